@@ -10,6 +10,7 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/base/bitmap_test_util.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -73,13 +74,14 @@ struct HostMessage
 {
     UINT nMessage;
     WPARAM wParam;
+    LPARAM lParam;
 };
 std::vector<HostMessage> g_hostMessages;
 
 LRESULT CALLBACK HostWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     if (nMessage == WM_TIMER || nMessage == WM_MOUSEMOVE || nMessage == WM_PAINT || nMessage == WM_NCPAINT)
-        g_hostMessages.push_back({nMessage, wParam});
+        g_hostMessages.push_back({nMessage, wParam, lParam});
     return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
 }
 
@@ -431,10 +433,15 @@ TEST(Animation, FlushDispatchesPendingTicksMouseAndPaint)
     EXPECT_EQ(0, client.GetAnimationStep());
 
     site.EnableSiteAnimation(true);
-    ::PostMessageA(host, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    const LPARAM lPosted = MAKELPARAM(5, 5);
+    ::PostMessageA(host, WM_MOUSEMOVE, 0, lPosted);
     EXPECT_TRUE(site.FlushAnimationMessages()) << "the tick's repaint was dispatched";
     EXPECT_EQ(1, client.GetAnimationStep());
-    EXPECT_EQ(1, CountHostMessages(WM_MOUSEMOVE));
+    // The posted move, once (the system may add a move of its own where the
+    // pointer really is).
+    EXPECT_EQ(1, std::count_if(g_hostMessages.begin(), g_hostMessages.end(), [&](const HostMessage& m) {
+                  return m.nMessage == WM_MOUSEMOVE && m.lParam == lPosted;
+              }));
     EXPECT_EQ(1, CountHostMessages(WM_PAINT));
     MSG msg;
     EXPECT_FALSE(::PeekMessageA(&msg, host, 0, 0, PM_NOREMOVE));
