@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 void CExtNcFrameImpl::EmptyCaptionLayout()
 {
     for (RECT* pRect : {&m_rcCaptionIcon, &m_rcCaptionText, &m_rcButtonHelp, &m_rcButtonClose,
@@ -117,7 +119,17 @@ void CExtNcFrameImpl::PaintNcArea(CDC* pDC, bool bForBridge)
         return;
     }
     {
-        CExtMemoryDC dc(pDC, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+        // The surface covers only what the target shows (a bridge asks for
+        // its band alone), but always from the window's top edge down: a
+        // skin piece stretched smoothly into a surface that cuts it at its
+        // top gets its rows shifted, while cuts at the other sides are exact.
+        CRect rcSurface(rcWnd);
+        rcSurface.left = std::max(rcWnd.left, rcShown.left);
+        rcSurface.right = std::min(rcWnd.right, rcShown.right);
+        rcSurface.bottom = std::min(rcWnd.bottom, rcShown.bottom);
+        if (rcSurface.IsRectEmpty())
+            rcSurface = rcWnd;
+        CExtMemoryDC dc(pDC, &rcSurface, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
         // The surface leaves out what the target leaves out: where the
         // client area covers the skin's middle part, that part is not
         // stretched at all (a smoothed stretch over a large client area

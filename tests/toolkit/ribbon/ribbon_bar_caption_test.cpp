@@ -407,6 +407,52 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintPutsTheBandOnTheScreenWithoutRepaintin
     }
 }
 
+// The bar paints its band on its own (the frame's skin painted into a
+// surface that ends at the band's bottom): each time on a fresh theme,
+// nothing of the skin stretched yet, the screen shows the band as the
+// frame's whole paint gives it, at frame sizes that cut the skin's pieces
+// at different rows and columns, in both looks.
+TEST_F(RibbonBarCaptionTest, TheBarsOwnBandPaintShowsWhatTheFramesWholePaintGives)
+{
+    ASSERT_TRUE(m_bar.IsCaptionIntegrated());
+    CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
+    const struct
+    {
+        int cx, cy;
+        bool bActive;
+    } kCases[] = {{700, 400, true}, {700, 400, false}, {523, 611, true}, {931, 287, false}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + (c.bActive ? " active" : " inactive"));
+        m_frame.SetWindowPos(nullptr, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Relayout();
+        const auto setLook = [&] {
+            if (c.bActive)
+                pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
+            else
+                pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+        };
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+        setLook();
+        const PixelCapture reference = PaintFrameNonClient();
+
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+        setLook();
+        const CRect rcBand = m_bar.GetCaptionBandRect();
+        ASSERT_FALSE(rcBand.IsRectEmpty());
+        m_bar.RedrawWindow(&rcBand, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const CPoint ptBar = BarToScreen(CPoint(0, 0));
+        const PixelCapture screen = CaptureScreen(rcBand + ptBar);
+        const CPoint ptInWindow = ptBar - FrameRect().TopLeft();
+        int nDiffer = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                nDiffer += screen.GetPixel(x, y) != reference.GetPixel(x + ptInWindow.x, y + ptInWindow.y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer);
+        test_support::PumpPending();
+    }
+}
+
 // A modal window's owner is disabled and deactivated: the frame has the bar
 // repaint its band from the queue, once, not in the activation itself, and
 // the screen then shows the bar as a fresh paint of the whole bar shows it,
