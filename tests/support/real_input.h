@@ -61,7 +61,10 @@ inline void Settle(DWORD ms = 60)
 class StepScript
 {
 public:
-    void Add(std::function<void()> fn) { m_steps.push_back(std::move(fn)); }
+    void Add(std::function<void()> fn) { m_steps.push_back({std::move(fn), {}}); }
+    // A step that holds the script until fnReady answers true (checked at
+    // each tick), such as a menu that takes keys only once it has shown.
+    void AddUntil(std::function<bool()> fnReady) { m_steps.push_back({{}, std::move(fnReady)}); }
     // Runs one step every nPeriod ms until all have run, then lets the last
     // input arrive. Should a loop still run a second after the last step,
     // fnRescue ends it.
@@ -89,13 +92,22 @@ private:
             return;
         if (p->m_nNext < p->m_steps.size())
         {
-            const std::function<void()> fn = p->m_steps[p->m_nNext++];
-            fn();
+            const Step step = p->m_steps[p->m_nNext];
+            if (step.fnReady && !step.fnReady())
+                return;
+            ++p->m_nNext;
+            if (step.fn)
+                step.fn();
         }
         else if (++p->m_nIdleTicks == 25 && p->m_fnRescue)
             p->m_fnRescue();
     }
-    std::vector<std::function<void()>> m_steps;
+    struct Step
+    {
+        std::function<void()> fn;
+        std::function<bool()> fnReady;
+    };
+    std::vector<Step> m_steps;
     size_t m_nNext = 0;
     int m_nIdleTicks = 0;
     std::function<void()> m_fnRescue;

@@ -582,7 +582,11 @@ TEST_F(InputTest, TheTabListMenuIsChosenByKeys)
     script.Add([&] { MouseMoveTo(ptList); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
-    script.Add([] {});
+    // The menu eats keys until its (empty) animation has finished.
+    script.AddUntil([] {
+        CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+        return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+    });
     script.Add([&] {
         CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
         if (pMenu == nullptr)
