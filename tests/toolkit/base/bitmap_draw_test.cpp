@@ -55,6 +55,15 @@ DWORD GradientAt(int x, int y)
     return (DWORD(x * 15 + 5) << 16) | (DWORD(y * 30 + 5) << 8) | 99;
 }
 
+// How many pixels of two pictures of one size differ.
+size_t CountDifferentPixels(const std::vector<DWORD>& arrA, const std::vector<DWORD>& arrB)
+{
+    size_t nWrong = 0;
+    for (size_t i = 0; i < arrA.size() && i < arrB.size(); ++i)
+        nWrong += arrA[i] != arrB[i] ? 1 : 0;
+    return nWrong + (arrA.size() > arrB.size() ? arrA.size() - arrB.size() : arrB.size() - arrA.size());
+}
+
 int g_nPlatformBlends = 0;
 HGDIOBJ g_hLastBlendSource = nullptr;
 
@@ -552,10 +561,7 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
             ASSERT_TRUE(cached.DrawRect(target, c.rcDst, rcSrc));
             const std::vector<DWORD> arrPixels = target.Pixels();
             EXPECT_EQ(c.nKept, cached.GetStretchedCopyCount());
-            size_t nWrong = 0;
-            for (size_t i = 0; i < arrPixels.size(); ++i)
-                nWrong += arrPixels[i] != arrExpected[i] ? 1 : 0;
-            EXPECT_EQ(0u, nWrong);
+            EXPECT_EQ(0u, CountDifferentPixels(arrPixels, arrExpected));
         }
         if (c.nKept == 0)
             continue;
@@ -677,10 +683,7 @@ TEST(BitmapDraw, ACutStretchShowsTheVisiblePartOfTheWholeStretch)
                 prepare(target);
                 ASSERT_TRUE(source.DrawRect(target, rcDst, rcSrc));
                 const std::vector<DWORD> arrPixels = target.Pixels();
-                size_t nWrong = 0;
-                for (size_t i = 0; i < arrPixels.size(); ++i)
-                    nWrong += arrPixels[i] != arrPlatform[i] ? 1 : 0;
-                EXPECT_EQ(0u, nWrong);
+                EXPECT_EQ(0u, CountDifferentPixels(arrPixels, arrPlatform));
                 if (bPlatformShowsWholePart)
                 {
                     EXPECT_TRUE(showsWholePart(arrPixels));
@@ -708,10 +711,7 @@ TEST(BitmapDraw, ACutStretchShowsTheVisiblePartOfTheWholeStretch)
                 prepare(target);
                 ASSERT_TRUE(cached.DrawRect(target, rcDst, rcSrc));
                 const std::vector<DWORD> arrPixels = target.Pixels();
-                size_t nWrong = 0;
-                for (size_t i = 0; i < arrPixels.size(); ++i)
-                    nWrong += arrPixels[i] != arrVisiblePart[i] ? 1 : 0;
-                EXPECT_EQ(0u, nWrong);
+                EXPECT_EQ(0u, CountDifferentPixels(arrPixels, arrVisiblePart));
                 EXPECT_EQ(nMode == HALFTONE ? 1u : 0u, cached.GetStretchedCopyCount());
             }
         }

@@ -146,6 +146,19 @@ protected:
         m_frame.GetWindowRect(&rc);
         return rc;
     }
+    // How many screen pixels of the bar's band differ from the frame's whole
+    // paint (a capture of the frame's window).
+    int BandPixelsDifferingFrom(const PixelCapture& frameReference, const CRect& rcBand)
+    {
+        const CPoint ptBar = BarToScreen(CPoint(0, 0));
+        const PixelCapture screen = CaptureScreen(rcBand + ptBar);
+        const CPoint ptInWindow = ptBar - FrameRect().TopLeft();
+        int nDiffer = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                nDiffer += screen.GetPixel(x, y) != frameReference.GetPixel(x + ptInWindow.x, y + ptInWindow.y) ? 1 : 0;
+        return nDiffer;
+    }
 
     CRuntimeClass* m_pPrevious = nullptr;
     CExtDWM::EntryPoints m_dwmSaved{};
@@ -396,14 +409,7 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintPutsTheBandOnTheScreenWithoutRepaintin
         test_support::PumpPending();
         EXPECT_TRUE(recorder.MessageIds().empty()) << recorder.Dump();
         recorder.Unsubclass(m_bar.m_hWnd);
-        const CPoint ptBar = BarToScreen(CPoint(0, 0));
-        const PixelCapture screen = CaptureScreen(rcBand + ptBar);
-        const CPoint ptInWindow = ptBar - FrameRect().TopLeft();
-        int nDiffer = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x)
-                nDiffer += screen.GetPixel(x, y) != reference.GetPixel(x + ptInWindow.x, y + ptInWindow.y) ? 1 : 0;
-        EXPECT_EQ(0, nDiffer);
+        EXPECT_EQ(0, BandPixelsDifferingFrom(reference, rcBand));
     }
 }
 
@@ -441,14 +447,7 @@ TEST_F(RibbonBarCaptionTest, TheBarsOwnBandPaintShowsWhatTheFramesWholePaintGive
         const CRect rcBand = m_bar.GetCaptionBandRect();
         ASSERT_FALSE(rcBand.IsRectEmpty());
         m_bar.RedrawWindow(&rcBand, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const CPoint ptBar = BarToScreen(CPoint(0, 0));
-        const PixelCapture screen = CaptureScreen(rcBand + ptBar);
-        const CPoint ptInWindow = ptBar - FrameRect().TopLeft();
-        int nDiffer = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x)
-                nDiffer += screen.GetPixel(x, y) != reference.GetPixel(x + ptInWindow.x, y + ptInWindow.y) ? 1 : 0;
-        EXPECT_EQ(0, nDiffer);
+        EXPECT_EQ(0, BandPixelsDifferingFrom(reference, rcBand));
         test_support::PumpPending();
     }
 }
