@@ -570,7 +570,11 @@ TEST_F(FieldButtonTest, LongListScrollsAndAChoiceIsStored)
     int nClientHeight = -1, nContentHeight = -1;
     test_support::StepScript script;
     AddClick(script, ArrowPoint(m_pCombo));
-    script.Add([] {});
+    // The list's popup takes no keys until it has finished showing.
+    script.AddUntil([] {
+        CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::GetTrackingMenu();
+        return pPopup != nullptr && pPopup->IsWindowVisible() && pPopup->IsAnimationFinished();
+    });
     script.Add([&] {
         if (CExtPopupInplaceListBox* pList = OpenList())
         {
