@@ -140,6 +140,15 @@ protected:
         ::ReleaseDC(nullptr, hScreen);
         return capture;
     }
+    // The look the frame skin paints its caption in.
+    void SetCaptionLook(bool bActive)
+    {
+        CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
+        if (bActive)
+            pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
+        else
+            pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+    }
     CRect FrameRect()
     {
         CRect rc;
@@ -352,11 +361,7 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintGivesTheBandThePixelsOfItsWholePaint)
         SCOPED_TRACE(std::string(c.pszTitle) + (c.bActive ? " active" : " inactive"));
         m_frame.SetWindowText(c.pszTitle);
         test_support::PumpPending();
-        CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
-        if (c.bActive)
-            pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
-        else
-            pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+        SetCaptionLook(c.bActive);
         m_bar.m_bRepaintSkinUnderBand = true;
         const PixelCapture reference = PaintFrameNonClient();
         m_bar.m_bRepaintSkinUnderBand = false;
@@ -385,14 +390,10 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintGivesTheBandThePixelsOfItsWholePaint)
 TEST_F(RibbonBarCaptionTest, TheFramePaintPutsTheBandOnTheScreenWithoutRepaintingTheBar)
 {
     ASSERT_TRUE(m_bar.IsCaptionIntegrated());
-    CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
     for (const bool bActive : {true, false})
     {
         SCOPED_TRACE(bActive ? "active" : "inactive");
-        if (bActive)
-            pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
-        else
-            pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+        SetCaptionLook(bActive);
         m_bar.m_bRepaintSkinUnderBand = true;
         const PixelCapture reference = PaintFrameNonClient();
         m_bar.m_bRepaintSkinUnderBand = false;
@@ -421,7 +422,6 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintPutsTheBandOnTheScreenWithoutRepaintin
 TEST_F(RibbonBarCaptionTest, TheBarsOwnBandPaintShowsWhatTheFramesWholePaintGives)
 {
     ASSERT_TRUE(m_bar.IsCaptionIntegrated());
-    CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
     const struct
     {
         int cx, cy;
@@ -432,18 +432,12 @@ TEST_F(RibbonBarCaptionTest, TheBarsOwnBandPaintShowsWhatTheFramesWholePaintGive
         SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + (c.bActive ? " active" : " inactive"));
         m_frame.SetWindowPos(nullptr, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Relayout();
-        const auto setLook = [&] {
-            if (c.bActive)
-                pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
-            else
-                pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
-        };
         ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
-        setLook();
+        SetCaptionLook(c.bActive);
         const PixelCapture reference = PaintFrameNonClient();
 
         ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
-        setLook();
+        SetCaptionLook(c.bActive);
         const CRect rcBand = m_bar.GetCaptionBandRect();
         ASSERT_FALSE(rcBand.IsRectEmpty());
         m_bar.RedrawWindow(&rcBand, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

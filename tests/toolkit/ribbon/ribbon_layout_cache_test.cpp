@@ -62,14 +62,10 @@ int CCountingLunaBlue::s_nGroupMetrics = 0;
 // of commands with texts of different lengths and collapse levels falling
 // from the first group to the last, one with a dialog launcher, and a tool
 // group with a plain command (its text shows at the higher levels only).
-struct HostedPage
+struct HostedPage : ribbon_test::HostedPageBase
 {
-    explicit HostedPage(const char* pszProfile, int nTop)
+    HostedPage(const char* pszProfile, int nTop) : HostedPageBase(pszProfile, CRect(0, nTop, 1300, nTop + 200))
     {
-        EXPECT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Pregão", WS_POPUP | WS_VISIBLE,
-                                  CRect(0, nTop, 1300, nTop + 200), nullptr, 0));
-        EXPECT_TRUE(g_CmdManager->SetupCommandProfile(pszProfile, host.m_hWnd));
-        EXPECT_TRUE(page.CreateBar("Ribbon", &host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
         static const char* const kCaptions[] = {"Lotes", "Lances e propostas", "Sala", "Exibir", "Ferramentas"};
         static const char* const kCommands[] = {"Enviar lance", "Desistir", "Detalhes do lote", "Histórico", "Ok"};
         UINT nId = 9000;
@@ -94,23 +90,7 @@ struct HostedPage
         }
         EXPECT_TRUE(page.InstallNodeTree(&root));
     }
-    ~HostedPage()
-    {
-        page.DestroyWindow();
-        page.InstallNodeTree(nullptr);
-        g_CmdManager->UnbindWindowFromProfile(host.m_hWnd, true);
-        host.DestroyWindow();
-    }
-    void LayOut(int nWidth)
-    {
-        page.SetWindowPos(nullptr, 0, 0, nWidth, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-        page.RecalcLayout();
-    }
     std::string Arrangement() { return ribbon_test::ButtonArrangement(page); }
-
-    CWnd host;
-    CExtRibbonPage page;
-    CExtRibbonNode root;
 };
 
 // Widths from wide to narrow (every group collapsed at the end) and back,

@@ -25,15 +25,45 @@ namespace ribbon_page_paint_test {
 
 using ThemeScope = ribbon_test::ThemeClassScope<>;
 
-// A page of five groups in a host window; the last groups collapse first.
-struct HostedPage
+// A 32-bit section of the size over a varied background, with fnPaint's
+// drawing, as pixels.
+template <class Paint>
+std::vector<DWORD> PaintedPixels(CSize size, Paint fnPaint)
 {
-    HostedPage()
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hSection = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    std::vector<DWORD> pixels;
+    if (hSection != nullptr && pBits != nullptr && hDC != nullptr)
     {
-        EXPECT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Pregão", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1300, 200),
-                                  nullptr, 0));
-        EXPECT_TRUE(g_CmdManager->SetupCommandProfile("RibbonPagePaint", host.m_hWnd));
-        EXPECT_TRUE(page.CreateBar("Ribbon", &host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        auto* p = static_cast<DWORD*>(pBits);
+        for (LONG y = 0; y < size.cy; ++y)
+            for (LONG x = 0; x < size.cx; ++x)
+                p[y * size.cx + x] = RGB((x * 7) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF);
+        HGDIOBJ hOld = ::SelectObject(hDC, hSection);
+        fnPaint(*CDC::FromHandle(hDC));
+        ::GdiFlush();
+        pixels.assign(p, p + static_cast<size_t>(size.cx) * size.cy);
+        ::SelectObject(hDC, hOld);
+    }
+    if (hDC != nullptr)
+        ::DeleteDC(hDC);
+    if (hSection != nullptr)
+        ::DeleteObject(hSection);
+    return pixels;
+}
+
+// A page of five groups in a host window; the last groups collapse first.
+struct HostedPage : ribbon_test::HostedPageBase
+{
+    HostedPage() : HostedPageBase("RibbonPagePaint", CRect(0, 0, 1300, 200))
+    {
         static const char* const kCaptions[] = {"Lotes", "Lances e propostas", "Sala", "Exibir", "Ferramentas"};
         UINT nId = 9500;
         for (int g = 0; g < 5; ++g)
@@ -48,52 +78,13 @@ struct HostedPage
         }
         EXPECT_TRUE(page.InstallNodeTree(&root));
     }
-    ~HostedPage()
-    {
-        page.DestroyWindow();
-        page.InstallNodeTree(nullptr);
-        g_CmdManager->UnbindWindowFromProfile(host.m_hWnd, true);
-        host.DestroyWindow();
-    }
-    void LayOut(int nWidth)
-    {
-        page.SetWindowPos(nullptr, 0, 0, nWidth, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-        page.RecalcLayout();
-    }
     // The page painted into a 32-bit section of its client size.
     std::vector<DWORD> Picture()
     {
         CRect rc;
         page.GetClientRect(&rc);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = rc.Width();
-        bi.bmiHeader.biHeight = -rc.Height();
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* pBits = nullptr;
-        HBITMAP hSection = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        HDC hDC = ::CreateCompatibleDC(nullptr);
-        std::vector<DWORD> pixels;
-        if (hSection != nullptr && pBits != nullptr && hDC != nullptr)
-        {
-            HGDIOBJ hOld = ::SelectObject(hDC, hSection);
-            page.DoPaint(CDC::FromHandle(hDC));
-            ::GdiFlush();
-            const DWORD* p = static_cast<const DWORD*>(pBits);
-            pixels.assign(p, p + static_cast<size_t>(rc.Width()) * rc.Height());
-            ::SelectObject(hDC, hOld);
-        }
-        if (hDC != nullptr)
-            ::DeleteDC(hDC);
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        return pixels;
+        return PaintedPixels(rc.Size(), [&](CDC& dc) { page.DoPaint(&dc); });
     }
-
-    CWnd host;
-    CExtRibbonPage page;
-    CExtRibbonNode root;
 };
 
 // A group's state while the page is painted.
@@ -170,40 +161,6 @@ TEST(RibbonPagePaintTest, KeptGroupSkinsPaintThePixelsOfEveryCellDrawn)
         EXPECT_TRUE(bSawCollapsed);
         EXPECT_TRUE(bSawExpanded);
     }
-}
-
-// A 32-bit section of the size over a varied background, with fnPaint's
-// drawing, as pixels.
-template <class Paint>
-std::vector<DWORD> PaintedPixels(CSize size, Paint fnPaint)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hSection = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    std::vector<DWORD> pixels;
-    if (hSection != nullptr && pBits != nullptr && hDC != nullptr)
-    {
-        auto* p = static_cast<DWORD*>(pBits);
-        for (LONG y = 0; y < size.cy; ++y)
-            for (LONG x = 0; x < size.cx; ++x)
-                p[y * size.cx + x] = RGB((x * 7) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF);
-        HGDIOBJ hOld = ::SelectObject(hDC, hSection);
-        fnPaint(*CDC::FromHandle(hDC));
-        ::GdiFlush();
-        pixels.assign(p, p + static_cast<size_t>(size.cx) * size.cy);
-        ::SelectObject(hDC, hOld);
-    }
-    if (hDC != nullptr)
-        ::DeleteDC(hDC);
-    if (hSection != nullptr)
-        ::DeleteObject(hSection);
-    return pixels;
 }
 
 // The group area's image is the same opaque gradient in every middle column:

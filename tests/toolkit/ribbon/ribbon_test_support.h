@@ -6,8 +6,10 @@
 
 #include "framework/framework.h"
 #include "tests/support/archive_bytes.h"
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -178,5 +180,36 @@ inline CObject* LoadObject(const Bytes& bytes, CRuntimeClass* pRequested)
     file.Detach();
     return pObject;
 }
+
+// A ribbon page in a popup host window of its own, bound to a command
+// profile of its own; the tests build their trees under root and install
+// them.
+struct HostedPageBase
+{
+    HostedPageBase(const char* pszProfile, const CRect& rcHost)
+    {
+        EXPECT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Pregão", WS_POPUP | WS_VISIBLE, rcHost, nullptr, 0));
+        EXPECT_TRUE(g_CmdManager->SetupCommandProfile(pszProfile, host.m_hWnd));
+        EXPECT_TRUE(page.CreateBar("Ribbon", &host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    }
+    ~HostedPageBase()
+    {
+        page.DestroyWindow();
+        page.InstallNodeTree(nullptr);
+        g_CmdManager->UnbindWindowFromProfile(host.m_hWnd, true);
+        host.DestroyWindow();
+    }
+    HostedPageBase(const HostedPageBase&) = delete;
+    HostedPageBase& operator=(const HostedPageBase&) = delete;
+    void LayOut(int nWidth)
+    {
+        page.SetWindowPos(nullptr, 0, 0, nWidth, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        page.RecalcLayout();
+    }
+
+    CWnd host;
+    CExtRibbonPage page;
+    CExtRibbonNode root;
+};
 
 } // namespace ribbon_test
