@@ -7,7 +7,7 @@
 // item) and one full paint into a 32-bit memory DC (the strip: WM_PRINT; the
 // control: WM_PRINTCLIENT). Prints microseconds per round (best of five
 // batches) and the ratio to the platform; the target is at most 2.
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "bench/bench_clock.h"

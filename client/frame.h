@@ -13,7 +13,7 @@
 #include "client/ctl_notifier.h"
 #include "client/dx_ribbon.h"
 #include "client/ticker.h"
-#include "toolkit/controls/tabs/tab_mdi_wnd.h"
+#include "toolkit/tabs/tab_mdi_wnd.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/status_control_bar.h"

@@ -3,7 +3,7 @@
 // the bar's command icon and its text the bar's caption of a given kind.
 #pragma once
 
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 #include <map>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/controls/tabs/tab_messages.h"
+#include "toolkit/tabs/tab_messages.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/dyn_auto_hide_area.h"

@@ -26,7 +26,7 @@ constexpr char kControlBarDrawTrackedArea[] = "CExtControlBar::g_nMsgDrawTracked
 // The reposition query sent to every child window during a layout pass of the
 // frame (WPARAM: CExtControlBar::BarQueryData*) is named by the tab strips,
 // which answer it: kControlBarQueryRepositionCalcEffect in
-// toolkit/controls/tabs/tab_messages.h.
+// toolkit/tabs/tab_messages.h.
 // Finds the dynamic bar site that serves a window (WPARAM: the address of a
 // pointer the site fills).
 constexpr char kDynamicBarSiteFindDynamicBarSite[] = "CExtDynamicBarSite::g_nMsgFindDynamicBarSite";

@@ -1,8 +1,8 @@
 // The tab strips' questions answered by docking.
 #include "toolkit/docking/docking_tab_services.h"
 
-#include "toolkit/controls/tabs/tab_page_container_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/dynamic_control_bar.h"

@@ -1,5 +1,5 @@
 // What the tab strips ask of docking (CExtTabWndSiteServices of
-// toolkit/controls/tabs), answered here: customize mode through the bars'
+// toolkit/tabs), answered here: customize mode through the bars'
 // customization site, context-help mode, a frame's print preview and OLE
 // state, and the reposition query a tab strip answers for a frame (it takes
 // no space). The popup-menu events of the MDI and page-container strips and

@@ -4,7 +4,7 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/bar_tab_items.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_internal.h"

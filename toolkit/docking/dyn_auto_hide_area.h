@@ -13,7 +13,7 @@
 #pragma once
 
 #include "framework/ole_drop.h"
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/docking/bar_tab_items.h"
 
 class CExtControlBar;

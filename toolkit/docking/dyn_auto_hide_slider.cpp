@@ -2,7 +2,7 @@
 // its area (see dyn_auto_hide_slider.h).
 #include "toolkit/docking/dyn_auto_hide_slider.h"
 
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/dock_bar.h"

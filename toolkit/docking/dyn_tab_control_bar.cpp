@@ -6,7 +6,7 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/bar_tab_items.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/frame_utilities.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"

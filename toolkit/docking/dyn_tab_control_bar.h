@@ -19,7 +19,7 @@
 
 #include "framework/ole_drop.h"
 
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/docking/bar_tab_items.h"
 #include "toolkit/docking/dyn_control_bar.h"
 

@@ -1,7 +1,7 @@
 #include "toolkit/docking/dynamic_control_bar.h"
 
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/controls/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_ids.h"

@@ -5,8 +5,8 @@
 // buttons and flat buttons. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
-#include "toolkit/controls/tabs/tab_page_container_wnd.h"
-#include "toolkit/controls/tabs/themed_tab_ctrl.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/themed_tab_ctrl.h"
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"

@@ -5,8 +5,8 @@
 // strips (CExtTabOneNoteWnd) on the four sides. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
-#include "toolkit/controls/tabs/tab_one_note_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_one_note_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 

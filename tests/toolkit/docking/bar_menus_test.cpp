@@ -5,8 +5,8 @@
 #include "docking_test_support.h"
 
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/controls/tabs/tab_page_container_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/dyn_auto_hide_area.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/docking_toolbar_services.h"

@@ -5,8 +5,8 @@
 
 #include "tests/support/message_recorder.h"
 #include "tests/support/toolkit_fixture_res.h"
-#include "toolkit/controls/tabs/tab_page_container_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_ids.h"
 #include "toolkit/docking/dynamic_control_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"

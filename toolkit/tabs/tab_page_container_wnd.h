@@ -23,8 +23,8 @@
 
 #include "toolkit/base/hook_spy.h"
 #include "toolkit/base/pm_bridge.h"
-#include "toolkit/controls/tabs/tab_one_note_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_one_note_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 class CExtTabPageContainerWnd;
 

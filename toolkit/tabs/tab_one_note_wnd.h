@@ -9,7 +9,7 @@
 // (tab_mdi_wnd.h) and the page container's notebook strip build on it.
 #pragma once
 
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 class CExtTabOneNoteWnd : public CExtTabWnd
 {

@@ -2,10 +2,10 @@
 // showing and hiding the strip, activation, tab texts and icons, the close
 // and help buttons, the context menu and the non-client frame around strip
 // and MDI client.
-#include "toolkit/controls/tabs/tab_mdi_wnd.h"
+#include "toolkit/tabs/tab_mdi_wnd.h"
 
 #include "toolkit/base/services.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"

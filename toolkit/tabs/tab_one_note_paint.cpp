@@ -5,7 +5,7 @@
 // The selected tab, the first visible tab and the first tab of a group that
 // is not selected have a long slanted leading edge that reaches back over the
 // tab before; the selected tab's fill reaches one pixel into the page.
-#include "toolkit/controls/tabs/tab_one_note_wnd.h"
+#include "toolkit/tabs/tab_one_note_wnd.h"
 
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"

@@ -2,7 +2,7 @@
 // and the margin area, single-row, multi-row and grouped runs, equal lengths
 // of TWS_FIT_ITEMS, the seven buttons, the item close buttons, hit testing and
 // docking into the parent's layout (WM_SIZEPARENT).
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"

@@ -5,7 +5,7 @@
 // limit and the close glyph.
 #include "tabs_test_support.h"
 
-#include "toolkit/controls/tabs/tab_one_note_wnd.h"
+#include "toolkit/tabs/tab_one_note_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/screen_depth.h"
 

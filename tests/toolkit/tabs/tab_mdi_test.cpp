@@ -9,8 +9,8 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/base/services.h"
-#include "toolkit/controls/tabs/tab_mdi_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_mdi_wnd.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 

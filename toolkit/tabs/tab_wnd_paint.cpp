@@ -1,7 +1,7 @@
 // CExtTabWnd: painting through the installed paint manager (background,
 // items with the selected one last, the seven buttons), the item fonts and the
 // glyphs of the item close buttons.
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 #include "toolkit/base/bitmap.h"
 #include "toolkit/frame/memory_dc.h"

@@ -1,4 +1,4 @@
-#include "toolkit/controls/tabs/themed_tab_ctrl.h"
+#include "toolkit/tabs/themed_tab_ctrl.h"
 
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/button_paint_data.h"

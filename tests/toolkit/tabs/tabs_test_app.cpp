@@ -1,5 +1,5 @@
 // The application object of the tab-strip tests (profile
-// HKCU\Software\LeilaoTests\toolkit_controls_tabs_tests), and the popup
+// HKCU\Software\LeilaoTests\toolkit_tabs_tests), and the popup
 // menus' services installed before the first test as a program installs them
 // at start-up (the strips show their tips in the menus' shared tip window).
 #include "framework/framework.h"
@@ -13,7 +13,7 @@ namespace {
 class CTestApp : public CWinApp
 {
 public:
-    CTestApp() : CWinApp("toolkit_controls_tabs_tests") { SetRegistryKey("LeilaoTests"); }
+    CTestApp() : CWinApp("toolkit_tabs_tests") { SetRegistryKey("LeilaoTests"); }
 };
 
 CTestApp theApp;

@@ -8,7 +8,7 @@
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 

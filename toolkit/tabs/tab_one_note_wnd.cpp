@@ -1,7 +1,7 @@
 // CExtTabOneNoteWnd: the notebook strip's items and palette, its colours,
 // metrics, item sizes, background and item move. One tab is painted by
 // PaintNotebookItem (tab_one_note_paint.cpp).
-#include "toolkit/controls/tabs/tab_one_note_wnd.h"
+#include "toolkit/tabs/tab_one_note_wnd.h"
 
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

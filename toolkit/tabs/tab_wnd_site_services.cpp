@@ -1,4 +1,4 @@
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 
 bool CExtTabWndSiteServices::IsContextHelpModeActive(CWnd* pWnd)
 {

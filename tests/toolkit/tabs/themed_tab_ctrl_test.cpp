@@ -6,7 +6,7 @@
 #include "tabs_test_support.h"
 
 #include "tests/support/real_input.h"
-#include "toolkit/controls/tabs/themed_tab_ctrl.h"
+#include "toolkit/tabs/themed_tab_ctrl.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 

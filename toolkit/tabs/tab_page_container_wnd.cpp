@@ -1,9 +1,9 @@
-#include "toolkit/controls/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
 
 #include "toolkit/base/services.h"
-#include "toolkit/controls/tabs/tab_messages.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
-#include "toolkit/controls/tabs/tabs_class_names.h"
+#include "toolkit/tabs/tab_messages.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tabs_class_names.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager.h"

@@ -1,12 +1,12 @@
 // CExtTabWnd: the mouse (press and hover tracking, item close buttons, the
 // seven buttons), tips, the scroll animation (timer 1), the delayed selection
 // (timer 2), the tab-list menu and reordering items by dragging.
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/services.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
-#include "toolkit/controls/tabs/tabs_ids.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tabs_ids.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"

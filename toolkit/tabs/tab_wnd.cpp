@@ -1,9 +1,9 @@
 // CExtTabWnd: the items, the selection, the groups, the styles, creation and
 // the window's messages. Layout, painting and input have files of their own.
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
-#include "toolkit/controls/tabs/tab_messages.h"
-#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/tabs/tab_messages.h"
+#include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/base/services.h"
 #include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"

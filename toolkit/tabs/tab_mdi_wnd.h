@@ -22,8 +22,8 @@
 #pragma once
 
 #include "toolkit/base/hook_sink.h"
-#include "toolkit/controls/tabs/tab_one_note_wnd.h"
-#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/tabs/tab_one_note_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 
 #include <vector>
 
