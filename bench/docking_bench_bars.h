@@ -4,9 +4,9 @@
 // every frame.
 #pragma once
 
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/dock_bar.h"
-#include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/containers/dyn_control_bar.h"
 
 #include <vector>
 

@@ -8,9 +8,9 @@
 // and moves the children to the rectangles the bars had at that step with
 // one DeferWindowPos batch. Prints microseconds per step (best of three
 // sweeps) and the ratio to the baseline; the target is at most 2.
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/dock_bar.h"
-#include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/containers/dyn_control_bar.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "bench/bench_clock.h"

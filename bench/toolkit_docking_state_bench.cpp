@@ -12,10 +12,10 @@
 // HKCU\Software\LeilaoBench and are deleted at the end.
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/registry_archiver.h"
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/dock_bar.h"
-#include "toolkit/docking/docking_state.h"
-#include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/state/docking_state.h"
+#include "toolkit/docking/containers/dyn_control_bar.h"
 #include "bench/bench_clock.h"
 #include "bench/docking_bench_bars.h"
 

@@ -14,7 +14,7 @@
 #include "client/dx_ribbon.h"
 #include "client/ticker.h"
 #include "toolkit/tabs/tab_mdi_wnd.h"
-#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/status_control_bar.h"
 

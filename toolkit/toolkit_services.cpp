@@ -2,9 +2,9 @@
 
 #include "toolkit/controls/lists/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
-#include "toolkit/docking/bar_menus.h"
-#include "toolkit/docking/docking_tab_services.h"
-#include "toolkit/docking/dyn_dock_marker_wnd.h"
+#include "toolkit/docking/state/bar_menus.h"
+#include "toolkit/docking/tabbed/docking_tab_services.h"
+#include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 #include "toolkit/ribbon/ribbon_services.h"
 #include "toolkit/toolbar/iconedit/icon_edit_service.h"

@@ -27,8 +27,8 @@
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/tabs/tab_wnd.h"
-#include "toolkit/docking/bar_nc_area_button.h"
-#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/bars/bar_nc_area_button.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 

@@ -14,7 +14,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
-#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
 

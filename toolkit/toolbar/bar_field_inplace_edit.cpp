@@ -11,7 +11,7 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

@@ -1,7 +1,7 @@
 #include "toolkit/toolbar/bar_slider_button.h"
 
 #include "toolkit/base/cmd_icon.h"
-#include "toolkit/docking/frame_utilities.h"
+#include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"

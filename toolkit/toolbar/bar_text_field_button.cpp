@@ -6,7 +6,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/frame_utilities.h"
+#include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"

@@ -6,7 +6,7 @@
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_ids.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

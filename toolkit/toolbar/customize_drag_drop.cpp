@@ -3,7 +3,7 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/version.h"
-#include "toolkit/docking/frame_utilities.h"
+#include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"

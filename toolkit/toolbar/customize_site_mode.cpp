@@ -4,8 +4,8 @@
 #include "toolkit/toolbar/customize_site.h"
 
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/customize_key_map.h"

@@ -2,7 +2,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/toolbar/customize_site.h"
 
 namespace {

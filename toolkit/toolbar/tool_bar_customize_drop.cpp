@@ -9,8 +9,8 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/dock_bar.h"
-#include "toolkit/docking/frame_utilities.h"
+#include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/mdi_buttons.h"

@@ -6,7 +6,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/menu_control_bar.h"

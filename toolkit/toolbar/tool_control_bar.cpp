@@ -2,7 +2,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/frame/frame_messages.h"

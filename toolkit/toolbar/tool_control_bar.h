@@ -8,8 +8,8 @@
 
 #include "framework/framework.h"
 
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/docked_position_record.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/docked_position_record.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"

@@ -5,10 +5,10 @@
 // floating tabbed group. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/dyn_control_bar.h"
-#include "toolkit/docking/dyn_tab_control_bar.h"
-#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 

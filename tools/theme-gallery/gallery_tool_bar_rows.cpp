@@ -9,7 +9,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/toolbar/tool_control_bar.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_window.h"
-#include "toolkit/docking/bar_nc_area_button.h"
-#include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/bars/bar_nc_area_button.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "framework/framework.h"
 #include "tests/support/test_window.h"
-#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/toolbar/tool_control_bar.h"

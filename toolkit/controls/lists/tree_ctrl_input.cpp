@@ -4,7 +4,7 @@
 #include "toolkit/controls/lists/tree_ctrl.h"
 #include "toolkit/controls/lists/lists_internal.h"
 
-#include "toolkit/docking/frame_utilities.h"
+#include "toolkit/docking/bars/frame_utilities.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/menu/local_resource_helper.h"
 #include "toolkit/toolbar/iconedit/iconedit_ids.h"
 

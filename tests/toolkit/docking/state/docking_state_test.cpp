@@ -1,0 +1,684 @@
+// The docking state: the archive byte for byte for known layouts, the
+// refusals of damaged archives (nothing applied), applying to a second frame,
+// the registry variant and the throw flag.
+#include "tests/toolkit/docking/docking_test_support.h"
+
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/registry_archiver.h"
+#include "toolkit/base/version.h"
+#include "toolkit/docking/state/docking_state.h"
+#include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace docking_state_test {
+
+using namespace docking_test;
+
+using Bytes = std::vector<BYTE>;
+
+// Little-endian bytes written by hand.
+struct BlobWriter
+{
+    Bytes b;
+    BlobWriter& Dword(DWORD v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<BYTE>(v >> (8 * i)));
+        return *this;
+    }
+    BlobWriter& Long(LONG v) { return Dword(static_cast<DWORD>(v)); }
+    BlobWriter& Pair(LONG a, LONG c) { return Long(a).Long(c); }
+    BlobWriter& Rect(const RECT& rc) { return Long(rc.left).Long(rc.top).Long(rc.right).Long(rc.bottom); }
+    // A short string: its length byte and the characters.
+    BlobWriter& Text(const CString& s)
+    {
+        b.push_back(static_cast<BYTE>(s.GetLength()));
+        for (int i = 0; i < s.GetLength(); ++i)
+            b.push_back(static_cast<BYTE>(s[i]));
+        return *this;
+    }
+};
+
+DWORD DwordAt(const Bytes& b, size_t nOffset)
+{
+    DWORD v = 0;
+    std::memcpy(&v, &b[nOffset], 4);
+    return v;
+}
+void PutDword(Bytes& b, size_t nOffset, DWORD v)
+{
+    std::memcpy(&b[nOffset], &v, 4);
+}
+
+Bytes SaveState(CFrameWnd* pFrame, bool bFixed = true, bool bResizable = true, WINDOWPLACEMENT* pWp = nullptr)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        EXPECT_TRUE(CExtControlBar::SerializeFrameState(ar, pFrame, pWp, bFixed, bResizable));
+        ar.Close();
+    }
+    const auto n = static_cast<size_t>(file.GetLength());
+    Bytes b(n);
+    file.SeekToBegin();
+    file.Read(b.data(), static_cast<UINT>(n));
+    return b;
+}
+
+bool LoadState(CFrameWnd* pFrame, const Bytes& b, bool bThrow = false)
+{
+    CMemFile file(const_cast<BYTE*>(b.data()), static_cast<UINT>(b.size()));
+    CArchive ar(&file, CArchive::load);
+    return CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true, bThrow);
+}
+
+// The prefix every archive starts with, up to the framework's dock state.
+Bytes ExpectedPrefix(CFrameWnd* pFrame, DWORD dwFlags)
+{
+    CString sVersion, sBanner, sPlacement;
+    GetToolkitVersionText(sVersion);
+    sBanner.Format("Talvex (v. %s) control bar state", static_cast<LPCTSTR>(sVersion));
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ::GetWindowPlacement(pFrame->m_hWnd, &wp);
+    sPlacement.Format("%d,%d,%d,%d,%d,%d", static_cast<int>(wp.rcNormalPosition.left),
+                      static_cast<int>(wp.rcNormalPosition.top), static_cast<int>(wp.rcNormalPosition.right),
+                      static_cast<int>(wp.rcNormalPosition.bottom), static_cast<int>(wp.showCmd),
+                      static_cast<int>(wp.flags));
+    BlobWriter w;
+    w.Dword(dwFlags).Dword(0).Dword(0).Dword(0).Dword(0);
+    w.Text(sBanner).Dword(0x03000000).Dword(0x0300).Dword(0).Dword(0).Dword(0).Dword(0);
+    w.Text(sPlacement);
+    return w.b;
+}
+
+// The size of the framework's dock state at an offset, read by the
+// framework itself: what its file gave less what is left in its (smallest)
+// buffer.
+size_t DockStateSize(const Bytes& b, size_t nOffset)
+{
+    CMemFile file(const_cast<BYTE*>(b.data()) + nOffset, static_cast<UINT>(b.size() - nOffset));
+    CArchive ar(&file, CArchive::load, 16);
+    CDockState state;
+    state.Serialize(ar);
+    size_t nUsed = static_cast<size_t>(file.GetPosition());
+    while (!ar.IsBufferEmpty())
+    {
+        BYTE by;
+        ar >> by;
+        --nUsed;
+    }
+    return nUsed;
+}
+
+// The call throws a framework exception of the class (deleted here).
+template <class E, class Fn>
+bool ThrowsFrameworkException(Fn fn)
+{
+    try
+    {
+        fn();
+    }
+    catch (CException* e)
+    {
+        const bool bMatch = dynamic_cast<E*>(e) != nullptr;
+        e->Delete();
+        return bMatch;
+    }
+    return false;
+}
+
+// A bar record with no children, as stored, from the bar's own fields.
+void WriteBarRecord(BlobWriter& w, CExtControlBar& bar, DWORD dwFlags, const std::vector<Bytes>& children = {})
+{
+    CExtDockBar* pDockBar = DYNAMIC_DOWNCAST(CExtDockBar, bar.m_pDockBar);
+    w.Dword(static_cast<DWORD>(bar.GetDlgCtrlID()))
+        .Dword(static_cast<DWORD>(bar.m_pDockBar->GetDlgCtrlID()))
+        .Dword(pDockBar != nullptr ? pDockBar->GetCircleNo() : 0)
+        .Dword(bar.m_nMRUWidth)
+        .Dword(bar.GetBarStyle())
+        .Dword(dwFlags)
+        .Dword(bar.m_pDockContext->m_dwMRUFloatStyle);
+    w.Pair(bar.m_ptFloatPos.x, bar.m_ptFloatPos.y);
+    w.Pair(bar.m_pDockContext->m_ptMRUFloatPos.x, bar.m_pDockContext->m_ptMRUFloatPos.y);
+    w.Rect(bar.m_pDockContext->m_rectMRUDockPos);
+    w.Rect(CRect(0, 0, 200, 200)).Dword(WS_CHILD).Dword(static_cast<DWORD>(bar.m_nReclaimLength));
+    w.Rect(CRect(0, 0, 200, 200));
+    w.Pair(bar.m_sizeDockedH.cx, bar.m_sizeDockedH.cy).Pair(bar.m_sizeDockedV.cx, bar.m_sizeDockedV.cy);
+    w.Pair(bar.m_sizeFloated.cx, bar.m_sizeFloated.cy);
+    w.Dword(static_cast<DWORD>(children.size()));
+    for (const Bytes& child : children)
+        w.b.insert(w.b.end(), child.begin(), child.end());
+    w.Dword(static_cast<DWORD>(bar.GetAutoHideWidth())).Dword(static_cast<DWORD>(bar.GetAutoHideHeight()));
+}
+
+class DockingStateTest : public DockingFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (CFrameWnd* pFrame : m_secondFrames)
+            if (::IsWindow(pFrame->m_hWnd))
+                pFrame->DestroyWindow();
+        DockingFixture::TearDown();
+    }
+    // Names both bars as the client does.
+    void NameBars()
+    {
+        m_bids.SetWindowText("Lista de Lances");
+        m_history.SetWindowText("Histórico");
+    }
+    std::vector<CFrameWnd*> m_secondFrames;
+};
+
+// Bars only at the frame edges: the prefix, the framework's dock state, one
+// outer item per toolkit bar, then zero bar records and zero auto-hidden ids.
+TEST_F(DockingStateTest, EdgeBarsOnlyStoreOuterItemsAndNoRecords)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame));
+    CFixedBar tool(CSize(80, 24));
+    ASSERT_TRUE(tool.CreateBar("Ferramentas", m_pFrame, 0xE810));
+    tool.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&tool, AFX_IDW_DOCKBAR_TOP);
+    tool.m_ptFloatPos = CPoint(11, 12);
+    tool.m_sizeDockedH = CSize(81, 25);
+    tool.m_sizeDockedV = CSize(26, 82);
+    tool.m_sizeFloated = CSize(83, 27);
+    Layout();
+
+    const Bytes b = SaveState(m_pFrame);
+    const Bytes prefix = ExpectedPrefix(m_pFrame, 3);
+    ASSERT_GT(b.size(), prefix.size());
+    EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), b.begin()));
+    const size_t nDockState = DockStateSize(b, prefix.size());
+    BlobWriter tail;
+    tail.Dword(1);
+    tail.Dword(2).Dword(0xE810).Pair(11, 12).Pair(81, 25).Pair(26, 82).Pair(83, 27).Dword(1);
+    tail.Dword(0).Dword(0);
+    ASSERT_EQ(prefix.size() + nDockState + tail.b.size(), b.size());
+    EXPECT_TRUE(std::equal(tail.b.begin(), tail.b.end(), b.begin() + static_cast<long>(prefix.size() + nDockState)));
+
+    // Without the resizable flag the archive ends after the outer items.
+    const Bytes fixedOnly = SaveState(m_pFrame, true, false);
+    EXPECT_EQ(b.size() - 8, fixedOnly.size());
+    EXPECT_EQ(1u, DwordAt(fixedOnly, 0));
+}
+
+// An inner-circle row: a record per bar with its row break, then a tabbed
+// group (kind 3 with its pages) and an auto-hidden bar's id.
+TEST_F(DockingStateTest, InnerCircleRowTabbedGroupAndAutoHiddenBar)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    NameBars();
+    const Bytes prefix = ExpectedPrefix(m_pFrame, 3);
+    Bytes b = SaveState(m_pFrame);
+    size_t nAt = prefix.size() + DockStateSize(b, prefix.size());
+    ASSERT_EQ(0u, DwordAt(b, nAt)) << "no outer items: both bars are in circle 1";
+    // Docking into the right side puts each bar into a new first row.
+    std::vector<CExtControlBar*> order;
+    for (INT_PTR i = 0; i < m_bids.m_pDockBar->m_arrBars.GetSize(); ++i)
+        if (auto* p = static_cast<CExtControlBar*>(m_bids.m_pDockBar->m_arrBars[i]))
+            if (!CDockBar::IsPlaceHolder(p))
+                order.push_back(p);
+    ASSERT_EQ(2u, order.size());
+    BlobWriter w;
+    w.Dword(2);
+    WriteBarRecord(w, *order[0], 1 | 0x10);
+    WriteBarRecord(w, *order[1], 1 | 0x10 | 0x40);
+    w.Dword(0);
+    ASSERT_EQ(nAt + 4 + w.b.size(), b.size());
+    EXPECT_TRUE(std::equal(w.b.begin(), w.b.end(), b.begin() + static_cast<long>(nAt + 4)));
+
+    // The two bars as tabs of one group; the group's record holds both.
+    ASSERT_TRUE(m_history.DockControlBarIntoTabbed(&m_bids, -1, m_pFrame, true));
+    Layout();
+    CExtDynTabControlBar* pGroup = m_bids.GetTabbedContainer();
+    ASSERT_NE(nullptr, pGroup);
+    b = SaveState(m_pFrame);
+    nAt = prefix.size() + DockStateSize(b, prefix.size()) + 4;
+    ASSERT_EQ(1u, DwordAt(b, nAt)) << "one top-level record";
+    EXPECT_EQ(static_cast<DWORD>(pGroup->GetDlgCtrlID()), DwordAt(b, nAt + 4));
+    EXPECT_EQ(3u | 0x10u, DwordAt(b, nAt + 4 + 20) & 0xFFFu);
+    const size_t nChildCount = nAt + 4 + 28 + 8 + 8 + 16 + 16 + 8 + 16 + 24;
+    EXPECT_EQ(2u, DwordAt(b, nChildCount));
+    const DWORD dwFirstChild = DwordAt(b, nChildCount + 4 + 20);
+    EXPECT_EQ(1u | 0x10u | 0x80u | 0x100u, dwFirstChild & ~0x200u);
+
+    // Auto-hidden: the group's record carries 0x400 and the current tab's
+    // bar id follows the records.
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+    if (!m_bids.AutoHideModeSet(true, true, true))
+        GTEST_SKIP() << "auto-hide is not available for the group";
+    Layout();
+    b = SaveState(m_pFrame);
+    const DWORD nLastId = DwordAt(b, b.size() - 4);
+    EXPECT_TRUE(nLastId == ID_BIDS || nLastId == ID_HISTORY);
+    EXPECT_EQ(1u, DwordAt(b, b.size() - 8)) << "one auto-hidden id";
+}
+
+// A minimized frame that restores to maximized stores show command 3; two
+// captures of one layout give the same bytes.
+TEST_F(DockingStateTest, PlacementAndRepeatability)
+{
+    DockBoth();
+    const Bytes first = SaveState(m_pFrame);
+    EXPECT_EQ(first, SaveState(m_pFrame));
+
+    m_pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pFrame->ShowWindow(SW_SHOWMINIMIZED);
+    test_support::PumpPending();
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ::GetWindowPlacement(m_hFrame, &wp);
+    ASSERT_EQ(static_cast<UINT>(SW_SHOWMINIMIZED), wp.showCmd);
+    if ((wp.flags & WPF_RESTORETOMAXIMIZED) == 0)
+        GTEST_SKIP() << "the platform did not keep the restore-to-maximized flag";
+    WINDOWPLACEMENT wpOut = {};
+    const Bytes b = SaveState(m_pFrame, true, true, &wpOut);
+    EXPECT_EQ(static_cast<UINT>(SW_SHOWMAXIMIZED), wpOut.showCmd);
+    // The placement text's fifth number.
+    const size_t nBannerLen = b[20];
+    const size_t nText = 20 + 1 + nBannerLen + 24;
+    const CString sText(reinterpret_cast<const char*>(&b[nText + 1]), b[nText]);
+    int l, t, r, bt, nShow, nFlags;
+    ASSERT_EQ(6, std::sscanf(static_cast<LPCTSTR>(sText), "%d,%d,%d,%d,%d,%d", &l, &t, &r, &bt, &nShow, &nFlags));
+    EXPECT_EQ(3, nShow);
+    m_pFrame->ShowWindow(SW_RESTORE);
+}
+
+// Damaged archives are refused whole: false, and no bar moves.
+TEST_F(DockingStateTest, DamagedArchivesAreRefusedWithoutChange)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    const Bytes good = SaveState(m_pFrame);
+    const size_t nBanner = good[20];
+    const size_t nShortVersion = 20 + 1 + nBanner + 4;
+    const size_t nPlacement = nShortVersion + 4 + 16;
+    const size_t nAfterPlacement = nPlacement + 1 + good[nPlacement];
+    const size_t nOuterCount = nAfterPlacement + DockStateSize(good, nAfterPlacement);
+    const size_t nRecordCount = nOuterCount + 4;
+    const size_t nChildCount = nRecordCount + 4 + 28 + 8 + 8 + 16 + 16 + 8 + 16 + 24;
+
+    // Move the bars so that a half-applied state would show.
+    m_history.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true);
+    Layout();
+    const CRect rcHistory = RectIn(m_history.m_hWnd, m_hFrame);
+    const CRect rcBids = RectIn(m_bids.m_hWnd, m_hFrame);
+
+    struct Case
+    {
+        const char* name;
+        size_t nOffset;
+        DWORD dwValue;
+        size_t nTruncateTo;
+    };
+    const Case cases[] = {
+        {"participation flags 1", 0, 1, 0},
+        {"short version 0x0301", nShortVersion, 0x0301, 0},
+        {"placement text", nPlacement + 1, 0x2C2C2C2C, 0},
+        {"truncated", 0, 0, good.size() - 6},
+        {"huge outer count", nOuterCount, 0x7FFFFFFF, 0},
+        {"huge record count", nRecordCount, 0xFFFFFFFF, 0},
+        {"huge child count", nChildCount, 0x10000000, 0},
+        {"huge auto-hidden count", good.size() - 4, 0x40000000, 0},
+        {"kind 7", nRecordCount + 4 + 20, 7 | 0x10, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Bytes b = good;
+        if (c.nTruncateTo != 0)
+            b.resize(c.nTruncateTo);
+        else
+            PutDword(b, c.nOffset, c.dwValue);
+        EXPECT_FALSE(LoadState(m_pFrame, b)) << c.name;
+        Layout();
+        EXPECT_EQ(rcHistory, RectIn(m_history.m_hWnd, m_hFrame)) << c.name;
+        EXPECT_EQ(rcBids, RectIn(m_bids.m_hWnd, m_hFrame)) << c.name;
+        EXPECT_FALSE(CExtControlBar::IsFrameStateSerializing(m_pFrame)) << c.name;
+    }
+    // The good archive loads.
+    EXPECT_TRUE(LoadState(m_pFrame, good));
+}
+
+// A container nested deeper than the limit is refused.
+TEST_F(DockingStateTest, DeepNestingIsRefused)
+{
+    DockBoth();
+    // An archive whose single record is a chain of containers.
+    Bytes b = SaveState(m_pFrame, true, true);
+    const size_t nBanner = b[20];
+    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
+    const size_t nAfterPlacement = nPlacement + 1 + b[nPlacement];
+    const size_t nOuterCount = nAfterPlacement + DockStateSize(b, nAfterPlacement);
+    b.resize(nOuterCount);
+    BlobWriter w;
+    w.Dword(0).Dword(1);
+    const int nDepth = CExtControlBar::InternalDockStateBar::kMaxContainerDepth + 2;
+    for (int i = 0; i < nDepth; ++i)
+    {
+        w.Dword(100 + i).Dword(AFX_IDW_DOCKBAR_LEFT).Dword(1).Dword(50).Dword(0).Dword(2 | 0x10).Dword(0);
+        w.Pair(0, 0).Pair(0, 0).Rect(CRect()).Rect(CRect(0, 0, 200, 200)).Dword(WS_CHILD).Dword(0);
+        w.Rect(CRect(0, 0, 200, 200)).Pair(200, 200).Pair(200, 200).Pair(200, 200);
+        w.Dword(i + 1 < nDepth ? 1 : 0);
+    }
+    for (int i = 0; i < nDepth; ++i)
+        w.Dword(static_cast<DWORD>(-1)).Dword(static_cast<DWORD>(-1));
+    w.Dword(0);
+    b.insert(b.end(), w.b.begin(), w.b.end());
+    EXPECT_FALSE(LoadState(m_pFrame, b));
+}
+
+// A state loaded into a second frame with the same bars gives the same
+// rectangles; records of bars the second frame lacks are skipped.
+TEST_F(DockingStateTest, ApplyingToASecondFrameGivesTheSameRectangles)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    const Bytes b = SaveState(m_pFrame);
+
+    auto* pFrame2 = new CDockTestFrame;
+    ASSERT_TRUE(pFrame2->Create(nullptr, "Docking 2", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 700, 540)));
+    m_secondFrames.push_back(pFrame2);
+    CExtControlBar bids2;
+    CListBox list2;
+    const DWORD dwStyle =
+        WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC;
+    ASSERT_TRUE(bids2.CreateBar("", pFrame2, ID_BIDS, dwStyle));
+    ASSERT_TRUE(list2.Create(WS_CHILD | WS_VISIBLE, CRect(), &bids2, ID_BIDS));
+    bids2.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(pFrame2));
+    bids2.m_sizeDockedV = CSize(120, 300);
+    ASSERT_TRUE(bids2.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, pFrame2, true));
+    pFrame2->RecalcLayout();
+
+    // The history bar is missing in the second frame: its record is passed
+    // over and the bids bar still gets its place.
+    ASSERT_TRUE(LoadState(pFrame2, b));
+    pFrame2->RecalcLayout();
+    pFrame2->RecalcLayout();
+    test_support::PumpPending();
+    ASSERT_NE(nullptr, bids2.m_pDockBar);
+    EXPECT_EQ(static_cast<int>(AFX_IDW_DOCKBAR_RIGHT), bids2.m_pDockBar->GetDlgCtrlID());
+    EXPECT_EQ(m_bids.m_sizeDockedV, bids2.m_sizeDockedV);
+    EXPECT_TRUE(bids2.IsWindowVisible());
+    pFrame2->DestroyWindow();
+    m_secondFrames.clear();
+
+    // The same frame after a change: the rectangles come back.
+    const CRect rcBids = RectIn(m_bids.m_hWnd, m_hFrame);
+    const CRect rcHistory = RectIn(m_history.m_hWnd, m_hFrame);
+    m_bids.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true);
+    Layout();
+    ASSERT_NE(rcBids, RectIn(m_bids.m_hWnd, m_hFrame));
+    ASSERT_TRUE(LoadState(m_pFrame, b));
+    Layout();
+    auto Text = [](const CRect& rc) {
+        CString s;
+        s.Format("(%d,%d,%d,%d)", static_cast<int>(rc.left), static_cast<int>(rc.top), static_cast<int>(rc.right),
+                 static_cast<int>(rc.bottom));
+        return s;
+    };
+    SCOPED_TRACE(static_cast<LPCTSTR>(Text(rcBids) + Text(RectIn(m_bids.m_hWnd, m_hFrame)) + Text(rcHistory) +
+                                      Text(RectIn(m_history.m_hWnd, m_hFrame))));
+    EXPECT_EQ(rcBids, RectIn(m_bids.m_hWnd, m_hFrame));
+    EXPECT_EQ(rcHistory, RectIn(m_history.m_hWnd, m_hFrame));
+}
+
+// A rectangle as text, for messages.
+std::string Text(const CRect& rc)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "(%d,%d,%d,%d)", static_cast<int>(rc.left), static_cast<int>(rc.top),
+                  static_cast<int>(rc.right), static_cast<int>(rc.bottom));
+    return sz;
+}
+
+// A frame of its own with four resizable bars hosting list boxes, docked
+// into circle 1 of the right side one column each.
+struct FourBarFrame
+{
+    static constexpr UINT kIds[4] = {201, 202, 203, 204};
+
+    ~FourBarFrame()
+    {
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        test_support::PumpPending();
+    }
+    void Create()
+    {
+        pFrame = new CDockTestFrame;
+        ASSERT_TRUE(pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 760, 600)));
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                              CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS;
+        static const char* const kTexts[4] = {"Lances", "Histórico", "Itens", "Mensagens"};
+        for (int i = 0; i < 4; ++i)
+        {
+            bars[i].m_sizeDockedH = CSize(400, 160);
+            bars[i].m_sizeDockedV = CSize(160 + 20 * i, 400);
+            ASSERT_TRUE(bars[i].CreateBar(kTexts[i], pFrame, kIds[i], dwStyle));
+            ASSERT_TRUE(lists[i].Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(), &bars[i], kIds[i]));
+            bars[i].EnableDocking(CBRS_ALIGN_ANY);
+        }
+        ASSERT_TRUE(CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(bars[i].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, pFrame, true));
+        Layout();
+    }
+    void Layout()
+    {
+        pFrame->RecalcLayout();
+        pFrame->RecalcLayout();
+        test_support::PumpPending();
+    }
+    // The containers in the frame's bar list: docking ones, tabbed groups.
+    std::pair<int, int> CountContainers() const
+    {
+        std::pair<int, int> n(0, 0);
+        for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+        {
+            auto* pObject = static_cast<CObject*>(pFrame->m_listControlBars.GetNext(pos));
+            if (pObject->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
+                ++n.second;
+            else if (pObject->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+                ++n.first;
+        }
+        return n;
+    }
+    // The ids of the group's pages in tab order, the selected one last.
+    std::vector<int> TabOrder(CExtDynTabControlBar* pGroup) const
+    {
+        std::vector<int> ids;
+        if (pGroup == nullptr)
+            return ids;
+        CExtDynTabWnd* pTabs = pGroup->GetTabWnd();
+        for (int i = 0; i < pTabs->GetItemCount(); ++i)
+            if (CExtControlBar* pBar = pTabs->GetBarAt(i, true))
+                ids.push_back(pBar->GetDlgCtrlID());
+        CExtControlBar* pSelected = pGroup->GetSelectedBar();
+        ids.push_back(pSelected != nullptr ? pSelected->GetDlgCtrlID() : 0);
+        return ids;
+    }
+    CRect Rect(int i) const { return RectIn(bars[i].m_hWnd, pFrame->m_hWnd); }
+
+    CDockTestFrame* pFrame = nullptr;
+    CExtControlBar bars[4];
+    CListBox lists[4];
+};
+
+// A container holding a bar and a tabbed group comes back as such: in a
+// frame whose bars lie in plain columns the containers are made, in the
+// frame that saved the state its own containers give way to the new ones;
+// either way every bar gets its rectangle, the group its tab order and its
+// selected page.
+TEST_F(DockingStateTest, ContainersAndTabbedGroupsComeBackAsSaved)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    // Bar 2 under bar 1 (a container of both), bar 3 a page with bar 2 (a
+    // group nested in the container), the second page in front.
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    ASSERT_NE(nullptr, source.bars[1].GetDynContainer());
+    ASSERT_TRUE(source.bars[2].DockControlBarIntoTabbed(&source.bars[3], -1, source.pFrame, true));
+    source.Layout();
+    CExtDynTabControlBar* pGroup = source.bars[3].GetTabbedContainer();
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_EQ(source.bars[1].GetDynContainer(), pGroup->GetDynContainer()) << "the group sits in the container";
+    pGroup->SelectVisibleTab(1, true, true);
+    source.Layout();
+    const std::vector<int> tabs = source.TabOrder(pGroup);
+    ASSERT_EQ((std::vector<int>{203, 204, 204}), tabs);
+    ASSERT_EQ(std::make_pair(1, 1), source.CountContainers());
+    const Bytes b = SaveState(source.pFrame);
+    std::vector<CRect> rcSaved;
+    for (int i = 0; i < 4; ++i)
+        rcSaved.push_back(source.Rect(i));
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    ASSERT_EQ(std::make_pair(0, 0), plain.CountContainers());
+    // The source is changed first so that its own state has to be applied.
+    source.bars[0].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, source.pFrame, true);
+    source.Layout();
+    ASSERT_NE(rcSaved[0], source.Rect(0));
+
+    for (FourBarFrame* pTarget : {&plain, &source})
+    {
+        SCOPED_TRACE(pTarget == &plain ? "plain columns" : "the saving frame");
+        ASSERT_TRUE(LoadState(pTarget->pFrame, b));
+        pTarget->Layout();
+        EXPECT_EQ(std::make_pair(1, 1), pTarget->CountContainers());
+        CExtDynTabControlBar* pLoaded = pTarget->bars[2].GetTabbedContainer();
+        ASSERT_NE(nullptr, pLoaded);
+        EXPECT_EQ(pLoaded, pTarget->bars[3].GetTabbedContainer());
+        ASSERT_NE(nullptr, pTarget->bars[1].GetDynContainer());
+        EXPECT_EQ(pTarget->bars[1].GetDynContainer(), pLoaded->GetDynContainer());
+        EXPECT_EQ(tabs, pTarget->TabOrder(pLoaded));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Text(rcSaved[i]), Text(pTarget->Rect(i))) << "bar " << i;
+    }
+}
+
+// A floating container comes back in a floating frame of its own, at the
+// place and with the size its frame had, holding its bars.
+TEST_F(DockingStateTest, FloatingContainerComesBackInAFrameOfItsOwn)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    CRect rcClient;
+    source.pFrame->GetClientRect(&rcClient);
+    source.pFrame->ClientToScreen(&rcClient);
+    source.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+    source.Layout();
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    CExtDynControlBar* pContainer = source.bars[1].GetDynContainer();
+    ASSERT_NE(nullptr, pContainer);
+    ASSERT_TRUE(pContainer->IsFloating());
+    const CRect rcMini = ScreenRect(*pContainer->GetParentFrame());
+    const Bytes b = SaveState(source.pFrame);
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    ASSERT_TRUE(LoadState(plain.pFrame, b));
+    plain.Layout();
+    CExtDynControlBar* pLoaded = plain.bars[1].GetDynContainer();
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(pLoaded, plain.bars[2].GetDynContainer());
+    ASSERT_TRUE(pLoaded->IsFloating());
+    CFrameWnd* pMini = pLoaded->GetParentFrame();
+    ASSERT_NE(plain.pFrame, pMini);
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    EXPECT_EQ(Text(rcMini), Text(ScreenRect(*pMini)));
+    EXPECT_FALSE(plain.bars[0].IsFloating());
+}
+
+// The floating frame of a fixed-size bar comes back with its bar; a state
+// whose floating bar no longer exists makes no floating frame for it.
+TEST_F(DockingStateTest, FloatingFramesOnlyForBarsThatExist)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame));
+    auto CountMiniFrames = [this] {
+        int n = 0;
+        for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (::GetWindow(h, GW_OWNER) == m_hFrame && CWnd::FromHandlePermanent(h) != nullptr &&
+                CWnd::FromHandlePermanent(h)->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+                ++n;
+        return n;
+    };
+    auto* pTool = new CFixedBar(CSize(80, 24));
+    ASSERT_TRUE(pTool->CreateBar("Ferramentas", m_pFrame, 0xE810));
+    pTool->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->FloatControlBar(pTool, CPoint(120, 120));
+    Layout();
+    const int nWithBar = CountMiniFrames();
+    ASSERT_GE(nWithBar, 1);
+    const Bytes b = SaveState(m_pFrame);
+    pTool->DestroyWindow();
+    test_support::PumpPending();
+    const int nWithout = CountMiniFrames();
+    ASSERT_TRUE(LoadState(m_pFrame, b));
+    test_support::PumpPending();
+    EXPECT_EQ(nWithout, CountMiniFrames()) << "no floating frame for a bar that is gone";
+}
+
+// The registry variant: the path under the profile key, read back whole; a
+// frame without a command profile stores nothing.
+TEST_F(DockingStateTest, RegistryVariantWritesUnderTheProfileKey)
+{
+    DockBoth();
+    EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state"));
+    EXPECT_TRUE(ThrowsFrameworkException<CNotSupportedException>([&] {
+        CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state", nullptr, true,
+                                               true, HKEY_CURRENT_USER, true);
+    }));
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("docking_state_test", m_hFrame));
+    ASSERT_TRUE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state"));
+    const CString strKey = BuildProfileRegistryKey("ControlBar", "state", "LeilaoTests", "toolkit_docking_tests");
+    EXPECT_STREQ("Software\\LeilaoTests\\toolkit_docking_tests\\Talvex\\Profiles\\state\\ControlBar", strKey);
+    CMemFile file;
+    ASSERT_TRUE(RegistryArchiverRead(file, strKey, HKEY_CURRENT_USER));
+    Bytes stored(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(stored.data(), static_cast<UINT>(stored.size()));
+    EXPECT_EQ(SaveState(m_pFrame), stored);
+    EXPECT_TRUE(LoadState(m_pFrame, stored));
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_docking_tests\\Talvex\\Profiles\\state");
+    g_CmdManager->UnbindWindowFromProfile(m_hFrame, true);
+}
+
+// The throw flag: without it every failure answers false; with it the
+// failure's exception comes out once, and the mark is gone either way.
+TEST_F(DockingStateTest, ThrowFlag)
+{
+    DockBoth();
+    const Bytes good = SaveState(m_pFrame);
+    Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    EXPECT_FALSE(LoadState(m_pFrame, truncated, false));
+    EXPECT_TRUE(ThrowsFrameworkException<CArchiveException>([&] { LoadState(m_pFrame, truncated, true); }));
+    EXPECT_FALSE(CExtControlBar::IsFrameStateSerializing(m_pFrame));
+
+    // A frame already being serialized refuses a second operation.
+    ASSERT_TRUE(CExtControlBar::BeginFrameStateSerialization(m_pFrame, false));
+    bool bLoading = true;
+    EXPECT_TRUE(CExtControlBar::IsFrameStateSerializing(m_pFrame, &bLoading));
+    EXPECT_FALSE(bLoading);
+    EXPECT_FALSE(CExtControlBar::BeginFrameStateSerialization(m_pFrame, true));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        EXPECT_FALSE(CExtControlBar::SerializeFrameState(ar, m_pFrame));
+        EXPECT_TRUE(ThrowsFrameworkException<CNotSupportedException>(
+            [&] { CExtControlBar::SerializeFrameState(ar, m_pFrame, nullptr, true, true, true); }));
+        ar.Abort();
+    }
+    CExtControlBar::EndFrameStateSerialization(m_pFrame);
+}
+
+} // namespace docking_state_test

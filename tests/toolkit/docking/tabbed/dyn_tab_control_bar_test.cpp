@@ -1,0 +1,413 @@
+// Tabbed docking in a real frame: a group made of the two bars, its tab
+// strip (shown from the second visible tab, at the bottom or the top), the
+// bars stacked on one area, docking one group into another in tab order,
+// hiding and showing bars, Ctrl+Page Down through real key input, a double
+// click that floats one bar, the caption of a floating group and the tab
+// texts.
+#include "tests/toolkit/docking/docking_test_support.h"
+
+#include "tests/support/message_recorder.h"
+#include "tests/support/real_input.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+
+#include <string>
+
+using namespace docking_test;
+
+namespace {
+
+class TabbedTest : public DockingFixture
+{
+protected:
+    void TearDown() override
+    {
+        CExtControlBar::g_bTabsAtTop = false;
+        for (int i = 0; i < 2; ++i)
+            if (m_extra[i].GetSafeHwnd() != nullptr)
+                m_extra[i].DestroyWindow();
+        DockingFixture::TearDown();
+    }
+
+    // The history and bids bars docked at the right and grouped: the
+    // history bar takes the bids bar as a tab.
+    CExtDynTabControlBar* MakeGroup()
+    {
+        DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+        m_historyList.AddString("h");
+        m_bidsList.AddString("b");
+        m_history.SetWindowText("Histórico");
+        m_bids.SetWindowText("Lista de Lances");
+        if (!m_history.DockControlBarIntoTabbed(&m_bids))
+            return nullptr;
+        Layout();
+        return m_history.GetTabbedContainer();
+    }
+
+    static std::vector<CExtControlBar*> TabBars(CExtDynTabControlBar* pGroup)
+    {
+        std::vector<CExtControlBar*> arr;
+        CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+        for (int i = 0; i < pTabWnd->GetItemCount(); ++i)
+            arr.push_back(pTabWnd->GetBarAt(i, false));
+        return arr;
+    }
+
+    CExtControlBar m_extra[2];
+    CListBox m_extraList[2];
+};
+
+// The strip appears at the second visible tab; the bars lie on one area,
+// strip height + 1 less than the group's client area; the first tab is
+// selected and its bar in front.
+TEST_F(TabbedTest, GroupOfTwoBars)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    EXPECT_EQ(pGroup, m_bids.GetTabbedContainer());
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    EXPECT_EQ((std::vector<CExtControlBar*>{&m_history, &m_bids}), TabBars(pGroup));
+    EXPECT_EQ(0, pTabWnd->GetSelection());
+    EXPECT_TRUE(pTabWnd->IsWindowVisible());
+    CRect rcClient;
+    pGroup->GetClientRect(&rcClient);
+    const int h = pGroup->CalcTabStripHeight();
+    ASSERT_GT(h, 4);
+    const CRect rcHistory = RectIn(m_history.m_hWnd, pGroup->m_hWnd), rcBids = RectIn(m_bids.m_hWnd, pGroup->m_hWnd);
+    EXPECT_EQ(rcHistory, rcBids) << "stacked";
+    EXPECT_EQ(rcClient.Height() - h - 1, rcHistory.Height());
+    EXPECT_EQ(rcClient.Width(), rcHistory.Width());
+    const CRect rcStrip = RectIn(pTabWnd->m_hWnd, pGroup->m_hWnd);
+    EXPECT_EQ(rcClient.bottom, rcStrip.bottom) << "at the bottom";
+    EXPECT_EQ(h + 1, rcStrip.Height());
+    // The first tab's bar is the top window of the nested dock bar.
+    EXPECT_EQ(m_history.m_hWnd, ::GetWindow(pGroup->GetTabDockBar()->m_hWnd, GW_CHILD));
+    // Selecting the second tab brings its bar to the front.
+    pTabWnd->SetSelection(1, true, true);
+    EXPECT_EQ(m_bids.m_hWnd, ::GetWindow(pGroup->GetTabDockBar()->m_hWnd, GW_CHILD));
+
+    // One visible tab: no strip, the bar takes the whole area.
+    m_pFrame->ShowControlBar(&m_bids, FALSE, FALSE);
+    Layout();
+    EXPECT_FALSE(pTabWnd->IsWindowVisible());
+    pGroup->GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient.Height(), RectIn(m_history.m_hWnd, pGroup->m_hWnd).Height());
+}
+
+TEST_F(TabbedTest, TabsAtTop)
+{
+    CExtControlBar::g_bTabsAtTop = true;
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    EXPECT_EQ(0, pTabWnd->GetOrientation());
+    CRect rcClient;
+    pGroup->GetClientRect(&rcClient);
+    const CRect rcStrip = RectIn(pTabWnd->m_hWnd, pGroup->m_hWnd);
+    EXPECT_EQ(rcClient.top, rcStrip.top);
+    EXPECT_EQ(rcStrip.bottom, RectIn(m_history.m_hWnd, pGroup->m_hWnd).top) << "the bars below the strip";
+}
+
+// Hiding the selected bar selects the next visible one; showing a hidden
+// bar selects it.
+TEST_F(TabbedTest, HidingAndShowingMoveTheSelection)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    ASSERT_EQ(0, pTabWnd->GetSelection());
+    m_pFrame->ShowControlBar(&m_history, FALSE, FALSE);
+    Layout();
+    EXPECT_FALSE(pTabWnd->GetItemAt(0)->IsVisible());
+    EXPECT_EQ(&m_bids, pTabWnd->GetBarAt(pTabWnd->GetSelection(), true));
+    m_pFrame->ShowControlBar(&m_history, TRUE, FALSE);
+    Layout();
+    EXPECT_TRUE(pTabWnd->GetItemAt(0)->IsVisible());
+    EXPECT_EQ(0, pTabWnd->GetSelection());
+}
+
+// A group docked into another: its bars follow in tab order from the drop
+// index, and the emptied group goes.
+TEST_F(TabbedTest, GroupIntoGroupKeepsTheOrder)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    for (int i = 0; i < 2; ++i)
+    {
+        m_extra[i].m_sizeDockedH = CSize(400, 200);
+        m_extra[i].m_sizeDockedV = CSize(200, 400);
+        ASSERT_TRUE(MakeBar(m_extra[i], m_extraList[i], i == 0 ? "A" : "B", 4200 + i));
+        ASSERT_TRUE(m_extra[i].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, m_pFrame, true));
+    }
+    Layout();
+    ASSERT_TRUE(m_extra[0].DockControlBarIntoTabbed(&m_extra[1]));
+    Layout();
+    CExtDynTabControlBar* pOther = m_extra[0].GetTabbedContainer();
+    ASSERT_NE(nullptr, pOther);
+    ASSERT_NE(pGroup, pOther);
+    const HWND hOther = pOther->m_hWnd;
+    ASSERT_TRUE(pGroup->DockControlBarIntoTabbed(pOther, 1));
+    Layout();
+    EXPECT_FALSE(::IsWindow(hOther)) << "the emptied group went";
+    EXPECT_EQ((std::vector<CExtControlBar*>{&m_history, &m_extra[0], &m_extra[1], &m_bids}), TabBars(pGroup));
+    for (CExtControlBar* pBar : TabBars(pGroup))
+        EXPECT_EQ(pGroup, pBar->GetTabbedContainer());
+}
+
+// Temporary tabs preview a drop: they carry no bar of the group, and
+// InsertBar takes them away before it docks.
+TEST_F(TabbedTest, TemporaryTabs)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    m_extra[0].m_sizeDockedH = CSize(400, 200);
+    ASSERT_TRUE(MakeBar(m_extra[0], m_extraList[0], "A", 4200));
+    ASSERT_TRUE(m_extra[0].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, m_pFrame, true));
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    pGroup->InsertBarTabs(&m_extra[0], 1, true);
+    ASSERT_EQ(3, pTabWnd->GetItemCount());
+    EXPECT_NE(0u, pTabWnd->GetItemAt(1)->GetStoredStyle() & CExtDynTabWnd::TAB_TEMPORARY);
+    EXPECT_EQ(nullptr, pTabWnd->GetBarAt(1, true));
+    EXPECT_EQ(&m_extra[0], pTabWnd->GetBarAt(1, false));
+    std::vector<CControlBar*> arrBars;
+    pGroup->GetTabDockBar()->CollectDockedBars(arrBars);
+    EXPECT_EQ((std::vector<CControlBar*>{&m_history, &m_bids}), arrBars);
+    pTabWnd->RemoveTemporaryTabs(true);
+    EXPECT_EQ(2, pTabWnd->GetItemCount());
+
+    pGroup->InsertBarTabs(&m_extra[0], 1, true);
+    pGroup->InsertBar(&m_extra[0], 1);
+    Layout();
+    EXPECT_EQ((std::vector<CExtControlBar*>{&m_history, &m_extra[0], &m_bids}), TabBars(pGroup));
+    EXPECT_FALSE(pTabWnd->HasTemporaryTabs());
+    EXPECT_EQ(pGroup, m_extra[0].GetTabbedContainer());
+}
+
+// Ctrl+Page Down through real input: the next tab, wrapping from the last
+// to the first; with one visible tab the key is eaten (the list under the
+// focus does not page).
+TEST_F(TabbedTest, CtrlPageDownCyclesAndIsEaten)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    m_pFrame->SetForegroundWindow();
+    m_historyList.SetFocus();
+    PumpTranslated(30);
+    // The selection after each press.
+    const int kSelectedAfter[] = {1, 0, 1};
+    for (int nExpected : kSelectedAfter)
+    {
+        test_support::KeyPress(VK_NEXT, {VK_CONTROL});
+        PumpTranslated(80);
+        EXPECT_EQ(nExpected, pTabWnd->GetSelection());
+    }
+    // One visible tab.
+    pTabWnd->SetSelection(0, true, true);
+    m_pFrame->ShowControlBar(&m_bids, FALSE, FALSE);
+    Layout();
+    for (int i = 0; i < 30; ++i)
+        m_historyList.AddString("row");
+    m_historyList.SetCurSel(0);
+    m_historyList.SetFocus();
+    PumpTranslated(30);
+    test_support::KeyPress(VK_NEXT, {VK_CONTROL});
+    PumpTranslated(80);
+    EXPECT_EQ(0, pTabWnd->GetSelection());
+    EXPECT_EQ(0, m_historyList.GetCurSel()) << "the key was eaten";
+}
+
+// A double click on a tab floats that bar alone; with the layout locked it
+// does nothing.
+TEST_F(TabbedTest, DoubleClickFloatsOneBar)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    pTabWnd->UpdateTabWnd(true);
+    CRect rcStrip;
+    pTabWnd->GetClientRect(&rcStrip);
+    CPoint ptTab(-1, -1);
+    for (int x = 0; x < rcStrip.right && ptTab.x < 0; ++x)
+        if (pTabWnd->ItemHitTest(CPoint(x, rcStrip.CenterPoint().y)) == 1)
+            ptTab = CPoint(x + 4, rcStrip.CenterPoint().y);
+    ASSERT_GE(ptTab.x, 0);
+    const LPARAM lPoint = MAKELPARAM(ptTab.x, ptTab.y);
+    CExtControlBar::g_bDockingLocked = true;
+    pTabWnd->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    test_support::PumpPending();
+    EXPECT_FALSE(m_bids.IsFloating());
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking()) << "no menu opens either";
+    CExtControlBar::g_bDockingLocked = false;
+    m_bids.m_ptFloatPos = CPoint(320, 240);
+    pTabWnd->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    Layout();
+    EXPECT_TRUE(m_bids.IsFloating());
+    EXPECT_FALSE(m_history.IsFloating());
+    EXPECT_EQ(CPoint(320, 240), ScreenRect(*m_bids.GetParentFrame()).TopLeft());
+}
+
+// The caption of a floating group shows the selected bar's text and follows
+// the selection.
+TEST_F(TabbedTest, FloatingGroupCaptionFollowsTheSelection)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    pGroup->FloatControlBar(200, 160);
+    Layout();
+    auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pGroup->GetParentFrame());
+    ASSERT_NE(nullptr, pMini);
+    CString sCaption;
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    pTabWnd->SetSelection(1, true, true);
+    pMini->GetShownCaptionText(sCaption);
+    EXPECT_STREQ("Lista de Lances", sCaption);
+    EXPECT_EQ(&m_bids, pMini->FindSingleVisibleBar()) << "the group counts its selected page";
+    pTabWnd->SetSelection(0, true, true);
+    pMini->GetShownCaptionText(sCaption);
+    EXPECT_STREQ("Histórico", sCaption);
+}
+
+// The texts of two tabs asked for one painting stay apart.
+TEST_F(TabbedTest, TabTextsOfTwoBars)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    pTabWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const char* pszFirst = pTabWnd->QueryItemText(pTabWnd->GetItemAt(0));
+    const char* pszSecond = pTabWnd->QueryItemText(pTabWnd->GetItemAt(1));
+    EXPECT_STREQ("Histórico", pszFirst);
+    EXPECT_STREQ("Lista de Lances", pszSecond);
+}
+
+} // namespace
+
+namespace {
+
+struct SeenEvent
+{
+    WORD nEventType;
+    bool bPost;
+    UINT nMsgID;
+    HWND hWndSource;
+    bool operator==(const SeenEvent& o) const
+    {
+        return nEventType == o.nEventType && bPost == o.bPost && nMsgID == o.nMsgID && hWndSource == o.hWndSource;
+    }
+};
+std::vector<SeenEvent> g_seenEvents;
+
+// The strip's context menu is announced to the frame (event 9) before and
+// after it is filled with the group's bars; with the layout locked nothing
+// is announced and no menu opens.
+TEST_F(TabbedTest, ContextMenuIsAnnounced)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    // The bars' commands in the frame's profile (the menu takes only known
+    // commands).
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("dock3_tabbed_menu", m_hFrame));
+    for (UINT nID : {static_cast<UINT>(ID_HISTORY), static_cast<UINT>(ID_BIDS)})
+        ASSERT_NE(nullptr, g_CmdManager->AllocCommand("dock3_tabbed_menu", nID));
+    g_seenEvents.clear();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([](const test_support::RecordedMessage& m) {
+        if (m.message != CExtControlBar::g_nMsgConstructPopupMenu)
+            return false;
+        auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(m.wParam);
+        g_seenEvents.push_back(
+            {pData->m_nEventType, pData->m_bPostNotification, pData->m_nMsgID, pData->m_pWndSource->GetSafeHwnd()});
+        return true;
+    });
+    ASSERT_TRUE(recorder.Subclass(m_hFrame));
+    CRect rcStrip;
+    pTabWnd->GetWindowRect(&rcStrip);
+    const LPARAM lPoint = MAKELPARAM(rcStrip.left + 6, rcStrip.top + 4);
+
+    CExtControlBar::g_bDockingLocked = true;
+    pTabWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pTabWnd->m_hWnd), lPoint);
+    test_support::PumpPending();
+    EXPECT_TRUE(g_seenEvents.empty());
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    CExtControlBar::g_bDockingLocked = false;
+
+    pTabWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pTabWnd->m_hWnd), lPoint);
+    test_support::PumpPending();
+    const std::vector<SeenEvent> kExpected = {{9, false, WM_CONTEXTMENU, pTabWnd->m_hWnd},
+                                              {9, true, WM_CONTEXTMENU, pTabWnd->m_hWnd}};
+    EXPECT_EQ(kExpected, g_seenEvents);
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_EQ(2, pMenu->ItemGetCount());
+    EXPECT_EQ(static_cast<UINT>(ID_HISTORY), pMenu->ItemGetCmdId(0));
+    EXPECT_EQ(static_cast<UINT>(ID_BIDS), pMenu->ItemGetCmdId(1));
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpFor(50);
+    recorder.Unsubclass(m_hFrame);
+    g_CmdManager->RemoveProfile("dock3_tabbed_menu", true);
+}
+
+struct QueryCase
+{
+    const char* pszName;
+    WORD nKind;
+    bool bFrame;  // the query is about the frame (else about a bar)
+    bool bAnswer; // the tab strip says it takes no space
+};
+
+const QueryCase kQueryCases[] = {
+    {"query about the frame", 1, true, true},
+    {"layout pass", 0, true, false},
+    {"query about another window", 1, false, false},
+};
+
+// A tab strip that answers the reposition query for frames (the MDI strips)
+// is answered through docking's installed services.
+TEST_F(TabbedTest, TabStripAnswersTheRepositionQuery)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    CExtTabWnd strip;
+    ASSERT_TRUE(strip.Create(m_pFrame, CRect(0, 0, 100, 20), 4300));
+    strip.m_bReflectQueryRepositionCalcEffect = true;
+    for (const QueryCase& c : kQueryCases)
+    {
+        CRect rc(0, 0, 100, 100);
+        CExtControlBar::BarQueryData query(c.nKind, c.bFrame ? static_cast<CWnd*>(m_pFrame) : &m_history, 0, 0xFFFF,
+                                           AFX_IDW_PANE_FIRST, &rc, nullptr, true);
+        strip.SendMessage(CExtControlBar::g_nMsgQueryRepositionCalcEffect, reinterpret_cast<WPARAM>(&query));
+        EXPECT_EQ(c.bAnswer, query.GetAnswer()) << c.pszName;
+    }
+    strip.DestroyWindow();
+}
+
+// A menu torn off into a real bar: the steps the menu's drag runs float the
+// bar in the toolkit's mini frame, which follows the cursor.
+TEST_F(TabbedTest, TornOffMenuBarFloats)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    auto* pBar = dynamic_cast<CExtPopupMenuWnd::ITearOffBar*>(CWnd::FromHandlePermanent(m_bids.m_hWnd));
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_TRUE(pBar->TearOffIsAttachedToFrame());
+    EXPECT_FALSE(pBar->TearOffIsDockedOrReady());
+    EXPECT_EQ(nullptr, pBar->TearOffGetFloatingFrame());
+    pBar->TearOffShow(false);
+    pBar->TearOffPrepareFloating();
+    EXPECT_TRUE(pBar->TearOffIsDockedOrReady());
+    const HWND hMini = pBar->TearOffGetFloatingFrame();
+    ASSERT_NE(nullptr, hMini);
+    pBar->TearOffFloatAt(CPoint(250, 210));
+    EXPECT_EQ(hMini, pBar->TearOffGetFloatingFrame()) << "alone in its frame: the frame moves";
+    pBar->TearOffShow(true);
+    test_support::PumpPending();
+    EXPECT_TRUE(pBar->TearOffIsVisible());
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+    CRect rcMini;
+    ::GetWindowRect(hMini, &rcMini);
+    EXPECT_EQ(CPoint(250, 210), rcMini.TopLeft());
+    EXPECT_TRUE(m_bids.IsFloating());
+}
+
+} // namespace

@@ -1,0 +1,870 @@
+// The docking container CExtDynControlBar and the layout of its nested dock
+// bar CExtDockDynBar: the visible layout (rows of visible bars), its
+// one-pixel alignment to the container's client area, the dissolving of a
+// container left with one bar or none.
+#include "toolkit/docking/containers/dyn_control_bar.h"
+
+#include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/paint_manager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using ext_docking_detail::IsBarEntry;
+using ext_docking_detail::PM;
+
+IMPLEMENT_DYNCREATE(CExtDynControlBar, CExtControlBar)
+IMPLEMENT_DYNCREATE(CExtDockDynBar, CExtDockBar)
+
+BEGIN_MESSAGE_MAP(CExtDynControlBar, CExtControlBar)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CExtDockDynBar, CExtDockBar)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// A bar's extent along (length) and across (thickness) the rows of a nested
+// dock bar: its docked sizes of the matching orientation.
+LONG& NestedLength(CExtControlBar* pBar, bool bHorz)
+{
+    return bHorz ? pBar->m_sizeDockedH.cx : pBar->m_sizeDockedV.cy;
+}
+
+LONG& NestedThickness(CExtControlBar* pBar, bool bHorz)
+{
+    return bHorz ? pBar->m_sizeDockedH.cy : pBar->m_sizeDockedV.cx;
+}
+
+int NestedMinLength(const CExtControlBar* pBar, bool bHorz)
+{
+    return bHorz ? pBar->GetMinWidth() : pBar->GetMinHeight();
+}
+
+int NestedMinThickness(const CExtControlBar* pBar, bool bHorz)
+{
+    return bHorz ? pBar->GetMinHeight() : pBar->GetMinWidth();
+}
+
+// Distributes d pixels over the row's bars, one per bar and sweep, in row
+// order; shrinking passes over bars at their minimum; with bSkipFixed the
+// appearance-fixed bars are passed over. Answers the pixels left and
+// whether a bar was passed over for its flag.
+int DistributeAlongRow(std::vector<CExtControlBar*>& arrBars, bool bHorz, int d, bool bGrow, bool bSkipFixed,
+                       bool& bSkipped)
+{
+    bSkipped = false;
+    while (d > 0)
+    {
+        bool bAny = false;
+        for (CExtControlBar* pBar : arrBars)
+        {
+            if (bSkipFixed && pBar->CExtControlBar::IsAppearanceFixed())
+            {
+                bSkipped = true;
+                continue;
+            }
+            LONG& nLen = NestedLength(pBar, bHorz);
+            if (!bGrow && nLen <= NestedMinLength(pBar, bHorz))
+                continue;
+            nLen += bGrow ? 1 : -1;
+            bAny = true;
+            if (--d == 0)
+                break;
+        }
+        if (!bAny)
+            break;
+    }
+    return d;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CExtDockDynBar: the visible layout
+
+CExtDockDynBar::VisibleLayout_t::~VisibleLayout_t()
+{
+    for (VisibleLayoutItem_t* pRow : m_arrRows)
+        delete pRow;
+}
+
+CExtDockDynBar::CExtDockDynBar()
+    : CExtDockBar(0), m_bRemovedFromFrameList(false), m_bSizeChanged(false), m_bLayoutDue(false)
+{}
+
+CExtDockDynBar::~CExtDockDynBar() {}
+
+BOOL CExtDockDynBar::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+bool CExtDockDynBar::IsHorizontalLayout() const
+{
+    const UINT nID = m_hWnd != nullptr ? static_cast<UINT>(GetDlgCtrlID()) : AFX_IDW_DOCKBAR_TOP;
+    return nID == AFX_IDW_DOCKBAR_TOP || nID == AFX_IDW_DOCKBAR_BOTTOM;
+}
+
+void CExtDockDynBar::VisibleLayoutAddBar(VisibleLayout_t& layout, CExtControlBar* pBar)
+{
+    if (pBar == nullptr || !pBar->IsVisible())
+        return;
+    if (layout.m_arrRows.empty())
+        layout.m_arrRows.push_back(new VisibleLayoutItem_t);
+    layout.m_arrRows.back()->m_arrBars.push_back(pBar);
+    ++layout.m_nBarCount;
+}
+
+void CExtDockDynBar::VisibleLayoutAddRowBreak(VisibleLayout_t& layout)
+{
+    if (!layout.m_arrRows.empty() && layout.m_arrRows.back()->IsEmpty())
+        return;
+    layout.m_arrRows.push_back(new VisibleLayoutItem_t);
+}
+
+void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
+{
+    const bool bHorz = IsHorizontalLayout();
+    const int nCount = static_cast<int>(m_arrBars.GetSize());
+    for (int i = 1; i < nCount; ++i)
+    {
+        void* pEntry = m_arrBars[i];
+        if (pEntry == nullptr)
+        {
+            if (i < nCount - 1)
+                VisibleLayoutAddRowBreak(layout);
+            continue;
+        }
+        if (!IsBarEntry(pEntry))
+            continue;
+        CControlBar* pBar = static_cast<CControlBar*>(pEntry);
+        if ((pBar->m_nStateFlags & CControlBar::delayShow) != 0)
+            ++layout.m_nDelayedShowCount;
+        if (pBar->IsVisible())
+            VisibleLayoutAddBar(layout, DYNAMIC_DOWNCAST(CExtControlBar, pBar));
+        else
+            pBar->m_nStateFlags &= ~CControlBar::delayShow;
+    }
+    CRect rcClient(0, 0, 0, 0);
+    if (m_hWnd != nullptr)
+        GetClientRect(&rcClient);
+    const int nExtent = bHorz ? rcClient.Width() : rcClient.Height();
+    // While a bar is dragged in, a row in which one bar is as long as the
+    // whole container starts again from equal lengths.
+    if (CExtControlBar::GetDraggedBar() != nullptr)
+    {
+        for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+        {
+            if (pRow->m_arrBars.size() < 2)
+                continue;
+            for (CExtControlBar* pBar : pRow->m_arrBars)
+                if (NestedLength(pBar, bHorz) >= nExtent)
+                    pRow->m_bEqualLengths = true;
+        }
+    }
+    for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+    {
+        if (pRow->IsEmpty())
+            continue;
+        if (pRow->m_bEqualLengths)
+        {
+            const int nEach = nExtent / static_cast<int>(pRow->m_arrBars.size());
+            for (CExtControlBar* pBar : pRow->m_arrBars)
+                NestedLength(pBar, bHorz) = nEach;
+        }
+        CExtControlBar* pFirst = pRow->m_arrBars.front();
+        pRow->m_nThickness = NestedThickness(pFirst, bHorz);
+        pRow->m_nMinThickness = NestedMinThickness(pFirst, bHorz);
+        int nMinThickness = pRow->m_nMinThickness, nMinLengths = 0;
+        pRow->m_nLength = 0;
+        for (CExtControlBar* pBar : pRow->m_arrBars)
+        {
+            pRow->m_nLength += NestedLength(pBar, bHorz);
+            nMinThickness = AfxMin(nMinThickness, NestedMinThickness(pBar, bHorz));
+            nMinLengths += NestedMinLength(pBar, bHorz);
+        }
+        layout.m_nThicknessSum += pRow->m_nThickness;
+        layout.m_nMinThicknessSum += nMinThickness;
+        layout.m_nMaxMinLength = AfxMax(layout.m_nMaxMinLength, nMinLengths);
+    }
+}
+
+void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
+{
+    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0)
+        return;
+    m_bSizeChanged = false;
+    m_bLayoutDue = false;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int cx = rcClient.Width(), cy = rcClient.Height();
+    if (cx <= 0 || cy <= 0)
+        return;
+    const bool bHorz = IsHorizontalLayout();
+
+    // 1. Across the rows: the difference, one pixel per row and pass.
+    {
+        const int nAvail = bHorz ? cy : cx;
+        int d = std::abs(layout.m_nThicknessSum - nAvail);
+        const bool bGrow = layout.m_nThicknessSum < nAvail;
+        while (d > 0)
+        {
+            bool bAny = false;
+            for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+            {
+                if (pRow->IsEmpty())
+                    continue;
+                if (!bGrow && pRow->m_nThickness <= pRow->m_nMinThickness)
+                    continue;
+                pRow->m_nThickness += bGrow ? 1 : -1;
+                bAny = true;
+                if (--d == 0)
+                    break;
+            }
+            if (!bAny)
+                break;
+        }
+        // The bars of a row lie in one band: each takes its row's thickness.
+        for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+            for (CExtControlBar* pBar : pRow->m_arrBars)
+                NestedThickness(pBar, bHorz) = pRow->m_nThickness;
+    }
+
+    // 2. Along each row.
+    const int nAvailAlong = bHorz ? cx : cy;
+    for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+    {
+        std::vector<CExtControlBar*>& arrBars = pRow->m_arrBars;
+        if (arrBars.empty())
+            continue;
+        int nLength = 0;
+        for (CExtControlBar* pBar : arrBars)
+            nLength += NestedLength(pBar, bHorz);
+        const bool bGrow = nLength < nAvailAlong;
+        if (!bGrow)
+        {
+            // A bar below its minimum is raised to it first.
+            nLength = 0;
+            for (CExtControlBar* pBar : arrBars)
+            {
+                LONG& nLen = NestedLength(pBar, bHorz);
+                nLen = AfxMax(static_cast<int>(nLen), NestedMinLength(pBar, bHorz));
+                nLength += nLen;
+            }
+        }
+        int d = std::abs(nLength - nAvailAlong);
+        if (d == 0)
+            continue;
+        const bool bMany = arrBars.size() >= 2;
+        if (bMany && std::all_of(arrBars.begin(), arrBars.end(),
+                                 [](CExtControlBar* pBar) { return pBar->CExtControlBar::IsAppearanceFixed(); }))
+        {
+            // Every bar wants its length kept: none is changed.
+            for (CExtControlBar* pBar : arrBars)
+                pBar->CExtControlBar::SetAppearanceFixed(false);
+            continue;
+        }
+        bool bSkipped = false;
+        d = DistributeAlongRow(arrBars, bHorz, d, bGrow, bMany, bSkipped);
+        if (d > 0 && bSkipped)
+        {
+            // The others could not take it all: the fixed bars give too.
+            for (CExtControlBar* pBar : arrBars)
+                pBar->CExtControlBar::SetAppearanceFixed(false);
+            DistributeAlongRow(arrBars, bHorz, d, bGrow, false, bSkipped);
+        }
+    }
+
+    // 3. Positions, in one deferred batch (each bar moved directly once
+    // deferral fails).
+    AFX_SIZEPARENTPARAMS params;
+    ::ZeroMemory(&params, sizeof params);
+    params.hDWP = ::BeginDeferWindowPos(AfxMax(1, layout.m_nBarCount));
+    int nAcross = 0;
+    for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+    {
+        int nAlong = 0;
+        for (CExtControlBar* pBar : pRow->m_arrBars)
+        {
+            const int nLen = NestedLength(pBar, bHorz), nThick = NestedThickness(pBar, bHorz);
+            const CRect rc = bHorz ? CRect(nAlong, nAcross, nAlong + nLen, nAcross + nThick)
+                                   : CRect(nAcross, nAlong, nAcross + nThick, nAlong + nLen);
+            const UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+            if (params.hDWP != nullptr)
+                params.hDWP = ::DeferWindowPos(params.hDWP, pBar->m_hWnd, nullptr, rc.left, rc.top, rc.Width(),
+                                               rc.Height(), nFlags);
+            if (params.hDWP == nullptr)
+            {
+                pBar->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), nFlags);
+                pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+            }
+            // A pending show is applied with the move.
+            pBar->RecalcDelayShow(&params);
+            pBar->m_nStateFlags &= ~CControlBar::delayShow;
+            nAlong += nLen;
+        }
+        nAcross += pRow->m_nThickness;
+    }
+    if (params.hDWP != nullptr)
+        ::EndDeferWindowPos(params.hDWP);
+
+    // 4. The bars lose their flag and fill their client areas again.
+    for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+        for (CExtControlBar* pBar : pRow->m_arrBars)
+        {
+            pBar->CExtControlBar::SetAppearanceFixed(false);
+            pBar->RepositionClientWindow(-1, -1, true);
+        }
+}
+
+CSize CExtDockDynBar::CalcFixedLayout(BOOL bStretch, BOOL)
+{
+    VisibleLayout_t layout;
+    BuildVisibleLayout(layout);
+    CRect rcWnd(0, 0, 0, 0);
+    if (m_hWnd != nullptr)
+        GetWindowRect(&rcWnd);
+    if (!layout.IsEmpty() && bStretch && rcWnd.Width() > 0 && rcWnd.Height() > 0)
+        AlignVisibleLayout(layout);
+    return rcWnd.Size();
+}
+
+void CExtDockDynBar::OnDynamicLayoutUpdate()
+{
+    if (m_bLayoutLocked || m_bInDynamicLayoutUpdate || m_hWnd == nullptr)
+        return;
+    m_bInDynamicLayoutUpdate = true;
+    CalcFixedLayout(TRUE, IsHorizontalLayout() ? TRUE : FALSE);
+    m_bInDynamicLayoutUpdate = false;
+    CExtDockBar::OnDynamicLayoutUpdate();
+}
+
+void CExtDockDynBar::OnSize(UINT nType, int cx, int cy)
+{
+    m_bSizeChanged = true;
+    CExtDockBar::OnSize(nType, cx, cy);
+    if (!m_bRemovedFromFrameList)
+    {
+        // The frame's own layout pass never positions a nested dock bar.
+        if (CFrameWnd* pFrame = GetDockingFrame())
+            pFrame->RemoveControlBar(this);
+        m_bRemovedFromFrameList = true;
+    }
+}
+
+CExtDockBar* CExtDockDynBar::GetContainerDockBar() const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CControlBar* pContainer = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+    return pContainer != nullptr ? DYNAMIC_DOWNCAST(CExtDockBar, pContainer->m_pDockBar) : nullptr;
+}
+
+CExtDynAutoHideArea* CExtDockDynBar::GetAutoHideArea() const
+{
+    CExtDockBar* pDockBar = GetContainerDockBar();
+    return pDockBar != nullptr ? pDockBar->GetAutoHideArea() : nullptr;
+}
+
+void CExtDockDynBar::SetLayoutLock(bool bLock)
+{
+    CExtDockBar::SetLayoutLock(bLock);
+    if (CExtDockBar* pDockBar = GetContainerDockBar())
+        pDockBar->SetLayoutLock(bLock);
+}
+
+void CExtDockDynBar::CollectDockedBars(std::vector<CControlBar*>& arrBars) const
+{
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+        if (IsBarEntry(m_arrBars[i]))
+            arrBars.push_back(static_cast<CControlBar*>(m_arrBars[i]));
+}
+
+// ---------------------------------------------------------------------------
+// CExtDockDynBar: dissolving
+
+void CExtDockDynBar::OnDynamicLayoutOptimize()
+{
+    if (m_bLayoutLocked || m_hWnd == nullptr)
+        return;
+    CExtDynControlBar* pContainer = DYNAMIC_DOWNCAST(CExtDynControlBar, CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+    // Entries that count: real bars, and a placeholder after a real bar.
+    int nCounted = 0, nReal = 0;
+    CControlBar* pOnly = nullptr;
+    for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i)
+    {
+        void* pEntry = m_arrBars[i];
+        if (pEntry == nullptr)
+            continue;
+        if (IsBarEntry(pEntry))
+        {
+            ++nCounted;
+            ++nReal;
+            pOnly = static_cast<CControlBar*>(pEntry);
+        }
+        else if (nReal > 0)
+            ++nCounted;
+    }
+    if (nCounted >= 2 || pContainer == nullptr)
+    {
+        CExtDockBar::OnDynamicLayoutOptimize();
+        return;
+    }
+    if (nReal == 0 && nCounted == 0 && m_arrBars.GetSize() > 0)
+    {
+        // Placeholders only (none after a real bar) keep the container.
+        for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+            if (m_arrBars[i] != nullptr)
+                return;
+    }
+    CFrameWnd* pFrame = GetDockingFrame();
+    CFrameWnd* pParentFrame = GetParentFrame();
+    CMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CMiniFrameWnd, pParentFrame);
+    if (pMiniFrame != nullptr)
+        pMiniFrame->DelayRecalcLayout();
+    CDockBar* pHolding = pContainer->m_pDockBar;
+    CExtDockBar* pHoldingExt = DYNAMIC_DOWNCAST(CExtDockBar, pHolding);
+
+    if (nReal == 1 && pHolding != nullptr)
+    {
+        // The last bar takes the container's place and size.
+        CControlBar* pBar = pOnly;
+        pContainer->m_nStateFlags &= ~CControlBar::delayShow;
+        pContainer->ShowWindow(SW_HIDE);
+        const int nPos = pHolding->FindBar(pContainer);
+        if (nPos > 0)
+            pHolding->m_arrBars[nPos] = pBar;
+        CRect rcContainer;
+        pContainer->GetWindowRect(&rcContainer);
+        pHolding->ScreenToClient(&rcContainer);
+        CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
+        if (pExt != nullptr && !pExt->IsFixedSize())
+        {
+            // The container's window size is the bar's size in either
+            // orientation (cx across or along, as the window is).
+            pExt->m_sizeDockedH = rcContainer.Size();
+            pExt->m_sizeDockedV = rcContainer.Size();
+            pBar->SetWindowPos(nullptr, 0, 0, rcContainer.Width(), rcContainer.Height(),
+                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                                   SWP_NOSENDCHANGING);
+            DWORD dwStyle = pBar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY);
+            dwStyle |= (pContainer->GetBarStyle() & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
+            pBar->SetBarStyle(dwStyle);
+        }
+        if (CExtDockDynBar* pHoldingNested = DYNAMIC_DOWNCAST(CExtDockDynBar, pHolding))
+            pHoldingNested->m_bLayoutDue = true;
+        m_arrBars.RemoveAll();
+        m_arrBars.Add(nullptr);
+        if (pExt != nullptr)
+            pExt->CExtControlBar::SetAppearanceFixed(true);
+        pBar->m_pDockBar = pHolding;
+        pBar->SetParent(pHolding);
+        pBar->SetWindowPos(nullptr, rcContainer.left, rcContainer.top, rcContainer.Width(), rcContainer.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        if (pExt != nullptr)
+            pExt->CExtControlBar::SetAppearanceFixed(false);
+        if (pBar->m_pDockContext != nullptr && pContainer->m_pDockContext != nullptr)
+        {
+            pBar->m_pDockContext->m_rectLast = pContainer->m_pDockContext->m_rectLast;
+            pBar->m_pDockContext->m_sizeLast = pContainer->m_pDockContext->m_sizeLast;
+            pBar->m_pDockContext->m_rectMRUDockPos = pContainer->m_pDockContext->m_rectMRUDockPos;
+            pBar->m_pDockContext->m_uMRUDockID = pContainer->m_pDockContext->m_uMRUDockID;
+        }
+    }
+    else if (nReal != 0)
+        return;
+
+    // The container goes: it forgets this dock bar, leaves the dock bar that
+    // holds it (no placeholder) and is destroyed with this dock bar (nothing
+    // of this object is touched after that).
+    pContainer->m_pWndDockBar = nullptr;
+    if (pFrame != nullptr)
+        pFrame->RemoveControlBar(this);
+    if (pHolding != nullptr)
+    {
+        if (pHolding->FindBar(pContainer) > 0)
+            pHolding->RemoveControlBar(pContainer, -1, 0);
+        pContainer->m_pDockBar = nullptr;
+    }
+    pContainer->DestroyWindow();
+    if (pFrame != nullptr && pMiniFrame == nullptr)
+        pFrame->DelayRecalcLayout();
+    if (pHoldingExt != nullptr && ::IsWindow(pHoldingExt->m_hWnd))
+        pHoldingExt->OnDynamicLayoutUpdate();
+}
+
+// ---------------------------------------------------------------------------
+// CExtDynControlBar
+
+CExtDynControlBar::CExtDynControlBar() : m_pWndDockBar(nullptr)
+{
+    m_bInBarMenus = false;
+    m_bAutoDelete = TRUE;
+}
+
+CExtDynControlBar::~CExtDynControlBar() {}
+
+int CExtDynControlBar::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CControlBar::OnCreate(lpcs) == -1)
+        return -1;
+    UINT nID = static_cast<UINT>(GetDlgCtrlID());
+    if (nID == AFX_IDW_DOCKBAR_FLOAT && IsKindOfClassNamed(this, ext_class_name::kDynTabControlBar))
+        nID = AFX_IDW_DOCKBAR_TOP;
+    CExtDockDynBar* pDockBar = CreateInnerDockBarObject();
+    if (pDockBar == nullptr)
+        return -1;
+    pDockBar->m_bAutoDelete = TRUE;
+    CWnd* pParent = GetParent();
+    if (pParent == nullptr ||
+        !pDockBar->Create(
+            pParent, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_ALIGN_TOP | CBRS_BORDER_ANY, nID))
+    {
+        delete pDockBar;
+        return -1;
+    }
+    pDockBar->SetParent(this);
+    m_pWndDockBar = pDockBar;
+    EnableToolTips(TRUE);
+    return 0;
+}
+
+CExtDockDynBar* CExtDynControlBar::CreateInnerDockBarObject()
+{
+    return new CExtDockDynBar;
+}
+
+void CExtDynControlBar::GetInnerExtBars(std::vector<CExtControlBar*>& arrBars) const
+{
+    arrBars.clear();
+    if (m_pWndDockBar == nullptr || m_pWndDockBar->GetSafeHwnd() == nullptr)
+        return;
+    for (INT_PTR i = 0; i < m_pWndDockBar->m_arrBars.GetSize(); ++i)
+    {
+        if (!IsBarEntry(m_pWndDockBar->m_arrBars[i]))
+            continue;
+        if (CExtControlBar* pExt =
+                DYNAMIC_DOWNCAST(CExtControlBar, static_cast<CControlBar*>(m_pWndDockBar->m_arrBars[i])))
+            arrBars.push_back(pExt);
+    }
+}
+
+CSize CExtDynControlBar::CalcDynamicLayout(int nLength, DWORD nMode)
+{
+    CSize size = CExtControlBar::CalcDynamicLayout(nLength, nMode);
+    if (m_pDockBar == nullptr || m_pDockBar->m_bLayoutQuery || m_pWndDockBar == nullptr ||
+        m_pWndDockBar->GetSafeHwnd() == nullptr)
+        return size;
+    if (m_pWndDockBar->GetDockedVisibleCount() == 0)
+    {
+        if (CFrameWnd* pFrame = GetDockingFrame())
+            pFrame->ShowControlBar(this, FALSE, FALSE);
+        return CSize(0, 0);
+    }
+    CFrameWnd* pParentFrame = GetParentFrame();
+    if (pParentFrame != nullptr && pParentFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) &&
+        !m_pWndDockBar->m_bLayoutLocked &&
+        static_cast<CMiniDockFrameWnd*>(pParentFrame)->GetFloatingDockBar() == m_pDockBar)
+        m_pWndDockBar->OnDynamicLayoutUpdate();
+    return size;
+}
+
+void CExtDynControlBar::PaintClientBackground(CDC& dc)
+{
+    if (m_pDockBar != nullptr && m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar)) && !IsFloating())
+    {
+        CExtControlBar::PaintClientBackground(dc);
+        return;
+    }
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CExtPaintManager* pPM = PM();
+    if (!(pPM->IsDockerBackgroundInherited(this) && pPM->PaintDockerBackground(true, &dc, this)))
+        dc.FillSolidRect(&rcClient, pPM->GetColor(1000, this));
+}
+
+void CExtDynControlBar::DoPaint(CDC* pDC)
+{
+    if (pDC == nullptr)
+        return;
+    if (m_pDockBar != nullptr && m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar)) && !IsFloating())
+    {
+        CExtControlBar::DoPaint(pDC);
+        return;
+    }
+    PaintClientBackground(*pDC);
+}
+
+void CExtDynControlBar::PaintNcArea(CDC& dc)
+{
+    if (m_pDockBar != nullptr && m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar)) && !IsFloating())
+    {
+        CExtControlBar::PaintNcArea(dc);
+        return;
+    }
+    CRect rcWnd, rcClient;
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
+    const int nSaved = dc.SaveDC();
+    dc.ExcludeClipRect(&rcClient);
+    CExtPaintManager* pPM = PM();
+    if (!(pPM->IsDockerBackgroundInherited(this) && pPM->PaintDockerBackground(false, &dc, this)))
+        dc.FillSolidRect(&rcWnd, pPM->GetColor(1000, this));
+    dc.RestoreDC(nSaved);
+}
+
+int CExtDynControlBar::GetCaptionExtentVert() const
+{
+    return 0;
+}
+
+int CExtDynControlBar::GetCaptionExtentHorz() const
+{
+    return 0;
+}
+
+bool CExtDynControlBar::FlashCaption(int, int, COLORREF, COLORREF)
+{
+    return false;
+}
+
+bool CExtDynControlBar::IsCaptionVisible(bool* pbOnTop, bool* pbShown) const
+{
+    if (pbOnTop != nullptr)
+        *pbOnTop = false;
+    if (pbShown != nullptr)
+        *pbShown = false;
+    return false;
+}
+
+void CExtDynControlBar::ShowBar(bool bShow, bool bDelay)
+{
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (m_pWndDockBar != nullptr && m_pWndDockBar->GetSafeHwnd() != nullptr)
+    {
+        std::vector<CControlBar*> arrBars;
+        m_pWndDockBar->CollectDockedBars(arrBars);
+        for (CControlBar* pBar : arrBars)
+        {
+            if (CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar))
+            {
+                pExt->ShowBar(bShow, true);
+                pExt->SetAppearanceFixed(false);
+            }
+            else if (pFrame != nullptr)
+                pFrame->ShowControlBar(pBar, bShow ? TRUE : FALSE, TRUE);
+        }
+    }
+    CExtControlBar::SetAppearanceFixed(true);
+    if (pFrame != nullptr)
+        pFrame->ShowControlBar(this, bShow ? TRUE : FALSE, TRUE);
+    if (!bDelay && pFrame != nullptr)
+        pFrame->RecalcLayout();
+}
+
+int CExtDynControlBar::GetMinWidth() const
+{
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    int n = 0;
+    for (CExtControlBar* pBar : arrBars)
+        n = AfxMax(n, pBar->GetMinWidth());
+    return n;
+}
+
+int CExtDynControlBar::GetMinHeight() const
+{
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    int n = 0;
+    for (CExtControlBar* pBar : arrBars)
+        n = AfxMax(n, pBar->GetMinHeight());
+    return n;
+}
+
+CSize CExtDynControlBar::GetMinFloatingSize() const
+{
+    return const_cast<CExtDynControlBar*>(this)->CalcMinFloatingSize();
+}
+
+CSize CExtDynControlBar::CalcMinFloatingSize()
+{
+    if (m_pWndDockBar == nullptr || m_pWndDockBar->GetSafeHwnd() == nullptr)
+        return CExtControlBar::GetMinFloatingSize();
+    CExtDockDynBar::VisibleLayout_t layout;
+    m_pWndDockBar->BuildVisibleLayout(layout);
+    // Rows one under the other: as wide as the longest row's minimum
+    // lengths, as high as the rows' minimum thicknesses together; the other
+    // way round for columns.
+    if (m_pWndDockBar->IsHorizontalLayout())
+        return CSize(layout.m_nMaxMinLength, layout.m_nMinThicknessSum);
+    return CSize(layout.m_nMinThicknessSum, layout.m_nMaxMinLength);
+}
+
+void CExtDynControlBar::RepositionClientWindow(int cx, int cy, bool bRedraw)
+{
+    if (m_hWnd == nullptr || m_pWndDockBar == nullptr || m_pWndDockBar->GetSafeHwnd() == nullptr)
+        return;
+    CRect rc(0, 0, cx, cy);
+    if (cx < 0 || cy < 0)
+        GetClientRect(&rc);
+    CRect rcDockBar;
+    m_pWndDockBar->GetWindowRect(&rcDockBar);
+    ScreenToClient(&rcDockBar);
+    if (rcDockBar != rc)
+        m_pWndDockBar->MoveWindow(&rc, bRedraw ? TRUE : FALSE);
+    else if (bRedraw)
+    {
+        CExtDockDynBar::VisibleLayout_t layout;
+        m_pWndDockBar->BuildVisibleLayout(layout);
+        if (!layout.IsEmpty() && rc.Width() > 0 && rc.Height() > 0)
+        {
+            m_pWndDockBar->m_bSizeChanged = true;
+            m_pWndDockBar->AlignVisibleLayout(layout);
+        }
+    }
+    m_pWndDockBar->OnDynamicLayoutUpdate();
+}
+
+// The permission queries: false as soon as one inner bar says no.
+#define EXT_DYN_PERMISSION(Name)                             \
+    bool CExtDynControlBar::Name(CExtControlBar* pBar) const \
+    {                                                        \
+        std::vector<CExtControlBar*> arrBars;                \
+        GetInnerExtBars(arrBars);                            \
+        for (CExtControlBar * pInner : arrBars)              \
+            if (!pInner->Name(pBar))                         \
+                return false;                                \
+        return CExtControlBar::Name(pBar);                   \
+    }
+EXT_DYN_PERMISSION(IsRowResizingEnabled)
+EXT_DYN_PERMISSION(IsBarResizingEnabled)
+EXT_DYN_PERMISSION(IsDraggingEnabled)
+EXT_DYN_PERMISSION(IsDockingToggleEnabled)
+EXT_DYN_PERMISSION(IsOptionsButtonEnabled)
+EXT_DYN_PERMISSION(IsCloseEnabled)
+EXT_DYN_PERMISSION(IsAutoHideEnabled)
+#undef EXT_DYN_PERMISSION
+
+void CExtDynControlBar::OnDragPhaseNotify(CExtControlBar* pBarDragged, int nValue, bool bStarted, bool bEnded)
+{
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    for (CExtControlBar* pBar : arrBars)
+        pBar->OnDragPhaseNotify(pBarDragged, nValue, bStarted, bEnded);
+    CExtControlBar::OnDragPhaseNotify(pBarDragged, nValue, bStarted, bEnded);
+}
+
+void CExtDynControlBar::OnFrameNcActivate(bool bActive)
+{
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    for (CExtControlBar* pBar : arrBars)
+        pBar->OnFrameNcActivate(bActive);
+}
+
+bool CExtDynControlBar::CanTabWith(CExtControlBar* pBar) const
+{
+    if (!CExtControlBar::CanTabWith(pBar))
+        return false;
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    for (CExtControlBar* pInner : arrBars)
+        if (!pInner->CanTabWith(pBar))
+            return false;
+    return true;
+}
+
+int CExtDynControlBar::GetBarKey() const
+{
+    return 0;
+}
+
+void CExtDynControlBar::SetBarKey(int) {}
+
+bool CExtDynControlBar::OnNcButtonClickHook(CExtBarNcAreaButton* pButton, CPoint ptWnd, bool& bResult)
+{
+    // A hook may destroy bars: each is looked up again by its window.
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    std::vector<HWND> arrWnds;
+    for (CExtControlBar* pBar : arrBars)
+        arrWnds.push_back(pBar->m_hWnd);
+    const HWND hWndSelf = m_hWnd;
+    const HWND hWndDockBar = m_pWndDockBar != nullptr ? m_pWndDockBar->m_hWnd : nullptr;
+    bool bHandled = false;
+    for (HWND hWnd : arrWnds)
+    {
+        CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd));
+        if (pBar != nullptr && ::IsWindow(hWnd) && pBar->OnNcButtonClickHook(pButton, ptWnd, bResult))
+            bHandled = true;
+    }
+    if (bHandled)
+        return true;
+    if (!::IsWindow(hWndSelf) || hWndDockBar == nullptr || !::IsWindow(hWndDockBar))
+        return false;
+    return CExtControlBar::OnNcButtonClickHook(pButton, ptWnd, bResult);
+}
+
+void CExtDynControlBar::OnNcButtonClickDone(CExtBarNcAreaButton* pButton, CPoint ptWnd)
+{
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    std::vector<HWND> arrWnds;
+    for (CExtControlBar* pBar : arrBars)
+        arrWnds.push_back(pBar->m_hWnd);
+    for (HWND hWnd : arrWnds)
+    {
+        CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd));
+        if (pBar != nullptr && ::IsWindow(hWnd))
+            pBar->OnNcButtonClickDone(pButton, ptWnd);
+    }
+}
+
+// The other hooks: the first inner bar that answers wins.
+#define EXT_DYN_HOOK(Name, Params, Args)      \
+    bool CExtDynControlBar::Name Params       \
+    {                                         \
+        std::vector<CExtControlBar*> arrBars; \
+        GetInnerExtBars(arrBars);             \
+        for (CExtControlBar * pBar : arrBars) \
+            if (pBar->Name Args)              \
+                return true;                  \
+        return CExtControlBar::Name Args;     \
+    }
+EXT_DYN_HOOK(OnNcButtonQueryVisible, (CExtBarNcAreaButton * pButton, bool& bVisible), (pButton, bVisible))
+EXT_DYN_HOOK(OnNcButtonDraw, (CExtBarNcAreaButton * pButton, CDC& dc), (pButton, dc))
+EXT_DYN_HOOK(OnNcButtonHover, (CExtBarNcAreaButton * pButton, CPoint ptWnd, UINT& nHitTest), (pButton, ptWnd, nHitTest))
+EXT_DYN_HOOK(OnNcButtonQueryCursor, (CExtBarNcAreaButton * pButton, CPoint ptWnd, HCURSOR& hCursor),
+             (pButton, ptWnd, hCursor))
+EXT_DYN_HOOK(OnNcButtonReposition, (CExtBarNcAreaButton * pButton, CExtBarNcAreaButton* pPrevButton),
+             (pButton, pPrevButton))
+EXT_DYN_HOOK(OnNcButtonQueryTip, (CExtBarNcAreaButton * pButton, CPoint ptWnd, TOOLINFO* pTI, INT_PTR& nResult),
+             (pButton, ptWnd, pTI, nResult))
+#undef EXT_DYN_HOOK
+
+bool CExtDynControlBar::IsAppearanceFixed() const
+{
+    if (CExtControlBar::IsAppearanceFixed())
+        return true;
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    for (CExtControlBar* pBar : arrBars)
+        if (pBar->IsAppearanceFixed())
+            return true;
+    return false;
+}
+
+void CExtDynControlBar::SetAppearanceFixed(bool bFixed)
+{
+    CExtControlBar::SetAppearanceFixed(bFixed);
+    std::vector<CExtControlBar*> arrBars;
+    GetInnerExtBars(arrBars);
+    for (CExtControlBar* pBar : arrBars)
+        pBar->SetAppearanceFixed(bFixed);
+}
