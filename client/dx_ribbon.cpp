@@ -8,7 +8,7 @@
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 
 namespace {
 

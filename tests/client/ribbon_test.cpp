@@ -13,7 +13,7 @@
 #include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 
 #include <gtest/gtest.h>
 

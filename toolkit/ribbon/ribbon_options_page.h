@@ -14,7 +14,7 @@
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/frame/wff.h"
 #include "toolkit/ribbon/ribbon_options_ids.h"
-#include "toolkit/toolbar/customize_command_list_box.h"
+#include "toolkit/toolbar/customize/customize_command_list_box.h"
 
 class CExtRibbonBar;
 class CExtRibbonOptionsDialog;

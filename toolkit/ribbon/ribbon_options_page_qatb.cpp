@@ -12,8 +12,8 @@
 #include "toolkit/ribbon/ribbon_options_qatb_ids.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_form.h"
-#include "toolkit/toolbar/customize_page_keyboard.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_page_keyboard.h"
 #include "toolkit/toolbar/toolbar_ids.h"
 
 #include <vector>

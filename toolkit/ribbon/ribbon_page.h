@@ -12,7 +12,7 @@
 #include "toolkit/menu/popup_screen_tip_wnd.h"
 #include "toolkit/ribbon/toolbox_wnd.h"
 #include "toolkit/theme/core/theme_services.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 
 #include <string>

@@ -12,7 +12,7 @@
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>

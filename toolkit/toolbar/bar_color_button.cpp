@@ -7,7 +7,7 @@
 #include "toolkit/menu/popup_color_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/toolbar/toolbar_ids.h"
 

@@ -4,7 +4,7 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_undo_redo_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>

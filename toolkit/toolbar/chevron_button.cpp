@@ -10,7 +10,7 @@
 #include "toolkit/docking/docking_ids.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/toolbar_ids.h"
 
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
 #include <vector>

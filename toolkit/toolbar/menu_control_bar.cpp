@@ -8,7 +8,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/nc_frame_watch_mdimf.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 

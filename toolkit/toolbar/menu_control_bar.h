@@ -13,7 +13,7 @@
 
 #include "toolkit/base/hook_sink.h"
 #include "toolkit/base/hook_spy.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 class CExtBarMdiDocButton;

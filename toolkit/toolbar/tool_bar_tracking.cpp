@@ -5,7 +5,7 @@
 // its menu.
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>

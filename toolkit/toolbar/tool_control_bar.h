@@ -14,7 +14,7 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/bar_button.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include <algorithm>
 #include <vector>

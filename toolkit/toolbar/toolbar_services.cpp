@@ -6,8 +6,8 @@
 #include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_site.h"
-#include "toolkit/toolbar/customize_toolbars_list.h"
+#include "toolkit/toolbar/customize/customize_site.h"
+#include "toolkit/toolbar/customize/customize_toolbars_list.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 

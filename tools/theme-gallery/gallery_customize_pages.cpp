@@ -8,11 +8,11 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/res_dlg.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
-#include "toolkit/toolbar/customize_key_map.h"
-#include "toolkit/toolbar/customize_page_commands.h"
-#include "toolkit/toolbar/customize_page_keyboard.h"
-#include "toolkit/toolbar/customize_page_parms.h"
-#include "toolkit/toolbar/customize_pages_ids.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_page_commands.h"
+#include "toolkit/toolbar/customize/customize_page_keyboard.h"
+#include "toolkit/toolbar/customize/customize_page_parms.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 
 namespace theme_gallery {
 namespace {

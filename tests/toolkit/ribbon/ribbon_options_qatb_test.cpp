@@ -7,7 +7,7 @@
 #include "tests/toolkit/ribbon/ribbon_bar_fixture.h"
 #include "toolkit/ribbon/ribbon_options_dialog.h"
 #include "toolkit/ribbon/ribbon_options_page_qatb.h"
-#include "toolkit/toolbar/customize_form.h"
+#include "toolkit/toolbar/customize/customize_form.h"
 
 #include <algorithm>
 #include <memory>

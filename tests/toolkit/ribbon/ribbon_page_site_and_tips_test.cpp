@@ -16,7 +16,7 @@
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 
 #include <memory>
 #include <string>

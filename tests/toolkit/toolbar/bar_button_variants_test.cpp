@@ -20,7 +20,7 @@
 #include "toolkit/toolbar/bar_color_button.h"
 #include "toolkit/toolbar/bar_label_button.h"
 #include "toolkit/toolbar/bar_undo_redo_button.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <vector>

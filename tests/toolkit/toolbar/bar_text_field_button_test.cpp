@@ -17,7 +17,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <string>

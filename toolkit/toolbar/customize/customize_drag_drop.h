@@ -12,7 +12,7 @@
 #include "framework/ole_drag_source.h"
 #include "framework/ole_drop.h"
 
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 class CExtCustomizeSite::CCmdDropSource : public COleDropSource
 {

@@ -8,7 +8,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/res_dlg.h"
-#include "toolkit/toolbar/customize_toolbars_list.h"
+#include "toolkit/toolbar/customize/customize_toolbars_list.h"
 
 class CExtCustomizeSite;
 class CExtToolControlBar;

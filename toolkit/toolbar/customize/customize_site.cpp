@@ -1,4 +1,4 @@
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -14,8 +14,8 @@
 #include "toolkit/toolbar/bar_color_button.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
 #include "toolkit/toolbar/bar_undo_redo_button.h"
-#include "toolkit/toolbar/customize_drag_drop.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_drag_drop.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 

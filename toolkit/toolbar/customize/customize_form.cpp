@@ -1,13 +1,13 @@
-#include "toolkit/toolbar/customize_form.h"
+#include "toolkit/toolbar/customize/customize_form.h"
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/local_resource_helper.h"
-#include "toolkit/toolbar/customize_form_ids.h"
-#include "toolkit/toolbar/customize_page_commands.h"
-#include "toolkit/toolbar/customize_page_keyboard.h"
-#include "toolkit/toolbar/customize_page_parms.h"
-#include "toolkit/toolbar/customize_page_toolbars.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_form_ids.h"
+#include "toolkit/toolbar/customize/customize_page_commands.h"
+#include "toolkit/toolbar/customize/customize_page_keyboard.h"
+#include "toolkit/toolbar/customize/customize_page_parms.h"
+#include "toolkit/toolbar/customize/customize_page_toolbars.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 // ---- the site's side ---------------------------------------------------------------------
 

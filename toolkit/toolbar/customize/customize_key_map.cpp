@@ -1,4 +1,4 @@
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 
 #include "toolkit/base/resource_manager.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 
 #include <functional>
 #include <vector>

@@ -11,7 +11,7 @@
 
 #include "framework/framework.h"
 
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include <utility>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The command list of the Customize dialog: lines of command-tree nodes,
 // their measuring and painting as menu items, and the command drag.
-#include "toolkit/toolbar/customize_command_list_box.h"
+#include "toolkit/toolbar/customize/customize_command_list_box.h"
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/cmd_item.h"
@@ -9,8 +9,8 @@
 #include "toolkit/theme/core/paint_control_frames.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_menu_items.h"
-#include "toolkit/toolbar/customize_form.h"
-#include "toolkit/toolbar/customize_pages_ids.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "toolkit/toolbar/customize_toolbars_list.h"
+#include "toolkit/toolbar/customize/customize_toolbars_list.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/bars/control_bar.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 namespace {
 

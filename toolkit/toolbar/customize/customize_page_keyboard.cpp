@@ -1,13 +1,13 @@
 // The Customize dialog's Keyboard page.
-#include "toolkit/toolbar/customize_page_keyboard.h"
+#include "toolkit/toolbar/customize/customize_page_keyboard.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
-#include "toolkit/toolbar/customize_form.h"
-#include "toolkit/toolbar/customize_page_commands.h"
-#include "toolkit/toolbar/customize_pages_ids.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_page_commands.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 #include "toolkit/toolbar/toolbar_ids.h"
 
 IMPLEMENT_DYNCREATE(CExtCustomizePageKeyboard, CExtResPP)

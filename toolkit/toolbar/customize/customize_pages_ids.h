@@ -1,5 +1,5 @@
 // Resource ids of the Customize dialog's Commands, Keyboard and Options
-// pages (toolkit/toolbar/res/customize_pages.rc, included by
+// pages (toolkit/toolbar/customize/res/customize_pages.rc, included by
 // toolkit/toolkit.rc).
 #pragma once
 

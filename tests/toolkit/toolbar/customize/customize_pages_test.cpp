@@ -17,11 +17,11 @@
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
-#include "toolkit/toolbar/customize_key_map.h"
-#include "toolkit/toolbar/customize_page_commands.h"
-#include "toolkit/toolbar/customize_page_keyboard.h"
-#include "toolkit/toolbar/customize_page_parms.h"
-#include "toolkit/toolbar/customize_pages_ids.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_page_commands.h"
+#include "toolkit/toolbar/customize/customize_page_keyboard.h"
+#include "toolkit/toolbar/customize/customize_page_parms.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <vector>

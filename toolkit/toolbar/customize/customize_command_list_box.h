@@ -10,7 +10,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/pm_bridge.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include <vector>
 

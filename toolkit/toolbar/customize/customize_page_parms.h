@@ -7,7 +7,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/res_dlg.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 class CExtCustomizePageParms : public CExtResPP
 {

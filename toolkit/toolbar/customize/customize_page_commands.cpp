@@ -1,9 +1,9 @@
 // The Customize dialog's Commands page.
-#include "toolkit/toolbar/customize_page_commands.h"
+#include "toolkit/toolbar/customize/customize_page_commands.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/toolbar/customize_pages_ids.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 
 IMPLEMENT_DYNCREATE(CExtCustomizePageCommands, CExtResPP)
 

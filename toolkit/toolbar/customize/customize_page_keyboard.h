@@ -9,9 +9,9 @@
 
 #include "toolkit/base/res_dlg.h"
 #include "toolkit/frame/edit_hot_key.h"
-#include "toolkit/toolbar/customize_command_list_box.h"
-#include "toolkit/toolbar/customize_key_map.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_command_list_box.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 class CExtCustomizePageKeyboard : public CExtResPP, public CExtCustomizeSite::ICustomizeCategoryEnumSite
 {

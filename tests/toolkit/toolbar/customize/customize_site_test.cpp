@@ -21,7 +21,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // delete, the in-place name, the button image commands with the picture
 // grid, the display style and the group mark) and the picture grid's
 // parameters.
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/cmd_item.h"

@@ -1,14 +1,14 @@
 // The Customize dialog's Options page.
-#include "toolkit/toolbar/customize_page_parms.h"
+#include "toolkit/toolbar/customize/customize_page_parms.h"
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/customize_form.h"
-#include "toolkit/toolbar/customize_page_commands.h"
-#include "toolkit/toolbar/customize_pages_ids.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_page_commands.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 IMPLEMENT_DYNCREATE(CExtCustomizePageParms, CExtResPP)

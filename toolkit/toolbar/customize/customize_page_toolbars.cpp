@@ -1,4 +1,4 @@
-#include "toolkit/toolbar/customize_page_toolbars.h"
+#include "toolkit/toolbar/customize/customize_page_toolbars.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -6,10 +6,10 @@
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
 #include "toolkit/menu/local_resource_helper.h"
-#include "toolkit/toolbar/customize_form.h"
-#include "toolkit/toolbar/customize_form_ids.h"
-#include "toolkit/toolbar/customize_key_map.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_form_ids.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 namespace {

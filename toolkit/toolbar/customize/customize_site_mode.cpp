@@ -1,14 +1,14 @@
 // CExtCustomizeSite: customize mode (its modal loop, entering and leaving
 // it), the messages of the hooked host and MDI client, and the popup menu
 // that shows a node's children in customize mode.
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/toolbar/customize_drag_drop.h"
+#include "toolkit/toolbar/customize/customize_drag_drop.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/toolbar/toolbar_ids.h"

@@ -8,8 +8,8 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/res_dlg.h"
-#include "toolkit/toolbar/customize_command_list_box.h"
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_command_list_box.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 class CExtCustomizePageCommands : public CExtResPP, public CExtCustomizeSite::ICustomizeCategoryEnumSite
 {

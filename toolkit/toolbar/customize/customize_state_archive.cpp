@@ -8,12 +8,12 @@
 // Loading reads and checks the whole archive first and changes the site
 // only when all of it was read: a damaged archive leaves the user bars,
 // trees and key maps as they were.
-#include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "toolkit/toolbar/customize_drag_drop.h"
+#include "toolkit/toolbar/customize/customize_drag_drop.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/resource_manager.h"
