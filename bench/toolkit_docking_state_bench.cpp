@@ -15,7 +15,7 @@
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/state/docking_state.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "bench/bench_clock.h"
 #include "bench/docking_bench_bars.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/framework.h"
-#include "toolkit/controls/lists/msg_box_ids.h"
+#include "toolkit/controls/msg_box_ids.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"

@@ -1,6 +1,6 @@
 #include "toolkit/toolkit_services.h"
 
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/docking/state/bar_menus.h"
 #include "toolkit/docking/tabbed/docking_tab_services.h"

@@ -4,7 +4,7 @@
 #include "toolkit/ribbon/ribbon_bar.h"
 
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_button_group.h"

@@ -2,7 +2,7 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_kinds.h"
 #include "toolkit/ribbon/ribbon_ids.h"

@@ -10,7 +10,7 @@
 
 #include "toolkit/controls/colour/colour_dialog.h"
 #include "toolkit/controls/colour/colour_palette_wnd.h"
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"

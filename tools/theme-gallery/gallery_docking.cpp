@@ -6,7 +6,7 @@
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/docking/bars/control_bar.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

@@ -6,7 +6,7 @@
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/controls/colour/colour_ids.h"
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/menu/local_resource_helper.h"
 
 #include <algorithm>

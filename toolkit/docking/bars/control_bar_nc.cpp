@@ -3,7 +3,7 @@
 // painting through the installed theme, the caption buttons' hover tracking
 // and tips, and the painting of the client background.
 #include "toolkit/docking/bars/control_bar.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 
 #include "toolkit/base/resource_manager.h"

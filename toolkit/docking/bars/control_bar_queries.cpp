@@ -6,7 +6,7 @@
 
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_internal.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"

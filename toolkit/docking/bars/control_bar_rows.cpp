@@ -6,7 +6,7 @@
 #include "toolkit/docking/bars/control_bar.h"
 
 #include "toolkit/docking/bars/dock_bar.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/menu/popup_menu_wnd.h"

@@ -276,7 +276,7 @@ protected:
 };
 
 // The nested dock bar of a docking container (CExtDynControlBar,
-// dyn_control_bar.h, where its layout lives): its rows share the container's
+// containers/container_bar.h, where its layout lives): its rows share the container's
 // client area pixel by pixel, minimum sizes kept. It is laid out by its
 // container only and leaves the frame's bar list on its first WM_SIZE.
 class CExtDockDynBar : public CExtDockBar

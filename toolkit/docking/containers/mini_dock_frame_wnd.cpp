@@ -7,7 +7,7 @@
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"

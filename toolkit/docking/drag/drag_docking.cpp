@@ -8,7 +8,7 @@
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/tabbed/dyn_auto_hide_slider.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/bars/frame_utilities.h"

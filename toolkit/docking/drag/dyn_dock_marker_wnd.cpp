@@ -8,7 +8,7 @@
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/drag/drag_docking.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/theme/core/paint_dock_markers.h"

@@ -9,7 +9,7 @@
 #include "toolkit/docking/docking_ids.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/tabbed/dyn_auto_hide_slider.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/frame/frame_popup_services.h"

@@ -7,7 +7,7 @@
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/tabbed/dyn_auto_hide_area.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"

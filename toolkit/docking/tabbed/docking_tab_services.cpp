@@ -5,7 +5,7 @@
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/docking_internal.h"
-#include "toolkit/docking/state/dynamic_control_bar.h"
+#include "toolkit/docking/state/dynamic_bar.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // each other, and whose CExtDynTabWnd strip has one tab per bar (the bar is
 // the tab's data). Switching tabs only changes the z order. A group is made
 // by CExtControlBar::DockControlBarIntoTabbed; bars leave by floating, and a
-// group left with one bar dissolves (dyn_control_bar.cpp).
+// group left with one bar dissolves (container_bar.cpp).
 // CExtDynamicTabbedControlBar is the same group for the bars of a dynamic bar
 // site, which an application supplies through
 // CExtControlBar::g_nMsgCreateTabbedBar.
@@ -21,7 +21,7 @@
 
 #include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/docking/tabbed/bar_tab_items.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 
 class CExtDynTabControlBar;
 

@@ -11,7 +11,7 @@
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/controls/colour/colour_dialog.h"
 #include "toolkit/controls/colour/colour_ids.h"
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // its row, a row of its own and swapping rows.
 #include "tests/toolkit/docking/docking_test_support.h"
 
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "tests/support/message_recorder.h"
 
 #include "toolkit/docking/drag/dragging_state.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 
 #include <cstdlib>

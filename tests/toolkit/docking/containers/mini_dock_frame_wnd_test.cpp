@@ -7,7 +7,7 @@
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "tests/support/message_recorder.h"
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 
 using namespace docking_test;

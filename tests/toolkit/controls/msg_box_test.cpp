@@ -11,7 +11,7 @@
 #include "tests/support/modal_steps.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/frame/message_box_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

@@ -2,7 +2,7 @@
 // bar CExtDockDynBar: the visible layout (rows of visible bars), its
 // one-pixel alignment to the container's client area, the dissolving of a
 // container left with one bar or none.
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"

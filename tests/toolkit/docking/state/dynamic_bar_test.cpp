@@ -8,13 +8,13 @@
 #include "toolkit/tabs/tab_page_container_wnd.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_ids.h"
-#include "toolkit/docking/state/dynamic_control_bar.h"
+#include "toolkit/docking/state/dynamic_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <memory>
 #include <vector>
 
-namespace dynamic_control_bar_test {
+namespace dynamic_bar_test {
 
 using namespace docking_test;
 
@@ -399,4 +399,4 @@ TEST(DynamicBarMdiTest, MdiDocumentRoundTrip)
     test_support::PumpPending();
 }
 
-} // namespace dynamic_control_bar_test
+} // namespace dynamic_bar_test

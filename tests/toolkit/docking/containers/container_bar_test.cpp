@@ -5,7 +5,7 @@
 // bar or none, through real docking moves in a real frame.
 #include "tests/toolkit/docking/docking_test_support.h"
 
-#include "toolkit/docking/containers/dyn_control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/bitmap.h"
-#include "toolkit/controls/lists/msg_box_ids.h"
+#include "toolkit/controls/msg_box_ids.h"
 #include "toolkit/frame/edit.h"
 #include "toolkit/frame/label.h"
 #include "toolkit/frame/ncsb.h"

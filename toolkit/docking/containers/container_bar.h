@@ -4,7 +4,7 @@
 // dock bar and holds a nested dock bar (CExtDockDynBar, dock_bar.h) in which
 // the bars lie in rows again. Containers nest to any depth. The nested dock
 // bar shares the container's client area among its rows and the bars of each
-// row pixel by pixel (dyn_control_bar.cpp); a container left with one bar
+// row pixel by pixel (container_bar.cpp); a container left with one bar
 // gives it its place and size and is destroyed, an empty one just goes.
 #pragma once
 

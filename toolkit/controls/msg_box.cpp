@@ -1,7 +1,7 @@
 // CExtMsgBox: the template, the buttons of the style word, the child
 // controls and their layout, the count-down, the keys and the remembered
 // answer; the free functions and the frame's message-box service.
-#include "toolkit/controls/lists/msg_box.h"
+#include "toolkit/controls/msg_box.h"
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/message_box_services.h"

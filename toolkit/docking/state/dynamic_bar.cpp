@@ -1,4 +1,4 @@
-#include "toolkit/docking/state/dynamic_control_bar.h"
+#include "toolkit/docking/state/dynamic_bar.h"
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/tabs/tab_page_container_wnd.h"
