@@ -17,9 +17,14 @@ The rules:
     ("CExtXxx") or a window class ("Talvex-Xxx") of a later subsystem, or of
     none built yet, stands only in such a header of the subsystem that needs
     it;
-  - guards: nothing makes a missing part vanish in silence: no __has_include,
-    and no CMake branch on whether a list of sources is empty or a source
-    file exists.
+  - nesting: a library in a subfolder of another library's folder stands
+    above that library in the order (toolkit/toolbar/iconedit above
+    toolkit/toolbar), so the folder tree reads the floors bottom up;
+  - guards: nothing makes a missing part vanish in silence: no __has_include
+    (in sources, headers and resource scripts), and no CMake branch on a
+    variable that holds sources or resources (one named *_SOURCES,
+    *_RESOURCES or *_SRCS, or one set, appended to or globbed from source or
+    resource files) nor on whether a source file exists.
 Tests and tools are checked for guards only: a test may reach whatever it
 tests.
 """
@@ -32,7 +37,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Toolkit subsystems bottom up; hedit/ is the formatted edit control.
 TOOLKIT_ORDER = ["toolkit/base", "toolkit/text", "toolkit/theme", "toolkit/frame", "hedit",
                  "toolkit/menu", "toolkit/tabs", "toolkit/docking", "toolkit/toolbar", "toolkit/controls",
-                 "toolkit/toolbar/iconedit", "toolkit/ribbon", "toolkit/grid", "toolkit/formula", "toolkit/pickers",
+                 "toolkit/controls/lists", "toolkit/controls/colour", "toolkit/toolbar/iconedit", "toolkit/ribbon", "toolkit/grid", "toolkit/formula", "toolkit/pickers",
                  "toolkit/shell"]
 CHECKED = ["framework", "toolkit", "hedit", "auction", "client"]
 GUARDED = CHECKED + ["tests", "tools", "bench", "cmake"]
@@ -46,7 +51,58 @@ MESSAGE_NAME = re.compile(r'^CExt\w*::')
 CLASS_NAME = re.compile(r'^CExt\w+$')
 WINDOW_CLASS_NAME = re.compile(r'^Talvex-[\w-]+$')
 GUARD_CPP = re.compile(r'__has_include')
-GUARD_CMAKE = re.compile(r'^\s*(?:else)?if\s*\(\s*(?:NOT\s+)?(?:\w*_SOURCES\b|EXISTS\b)', re.IGNORECASE)
+GUARD_CMAKE_IF = re.compile(r'^\s*(?:else)?if\s*\((.*)', re.IGNORECASE)
+SOURCE_LIST_NAME = re.compile(r'^\w*_(?:SOURCES|RESOURCES|SRCS)$', re.IGNORECASE)
+# set(VAR ...), list(APPEND VAR ...), file(GLOB VAR ...): the variable and its values.
+CMAKE_LIST_SETTER = re.compile(r'\b(?:set\s*\(\s*(\w+)|list\s*\(\s*(?:APPEND|PREPEND|INSERT)\s+(\w+)|'
+                               r'file\s*\(\s*GLOB(?:_RECURSE)?\s+(\w+))([^)]*)', re.IGNORECASE)
+SOURCE_FILE = re.compile(r'\.(?:c|cc|cpp|cxx|h|hpp|rc)\b', re.IGNORECASE)
+CMAKE_WORD = re.compile(r'\$\{(\w+)\}|\b(\w+)\b')
+
+
+def nesting_problems(order):
+    """A library whose folder lies inside another library's folder stands
+    above that library: one line for each that the order puts below."""
+    problems = []
+    for k, sub in enumerate(order):
+        for j, parent in enumerate(order):
+            if sub.startswith(parent + "/") and k < j:
+                problems.append("tools/check-layers.py: %s lies inside %s but stands below it: a library in a "
+                                "subfolder always stands above the library of its parent folder" % (sub, parent))
+    return problems
+
+
+def source_list_variables(cmake_texts):
+    """The CMake variables that hold sources or resources: named so, or set,
+    appended to or globbed from source or resource files in any of the
+    texts."""
+    names = set()
+    for text in cmake_texts:
+        for m in CMAKE_LIST_SETTER.finditer(strip_cmake_comments(text)):
+            name = m.group(1) or m.group(2) or m.group(3)
+            if SOURCE_FILE.search(m.group(4)):
+                names.add(name)
+    return names
+
+
+def strip_cmake_comments(text):
+    return "\n".join(line.split("#", 1)[0] for line in text.split("\n"))
+
+
+def cmake_guard(line, source_lists):
+    """Whether the CMake line branches on a list of sources or resources, or
+    on whether a file exists."""
+    m = GUARD_CMAKE_IF.match(line)
+    if not m:
+        return False
+    condition = m.group(1)
+    if re.search(r'\bEXISTS\b', condition, re.IGNORECASE):
+        return True
+    for w in CMAKE_WORD.finditer(condition):
+        word = w.group(1) or w.group(2)
+        if SOURCE_LIST_NAME.match(word) or word in source_lists:
+            return True
+    return False
 
 
 def area_of(path):
@@ -139,7 +195,7 @@ def read(full):
 
 def check(root):
     """Every problem of the tree at root, as "file:line: why" lines."""
-    problems = []
+    problems = nesting_problems(TOOLKIT_ORDER)
     sources = {rel: code_lines(read(full)) for rel, full in walk(root, CHECKED, (".h", ".cpp", ".rc"))}
 
     # Where classes and window classes are defined.
@@ -190,20 +246,23 @@ def check(root):
                             % (places[1], name, ", ".join(p for p in places if p != places[1])))
 
     # Guards that make a missing part vanish.
-    for rel, full in walk(root, GUARDED, (".h", ".cpp")):
+    for rel, full in walk(root, GUARDED, (".h", ".cpp", ".rc")):
         for number, line in code_lines(read(full)):
             if GUARD_CPP.search(line):
-                problems.append("%s:%d: __has_include makes a missing header vanish in silence" % (rel, number))
+                problems.append("%s:%d: __has_include makes a missing file vanish in silence" % (rel, number))
     cmake_files = [("CMakeLists.txt", os.path.join(root, "CMakeLists.txt"))] if os.path.exists(
         os.path.join(root, "CMakeLists.txt")) else []
     cmake_files += list(walk(root, GUARDED, "cmake"))
-    for rel, full in cmake_files:
-        lines = read(full).splitlines()
+    texts = {rel: read(full) for rel, full in cmake_files}
+    source_lists = source_list_variables(texts.values())
+    for rel, _ in cmake_files:
+        lines = texts[rel].splitlines()
         for number, line in enumerate(lines, 1):
             # A branch that stops the configuration with an error is loud, not silent.
             loud = number < len(lines) and "FATAL_ERROR" in lines[number]
-            if GUARD_CMAKE.match(line.split("#", 1)[0]) and not loud:
-                problems.append("%s:%d: a branch on missing sources makes a part vanish in silence" % (rel, number))
+            if cmake_guard(line.split("#", 1)[0], source_lists) and not loud:
+                problems.append("%s:%d: a branch on a list of sources or resources, or on a missing file, makes a "
+                                "part vanish in silence" % (rel, number))
     return problems
 
 

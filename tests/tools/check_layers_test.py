@@ -67,9 +67,36 @@ CASES = [
     ("guards", {
         "framework/exceptions.cpp": '#if __has_include("framework/app.h")\n#endif\n',
         "tests/framework/core_test.cpp": '#if __has_include("framework/archive.h")\n#endif\n',
+        "client/client.rc": '#include "client/ids.h"\n#if __has_include("dialogs.rc")\n#include "dialogs.rc"\n#endif\n',
         "auction/CMakeLists.txt": "if(AUCTION_SOURCES)\n  add_library(auction STATIC ${AUCTION_SOURCES})\nendif()\n",
         "framework/CMakeLists.txt": "if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/platform.cpp)\nendif()\n",
-    }, ["__has_include", "__has_include", "missing sources", "missing sources"]),
+    }, ["__has_include", "__has_include", "__has_include", "branch on", "branch on"]),
+    ("CMake branches on variables that hold sources or resources", {
+        # Named as a list of sources or resources.
+        "framework/CMakeLists.txt": "set(FRAMEWORK_RESOURCES \"\")\ninclude(window.cmake)\n"
+                                    "if(FRAMEWORK_RESOURCES)\n  add_library(framework_res OBJECT ${FRAMEWORK_RESOURCES})\n"
+                                    "endif()\nif(NOT LEGACY_SRCS)\nendif()\n",
+        # Filled with files, in this file or in another one.
+        "framework/window.cmake": "list(APPEND FRAMEWORK_PARTS ${CMAKE_CURRENT_LIST_DIR}/window.cpp)\n",
+        "toolkit/CMakeLists.txt": "if(FRAMEWORK_PARTS)\nendif()\nset(_icons a.rc b.rc)\nelseif(${_icons})\n"
+                                  "file(GLOB _found CONFIGURE_DEPENDS *.cpp)\nif(NOT _found)\nendif()\n",
+    }, ["CMakeLists.txt:3: a branch", "CMakeLists.txt:6: a branch", "toolkit/CMakeLists.txt:1:",
+        "toolkit/CMakeLists.txt:4:", "toolkit/CMakeLists.txt:6:"]),
+    ("CMake branches on other variables, or loud ones on sources", {
+        "toolkit/CMakeLists.txt": "set(LIBS user32 gdi32)\nif(LIBS)\nendif()\nif(IMAGEMAGICK_CONVERT)\nendif()\n"
+                                  "if(NOT S_SOURCES)\n  message(FATAL_ERROR \"no sources\")\nendif()\n"
+                                  "file(GLOB _fragments *.cmake)\nif(_fragments)\nendif()\n"
+                                  "# if(OLD_SOURCES) in a comment\n",
+    }, []),
+]
+
+# Orders of libraries and how many of them stand below the library of their
+# parent folder.
+NESTING = [
+    ("a subfolder's library above its parent's", ["toolkit/toolbar", "toolkit/controls", "toolkit/toolbar/iconedit"], 0),
+    ("a subfolder's library below its parent's", ["toolkit/controls/tabs", "toolkit/docking", "toolkit/controls"], 1),
+    ("two levels, the middle one below its parent", ["toolkit/grid/tree/print", "toolkit/grid", "toolkit/grid/tree"], 2),
+    ("a sibling with a common prefix is no subfolder", ["toolkit/toolbarx", "toolkit/toolbar"], 0),
 ]
 
 
@@ -86,6 +113,16 @@ class CheckLayersCases(unittest.TestCase):
                 self.assertEqual(len(expected), len(problems), "\n".join(problems))
                 for word in expected:
                     self.assertTrue(any(word in p for p in problems), "%r not in %s" % (word, problems))
+
+    def test_nesting(self):
+        for title, order, count in NESTING:
+            with self.subTest(title):
+                problems = check_layers.nesting_problems(order)
+                self.assertEqual(count, len(problems), "\n".join(problems))
+                for p in problems:
+                    self.assertIn("stands below it", p)
+        # The project's own order keeps the rule.
+        self.assertEqual([], check_layers.nesting_problems(check_layers.TOOLKIT_ORDER))
 
 
 if __name__ == "__main__":
