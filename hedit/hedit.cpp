@@ -1077,8 +1077,7 @@ void TypeString(HEditData* d, const char* s)
     {
         // In a number pasted from elsewhere, a thousands separator that
         // groups three digits is grouping, not the decimal point.
-        if (HEditIsNumberClass(d->cls) && *p == thousands && thousands != decimal && p[1] >= '0' && p[1] <= '9' &&
-            p[2] >= '0' && p[2] <= '9' && p[3] >= '0' && p[3] <= '9' && !(p[4] >= '0' && p[4] <= '9'))
+        if (HEditIsNumberClass(d->cls) && *p == thousands && thousands != decimal && HEditGroupsThreeDigits(p))
             continue;
         CharInput(d, static_cast<unsigned char>(*p), insertDigits);
         if (!Alive(self, d))

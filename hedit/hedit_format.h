@@ -107,6 +107,9 @@ enum
 int HEditReadValue(void* value, int valueSize, char cls, char type, const char* picture, const char* text,
                    bool hasValidator);
 int HEditReadNumber(const char* text, double& out); // HEREAD_*
+// Whether the thousands separator at sep groups three digits: exactly three
+// digits follow it (a separator elsewhere is the decimal point or a mistake).
+bool HEditGroupsThreeDigits(const char* sep);
 
 // ---- Typing and deleting ---------------------------------------------------------
 // Result of a typing or deletion rule.

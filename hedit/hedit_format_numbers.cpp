@@ -17,6 +17,11 @@ using namespace hedit_format_detail;
 // Number reading, typing and deleting
 // ============================================================================
 
+bool HEditGroupsThreeDigits(const char* sep)
+{
+    return IsDigit(sep[1]) && IsDigit(sep[2]) && IsDigit(sep[3]) && !IsDigit(sep[4]);
+}
+
 int HEditReadNumber(const char* text, double& out)
 {
     const HEditLocale& L = g_locale;
@@ -36,8 +41,7 @@ int HEditReadNumber(const char* text, double& out)
         {
             // A grouping separator groups three digits; "12.5" under a ','
             // decimal is not 125.
-            bool grouping =
-                p > text && IsDigit(p[-1]) && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && !IsDigit(p[4]);
+            bool grouping = p > text && IsDigit(p[-1]) && HEditGroupsThreeDigits(p);
             if (!grouping)
                 return HEREAD_INVALID;
             continue;
