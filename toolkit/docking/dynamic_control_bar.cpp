@@ -12,6 +12,7 @@
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/paint_manager.h"
 
 #include <algorithm>
 
@@ -887,11 +888,31 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
     CRect rcButton = m_rc;
     rcButton.OffsetRect(rcWnd.TopLeft());
     rcButton.InflateRect(1, 1);
-    if (CExtControlBar::IsFocusChangeAllowed(pFocusBar, pFocusBar->m_hWnd))
+    // The focus goes where the menu's bar is: its slider while it is
+    // auto-hidden, else the bar itself (for a group, its selected bar).
+    if (pFocusBar->AutoHideModeGet())
     {
+        int nIndex = -1;
+        CExtDynAutoHideArea* pArea = CExtDynAutoHideArea::FindBarTab(pFocusBar, &nIndex);
+        CExtDynAutoHideSlider* pSlider = pArea != nullptr ? pArea->GetSlider() : nullptr;
+        if (pSlider != nullptr && pSlider->GetSafeHwnd() != nullptr)
+            pSlider->SetFocus();
+    }
+    else if (CExtControlBar::IsFocusChangeAllowed(pFocusBar, pFocusBar->m_hWnd))
+    {
+        pFocusBar->SetFocus();
+        pFocusBar->m_bCaptionActive = true;
         m_pBar->m_bCaptionActive = true;
         m_pBar->SendMessage(WM_NCPAINT);
+        const HWND hWndFocusBar = pFocusBar->m_hWnd;
+        CExtPopupMenuWnd::PumpPendingMessages(false);
+        if (!::IsWindow(hWndBar) || !::IsWindow(hWndFocusBar))
+        {
+            delete pPopup;
+            return false;
+        }
     }
+    PumpPaintMessages();
     const CPoint ptTrack(rcButton.CenterPoint());
     const bool bTracked =
         pPopup->TrackPopupMenu(0x0804, ptTrack.x, ptTrack.y, &rcButton, this,

@@ -502,7 +502,9 @@ TEST_F(DynamicGroupTest, OptionsServeOnlyTheSelectedBar)
     EXPECT_EQ(pFirst, pOptions->GetFocusBar());
 
     // The Options button clicked: the menu is the first bar's (its commands
-    // go to it); "&Floating" picked floats it and nothing else.
+    // go to it, the focus goes into it); "&Floating" picked floats it and
+    // nothing else.
+    m_pFrame->SetFocus();
     pGroup->NcButtonsReposition();
     const CPoint ptOptions = pOptions->GetRect().CenterPoint() + ScreenRect(*pGroup).TopLeft();
     MouseMoveTo(ptOptions);
@@ -511,6 +513,7 @@ TEST_F(DynamicGroupTest, OptionsServeOnlyTheSelectedBar)
     ASSERT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }));
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     EXPECT_EQ(pFirst->m_hWnd, pMenu->GetCmdReceiverHwnd());
+    EXPECT_EQ(lists[0].m_hWnd, ::GetFocus()) << "the focus went into the selected bar";
     EXPECT_EQ((std::vector<UINT>{30380, 30379, 30383, 30384}), OptionIds(*pMenu));
     test_support::PumpFor(100);
     KeyPress('F');
