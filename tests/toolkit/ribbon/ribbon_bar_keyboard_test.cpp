@@ -138,10 +138,16 @@ TEST_F(RibbonBarKeyboardTest, NavigationCrossesTheRibbonsSections)
             break;
         }
         ASSERT_NE(nullptr, pExpected);
-        EXPECT_EQ(Index(pExpected), m_bar.HandleNavigationKey(c.nKey, pFrom != nullptr ? Index(pFrom) : -1));
+        EXPECT_EQ(Index(pExpected), m_bar.OnKeyNavigate(c.nKey, pFrom != nullptr ? Index(pFrom) : -1));
         // A tab reached by the keyboard is selected.
         EXPECT_EQ(nSelected, m_bar.GetSelectedTabIndex());
     }
+    // The menu bar's keyboard asks the tool bar's navigation step: the page
+    // answers it with the ribbon's navigation.
+    m_bar.SetExpandedAndRelayout(true);
+    ASSERT_TRUE(m_bar.SelectTab(1, false));
+    CExtToolControlBar& toolBar = m_bar;
+    EXPECT_EQ(Index(m_bar.GetTabButton(1)), toolBar.HandleNavigationKey(VK_MENU, -1));
 }
 
 TEST_F(RibbonBarKeyboardTest, TabOrderGoesFileQuickAccessTabRightSideGroups)
