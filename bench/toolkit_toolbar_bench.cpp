@@ -276,7 +276,7 @@ void MeasureWrap(int nRounds)
         }
         nRows = 0;
         for (int i = 0; i < kButtons; ++i)
-            nRows += bar.GetButton(i)->IsWrap(bar.GetLayoutMode()) ? 1 : 0;
+            nRows += bar.GetButton(i)->IsWrap(bar.WrapMode()) ? 1 : 0;
     });
     std::printf("wrap    ToolbarWindow32 %9.1f  CExtToolControlBar %9.1f  ratio %5.2f (target <= 2); %d rows at %d\n",
                 dPlatform, dOwn, dOwn / dPlatform, nRows + 1, kWrapNarrowest);

@@ -111,8 +111,9 @@ public:
 
     // Keyboard: the ribbon's sections (file button, quick access, tabs,
     // right-side buttons, groups) in navigation.
-    int HandleNavigationKey(UINT nVirtKey, int nIndex) override;
-    bool AcceptNavigationTarget(UINT nVirtKey, int nPass, int nFrom, int nTo) override;
+    int OnKeyNavigate(UINT nVirtKey, int nIndex) override;
+    // Left and Right never go from a button nested in a group into a tab.
+    bool CanNavigate(UINT nVirtKey, int nFrom, int nTo) override;
     bool CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons) override;
     // Buttons small enough that navigation looks at their row (ribbon
     // buttons below the large size, buttons of tool groups).

@@ -27,7 +27,7 @@ bool CExtRibbonBar::IsQatbInCaption()
            g_PaintManager.GetPM()->IsRibbonCaptionIntegrationEnabled();
 }
 
-int CExtRibbonBar::HandleNavigationKey(UINT nVirtKey, int nIndex)
+int CExtRibbonBar::OnKeyNavigate(UINT nVirtKey, int nIndex)
 {
     if (nVirtKey != VK_TAB && nVirtKey != VK_MENU && nVirtKey != VK_LEFT && nVirtKey != VK_RIGHT && nVirtKey != VK_UP &&
         nVirtKey != VK_DOWN)
@@ -78,7 +78,7 @@ int CExtRibbonBar::HandleNavigationKey(UINT nVirtKey, int nIndex)
             return IndexOfButton(pTab);
         if (CExtBarButton* pTab = firstNavigable(m_arrTabButtons))
             return chooseTab(pTab);
-        return CExtRibbonPage::HandleNavigationKey(nVirtKey, -1);
+        return CExtRibbonPage::OnKeyNavigate(nVirtKey, -1);
     }
     const bool bHorizontal = nVirtKey == VK_LEFT || nVirtKey == VK_RIGHT;
     if (bHorizontal && FindTabButton(pCurrent) >= 0)
@@ -131,7 +131,7 @@ int CExtRibbonBar::HandleNavigationKey(UINT nVirtKey, int nIndex)
         return nFileIndex >= 0 ? nFileIndex : nIndex;
 
     // The tool bar's navigation, with the ribbon's sections on top of it.
-    const int nTarget = CExtRibbonPage::HandleNavigationKey(nVirtKey, nIndex);
+    const int nTarget = CExtRibbonPage::OnKeyNavigate(nVirtKey, nIndex);
     CExtBarButton* pTarget = GetButton(nTarget);
     if (pTarget == nullptr)
         return nTarget;
@@ -153,13 +153,13 @@ int CExtRibbonBar::HandleNavigationKey(UINT nVirtKey, int nIndex)
     return nTarget;
 }
 
-bool CExtRibbonBar::AcceptNavigationTarget(UINT nVirtKey, int nPass, int nFrom, int nTo)
+bool CExtRibbonBar::CanNavigate(UINT nVirtKey, int nFrom, int nTo)
 {
     CExtBarButton* pFrom = GetButton(nFrom);
     if ((nVirtKey == VK_LEFT || nVirtKey == VK_RIGHT) && pFrom != nullptr && pFrom->GetParentButton() != nullptr &&
         FindTabButton(GetButton(nTo)) >= 0)
         return false;
-    return CExtRibbonPage::AcceptNavigationTarget(nVirtKey, nPass, nFrom, nTo);
+    return CExtRibbonPage::CanNavigate(nVirtKey, nFrom, nTo);
 }
 
 bool CExtRibbonBar::CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons)

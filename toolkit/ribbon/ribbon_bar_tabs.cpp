@@ -417,7 +417,7 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
     }
     else if (bByKeyboard)
     {
-        const int nFirst = popupPage.HandleNavigationKey(VK_TAB, -1);
+        const int nFirst = popupPage.OnKeyNavigate(VK_TAB, -1);
         if (popupPage.GetButton(nFirst) != nullptr)
         {
             popupPage.SetKeyboardTrackedIndex(nFirst);

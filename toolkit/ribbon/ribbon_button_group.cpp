@@ -796,7 +796,7 @@ UINT CExtRibbonButtonGroup::OnTrackPopup(CPoint point, bool bSelectAny, bool /*b
     }
     if (bByKeyboard)
     {
-        const int nFirst = popupPage.HandleNavigationKey(VK_TAB, -1);
+        const int nFirst = popupPage.OnKeyNavigate(VK_TAB, -1);
         if (popupPage.GetButton(nFirst) != nullptr)
         {
             popupPage.SetKeyboardTrackedIndex(nFirst);

@@ -129,6 +129,18 @@ public:
     bool OnButtonExecuteVeto(CExtBarButton* pButton) override;
     // Nothing on a popup page: the ribbon keeps the focus where it is.
     void FocusOwnerWindow() override;
+    // Keyboard navigation of a ribbon page: the index of the button to track
+    // next from the button at nIndex (-1: none), -1 for a key the page does
+    // not handle. The page passes Tab and the arrows to the tool bar's
+    // navigation; the ribbon bar adds its sections on top.
+    virtual int OnKeyNavigate(UINT nVirtKey, int nIndex);
+    // Whether a navigation step may go from the button at nFrom to the one
+    // at nTo; every step may on a page.
+    virtual bool CanNavigate(UINT nVirtKey, int nFrom, int nTo);
+    // The tool bar's navigation step and its last word answer with the
+    // page's own operations above.
+    int HandleNavigationKey(UINT nVirtKey, int nIndex) final;
+    bool AcceptNavigationTarget(UINT nVirtKey, int nPass, int nFrom, int nTo) final;
     // On a minimized ribbon's popup page, keys go first to the page of the
     // collapsed group's popup open in it.
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -133,6 +133,26 @@ void CExtRibbonPage::FocusOwnerWindow()
         CExtMenuControlBar::FocusOwnerWindow();
 }
 
+int CExtRibbonPage::OnKeyNavigate(UINT nVirtKey, int nIndex)
+{
+    return CExtMenuControlBar::HandleNavigationKey(nVirtKey, nIndex);
+}
+
+bool CExtRibbonPage::CanNavigate(UINT /*nVirtKey*/, int /*nFrom*/, int /*nTo*/)
+{
+    return true;
+}
+
+int CExtRibbonPage::HandleNavigationKey(UINT nVirtKey, int nIndex)
+{
+    return OnKeyNavigate(nVirtKey, nIndex);
+}
+
+bool CExtRibbonPage::AcceptNavigationTarget(UINT nVirtKey, int nPass, int nFrom, int nTo)
+{
+    return CanNavigate(nVirtKey, nFrom, nTo) && CExtMenuControlBar::AcceptNavigationTarget(nVirtKey, nPass, nFrom, nTo);
+}
+
 // ---- tips and refreshes ------------------------------------------------------------
 
 CExtPopupMenuTipWnd* CExtRibbonPage::GetTipWnd()

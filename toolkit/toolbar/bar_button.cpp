@@ -229,16 +229,21 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
     OnStateChanged();
     if ((m_dwStyle & STYLE_SEPARATOR) != 0)
         m_nCmdIdBasic = m_nCmdIdEffective = 0;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(
-            (m_dwStyle & STYLE_HIDDEN) != 0 ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) : 0,
-            (m_dwStyle & STYLE_HIDDEN) != 0 ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN));
     UpdateCtrl();
+    SyncNodeHiddenFlag();
     if (bLookCaptured && CaptureHostState(false, nLookKind))
         m_pBar->StartClientAnimation(this, nLookKind);
 }
 
 void CExtBarButton::OnStateChanged() {}
+
+void CExtBarButton::SyncNodeHiddenFlag()
+{
+    if (m_pBar != nullptr && m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(
+            (m_dwStyle & STYLE_HIDDEN) != 0 ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) : 0,
+            (m_dwStyle & STYLE_HIDDEN) != 0 ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN));
+}
 
 void CExtBarButton::HighlightOn()
 {
@@ -937,10 +942,15 @@ void CExtBarButton::OnHover(CPoint point, bool bEnter, bool* pbHandled)
             m_pBar->IsMenuBarLike() || static_cast<int>(m_nCmdIdBasic) <= 0 ? kIdleMessageId : m_nCmdIdEffective;
         SetStatusBarPromptForCommand(m_pBar, nPrompt);
     }
-    else if (m_pBar->CanSwitchMenuOnHover())
+    else if (CanSwitchTrackedMenu())
     {
         OnTrackPopup(point, false, false);
     }
+}
+
+bool CExtBarButton::CanSwitchTrackedMenu() const
+{
+    return m_pBar != nullptr && m_pBar->CanSwitchMenuOnHover();
 }
 
 void CExtBarButton::HandleClick(CPoint point, bool bDown)
@@ -1177,6 +1187,17 @@ void CExtBarButton::SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode)
 void CExtBarButton::SetCmdNode(CExtCustomizeCmdTreeNode* pNode)
 {
     m_pCmdNodeActive = pNode;
+}
+
+void CExtBarButton::CustomizeActivate()
+{
+    if (IsSeparator() || m_pBar == nullptr)
+        return;
+    CExtCustomizeSite* pSite = m_pBar->GetCustomizeSite();
+    if (pSite == nullptr)
+        return;
+    pSite->SetActiveItem(this, m_pBar->GetSafeHwnd());
+    RedrawButton();
 }
 
 void CExtBarButton::RedrawButton(bool bUpdateNow)

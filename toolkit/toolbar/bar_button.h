@@ -130,6 +130,8 @@ public:
     // when the button becomes pressed, 3 when it is released.
     virtual void ModifyStyle(DWORD dwAdd, DWORD dwRemove = 0);
     virtual void OnStateChanged();
+    // The active command node's hidden flag follows the hidden style bit.
+    virtual void SyncNodeHiddenFlag();
     virtual void HighlightOn();
     virtual void HighlightOff();
     virtual bool IsHighlighted() const;
@@ -175,6 +177,9 @@ public:
     // Opens the drop-down menu; always -1.
     virtual UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation);
     virtual void OnHover(CPoint point, bool bEnter, bool* pbHandled = nullptr);
+    // Hovering the button while a bar's menu is open moves the menu to it
+    // (the bar's CanSwitchMenuOnHover).
+    virtual bool CanSwitchTrackedMenu() const;
     virtual void HandleClick(CPoint point, bool bDown);
     // A right-button release on the button: the bar's OnButtonRClick; true
     // when handled (tool bars: false).
@@ -197,6 +202,9 @@ public:
     virtual void RedrawButton(bool bUpdateNow = false);
     // The customization site of the bar has this button selected.
     virtual bool IsCustomizeActiveItem() const;
+    // Makes the button the customization site's active item and repaints it
+    // (not a separator).
+    virtual void CustomizeActivate();
     // The point lies on the button's resizing edge in customize mode (field
     // buttons answer true there).
     virtual bool IsCustomizeResizeHit(CPoint point) const;

@@ -135,13 +135,13 @@ bool CExtToolControlBar::OnCustomizePress(CPoint point)
         {
             pSite->RecalcFrameLayout();
             if (::IsWindow(hWnd) && IndexOfButton(pButton) >= 0)
-                pSite->SetActiveItem(pButton, hWnd);
+                pButton->CustomizeActivate();
             return true;
         }
         if (!::IsWindow(hWnd) || IndexOfButton(pButton) < 0)
             return true;
     }
-    pSite->SetActiveItem(pButton, hWnd);
+    pButton->CustomizeActivate();
     SendMessage(WM_CANCELMODE);
     if (!::IsWindow(hWnd) || IndexOfButton(pButton) < 0)
         return true;
@@ -226,7 +226,7 @@ int CExtToolControlBar::OnCustomizeTargetOver(const CmdDragData& data, CPoint po
     }
     if (m_pDropTargetButton != nullptr)
         InvalidateButton(IndexOfButton(m_pDropTargetButton));
-    int nIndex = HitTestEx(point.x, point.y, 0, 0, true);
+    int nIndex = FindButtonAtPoint(point.x, point.y, 0, 0, true);
     CExtBarButton* pButton = GetButton(nIndex);
     if (IsSeparatorButton(pButton))
     {

@@ -48,7 +48,7 @@ bool CExtToolControlBar::OnCustomizeContextMenu(CPoint point)
     // 2.
     const HWND hWnd = GetSafeHwnd();
     pSite->HideNodePopup();
-    pSite->SetActiveItem(pButton, hWnd);
+    pButton->CustomizeActivate();
     LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(hWnd);
     CExtCmdItem* pCmdItem =
         lpszProfile != nullptr ? g_CmdManager->FindCommand(lpszProfile, pButton->GetCmdID(false)) : nullptr;

@@ -119,7 +119,7 @@ bool CExtToolControlBar::IsSkippedByLayout(int nIndex) const
     return pNext != nullptr && (pNext->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0;
 }
 
-bool CExtToolControlBar::UsesThemeBorders()
+bool CExtToolControlBar::ApplyThemeMetrics()
 {
     RECT rcBorders = {1, 0, 1, 0};
     SIZE sizeGripper = {10, 8};
@@ -158,7 +158,7 @@ bool CExtToolControlBar::UsesThemeBorders()
 void CExtToolControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
 {
     auto* pThis = const_cast<CExtToolControlBar*>(this);
-    if (!pThis->UsesThemeBorders())
+    if (!pThis->ApplyThemeMetrics())
     {
         CExtControlBar::CalcInsideRect(rect, bHorz);
         return;
@@ -193,7 +193,7 @@ void CExtToolControlBar::RecalcButtonsLayout()
     const bool bRows = (bHorz || bFloating || bPanel) && !(bMulti && !bHorz);
     const bool bWrapRows = bFloating || bMulti || bPanel;
     const bool bMultiColumns = bMulti && !bHorz && !bPanel;
-    const int nMode = GetLayoutMode();
+    const int nMode = WrapMode();
     const int nGap = pPM->GetToolBarRowGap(this);
 
     // 1. The client rectangle, shifted off the dock bar's edge in multi-row
@@ -689,7 +689,7 @@ CSize CExtToolControlBar::CalcSize()
     const bool bVertical = !bHorz && !bFloating;
     const bool bRowLayout = !(bVertical && !bPanel);
     const bool bColumns = bMulti && bVertical && !bPanel;
-    const int nMode = GetLayoutMode();
+    const int nMode = WrapMode();
     const int nGap = LayoutPaintManager()->GetToolBarRowGap(this);
     LayoutPassDC layoutDC(*this, GetButtonFont(!bRowLayout, true, nullptr));
     CDC& dc = layoutDC.DC();
@@ -779,7 +779,7 @@ int CExtToolControlBar::WrapToolBar(int nWidth, int nHeight)
     const bool bPanel = IsPanelMode();
     const bool bVertical = !bHorz && !bFloating;
     const bool bAllowed = bFloating || nHeight == kNoLimit || IsMultiRowLayout();
-    const int nMode = GetLayoutMode();
+    const int nMode = WrapMode();
     int nRows = 1;
     if (GetSafeHwnd() == nullptr)
         return nRows;
@@ -827,7 +827,7 @@ int CExtToolControlBar::WrapToolBar(int nWidth, int nHeight)
 
 int CExtToolControlBar::WrapToolBarVertical(int nHeight)
 {
-    const int nMode = GetLayoutMode();
+    const int nMode = WrapMode();
     int nColumns = 1;
     if (GetSafeHwnd() == nullptr)
         return nColumns;
@@ -1163,7 +1163,7 @@ bool CExtToolControlBar::PaintRowSeparators(CDC* pDC, std::vector<CRect>* pRows)
     if (!pPM->IsToolBarRowSeparated(this))
         return false;
     const bool bHorz = (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0 || IsFloatingLayout();
-    const int nMode = GetLayoutMode();
+    const int nMode = WrapMode();
     CRect rcClient;
     GetClientRect(&rcClient);
     int nTop = kNoLimit;

@@ -702,7 +702,7 @@ CFont* CExtToolControlBar::GetButtonFont(bool bVertical, bool bWanted, const CEx
 
 int CExtToolControlBar::HitTest(int x, int y) const
 {
-    return HitTestEx(x, y, 0, CExtBarButton::STYLE_SEPARATOR, false);
+    return FindButtonAtPoint(x, y, 0, CExtBarButton::STYLE_SEPARATOR, false);
 }
 
 bool CExtToolControlBar::CanSwitchMenuOnHover() const
@@ -777,14 +777,15 @@ void CExtToolControlBar::SetTrackingButton(int nIndex)
     }
 }
 
-int CExtToolControlBar::GetLayoutMode() const
+int CExtToolControlBar::WrapMode() const
 {
     if (m_bFixedMode || GetSafeHwnd() == nullptr || IsFloating())
         return 2;
     return IsDockedVertically() ? 1 : 0;
 }
 
-int CExtToolControlBar::HitTestEx(int x, int y, DWORD dwRequiredStyle, DWORD dwExcludedStyle, bool bNearest) const
+int CExtToolControlBar::FindButtonAtPoint(int x, int y, DWORD dwRequiredStyle, DWORD dwExcludedStyle,
+                                          bool bNearest) const
 {
     if (GetSafeHwnd() == nullptr)
         return -1;
@@ -924,7 +925,7 @@ void CExtToolControlBar::ToggleDocking()
 
 void CExtToolControlBar::UpdateCursor(CPoint ptClient)
 {
-    if (CExtBarButton* pButton = GetButton(HitTestEx(ptClient.x, ptClient.y, 0, 0, false)))
+    if (CExtBarButton* pButton = GetButton(FindButtonAtPoint(ptClient.x, ptClient.y, 0, 0, false)))
     {
         if (pButton->ShowCustomizeCursor(ptClient))
             return;
@@ -976,7 +977,7 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
     PaintClientBackground(*pPaintDC);
     pPaintDC->SetBkMode(TRANSPARENT);
     CFont* pOldFont = pPaintDC->SelectObject(&pPM->m_FontNormal);
-    const int nLayoutMode = GetLayoutMode();
+    const int nLayoutMode = WrapMode();
     const bool bHorizontal = nLayoutMode != 1;
     if (pPM->QueryToolBarRowBackground(this))
     {
@@ -1107,7 +1108,7 @@ void CExtToolControlBar::CollectRowRects(std::vector<CRect>& arrRows) const
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
-    const int nLayoutMode = GetLayoutMode();
+    const int nLayoutMode = WrapMode();
     const bool bHorizontal = nLayoutMode != 1;
     CRect rcRow(0, 0, 0, 0);
     bool bRowOpen = false;
@@ -1271,7 +1272,7 @@ void CExtToolControlBar::OnButtonDoubleClick(CPoint point)
     CExtBarButton* pButton = GetButton(HitTest(point.x, point.y));
     if (pButton == nullptr)
     {
-        const int nIndex = HitTestEx(point.x, point.y, CExtBarButton::STYLE_SEPARATOR, 0, false);
+        const int nIndex = FindButtonAtPoint(point.x, point.y, CExtBarButton::STYLE_SEPARATOR, 0, false);
         if (nIndex >= 0 && !IsFloating() && !m_bFixedMode && !CExtControlBar::g_bDockingLocked)
         {
             ToggleDocking();
@@ -1365,7 +1366,7 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK:
         if (IsRowResizing() || IsBarResizing() || m_bDragging)
             break;
-        if (HitTestEx(point.x, point.y, 0, 0, false) < 0 && (IsFloating() || (m_nSizingFlags & 0x04) != 0))
+        if (FindButtonAtPoint(point.x, point.y, 0, 0, false) < 0 && (IsFloating() || (m_nSizingFlags & 0x04) != 0))
             break;
         OnButtonDoubleClick(point);
         return 0;

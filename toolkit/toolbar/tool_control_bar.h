@@ -157,7 +157,7 @@ public:
     // Takes the four borders and the gripper extents from the theme (false:
     // the defaults 1, 1, 0, 0 and 10, 8) and hands a docked bar's gripper
     // rectangle to the control bar.
-    virtual bool UsesThemeBorders();
+    virtual bool ApplyThemeMetrics();
     // The menu bar keeps its buttons in reverse order on right-to-left
     // language layouts; tool bars never do.
     virtual bool IsRightToLeftOrder() const;
@@ -376,8 +376,8 @@ public:
     int GetPressedButtonIndex() const { return m_nPressedIndex; }
     int GetHoverButtonIndex() const { return m_nHoverIndex; }
     // 2 fixed, floating or without window; 1 docked vertically; else 0.
-    int GetLayoutMode() const;
-    int HitTestEx(int x, int y, DWORD dwRequiredStyle, DWORD dwExcludedStyle, bool bNearest) const;
+    int WrapMode() const;
+    int FindButtonAtPoint(int x, int y, DWORD dwRequiredStyle, DWORD dwExcludedStyle, bool bNearest) const;
     BYTE GetBarFlags() const { return m_nBarFlags; }
     bool IsFixedHorizontal() const { return (m_nBarFlags & BAR_FLAG_FIXED_HORIZONTAL) != 0; }
     void SetTipForDropDown(bool bOn);

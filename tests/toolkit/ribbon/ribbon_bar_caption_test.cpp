@@ -441,8 +441,10 @@ TEST_F(RibbonBarCaptionTest, TheBarsOwnBandPaintShowsWhatTheFramesWholePaintGive
         const CRect rcBand = m_bar.GetCaptionBandRect();
         ASSERT_FALSE(rcBand.IsRectEmpty());
         m_bar.RedrawWindow(&rcBand, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        EXPECT_EQ(0, BandPixelsDifferingFrom(reference, rcBand));
+        // The paint reaches the screen when the window's surface is flushed,
+        // which an idle message queue does: read the screen only after it.
         test_support::PumpPending();
+        EXPECT_EQ(0, BandPixelsDifferingFrom(reference, rcBand));
     }
 }
 

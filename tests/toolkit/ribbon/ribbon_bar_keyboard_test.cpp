@@ -138,10 +138,28 @@ TEST_F(RibbonBarKeyboardTest, NavigationCrossesTheRibbonsSections)
             break;
         }
         ASSERT_NE(nullptr, pExpected);
-        EXPECT_EQ(Index(pExpected), m_bar.HandleNavigationKey(c.nKey, pFrom != nullptr ? Index(pFrom) : -1));
+        EXPECT_EQ(Index(pExpected), m_bar.OnKeyNavigate(c.nKey, pFrom != nullptr ? Index(pFrom) : -1));
         // A tab reached by the keyboard is selected.
         EXPECT_EQ(nSelected, m_bar.GetSelectedTabIndex());
     }
+    // The menu bar's keyboard asks the tool bar's navigation step: the page
+    // answers it with the ribbon's navigation.
+    m_bar.SetExpandedAndRelayout(true);
+    ASSERT_TRUE(m_bar.SelectTab(1, false));
+    CExtToolControlBar& toolBar = m_bar;
+    EXPECT_EQ(Index(m_bar.GetTabButton(1)), toolBar.HandleNavigationKey(VK_MENU, -1));
+    // Its last word on a step is the ribbon's: Left and Right never go from
+    // a button nested in a group into a tab; other steps may.
+    int nNested = -1;
+    for (int i = 0; i < m_bar.GetButtonsCount() && nNested < 0; ++i)
+        if (m_bar.GetButton(i)->GetParentButton() != nullptr)
+            nNested = i;
+    ASSERT_GE(nNested, 0);
+    const int nTab = Index(m_bar.GetTabButton(0));
+    EXPECT_FALSE(toolBar.AcceptNavigationTarget(VK_LEFT, 1, nNested, nTab));
+    EXPECT_FALSE(toolBar.AcceptNavigationTarget(VK_RIGHT, 3, nNested, nTab));
+    EXPECT_TRUE(toolBar.AcceptNavigationTarget(VK_UP, 1, nNested, nTab));
+    EXPECT_TRUE(toolBar.AcceptNavigationTarget(VK_LEFT, 1, Index(m_bar.GetTabButton(1)), nTab));
 }
 
 TEST_F(RibbonBarKeyboardTest, TabOrderGoesFileQuickAccessTabRightSideGroups)

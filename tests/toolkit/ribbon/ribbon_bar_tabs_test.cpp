@@ -304,7 +304,7 @@ TEST_F(RibbonBarTabsTest, ATabsReleaseWithoutAPointOpensThePagePopupByKeyboard)
             EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
             CExtRibbonPage& page = pPopup->GetPage();
             EXPECT_TRUE(page.IsKeyboardTrackingMode());
-            EXPECT_EQ(page.HandleNavigationKey(VK_TAB, -1), page.GetKeyboardTrackedIndex());
+            EXPECT_EQ(page.OnKeyNavigate(VK_TAB, -1), page.GetKeyboardTrackedIndex());
         }
         m_bar.CloseOwnPopups();
         CExtToolControlBar::CancelAllBarsTracking();

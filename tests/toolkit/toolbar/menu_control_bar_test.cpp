@@ -436,6 +436,74 @@ TEST_F(MenuControlBarTest, CaptionGroupClicksAndTips)
     EXPECT_EQ(std::vector<UINT>{SC_MINIMIZE}, pChild->m_sysCommands);
 }
 
+// A child without a minimize box gets one part beside close for its
+// maximized state. That part restores the child, as its popup entry does, so
+// it shows the restore glyph (the same pixels as the restore part of a child
+// with both boxes) and the restore tip, and a real click restores the child.
+TEST_F(MenuControlBarTest, LoneMaximizePartRestoresTheChild)
+{
+    const auto partPixels = [this](const CRect& rcPart) {
+        CClientDC dc(&Bar());
+        PixelCapture shot;
+        EXPECT_TRUE(shot.CaptureDC(dc.m_hDC, rcPart));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x)
+                pixels.push_back(shot.GetPixel(x, y));
+        return pixels;
+    };
+    const auto partsOf = [this](CExtBarMdiRightButton* pGroup) {
+        CExtMenuControlBar::MdiButtonsMetrics metrics;
+        Bar().GetMdiButtonsMetrics(metrics, pGroup, true);
+        metrics.CalcParts(pGroup->GetRect(), true);
+        return metrics;
+    };
+
+    CMenuBarChild* pFull = NewChild();
+    ASSERT_NE(nullptr, pFull);
+    m_pFrame->MDIMaximize(pFull);
+    Sync();
+    ASSERT_NE(nullptr, Group());
+    const CExtMenuControlBar::MdiButtonsMetrics full = partsOf(Group());
+    ASSERT_FALSE(full.m_rcRestore.IsRectEmpty());
+    Bar().UpdateWindow();
+    const std::vector<COLORREF> restoreGlyph = partPixels(full.m_rcRestore);
+    pFull->DestroyWindow();
+    Sync();
+
+    CMenuBarChild* pChild = NewChild(WS_MINIMIZEBOX);
+    ASSERT_NE(nullptr, pChild);
+    m_pFrame->MDIMaximize(pChild);
+    Sync();
+    ASSERT_TRUE(::IsZoomed(pChild->m_hWnd));
+    CExtBarMdiRightButton* pGroup = Group();
+    ASSERT_NE(nullptr, pGroup);
+    const CExtMenuControlBar::MdiButtonsMetrics lone = partsOf(pGroup);
+    ASSERT_TRUE(lone.HasMaximize());
+    ASSERT_FALSE(lone.HasMinimizeRestore());
+    ASSERT_EQ(full.m_rcRestore.Size(), lone.m_rcMaximize.Size());
+    Bar().UpdateWindow();
+    EXPECT_TRUE(restoreGlyph == partPixels(lone.m_rcMaximize)) << "the lone part shows the restore glyph";
+
+    TOOLINFO ti = {};
+    EXPECT_EQ(static_cast<INT_PTR>(SC_MAXIMIZE), pGroup->GetToolTipInfo(lone.m_rcMaximize.CenterPoint(), &ti));
+    CString sRestore;
+    sRestore.LoadString(CExtBarMdiRightButton::IDS_TIP_RESTORE);
+    EXPECT_STREQ(sRestore, ti.lpszText != nullptr ? ti.lpszText : "");
+    ::free(ti.lpszText);
+
+    CPoint ptPart = lone.m_rcMaximize.CenterPoint();
+    Bar().ClientToScreen(&ptPart);
+    MouseMoveTo(ptPart);
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    PumpUntil([&] { return !::IsZoomed(pChild->m_hWnd); }, 1500);
+    EXPECT_FALSE(::IsZoomed(pChild->m_hWnd)) << "a click on the lone part restores the child";
+    EXPECT_FALSE(::IsIconic(pChild->m_hWnd));
+    MouseMoveTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 20, ::GetSystemMetrics(SM_CYSCREEN) - 20));
+}
+
 // A right click on the caption shows the frame's system menu at the cursor
 // as a toolkit popup, after the application heard of it.
 TEST_F(MenuControlBarTest, CaptionRightClickShowsTheSystemMenuAfterThePrepareMessage)
@@ -775,6 +843,53 @@ TEST(MenuControlBarHostTest, BarInAPlainWindowHooksItsParent)
         const HMENU hFirst = bar.GetMenu();
         ASSERT_TRUE(bar.LoadMenuBar(IDR_TEST_CHILD));
         EXPECT_FALSE(::IsMenu(hFirst));
+        EXPECT_EQ(1, bar.GetButtonsCount());
+        bar.DestroyWindow();
+    }
+    g_CmdManager->UnbindWindowFromProfile(host.m_hWnd);
+    host.DestroyWindow();
+    PumpPending();
+}
+
+// A menu bar whose menu loses its last item while the bar reads it (the
+// button factory runs between the item count and the reading of each item).
+class CShrinkingMenuBar : public CExtMenuControlBar
+{
+public:
+    bool m_bShrink = false;
+
+    CExtBarButton* CreateButton(UINT nCmdID, DWORD dwStyle) override
+    {
+        if (m_bShrink)
+        {
+            m_bShrink = false;
+            const HMENU hMenu = GetMenu();
+            ::DeleteMenu(hMenu, static_cast<UINT>(::GetMenuItemCount(hMenu) - 1), MF_BYPOSITION);
+        }
+        return CExtMenuControlBar::CreateButton(nCmdID, dwStyle);
+    }
+};
+
+// An item that cannot be read makes the rebuild answer false: no exception
+// leaves it (it runs from hooks and timers), and the next rebuild of the
+// menu as it now is succeeds.
+TEST(MenuControlBarHostTest, UnreadableItemMakesTheRebuildAnswerFalse)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Anfitrião", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(50, 50, 450, 250), nullptr, 0));
+    g_CmdManager->SetupCommandProfile(kProfile, host.m_hWnd);
+    {
+        CShrinkingMenuBar bar;
+        ASSERT_TRUE(bar.CreateBar("Menu", &host, kMenuBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        ASSERT_TRUE(bar.LoadMenuBar(IDR_TEST_FRAME));
+        ASSERT_EQ(2, ::GetMenuItemCount(bar.GetMenu()));
+        bar.m_bShrink = true;
+        bool bRebuilt = true;
+        EXPECT_NO_THROW(bRebuilt = bar.UpdateMenuBar());
+        EXPECT_FALSE(bRebuilt);
+        EXPECT_EQ(1, ::GetMenuItemCount(bar.GetMenu()));
+        EXPECT_TRUE(bar.UpdateMenuBar());
         EXPECT_EQ(1, bar.GetButtonsCount());
         bar.DestroyWindow();
     }

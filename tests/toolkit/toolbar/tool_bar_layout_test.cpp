@@ -234,8 +234,8 @@ TEST_F(ToolBarLayoutTest, FloatingBarWrapsAtTheNarrowestWidthOfItsRowCount)
     // 148 pixels hold four buttons a row (two rows); three a row keep two
     // rows, so the bar wraps after the third.
     const CSize size = bar.CalcLayout(LM_HORZ | LM_COMMIT, 150);
-    EXPECT_TRUE(bar.GetButton(2)->IsWrap(bar.GetLayoutMode()));
-    EXPECT_FALSE(bar.GetButton(3)->IsWrap(bar.GetLayoutMode()));
+    EXPECT_TRUE(bar.GetButton(2)->IsWrap(bar.WrapMode()));
+    EXPECT_FALSE(bar.GetButton(3)->IsWrap(bar.WrapMode()));
     // Content 90 x (22 + 6 + 22), + gap / 2, + 1 floating, + the borders
     // (1 left and right, and CBRS_TOP's bottom border line of 2).
     EXPECT_EQ(CSize(96, 53), size);
@@ -279,7 +279,7 @@ TEST_F(ToolBarLayoutTest, MultiRowBarShowsEveryButtonInRows)
     // The base theme ("Office 2000") starts the rows 1 pixel down and nudges
     // the chevron back up by 1; the separator before the wrap ends the first
     // row; the second row follows after the gap of 6.
-    EXPECT_TRUE(bar.GetButton(2)->IsWrap(bar.GetLayoutMode()));
+    EXPECT_TRUE(bar.GetButton(2)->IsWrap(bar.WrapMode()));
     EXPECT_EQ(CRect(0, 1, 30, 23), bar.GetButton(0)->GetRect());
     EXPECT_EQ(CRect(0, 29, 30, 51), bar.GetButton(3)->GetRect());
     EXPECT_EQ(CRect(109, 0, 120, 60), bar.GetChevron()->GetRect());

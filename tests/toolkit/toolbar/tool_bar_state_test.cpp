@@ -243,8 +243,8 @@ TEST_F(ToolBarStateTest, HoverFollowsThePointerNotTheLayout)
     // one in another row.
     pFirst->SetRect(CRect(0, 0, 20, 20));
     pSecond->SetRect(CRect(100, 30, 120, 50));
-    EXPECT_EQ(1, m_bar.HitTestEx(10, 40, 0, CExtBarButton::STYLE_SEPARATOR, true));
-    EXPECT_EQ(0, m_bar.HitTestEx(10, 10, 0, CExtBarButton::STYLE_SEPARATOR, true));
+    EXPECT_EQ(1, m_bar.FindButtonAtPoint(10, 40, 0, CExtBarButton::STYLE_SEPARATOR, true));
+    EXPECT_EQ(0, m_bar.FindButtonAtPoint(10, 10, 0, CExtBarButton::STYLE_SEPARATOR, true));
 }
 
 TEST_F(ToolBarStateTest, PressedLookFollowsTheHeldMouse)

@@ -572,7 +572,7 @@ TEST_F(ToolBarTrackingTest, RowRectanglesFollowTheWraps)
     EXPECT_GE(rows[0].bottom, m_bar.GetButton(0)->GetRect().bottom);
 
     // The layout wraps after the separator: the next buttons sit a row lower.
-    const int nMode = m_bar.GetLayoutMode();
+    const int nMode = m_bar.WrapMode();
     m_bar.GetButton(1)->SetWrap(nMode, true);
     const int nRowHeight = m_bar.GetButton(0)->GetRect().Height();
     for (int i = 2; i < m_bar.GetButtonsCount(); ++i)

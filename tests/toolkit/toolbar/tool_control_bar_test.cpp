@@ -11,6 +11,7 @@
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -155,7 +156,7 @@ TEST_F(ToolBarTest, ClicksUnderRealInput)
     EXPECT_NE(0u, m_bar.GetButtonStyle(4) & CExtBarButton::STYLE_DISABLED);
     CRect rcSeparator = m_bar.GetButton(1)->GetRect();
     EXPECT_EQ(-1, m_bar.HitTest(rcSeparator.CenterPoint().x, rcSeparator.CenterPoint().y));
-    EXPECT_EQ(1, m_bar.HitTestEx(rcSeparator.CenterPoint().x, rcSeparator.CenterPoint().y, 0, 0, false));
+    EXPECT_EQ(1, m_bar.FindButtonAtPoint(rcSeparator.CenterPoint().x, rcSeparator.CenterPoint().y, 0, 0, false));
     m_recorder.Unsubclass(m_hFrame);
 }
 
@@ -290,7 +291,7 @@ TEST_F(ToolBarTest, InsertAndRemoveKeepTheChevronLast)
         {m_bar.GetButton(0)->GetRect().CenterPoint().x, 200, 0, true, 0},
     };
     for (const HitCase& h : hits)
-        EXPECT_EQ(h.nExpected, m_bar.HitTestEx(h.x, h.y, 0, h.dwExcluded, h.bNearest)) << h.x << ", " << h.y;
+        EXPECT_EQ(h.nExpected, m_bar.FindButtonAtPoint(h.x, h.y, 0, h.dwExcluded, h.bNearest)) << h.x << ", " << h.y;
     EXPECT_EQ(6, m_bar.GetButton(1)->GetRect().Width()) << "the separator is 6 pixels wide";
 }
 
@@ -443,6 +444,31 @@ TEST_F(ToolBarTest, CommandUiChangesStylesButNotTheChevron)
     m_bar.OnUpdateCmdUI(nullptr, TRUE);
     EXPECT_EQ(0u, m_bar.GetButtonStyle(0) & D);
     EXPECT_NE(0u, m_bar.GetButtonStyle(4) & D);
+}
+
+// The command node's hidden flag follows the button's hidden style on a
+// bar, whichever way the style changes; a button without a bar leaves its
+// node alone.
+TEST_F(ToolBarTest, HiddenStyleIsMirroredInTheCommandNode)
+{
+    const DWORD H = CExtCustomizeCmdTreeNode::__ECTN_HIDDEN;
+    CExtCustomizeCmdTreeNode node(ID_OPEN, ID_OPEN);
+    CExtBarButton* pButton = m_bar.GetButton(0);
+    pButton->SetCmdNode(&node);
+    pButton->ModifyStyle(CExtBarButton::STYLE_HIDDEN);
+    EXPECT_EQ(H, node.GetFlags() & H);
+    pButton->ModifyStyle(0, CExtBarButton::STYLE_HIDDEN);
+    EXPECT_EQ(0u, node.GetFlags() & H);
+    m_bar.SetButtonStyle(0, CExtBarButton::STYLE_HIDDEN);
+    EXPECT_EQ(H, node.GetFlags() & H);
+    pButton->SetCmdNode(nullptr);
+
+    CExtBarButton loose(nullptr, ID_OPEN);
+    CExtCustomizeCmdTreeNode looseNode(ID_OPEN, ID_OPEN);
+    loose.SetCmdNode(&looseNode);
+    loose.ModifyStyle(CExtBarButton::STYLE_HIDDEN);
+    EXPECT_EQ(0u, looseNode.GetFlags() & H);
+    loose.SetCmdNode(nullptr);
 }
 
 TEST_F(ToolBarTest, MeasuresButtons)

@@ -2137,32 +2137,44 @@ bool CExtControlBar::EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bo
     pFrame->EnableDocking(dwDockStyle & CBRS_ALIGN_ANY);
     for (UINT nSide : kSides)
     {
-        CControlBar* pOld = pFrame->GetControlBar(nSide);
-        if (pOld != nullptr && pOld->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar)))
-            continue;
-        if (pOld != nullptr)
-        {
-            pFrame->RemoveControlBar(pOld);
-            pOld->m_pDockSite = nullptr;
-            const bool bAutoDelete = pOld->m_bAutoDelete != FALSE;
-            pOld->DestroyWindow();
-            if (!bAutoDelete)
-                delete pOld;
-        }
-        CExtDockOuterBar* pNew = new CExtDockOuterBar;
-        if (!pNew->Create(pFrame, GetDockBarStyle(nSide) | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                          nSide))
-        {
-            delete pNew;
+        if (!ReplaceDockBar(pFrame, nSide))
             return false;
-        }
     }
     if (bToolkitMiniFrames)
         pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CExtMiniDockFrameWnd);
     return true;
 }
 
+bool CExtControlBar::ReplaceDockBar(CFrameWnd* pFrame, UINT nSide)
+{
+    CControlBar* pOld = pFrame->GetControlBar(nSide);
+    if (pOld != nullptr && pOld->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar)))
+        return true;
+    if (pOld != nullptr)
+    {
+        pFrame->RemoveControlBar(pOld);
+        pOld->m_pDockSite = nullptr;
+        const bool bAutoDelete = pOld->m_bAutoDelete != FALSE;
+        pOld->DestroyWindow();
+        if (!bAutoDelete)
+            delete pOld;
+    }
+    CExtDockOuterBar* pNew = new CExtDockOuterBar;
+    if (!pNew->Create(pFrame, GetDockBarStyle(nSide) | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                      nSide))
+    {
+        delete pNew;
+        return false;
+    }
+    return true;
+}
+
 bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
+{
+    return AddAutoHideAreas(pFrame);
+}
+
+bool CExtControlBar::AddAutoHideAreas(CFrameWnd* pFrame)
 {
     if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
         return false;

@@ -392,6 +392,9 @@ public:
     virtual bool IsFixedSize() const;
     virtual bool IsFixedSizeForLayout() const;
     virtual bool IsCaptionVisible(bool* pbOnTop = nullptr, bool* pbShown = nullptr) const;
+    // The bar is the one visible resizable bar of the container a toolkit
+    // mini frame holds: the frame's caption stands for the bar's.
+    bool IsSoleBarOfMiniFrame() const;
     virtual void ShowBar(bool bShow, bool bDelay);
     virtual bool IsCloseDelayed() const;
     virtual int GetDragOverTabSelectDelay() const;
@@ -620,8 +623,16 @@ public:
     // dock bar is replaced. Sides that already have one keep it.
     static bool EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle = CBRS_ALIGN_ANY,
                                    bool bToolkitMiniFrames = true);
-    // Auto-hide areas are a later docking part: true when the frame exists.
+    // One side of EnableFrameDocking: the frame's dock bar with the side's
+    // id becomes a CExtDockOuterBar (kept when it is one already); false
+    // when the new dock bar's window cannot be made.
+    static bool ReplaceDockBar(CFrameWnd* pFrame, UINT nSide);
+    // AddAutoHideAreas.
     static bool SetupFrameAutoHide(CFrameWnd* pFrame);
+    // Gives the frame its auto-hide slider and the four auto-hide areas
+    // (top, bottom, left, right) and delays its layout; false at the first
+    // window that cannot be made.
+    static bool AddAutoHideAreas(CFrameWnd* pFrame);
     // Shows or hides the frame's bar with that id; false when there is none.
     static bool DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool bResizableCheckmarks = false);
     // Checks the item when the bar is visible; without a bar the item is

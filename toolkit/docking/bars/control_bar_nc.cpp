@@ -319,13 +319,21 @@ void CExtControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncs
     rcParams = R;
 }
 
+bool CExtControlBar::IsSoleBarOfMiniFrame() const
+{
+    if (m_hWnd == nullptr)
+        return false;
+    auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, GetParentFrame());
+    return pMini != nullptr && pMini->FindCaptionBar() == this;
+}
+
 bool CExtControlBar::IsCaptionVisible(bool* pbOnTop, bool* pbShown) const
 {
     if (pbOnTop != nullptr)
         *pbOnTop = false;
     if (pbShown != nullptr)
         *pbShown = false;
-    if (m_hWnd == nullptr || (m_dwStyle & CBRS_GRIPPER) == 0 || IsFloating())
+    if (m_hWnd == nullptr || (m_dwStyle & CBRS_GRIPPER) == 0 || IsFloating() || IsSoleBarOfMiniFrame())
         return false;
     if (m_pDockBar != nullptr && IsKindOfClassNamed(m_pDockBar, ext_class_name::kDockDynTabBar) && !m_bAutoHidden)
         return false;

@@ -306,7 +306,6 @@ public:
         int m_nMaxMinLength = 0;     // the largest per-row sum of minimum lengths
         int m_nBarCount = 0;         // visible bars
         int m_nDelayedShowCount = 0; // bars whose delayed show is pending
-        bool IsEmpty() const { return m_arrRows.empty() || (m_arrRows.size() == 1 && m_arrRows[0]->IsEmpty()); }
     };
 
     CExtDockDynBar();
@@ -335,6 +334,8 @@ public:
     void AlignVisibleLayout(VisibleLayout_t& layout);
     static void VisibleLayoutAddBar(VisibleLayout_t& layout, CExtControlBar* pBar);
     static void VisibleLayoutAddRowBreak(VisibleLayout_t& layout);
+    // No row, or a single empty row.
+    static bool VisibleLayoutIsEmpty(const VisibleLayout_t& layout);
 
     bool m_bRemovedFromFrameList : 1;
     bool m_bSizeChanged : 1;

@@ -128,6 +128,11 @@ void CExtDockDynBar::VisibleLayoutAddRowBreak(VisibleLayout_t& layout)
     layout.m_arrRows.push_back(new VisibleLayoutItem_t);
 }
 
+bool CExtDockDynBar::VisibleLayoutIsEmpty(const VisibleLayout_t& layout)
+{
+    return layout.m_arrRows.empty() || (layout.m_arrRows.size() == 1 && layout.m_arrRows[0]->IsEmpty());
+}
+
 void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
 {
     const bool bHorz = IsHorizontalLayout();
@@ -330,7 +335,7 @@ CSize CExtDockDynBar::CalcFixedLayout(BOOL bStretch, BOOL)
     CRect rcWnd(0, 0, 0, 0);
     if (m_hWnd != nullptr)
         GetWindowRect(&rcWnd);
-    if (!layout.IsEmpty() && bStretch && rcWnd.Width() > 0 && rcWnd.Height() > 0)
+    if (!VisibleLayoutIsEmpty(layout) && bStretch && rcWnd.Width() > 0 && rcWnd.Height() > 0)
         AlignVisibleLayout(layout);
     return rcWnd.Size();
 }
@@ -722,7 +727,7 @@ void CExtDynControlBar::RepositionClientWindow(int cx, int cy, bool bRedraw)
     {
         CExtDockDynBar::VisibleLayout_t layout;
         m_pWndDockBar->BuildVisibleLayout(layout);
-        if (!layout.IsEmpty() && rc.Width() > 0 && rc.Height() > 0)
+        if (!CExtDockDynBar::VisibleLayoutIsEmpty(layout) && rc.Width() > 0 && rc.Height() > 0)
         {
             m_pWndDockBar->m_bSizeChanged = true;
             m_pWndDockBar->AlignVisibleLayout(layout);

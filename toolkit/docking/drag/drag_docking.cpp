@@ -166,9 +166,7 @@ void RepaintTabStrips(CFrameWnd* pFrame)
         if (pTabbed == nullptr || pTabbed->GetSafeHwnd() == nullptr || !pTabbed->IsWindowVisible() ||
             pTabbed->FindDockingFrame() != pFrame)
             continue;
-        CExtDynTabWnd* pTabs = pTabbed->GetTabWnd();
-        if (pTabs != nullptr && pTabs->GetSafeHwnd() != nullptr && pTabs->IsWindowVisible())
-            pTabs->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pTabbed->InvalidateTabStrip();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/paint_manager.h"
 
 #include <algorithm>
 
@@ -171,6 +172,30 @@ void CExtDynamicBarSite::DocumentListAddHead(CExtDynamicControlBar* pBar)
 void CExtDynamicBarSite::DocumentListRemove(const CExtDynamicControlBar* pBar)
 {
     m_arrDocuments.erase(std::remove(m_arrDocuments.begin(), m_arrDocuments.end(), pBar), m_arrDocuments.end());
+}
+
+CExtDynamicControlBar* CExtDynamicBarSite::FindDocumentBar(HWND hWndPage) const
+{
+    if (hWndPage == nullptr)
+        return nullptr;
+    for (CExtDynamicControlBar* pBar : m_arrDocuments)
+    {
+        CWnd* pClient = pBar->GetClientWindow();
+        if (pClient != nullptr && pClient->m_hWnd == hWndPage)
+            return pBar;
+    }
+    return nullptr;
+}
+
+bool CExtDynamicBarSite::OnDocumentAreaButton(CExtTabWnd* pStrip, LONG nHitTest, bool bPressed, int nMouseButton, UINT)
+{
+    if (pStrip == nullptr || pStrip->GetSafeHwnd() == nullptr || nHitTest != CExtTabWnd::HIT_CLOSE_BUTTON || bPressed ||
+        nMouseButton != CExtTabWnd::MOUSE_LEFT)
+        return false;
+    const LONG nSelected = pStrip->GetSelection();
+    const CExtTabWnd::TAB_ITEM_INFO* pTii = nSelected >= 0 ? pStrip->GetItemAt(nSelected) : nullptr;
+    CExtDynamicControlBar* pBar = pTii != nullptr ? FindDocumentBar(reinterpret_cast<HWND>(pTii->GetData())) : nullptr;
+    return pBar != nullptr && pBar->BarStateSet(CExtDynamicControlBar::STATE_DOCUMENT, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -798,13 +823,14 @@ CExtDynamicControlBar* CExtDynamicBarNcAreaButtonMenu::GetFocusBar() const
 {
     if (auto* pDynamic = DYNAMIC_DOWNCAST(CExtDynamicControlBar, m_pBar))
         return pDynamic;
-    auto* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pBar);
-    if (pGroup == nullptr)
+    // A group's menu is its selected bar's (the first tab's while none is
+    // selected), and none when that bar is not a dynamic one.
+    auto* pGroup = DYNAMIC_DOWNCAST(CExtDynamicTabbedControlBar, m_pBar);
+    CExtDynTabWnd* pTabs = pGroup != nullptr ? pGroup->GetTabWnd() : nullptr;
+    if (pTabs == nullptr || pTabs->GetSafeHwnd() == nullptr || pTabs->GetItemCount() == 0)
         return nullptr;
-    if (auto* pSelected = DYNAMIC_DOWNCAST(CExtDynamicControlBar, pGroup->GetSelectedBar()))
-        return pSelected;
-    const std::vector<CExtDynamicControlBar*> arrTabs = DynamicTabsOf(pGroup);
-    return arrTabs.empty() ? nullptr : arrTabs.front();
+    const LONG nSelected = pTabs->GetSelection();
+    return DYNAMIC_DOWNCAST(CExtDynamicControlBar, pTabs->GetBarAt(nSelected >= 0 ? nSelected : 0, true));
 }
 
 bool CExtDynamicBarNcAreaButtonMenu::IsVisible() const
@@ -862,11 +888,31 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
     CRect rcButton = m_rc;
     rcButton.OffsetRect(rcWnd.TopLeft());
     rcButton.InflateRect(1, 1);
-    if (CExtControlBar::IsFocusChangeAllowed(pFocusBar, pFocusBar->m_hWnd))
+    // The focus goes where the menu's bar is: its slider while it is
+    // auto-hidden, else the bar itself (for a group, its selected bar).
+    if (pFocusBar->AutoHideModeGet())
     {
+        int nIndex = -1;
+        CExtDynAutoHideArea* pArea = CExtDynAutoHideArea::FindBarTab(pFocusBar, &nIndex);
+        CExtDynAutoHideSlider* pSlider = pArea != nullptr ? pArea->GetSlider() : nullptr;
+        if (pSlider != nullptr && pSlider->GetSafeHwnd() != nullptr)
+            pSlider->SetFocus();
+    }
+    else if (CExtControlBar::IsFocusChangeAllowed(pFocusBar, pFocusBar->m_hWnd))
+    {
+        pFocusBar->SetFocus();
+        pFocusBar->m_bCaptionActive = true;
         m_pBar->m_bCaptionActive = true;
         m_pBar->SendMessage(WM_NCPAINT);
+        const HWND hWndFocusBar = pFocusBar->m_hWnd;
+        CExtPopupMenuWnd::PumpPendingMessages(false);
+        if (!::IsWindow(hWndBar) || !::IsWindow(hWndFocusBar))
+        {
+            delete pPopup;
+            return false;
+        }
     }
+    PumpPaintMessages();
     const CPoint ptTrack(rcButton.CenterPoint());
     const bool bTracked =
         pPopup->TrackPopupMenu(0x0804, ptTrack.x, ptTrack.y, &rcButton, this,

@@ -11,7 +11,9 @@
 // g_nMsgFindDynamicBarSite with its address, creates dynamic bars, tells
 // their document mode (0 none, 1 MDI children, 2 and 3 pages of a
 // CExtTabPageContainerWnd), makes the MDI child frames, keeps the list of
-// bars in document state (newest first) and hears of a bar's destruction.
+// bars in document state (newest first), closes a document page's bar when
+// the close button of the page container's strip is clicked, and hears of a
+// bar's destruction.
 // The bars it creates delete themselves when their window goes; the site
 // forgets them then.
 #pragma once
@@ -83,6 +85,17 @@ public:
     void DocumentListAddHead(CExtDynamicControlBar* pBar);
     void DocumentListRemove(const CExtDynamicControlBar* pBar);
     const std::vector<CExtDynamicControlBar*>& GetDocumentList() const { return m_arrDocuments; }
+    // The bar of the document list whose client window is the page;
+    // nullptr when none.
+    CExtDynamicControlBar* FindDocumentBar(HWND hWndPage) const;
+
+    // A button of the document area's strip (the tab page container's) was
+    // pressed or released (hit code, mouse button 1, 2 or 16, key flags).
+    // The close button released by the left button closes the bar of the
+    // selected page: the bar keeps its document state, hidden, and its
+    // client window goes back into it. True when the site handled it.
+    virtual bool OnDocumentAreaButton(CExtTabWnd* pStrip, LONG nHitTest, bool bPressed, int nMouseButton,
+                                      UINT nKeyFlags);
 
     bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override;
 

@@ -2,6 +2,7 @@
 #include "toolkit/docking/tabbed/docking_tab_services.h"
 
 #include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/docking_internal.h"
@@ -57,15 +58,14 @@ public:
     bool IsDocumentAreaPage(CFrameWnd* pFrame, HWND hWndPage) override
     {
         CExtDynamicBarSite* pSite = CExtDynamicBarSite::FindFromWnd(pFrame);
-        if (pSite == nullptr || hWndPage == nullptr)
-            return false;
-        for (CExtDynamicControlBar* pBar : pSite->GetDocumentList())
-        {
-            CWnd* pClient = pBar->GetClientWindow();
-            if (pClient != nullptr && pClient->m_hWnd == hWndPage)
-                return true;
-        }
-        return false;
+        return pSite != nullptr && pSite->FindDocumentBar(hWndPage) != nullptr;
+    }
+    // The document area's strip buttons go to the site of the strip's frame.
+    bool OnDocumentAreaTabButton(CExtTabWnd* pTabWnd, LONG nHitTest, bool bPressed, int nMouseButton,
+                                 UINT nKeyFlags) override
+    {
+        CExtDynamicBarSite* pSite = CExtDynamicBarSite::FindFromWnd(pTabWnd);
+        return pSite != nullptr && pSite->OnDocumentAreaButton(pTabWnd, nHitTest, bPressed, nMouseButton, nKeyFlags);
     }
     bool AnswerRepositionQueryForFrame(WPARAM wParam) override
     {

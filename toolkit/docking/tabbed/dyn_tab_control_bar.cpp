@@ -8,6 +8,7 @@
 #include "toolkit/docking/tabbed/bar_tab_items.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/state/dynamic_bar.h"
 #include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -619,6 +620,13 @@ int CExtDynTabControlBar::OnCreate(LPCREATESTRUCT lpcs)
     return 0;
 }
 
+void CExtDynTabControlBar::InvalidateTabStrip()
+{
+    CExtDynTabWnd* pTabs = GetTabWnd();
+    if (pTabs != nullptr && pTabs->GetSafeHwnd() != nullptr && pTabs->IsWindowVisible())
+        pTabs->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 int CExtDynTabControlBar::CalcTabStripHeight()
 {
     CExtDynTabWnd* pTabWnd = GetTabWnd();
@@ -1022,11 +1030,19 @@ bool CExtDynamicTabbedControlBar::CanTabWith(CExtControlBar* pBar) const
     return CanDockBeside(pBar);
 }
 
-bool CExtDynamicTabbedControlBar::CanDockBeside(CExtControlBar*) const
+void CExtDynamicTabbedControlBar::NcButtonsInit()
 {
-    // The bars of a dynamic bar site are refused unless docked; nothing
-    // makes such bars yet, so every bar is accepted.
-    return true;
+    if (!m_arrNcButtons.empty())
+        return;
+    m_arrNcButtons.push_back(new CExtDynamicBarNcAreaButtonClose(this));
+    m_arrNcButtons.push_back(new CExtDynamicBarNcAreaButtonAutoHide(this));
+    m_arrNcButtons.push_back(new CExtDynamicBarNcAreaButtonMenu(this));
+}
+
+bool CExtDynamicTabbedControlBar::CanDockBeside(CExtControlBar* pBar) const
+{
+    auto* pDynamic = DYNAMIC_DOWNCAST(CExtDynamicControlBar, pBar);
+    return pDynamic == nullptr || pDynamic->BarStateGet() == CExtDynamicControlBar::STATE_DOCKED;
 }
 
 // ---------------------------------------------------------------------------

@@ -158,6 +158,8 @@ public:
     // The strip's height: its needed rectangle + 2 + the theme's extra space
     // (4 when the theme gives none).
     int CalcTabStripHeight();
+    // Repaints the tab strip when it exists and is visible.
+    void InvalidateTabStrip();
     // The bar of the selected tab (temporary tabs skipped when asked).
     CExtControlBar* GetSelectedBar(bool bSkipTemporary = true) const;
     // The nested dock bar.
@@ -203,12 +205,17 @@ protected:
     bool m_bInShownOrHidden;
 };
 
-// The group for the bars of a dynamic bar site: among those bars it takes
-// only docked ones.
+// The group for the bars of a dynamic bar site: it has the dynamic bars'
+// caption buttons (its Options button serves the bar of the selected tab)
+// and, among dynamic bars, takes only docked ones.
 class CExtDynamicTabbedControlBar : public CExtDynTabControlBar
 {
     DECLARE_DYNCREATE(CExtDynamicTabbedControlBar)
 public:
+    // Close, Auto Hide and Options of the dynamic bars, when the group has
+    // no caption buttons yet.
+    void NcButtonsInit() override;
     bool CanTabWith(CExtControlBar* pBar) const override;
+    // Refuses a dynamic bar that is not docked; accepts every other bar.
     bool CanDockBeside(CExtControlBar* pBar) const override;
 };

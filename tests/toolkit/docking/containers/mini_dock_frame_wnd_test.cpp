@@ -2,8 +2,9 @@
 // after the docking set-up, hit-tests its borders and corners (fixed-size
 // bars collapse the corners), shows the caption text of the bar a container
 // holds, resizes itself in its own loop (a key cancels, the last step
-// stays), shrinks into the work area, and repaints the previously active
-// mini frame when another one is activated.
+// stays), shrinks into the work area, repaints the previously active mini
+// frame when another one is activated, and comes to the top under the cursor
+// only with the class-wide option.
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "tests/support/message_recorder.h"
@@ -231,7 +232,7 @@ TEST_F(MiniFrameTest, HitTestBandsAndCorners)
 }
 
 // A floating container of two bars, one of them hidden: the frame's caption
-// is the visible bar's.
+// is the visible bar's, and that bar shows no caption of its own.
 TEST_F(MiniFrameTest, CaptionTextOfAHeldContainer)
 {
     SetUpBars();
@@ -247,9 +248,11 @@ TEST_F(MiniFrameTest, CaptionTextOfAHeldContainer)
     EXPECT_FALSE(pMini->GetCaptionText(sText)) << "two visible bars: no single caption";
     EXPECT_EQ(nullptr, pMini->FindSingleVisibleBar());
     EXPECT_EQ(pContainer, pMini->FindFloatingBar());
+    EXPECT_TRUE(m_bids.IsCaptionVisible()) << "each of two bars shows its own caption";
     m_pFrame->ShowControlBar(&m_history, FALSE, FALSE);
     EXPECT_EQ(&m_bids, pMini->FindSingleVisibleBar());
     EXPECT_EQ(&m_bids, pMini->FindCaptionBar());
+    EXPECT_FALSE(m_bids.IsCaptionVisible()) << "the frame's caption stands for the one bar left";
     ASSERT_TRUE(pMini->GetCaptionText(sText));
     EXPECT_STREQ("Lista de Lances", sText);
     EXPECT_EQ(&m_bids, pMini->FindFloatingBar()) << "the theme sees the bar shown";
@@ -371,5 +374,55 @@ TEST_F(MiniFrameTest, ActivatingASecondFrameRepaintsTheFirst)
     recorder.Unsubclass(pFirst->m_hWnd);
     recorder.Unsubclass(pSecond->m_hWnd);
 }
+
+// A mini frame comes to the top under the cursor only with the class-wide
+// option: without it the frame has no auto-activation timer and the mouse
+// over its caption leaves the z-order alone; with it the timer runs and the
+// mouse brings the frame above the one that covered it.
+class AutoActivationTest : public MiniFrameTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        CExtMiniDockFrameWnd::g_bAutoActivate = m_bSaved;
+        MiniFrameTest::TearDown();
+    }
+    bool m_bSaved = CExtMiniDockFrameWnd::g_bAutoActivate;
+};
+
+TEST_P(AutoActivationTest, FrameComesToTheTopOnlyWithTheOption)
+{
+    const bool bOption = GetParam();
+    CExtMiniDockFrameWnd::g_bAutoActivate = bOption;
+    SetUpBars();
+    CExtMiniDockFrameWnd* pUnder = Float(m_history, CPoint(100, 100));
+    CExtMiniDockFrameWnd* pOver = Float(m_bids, CPoint(200, 160));
+    ASSERT_TRUE(pUnder != nullptr && pOver != nullptr && pUnder != pOver);
+    const HWND hUnder = pUnder->m_hWnd, hOver = pOver->m_hWnd;
+    ::SetWindowPos(hOver, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(hUnder, hOver, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    test_support::PumpPending();
+    const CRect rcUnder = ScreenRect(*pUnder), rcOver = ScreenRect(*pOver);
+    CRect rcBoth;
+    ASSERT_TRUE(rcBoth.IntersectRect(rcUnder, rcOver));
+    const CPoint ptBoth = rcBoth.CenterPoint();
+    auto topAtOverlap = [&] { return ::GetAncestor(::WindowFromPoint(ptBoth), GA_ROOT); };
+    ASSERT_EQ(hOver, topAtOverlap());
+
+    // KillTimer answers whether the timer was running (and stops it, so that
+    // only the mouse below can raise the frame).
+    EXPECT_EQ(bOption, ::KillTimer(hUnder, CExtMiniDockFrameWnd::TIMER_AUTO_ACTIVATE) != FALSE);
+    EXPECT_EQ(bOption, ::KillTimer(hOver, CExtMiniDockFrameWnd::TIMER_AUTO_ACTIVATE) != FALSE);
+
+    const CPoint ptCaption(rcUnder.left + 30, rcUnder.top + 6);
+    ASSERT_FALSE(rcOver.PtInRect(ptCaption));
+    MouseMoveTo(ptCaption);
+    test_support::PumpFor(50);
+    EXPECT_EQ(bOption ? hUnder : hOver, topAtOverlap());
+    MouseMoveTo(CPoint(5, 5));
+    test_support::PumpPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(OffAndOn, AutoActivationTest, ::testing::Bool());
 
 } // namespace

@@ -1,6 +1,7 @@
 // Dynamic bars: the site found through its message, the state transitions,
 // the options menu per document mode and under the layout lock, the command
-// mapping, SerializeState and the MDI document round trip.
+// mapping, SerializeState, the close buttons of the document area's strip,
+// the dynamic tabbed group's Options button and the MDI document round trip.
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "tests/support/message_recorder.h"
@@ -8,6 +9,7 @@
 #include "toolkit/tabs/tab_page_container_wnd.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_ids.h"
+#include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/state/dynamic_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -19,6 +21,15 @@ namespace dynamic_bar_test {
 using namespace docking_test;
 
 constexpr UINT ID_DYN = 40100;
+
+// The command ids of a menu, in order.
+std::vector<UINT> OptionIds(CExtPopupMenuWnd& menu)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < menu.ItemGetCount(); ++i)
+        ids.push_back(menu.ItemGetCmdId(i));
+    return ids;
+}
 
 class DynamicBarTest : public DockingFixture
 {
@@ -33,14 +44,6 @@ protected:
         ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE, CRect(), m_pBar, 1));
         ASSERT_TRUE(m_pBar->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
         Layout();
-    }
-    // The command ids of the options menu for the bar in its state.
-    std::vector<UINT> OptionIds(CExtPopupMenuWnd& menu)
-    {
-        std::vector<UINT> ids;
-        for (int i = 0; i < menu.ItemGetCount(); ++i)
-            ids.push_back(menu.ItemGetCmdId(i));
-        return ids;
     }
     std::unique_ptr<CExtPopupMenuWnd> FilledOptions()
     {
@@ -346,6 +349,184 @@ TEST_F(DynamicBarTest, DocumentPageLeadsBackToItsBarAndItsDragFloatsIt)
     EXPECT_EQ(m_list.m_hWnd, pContainer->GetPageHwnd(0));
     m_pBar->m_bDocumentDragAllowed = true;
     m_site.SetTabPageContainer(nullptr);
+}
+
+// The buttons of the document area's strip: a tab's own close button and
+// the strip's close button each close the bar whose page they close (the
+// bar keeps its document state, hidden, with its client window back inside);
+// on a page that no bar shows the close button does nothing.
+TEST_F(DynamicBarTest, DocumentStripCloseButtonsCloseTheirBars)
+{
+    auto* pContainer = new CExtTabPageContainerWnd;
+    ASSERT_TRUE(pContainer->Create(m_pFrame, CRect(0, 0, 300, 200), AFX_IDW_PANE_FIRST));
+    m_site.SetTabPageContainer(pContainer);
+    m_site.SetDocumentMode(CExtDynamicBarSite::DOC_MODE_TAB_PAGES_ALT);
+    const HWND hOther =
+        ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_hFrame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(pContainer->AppendPageHwnd(hOther, nullptr, "Outra"));
+    CExtDynamicControlBar* pSecond = m_site.CreateDynamicBar(ID_DYN + 1, "Segunda");
+    ASSERT_NE(nullptr, pSecond);
+    CListBox secondList;
+    ASSERT_TRUE(secondList.Create(WS_CHILD | WS_VISIBLE, CRect(), pSecond, 1));
+    ASSERT_TRUE(pSecond->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true));
+    Layout();
+    ASSERT_TRUE(m_pBar->BarStateSet(CExtDynamicControlBar::STATE_DOCUMENT, true));
+    ASSERT_TRUE(pSecond->BarStateSet(CExtDynamicControlBar::STATE_DOCUMENT, true));
+    CExtTabWnd* pStrip = pContainer->GetSafeTabWnd();
+    ASSERT_NE(nullptr, pStrip);
+    pStrip->ModifyTabStyle(0, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED);
+    pStrip->ModifyTabStyleEx(0, TWSX_ITEM_CLOSE_BUTTONS, true);
+    Layout();
+    pStrip->UpdateTabWnd(true);
+    ASSERT_EQ(3, pContainer->GetPageCount());
+    ASSERT_EQ(secondList.m_hWnd, pContainer->GetPageHwnd(0));
+    ASSERT_EQ(m_list.m_hWnd, pContainer->GetPageHwnd(1));
+    ASSERT_EQ(0, pContainer->GetSelectedPageIndex());
+
+    struct Row
+    {
+        const char* pszButton;
+        int nItemClose; // the tab whose own close button is clicked, -1: the strip's
+        CExtDynamicControlBar* pClosed;
+        CListBox* pList;
+        int nPagesAfter;
+    };
+    const Row rows[] = {
+        {"first bar's tab (not selected)", 1, m_pBar, &m_list, 2},
+        {"strip, second bar selected", -1, pSecond, &secondList, 1},
+        {"strip, a page of no bar", -1, nullptr, nullptr, 1},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.pszButton);
+        pStrip->RecalcLayout();
+        CRect rc = r.nItemClose >= 0 ? pStrip->GetItemAt(r.nItemClose)->GetCloseButtonRect()
+                                     : pStrip->GetButtonRect(CExtTabWnd::HIT_CLOSE_BUTTON);
+        ASSERT_FALSE(rc.IsRectEmpty());
+        pStrip->ClientToScreen(&rc);
+        MouseMoveTo(rc.CenterPoint());
+        MouseButton(true);
+        MouseButton(false);
+        test_support::PumpUntil([&] { return pContainer->GetPageCount() == r.nPagesAfter && r.pClosed != nullptr; },
+                                r.pClosed != nullptr ? 2000 : 300);
+        test_support::PumpPending();
+        EXPECT_EQ(r.nPagesAfter, pContainer->GetPageCount());
+        if (r.pClosed == nullptr)
+        {
+            EXPECT_EQ(hOther, pContainer->GetPageHwnd(0));
+            EXPECT_TRUE(::IsWindowVisible(hOther));
+            continue;
+        }
+        bool bVisible = true;
+        EXPECT_EQ(CExtDynamicControlBar::STATE_DOCUMENT, r.pClosed->BarStateGet(&bVisible));
+        EXPECT_FALSE(bVisible);
+        EXPECT_EQ(r.pClosed->m_hWnd, ::GetParent(r.pList->m_hWnd));
+        EXPECT_FALSE(r.pClosed->IsVisible());
+        EXPECT_FALSE(m_site.DocumentListFind(r.pClosed));
+    }
+    EXPECT_TRUE(m_site.GetDocumentList().empty());
+    MouseMoveTo(CPoint(5, 5));
+    m_site.SetTabPageContainer(nullptr);
+}
+
+// A site that gives the frame dynamic tabbed groups when it asks for one.
+class CGroupingSite : public CExtDynamicBarSite
+{
+public:
+    bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override
+    {
+        if (nMessage == CExtControlBar::g_nMsgCreateTabbedBar)
+            *reinterpret_cast<CExtDynTabControlBar**>(wParam) = new CExtDynamicTabbedControlBar;
+        return CExtDynamicBarSite::OnHookWndMsg(lResult, hWndHooked, nMessage, wParam, lParam);
+    }
+};
+
+// A dynamic tabbed group: it takes docked dynamic bars and plain bars, not a
+// floating dynamic bar; its caption has the dynamic bars' buttons, and its
+// Options button shows only while the selected tab's bar is a dynamic one,
+// whose options it offers. Picking one acts on that bar alone.
+class DynamicGroupTest : public DockingFixture
+{};
+
+TEST_F(DynamicGroupTest, OptionsServeOnlyTheSelectedBar)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame));
+    CGroupingSite site;
+    ASSERT_TRUE(site.Install(m_pFrame));
+    CExtDynamicControlBar* pFirst = site.CreateDynamicBar(ID_DYN, "Primeira");
+    CExtDynamicControlBar* pSecond = site.CreateDynamicBar(ID_DYN + 1, "Segunda");
+    CExtDynamicControlBar* pLoose = site.CreateDynamicBar(ID_DYN + 2, "Solta");
+    ASSERT_TRUE(pFirst != nullptr && pSecond != nullptr && pLoose != nullptr);
+    CListBox lists[3];
+    CExtDynamicControlBar* bars[3] = {pFirst, pSecond, pLoose};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(lists[i].Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(), bars[i], 1));
+    ASSERT_TRUE(MakeBar(m_history, m_historyList, "Histórico", ID_HISTORY));
+    ASSERT_TRUE(pFirst->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+    ASSERT_TRUE(pLoose->BarStateSet(CExtDynamicControlBar::STATE_FLOATING, true));
+    ASSERT_TRUE(pFirst->DockControlBarIntoTabbed(pSecond, -1, m_pFrame, true));
+    auto* pGroup = DYNAMIC_DOWNCAST(CExtDynamicTabbedControlBar, pFirst->GetTabbedContainer());
+    ASSERT_NE(nullptr, pGroup);
+    EXPECT_FALSE(pFirst->DockControlBarIntoTabbed(pLoose, -1, m_pFrame, true)) << "a floating dynamic bar";
+    ASSERT_TRUE(pFirst->DockControlBarIntoTabbed(&m_history, -1, m_pFrame, true)) << "a plain bar";
+    Layout();
+    ASSERT_EQ(pGroup, m_history.GetTabbedContainer());
+    pGroup->NcButtonsReposition();
+    ASSERT_EQ(3u, pGroup->m_arrNcButtons.size());
+    EXPECT_TRUE(pGroup->m_arrNcButtons[0]->IsKindOf(RUNTIME_CLASS(CExtDynamicBarNcAreaButtonClose)));
+    EXPECT_TRUE(pGroup->m_arrNcButtons[1]->IsKindOf(RUNTIME_CLASS(CExtDynamicBarNcAreaButtonAutoHide)));
+    auto* pOptions = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, pGroup->m_arrNcButtons[2]);
+    ASSERT_NE(nullptr, pOptions);
+
+    CExtDynTabWnd* pTabs = pGroup->GetTabWnd();
+    auto clickTabOf = [&](CExtControlBar* pBar) {
+        int nTab = -1;
+        for (int i = 0; i < pTabs->GetItemCount(); ++i)
+            if (pTabs->GetBarAt(i, true) == pBar)
+                nTab = i;
+        ASSERT_GE(nTab, 0);
+        pTabs->RecalcLayout();
+        CRect rc = pTabs->GetItemAt(nTab)->GetItemRect();
+        pTabs->ClientToScreen(&rc);
+        MouseMoveTo(rc.CenterPoint());
+        MouseButton(true);
+        MouseButton(false);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return pGroup->GetSelectedBar() == pBar; }));
+        MouseMoveTo(CPoint(5, 5));
+        test_support::PumpPending();
+    };
+    clickTabOf(&m_history);
+    EXPECT_FALSE(pOptions->IsVisible()) << "a plain bar selected";
+    clickTabOf(pFirst);
+    EXPECT_TRUE(pOptions->IsVisible());
+    EXPECT_EQ(pFirst, pOptions->GetFocusBar());
+
+    // The Options button clicked: the menu is the first bar's (its commands
+    // go to it, the focus goes into it); "&Floating" picked floats it and
+    // nothing else.
+    m_pFrame->SetFocus();
+    pGroup->NcButtonsReposition();
+    const CPoint ptOptions = pOptions->GetRect().CenterPoint() + ScreenRect(*pGroup).TopLeft();
+    MouseMoveTo(ptOptions);
+    MouseButton(true);
+    MouseButton(false);
+    ASSERT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }));
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    EXPECT_EQ(pFirst->m_hWnd, pMenu->GetCmdReceiverHwnd());
+    EXPECT_EQ(lists[0].m_hWnd, ::GetFocus()) << "the focus went into the selected bar";
+    EXPECT_EQ((std::vector<UINT>{30380, 30379, 30383, 30384}), OptionIds(*pMenu));
+    test_support::PumpFor(100);
+    KeyPress('F');
+    EXPECT_TRUE(test_support::PumpUntil([&] { return pFirst->IsFloating() != FALSE; }));
+    test_support::PumpPending();
+    EXPECT_EQ(CExtDynamicControlBar::STATE_FLOATING, pFirst->BarStateGet());
+    EXPECT_EQ(nullptr, pFirst->GetTabbedContainer());
+    EXPECT_EQ(CExtDynamicControlBar::STATE_DOCKED, pSecond->BarStateGet());
+    EXPECT_EQ(pGroup, pSecond->GetTabbedContainer());
+    EXPECT_EQ(pGroup, m_history.GetTabbedContainer());
+    MouseMoveTo(CPoint(5, 5));
+    for (CListBox& list : lists)
+        list.DestroyWindow();
 }
 
 // The MDI document mode: the client window goes into an MDI child frame and

@@ -193,6 +193,46 @@ bool PaintSkinnedGalleryItem(CExtPaintManager& pm, CDC& dc, GalleryServices* p, 
     return true;
 }
 
+// The gallery's background in the Office 2007 skin engine and the native
+// theme (the two differ only in their colours: the in-place gallery's
+// border, back, and the border and back under the cursor). A gallery that
+// is not in place takes the window colour (the gutter's in a popup with a
+// gutter); an in-place one its back, lighter while its popup is open, and a
+// border round its client area.
+bool PaintSkinnedGalleryBackground(CExtPaintManager& pm, CDC& dc, const RECT& rc, GalleryServices* p, CObject* pGallery,
+                                   LPARAM lParam, const COLORREF (&arrColours)[5])
+{
+    if ((p->GetGalleryStyle() & GalleryServices::GALLERY_STYLE_INPLACE) == 0)
+    {
+        if (IsInGutterPopup(p))
+        {
+            dc.FillSolidRect(&rc, RGB(233, 234, 238));
+            PaintGutterLines(dc, rc.left, rc.top, rc.bottom);
+        }
+        else
+            dc.FillSolidRect(&rc, pm.GetColor(COLOR_WINDOW, pGallery, lParam));
+        return true;
+    }
+    COLORREF clrBorder = arrColours[0];
+    COLORREF clrBack = arrColours[2];
+    if (p->IsPopupOpen())
+        clrBack = CExtPaintManager::AdjustColorHLS(clrBack, 0.0, 0.5, 0.0);
+    HWND hUnderCursor = GetThemeWindowUnderCursor();
+    HWND hGallery = WindowOf(pGallery);
+    HWND hScrollBar = WindowOf(p->GetInplaceScrollBar());
+    if (hUnderCursor != nullptr && (hUnderCursor == hGallery || hUnderCursor == hScrollBar))
+    {
+        clrBorder = arrColours[1];
+        clrBack = arrColours[3];
+    }
+    CRect rcClient(rc);
+    if (hGallery != nullptr)
+        ::GetClientRect(hGallery, &rcClient);
+    dc.FillSolidRect(&rc, clrBack);
+    dc.Draw3dRect(&rcClient, clrBorder, clrBorder);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -464,35 +504,7 @@ bool CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryBackground(CDC& dc, cons
     if (IsHighContrast() || p == nullptr)
         return CExtPaintManagerOffice2003::PaintRibbonGalleryBackground(dc, rc, dwValue1, dwValue2, dwValue3, dwValue4,
                                                                         pGallery, lParam);
-    if ((p->GetGalleryStyle() & GalleryServices::GALLERY_STYLE_INPLACE) == 0)
-    {
-        if (IsInGutterPopup(p))
-        {
-            dc.FillSolidRect(&rc, RGB(233, 234, 238));
-            PaintGutterLines(dc, rc.left, rc.top, rc.bottom);
-        }
-        else
-            dc.FillSolidRect(&rc, GetColor(COLOR_WINDOW, pGallery, lParam));
-        return true;
-    }
-    COLORREF clrBorder = m_arrClrRibbonGallery[0];
-    COLORREF clrBack = m_arrClrRibbonGallery[2];
-    if (p->IsPopupOpen())
-        clrBack = AdjustColorHLS(clrBack, 0.0, 0.5, 0.0);
-    HWND hUnderCursor = GetThemeWindowUnderCursor();
-    HWND hGallery = WindowOf(pGallery);
-    HWND hScrollBar = WindowOf(p->GetInplaceScrollBar());
-    if (hUnderCursor != nullptr && (hUnderCursor == hGallery || hUnderCursor == hScrollBar))
-    {
-        clrBorder = m_arrClrRibbonGallery[1];
-        clrBack = m_arrClrRibbonGallery[3];
-    }
-    CRect rcClient(rc);
-    if (hGallery != nullptr)
-        ::GetClientRect(hGallery, &rcClient);
-    dc.FillSolidRect(&rc, clrBack);
-    dc.Draw3dRect(&rcClient, clrBorder, clrBorder);
-    return true;
+    return PaintSkinnedGalleryBackground(*this, dc, rc, p, pGallery, lParam, m_arrClrRibbonGallery);
 }
 
 int CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam)
@@ -549,35 +561,7 @@ bool CExtPaintManagerNativeXP::PaintRibbonGalleryBackground(CDC& dc, const RECT&
     if (IsHighContrast() || p == nullptr)
         return CExtPaintManager::PaintRibbonGalleryBackground(dc, rc, dwValue1, dwValue2, dwValue3, dwValue4, pGallery,
                                                               lParam);
-    if ((p->GetGalleryStyle() & GalleryServices::GALLERY_STYLE_INPLACE) == 0)
-    {
-        if (IsInGutterPopup(p))
-        {
-            dc.FillSolidRect(&rc, RGB(233, 234, 238));
-            PaintGutterLines(dc, rc.left, rc.top, rc.bottom);
-        }
-        else
-            dc.FillSolidRect(&rc, GetColor(COLOR_WINDOW, pGallery, lParam));
-        return true;
-    }
-    COLORREF clrBorder = m_arrClrNativeRibbonGallery[0];
-    COLORREF clrBack = m_arrClrNativeRibbonGallery[2];
-    if (p->IsPopupOpen())
-        clrBack = AdjustColorHLS(clrBack, 0.0, 0.5, 0.0);
-    HWND hUnderCursor = GetThemeWindowUnderCursor();
-    HWND hGallery = WindowOf(pGallery);
-    HWND hScrollBar = WindowOf(p->GetInplaceScrollBar());
-    if (hUnderCursor != nullptr && (hUnderCursor == hGallery || hUnderCursor == hScrollBar))
-    {
-        clrBorder = m_arrClrNativeRibbonGallery[1];
-        clrBack = m_arrClrNativeRibbonGallery[3];
-    }
-    CRect rcClient(rc);
-    if (hGallery != nullptr)
-        ::GetClientRect(hGallery, &rcClient);
-    dc.FillSolidRect(&rc, clrBack);
-    dc.Draw3dRect(&rcClient, clrBorder, clrBorder);
-    return true;
+    return PaintSkinnedGalleryBackground(*this, dc, rc, p, pGallery, lParam, m_arrClrNativeRibbonGallery);
 }
 
 int CExtPaintManagerNativeXP::PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam)
