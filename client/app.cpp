@@ -183,6 +183,16 @@ void CApp::SetupRegistry()
     m_pszProfileName = _strdup("tramvo");
 }
 
+bool CApp::InitOle()
+{
+    if (AfxOleInit())
+        return true;
+    CString text;
+    text.LoadString(IDS_OLE_INIT_FAILED);
+    AppMessageBox(text, "", MB_OK);
+    return false;
+}
+
 namespace {
 CApp::SplashPause& SplashPauseFunction()
 {
@@ -231,13 +241,21 @@ BOOL CApp::InitInstance()
 
     // The splash comes first: it is a plain dialog that needs none of the
     // toolkit (it has no owner either way: the frame has no window yet).
-    // The theme, the toolkit's services, the editor classes and the
-    // registry key are set up while it shows.
+    // The theme, the toolkit's services, the editor classes, the registry
+    // key and OLE are set up while it shows.
     CSplash* splash = ShowSplash(nullptr);
 
     SetupCommandProfile();
     RegisterHEditClasses();
     SetupRegistry();
+
+    // OLE before the frame, whose windows register as drop targets.
+    if (!InitOle())
+    {
+        if (splash)
+            splash->DestroyWindow();
+        return FALSE;
+    }
 
     CFrame* frame = new CFrame;
     m_pMainWnd = frame;

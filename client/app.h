@@ -1,6 +1,6 @@
 // The application object of the client and the process-wide session object.
-// CApp brings the client up in a fixed order (toolkit profile and theme,
-// formatted-edit classes, registry key, main frame, splash, sockets,
+// CApp brings the client up in a fixed order (splash, toolkit profile and
+// theme, formatted-edit classes, registry key, OLE, main frame, sockets,
 // settings, frame window, lots child, caption with the file version) and
 // ends by sending the frame the Connect command.
 #pragma once
@@ -84,6 +84,12 @@ public:
     static void SetupCommandProfile();
     // The registry key and profile name of the framework's settings.
     void SetupRegistry();
+    // OLE on the calling (user-interface) thread, before the frame is
+    // created: the frame's docking, tab and customization windows register
+    // as drop targets when they are made, which needs it. The framework ends
+    // it at exit. On failure the client's message box says so
+    // (IDS_OLE_INIT_FAILED) and false comes back: the start-up ends.
+    static bool InitOle();
 
     // Creates and shows the splash over the frame object (its parent) and
     // hands the program's version to the session. Null when it could not be

@@ -14,6 +14,7 @@
 
 // Strings.
 #define IDS_WINSOCK_INIT_FAILED 104 // "Erro na iniciação do TCP/IP (Winsock)"
+#define IDS_OLE_INIT_FAILED 106     // "Erro na iniciação do OLE"
 
 // Controls.
 #define IDC_SPLASH_VERSION 1000

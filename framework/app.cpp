@@ -3,6 +3,8 @@
 
 #include "framework/framework_ids.h"
 
+#include <ole2.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -529,6 +531,39 @@ BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData)
 }
 
 // ---------------------------------------------------------------------------
+// OLE
+
+namespace {
+// AfxOleInit initialised OLE on this thread.
+thread_local bool t_bOleInitialized = false;
+} // namespace
+
+BOOL AFXAPI AfxOleInit()
+{
+    if (t_bOleInitialized)
+        return TRUE;
+    // S_FALSE: already initialised on the thread; the call still counts and
+    // is balanced at the end like the first.
+    if (FAILED(::OleInitialize(nullptr)))
+        return FALSE;
+    t_bOleInitialized = true;
+    return TRUE;
+}
+
+BOOL AFXAPI AfxOleIsInitialized()
+{
+    return t_bOleInitialized ? TRUE : FALSE;
+}
+
+void AFXAPI AfxOleTerm()
+{
+    if (!t_bOleInitialized)
+        return;
+    t_bOleInitialized = false;
+    ::OleUninitialize();
+}
+
+// ---------------------------------------------------------------------------
 // Program start
 
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow)
@@ -598,6 +633,7 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCm
 void AFXAPI AfxWinTerm()
 {
     AfxTermThreadHandleMaps();
+    AfxOleTerm();
 }
 
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow)

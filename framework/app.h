@@ -126,6 +126,21 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = stat
 // WSAStartup(1.1) once per process, WSACleanup at exit; FALSE on failure.
 BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData = nullptr);
 
+// OLE on the calling thread (OleInitialize: a single-threaded apartment),
+// once per thread; FALSE when the platform refuses (a thread already in the
+// multithreaded apartment, no memory). A thread that drag and drop should
+// reach calls it before it registers its drop targets. It is uninitialised
+// when the thread ends: by AfxWinTerm on the program's main thread, when a
+// thread of AfxBeginThread returns, or earlier through AfxOleTerm.
+BOOL AFXAPI AfxOleInit();
+// Uninitialises what AfxOleInit initialised on the calling thread; nothing
+// when it did not (OLE initialised by other code stays as it is).
+void AFXAPI AfxOleTerm();
+// AfxOleInit initialised OLE on the calling thread (and it was not ended
+// since). COM that other code or the platform started on the thread does not
+// count: drag and drop needs OLE.
+BOOL AFXAPI AfxOleIsInitialized();
+
 // Program start: fills in the application object, then InitApplication,
 // InitInstance and Run. The framework library supplies WinMain (and main)
 // calling AfxWinMain; a program with its own main does not get them.

@@ -2,7 +2,7 @@
 // blocks by clipboard format as a data object and runs the drag
 // (DoDragDrop); COleDropSource answers the platform's feedback and
 // continue questions (cursor choice, escape and button release).
-// OLE must be initialised on the thread (OleInitialize).
+// OLE must be initialised on the thread (AfxOleInit).
 #pragma once
 
 #include "framework/cmdtarget.h"

@@ -2,7 +2,7 @@
 // object of a drag, COleDropTarget makes a window a drop target (Register,
 // Revoke) and turns the platform's IDropTarget calls into its virtual
 // notifications, with the point in the window's client coordinates.
-// OLE must be initialised on the thread (OleInitialize) for Register to
+// OLE must be initialised on the thread (AfxOleInit) for Register to
 // succeed.
 #pragma once
 

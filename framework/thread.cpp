@@ -41,6 +41,7 @@ void CleanupThread(CWinThread* pThread)
     if (pState->m_pCurrentWinThread == pThread)
         pState->m_pCurrentWinThread = nullptr;
     AfxTermThreadHandleMaps();
+    AfxOleTerm();
 }
 
 unsigned __stdcall ThreadEntry(void* pParam)

@@ -12,6 +12,7 @@
 
 void InstallToolkitServices()
 {
+    // The bars menu wraps the popup menus' frame services: in this order.
     InstallPopupMenuServices();
     InstallDockingBarMenuServices();
     InstallNcsbContainerServices();

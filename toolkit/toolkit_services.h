@@ -4,6 +4,14 @@
 // controls), installed together. A program calls
 // InstallToolkitServices once at start-up, before it creates its windows;
 // CExtServices::Dump lists what is installed.
+//
+// One installed service wraps another, so the order of installation matters:
+// the docking library's CExtFramePopupServices (InstallDockingBarMenuServices)
+// takes the one installed before it, the menu library's
+// (InstallPopupMenuServices), passes every question on to it and answers the
+// bars menu itself. The menu library's services are therefore installed
+// first; the other way round, the menu library's would replace docking's, and
+// the status bar's right click would show no bars menu.
 #pragma once
 
 void InstallToolkitServices();

@@ -1,5 +1,6 @@
 // Start-up pieces of the application: the program's file version and the
-// caption made of it, the splash, the menus laid out for the commands.
+// caption made of it, the splash, OLE on the user-interface thread, the
+// menus laid out for the commands.
 #include "client/app.h"
 
 #include "client/frame.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ole2.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(AppTest, FileVersionAndCaption)
@@ -73,6 +77,36 @@ TEST(AppTest, SplashIsTheFramesShowsItsPictureAndClosesAfterOneSecond)
     EXPECT_EQ(std::vector<DWORD>{1000}, pauses);
     EXPECT_TRUE(upDuringThePause);
     EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+// After the client's start-up steps the user-interface thread has OLE, in a
+// single-threaded apartment (what drag and drop needs; the frame's drop
+// targets: ClientFrameTest.TheFramesDropTargetsAreRegistered). The platform
+// may have started COM on the thread for its first windows already, which
+// is no OLE: the framework's own record tells them apart. Where OLE cannot
+// start (a thread already in the multithreaded apartment) the client says
+// so and the start-up ends.
+TEST(AppTest, OleRunsOnTheUserInterfaceThreadAndAFailureIsShown)
+{
+    ClientTestApp();
+    EXPECT_TRUE(AfxOleIsInitialized());
+    APTTYPE type = APTTYPE_CURRENT;
+    APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+    ASSERT_EQ(S_OK, ::CoGetApartmentType(&type, &qualifier));
+    EXPECT_TRUE(type == APTTYPE_MAINSTA || type == APTTYPE_STA) << type;
+    EXPECT_TRUE(CApp::InitOle()) << "again: nothing more to do";
+
+    // The client's messages go through its seam, as from InitInstance on.
+    CClientSeamScope seam(&GetFrameSeam());
+    MessageBoxRecorder boxes;
+    bool bStarted = true;
+    std::thread([&] {
+        ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        bStarted = CApp::InitOle();
+        ::CoUninitialize();
+    }).join();
+    EXPECT_FALSE(bStarted);
+    EXPECT_EQ(std::vector<std::string>{"Erro na iniciação do OLE"}, boxes.Texts());
 }
 
 TEST(AppTest, ToolkitSetUpSetsThePopupMenuSwitches)

@@ -30,6 +30,9 @@ CApp& ClientTestApp()
     static bool once = [] {
         theTestApp.SetupRegistry();
         CApp::SetupCommandProfile();
+        // As the program, the tests' user-interface thread has OLE before
+        // any frame is made (the framework ends it at exit).
+        CApp::InitOle();
         return true;
     }();
     (void)once;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// The test program's CApp (registry key and command profile set up).
+// The test program's CApp (registry key, command profile and OLE on the
+// calling thread set up, as the program's start-up does before its frame).
 CApp& ClientTestApp();
 
 // Answers every client message box (from any thread) and records it.

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ole2.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -551,6 +553,69 @@ TEST_F(ClientFrameTest, BarsDockAtTheRightEdgeInCircleOne)
     // The history's splitter lies between the two bars.
     CRect splitter = history->GetRowSplitterRect();
     EXPECT_EQ(0, splitter.left);
+}
+
+namespace {
+// A drop target that takes nothing: what RegisterDragDrop is offered to see
+// whether a window is a drop target already.
+class CProbeDropTarget : public IDropTarget
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IDropTarget)
+        {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        *ppv = static_cast<IDropTarget*>(this);
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* pdwEffect) override
+    {
+        *pdwEffect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* pdwEffect) override
+    {
+        *pdwEffect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* pdwEffect) override
+    {
+        *pdwEffect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+};
+} // namespace
+
+// The frame is made after OLE started on its thread (as at start-up), so its
+// windows that take drops are registered: the auto-hide areas of its four
+// edges, where a dragged item opens the bar under it.
+TEST_F(ClientFrameTest, TheFramesDropTargetsAreRegistered)
+{
+    ASSERT_TRUE(AfxOleIsInitialized());
+    CProbeDropTarget probe;
+    std::vector<UINT> areas;
+    for (HWND hWnd = ::GetWindow(hFrame, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == nullptr || std::strcmp(pWnd->GetRuntimeClass()->m_lpszClassName, "CExtDynAutoHideArea") != 0)
+            continue;
+        areas.push_back(pWnd->GetDlgCtrlID());
+        // Refused as registered already; a window that was not is revoked again.
+        const HRESULT hr = ::RegisterDragDrop(hWnd, &probe);
+        EXPECT_EQ(DRAGDROP_E_ALREADYREGISTERED, hr) << std::hex << hr << " area " << pWnd->GetDlgCtrlID();
+        if (hr == S_OK)
+            ::RevokeDragDrop(hWnd);
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(
+        (std::vector<UINT>{AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_BOTTOM}),
+        areas);
 }
 
 // The ribbon is the frame's one command surface: created with its id and

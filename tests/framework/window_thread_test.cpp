@@ -1,9 +1,12 @@
-// Threads, idle processing and the application's profile in the registry.
+// Threads, idle processing, OLE on a thread and the application's profile in
+// the registry.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
 #include "framework/framework_ids.h"
 #include "tests/framework/window_test_app.h"
+
+#include <ole2.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -309,6 +312,60 @@ TEST(ThreadTest, ThreadsTheLayerDidNotStartSeeTheApplication)
     t.join();
     EXPECT_EQ(pSeen, &TestApp());
     EXPECT_NE(pState, AfxGetThreadState()) << "pump state is per thread";
+}
+
+// The apartment of the calling thread: APTTYPE_STA, APTTYPE_MAINSTA,
+// APTTYPE_MTA..., or -1 when COM is not initialised on it.
+int ApartmentOfThisThread()
+{
+    APTTYPE type = APTTYPE_CURRENT;
+    APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+    return SUCCEEDED(::CoGetApartmentType(&type, &qualifier)) ? static_cast<int>(type) : -1;
+}
+
+bool IsSingleThreadedApartment(int nApartment)
+{
+    return nApartment == APTTYPE_STA || nApartment == APTTYPE_MAINSTA;
+}
+
+// Each case on a thread of its own, so that the test program's threads keep
+// their apartments.
+TEST(OleInitTest, OneSingleThreadedApartmentPerThreadUninitialisedAtTheEnd)
+{
+    std::thread([] {
+        EXPECT_EQ(-1, ApartmentOfThisThread());
+        EXPECT_FALSE(AfxOleIsInitialized());
+        EXPECT_TRUE(AfxOleInit());
+        EXPECT_TRUE(AfxOleIsInitialized());
+        EXPECT_TRUE(IsSingleThreadedApartment(ApartmentOfThisThread())) << ApartmentOfThisThread();
+        EXPECT_TRUE(AfxOleInit()) << "again: nothing more to do";
+        // The program's end (AfxWinTerm on its thread) balances it once.
+        AfxWinTerm();
+        EXPECT_EQ(-1, ApartmentOfThisThread());
+        EXPECT_FALSE(AfxOleIsInitialized());
+        AfxOleTerm(); // nothing left to end
+        EXPECT_EQ(-1, ApartmentOfThisThread());
+    }).join();
+
+    // OLE that other code initialised stays when AfxOleTerm balances its own.
+    std::thread([] {
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        EXPECT_TRUE(AfxOleInit());
+        AfxOleTerm();
+        EXPECT_TRUE(IsSingleThreadedApartment(ApartmentOfThisThread()));
+        ::OleUninitialize();
+        EXPECT_EQ(-1, ApartmentOfThisThread());
+    }).join();
+
+    // A thread already in the multithreaded apartment cannot have OLE.
+    std::thread([] {
+        ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        EXPECT_FALSE(AfxOleInit());
+        EXPECT_FALSE(AfxOleIsInitialized()) << "COM alone is no OLE";
+        AfxOleTerm();
+        EXPECT_EQ(static_cast<int>(APTTYPE_MTA), ApartmentOfThisThread());
+        ::CoUninitialize();
+    }).join();
 }
 
 TEST(AppTest, RegisteredClassNamesAreCached)

@@ -568,7 +568,7 @@ void CExtScrollItemWnd::GetScrollBarState(int cxClient, int cyClient, CSize& siz
     const int nModeV = GetScrollModeV();
     const bool bEnabledH = IsScrollBarEnabled(true);
     const bool bEnabledV = IsScrollBarEnabled(false);
-    const CSize sizeSb = GetScrollBarSizes();
+    const CSize sizeSb = GetScrollBarThicknesses();
     const CSize sizeTotal = GetTotalSize();
     long long nRangeX = static_cast<long long>(sizeTotal.cx) - cxClient;
     long long nRangeY = static_cast<long long>(sizeTotal.cy) - cyClient;

@@ -371,7 +371,7 @@ void CExtScrollWnd::ScrollToPosition(CPoint pt)
 void CExtScrollWnd::GetScrollBarState(int cxClient, int cyClient, CSize& sizeNeeded, CSize& sizeRange, CPoint& ptMove,
                                       bool bInsideClient)
 {
-    const CSize sizeSb = GetScrollBarSizes();
+    const CSize sizeSb = GetScrollBarThicknesses();
     const CSize sizeTotal = GetTotalSize();
     sizeRange = CSize(sizeTotal.cx - cxClient, sizeTotal.cy - cyClient);
     ptMove = GetScrollPositions();
@@ -413,15 +413,39 @@ CSize CExtScrollWnd::GetScrollBarSizes()
     return sizeSb;
 }
 
+CSize CExtScrollWnd::GetScrollBarThicknesses()
+{
+    CSize sizeSb = GetScrollBarSizes();
+    if (m_hWnd == nullptr || IsScrollWndFlag(HideScrollBars))
+        return sizeSb;
+    const auto thickness = [this](int nBar, bool bHorz) {
+        const CExtScrollBar* pBar = dynamic_cast<CExtScrollBar*>(GetScrollBarWindow(nBar));
+        if (pBar == nullptr || !pBar->IsStyleA(CExtScrollBar::AnswerLayout))
+            return 0;
+        return bHorz ? pBar->GetHorzBarHeight() : pBar->GetVertBarWidth();
+    };
+    if (GetScrollBarWindow(SB_VERT) != nullptr)
+        sizeSb.cx = thickness(SB_VERT, false);
+    if (GetScrollBarWindow(SB_HORZ) != nullptr)
+        sizeSb.cy = thickness(SB_HORZ, true);
+    return sizeSb;
+}
+
 bool CExtScrollWnd::GetTrueClientSize(CSize& size, CSize& sizeSb)
 {
     CRect rc;
     GetClientRectNoBars(rc);
     size = rc.Size();
-    sizeSb = GetScrollBarSizes();
-    if (sizeSb.cx != 0 && IsScrollBarEnabled(false))
+    sizeSb = GetScrollBarThicknesses();
+    // A control gives back only the space it holds: it holds none while
+    // hidden.
+    const auto holdsSpace = [this](int nBar) {
+        const CScrollBar* pBar = GetScrollBarWindow(nBar);
+        return pBar == nullptr || (pBar->GetStyle() & WS_VISIBLE) != 0;
+    };
+    if (sizeSb.cx != 0 && IsScrollBarEnabled(false) && holdsSpace(SB_VERT))
         size.cx += sizeSb.cx;
-    if (sizeSb.cy != 0 && IsScrollBarEnabled(true))
+    if (sizeSb.cy != 0 && IsScrollBarEnabled(true) && holdsSpace(SB_HORZ))
         size.cy += sizeSb.cy;
     return true;
 }
@@ -588,7 +612,7 @@ bool CExtScrollWnd::QueryUpdateClientSize(CSize& sizeClient, CSize& sizeSb, bool
     if (pParent != nullptr && pParent->SendMessage(WM_RECALCPARENT, 0, reinterpret_cast<LPARAM>(&rcParent)) != 0)
     {
         sizeClient = rcParent.Size();
-        sizeSb = GetScrollBarSizes();
+        sizeSb = GetScrollBarThicknesses();
         bInsideClient = false;
         return true;
     }

@@ -98,6 +98,9 @@ public:
     // The space the window's own bars take (none for a direction with a
     // control, none at all with HideScrollBars).
     virtual CSize GetScrollBarSizes();
+    // size: the client area with the space of every enabled bar given back
+    // (the bars' real thicknesses, GetScrollBarThicknesses, in sizeSb), so
+    // that a content that fits the whole client needs no bar, shown or not.
     virtual bool GetTrueClientSize(CSize& size, CSize& sizeSb);
     // Lines per wheel notch: the user's setting, -1 for a page.
     virtual int QueryWheelScrollLines(UINT nFlags, short zDelta, CPoint pt);
@@ -193,6 +196,12 @@ protected:
 
     // The control of a direction when it has a window, else nullptr.
     CScrollBar* GetScrollBarWindow(int nBar) const;
+    // What a shown bar takes from the client area: GetScrollBarSizes for the
+    // window's own bars, a CExtScrollBar control's laid-out thickness (none
+    // when it stays out of the bar layout or has zero thickness), none for
+    // any other control. The vertical bar's width in cx, the horizontal
+    // bar's height in cy. What the fit tests of the bar state use.
+    CSize GetScrollBarThicknesses();
     // The corner between two visible bar controls in client coordinates
     // (empty when there are not two).
     CRect GetScrollBarCornerRect() const;

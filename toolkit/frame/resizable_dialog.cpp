@@ -58,30 +58,12 @@ struct SharedCtlColorBrush
 };
 SharedCtlColorBrush g_ctlColorBrush;
 
-// The platform's menu, until the popup menus install theirs. Its menu loop
-// takes a key posted before it starts as its first key: a Down arrow
-// selects the first item.
-bool RunPlatformSystemMenu(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd, UINT& nCmd)
-{
-    nCmd = 0;
-    if (!::IsMenu(hMenu))
-        return false;
-    if (bSelectFirst)
-        ::PostMessage(hWnd, WM_KEYDOWN, VK_DOWN, 0);
-    const UINT nFlags = (bRightToLeft ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN | TPM_RIGHTBUTTON;
-    nCmd = static_cast<UINT>(
-        ::TrackPopupMenu(hMenu, nFlags | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x, ptScreen.y, 0, hWnd, nullptr));
-    return true;
-}
-
 bool IsDescendantOrSelf(HWND hWndParent, HWND hWnd)
 {
     return hWnd != nullptr && (hWnd == hWndParent || ::IsChild(hWndParent, hWnd));
 }
 
 } // namespace
-
-CExtWS::SystemMenuRunner CExtWS::g_pfnRunSystemMenu = RunPlatformSystemMenu;
 
 // ===========================================================================
 // CExtWS
@@ -239,7 +221,8 @@ bool CExtWS::TrackSystemMenu(const POINT* pPtScreen, bool bSelectFirst)
         SetFocus();
     m_nWsFlags |= WSF_SYS_MENU_TRACKING;
     UINT nCmd = 0;
-    const bool bTracked = g_pfnRunSystemMenu(hMenu, pt, bRTL, bSelectFirst, m_hWnd, nCmd);
+    const bool bTracked =
+        CExtServices::Get<CExtSystemMenuServices>().RunSystemMenu(hMenu, pt, bRTL, bSelectFirst, m_hWnd, nCmd);
     m_nWsFlags &= ~WSF_SYS_MENU_TRACKING;
     // A menu that could not be made or shown is no success.
     if (!bTracked)

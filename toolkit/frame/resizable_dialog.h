@@ -64,7 +64,9 @@ public:
     virtual void DisableSaveRestore();
     // Opens the dialog's system menu at a screen point (nullptr: below the
     // caption at the frame edge); false for a dialog that is no popup
-    // window, has no system menu, or when nothing was tracked.
+    // window, has no system menu, or when nothing was tracked. The menu runs
+    // through the installed CExtSystemMenuServices (frame_popup_services.h);
+    // the chosen command is posted as WM_SYSCOMMAND.
     virtual bool TrackSystemMenu(const POINT* pPtScreen, bool bSelectFirst);
     // Creates (or moves) the gripper window in the bottom-right corner.
     virtual void CreateSizeGripper();
@@ -80,17 +82,6 @@ public:
     void EnableChildSubclassing(bool bEnable);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
-
-    // Runs the system menu hMenu of hWnd at a screen point until it closes:
-    // aligned at the point's left edge, or at its right edge for a
-    // right-to-left layout, with its first item selected when asked. The
-    // chosen command goes to nCmd (0 for none); false when no menu could be
-    // made or shown. The platform's menu runs until the popup menus install
-    // theirs (toolkit/menu); a test may replace it too. TrackSystemMenu posts
-    // the chosen command as WM_SYSCOMMAND.
-    typedef bool (*SystemMenuRunner)(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd,
-                                     UINT& nCmd);
-    static SystemMenuRunner g_pfnRunSystemMenu;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

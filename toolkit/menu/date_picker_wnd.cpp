@@ -2,6 +2,7 @@
 // messages, mouse and keyboard input and the selection notifications.
 #include "toolkit/menu/date_picker_wnd.h"
 
+#include "framework/clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/memory_dc.h"
@@ -28,6 +29,18 @@ HWND CExtDatePickerWnd::g_hWndMonthList = nullptr;
 namespace {
 
 bool g_bDatePickerClassRegistered = false;
+
+// Now on the installed clock (CClock), in local time.
+COleDateTime DatePickerNow()
+{
+    const int64_t nSeconds = CClock::Get().SecondsSince1970();
+    // 100-ns intervals since 1601, the file-time count.
+    const uint64_t nTicks = static_cast<uint64_t>(nSeconds + 11644473600LL) * 10000000u;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(nTicks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(nTicks >> 32);
+    return COleDateTime(ft);
+}
 
 COleDateTime NullDate()
 {
@@ -76,7 +89,7 @@ CExtDatePickerWnd::CExtDatePickerWnd() : CExtAnimationSingleton(true, 0, 5, 40)
     m_rcButtonToday.SetRectEmpty();
     m_dtSelBegin = NullDate();
     m_dtSelEnd = NullDate();
-    m_dtCurrentDate = DatePart(COleDateTime::GetCurrentTime());
+    m_dtCurrentDate = DatePart(DatePickerNow());
     m_sizeMonth = m_sizeDayCell = m_sizeButton = m_sizeScrollButton = CSize(0, 0);
     RegisterDatePickerClass();
 }
@@ -467,7 +480,7 @@ int CExtDatePickerWnd::GetFirstDayOfWeek() const
 
 void CExtDatePickerWnd::GetTodayDate(COleDateTime& dt) const
 {
-    dt = COleDateTime::GetCurrentTime();
+    dt = DatePickerNow();
 }
 
 void CExtDatePickerWnd::GetButtonText(CString& sText, int nButton) const

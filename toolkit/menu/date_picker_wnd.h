@@ -174,6 +174,7 @@ public:
     virtual int GetFirstDayOfWeek() const;
     // nDay 1 Monday .. 7 Sunday; cut to two characters.
     virtual void GetDayName(CString& sName, int nDay, bool bUpperCase = false) const;
+    // Now, in local time, on the installed clock (CClock).
     virtual void GetTodayDate(COleDateTime& dt) const;
     virtual HWND GetNotificationTarget() const;
     virtual void PaintTodayMarker(CDC& dc, bool bShowAdjacent, bool bMarkToday, bool bAdjacentMonth, bool bToday,

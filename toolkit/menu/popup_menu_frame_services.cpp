@@ -1,6 +1,5 @@
 #include "toolkit/menu/popup_menu_frame_services.h"
 
-#include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/edit_popup_services_impl.h"
 #include "toolkit/menu/popup_menu_button_services.h"
 #include "toolkit/menu/popup_menu_site.h"
@@ -12,7 +11,9 @@
 
 namespace {
 
-class MenuFramePopupServices : public CExtFramePopupServices, public CExtNcFramePopupServices
+class MenuFramePopupServices : public CExtFramePopupServices,
+                               public CExtNcFramePopupServices,
+                               public CExtSystemMenuServices
 {
 public:
     bool IsAnyMenuTracking() override { return CExtPopupMenuWnd::IsAnyMenuTracking(); }
@@ -46,6 +47,12 @@ public:
     // The bars menu belongs to the docking bars: their services wrap these
     // (InstallDockingBarMenuServices) and answer it.
     bool TrackBarsMenu(CFrameWnd*, HWND, POINT) override { return false; }
+
+    bool RunSystemMenu(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd,
+                       UINT& nCmd) override
+    {
+        return RunMenuAsSystemMenu(hMenu, ptScreen, bRightToLeft, bSelectFirst, hWnd, nCmd);
+    }
 
     void HideMenuSiteTip() override { HideTip(); }
     // Each skinned frame has a rectangular tip of its own for its caption
@@ -92,7 +99,7 @@ void InstallPopupMenuServices()
 {
     CExtServices::Install<CExtFramePopupServices>(&Services());
     CExtServices::Install<CExtNcFramePopupServices>(&Services());
-    CExtWS::g_pfnRunSystemMenu = RunMenuAsSystemMenu;
+    CExtServices::Install<CExtSystemMenuServices>(&Services());
     InstallEditPopupServices();
     CExtServices::Install<CExtButtonMenuServices>(&CExtPopupMenuButtonServices::g_instance);
 }

@@ -11,13 +11,13 @@
 #include "toolkit/frame/nc_frame_impl.h"
 
 // Installs the answers (CExtFramePopupServices, CExtNcFramePopupServices, the
-// edits' CExtEditPopupServices, the buttons' CExtButtonMenuServices) and the
-// resizable dialogs' system-menu runner. Done once at start-up; calling it
-// again installs them again.
+// resizable dialogs' CExtSystemMenuServices, the edits'
+// CExtEditPopupServices, the buttons' CExtButtonMenuServices). Done once at
+// start-up; calling it again installs them again.
 void InstallPopupMenuServices();
 
-// The system-menu runner installed for the resizable dialogs
-// (CExtWS::SystemMenuRunner): the platform menu hMenu shown as a toolkit
+// How the installed CExtSystemMenuServices runs a resizable dialog's
+// system menu: the platform menu hMenu shown as a toolkit
 // popup menu for hWnd, made through CExtPopupMenuWnd::InstantiatePopupMenu,
 // at the point (moved right by the menu's shadow for a right-to-left
 // layout, whose menu lies left of the point), with its first item selected

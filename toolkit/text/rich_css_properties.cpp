@@ -762,25 +762,6 @@ void HandleBorderShorthand(CExtRichContentItem& item, CExtRichContentItem& decla
     }
 }
 
-// margin, padding, ui-slice, ui-background-slice, ui-background-extend: one
-// to four lengths; an unusable or negative one gives 0.
-template <RECT CExtRichStyleRule::*pBox>
-void HandleBoxShorthand(CExtRichContentItem& item, CExtRichContentItem& declaration, CExtRichStyleRule& rule,
-                        const CExtRichStyleDescription& parentStyle)
-{
-    std::vector<CString> vecValues;
-    if (!ValuesInRange(declaration, 1, 4, vecValues))
-        return;
-    size_t arrIndex[4];
-    DistributeValues(vecValues.size(), arrIndex);
-    for (int nSide = SIDE_LEFT; nSide <= SIDE_BOTTOM; ++nSide)
-    {
-        const bool bHorizontal = nSide == SIDE_LEFT || nSide == SIDE_RIGHT;
-        SideOf(rule.*pBox, nSide) =
-            std::max(LengthOf(item, parentStyle, vecValues[arrIndex[nSide]], bHorizontal, -1), 0);
-    }
-}
-
 void HandleTextIndent(CExtRichContentItem& item, CExtRichContentItem& declaration, CExtRichStyleRule& rule,
                       const CExtRichStyleDescription& parentStyle)
 {
@@ -887,43 +868,48 @@ void HandleSpacing(CExtRichContentItem& item, CExtRichContentItem& declaration, 
         rule.*pField = nPixels;
 }
 
-// The per-side parsers of the item, by side.
+// What a box shorthand or a longhand does with the value of one side.
 typedef bool (*SideParser)(CExtRichContentItem& item, CExtRichStyleRule& rule,
                            const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue, int nSide);
 
-bool ParseMarginSide(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
-                     LPCTSTR pszValue, int nSide)
+// The item's parsers of a value for any of the four sides, with and without
+// the parent's style.
+typedef bool (CExtRichContentItem::*SidesParserOfParent)(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR,
+                                                         bool, bool, bool, bool);
+typedef bool (CExtRichContentItem::*SidesParser)(CExtRichStyleRule&, LPCTSTR, bool, bool, bool, bool);
+
+bool CallSidesParser(SidesParserOfParent pfnParse, CExtRichContentItem& item, CExtRichStyleRule& rule,
+                     const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue, int nSide)
 {
-    return item.ParseMargin(rule, parentStyle, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT, nSide == SIDE_TOP,
+    return (item.*pfnParse)(rule, parentStyle, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT, nSide == SIDE_TOP,
                             nSide == SIDE_BOTTOM);
 }
 
-bool ParsePaddingSide(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
-                      LPCTSTR pszValue, int nSide)
+bool CallSidesParser(SidesParser pfnParse, CExtRichContentItem& item, CExtRichStyleRule& rule,
+                     const CExtRichStyleDescription&, LPCTSTR pszValue, int nSide)
 {
-    return item.ParsePadding(rule, parentStyle, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT, nSide == SIDE_TOP,
-                             nSide == SIDE_BOTTOM);
+    return (item.*pfnParse)(rule, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT, nSide == SIDE_TOP,
+                            nSide == SIDE_BOTTOM);
 }
 
-bool ParseBorderColorSide(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription&,
-                          LPCTSTR pszValue, int nSide)
+// One of the item's parsers (margin, padding, border colour, style or width)
+// for one side.
+template <auto pfnParse>
+bool ParseOneSide(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                  LPCTSTR pszValue, int nSide)
 {
-    return item.ParseBorderColor(rule, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT, nSide == SIDE_TOP,
-                                 nSide == SIDE_BOTTOM);
+    return CallSidesParser(pfnParse, item, rule, parentStyle, pszValue, nSide);
 }
 
-bool ParseBorderStyleSide(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription&,
-                          LPCTSTR pszValue, int nSide)
+// A side of margin, padding, ui-slice, ui-background-slice and
+// ui-background-extend: a length; an unusable or negative one gives 0.
+template <RECT CExtRichStyleRule::*pBox>
+bool SetBoxLength(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                  LPCTSTR pszValue, int nSide)
 {
-    return item.ParseBorderStyle(rule, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT, nSide == SIDE_TOP,
-                                 nSide == SIDE_BOTTOM);
-}
-
-bool ParseBorderWidthSide(CExtRichContentItem& item, CExtRichStyleRule& rule,
-                          const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue, int nSide)
-{
-    return item.ParseBorderWidth(rule, parentStyle, pszValue, nSide == SIDE_LEFT, nSide == SIDE_RIGHT,
-                                 nSide == SIDE_TOP, nSide == SIDE_BOTTOM);
+    const bool bHorizontal = nSide == SIDE_LEFT || nSide == SIDE_RIGHT;
+    SideOf(rule.*pBox, nSide) = std::max(LengthOf(item, parentStyle, pszValue, bHorizontal, -1), 0);
+    return true;
 }
 
 // A longhand of one side: every value in order (the last accepted wins).
@@ -935,8 +921,10 @@ void HandleSideLonghand(CExtRichContentItem& item, CExtRichContentItem& declarat
         pfnParse(item, rule, parentStyle, Normalized(strValue), nSide);
 }
 
-// border-color, border-style, border-width: one to four values spread over
-// the sides as a box shorthand.
+// The box shorthands (margin, padding, border-color, border-style,
+// border-width, ui-slice, ...): one to four values spread over the sides,
+// each side's value given to the side's parser; another number of values
+// is ignored.
 template <SideParser pfnParse>
 void HandleSideShorthand(CExtRichContentItem& item, CExtRichContentItem& declaration, CExtRichStyleRule& rule,
                          const CExtRichStyleDescription& parentStyle)
@@ -1099,6 +1087,11 @@ struct PropertyEntry
 
 typedef CExtRichItemStates States;
 typedef CExtRichStyleRule Rule;
+constexpr SideParser MarginSide = ParseOneSide<&CExtRichContentItem::ParseMargin>;
+constexpr SideParser PaddingSide = ParseOneSide<&CExtRichContentItem::ParsePadding>;
+constexpr SideParser BorderColorSide = ParseOneSide<&CExtRichContentItem::ParseBorderColor>;
+constexpr SideParser BorderStyleSide = ParseOneSide<&CExtRichContentItem::ParseBorderStyle>;
+constexpr SideParser BorderWidthSide = ParseOneSide<&CExtRichContentItem::ParseBorderWidth>;
 
 // The property table, in its order.
 const PropertyEntry g_arrProperties[] = {
@@ -1153,8 +1146,8 @@ const PropertyEntry g_arrProperties[] = {
     {"font-size", HandleFontSize},
     {"font-weight", HandleFontWeight},
     {"border", HandleBorderShorthand<true, true, true, true>},
-    {"padding", HandleBoxShorthand<&Rule::m_rcPadding>},
-    {"margin", HandleBoxShorthand<&Rule::m_rcMargin>},
+    {"padding", HandleSideShorthand<SetBoxLength<&Rule::m_rcPadding>>},
+    {"margin", HandleSideShorthand<SetBoxLength<&Rule::m_rcMargin>>},
     {"line-height", HandleLineHeight},
     {"text-indent", HandleTextIndent},
     {"color", HandleColor},
@@ -1165,33 +1158,33 @@ const PropertyEntry g_arrProperties[] = {
     {"text-transform", HandleTextTransform},
     {"word-spacing", HandleSpacing<&Rule::m_nWordSpacing>},
     {"letter-spacing", HandleSpacing<&Rule::m_nLetterSpacing>},
-    {"margin-left", HandleSideLonghand<ParseMarginSide, SIDE_LEFT>},
-    {"margin-right", HandleSideLonghand<ParseMarginSide, SIDE_RIGHT>},
-    {"margin-top", HandleSideLonghand<ParseMarginSide, SIDE_TOP>},
-    {"margin-bottom", HandleSideLonghand<ParseMarginSide, SIDE_BOTTOM>},
-    {"padding-left", HandleSideLonghand<ParsePaddingSide, SIDE_LEFT>},
-    {"padding-right", HandleSideLonghand<ParsePaddingSide, SIDE_RIGHT>},
-    {"padding-top", HandleSideLonghand<ParsePaddingSide, SIDE_TOP>},
-    {"padding-bottom", HandleSideLonghand<ParsePaddingSide, SIDE_BOTTOM>},
-    {"border-color", HandleSideShorthand<ParseBorderColorSide>},
+    {"margin-left", HandleSideLonghand<MarginSide, SIDE_LEFT>},
+    {"margin-right", HandleSideLonghand<MarginSide, SIDE_RIGHT>},
+    {"margin-top", HandleSideLonghand<MarginSide, SIDE_TOP>},
+    {"margin-bottom", HandleSideLonghand<MarginSide, SIDE_BOTTOM>},
+    {"padding-left", HandleSideLonghand<PaddingSide, SIDE_LEFT>},
+    {"padding-right", HandleSideLonghand<PaddingSide, SIDE_RIGHT>},
+    {"padding-top", HandleSideLonghand<PaddingSide, SIDE_TOP>},
+    {"padding-bottom", HandleSideLonghand<PaddingSide, SIDE_BOTTOM>},
+    {"border-color", HandleSideShorthand<BorderColorSide>},
     {"border-left", HandleBorderShorthand<true, false, false, false>},
-    {"border-style", HandleSideShorthand<ParseBorderStyleSide>},
+    {"border-style", HandleSideShorthand<BorderStyleSide>},
     {"border-top", HandleBorderShorthand<false, false, true, false>},
     {"border-right", HandleBorderShorthand<false, true, false, false>},
     {"border-bottom", HandleBorderShorthand<false, false, false, true>},
-    {"border-left-color", HandleSideLonghand<ParseBorderColorSide, SIDE_LEFT>},
-    {"border-top-color", HandleSideLonghand<ParseBorderColorSide, SIDE_TOP>},
-    {"border-right-color", HandleSideLonghand<ParseBorderColorSide, SIDE_RIGHT>},
-    {"border-bottom-color", HandleSideLonghand<ParseBorderColorSide, SIDE_BOTTOM>},
-    {"border-left-width", HandleSideLonghand<ParseBorderWidthSide, SIDE_LEFT>},
-    {"border-top-width", HandleSideLonghand<ParseBorderWidthSide, SIDE_TOP>},
-    {"border-right-width", HandleSideLonghand<ParseBorderWidthSide, SIDE_RIGHT>},
-    {"border-bottom-width", HandleSideLonghand<ParseBorderWidthSide, SIDE_BOTTOM>},
-    {"border-width", HandleSideShorthand<ParseBorderWidthSide>},
-    {"border-left-style", HandleSideLonghand<ParseBorderStyleSide, SIDE_LEFT>},
-    {"border-top-style", HandleSideLonghand<ParseBorderStyleSide, SIDE_TOP>},
-    {"border-right-style", HandleSideLonghand<ParseBorderStyleSide, SIDE_RIGHT>},
-    {"border-bottom-style", HandleSideLonghand<ParseBorderStyleSide, SIDE_BOTTOM>},
+    {"border-left-color", HandleSideLonghand<BorderColorSide, SIDE_LEFT>},
+    {"border-top-color", HandleSideLonghand<BorderColorSide, SIDE_TOP>},
+    {"border-right-color", HandleSideLonghand<BorderColorSide, SIDE_RIGHT>},
+    {"border-bottom-color", HandleSideLonghand<BorderColorSide, SIDE_BOTTOM>},
+    {"border-left-width", HandleSideLonghand<BorderWidthSide, SIDE_LEFT>},
+    {"border-top-width", HandleSideLonghand<BorderWidthSide, SIDE_TOP>},
+    {"border-right-width", HandleSideLonghand<BorderWidthSide, SIDE_RIGHT>},
+    {"border-bottom-width", HandleSideLonghand<BorderWidthSide, SIDE_BOTTOM>},
+    {"border-width", HandleSideShorthand<BorderWidthSide>},
+    {"border-left-style", HandleSideLonghand<BorderStyleSide, SIDE_LEFT>},
+    {"border-top-style", HandleSideLonghand<BorderStyleSide, SIDE_TOP>},
+    {"border-right-style", HandleSideLonghand<BorderStyleSide, SIDE_RIGHT>},
+    {"border-bottom-style", HandleSideLonghand<BorderStyleSide, SIDE_BOTTOM>},
     {"ui-can-be-disable", HandleCanBe<&States::m_nDisabled>},
     {"ui-can-be-disabled", HandleCanBe<&States::m_nDisabled>},
     {"ui-can-be-active", HandleCanBe<&States::m_nActive>},
@@ -1217,12 +1210,12 @@ const PropertyEntry g_arrProperties[] = {
     {"ui-list-navigation", HandleListNavigation},
     {"ui-draw-method", HandleDrawMethod<&Rule::m_nDrawMethod>},
     {"ui-background-draw-method", HandleDrawMethod<&Rule::m_nBackgroundDrawMethod>},
-    {"ui-slice", HandleBoxShorthand<&Rule::m_rcSlice>},
-    {"ui-background-slice", HandleBoxShorthand<&Rule::m_rcBackgroundSlice>},
+    {"ui-slice", HandleSideShorthand<SetBoxLength<&Rule::m_rcSlice>>},
+    {"ui-background-slice", HandleSideShorthand<SetBoxLength<&Rule::m_rcBackgroundSlice>>},
     {"ui-transparency", HandleTransparency<&Rule::m_nTransparency>},
     {"ui-background-transparency", HandleTransparency<&Rule::m_nBackgroundTransparency>},
     {"ui-focus-ensure-visibility", HandleFocusEnsureVisibility},
-    {"ui-background-extend", HandleBoxShorthand<&Rule::m_rcBackgroundExtend>},
+    {"ui-background-extend", HandleSideShorthand<SetBoxLength<&Rule::m_rcBackgroundExtend>>},
     {"ui-delayed-draw", HandleDelayedDraw},
     {"ui-sb-type", HandleScrollBarType},
 };

@@ -1,7 +1,8 @@
-// CExtScrollBar: the bar type, the context menu and its commands, pairing
-// with a bar of the other orientation, the layout answer (WM_SIZEPARENT)
-// with attached windows and zero thickness, the metrics, the state-change
-// messages and the notification rule of SetScrollPosition.
+// CExtScrollBar: the bar type, what a bar does as it is made, the context
+// menu and its commands, pairing with a bar of the other orientation, the
+// layout answer (WM_SIZEPARENT) with attached windows and zero thickness,
+// the metrics, the state-change messages and the notification rule of
+// SetScrollPosition.
 #include <gtest/gtest.h>
 
 #include "toolkit/controls/scroll_bar.h"
@@ -82,24 +83,37 @@ TEST_F(ScrollBarTest, BarTypeFromTheStyleUnlessSet)
     }
 }
 
-TEST_F(ScrollBarTest, DefaultsAndStyleBytes)
+// A dynamic bar that says when it is deleted.
+class CNotingDynamicBar : public CExtScrollBarDynamic
 {
-    CExtScrollBar& bar = MakeBar(SBS_VERT, CRect(0, 0, 17, 100));
-    EXPECT_EQ(CExtScrollBar::StyleAInitial, bar.m_nStyleA);
-    EXPECT_EQ(CExtScrollBar::StyleBInitial, bar.m_nStyleB);
-    EXPECT_EQ(0, bar.m_nStyleC);
-    EXPECT_EQ(1, bar.GetLineStep());
-    EXPECT_EQ(4, bar.m_nBarType);
-    EXPECT_EQ(MA_ACTIVATE, bar.m_nMouseActivate);
-    EXPECT_TRUE(bar.IsStyleA(CExtScrollBar::ThemedPainting));
-    EXPECT_EQ(5, bar.GetAnimationStepCount());
-    EXPECT_EQ(40, bar.GetAnimationStepTime());
-    // A dynamic bar deletes itself with its window.
-    CExtScrollBarDynamic* pDynamic = new CExtScrollBarDynamic;
-    EXPECT_TRUE(pDynamic->IsStyleA(CExtScrollBar::AutoDelete));
+public:
+    explicit CNotingDynamicBar(bool& bDeleted) : m_bDeleted(bDeleted) {}
+    ~CNotingDynamicBar() override { m_bDeleted = true; }
+
+private:
+    bool& m_bDeleted;
+};
+
+// What a bar does as it is made: a vertical bar takes the right side of the
+// bar layout for its thickness, a click activates it, and it cross-fades its
+// states (it is painted by the theme); a dynamic bar deletes itself with its
+// window; the zoom form is a zoom slider to the theme.
+TEST_F(ScrollBarTest, WhatABarDoesAsItIsMade)
+{
+    CExtScrollBar& bar = MakeBar(SBS_VERT, CRect(0, 0, 10, 10), 1);
+    const int cxBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    m_parent.RepositionBars(0, 0xFFFF, 0xE900, reposDefault, nullptr, CRect(0, 0, 300, 200));
+    EXPECT_EQ(CRect(300 - cxBar, 0, 300, 200), RectInParent(bar));
+    EXPECT_EQ(MA_ACTIVATE, bar.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_parent.m_hWnd),
+                                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
+    EXPECT_TRUE(bar.IsAnimationEnabled()) << "painted by the theme";
+
+    bool bDeleted = false;
+    CNotingDynamicBar* pDynamic = new CNotingDynamicBar(bDeleted);
     ASSERT_TRUE(pDynamic->Create(WS_CHILD | SBS_HORZ, CRect(0, 0, 50, 17), &m_parent, 101));
     pDynamic->DestroyWindow();
-    // The zoom form is a zoom slider to the theme.
+    EXPECT_TRUE(bDeleted);
+
     CExtZoomScrollBar zoom;
     EXPECT_TRUE(zoom.IsZoomSlider());
     EXPECT_FALSE(bar.IsZoomSlider());

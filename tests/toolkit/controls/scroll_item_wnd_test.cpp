@@ -1,7 +1,8 @@
 // CExtScrollItemWnd: 100 rows of 20 pixels and 3 columns of 100 in a client
 // 410 pixels high, with a themed vertical bar: item scrolling, pixel steps,
 // the virtual thumb, the scroll-state veto, the item-window style of a
-// subclassed window, and the painting walk over exactly the visible cells.
+// subclassed window, the painting walk over exactly the visible cells, and
+// the bars of an exact fit in pixels.
 #include <gtest/gtest.h>
 
 #include "toolkit/controls/scroll_bar.h"
@@ -433,6 +434,34 @@ TEST_F(ScrollItemWndTest, KeptBarStaysVisibleButDisabledWhenNotNeeded)
     m_wnd.ModifyItemWndStyle(0, CExtScrollItemWnd::SIWS_V_KEEP_BAR, true);
     m_wnd.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(317, 410));
     EXPECT_FALSE(m_wnd.m_barV.GetStyle() & WS_VISIBLE);
+}
+
+// In pixels both ways with the two bar controls: once both bars are shown,
+// a content that fits the whole client area lets both go, and one that
+// fits beside the vertical bar keeps only that bar.
+TEST_F(ScrollItemWndTest, ExactFitInPixelsAfterTheBarsWereShown)
+{
+    m_wnd.m_nColumns = m_wnd.m_nRows = 2000;
+    ASSERT_TRUE(m_wnd.CreateIn(&m_parent, CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS));
+    const auto shown = [](CWnd& bar) { return (bar.GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_TRUE(shown(m_wnd.m_barH));
+    ASSERT_TRUE(shown(m_wnd.m_barV));
+    const int cxBar = m_wnd.m_barV.GetVertBarWidth();
+    ASSERT_GT(cxBar, 0);
+    const struct
+    {
+        int nColumns, nRows;
+        bool bHorz, bVert;
+    } cases[] = {{317, 410, false, false}, {2000, 2000, true, true}, {317 - cxBar, 2000, false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nColumns << "x" << c.nRows);
+        m_wnd.m_nColumns = c.nColumns;
+        m_wnd.m_nRows = c.nRows;
+        m_wnd.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(317, 410));
+        EXPECT_EQ(c.bHorz, shown(m_wnd.m_barH));
+        EXPECT_EQ(c.bVert, shown(m_wnd.m_barV));
+    }
 }
 
 TEST_F(ScrollItemWndTest, ItemFontIsTheWindowsFontElseTheThemes)

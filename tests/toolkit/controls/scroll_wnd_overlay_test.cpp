@@ -2,11 +2,13 @@
 // offset, a short track, one bar and two), hit testing with and without
 // buttons, showing and hiding (a delay of 0, a scroll that shows them once,
 // queued clicks kept when they hide), an arrow held with real input, a
-// dragged thumb, and the track drawn at alpha 96.
+// dragged thumb, the track drawn at alpha 96, and the sizes taken again
+// when the theme changes.
 #include <gtest/gtest.h>
 
 #include "toolkit/controls/scroll_wnd.h"
 #include "toolkit/text/rich_content_item.h"
+#include "toolkit/theme/core/paint_manager.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
@@ -53,6 +55,23 @@ public:
     }
     CSize GetLineSize(int) override { return CSize(1, 1); }
     CSize GetPageSize(int) override { return CSize(10, 10); }
+    // The theme the window paints with when set, else the installed one.
+    CExtPaintManager* m_pPM = nullptr;
+    CExtPaintManager* GetPaintManager() override { return m_pPM != nullptr ? m_pPM : CExtScrollWnd::GetPaintManager(); }
+};
+
+// A theme whose scaling is a factor the test sets.
+class CScalingTheme : public CExtPaintManager
+{
+public:
+    explicit CScalingTheme(int nFactor) : m_nFactor(nFactor)
+    {
+        RefreshFontsAndSysColors();
+        SetupThemeColors();
+        SetupHelperBrushes();
+    }
+    int UiScale(int nValue, int) const override { return nValue * m_nFactor; }
+    int m_nFactor;
 };
 
 class OverlayTest : public ::testing::Test
@@ -137,6 +156,26 @@ TEST_F(OverlayTest, GeometryOfThumbTrackAndBars)
     Rects(arr);
     EXPECT_TRUE(::IsRectEmpty(&arr[BAR + 1]));
     EXPECT_EQ(248, CRect(arr[BAR]).right);
+}
+
+// The bars' sizes follow the theme: another theme, or the same one scaling
+// differently once it says it changed, gives the bars their new thickness
+// and inset.
+TEST_F(OverlayTest, SizesAreTakenAgainAfterAThemeChange)
+{
+    CScalingTheme single(1), twice(2);
+    RECT arr[14];
+    m_wnd.m_pPM = &single;
+    Rects(arr);
+    EXPECT_EQ(CRect(4, 120 - 4 - 12, 248, 116), CRect(arr[BAR]));
+    m_wnd.m_pPM = &twice;
+    Rects(arr);
+    EXPECT_EQ(CRect(8, 120 - 8 - 24, 244, 112), CRect(arr[BAR])) << "another theme";
+    twice.m_nFactor = 3;
+    m_wnd.OnPaintManagerChanged(&twice);
+    Rects(arr);
+    EXPECT_EQ(CRect(12, 120 - 12 - 36, 240, 108), CRect(arr[BAR])) << "the same theme after its change";
+    m_wnd.m_pPM = nullptr;
 }
 
 TEST_F(OverlayTest, HitTestingFindsPartsAndOnlyThumbsWithoutButtons)

@@ -32,6 +32,9 @@ public:
     bool m_bThumbTrack = true;
     mutable CExtScrollBar m_barH;
     mutable CExtScrollBar m_barV;
+    // Set before creation: the window's own bars (WS_HSCROLL, WS_VSCROLL)
+    // instead of the two controls.
+    bool m_bOwnBars = false;
     // The re-entry probe: ScrollToPosition runs UpdateScrollBars again.
     bool m_bReenter = false;
     int m_nUpdateCalls = 0;
@@ -39,8 +42,10 @@ public:
 
     bool CreateIn(CWnd* pParent, const CRect& rc)
     {
-        if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc, pParent, 1) ||
-            m_barV.GetSafeHwnd() == nullptr)
+        const DWORD dwBars = m_bOwnBars ? WS_HSCROLL | WS_VSCROLL : 0;
+        if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | dwBars, rc, pParent,
+                      1) ||
+            (!m_bOwnBars && m_barV.GetSafeHwnd() == nullptr))
             return false;
         Relayout();
         return true;
@@ -67,6 +72,8 @@ public:
     bool IsThumbTrackEnabled(bool) override { return m_bThumbTrack; }
     CScrollBar* GetScrollBarCtrl(int nBar) const override
     {
+        if (m_bOwnBars)
+            return nullptr;
         return nBar == SB_HORZ ? static_cast<CScrollBar*>(&m_barH) : static_cast<CScrollBar*>(&m_barV);
     }
     void UpdateScrollBars() override
@@ -85,7 +92,7 @@ public:
     // The bars are made with the window, before its first layout.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_CREATE)
+        if (message == WM_CREATE && !m_bOwnBars)
         {
             if (CExtScrollWnd::WindowProc(message, wParam, lParam) != 0 ||
                 !m_barH.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kBarH) ||
@@ -203,6 +210,51 @@ TEST_F(ScrollWndTest, NeededBarsFollowTheContent)
             EXPECT_EQ(c.sizeTotal.cy - 1, si.nMax);
             EXPECT_EQ(static_cast<UINT>(rcNoBars.Height()), si.nPage);
         }
+    }
+}
+
+// Once both bars are shown, a content that fits the whole client area makes
+// both go again, and one that fits beside a bar keeps only that bar: with
+// the two controls and with the window's own bars.
+TEST_F(ScrollWndTest, ExactFitAfterTheBarsWereShown)
+{
+    for (bool bOwnBars : {false, true})
+    {
+        SCOPED_TRACE(bOwnBars ? "the window's own bars" : "bar controls");
+        CTestScrollWnd wnd;
+        wnd.m_bOwnBars = bOwnBars;
+        ASSERT_TRUE(wnd.CreateIn(&m_parent, CRect(10, 220, 310, 420)));
+        const auto shown = [&](bool bHorz) {
+            if (bOwnBars)
+                return (wnd.GetStyle() & (bHorz ? WS_HSCROLL : WS_VSCROLL)) != 0;
+            return Shown(bHorz ? wnd.m_barH : wnd.m_barV);
+        };
+        const int cxBar = bOwnBars ? ::GetSystemMetrics(SM_CXVSCROLL) : wnd.m_barV.GetVertBarWidth();
+        const int cyBar = bOwnBars ? ::GetSystemMetrics(SM_CYHSCROLL) : wnd.m_barH.GetHorzBarHeight();
+        ASSERT_GT(cxBar, 0);
+        ASSERT_GT(cyBar, 0);
+        struct Case
+        {
+            CSize sizeTotal;
+            bool bHorz, bVert;
+        };
+        const Case cases[] = {
+            {CSize(1000, 1000), true, true},         {CSize(300, 200), false, false},
+            {CSize(1000, 1000), true, true},         {CSize(300 - cxBar, 1000), false, true},
+            {CSize(1000, 200 - cyBar), true, false}, {CSize(300, 1000), true, true},
+            {CSize(300, 200), false, false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.sizeTotal.cx << "x" << c.sizeTotal.cy);
+            wnd.m_sizeTotal = c.sizeTotal;
+            wnd.Relayout();
+            EXPECT_EQ(c.bHorz, shown(true));
+            EXPECT_EQ(c.bVert, shown(false));
+            const CRect rcNoBars = wnd.ClientNoBars();
+            EXPECT_EQ(CSize(300 - (c.bVert ? cxBar : 0), 200 - (c.bHorz ? cyBar : 0)), rcNoBars.Size());
+        }
+        wnd.DestroyWindow();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/edit.h"
+#include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/wrb.h"
 #include "toolkit/frame/resizable_dialog.h"
@@ -230,37 +231,30 @@ TEST_F(ResizableDialogFrameTest, GripperWindowSitsInTheCornerAndSizesFromIt)
 
 // The system menu's run is replaced: it records where and how it was
 // opened and answers a command, or that no menu could be made.
-struct SystemMenuRun
+class SystemMenuRun : public CExtSystemMenuServices
 {
-    static int s_nRuns;
-    static POINT s_pt;
-    static bool s_bRightToLeft;
-    static bool s_bSelectFirst;
-    static UINT s_nAnswer;
-    static bool s_bMade;
-    static bool Run(HMENU hMenu, POINT pt, bool bRightToLeft, bool bSelectFirst, HWND, UINT& nCmd)
+public:
+    int m_nRuns = 0;
+    POINT m_pt = {0, 0};
+    bool m_bRightToLeft = false;
+    bool m_bSelectFirst = false;
+    UINT m_nAnswer = 0;
+    bool m_bMade = true;
+    bool RunSystemMenu(HMENU hMenu, POINT pt, bool bRightToLeft, bool bSelectFirst, HWND, UINT& nCmd) override
     {
-        ++s_nRuns;
-        s_pt = pt;
-        s_bRightToLeft = bRightToLeft;
-        s_bSelectFirst = bSelectFirst;
-        nCmd = hMenu != nullptr && s_bMade ? s_nAnswer : 0;
-        return s_bMade;
+        ++m_nRuns;
+        m_pt = pt;
+        m_bRightToLeft = bRightToLeft;
+        m_bSelectFirst = bSelectFirst;
+        nCmd = hMenu != nullptr && m_bMade ? m_nAnswer : 0;
+        return m_bMade;
     }
 };
-int SystemMenuRun::s_nRuns = 0;
-POINT SystemMenuRun::s_pt = {0, 0};
-bool SystemMenuRun::s_bRightToLeft = false;
-bool SystemMenuRun::s_bSelectFirst = false;
-UINT SystemMenuRun::s_nAnswer = 0;
-bool SystemMenuRun::s_bMade = true;
 
 TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndRunsItsCommand)
 {
-    const CExtWS::SystemMenuRunner pfnSaved = CExtWS::g_pfnRunSystemMenu;
-    CExtWS::g_pfnRunSystemMenu = SystemMenuRun::Run;
-    SystemMenuRun::s_nRuns = 0;
-    SystemMenuRun::s_nAnswer = 0;
+    SystemMenuRun run;
+    CExtServices::Scope<CExtSystemMenuServices> scope(&run);
     CExtResizableDialog* pDlg = Open();
 
     // From the caption icon: below the caption at the frame edge.
@@ -269,32 +263,32 @@ TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndR
     pDlg->GetWindowRect(&rcWnd);
     pDlg->GetClientRect(&rcClient);
     pDlg->ClientToScreen(&rcClient);
-    EXPECT_EQ(CPoint(rcWnd.left + ::GetSystemMetrics(SM_CXFRAME), rcClient.top), CPoint(SystemMenuRun::s_pt));
+    EXPECT_EQ(CPoint(rcWnd.left + ::GetSystemMetrics(SM_CXFRAME), rcClient.top), CPoint(run.m_pt));
     // A right click on the caption: at the cursor.
     CPoint ptCursor;
     ::GetCursorPos(&ptCursor);
     pDlg->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(ptCursor.x, ptCursor.y));
-    EXPECT_EQ(2, SystemMenuRun::s_nRuns);
-    EXPECT_EQ(ptCursor, CPoint(SystemMenuRun::s_pt));
-    EXPECT_FALSE(SystemMenuRun::s_bSelectFirst);
+    EXPECT_EQ(2, run.m_nRuns);
+    EXPECT_EQ(ptCursor, CPoint(run.m_pt));
+    EXPECT_FALSE(run.m_bSelectFirst);
     // Alt+Space: the popup dialog takes the key, and the menu opens with
     // its first item selected; no key is posted for that.
     MSG msg = {pDlg->m_hWnd, WM_SYSKEYDOWN, VK_SPACE, 1 | (1 << 29), 0, {0, 0}};
     EXPECT_TRUE(pDlg->PreTranslateMessage(&msg));
-    EXPECT_EQ(3, SystemMenuRun::s_nRuns);
-    EXPECT_TRUE(SystemMenuRun::s_bSelectFirst);
-    EXPECT_FALSE(SystemMenuRun::s_bRightToLeft);
+    EXPECT_EQ(3, run.m_nRuns);
+    EXPECT_TRUE(run.m_bSelectFirst);
+    EXPECT_FALSE(run.m_bRightToLeft);
     MSG posted;
     EXPECT_FALSE(::PeekMessage(&posted, pDlg->m_hWnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
 
     // A menu that could not be made is no success, and runs no command.
-    SystemMenuRun::s_bMade = false;
+    run.m_bMade = false;
     EXPECT_FALSE(pDlg->TrackSystemMenu(nullptr, false));
     EXPECT_FALSE(::PeekMessage(&posted, pDlg->m_hWnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE));
-    SystemMenuRun::s_bMade = true;
+    run.m_bMade = true;
 
     // The chosen command reaches the dialog as a system command.
-    SystemMenuRun::s_nAnswer = SC_CLOSE;
+    run.m_nAnswer = SC_CLOSE;
     const HWND hWnd = pDlg->m_hWnd;
     EXPECT_TRUE(pDlg->TrackSystemMenu(nullptr, false));
     test_support::PumpUntil([&] { return !::IsWindowVisible(hWnd) || !::IsWindow(hWnd); });
@@ -303,10 +297,9 @@ TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndR
     // An embedded dialog has no system menu of its own.
     m_pInner = std::make_unique<CExtResizableDialog>();
     ASSERT_TRUE(m_pInner->Create(IDD_FRAME_INNER, pDlg));
-    const int nRuns = SystemMenuRun::s_nRuns;
+    const int nRuns = run.m_nRuns;
     EXPECT_FALSE(m_pInner->TrackSystemMenu(nullptr, false));
-    EXPECT_EQ(nRuns, SystemMenuRun::s_nRuns);
-    CExtWS::g_pfnRunSystemMenu = pfnSaved;
+    EXPECT_EQ(nRuns, run.m_nRuns);
 }
 
 TEST_F(ResizableDialogFrameTest, HostedDialogHasAOnePixelThemedBorder)

@@ -1,9 +1,10 @@
 // The month calendar's input through real mouse and key input: dragging
 // over days with and without ranges, releases outside the days, the two
-// buttons, the arrows at the ends of the calendar and their repetition
-// driven by timer messages, a receiver that destroys the picker, the
-// keyboard in and out of a popup menu, and the month list with its nested
-// loop (driven by a script that runs from the loop's own message pump).
+// buttons, today on the installed clock, the arrows at the ends of the
+// calendar and their repetition driven by timer messages, a receiver that
+// destroys the picker, the keyboard in and out of a popup menu, and the
+// month list with its nested loop (driven by a script that runs from the
+// loop's own message pump).
 #include "date_picker_test_support.h"
 
 #include "toolkit/menu/date_picker_month_list.h"
@@ -135,6 +136,78 @@ TEST_F(DatePickerInput, TodayAndNoneButtons)
     EXPECT_EQ(COleDateTime::null, SelBegin().GetStatus());
     ASSERT_EQ(std::vector<bool>({false, true, false, true}), m_host.FinalBits());
     EXPECT_EQ(COleDateTime::null, m_host.m_notices.back().begin.GetStatus());
+}
+
+// A wall clock the test sets.
+class CSetWallClock : public CClock
+{
+public:
+    int64_t m_nSeconds = 0;
+    int64_t SecondsSince1970() override { return m_nSeconds; }
+};
+
+// Noon UTC of a day, in seconds since 1970: the same day in every time zone
+// within twelve hours of UTC.
+int64_t NoonUtc(int nYear, int nMonth, int nDay)
+{
+    SYSTEMTIME st = {};
+    st.wYear = static_cast<WORD>(nYear);
+    st.wMonth = static_cast<WORD>(nMonth);
+    st.wDay = static_cast<WORD>(nDay);
+    st.wHour = 12;
+    FILETIME ft = {};
+    ::SystemTimeToFileTime(&st, &ft);
+    const uint64_t nTicks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return static_cast<int64_t>(nTicks / 10000000u) - 11644473600LL;
+}
+
+// A picker of the toolkit's own today that notes the days it paints as
+// today.
+class CTodayNotingPicker : public CExtDatePickerWnd
+{
+public:
+    std::vector<COleDateTime> m_painted;
+
+protected:
+    void PaintDayCell(CDC& dc, bool bShowAdjacent, bool bMarkToday, bool bAdjacentMonth, bool bToday,
+                      const RECT& rcCell, const COleDateTime& dt, bool bSelected) override
+    {
+        if (bToday && !bAdjacentMonth)
+            m_painted.push_back(dt);
+        CExtDatePickerWnd::PaintDayCell(dc, bShowAdjacent, bMarkToday, bAdjacentMonth, bToday, rcCell, dt, bSelected);
+    }
+};
+
+// Today is the installed clock's day: the picker opens on its month, marks
+// it, and the Today button selects it, also after the clock moved on.
+TEST_F(DatePickerInput, TodayIsTheInstalledClocksDay)
+{
+    CSetWallClock clock;
+    clock.m_nSeconds = NoonUtc(2031, 7, 9);
+    CClock::Scope use(&clock);
+    CTodayNotingPicker picker;
+    EXPECT_TRUE(Date(2031, 7, 9) == picker.GetCurrentDate());
+    ASSERT_TRUE(picker.Create(&m_host, CRect(10, 10, 620, 460), 100, 1, 1, 1, 1, WS_CHILD | WS_VISIBLE,
+                              CExtDatePickerWnd::DPS_DEFAULT));
+    ASSERT_EQ(1, picker.GetMonthCount());
+    EXPECT_EQ(2031, picker.GetMonthAt(0)->m_nYear);
+    EXPECT_EQ(7, picker.GetMonthAt(0)->m_nMonth);
+    picker.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(1u, picker.m_painted.size());
+    EXPECT_TRUE(Date(2031, 7, 9) == picker.m_painted[0]);
+
+    clock.m_nSeconds = NoonUtc(2032, 2, 29);
+    picker.SetCurrentDate(Date(2020, 1, 1), false);
+    m_host.m_notices.clear();
+    ClickAt(ScreenCenter(picker, picker.GetButtonRect(CExtDatePickerWnd::BUTTON_TODAY)));
+    COleDateTime dtBegin, dtEnd;
+    picker.GetSelection(dtBegin, dtEnd);
+    EXPECT_TRUE(Date(2032, 2, 29) == dtBegin);
+    EXPECT_TRUE(Date(2032, 2, 29) == dtEnd);
+    EXPECT_TRUE(Date(2032, 2, 29) == picker.GetCurrentDate());
+    ASSERT_FALSE(m_host.m_notices.empty());
+    EXPECT_TRUE(Date(2032, 2, 29) == m_host.m_notices.back().begin);
+    picker.DestroyWindow();
 }
 
 TEST_F(DatePickerInput, ArrowsStopAtTheEndsOfTheCalendar)

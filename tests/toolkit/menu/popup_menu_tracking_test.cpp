@@ -5,7 +5,6 @@
 #include "popup_menu_input_support.h"
 
 #include "tests/support/test_window.h"
-#include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 
 #include <algorithm>
@@ -369,11 +368,12 @@ void CALLBACK ChooseCloseInSystemMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
 }
 
 // Programs with popup menus show the resizable dialogs' system menu as a
-// toolkit menu; the chosen system command comes back to the dialog (which
-// posts it), none is delivered by the menu itself.
+// toolkit menu (the system-menu service installed at start-up); the chosen
+// system command comes back to the dialog (which posts it), none is
+// delivered by the menu itself.
 TEST_F(MenuTracking, TheSystemMenuOfADialogIsAToolkitMenu)
 {
-    EXPECT_EQ(&RunMenuAsSystemMenu, CExtWS::g_pfnRunSystemMenu) << "installed at start-up";
+    ASSERT_NE(nullptr, CExtServices::Installed<CExtSystemMenuServices>()) << "installed at start-up";
     EXPECT_NE(nullptr, CExtServices::Installed<CExtFramePopupServices>());
     EXPECT_NE(nullptr, CExtServices::Installed<CExtNcFramePopupServices>());
     test_support::TestWindow window(300, 200, true, "janela");
@@ -383,7 +383,8 @@ TEST_F(MenuTracking, TheSystemMenuOfADialogIsAToolkitMenu)
     g_bToolkitMenuSeen = false;
     const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, ChooseCloseInSystemMenu);
     UINT nCmd = 0;
-    const bool bTracked = RunMenuAsSystemMenu(hSystemMenu, kMenuAt, false, false, window, nCmd);
+    const bool bTracked =
+        CExtServices::Get<CExtSystemMenuServices>().RunSystemMenu(hSystemMenu, kMenuAt, false, false, window, nCmd);
     ::KillTimer(nullptr, idTimer);
     EXPECT_TRUE(bTracked);
     EXPECT_TRUE(g_bToolkitMenuSeen);

@@ -1,25 +1,21 @@
-// Font and style descriptions: initial values, the comparison order, copying
-// and resetting, fonts created for a rotation, and the font of a device
-// context (with the platform's current-object query and without it).
+// Font and style descriptions: initial values (those of the initial
+// keywords), the comparison order, copying and resetting, fonts created for
+// a rotation, and the font of a device context (with the platform's
+// current-object query and without it).
 #include <gtest/gtest.h>
 
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/rich_style_description.h"
 
 #include "dib_dc.h"
+#include "rich_test_layout.h"
+#include "text_fakes.h"
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
-
-class FakePmHolder : public CExtPmHolder
-{
-public:
-    FakePmHolder(DWORD dwMajor, DWORD dwMinor) { ApplyOsVersion(dwMajor, dwMinor, VER_PLATFORM_WIN32_NT); }
-    CExtPaintManager* GetInstalled() override { return nullptr; }
-    bool IsNotificationSource(CWnd*) override { return true; }
-};
 
 LOGFONTA LogFontOf(HFONT hFont)
 {
@@ -133,94 +129,41 @@ TEST(RichItemStates, ClearResetAndMerge)
     EXPECT_EQ(0, states.m_nPressed + states.m_nVisited);
 }
 
-TEST(RichStyleDescription, StartsWithTheInitialValues)
+// The computed style of a span with a style text, against the initial
+// description as its parent.
+CExtRichStyleDescription ComputedSpanStyle(const char* pszStyle)
 {
-    const CExtRichStyleDescription s;
-    const int arrInts[][2] = {
-        {s.m_nTextAlign, 0},
-        {s.m_nVerticalAlign, 5},
-        {s.m_nWhiteSpace, 0},
-        {s.m_nBackgroundRepeat, 3},
-        {s.m_nBackgroundAttachment, 0},
-        {s.m_nBackgroundPosition, 0},
-        {s.m_nBackgroundPositionKind, 0},
-        {s.m_nBackgroundColorKind, 0},
-        {s.m_nOutlineStyle, 0},
-        {s.m_nListStylePosition, 1},
-        {s.m_nListStyleType, 2},
-        {s.m_nDisplay, 2},
-        {s.m_nDockSide, 0},
-        {s.m_nVisibility, 0},
-        {s.m_nPosition, 3},
-        {s.m_nOverflow, 0},
-        {s.m_nScrollBarH, 0},
-        {s.m_nScrollBarV, 0},
-        {s.m_nFloat, 2},
-        {s.m_nCursor, 1},
-        {s.m_nClipKind, 1},
-        {s.m_nZIndexKind, 0},
-        {s.m_nBorderCollapse, 1},
-        {s.m_nCaptionSide, 0},
-        {s.m_nEmptyCells, 1},
-        {s.m_nTableLayout, 0},
-        {s.m_nNoShade, 0},
-        {s.m_nListNavigation, 0},
-        {s.m_nDrawMethod, -1},
-        {s.m_nBackgroundDrawMethod, -1},
-        {s.m_nFocusEnsureVisibility, 0},
-        {s.m_nDelayedDraw, 0},
-        {s.m_nScrollBarType, 0},
-        {s.m_ptBackgroundPosition.x, 0},
-        {s.m_ptBackgroundPosition.y, 0},
-        {s.m_nTextIndent, 0},
-        {s.m_sizeCellSpacing.cx, 0},
-        {s.m_sizeExtent.cx, -1},
-        {s.m_sizeExtent.cy, -1},
-        {s.m_sizeExtentPercent.cx, -1},
-        {s.m_sizeExtentPercent.cy, -1},
-        {s.m_sizeSpan.cx, 1},
-        {s.m_sizeSpan.cy, 1},
-        {s.m_nListStart, 1},
-        {s.m_nTransparency, 255},
-        {s.m_nBackgroundTransparency, 255},
-        {s.m_nWordSpacing, RICH_STYLE_NOT_SET},
-        {s.m_nLetterSpacing, RICH_STYLE_NOT_SET},
-        {s.m_nTextTransform, -1},
-        {s.m_nOutlineWidth, 0},
-        {s.m_nMaxHeight, -1},
-        {s.m_nMaxWidth, -1},
-        {s.m_nMinHeight, -1},
-        {s.m_nMinWidth, -1},
-        {s.m_nListMarkerWidth, 0},
-        {s.m_nZIndex, RICH_STYLE_NOT_SET},
-        {s.m_sizeBorderSpacing.cy, 0},
-        {s.m_nFocusOnMakeSelected, 0},
-        {s.m_nFocusOffMakeUnselectedSibling, 0},
-    };
-    for (size_t i = 0; i < sizeof arrInts / sizeof arrInts[0]; ++i)
-        EXPECT_EQ(arrInts[i][1], arrInts[i][0]) << "entry " << i;
-    EXPECT_EQ(static_cast<COLORREF>(-1), s.m_clrText);
-    EXPECT_EQ(static_cast<COLORREF>(-1), s.m_clrBackground);
-    EXPECT_EQ(static_cast<COLORREF>(-1), s.m_clrOutline);
-    for (int i = 0; i < 4; ++i)
+    FixedRunLayout layout;
+    const std::string strMarkup = std::string("<span style=\"") + pszStyle + "\">x</span>";
+    layout.ParseMarkup(strMarkup.c_str());
+    CExtRichContentItem* pSpan = layout.GetRootItem() != nullptr ? layout.GetRootItem()->FindChild("span") : nullptr;
+    if (pSpan == nullptr)
     {
-        EXPECT_EQ(0u, s.m_clrBorder[i]);
-        EXPECT_EQ(-1, s.m_nBorderStyle[i]);
+        ADD_FAILURE() << "no span in " << strMarkup;
+        return CExtRichStyleDescription();
     }
-    const RECT rcZero = {0, 0, 0, 0};
-    for (const RECT* pRect : {&s.m_rcPadding, &s.m_rcBorderWidth, &s.m_rcMargin, &s.m_rcCellPadding, &s.m_rcClip,
-                              &s.m_rcSlice, &s.m_rcBackgroundSlice, &s.m_rcBackgroundExtend})
-        EXPECT_TRUE(::EqualRect(&rcZero, pRect));
-    const RECT rcNotSet = {RICH_STYLE_NOT_SET, RICH_STYLE_NOT_SET, RICH_STYLE_NOT_SET, RICH_STYLE_NOT_SET};
-    EXPECT_TRUE(::EqualRect(&rcNotSet, &s.m_rcOffset));
-    EXPECT_TRUE(::EqualRect(&rcNotSet, &s.m_rcOffsetPercent));
-    EXPECT_EQ(-1.0, s.m_dMaxHeightPercent);
-    EXPECT_EQ(-1.0, s.m_dMinWidthPercent);
-    EXPECT_TRUE(s.m_strBackgroundImage.IsEmpty() && s.m_strContent.IsEmpty() && s.m_strContentAfter.IsEmpty());
-    EXPECT_TRUE(s.m_listQuotes.IsEmpty());
-    EXPECT_EQ(2, s.m_states.m_nHover);
-    EXPECT_EQ(0, s.m_states.m_nFocus);
-    EXPECT_EQ(0, s.Compare(CExtRichStyleDescription::GetDefault()));
+    const CExtRichStyleDescription initial;
+    return pSpan->ComputeStyle(nullptr, &initial, true, false);
+}
+
+// What the initial values do: an element under the initial description
+// inherits them, and starts from an element's own for the rest; either way
+// they are the style language's initial keywords (and no-repeat for the
+// background, this system's own): a span that states each keyword computes
+// the style of a span that states nothing.
+TEST(RichStyleDescription, InitialValuesAreThoseOfTheInitialKeywords)
+{
+    FakePmHolder holder(6, 1);
+    holder.ApplyScreenDpi(96, 96);
+    const CExtRichStyleDescription stated = ComputedSpanStyle(
+        "display: inline; text-align: left; vertical-align: baseline; white-space: normal; "
+        "background-repeat: no-repeat; background-attachment: scroll; list-style-position: outside; "
+        "list-style-type: disc; visibility: visible; position: static; overflow: visible; float: none; "
+        "cursor: auto; clip: auto; z-index: auto; border-collapse: separate; caption-side: top; empty-cells: show; "
+        "table-layout: auto; text-transform: none; text-indent: 0; padding: 0; margin: 0; border-width: 0; "
+        "border-spacing: 0; width: auto; height: auto; max-width: none; max-height: none; outline-style: none");
+    EXPECT_EQ(0, stated.Compare(ComputedSpanStyle("")));
+    EXPECT_EQ(0, CExtRichStyleDescription().Compare(CExtRichStyleDescription::GetDefault()));
 }
 
 TEST(RichStyleDescription, ResetKeepsTheFontAndTheQuotes)

@@ -1,17 +1,20 @@
 // The four Office 2010 themes as their constructors leave them: every skin
 // image against its theme's column (resource, size, cells, preparation,
-// pixel for pixel against the stored resource), the values that tell the
-// themes apart, the copies that must stay separate images, the scroll-bar
-// sets, the colour schemes, the MDI buttons on a ribbon and the black
-// button preset; construction without the resources.
+// pixel for pixel against the stored resource), what the values that tell
+// the themes apart paint, the copies that must stay separate images, the
+// scroll-bar sets, the colour schemes, the MDI buttons on a ribbon and the
+// black button preset; construction without the resources.
 #include <gtest/gtest.h>
 
+#include "button_paint_support.h"
 #include "hiding_resource_manager.h"
 #include "ribbon_stand_ins.h"
 #include "skin_load_check.h"
 #include "toolkit/theme/paint_manager.h"
+#include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/res/skin_catalog.h"
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,151 +302,67 @@ TEST_F(Office2010, EdgeCasesOfTheSteps)
     }
 }
 
-// The values of the themes' table that are no images.
-TEST_F(Office2010, ValuesPerTheme)
+// What the values of the themes' table that are no images paint, in each
+// theme: the pane splitter's gradient ends, the pane group caption's and the
+// pane menu glyph's colours, and the status pane texts, enabled and
+// disabled (Release 1 keeps the engine's).
+TEST(Office2010Painting, WhatTheThemesValuesPaint)
 {
-    Office2010Themes& t = Themes();
+    using namespace button_paint;
+    CExtPaintManagerOffice2010_R1 r1;
+    CExtPaintManagerOffice2010_R2_Blue blue;
+    CExtPaintManagerOffice2010_R2_Silver silver;
+    CExtPaintManagerOffice2010_R2_Black black;
     const COLORREF kKeep = COLORREF(-1);
     struct Case
     {
         const char* pszTheme;
-        const CExtPaintManagerOffice2010_Impl& pm;
-        COLORREF clrAccent, clrCaptionActive, clrCaptionInactive, clrPaneText, clrPaneTextDisabled;
-        CRect rcStatus, rcStatusRight;
-        CSize sizeTab;
-        int arrTabPart[4];
-        COLORREF arrTabText[2], arrTabText2010[2], arrMenu01[2], arrComboBorder[4], arrPage[2], arrBottomLine[2];
-        CRect rcGroupCaption, rcQatbBelow;
-        COLORREF arrCaptionText[2];
+        CExtPaintManagerOffice2010_Impl& pm;
+        COLORREF clrSplitterTop, clrSplitterBottom, clrStatusText, clrStatusTextDisabled;
     };
     const Case cases[] = {
-        {"Release 1",
-         t.r1,
-         RGB(205, 205, 205),
-         RGB(69, 69, 69),
-         RGB(163, 163, 163),
-         kKeep,
-         kKeep,
-         CRect(2, 2, 2, 2),
-         CRect(0, 2, 0, 2),
-         CSize(19, 23),
-         {1, 0, 0, 0},
-         {RGB(52, 52, 64), RGB(52, 52, 64)},
-         {RGB(76, 83, 92), RGB(76, 83, 92)},
-         {RGB(240, 243, 247), RGB(215, 219, 225)},
-         {RGB(212, 214, 217), RGB(180, 180, 180), RGB(212, 214, 217), RGB(228, 231, 235)},
-         {RGB(227, 230, 232), RGB(252, 252, 252)},
-         {RGB(128, 128, 128), RGB(128, 128, 128)},
-         CRect(2, 6, 2, 2),
-         CRect(0, 1, 0, 1),
-         {kKeep, kKeep}},
-        {"Blue",
-         t.blue,
-         RGB(192, 211, 235),
-         RGB(69, 69, 69),
-         RGB(163, 163, 163),
-         RGB(35, 30, 66),
-         RGB(136, 142, 149),
-         CRect(0, 2, 0, 1),
-         CRect(0, 2, 0, 1),
-         CSize(13, 23),
-         {0, 1, 1, 1},
-         {RGB(52, 52, 64), RGB(52, 52, 64)},
-         {RGB(30, 57, 91), RGB(30, 57, 91)},
-         {RGB(219, 235, 255), RGB(198, 216, 237)},
-         {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)},
-         {RGB(192, 211, 235), RGB(223, 235, 247)},
-         {RGB(128, 128, 128), RGB(223, 235, 247)},
-         CRect(2, 6, 4, 2),
-         CRect(2, 2, 2, 2),
-         {kKeep, kKeep}},
-        {"Silver",
-         t.silver,
-         RGB(233, 235, 238),
-         RGB(69, 69, 69),
-         RGB(163, 163, 163),
-         RGB(51, 59, 67),
-         RGB(145, 149, 153),
-         CRect(0, 2, 0, 1),
-         CRect(0, 2, 0, 1),
-         CSize(13, 23),
-         {0, 1, 1, 1},
-         {RGB(52, 52, 64), RGB(52, 52, 64)},
-         {RGB(76, 83, 92), RGB(76, 83, 92)},
-         {RGB(240, 243, 247), RGB(215, 219, 225)},
-         {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)},
-         {RGB(233, 235, 238), RGB(252, 252, 252)},
-         {RGB(128, 128, 128), RGB(128, 128, 128)},
-         CRect(2, 6, 4, 2),
-         CRect(0, 1, 0, 1),
-         {kKeep, kKeep}},
-        {"Black",
-         t.black,
-         RGB(188, 188, 188),
-         RGB(220, 220, 220),
-         RGB(200, 200, 200),
-         RGB(226, 226, 226),
-         RGB(170, 170, 170),
-         CRect(0, 2, 0, 1),
-         CRect(0, 2, 0, 1),
-         CSize(13, 23),
-         {0, 1, 1, 1},
-         {RGB(226, 226, 226), RGB(52, 52, 64)},
-         {RGB(226, 226, 226), RGB(0, 0, 0)},
-         {RGB(102, 102, 102), RGB(79, 79, 79)},
-         {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)},
-         {RGB(117, 117, 117), RGB(158, 158, 158)},
-         {RGB(128, 128, 128), RGB(128, 128, 128)},
-         CRect(2, 6, 4, 2),
-         CRect(2, 2, 2, 2),
-         {RGB(210, 210, 210), RGB(230, 244, 244)}},
+        {"Release 1", r1, RGB(240, 243, 247), RGB(215, 219, 225), kKeep, kKeep},
+        {"Blue", blue, RGB(219, 235, 255), RGB(198, 216, 237), RGB(35, 30, 66), RGB(136, 142, 149)},
+        {"Silver", silver, RGB(240, 243, 247), RGB(215, 219, 225), RGB(51, 59, 67), RGB(145, 149, 153)},
+        {"Black", black, RGB(102, 102, 102), RGB(79, 79, 79), RGB(226, 226, 226), RGB(170, 170, 170)},
     };
+    const auto closeTo = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 4;
+    };
+    SetThemeScreenBitsPerPixelOverride(32);
+    Surface surface(120, 60);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszTheme);
-        const CExtPaintManagerOffice2010_Impl& pm = c.pm;
-        EXPECT_EQ(c.clrAccent, pm.m_clrThemeAccentLight);
-        EXPECT_EQ(c.clrCaptionActive, pm.m_clrFrameCaptionTextActive);
-        EXPECT_EQ(c.clrCaptionInactive, pm.m_clrFrameCaptionTextInactive);
-        if (c.clrPaneText != kKeep)
+        CExtPaintManagerOffice2010_Impl& pm = c.pm;
+        Prepare(pm);
+        FillGround(surface, 120, 60);
+        pm.PaintPaneSplitter(surface.DC(), CRect(10, 10, 110, 50), false);
+        EXPECT_PRED2(closeTo, c.clrSplitterTop, surface.At(60, 11));
+        EXPECT_PRED2(closeTo, c.clrSplitterBottom, surface.At(60, 48));
+
+        FillGround(surface, 120, 60);
+        pm.PaintPaneMenuGlyph(surface.DC(), CRect(10, 10, 40, 40));
+        EXPECT_GT(surface.Count(CRect(10, 10, 40, 40), RGB(101, 104, 112)), 0);
         {
-            EXPECT_EQ(c.clrPaneText, pm.m_clrStatusPaneText);
-            EXPECT_EQ(c.clrPaneTextDisabled, pm.m_clrStatusPaneTextDisabled);
+            TextColorRecorder recorder(surface.Hdc());
+            pm.PaintPaneGroupCaption(surface.DC(), CRect(10, 10, 110, 30), "Grupo");
+            ASSERT_FALSE(recorder.Colors().empty());
+            EXPECT_EQ(RGB(30, 57, 91), recorder.Colors().back());
         }
-        EXPECT_EQ(c.rcStatus, CRect(pm.m_rcStatusBarPadding));
-        EXPECT_EQ(c.rcStatusRight, CRect(pm.m_rcStatusBarRightPadding));
-        EXPECT_EQ(c.sizeTab, CSize(pm.m_arrSizeTabItem[0]));
-        EXPECT_EQ(CSize(c.sizeTab.cy, c.sizeTab.cx), CSize(pm.m_arrSizeTabItem[2]));
-        EXPECT_EQ(-1, pm.m_arrTabItemPartIndex[0]);
-        EXPECT_EQ(-1, pm.m_arrTabItemPartIndex[1]);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(c.arrTabPart[i], pm.m_arrTabItemPartIndex[2 + i]) << i;
-        for (int i = 0; i < 2; ++i)
+        if (c.clrStatusText == kKeep)
+            continue;
+        for (const bool bDisabled : {false, true})
         {
-            EXPECT_EQ(c.arrTabText[i], pm.m_arrClrTabItemText[i]) << i;
-            EXPECT_EQ(c.arrTabText2010[i], pm.m_arrClrTabItemText2010[i]) << i;
-            EXPECT_EQ(c.arrMenu01[i], pm.m_arrClrMenu[i]) << i;
-            EXPECT_EQ(c.arrPage[i], pm.m_arrClrRibbonPage2010[i]) << i;
-            EXPECT_EQ(c.arrBottomLine[i], pm.m_arrClrRibbonMinimizedBottomLine[i]) << i;
-            if (c.arrCaptionText[i] != kKeep)
-            {
-                EXPECT_EQ(c.arrCaptionText[i], pm.m_arrClrRibbonCaptionText[i]) << i;
-            }
+            TextColorRecorder recorder(surface.Hdc());
+            pm.PaintStatusPaneText(&surface.DC(), 0, CRect(10, 10, 110, 30), bDisabled ? SBPS_DISABLED : 0, nullptr,
+                                   "Pronto", DT_SINGLELINE | DT_VCENTER, COLORREF(-1), nullptr);
+            ASSERT_FALSE(recorder.Colors().empty()) << bDisabled;
+            EXPECT_EQ(bDisabled ? c.clrStatusTextDisabled : c.clrStatusText, recorder.Colors().back()) << bDisabled;
         }
-        EXPECT_EQ(RGB(30, 57, 91), pm.m_arrClrMenu[3]);
-        EXPECT_EQ(RGB(101, 104, 112), pm.m_arrClrMenu[6]);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(c.arrComboBorder[i], pm.m_arrClrComboBorder[i]) << i;
-        EXPECT_EQ(c.rcGroupCaption, CRect(pm.m_rcRibbonGroupCaptionPadding));
-        EXPECT_EQ(c.rcGroupCaption, CRect(pm.m_rcRibbonGroupCollapsedPadding));
-        EXPECT_EQ(c.rcQatbBelow, CRect(pm.m_rcQatbBelowBkgndPadding));
-        EXPECT_EQ(RGB(57, 60, 63), pm.m_clrRibbonButtonText);
-        EXPECT_EQ(0, pm.m_nClrIdXpItem[6]);
-        EXPECT_EQ(9276813, pm.m_nClrIdXpItem[7]);
     }
-    // The caption text colours Black sets, the others keep the engine's.
-    EXPECT_EQ(t.blue.m_arrClrRibbonCaptionText[0], t.silver.m_arrClrRibbonCaptionText[0]);
-    EXPECT_NE(t.blue.m_arrClrRibbonCaptionText[0], t.black.m_arrClrRibbonCaptionText[0]);
+    SetThemeScreenBitsPerPixelOverride(0);
 }
 
 // The scroll-bar sets and zoom sliders: cell heights of the button images

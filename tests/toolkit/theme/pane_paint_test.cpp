@@ -1,8 +1,9 @@
 // Panes: grip dots, group-header chevrons, empty headers, the base item
 // states, the Office 2007 gradients and Office 2010 skin cells by item state,
-// the palette-display fallbacks by injected depth; and one table that paints
-// every painter of panes, grids and page containers in every theme form at
-// small sizes and finds nothing outside the rectangle.
+// the palette-display fallbacks by injected depth, the Office 2010 splitter
+// against the base one; and one table that paints every painter of panes,
+// grids and page containers in every theme form at small sizes and finds
+// nothing outside the rectangle.
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
@@ -238,6 +239,70 @@ TEST(PanePaint, Office2010SkinCellByState)
         nDiffering += with[i] != without[i] ? 1 : 0;
     EXPECT_EQ(5 * 7, nDiffering);
     EXPECT_NE(luna.GetColor(3027), surface.At(60, 19));
+}
+
+// A theme form that answers every colour index with one colour of its own,
+// the same in every theme, so that two themes' bodies compare pixel for pixel.
+template <class Theme>
+class CIndexColors : public CProbe<Theme>
+{
+public:
+    COLORREF GetColor(int nColor, CObject* = nullptr, LPARAM = 0) override
+    {
+        return RGB(nColor & 0xFF, (nColor >> 8) & 0xFF, 77);
+    }
+};
+
+// The Office 2010 splitter against the base one, both with the same colours:
+// outside high contrast a gradient between two lines and no grip, where the
+// base draws its lines, left column and nine dots; in high contrast the base
+// body, dots and all; on palette displays the base body without dots.
+TEST(PanePaint, Office2010SplitterAgainstTheBase)
+{
+    CIndexColors<CExtPaintManager> base;
+    CIndexColors<CExtPaintManagerOffice2010_R2_Blue> office2010;
+    Prepare(base);
+    Prepare(office2010);
+    const CRect rc(10, 10, 110, 50);
+    Surface surface(120, 60);
+    const auto paint = [&](CExtPaintManager& pm, bool bGrip) {
+        FillGround(surface, 120, 60);
+        pm.PaintPaneSplitter(surface.DC(), rc, bGrip);
+        return surface.Pixels();
+    };
+    const auto differing = [](const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    const COLORREF clrLine = office2010.GetColor(3027);
+    {
+        ScreenDepth depth(32);
+        // Nine dots, each 2 x 2 over its shadow one pixel down and right.
+        EXPECT_EQ(9 * 7, differing(paint(base, true), paint(base, false)));
+        EXPECT_EQ(paint(office2010, false), paint(office2010, true)) << "no grip";
+        paint(base, true);
+        EXPECT_EQ(100, surface.Count(CRect(10, 10, 110, 11), base.GetColor(COLOR_3DSHADOW)));
+        EXPECT_EQ(100, surface.Count(CRect(10, 11, 110, 12), base.GetColor(COLOR_WINDOW)));
+        EXPECT_EQ(38, surface.Count(CRect(10, 12, 11, 50), base.GetColor(COLOR_WINDOW)));
+        EXPECT_EQ(99, surface.Count(CRect(11, 49, 110, 50), base.GetColor(1000)));
+        paint(office2010, true);
+        EXPECT_EQ(100, surface.Count(CRect(10, 10, 110, 11), clrLine)) << "the top line";
+        EXPECT_EQ(100, surface.Count(CRect(10, 49, 110, 50), clrLine)) << "the bottom line";
+        EXPECT_EQ(0, surface.Count(CRect(10, 11, 11, 49), base.GetColor(COLOR_WINDOW))) << "no left column";
+        EXPECT_PRED2(NearPaneColor, office2010.m_arrClrMenu[0], surface.At(60, 11));
+        EXPECT_PRED2(NearPaneColor, office2010.m_arrClrMenu[1], surface.At(60, 48));
+        office2010.m_bHighContrast = true;
+        base.m_bHighContrast = true;
+        EXPECT_EQ(paint(base, true), paint(office2010, true)) << "high contrast";
+        EXPECT_EQ(paint(base, false), paint(office2010, false)) << "high contrast";
+        office2010.m_bHighContrast = false;
+        base.m_bHighContrast = false;
+    }
+    ScreenDepth depth(8);
+    EXPECT_EQ(paint(base, false), paint(office2010, false)) << "palette display";
+    EXPECT_EQ(paint(base, false), paint(office2010, true)) << "palette display: no grip";
 }
 
 TEST(PanePaint, PaletteDisplaysByInjectedDepth)

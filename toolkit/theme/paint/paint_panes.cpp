@@ -505,11 +505,6 @@ void CExtPaintManagerOffice2003::PaintPaneSplitter(CDC& dc, const RECT& rc, bool
 
 // ---- Office 2007/2010 family -------------------------------------------------------------
 
-bool CExtPaintManagerOffice2007_Impl::IsOffice2010PaneLook()
-{
-    return dynamic_cast<CExtPaintManagerOffice2010_Impl*>(this) != nullptr;
-}
-
 void CExtPaintManagerOffice2007_Impl::PaintPaneItem(CDC& dc, const RECT& rc, LPCTSTR lpszText, CExtCmdIcon* pIcon,
                                                     bool bBorder, bool bSelected, bool bPressed, bool bHover)
 {
@@ -699,10 +694,7 @@ void CExtPaintManagerOffice2007_Impl::PaintPaneSplitter(CDC& dc, const RECT& rc,
     if (!IsPaneRectVisible(dc, rc))
         return;
     FillGradientRect(&dc, rc, m_arrClrMenu[1], m_arrClrMenu[0], true);
-    const COLORREF clrLine = GetColor(3027, this);
-    FillPaneRect(dc, rc.left, rc.top, rc.right, rc.top + 1, clrLine);
-    if (IsOffice2010PaneLook())
-        FillPaneRect(dc, rc.left, rc.bottom - 1, rc.right, rc.bottom, clrLine);
+    FillPaneRect(dc, rc.left, rc.top, rc.right, rc.top + 1, GetColor(3027, this));
     if (bGrip)
         PaintPaneSplitterGrip(dc, rc, 0);
 }
@@ -714,7 +706,23 @@ void CExtPaintManagerOffice2007_Impl::PaintPaneSplitterGrip(CDC& dc, const RECT&
         CExtPaintManagerXP::PaintPaneSplitterGrip(dc, rc, nOffsetY);
         return;
     }
-    if (IsOffice2010PaneLook() || !IsPaneRectVisible(dc, rc))
+    if (!IsPaneRectVisible(dc, rc))
         return;
     PaintGripDots(dc, rc, m_arrClrMenu[2], GetColor(COLOR_WINDOW, this), nOffsetY, 5);
+}
+
+// ---- Office 2010 -------------------------------------------------------------------------
+
+void CExtPaintManagerOffice2010_Impl::PaintPaneSplitter(CDC& dc, const RECT& rc, bool bGrip)
+{
+    CExtPaintManagerOffice2007_Impl::PaintPaneSplitter(dc, rc, bGrip);
+    if (IsHighContrast() || IsPanePaletteDisplay() || !IsPaneRectVisible(dc, rc))
+        return;
+    FillPaneRect(dc, rc.left, rc.bottom - 1, rc.right, rc.bottom, GetColor(3027, this));
+}
+
+void CExtPaintManagerOffice2010_Impl::PaintPaneSplitterGrip(CDC& dc, const RECT& rc, int nOffsetY)
+{
+    if (IsHighContrast())
+        CExtPaintManagerOffice2007_Impl::PaintPaneSplitterGrip(dc, rc, nOffsetY);
 }

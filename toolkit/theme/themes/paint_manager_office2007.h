@@ -230,8 +230,6 @@ public:
     void PaintPaneMenuGlyph(CDC& dc, const RECT& rc) override;
     void PaintPaneSplitter(CDC& dc, const RECT& rc, bool bGrip) override;
     void PaintPaneSplitterGrip(CDC& dc, const RECT& rc, int nOffsetY) override;
-    // The Office 2010 themes' splitter: a bottom line and no grip.
-    bool IsOffice2010PaneLook();
 
     // Grids (paint/paint_grid_cells.cpp), from m_arrClrHeaderGrid; false (the
     // caller paints) in high contrast.

@@ -29,6 +29,12 @@ public:
     // record is not one of those buttons on such a ribbon bar.
     static int GetRibbonMdiButtonIcon(const PushButtonPaintData& data);
 
+    // Panes (paint/paint_panes.cpp): the Office 2007 splitter with a second
+    // line of colour 3027 along its bottom, and no grip dots; both as in
+    // Office 2007 in high contrast and on palette displays.
+    void PaintPaneSplitter(CDC& dc, const RECT& rc, bool bGrip) override;
+    void PaintPaneSplitterGrip(CDC& dc, const RECT& rc, int nOffsetY) override;
+
     // The Office 2010 ribbon (paint/ribbon/paint_ribbon_office2010.cpp): the
     // tab row in the caption band, a lower group area, groups without outer
     // gaps, top-level groups without bottom padding, a small-button minimum

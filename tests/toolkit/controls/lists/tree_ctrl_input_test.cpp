@@ -197,6 +197,60 @@ TEST_F(TreeInputTest, CheckBoxTogglesOnTheButtonUp)
     EXPECT_EQ(tree.GetItemInfo(hB).m_nCheck, 0); // not enabled
 }
 
+// A tree whose presses never begin a drag, so that a button down sent to it
+// does not wait for the mouse.
+class CNoDragTree : public CExtTreeCtrl
+{
+public:
+    bool OnItemBeginDrag(HTREEITEM, DWORD, int, int, UINT, int, int) override { return false; }
+};
+
+// The pressed and just-focused items are each tree's own: a press in another
+// tree between the button down and up of a click changes neither. The up
+// still toggles the check box pressed, and a first click on a label still
+// times no label edit (the second one does).
+TEST_F(TreeInputTest, PressedAndJustFocusedItemsBelongToEachTree)
+{
+    CNoDragTree tree, other;
+    CreateTree(tree, TVS_EDITLABELS, RECT{10, 10, 200, 260});
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(210, 10, 400, 260), &m_parent, kTreeId + 1));
+    const HTREEITEM hCheck = Insert("check");
+    const HTREEITEM hLabel = Insert("a label to click");
+    const HTREEITEM hOther = other.InsertItem("other", TVI_ROOT, TVI_LAST);
+    const HTREEITEM hOther2 = other.InsertItem("other 2", TVI_ROOT, TVI_LAST);
+    tree.GetItemInfo(hCheck).m_eCheckType = T::CheckBox;
+    const auto send = [](CExtTreeCtrl& target, UINT message, HTREEITEM hItem, int nPart) {
+        RECT rc = {};
+        target.GetItemPartRect(hItem, rc, nPart);
+        target.SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                           MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    };
+    // A first press on an item of the other tree: it becomes that tree's
+    // pressed and just-focused item.
+    const auto pressInOther = [&](HTREEITEM hItem) {
+        ASSERT_NE(other.GetFocusedItem(), hItem);
+        send(other, WM_LBUTTONDOWN, hItem, T::PartLabel);
+        ASSERT_EQ(other.GetFocusedItem(), hItem);
+    };
+    send(tree, WM_LBUTTONDOWN, hCheck, T::PartCheck);
+    pressInOther(hOther);
+    send(tree, WM_LBUTTONUP, hCheck, T::PartCheck);
+    EXPECT_EQ(tree.GetItemInfo(hCheck).m_nCheck, 1);
+    send(other, WM_LBUTTONUP, hOther, T::PartLabel);
+
+    ASSERT_EQ(tree.GetFocusedItem(), hCheck);
+    send(tree, WM_LBUTTONDOWN, hLabel, T::PartLabel);
+    pressInOther(hOther2);
+    send(tree, WM_LBUTTONUP, hLabel, T::PartLabel);
+    ASSERT_EQ(tree.GetFocusedItem(), hLabel);
+    EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID)) << "a first click edits nothing";
+    send(other, WM_LBUTTONUP, hOther2, T::PartLabel);
+    send(tree, WM_LBUTTONDOWN, hLabel, T::PartLabel);
+    send(tree, WM_LBUTTONUP, hLabel, T::PartLabel);
+    EXPECT_TRUE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID)) << "the second click times the edit";
+    other.DestroyWindow();
+}
+
 // A press on a label moved beyond the drag distance: TVN_BEGINDRAG for the
 // item, and no drop highlight left behind.
 TEST_F(TreeInputTest, DraggingALabelBeginsADrag)

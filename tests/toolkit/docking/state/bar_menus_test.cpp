@@ -1,7 +1,8 @@
 // The bar menus: the announcements of g_nMsgConstructPopupMenu in order and
 // their suppression, the bars list (skips, separators, the customization
 // entry), right clicks and WM_CONTEXTMENU on bars, the Options button's menu
-// and the status bar's bars menu.
+// and the status bar's bars menu (with the order of the services it goes
+// through).
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "toolkit/base/cmd_manager.h"
@@ -14,6 +15,7 @@
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/status_control_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/toolkit_services.h"
 
 #include <algorithm>
 #include <memory>
@@ -432,9 +434,14 @@ TEST_F(BarMenusTest, MiniFrameCaptionAndDockBar)
 }
 
 // The status bar's context menu: event 3 through the frame popup services
-// the docking library installs.
-TEST_F(BarMenusTest, StatusBarShowsTheBarsMenu)
+// the docking library installs around the menu library's, as
+// InstallToolkitServices installs them (the menu library's first): the bars
+// menu is docking's, the question whether a menu tracks passes on to the
+// popup menus.
+TEST_F(BarMenusTest, StatusBarShowsTheBarsMenuThroughTheInstalledServices)
 {
+    InstallToolkitServices();
+    CExtFramePopupServices& services = CExtServices::Get<CExtFramePopupServices>();
     DockNamed();
     CExtStatusControlBar status;
     ASSERT_TRUE(status.Create(m_pFrame));
@@ -451,8 +458,10 @@ TEST_F(BarMenusTest, StatusBarShowsTheBarsMenu)
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     ASSERT_NE(nullptr, pMenu);
     EXPECT_EQ((std::vector<UINT>{ID_HISTORY, ID_BIDS}), Ids(*pMenu));
-    CExtPopupMenuWnd::CancelMenuTracking();
+    EXPECT_TRUE(services.IsAnyMenuTracking());
+    services.CancelMenuTracking();
     test_support::PumpPending();
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
     status.DestroyWindow();
 }
 
