@@ -27,6 +27,13 @@ public:
     // The command-tree site that makes and takes the nodes a menu receives
     // by command drag and drop (nullptr: the nodes are cloned without one).
     virtual ICustomizeCmdTreeSite* GetCmdTreeSite(HWND) { return nullptr; }
+    // The site of the window is in customize mode (a menu's command-UI
+    // update then leaves every item enabled).
+    virtual bool IsCustomizeMode(HWND) { return false; }
+    // A command that the site answers itself (a user tool bar's show-or-hide
+    // command): true, with its check state in nCheck. A menu's command-UI
+    // update leaves such an item enabled with that check state.
+    virtual bool QuerySiteCommandCheck(HWND, UINT /*nCmdID*/, int& /*nCheck*/) { return false; }
     // A menu shown in customize mode takes part in command drag and drop:
     // the site registers its window as a drop target while it is open.
     virtual void RegisterMenuDropTarget(HWND, CExtPopupMenuWnd*) {}

@@ -97,6 +97,22 @@ class CToolBarSiteMenuServices : public CExtCustomizeSiteMenuServices
 public:
     bool HasSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd) != nullptr; }
     ICustomizeCmdTreeSite* GetCmdTreeSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd); }
+    bool IsCustomizeMode(HWND hWnd) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->IsCustomizeMode();
+    }
+    // A user tool bar's command shows or hides the bar: checked while the
+    // bar is shown.
+    bool QuerySiteCommandCheck(HWND hWnd, UINT nCmdID, int& nCheck) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        CExtToolControlBar* pBar = pSite != nullptr ? pSite->GetUserBarByCommand(nCmdID) : nullptr;
+        if (pBar == nullptr)
+            return false;
+        nCheck = pBar->GetSafeHwnd() != nullptr && pBar->IsVisible() ? 1 : 0;
+        return true;
+    }
     void RegisterMenuDropTarget(HWND hWnd, CExtPopupMenuWnd* pMenu) override
     {
         if (CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd))

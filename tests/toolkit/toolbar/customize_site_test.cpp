@@ -105,12 +105,26 @@ public:
     int m_nShown = 0;
 };
 
+// A frame whose command-UI handlers a test supplies (true: handled).
+class CUpdatingFrame : public CFrameWnd
+{
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pHandlerInfo == nullptr && m_fnUpdate &&
+            m_fnUpdate(nID, static_cast<CCmdUI*>(pExtra)))
+            return TRUE;
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    std::function<bool(UINT, CCmdUI*)> m_fnUpdate;
+};
+
 class CustomizeSiteTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_pFrame = new CFrameWnd;
+        m_pFrame = new CUpdatingFrame;
         ASSERT_TRUE(
             m_pFrame->Create(nullptr, "Personalização", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
         m_hFrame = m_pFrame->m_hWnd;
@@ -145,7 +159,7 @@ protected:
     int Buttons() { return m_bar.GetButtonsCount() - (m_bar.GetChevron() != nullptr ? 1 : 0); }
 
     test_support::ToolBarServicesScope m_services;
-    CFrameWnd* m_pFrame = nullptr;
+    CUpdatingFrame* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
     CExtToolControlBar m_bar;
     CTestSite m_site;
@@ -331,6 +345,82 @@ TEST_F(CustomizeSiteTest, ResetRestoresANormalBarAndKeepsAUserBar)
     EXPECT_FALSE(pUser->IsWindowVisible());
     m_site.UserBarDelete(pUser);
     EXPECT_FALSE(m_site.IsUserBarCommand(kUserBarCmd));
+}
+
+// A menu built from command-tree nodes for the site's host is brought up to
+// date with the site: a text a handler sets reaches the item's node; a
+// node's popup item with a command of its own (a split button) follows its
+// command's handler; a user tool bar's command is left enabled and checked
+// while its bar shows, in the command manager too; in customize mode every
+// item is enabled.
+TEST_F(CustomizeSiteTest, MenuCommandUpdateGoesThroughTheSite)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    CExtToolControlBar* pUser = m_site.UserBarCreate("Minha barra", kUserBarCmd);
+    ASSERT_NE(nullptr, pUser);
+    ASSERT_TRUE(pUser->IsWindowVisible());
+    m_pFrame->m_fnUpdate = [](UINT nID, CCmdUI* pCmdUI) {
+        if (nID == 100)
+            pCmdUI->SetText("Comando &novo");
+        else if (nID == 101)
+            pCmdUI->Enable(FALSE);
+        else
+            return false;
+        return true;
+    };
+    CExtCustomizeCmdTreeNode root;
+    auto* pText = new CExtCustomizeCmdTreeNode(100, 100, &root);
+    root.InsertNode(nullptr, pText);
+    auto* pSplit = new CExtCustomizeCmdTreeNode(101, 101, &root,
+                                                CExtCustomizeCmdTreeNode::__ECTN_DISPLAY_POPUP |
+                                                    CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN);
+    root.InsertNode(nullptr, pSplit);
+    pSplit->InsertNode(nullptr, new CExtCustomizeCmdTreeNode(102, 102, pSplit));
+    root.InsertNode(nullptr, new CExtCustomizeCmdTreeNode(kUserBarCmd, kUserBarCmd, &root));
+    enum
+    {
+        IDX_TEXT,
+        IDX_SPLIT,
+        IDX_USER_BAR
+    };
+
+    for (const bool bShown : {true, false})
+    {
+        SCOPED_TRACE(bShown ? "user bar shown" : "user bar hidden");
+        m_pFrame->ShowControlBar(pUser, bShown ? TRUE : FALSE, FALSE);
+        CExtPopupMenuWnd menu;
+        ASSERT_TRUE(menu.BuildFromCommandNode(m_hFrame, &root));
+        ASSERT_EQ(3, menu.ItemGetCount());
+        menu.UpdateItems();
+        EXPECT_EQ(CString("Comando &novo"), menu.ItemGetAt(IDX_TEXT).GetText());
+        EXPECT_EQ(CString("Comando &novo"), pText->GetTextInMenu(nullptr, true));
+        EXPECT_EQ(CString("Comando &novo"), pText->GetTextInToolbar(nullptr, true));
+        EXPECT_TRUE(menu.ItemGetAt(IDX_SPLIT).IsPopup());
+        EXPECT_FALSE(menu.ItemGetAt(IDX_SPLIT).IsEnabled());
+        const CExtPopupMenuWnd::MENUITEMDATA& user = menu.ItemGetAt(IDX_USER_BAR);
+        EXPECT_TRUE(user.IsEnabled());
+        EXPECT_EQ(bShown, user.IsChecked());
+        CExtCmdItem* pCmd = g_CmdManager->FindCommand(kProfile, kUserBarCmd);
+        ASSERT_NE(nullptr, pCmd);
+        EXPECT_EQ(bShown, pCmd->IsChecked());
+    }
+
+    // Customize mode: the disabled split button is enabled all the same.
+    g_pCancelSite = &m_site;
+    bool bSeen = false;
+    m_site.m_fnOnForm = [&](HWND hWnd) {
+        CExtPopupMenuWnd menu;
+        if (menu.BuildFromCommandNode(m_hFrame, &root))
+        {
+            menu.UpdateItems();
+            bSeen = menu.ItemGetAt(IDX_SPLIT).IsEnabled();
+        }
+        ::PostMessage(hWnd, WM_APP, 0, 0);
+    };
+    m_site.DoCustomize(false);
+    g_pCancelSite = nullptr;
+    EXPECT_TRUE(bSeen);
+    m_site.UserBarDelete(pUser);
 }
 
 // A bar object the caller gives stays the caller's when its window cannot
