@@ -1,6 +1,6 @@
 // What the popup menus ask of the customization site, which lives in a later
 // subsystem (the tool bars): the menu items built from command-tree nodes
-// that host a list, an undo/redo list or a month calendar let the site
+// that host a text field, a list, an undo/redo list or a month calendar let the site
 // supply their popups and take over their events. Each operation finds the
 // site that serves the window (a command receiver or a hosted control) and
 // hands it the node; a true answer means the site handled the event. The
@@ -80,6 +80,24 @@ public:
     virtual bool OnPopupListBoxSelEndOK(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
     virtual bool OnPopupListBoxSelEndCancel(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
     virtual bool OnPopupListBoxClose(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+
+    // The in-menu text field of a node (a field without a list or a date):
+    // the site verifies a typed text (bAccept), takes the accepted one (its
+    // node's field text is sFieldText), and may take any message of the
+    // field's edit first (lResult is then the answer).
+    virtual bool OnTextFieldVerify(HWND, CExtCustomizeCmdTreeNode*, LPCTSTR /*sOld*/, LPCTSTR /*sNew*/,
+                                   bool& /*bAccept*/)
+    {
+        return false;
+    }
+    virtual bool OnTextFieldSetText(HWND, CExtCustomizeCmdTreeNode*, CString& /*sFieldText*/, LPCTSTR /*sNew*/)
+    {
+        return false;
+    }
+    virtual bool OnTextFieldInplaceEditMessage(HWND, CExtCustomizeCmdTreeNode*, LRESULT&, UINT, WPARAM, LPARAM, CWnd*)
+    {
+        return false;
+    }
 
     // The undo/redo popup of a node: its caption text.
     virtual bool OnPopupUndoRedoFormatCaption(HWND, CExtCustomizeCmdTreeNode*, CExtPopupMenuWnd*, CString&)

@@ -140,6 +140,31 @@ public:
         CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
         return pSite != nullptr && pSite->MenuItemContextMenu(pMenu, pNode, bAllowBeginGroup, pbDelete);
     }
+    // A node's text field in a menu: the site's field hooks, without a button.
+    bool OnTextFieldVerify(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, LPCTSTR sOld, LPCTSTR sNew,
+                           bool& bAccept) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        bAccept = pSite->OnTextFieldVerify(nullptr, pNode, sOld, sNew);
+        return true;
+    }
+    bool OnTextFieldSetText(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, CString& sFieldText, LPCTSTR sNew) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        pSite->OnTextFieldSetText(nullptr, pNode, sFieldText, sNew);
+        return true;
+    }
+    bool OnTextFieldInplaceEditMessage(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, LRESULT& lResult, UINT nMessage,
+                                       WPARAM wParam, LPARAM lParam, CWnd* pEdit) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr &&
+               pSite->OnTextFieldInplaceEditMessage(nullptr, pNode, lResult, nMessage, wParam, lParam, pEdit);
+    }
     bool OnPopupListBoxGetMargins(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, SIZE& size) override
     {
         CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);

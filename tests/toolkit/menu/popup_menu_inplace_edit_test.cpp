@@ -4,6 +4,7 @@
 // and gives the focus back with Escape, the edited string unchanged.
 #include "popup_menu_input_support.h"
 
+#include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_inplace_edit.h"
 
 namespace {
@@ -218,6 +219,44 @@ TEST_F(MenuInplaceEdit, ARefusedEnterStoresNothingButCloses)
     Key(VK_RETURN);
     EXPECT_TRUE(PumpUntil([] { return Closed(); }));
     EXPECT_EQ(CString("100"), m_sValue);
+}
+
+// A command-tree node with a plain text field (no list, no date) becomes a
+// field item editing the node's field text: its mnemonic places the edit,
+// Enter stores the typed text in the node.
+TEST_F(MenuInplaceEdit, ATextFieldNodeEditsTheNodesFieldText)
+{
+    CExtCustomizeCmdTreeNode root;
+    root.InsertNode(nullptr, new CExtCustomizeCmdTreeNode(ID_OPEN, ID_OPEN, &root, 0, nullptr, "&Abrir"));
+    auto* pField = new CExtCustomizeCmdTreeNode(ID_FIELD, ID_FIELD, &root, CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL,
+                                                nullptr, "&Lance", nullptr, 0, nullptr, 90);
+    root.InsertNode(nullptr, pField);
+    pField->GetTextFieldText() = "100";
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_receiver.m_hWnd, &root));
+    ASSERT_EQ(2, pMenu->ItemGetCount());
+    const CExtPopupMenuWnd::MENUITEMDATA& item = pMenu->ItemGetAt(IDX_FIELD);
+    EXPECT_FALSE(item.IsPopup());
+    EXPECT_EQ(static_cast<UINT>(ID_FIELD), item.GetCmdID());
+    EXPECT_EQ(&pField->GetTextFieldText(), item.m_pInplaceEditStr);
+    EXPECT_EQ(90, item.m_nInplaceEditWidth);
+    EXPECT_EQ(CString("&Lance"), item.GetText());
+    EXPECT_EQ(CString(), item.GetAccelText());
+
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
+                                      nullptr, &m_nResult));
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }));
+    const HWND hEdit = EditOf(pMenu);
+    ASSERT_NE(nullptr, hEdit);
+    Key('L');
+    ASSERT_EQ(hEdit, ::GetFocus());
+    EXPECT_EQ(CString("100"), TextOf(hEdit));
+    Key('7');
+    Key('5');
+    Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_EQ(CString("75"), pField->GetTextFieldText());
+    EXPECT_EQ(0u, m_nResult) << "no command";
 }
 
 // F4 on a drop-down field (a popup item with an in-place part) opens its
