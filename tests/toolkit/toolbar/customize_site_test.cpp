@@ -3,7 +3,8 @@
 // nothing behind), registration of the bar with its two trees, the site
 // found from the bar, categories (reserved ranges, "All commands" order),
 // the customize lock, resetting a normal and a user bar (also from the
-// add-or-remove list's reset entry), accelerator texts,
+// add-or-remove list's reset entry), accelerator texts, the site's part of
+// a menu's command-UI update, a menu torn off into the bar of its node,
 // and customize mode's loop with the host's messages while it runs and its
 // ends by the dialog, CancelCustomize and WM_QUIT.
 #include <gtest/gtest.h>
@@ -421,6 +422,60 @@ TEST_F(CustomizeSiteTest, MenuCommandUpdateGoesThroughTheSite)
     g_pCancelSite = nullptr;
     EXPECT_TRUE(bSeen);
     m_site.UserBarDelete(pUser);
+}
+
+// A menu built from a node and torn off its caption by a real drag: the
+// site offers the bar whose key is the node's command, which floats in the
+// docking's mini frame under the cursor; the release ends the tracking.
+TEST_F(CustomizeSiteTest, TearingAMenuOffFloatsTheBarOfItsNode)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    m_bar.SetBarKey(static_cast<int>(kBarID));
+    ASSERT_FALSE(m_bar.IsFloating());
+    CExtCustomizeCmdTreeNode root(kBarID, kBarID);
+    for (UINT nID : {100u, 101u})
+        root.InsertNode(nullptr, new CExtCustomizeCmdTreeNode(nID, nID, &root));
+    m_pFrame->SetForegroundWindow();
+    auto* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_hFrame, &root));
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_TEAROFF | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, rcFrame.left + 60,
+                                      rcFrame.top + 120));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }));
+    CRect rcCaption;
+    pMenu->GetItemRect(CExtPopupMenuWnd::IDX_TEAROFF, rcCaption);
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    pMenu->ClientToScreen(&rcCaption);
+    const CPoint ptAway(rcCaption.CenterPoint().x + 260, rcCaption.CenterPoint().y + 150);
+    auto floatingFrame = [this] {
+        return static_cast<CExtPopupMenuWnd::ITearOffBar&>(m_bar).TearOffGetFloatingFrame();
+    };
+
+    test_support::StepScript script;
+    script.Add([&] { test_support::MouseMoveTo(rcCaption.CenterPoint()); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.AddUntil([] { return CExtPopupMenuWnd::GetCurrentTearOff() != nullptr; });
+    script.Add([&] { test_support::MouseMoveTo(ptAway); });
+    script.AddUntil([&] { return floatingFrame() != nullptr && ::IsWindowVisible(floatingFrame()); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.AddUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); });
+    script.Run([] {
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        CExtPopupMenuWnd::CancelMenuTracking();
+    });
+
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetCurrentTearOff());
+    EXPECT_TRUE(m_bar.IsFloating());
+    EXPECT_TRUE(m_bar.IsWindowVisible());
+    const HWND hMini = floatingFrame();
+    ASSERT_NE(nullptr, hMini);
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+    CRect rcMini;
+    ::GetWindowRect(hMini, &rcMini);
+    EXPECT_EQ(CPoint(ptAway.x - 30, ptAway.y - 10), rcMini.TopLeft());
 }
 
 // A bar object the caller gives stays the caller's when its window cannot
