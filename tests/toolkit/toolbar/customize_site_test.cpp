@@ -4,7 +4,8 @@
 // found from the bar, categories (reserved ranges, "All commands" order),
 // the customize lock, resetting a normal and a user bar (also from the
 // add-or-remove list's reset entry), accelerator texts, the site's part of
-// a menu's command-UI update, a menu torn off into the bar of its node,
+// a menu's command-UI update and of a node's text field in a menu, a menu
+// torn off into the bar of its node,
 // and customize mode's loop with the host's messages while it runs and its
 // ends by the dialog, CancelCustomize and WM_QUIT.
 #include <gtest/gtest.h>
@@ -76,7 +77,18 @@ public:
         CExtCustomizeSite::OnCustomizeModeLeave();
     }
 
+    // Field texts of digits only, when set.
+    bool OnTextFieldVerify(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, LPCTSTR sOld, LPCTSTR sNew) override
+    {
+        if (m_bDigitsOnly)
+            for (LPCTSTR p = sNew; *p != '\0'; ++p)
+                if (*p < '0' || *p > '9')
+                    return false;
+        return CExtCustomizeSite::OnTextFieldVerify(pButton, pNode, sOld, sNew);
+    }
+
     std::function<void(HWND)> m_fnOnForm;
+    bool m_bDigitsOnly = false;
     HWND m_hWndForm = nullptr;
     int m_nEnter = 0;
     int m_nLeave = 0;
@@ -422,6 +434,40 @@ TEST_F(CustomizeSiteTest, MenuCommandUpdateGoesThroughTheSite)
     g_pCancelSite = nullptr;
     EXPECT_TRUE(bSeen);
     m_site.UserBarDelete(pUser);
+}
+
+// A text field node in a menu built for the site's host: the site verifies
+// what is typed into the field's edit and takes the accepted text into the
+// node.
+TEST_F(CustomizeSiteTest, MenuTextFieldIsVerifiedAndSetThroughTheSite)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    m_site.m_bDigitsOnly = true;
+    CExtCustomizeCmdTreeNode root;
+    auto* pField =
+        new CExtCustomizeCmdTreeNode(100, 100, &root, CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL, nullptr, "&Lance");
+    root.InsertNode(nullptr, pField);
+    pField->GetTextFieldText() = "10";
+    m_pFrame->SetForegroundWindow();
+    auto* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_hFrame, &root));
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI | TPMX_NO_HIDE_RARELY, rcFrame.left + 60,
+                                      rcFrame.top + 120));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }));
+    const HWND hEdit = pMenu->ItemGetAt(0).m_pInplaceEditWnd->GetSafeHwnd();
+    ASSERT_NE(nullptr, hEdit);
+    for (const WORD vk : {WORD('L'), WORD('4'), WORD('X'), WORD('2'), WORD(VK_RETURN)})
+    {
+        test_support::KeyPress(vk);
+        test_support::Settle();
+        if (vk == 'L')
+            EXPECT_EQ(hEdit, ::GetFocus()) << "the mnemonic places the field's edit";
+    }
+    EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }));
+    EXPECT_EQ(CString("42"), pField->GetTextFieldText());
 }
 
 // A menu built from a node and torn off its caption by a real drag: the
