@@ -464,7 +464,9 @@ TEST_F(CustomizeSiteTest, MenuTextFieldIsVerifiedAndSetThroughTheSite)
         test_support::KeyPress(vk);
         test_support::Settle();
         if (vk == 'L')
+        {
             EXPECT_EQ(hEdit, ::GetFocus()) << "the mnemonic places the field's edit";
+        }
     }
     EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }));
     EXPECT_EQ(CString("42"), pField->GetTextFieldText());
