@@ -1384,38 +1384,29 @@ void State::DrawTrackedArea(bool bErase)
         };
         if (nAreaKind == CExtControlBar::TrackedAreaPaintData::AREA_TAB)
         {
-            // The caption part with a tab below it.
+            // A tab shape: the caption part (18 pixels, half the height of
+            // a low area) at the top, at the bottom with the caption switch,
+            // holds a tab 36 pixels wide (half the width of a narrow area),
+            // 8 pixels and a border from the left (from the right in a
+            // right-to-left frame); the rest is the outlined body. No pixel
+            // is inverted twice.
             const int nCaption = rc.Height() > 35 ? 18 : rc.Height() / 2;
             const bool bBottom = CExtControlBar::g_bDragCaptionAtBottom;
             CRect rcBody = rc;
-            CRect rcTab = rc;
             if (bBottom)
-            {
-                rcBody.top = rc.top + nCaption;
-                rcTab.bottom = rcBody.top + cyBorder;
-            }
+                rcBody.bottom -= nCaption;
             else
-            {
-                rcBody.bottom = rc.bottom - nCaption;
-                rcTab.top = rcBody.bottom - cyBorder;
-            }
+                rcBody.top += nCaption;
             const int nTabWidth = rc.Width() > 36 + 8 + cxBorder ? 36 : rc.Width() / 2;
             const bool bRtl = (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-            if (bRtl)
-            {
-                rcTab.right = rc.right - 8 - cxBorder;
-                rcTab.left = rcTab.right - nTabWidth;
-            }
-            else
-            {
-                rcTab.left = rc.left + 8 + cxBorder;
-                rcTab.right = rcTab.left + nTabWidth;
-            }
+            const int xTab = bRtl ? rc.right - 8 - cxBorder - nTabWidth : rc.left + 8 + cxBorder;
+            const int yOuter = bBottom ? rc.bottom - cyBorder : rc.top;
+            const int ySides = bBottom ? rcBody.bottom : rc.top + cyBorder;
+            const int nSides = nCaption - cyBorder;
             Outline(rcBody);
-            ::PatBlt(hDC, rcTab.left, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder, PATINVERT);
-            ::PatBlt(hDC, rcTab.right - cxBorder, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder, PATINVERT);
-            ::PatBlt(hDC, rcTab.left + cxBorder, bBottom ? rcTab.top : rcTab.bottom - cyBorder,
-                     rcTab.Width() - 2 * cxBorder, cyBorder, PATINVERT);
+            ::PatBlt(hDC, xTab, yOuter, nTabWidth, cyBorder, PATINVERT);
+            ::PatBlt(hDC, xTab, ySides, cxBorder, nSides, PATINVERT);
+            ::PatBlt(hDC, xTab + nTabWidth - cxBorder, ySides, cxBorder, nSides, PATINVERT);
         }
         else
             Outline(rc);

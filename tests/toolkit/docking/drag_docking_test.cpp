@@ -6,6 +6,7 @@
 // a target group's strip.
 #include "docking_test_support.h"
 
+#include "tests/support/pixel_capture.h"
 #include "toolkit/docking/drag_docking.h"
 #include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_dock_marker_wnd.h"
@@ -618,6 +619,99 @@ INSTANTIATE_TEST_SUITE_P(Modes, TabPreviewTest, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
                              return std::string(info.param.pszName);
                          });
+
+// A tab target's outline on the frame, read from the frame's window pixels
+// (the half-tone brush inverts every other pixel of what it covers): the
+// caption part, 18 pixels, at the top (at the bottom with the caption
+// switch) holds only the tab, 36 pixels wide, 8 pixels and a border from the
+// left; below it (above it) the body is outlined one frame border thick.
+// Nothing else changes, and drawing it again erases it.
+TEST_F(DragDockingTest, TabTargetOutlineIsATabShape)
+{
+    Setup(0);
+    m_pFrame->m_bHandleTracked = false; // the half-tone outline, not the frame's
+    const bool bSavedSwitch = CExtControlBar::g_bDragCaptionAtBottom;
+    const int cxB = ::GetSystemMetrics(SM_CXFRAME), cyB = ::GetSystemMetrics(SM_CYFRAME);
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    const CRect rcScreen(FrameClient().TopLeft() + CSize(30, 30), CSize(140, 110));
+    const CRect rc = rcScreen - rcFrame.TopLeft(); // window coordinates
+    const CRect rcWindow(0, 0, rcFrame.Width(), rcFrame.Height());
+    HDC hDC = ::GetWindowDC(m_pFrame->m_hWnd);
+    ASSERT_NE(nullptr, hDC);
+    for (const bool bBottom : {false, true})
+    {
+        SCOPED_TRACE(bBottom ? "caption part at the bottom" : "caption part at the top");
+        CExtControlBar::g_bDragCaptionAtBottom = bBottom;
+        const CRect rcBand = bBottom ? CRect(rc.left, rc.bottom - 18, rc.right, rc.bottom)
+                                     : CRect(rc.left, rc.top, rc.right, rc.top + 18);
+        const CRect rcBody = bBottom ? CRect(rc.left, rc.top, rc.right, rc.bottom - 18)
+                                     : CRect(rc.left, rc.top + 18, rc.right, rc.bottom);
+        const CRect rcTab(rc.left + 8 + cxB, rcBand.top, rc.left + 8 + cxB + 36, rcBand.bottom);
+        CRect rcBodyInside = rcBody, rcTabInside = rcTab;
+        rcBodyInside.DeflateRect(cxB, cyB);
+        rcTabInside.DeflateRect(cxB, 0);
+        (bBottom ? rcTabInside.bottom : rcTabInside.top) += bBottom ? -cyB : cyB;
+        const auto InShape = [&](int x, int y) {
+            const CPoint pt(x, y);
+            return (rcBody.PtInRect(pt) && !rcBodyInside.PtInRect(pt)) ||
+                   (rcTab.PtInRect(pt) && !rcTabInside.PtInRect(pt));
+        };
+
+        test_support::PumpPending();
+        test_support::PixelCapture before, drawn, erased;
+        ASSERT_TRUE(before.CaptureDC(hDC, rcWindow));
+        CExtControlBar::InternalDraggingState_t state(&m_history);
+        state.m_nKind = CExtControlBar::InternalDraggingState_t::KIND_CAPTION_TAB;
+        state.m_rcTrack = rcScreen;
+        state.SetEmpty(false);
+        state.DrawTrackedArea(false);
+        ASSERT_TRUE(drawn.CaptureDC(hDC, rcWindow));
+        state.DrawTrackedArea(true);
+        ASSERT_TRUE(erased.CaptureDC(hDC, rcWindow));
+
+        int nOutside = 0, nErasedWrong = 0;
+        for (int y = 0; y < rcWindow.Height(); ++y)
+            for (int x = 0; x < rcWindow.Width(); ++x)
+            {
+                const bool bChanged = drawn.GetPixel(x, y) != before.GetPixel(x, y);
+                nOutside += bChanged && !InShape(x, y) ? 1 : 0;
+                nErasedWrong += erased.GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
+            }
+        EXPECT_EQ(0, nOutside) << "pixels changed outside the tab shape";
+        EXPECT_EQ(0, nErasedWrong) << "drawn again, the outline is gone";
+        // Each stroke of the shape shows: some of its pixels changed.
+        const auto Changed = [&](const CRect& r) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    n += drawn.GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
+            return n;
+        };
+        const int yTabOuter = bBottom ? rcTab.bottom - cyB : rcTab.top;
+        const int yTabSides = bBottom ? rcTab.top : rcTab.top + cyB;
+        const struct
+        {
+            const char* pszName;
+            CRect rc;
+        } strokes[] = {
+            {"tab's outer edge", CRect(rcTab.left, yTabOuter, rcTab.right, yTabOuter + cyB)},
+            {"tab's left side", CRect(rcTab.left, yTabSides, rcTab.left + cxB, yTabSides + 18 - cyB)},
+            {"tab's right side", CRect(rcTab.right - cxB, yTabSides, rcTab.right, yTabSides + 18 - cyB)},
+            {"body's top", CRect(rcBody.left, rcBody.top, rcBody.right, rcBody.top + cyB)},
+            {"body's bottom", CRect(rcBody.left, rcBody.bottom - cyB, rcBody.right, rcBody.bottom)},
+            {"body's left", CRect(rcBody.left, rcBody.top, rcBody.left + cxB, rcBody.bottom)},
+            {"body's right", CRect(rcBody.right - cxB, rcBody.top, rcBody.right, rcBody.bottom)},
+        };
+        for (const auto& stroke : strokes)
+            EXPECT_GE(Changed(stroke.rc) * 3, stroke.rc.Width() * stroke.rc.Height()) << stroke.pszName;
+        // The caption part beside the tab stays as it was.
+        EXPECT_EQ(0, Changed(CRect(rcTab.right, rcBand.top, rcBand.right, rcBand.bottom)));
+        EXPECT_EQ(0, Changed(CRect(rcBand.left, rcBand.top, rcTab.left, rcBand.bottom)));
+    }
+    ::ReleaseDC(m_pFrame->m_hWnd, hDC);
+    CExtControlBar::g_bDragCaptionAtBottom = bSavedSwitch;
+}
 
 // A quit request during the drag ends it as a cancel and goes on with its
 // own exit code.
