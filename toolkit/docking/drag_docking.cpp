@@ -1384,27 +1384,23 @@ void State::DrawTrackedArea(bool bErase)
         };
         if (nAreaKind == CExtControlBar::TrackedAreaPaintData::AREA_TAB)
         {
-            // A tab shape: the caption part (18 pixels, half the height of
-            // a low area) at the top, at the bottom with the caption switch,
-            // holds a tab 36 pixels wide (half the width of a narrow area),
-            // 8 pixels and a border from the left (from the right in a
-            // right-to-left frame); the rest is the outlined body. No pixel
-            // is inverted twice.
+            // Outlined as any area, and marked as a tab shape: the caption
+            // part (18 pixels, half the height of a low area) at the top, at
+            // the bottom with the caption switch, closed by a line that stays
+            // open under a tab 36 pixels wide (half the width of a narrow
+            // area), 8 pixels and a border from the left (from the right in
+            // a right-to-left frame). No pixel is inverted twice.
+            Outline(rc);
             const int nCaption = rc.Height() > 35 ? 18 : rc.Height() / 2;
             const bool bBottom = CExtControlBar::g_bDragCaptionAtBottom;
-            CRect rcBody = rc;
-            if (bBottom)
-                rcBody.bottom -= nCaption;
-            else
-                rcBody.top += nCaption;
             const int nTabWidth = rc.Width() > 36 + 8 + cxBorder ? 36 : rc.Width() / 2;
             const bool bRtl = (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
             const int xTab = bRtl ? rc.right - 8 - cxBorder - nTabWidth : rc.left + 8 + cxBorder;
-            const int yOuter = bBottom ? rc.bottom - cyBorder : rc.top;
-            const int ySides = bBottom ? rcBody.bottom : rc.top + cyBorder;
+            const int yLine = bBottom ? rc.bottom - nCaption : rc.top + nCaption - cyBorder;
+            const int ySides = bBottom ? rc.bottom - nCaption : rc.top + cyBorder;
             const int nSides = nCaption - cyBorder;
-            Outline(rcBody);
-            ::PatBlt(hDC, xTab, yOuter, nTabWidth, cyBorder, PATINVERT);
+            ::PatBlt(hDC, rc.left + cxBorder, yLine, xTab - rc.left - cxBorder, cyBorder, PATINVERT);
+            ::PatBlt(hDC, xTab + nTabWidth, yLine, rc.right - cxBorder - xTab - nTabWidth, cyBorder, PATINVERT);
             ::PatBlt(hDC, xTab, ySides, cxBorder, nSides, PATINVERT);
             ::PatBlt(hDC, xTab + nTabWidth - cxBorder, ySides, cxBorder, nSides, PATINVERT);
         }

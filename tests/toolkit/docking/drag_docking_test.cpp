@@ -622,9 +622,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, TabPreviewTest, ::testing::ValuesIn(kModes),
 
 // A tab target's outline on the frame, read from the frame's window pixels
 // (the half-tone brush inverts every other pixel of what it covers): the
-// caption part, 18 pixels, at the top (at the bottom with the caption
-// switch) holds only the tab, 36 pixels wide, 8 pixels and a border from the
-// left; below it (above it) the body is outlined one frame border thick.
+// area's outline one frame border thick, and its caption part, 18 pixels at
+// the top (at the bottom with the caption switch), closed by a line that is
+// open under a tab 36 pixels wide, 8 pixels and a border from the left.
 // Nothing else changes, and drawing it again erases it.
 TEST_F(DragDockingTest, TabTargetOutlineIsATabShape)
 {
@@ -637,25 +637,29 @@ TEST_F(DragDockingTest, TabTargetOutlineIsATabShape)
     const CRect rcScreen(FrameClient().TopLeft() + CSize(30, 30), CSize(140, 110));
     const CRect rc = rcScreen - rcFrame.TopLeft(); // window coordinates
     const CRect rcWindow(0, 0, rcFrame.Width(), rcFrame.Height());
+    CRect rcInside = rc;
+    rcInside.DeflateRect(cxB, cyB);
+    const int xTab = rc.left + 8 + cxB;
     HDC hDC = ::GetWindowDC(m_pFrame->m_hWnd);
     ASSERT_NE(nullptr, hDC);
     for (const bool bBottom : {false, true})
     {
         SCOPED_TRACE(bBottom ? "caption part at the bottom" : "caption part at the top");
         CExtControlBar::g_bDragCaptionAtBottom = bBottom;
-        const CRect rcBand = bBottom ? CRect(rc.left, rc.bottom - 18, rc.right, rc.bottom)
-                                     : CRect(rc.left, rc.top, rc.right, rc.top + 18);
-        const CRect rcBody = bBottom ? CRect(rc.left, rc.top, rc.right, rc.bottom - 18)
-                                     : CRect(rc.left, rc.top + 18, rc.right, rc.bottom);
-        const CRect rcTab(rc.left + 8 + cxB, rcBand.top, rc.left + 8 + cxB + 36, rcBand.bottom);
-        CRect rcBodyInside = rcBody, rcTabInside = rcTab;
-        rcBodyInside.DeflateRect(cxB, cyB);
-        rcTabInside.DeflateRect(cxB, 0);
-        (bBottom ? rcTabInside.bottom : rcTabInside.top) += bBottom ? -cyB : cyB;
+        // The caption part's inside, its closing line and the tab's sides.
+        const CRect rcBand = bBottom ? CRect(rcInside.left, rc.bottom - 18, rcInside.right, rcInside.bottom)
+                                     : CRect(rcInside.left, rcInside.top, rcInside.right, rc.top + 18);
+        const CRect rcLine = bBottom ? CRect(rcBand.left, rcBand.top, rcBand.right, rcBand.top + cyB)
+                                     : CRect(rcBand.left, rcBand.bottom - cyB, rcBand.right, rcBand.bottom);
+        const CRect rcLeftSide(xTab, rcBand.top, xTab + cxB, rcBand.bottom);
+        const CRect rcRightSide(xTab + 36 - cxB, rcBand.top, xTab + 36, rcBand.bottom);
+        const CRect rcUnderTab(xTab + cxB, rcLine.top, xTab + 36 - cxB, rcLine.bottom);
         const auto InShape = [&](int x, int y) {
             const CPoint pt(x, y);
-            return (rcBody.PtInRect(pt) && !rcBodyInside.PtInRect(pt)) ||
-                   (rcTab.PtInRect(pt) && !rcTabInside.PtInRect(pt));
+            if (rc.PtInRect(pt) && !rcInside.PtInRect(pt))
+                return true;
+            return (rcLine.PtInRect(pt) && !rcUnderTab.PtInRect(pt)) || rcLeftSide.PtInRect(pt) ||
+                   rcRightSide.PtInRect(pt);
         };
 
         test_support::PumpPending();
@@ -680,7 +684,8 @@ TEST_F(DragDockingTest, TabTargetOutlineIsATabShape)
             }
         EXPECT_EQ(0, nOutside) << "pixels changed outside the tab shape";
         EXPECT_EQ(0, nErasedWrong) << "drawn again, the outline is gone";
-        // Each stroke of the shape shows: some of its pixels changed.
+        // Each stroke of the shape shows: a third or more of its pixels
+        // changed.
         const auto Changed = [&](const CRect& r) {
             int n = 0;
             for (int y = r.top; y < r.bottom; ++y)
@@ -688,26 +693,22 @@ TEST_F(DragDockingTest, TabTargetOutlineIsATabShape)
                     n += drawn.GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
             return n;
         };
-        const int yTabOuter = bBottom ? rcTab.bottom - cyB : rcTab.top;
-        const int yTabSides = bBottom ? rcTab.top : rcTab.top + cyB;
         const struct
         {
             const char* pszName;
             CRect rc;
         } strokes[] = {
-            {"tab's outer edge", CRect(rcTab.left, yTabOuter, rcTab.right, yTabOuter + cyB)},
-            {"tab's left side", CRect(rcTab.left, yTabSides, rcTab.left + cxB, yTabSides + 18 - cyB)},
-            {"tab's right side", CRect(rcTab.right - cxB, yTabSides, rcTab.right, yTabSides + 18 - cyB)},
-            {"body's top", CRect(rcBody.left, rcBody.top, rcBody.right, rcBody.top + cyB)},
-            {"body's bottom", CRect(rcBody.left, rcBody.bottom - cyB, rcBody.right, rcBody.bottom)},
-            {"body's left", CRect(rcBody.left, rcBody.top, rcBody.left + cxB, rcBody.bottom)},
-            {"body's right", CRect(rcBody.right - cxB, rcBody.top, rcBody.right, rcBody.bottom)},
+            {"top edge", CRect(rc.left, rc.top, rc.right, rc.top + cyB)},
+            {"bottom edge", CRect(rc.left, rc.bottom - cyB, rc.right, rc.bottom)},
+            {"left edge", CRect(rc.left, rc.top, rc.left + cxB, rc.bottom)},
+            {"right edge", CRect(rc.right - cxB, rc.top, rc.right, rc.bottom)},
+            {"caption line before the tab", CRect(rcLine.left, rcLine.top, xTab, rcLine.bottom)},
+            {"caption line after the tab", CRect(xTab + 36, rcLine.top, rcLine.right, rcLine.bottom)},
+            {"tab's left side", rcLeftSide},
+            {"tab's right side", rcRightSide},
         };
         for (const auto& stroke : strokes)
             EXPECT_GE(Changed(stroke.rc) * 3, stroke.rc.Width() * stroke.rc.Height()) << stroke.pszName;
-        // The caption part beside the tab stays as it was.
-        EXPECT_EQ(0, Changed(CRect(rcTab.right, rcBand.top, rcBand.right, rcBand.bottom)));
-        EXPECT_EQ(0, Changed(CRect(rcBand.left, rcBand.top, rcTab.left, rcBand.bottom)));
     }
     ::ReleaseDC(m_pFrame->m_hWnd, hDC);
     CExtControlBar::g_bDragCaptionAtBottom = bSavedSwitch;
