@@ -65,6 +65,11 @@ public:
         if (pSite != nullptr)
             pSite->SetNodePopupState(-2);
     }
+    void HideNodePopup(CExtCustomizeSite* pSite) override
+    {
+        if (pSite != nullptr)
+            pSite->HideNodePopup();
+    }
     void RefreshFormToolbarList(CExtCustomizeSite* pSite, CExtControlBar* pBar) override
     {
         if (pSite != nullptr)
