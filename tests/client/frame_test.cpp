@@ -24,10 +24,12 @@
 #include "tests/client/ribbon_clicks.h"
 #include "tests/server/sim_server.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/docking/bars/bar_nc_area_button.h"
+#include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -508,6 +510,105 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
     history->GetWindowRect(&bar);
     frame->ScreenToClient(&bar);
     EXPECT_GT(bar.left, client.Width() / 2);
+}
+
+namespace {
+
+// The frame's window procedure while the strip test listens to it: the
+// popup-menu events it is offered, each (event, after) and its source; the
+// first offer is taken with one "Fechar" item.
+struct StripMenuOffers
+{
+    WNDPROC pfnOld = nullptr;
+    std::vector<std::pair<WORD, bool>> seen;
+    std::vector<HWND> sources;
+    int nShownItems = -1;
+};
+StripMenuOffers* g_pStripOffers = nullptr;
+
+LRESULT CALLBACK StripOffersProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CExtControlBar::g_nMsgConstructPopupMenu && g_pStripOffers != nullptr)
+    {
+        auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(wParam);
+        g_pStripOffers->seen.emplace_back(pData->m_nEventType, static_cast<bool>(pData->m_bPostNotification));
+        g_pStripOffers->sources.push_back(pData->m_pWndSource->GetSafeHwnd());
+        if (!pData->m_bPostNotification)
+        {
+            pData->m_pPopup->ItemInsertSpecial(ID_APP_EXIT, -1, "Fechar");
+            return 1;
+        }
+        return 0;
+    }
+    return ::CallWindowProcA(g_pStripOffers->pfnOld, hWnd, message, wParam, lParam);
+}
+
+void CALLBACK CountShownMenuItems(HWND, UINT, UINT_PTR, DWORD)
+{
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    if (pMenu == nullptr || g_pStripOffers == nullptr)
+        return;
+    g_pStripOffers->nShownItems = pMenu->ItemGetCount();
+    CExtPopupMenuWnd::CancelMenuTracking();
+}
+
+} // namespace
+
+// The MDI strip asks docking what the tab windows cannot know: a real right
+// click on its tab offers the strip's menu to the frame (event 7, before it
+// is filled and after), and the menu shows what the frame put in; in the
+// docking layout's query pass the strip answers for the frame that it takes
+// no space, and for no other window or pass.
+TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
+{
+    ASSERT_TRUE(ConnectLive());
+    CExtTabMdiWnd& tabs = frame->GetMdiTabs();
+    for (int i = 0; i < 3; ++i)
+        tabs.SendMessage(WM_TIMER, 3, 0);
+    frame->RecalcLayout();
+    Pump([] { return false; }, 50);
+    ASSERT_EQ(1, tabs.GetItemCount());
+    CRect rcTab = tabs.GetItemAt(0)->GetItemRect();
+    tabs.ClientToScreen(&rcTab);
+
+    StripMenuOffers offers;
+    g_pStripOffers = &offers;
+    offers.pfnOld = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StripOffersProc)));
+    const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 60, CountShownMenuItems);
+    test_support::MouseMoveTo(rcTab.CenterPoint());
+    test_support::Settle();
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+    Pump([&] { return offers.nShownItems >= 0; }, 2000);
+    ::KillTimer(nullptr, idTimer);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+    ::SetWindowLongPtrA(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(offers.pfnOld));
+    g_pStripOffers = nullptr;
+    EXPECT_EQ((std::vector<std::pair<WORD, bool>>{{7, false}, {7, true}}), offers.seen);
+    for (HWND hSource : offers.sources)
+        EXPECT_EQ(tabs.m_hWnd, hSource);
+    EXPECT_EQ(1, offers.nShownItems) << "the strip's menu as the frame filled it";
+
+    const struct
+    {
+        const char* pszName;
+        WORD nKind;
+        CWnd* pAbout;
+        bool bAnswer;
+    } queries[] = {
+        {"query pass for the frame", 1, frame, true},
+        {"layout pass for the frame", 0, frame, false},
+        {"query pass for another window", 1, &tabs, false},
+    };
+    for (const auto& q : queries)
+    {
+        CExtControlBar::BarQueryData data(q.nKind, q.pAbout, AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST,
+                                          AFX_IDW_PANE_FIRST, nullptr, nullptr, true);
+        tabs.SendMessage(CExtControlBar::g_nMsgQueryRepositionCalcEffect, reinterpret_cast<WPARAM>(&data), 0);
+        EXPECT_EQ(q.bAnswer, data.GetAnswer()) << q.pszName;
+    }
 }
 
 // The start-up docking: both bars at the right edge in circle 1, each a row

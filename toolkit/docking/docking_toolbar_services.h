@@ -37,6 +37,9 @@ public:
     virtual bool OffersCustomizeMode(CExtCustomizeSite* pSite) { return pSite != nullptr; }
     // Closes the popup menu the site keeps open in customize mode.
     virtual void CancelCustomizeModePopups(CExtCustomizeSite* pSite) {}
+    // Hides the node popup the site keeps open in customize mode (parked
+    // again when one is parked), without closing it.
+    virtual void HideNodePopup(CExtCustomizeSite* pSite) {}
     // A bar was moved, shown or hidden: the site's form lists it again.
     virtual void RefreshFormToolbarList(CExtCustomizeSite* pSite, CExtControlBar* pBar) {}
     // Adds a line for the bar to the tool-bar list of the Customize dialog.

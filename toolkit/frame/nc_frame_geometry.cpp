@@ -359,6 +359,41 @@ void CExtNcFrameImpl::EnableDwmNcRendering()
 // ---------------------------------------------------------------------------
 // Own move and size loops
 
+namespace {
+
+// Before a frame host takes a new size in the own sizing loop, its bars are
+// laid out for the client area that size gives (the distances between the
+// window and its client area kept), and its first pane takes what they leave;
+// the frame then shows its new size with its bars already in place.
+void LayOutFrameBarsFor(HWND hWnd, const CRect& rcWindowNew)
+{
+    if (DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(hWnd)) == nullptr)
+        return;
+    CRect rcWindow, rcClient;
+    ::GetWindowRect(hWnd, &rcWindow);
+    ::GetClientRect(hWnd, &rcClient);
+    AFX_SIZEPARENTPARAMS layout = {};
+    ::SetRect(&layout.rect, 0, 0, rcClient.Width() + rcWindowNew.Width() - rcWindow.Width(),
+              rcClient.Height() + rcWindowNew.Height() - rcWindow.Height());
+    layout.bStretch = TRUE;
+    layout.hDWP = ::BeginDeferWindowPos(8);
+    HWND hWndPane = nullptr;
+    for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+    {
+        const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hWndChild));
+        if (nID == AFX_IDW_PANE_FIRST)
+            hWndPane = hWndChild;
+        else if (nID <= 0xFFFF)
+            ::SendMessage(hWndChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    }
+    if (hWndPane != nullptr && ::IsWindow(hWndPane))
+        AfxRepositionWindow(&layout, hWndPane, &layout.rect);
+    if (layout.hDWP != nullptr)
+        ::EndDeferWindowPos(layout.hDWP);
+}
+
+} // namespace
+
 bool CExtNcFrameImpl::RunOwnMoveLoop(CPoint ptStart)
 {
     return RunOwnLoop(false, HTCAPTION, ptStart);
@@ -502,6 +537,12 @@ bool CExtNcFrameImpl::RunOwnLoop(bool bSizing, UINT nHitTest, CPoint ptStart)
                     if (bBottom)
                         rcNew.bottom = rcNew.top + clampSize(rcStart.Height() + offset.cy, mmi.ptMinTrackSize.y,
                                                              mmi.ptMaxTrackSize.y);
+                    LayOutFrameBarsFor(hWnd, rcNew);
+                    if (!::IsWindow(hWnd))
+                    {
+                        bRun = false;
+                        continue;
+                    }
                     ::SendMessage(hWnd, WM_SIZING, nEdge, reinterpret_cast<LPARAM>(&rcNew));
                 }
                 if (!::IsWindow(hWnd))

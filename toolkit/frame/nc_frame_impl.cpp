@@ -64,12 +64,23 @@ void CExtPmBridgeNC::ReapplyToHost()
 
 void CExtPmBridgeNC::OnPaintManagerChanged(CExtPaintManager* pPM)
 {
+    HandlePaintManagerChange(pPM, g_PaintManager.m_bDeferNcSkinReapply);
+}
+
+void CExtPmBridgeNC::HandlePaintManagerChange(CExtPaintManager* pPM, bool bDeferReapply)
+{
     CExtPmBridge::OnPaintManagerChanged(pPM);
     // A caption bridge (the ribbon) makes the frame again itself.
     if (m_pNcFrameImpl == nullptr || (m_pNcFrameImpl->m_nState & CExtNcFrameImpl::STATE_BRIDGE_CONNECTED) != 0)
         return;
-    ReapplySkin();
     const HWND hWnd = GetBridgedHwnd();
+    // Deferred, the skin is made again when the holder's message comes back
+    // to the host; it then runs at once, whatever the option says, or the
+    // message would only be posted again.
+    if (bDeferReapply && hWnd != nullptr && ::IsWindow(hWnd))
+        ::PostMessage(hWnd, g_PaintManager.m_nMsgPaintManagerChanged, 0, 0);
+    else
+        ReapplySkin();
     if (hWnd != nullptr && ::IsWindow(hWnd) && pPM == GetPaintManager())
     {
         ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
@@ -570,7 +581,7 @@ bool CExtNcFrameImpl::PreFilterRegisteredMsg(LRESULT& lResult, UINT nMsg, WPARAM
 {
     if (nMsg == g_PaintManager.m_nMsgPaintManagerChanged)
     {
-        m_BridgeNC.OnPaintManagerChanged(GetPaintManager());
+        m_BridgeNC.HandlePaintManagerChange(GetPaintManager(), false);
         lResult = 0;
         return true;
     }

@@ -64,6 +64,10 @@ public:
                          int cyScreen) override;
     void OnThemeChanged(CExtPaintManager* pPM, CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam) override;
 
+    // A theme change: the skin made again (at once, or, when bDeferReapply,
+    // when the holder's change message posted to the host arrives), then the
+    // host's frame recomputed and redrawn.
+    void HandlePaintManagerChange(CExtPaintManager* pPM, bool bDeferReapply);
     // Makes the host's region, frame and non-client area again (after a
     // change of system colours or settings).
     virtual void ReapplyToHost();

@@ -3,6 +3,7 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <map>
@@ -92,6 +93,13 @@ void CExtPopupMenuWnd::CExtPopupMenuCmdUI::SetText(LPCTSTR sText)
         return;
     MENUITEMDATA& item = *m_pItemData;
     item.SetText(sText); // no tab splitting
+    // The node the item was built from keeps the text too, so that the
+    // bars and menus built from it later show it.
+    if (CExtCustomizeCmdTreeNode* pNode = item.GetCmdNode())
+    {
+        pNode->SetTextInToolbar(sText);
+        pNode->SetTextInMenu(sText);
+    }
     item.UpdateAccelChar();
     item.MeasureItem();
 }
@@ -106,8 +114,19 @@ void CExtPopupMenuWnd::UpdateItems()
         return;
     // 2.
     CExtPopupMenuCmdUI cmdUI(m_hWndCmdReceiver, this);
-    const bool bCustomize = IsCustomizeMode();
+    CExtCustomizeSiteMenuServices& site = CExtServices::Get<CExtCustomizeSiteMenuServices>();
+    const bool bSite = m_hWndCmdReceiver != nullptr && site.HasSite(m_hWndCmdReceiver);
+    const bool bCustomize = IsCustomizeMode() || (bSite && site.IsCustomizeMode(m_hWndCmdReceiver));
+    LPCTSTR sProfile = g_CmdManager->FindProfileForWindow(m_hWndCmdReceiver);
     bool bRecalc = false;
+    auto runUpdate = [&](const MENUITEMDATA& item) {
+        if (CCmdTarget* pTarget = CmdTargetOf(item, m_hWndCmdReceiver))
+        {
+            cmdUI.m_bEnableChanged = FALSE;
+            cmdUI.m_bContinueRouting = FALSE;
+            cmdUI.DoUpdate(pTarget, TRUE);
+        }
+    };
     // 3.
     for (int i = 0; i < ItemGetCount(); ++i)
     {
@@ -117,6 +136,16 @@ void CExtPopupMenuWnd::UpdateItems()
         cmdUI.SetItem(i);
         if (item.IsPopup())
         {
+            // A node's popup item (a colour, date or list field, a split
+            // button) is updated as its node's command where a site serves
+            // the receiver.
+            if (bSite && item.GetCmdNode() != nullptr)
+            {
+                cmdUI.m_nID = item.GetCmdNode()->GetCmdID();
+                runUpdate(item);
+                if (bCustomize)
+                    item.m_nFlagsB |= MENUITEMDATA::B_FORCE_ENABLED;
+            }
             if (item.m_pWndChild != nullptr)
                 item.m_pWndChild->UpdateItems();
             continue;
@@ -127,14 +156,20 @@ void CExtPopupMenuWnd::UpdateItems()
             continue;
         }
         const UINT nCmdID = item.GetCmdID();
+        // A command the site answers itself: enabled, checked as the site
+        // says, in the command manager too.
+        int nCheck = 0;
+        if (bSite && site.QuerySiteCommandCheck(m_hWndCmdReceiver, nCmdID, nCheck))
+        {
+            item.m_nFlagsB |= MENUITEMDATA::B_FORCE_ENABLED;
+            if (CExtCmdItem* pCmd = sProfile != nullptr ? g_CmdManager->FindCommand(sProfile, nCmdID) : nullptr)
+                pCmd->SetCheck(nCheck != 0);
+            cmdUI.SetCheck(nCheck);
+            continue;
+        }
         if (CExtCmdItem::IsSpecialCommandId(nCmdID))
             continue;
-        if (CCmdTarget* pTarget = CmdTargetOf(item, m_hWndCmdReceiver))
-        {
-            cmdUI.m_bEnableChanged = FALSE;
-            cmdUI.m_bContinueRouting = FALSE;
-            cmdUI.DoUpdate(pTarget, TRUE);
-        }
+        runUpdate(item);
         if (bCustomize)
             item.m_nFlagsB |= MENUITEMDATA::B_FORCE_ENABLED;
     }

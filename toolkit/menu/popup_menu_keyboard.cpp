@@ -370,7 +370,17 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
     case VK_NEXT:
         return NavigateTo(-107);
     case VK_F4:
+    {
+        // A drop-down field (a popup item with an in-place part) opens its
+        // list.
+        if (!IsIndexValid(m_nCurIndex))
+            return true;
+        MENUITEMDATA& item = m_arrItems[m_nCurIndex];
+        if (item.IsPopup() && item.IsInplaceEdit() && item.m_pCbItemClick == nullptr &&
+            (item.m_pWndChild->m_hWnd == nullptr || !::IsWindowVisible(item.m_pWndChild->m_hWnd)))
+            SelectItem(m_nCurIndex, true, true, true, false);
         return true;
+    }
     case VK_RIGHT:
         break;
     default:
@@ -406,7 +416,11 @@ bool CExtPopupMenuWnd::HandleMnemonic(UINT nVirtKey, bool& bNoEat)
     const char ch = ::ToAsciiEx(nVirtKey, ::MapVirtualKeyExA(nVirtKey, 0, hkl), keyState, chars, 0, hkl) == 1
                         ? static_cast<char>(chars[0] & 0xFF)
                         : '\0';
+    // The item the mnemonic stands for: a field takes the focus, a call-back
+    // item runs its call-back, a popup item opens, a command runs.
     auto runItem = [this](int nIndex) {
+        if (ActivateInplaceEdit(nIndex) || RunItemClickCallback(nIndex) || m_hWnd == nullptr)
+            return;
         MENUITEMDATA& item = m_arrItems[nIndex];
         if (item.IsPopup() && !item.IsExecutable())
         {
@@ -471,7 +485,8 @@ bool CExtPopupMenuWnd::HandleMnemonic(UINT nVirtKey, bool& bNoEat)
         // The help key on a command item: the menus close and the
         // application shows the help of the command.
         if (nVirtKey == VK_F1 && g_bMenuHelpKey && !IsKeyDown(VK_MENU) && IsIndexValid(m_nCurIndex) &&
-            !m_arrItems[m_nCurIndex].IsPopup() && !m_arrItems[m_nCurIndex].IsSeparator())
+            !m_arrItems[m_nCurIndex].IsPopup() && !m_arrItems[m_nCurIndex].IsSeparator() &&
+            m_arrItems[m_nCurIndex].m_pCbItemClick == nullptr)
         {
             const UINT nCmdID = m_arrItems[m_nCurIndex].GetCmdID();
             bNoEat = false;

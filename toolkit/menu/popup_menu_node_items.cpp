@@ -5,6 +5,7 @@
 #include "toolkit/menu/popup_color_menu_wnd.h"
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
+#include "toolkit/menu/popup_menu_inplace_edit.h"
 #include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/menu/popup_undo_redo_menu_wnd.h"
 
@@ -97,6 +98,39 @@ bool DateSelection(WPARAM wParamNotification, void* pCookie)
 bool DateInitContent(CExtPopupInplaceDatePicker& wndPicker, void* pCookie)
 {
     return Site().OnPopupDatePickerInitContent(ReceiverOf(wndPicker), NodeOf(pCookie), &wndPicker);
+}
+
+// The in-menu text field of a node: its edit's site is the one of the
+// edit's menu's receiver.
+HWND ReceiverOfEdit(CExtPopupMenuWnd::CInPlaceEditWnd* pEdit)
+{
+    return pEdit != nullptr ? ReceiverOf(*pEdit) : nullptr;
+}
+
+bool FieldValidate(CExtPopupMenuWnd::CInPlaceEditWnd* pEdit, LPVOID pCookie, CString& sOld, CString& sNew)
+{
+    bool bAccept = true;
+    if (!Site().OnTextFieldVerify(ReceiverOfEdit(pEdit), NodeOf(pCookie), sOld, sNew, bAccept))
+        return true;
+    return bAccept;
+}
+
+// The accepted text becomes the node's field text (the site's when it
+// serves the menu).
+void FieldCommit(CExtPopupMenuWnd::CInPlaceEditWnd* pEdit, LPVOID pCookie, CString& sText)
+{
+    CExtCustomizeCmdTreeNode* pNode = NodeOf(pCookie);
+    if (!Site().OnTextFieldSetText(ReceiverOfEdit(pEdit), pNode, pNode->GetTextFieldText(), sText))
+        pNode->GetTextFieldText() = sText;
+}
+
+bool FieldMessage(LRESULT& lResult, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                  CExtPopupMenuWnd::CInPlaceEditWnd* pEdit, LPVOID pCookie)
+{
+    if (pEdit == nullptr || !::IsWindowVisible(pEdit->GetSafeHwnd()))
+        return false;
+    return Site().OnTextFieldInplaceEditMessage(ReceiverOfEdit(pEdit), NodeOf(pCookie), lResult, nMessage, wParam,
+                                                lParam, pEdit);
 }
 
 // The popup of a class for the node: the site's, else one made for the
@@ -196,6 +230,21 @@ bool InitControlItemFromCommandNode(CExtPopupMenuWnd::MENUITEMDATA& item, HWND h
         Site().OnColorMenuPrepare(hWndCmdRecv, pNode, pColor);
         pPopup = pColor;
         bKeepAccel = true;
+    }
+    else if (bControl)
+    {
+        // A plain text field: the item edits the node's field text in place.
+        item.m_nCmdID = pNode->GetCmdID();
+        item.SetText(pNode->GetTextInMenu(pCmd));
+        item.SetAccelText("");
+        item.m_pInplaceEditStr = &pNode->GetTextFieldText();
+        item.m_nInplaceEditWidth = pNode->GetTextFieldWidth();
+        item.m_pCbInplaceEditValidation = reinterpret_cast<LPVOID>(&FieldValidate);
+        item.m_pCbInplaceEditValueChanged = reinterpret_cast<LPVOID>(&FieldCommit);
+        item.m_pCbInplaceEditKey = reinterpret_cast<LPVOID>(&FieldMessage);
+        item.m_pInplaceEditCookie = pNode;
+        item.SetDisplayed(true);
+        return true;
     }
     else
         return false;

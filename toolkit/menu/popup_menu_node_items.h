@@ -1,5 +1,5 @@
-// Menu items built from command-tree nodes that host a control: a combo
-// field's list (CExtPopupListBoxMenuWnd), an undo/redo button's history
+// Menu items built from command-tree nodes that host a control: a text
+// field's in-place edit of the node's field text, a combo field's list (CExtPopupListBoxMenuWnd), an undo/redo button's history
 // (CExtPopupUndoRedoMenuWnd) and a date field's calendar
 // (CExtPopupDatePickerMenuWnd), and a colour button's colour menu
 // (CExtPopupColorMenuWnd). The popup comes from the customization site
@@ -15,8 +15,9 @@
 
 class CExtCmdItem;
 
-// Turns the item into a popup item whose sub-menu hosts the node's control;
-// false (the item untouched) for a node that hosts none of them.
+// Turns the item into a popup item whose sub-menu hosts the node's control,
+// or, for a plain text field, into an in-place edit item; false (the item
+// untouched) for a node that hosts none of them.
 bool InitControlItemFromCommandNode(CExtPopupMenuWnd::MENUITEMDATA& item, HWND hWndCmdRecv,
                                     CExtCustomizeCmdTreeNode* pNode, int nPosition, CExtPopupMenuWnd* pParentMenu,
                                     CExtCmdItem* pCmd);

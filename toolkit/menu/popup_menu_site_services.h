@@ -1,6 +1,6 @@
 // What the popup menus ask of the customization site, which lives in a later
 // subsystem (the tool bars): the menu items built from command-tree nodes
-// that host a list, an undo/redo list or a month calendar let the site
+// that host a text field, a list, an undo/redo list or a month calendar let the site
 // supply their popups and take over their events. Each operation finds the
 // site that serves the window (a command receiver or a hosted control) and
 // hands it the node; a true answer means the site handled the event. The
@@ -27,6 +27,13 @@ public:
     // The command-tree site that makes and takes the nodes a menu receives
     // by command drag and drop (nullptr: the nodes are cloned without one).
     virtual ICustomizeCmdTreeSite* GetCmdTreeSite(HWND) { return nullptr; }
+    // The site of the window is in customize mode (a menu's command-UI
+    // update then leaves every item enabled).
+    virtual bool IsCustomizeMode(HWND) { return false; }
+    // A command that the site answers itself (a user tool bar's show-or-hide
+    // command): true, with its check state in nCheck. A menu's command-UI
+    // update leaves such an item enabled with that check state.
+    virtual bool QuerySiteCommandCheck(HWND, UINT /*nCmdID*/, int& /*nCheck*/) { return false; }
     // A menu shown in customize mode takes part in command drag and drop:
     // the site registers its window as a drop target while it is open.
     virtual void RegisterMenuDropTarget(HWND, CExtPopupMenuWnd*) {}
@@ -73,6 +80,24 @@ public:
     virtual bool OnPopupListBoxSelEndOK(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
     virtual bool OnPopupListBoxSelEndCancel(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
     virtual bool OnPopupListBoxClose(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+
+    // The in-menu text field of a node (a field without a list or a date):
+    // the site verifies a typed text (bAccept), takes the accepted one (its
+    // node's field text is sFieldText), and may take any message of the
+    // field's edit first (lResult is then the answer).
+    virtual bool OnTextFieldVerify(HWND, CExtCustomizeCmdTreeNode*, LPCTSTR /*sOld*/, LPCTSTR /*sNew*/,
+                                   bool& /*bAccept*/)
+    {
+        return false;
+    }
+    virtual bool OnTextFieldSetText(HWND, CExtCustomizeCmdTreeNode*, CString& /*sFieldText*/, LPCTSTR /*sNew*/)
+    {
+        return false;
+    }
+    virtual bool OnTextFieldInplaceEditMessage(HWND, CExtCustomizeCmdTreeNode*, LRESULT&, UINT, WPARAM, LPARAM, CWnd*)
+    {
+        return false;
+    }
 
     // The undo/redo popup of a node: its caption text.
     virtual bool OnPopupUndoRedoFormatCaption(HWND, CExtCustomizeCmdTreeNode*, CExtPopupMenuWnd*, CString&)

@@ -952,7 +952,7 @@ bool CExtPopupMenuWnd::BuildFromCommandNode(HWND hWndCmdRecv, CExtCustomizeCmdTr
         if (!item.IsSeparator())
         {
             CExtCmdItem* pCmd = g_CmdManager->FindCommand(sProfile, pChild->GetCmdID());
-            if (!item.IsPopup() && pCmd != nullptr)
+            if (!item.IsPopup() && !item.IsInplaceEdit() && pCmd != nullptr)
                 item.SetAccelText(pCmd->m_sAccelText);
             item.SetText(pChild->GetTextInMenu(pCmd));
             item.MeasureItem();

@@ -211,7 +211,12 @@ void CExtRibbonPage::RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, 
         CExtCmdItem* pCmdItem = CExtCmdManager::IsCommandId(nCmdID) && lpszProfile != nullptr
                                     ? g_CmdManager->FindCommand(lpszProfile, nCmdID)
                                     : nullptr;
-        if (pCmdItem != nullptr)
+        // The node is asked whether it agrees to be listed for its command
+        // (as a line with a 16 x 16 image); launchers, tab pages and the
+        // other structural nodes refuse.
+        CString sLine;
+        CExtCmdIcon iconLine;
+        if (pCmdItem != nullptr && pNode->BuildMenuItemText(nullptr, this, pCmdItem, sLine, &iconLine, 16, 16))
         {
             if (CustomizeCategory* pCategory = CategoryFind(sCategory, true))
             {

@@ -65,6 +65,11 @@ public:
         if (pSite != nullptr)
             pSite->SetNodePopupState(-2);
     }
+    void HideNodePopup(CExtCustomizeSite* pSite) override
+    {
+        if (pSite != nullptr)
+            pSite->HideNodePopup();
+    }
     void RefreshFormToolbarList(CExtCustomizeSite* pSite, CExtControlBar* pBar) override
     {
         if (pSite != nullptr)
@@ -97,6 +102,22 @@ class CToolBarSiteMenuServices : public CExtCustomizeSiteMenuServices
 public:
     bool HasSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd) != nullptr; }
     ICustomizeCmdTreeSite* GetCmdTreeSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd); }
+    bool IsCustomizeMode(HWND hWnd) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->IsCustomizeMode();
+    }
+    // A user tool bar's command shows or hides the bar: checked while the
+    // bar is shown.
+    bool QuerySiteCommandCheck(HWND hWnd, UINT nCmdID, int& nCheck) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        CExtToolControlBar* pBar = pSite != nullptr ? pSite->GetUserBarByCommand(nCmdID) : nullptr;
+        if (pBar == nullptr)
+            return false;
+        nCheck = pBar->GetSafeHwnd() != nullptr && pBar->IsVisible() ? 1 : 0;
+        return true;
+    }
     void RegisterMenuDropTarget(HWND hWnd, CExtPopupMenuWnd* pMenu) override
     {
         if (CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd))
@@ -123,6 +144,31 @@ public:
     {
         CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
         return pSite != nullptr && pSite->MenuItemContextMenu(pMenu, pNode, bAllowBeginGroup, pbDelete);
+    }
+    // A node's text field in a menu: the site's field hooks, without a button.
+    bool OnTextFieldVerify(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, LPCTSTR sOld, LPCTSTR sNew,
+                           bool& bAccept) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        bAccept = pSite->OnTextFieldVerify(nullptr, pNode, sOld, sNew);
+        return true;
+    }
+    bool OnTextFieldSetText(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, CString& sFieldText, LPCTSTR sNew) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        pSite->OnTextFieldSetText(nullptr, pNode, sFieldText, sNew);
+        return true;
+    }
+    bool OnTextFieldInplaceEditMessage(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, LRESULT& lResult, UINT nMessage,
+                                       WPARAM wParam, LPARAM lParam, CWnd* pEdit) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr &&
+               pSite->OnTextFieldInplaceEditMessage(nullptr, pNode, lResult, nMessage, wParam, lParam, pEdit);
     }
     bool OnPopupListBoxGetMargins(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, SIZE& size) override
     {

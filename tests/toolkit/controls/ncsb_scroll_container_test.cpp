@@ -1,13 +1,14 @@
 // CExtNCSB_ScrollContainer: a bar container passes its bar's scroll messages
 // to the host with a second parameter of 0, goes with its bar when it is
 // destroyed, and the bar over a dropped combo list (a popup host whose list
-// holds the mouse capture) takes real clicks through the thread hooks,
-// never activating.
+// holds the mouse capture) and the bar of a list popup take real clicks
+// through the thread hooks, never activating.
 #include <gtest/gtest.h>
 
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/frame/combo_box.h"
 #include "toolkit/frame/ncsb.h"
+#include "toolkit/menu/popup_list_box_menu_wnd.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
@@ -144,6 +145,66 @@ TEST_F(NcsbContainerTest, DroppedComboListBarMovesByClicksWhileTheListHoldsTheCa
     combo.ShowDropDown(FALSE);
     test_support::PumpPending();
     combo.DestroyWindow();
+}
+
+// The list of a list popup (a menu's drop-down list) with more lines than it
+// shows: the controls library's containers give it the themed bar, which
+// scrolls the list by real clicks while the menu tracks.
+TEST_F(NcsbContainerTest, ListPopupShowsTheThemedBar)
+{
+    auto* pPopup = new CExtPopupListBoxMenuWnd;
+    pPopup->InitPopupMenu(m_parent.m_hWnd);
+    pPopup->m_pCbInitContent = [](CExtPopupInplaceListBox& wndListBox, void*) {
+        for (int i = 0; i < 40; ++i)
+        {
+            CString s;
+            s.Format("Lote %d", i);
+            wndListBox.AddString(s);
+        }
+        return true;
+    };
+    pPopup->m_pCbItemDraw = [](CExtPopupInplaceListBox& wndListBox, void*, LPDRAWITEMSTRUCT pDIS) {
+        CExtPopupInplaceListBox::DrawItemDefault(wndListBox, pDIS, CSize(2, 1));
+        return true;
+    };
+    pPopup->m_pCbItemMeasure = [](CExtPopupInplaceListBox& wndListBox, void*, LPMEASUREITEMSTRUCT pMIS) {
+        CExtPopupInplaceListBox::MeasureItemDefault(wndListBox, pMIS, CSize(2, 1));
+        return true;
+    };
+    pPopup->m_nControlWidth = 160;
+    pPopup->m_nControlHeight = 120;
+    CRect rcParent;
+    m_parent.GetWindowRect(&rcParent);
+    ASSERT_TRUE(pPopup->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, rcParent.left + 30, rcParent.top + 30));
+    ASSERT_TRUE(test_support::PumpUntil([&] {
+        return CExtPopupMenuWnd::IsLiveMenuObject(pPopup) && pPopup->GetListBox() != nullptr &&
+               pPopup->IsAnimationFinished() && ::IsWindowVisible(pPopup->GetSafeHwnd());
+    }));
+    auto* pList = dynamic_cast<CExtNCSB<CExtPopupInplaceListBox>*>(pPopup->GetListBox());
+    ASSERT_NE(nullptr, pList);
+    ASSERT_EQ(40, pList->GetCount());
+    CWnd* pContainer = pList->GetScrollContainer(CExtNCSB_ScrollContainer::KIND_VERT);
+    ASSERT_NE(nullptr, pContainer);
+    EXPECT_TRUE(pContainer->IsWindowVisible());
+    auto* pBar = dynamic_cast<CExtScrollBar*>(pList->GetNcsbScrollBar(false));
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_EQ(0, pList->GetTopIndex());
+
+    CRect rcBar;
+    pBar->GetClientRect(&rcBar);
+    CPoint ptArrow(rcBar.CenterPoint().x, rcBar.bottom - pBar->GetVertButtonHeight() / 2);
+    pBar->ClientToScreen(&ptArrow);
+    test_support::StepScript script;
+    script.Add([&] { MouseMoveTo(ptArrow); });
+    script.Add([] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Add([] {});
+    script.Run([] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    EXPECT_EQ(1, pList->GetTopIndex());
+    EXPECT_EQ(1, pBar->GetScrollPos());
+    EXPECT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking()) << "the click on the bar keeps the list open";
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // and outside, tips); painting active and inactive against the theme's own
 // picture; the window region's corners; system commands and the maximized
 // size; the own move and size loops; a scripted desktop composition; the
-// skin made again after a change of theme, normal and maximized. Where the
+// skin made again after a change of theme, normal and maximized, at once or
+// when the holder's message comes; a frame's bars laid out before each step
+// of the own sizing loop. Where the
 // order of messages is the behaviour (activation by a click, a caption
 // button's capture and command, the move and size loops) a table says it.
 #include <gtest/gtest.h>
@@ -121,6 +123,56 @@ public:
     void HideMenuSiteTip() override { ++m_nHideSiteTip; }
     bool ShowCaptionTip(HWND, LPCTSTR, const RECT&) override { return false; }
     void HideCaptionTip(HWND, bool) override {}
+};
+
+// A bar of a frame: takes 20 pixels at the top of what WM_SIZEPARENT leaves
+// and notes the rectangle it was offered and its frame's size at that moment.
+class CTopBarWnd : public CWnd
+{
+public:
+    struct Offer
+    {
+        CRect rcOffered;
+        CSize sizeFrame;
+    };
+    std::vector<Offer> m_offers;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SIZEPARENT)
+        {
+            auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+            CRect rcFrame;
+            ::GetWindowRect(::GetParent(m_hWnd), &rcFrame);
+            m_offers.push_back({CRect(pLayout->rect), rcFrame.Size()});
+            CRect rcBar(pLayout->rect);
+            rcBar.bottom = rcBar.top + 20;
+            AfxRepositionWindow(pLayout, m_hWnd, &rcBar);
+            pLayout->rect.top = rcBar.bottom;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A skinned frame that notes, at each WM_SIZING, where its pane already is.
+class CSkinnedFrame : public CExtNCW<CFrameWnd>
+{
+public:
+    HWND m_hWndPane = nullptr;
+    std::vector<CRect> m_panesAtSizing;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SIZING && m_hWndPane != nullptr)
+        {
+            CRect rc;
+            ::GetWindowRect(m_hWndPane, &rc);
+            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+            m_panesAtSizing.push_back(rc);
+        }
+        return CExtNCW<CFrameWnd>::WindowProc(message, wParam, lParam);
+    }
 };
 
 const CRect g_rcFrame(50, 60, 410, 300);
@@ -863,6 +915,51 @@ TEST_F(NcFrameTest, NewThemeMakesTheSkinAgainKeepingThePlacement)
     EXPECT_EQ(rcMaximizedLuna, WindowRect(pMaximized));
 }
 
+// With the holder's deferral option on, a new theme leaves the skin as it
+// is until the holder's message, posted to the host, arrives; then the skin
+// is made again (its caption comes back) and the message is not posted anew.
+TEST_F(NcFrameTest, DeferredReapplyWaitsForTheHoldersMessage)
+{
+    CSkinnedWnd* pWnd = Create();
+    ::SetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE, ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE) & ~LONG_PTR(WS_CAPTION));
+    struct RestoreTheme
+    {
+        ~RestoreTheme()
+        {
+            g_PaintManager.m_bDeferNcSkinReapply = false;
+            g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+            PumpPending();
+        }
+    } restore;
+    const UINT nMsg = g_PaintManager.m_nMsgPaintManagerChanged;
+    MSG msg;
+    ASSERT_FALSE(::PeekMessage(&msg, pWnd->m_hWnd, nMsg, nMsg, PM_NOREMOVE));
+
+    g_PaintManager.m_bDeferNcSkinReapply = true;
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+    EXPECT_TRUE(::PeekMessage(&msg, pWnd->m_hWnd, nMsg, nMsg, PM_NOREMOVE)) << "posted to the host";
+    EXPECT_EQ(0, pWnd->GetStyle() & WS_CAPTION) << "not made again yet";
+
+    PumpPending();
+    EXPECT_EQ(WS_CAPTION, pWnd->GetStyle() & WS_CAPTION) << "made again when the message came";
+    EXPECT_FALSE(::PeekMessage(&msg, pWnd->m_hWnd, nMsg, nMsg, PM_NOREMOVE)) << "and not posted again";
+    RECT rcBorders = {}, rcDistances = {};
+    PM().NcFrameGetBorders(rcBorders, rcDistances, pWnd);
+    const CRect rcWnd = WindowRect(pWnd);
+    CRect rcClientExpected(0, 0, rcWnd.Width(), rcWnd.Height());
+    rcClientExpected.DeflateRect(rcBorders.left, rcBorders.top + PM().NcFrameGetCaptionHeight(false, pWnd),
+                                 rcBorders.right, rcBorders.bottom);
+    EXPECT_EQ(rcClientExpected, ClientInWindow(pWnd)) << "the base theme's frame";
+    EXPECT_EQ(0, pWnd->m_nReapplyState);
+
+    // Off (the default), the skin is made again inside the installation.
+    g_PaintManager.m_bDeferNcSkinReapply = false;
+    ::SetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE, ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE) & ~LONG_PTR(WS_CAPTION));
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    EXPECT_EQ(WS_CAPTION, pWnd->GetStyle() & WS_CAPTION);
+    EXPECT_FALSE(::PeekMessage(&msg, pWnd->m_hWnd, nMsg, nMsg, PM_NOREMOVE));
+}
+
 TEST_F(NcFrameTest, SystemCommandsChangeTheWindowsState)
 {
     CRecordingPopupServices services;
@@ -1370,6 +1467,57 @@ TEST_F(NcFrameTest, OwnSizeLoopDrivenByRealInput)
         AddLoopEnd(table, WM_LBUTTONUP);
         EXPECT_TRUE(recorder.Matches(table)) << c.nHitTest;
     }
+}
+
+// In a frame, each step of the own sizing loop lays the bars out for the new
+// client area before the step is offered and the frame moves: the bar is
+// offered the new client rectangle while the frame still has its old size,
+// and the pane already fills what the bar leaves when WM_SIZING comes.
+TEST_F(NcFrameTest, OwnSizeLoopLaysAFramesBarsOutBeforeEachStep)
+{
+    auto* pFrame = new CSkinnedFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Leilão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, g_rcFrame));
+    struct DestroyFrame
+    {
+        CSkinnedFrame* pFrame;
+        ~DestroyFrame()
+        {
+            if (::IsWindow(pFrame->m_hWnd))
+                pFrame->DestroyWindow();
+            PumpPending();
+        }
+    } destroy{pFrame};
+    CTopBarWnd bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pFrame,
+                           AFX_IDW_CONTROLBAR_FIRST));
+    const HWND hWndPane =
+        ::CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, pFrame->m_hWnd,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
+    ASSERT_NE(nullptr, hWndPane);
+    pFrame->m_hWndPane = hWndPane;
+    pFrame->SetForegroundWindow();
+    pFrame->RecalcLayout();
+    PumpPending();
+    pFrame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&pFrame->m_mmiStored));
+    const CRect rcStart = WindowRect(pFrame);
+    CRect rcClient;
+    pFrame->GetClientRect(&rcClient);
+    RECT rcEdge;
+    pFrame->GetNcElementRect(rcEdge, HTBOTTOMRIGHT, false, &pFrame->m_mmiStored, nullptr);
+    const CPoint ptGrab = Center(rcEdge);
+    ASSERT_EQ(LRESULT(HTBOTTOMRIGHT), HitTest(pFrame, ptGrab));
+    bar.m_offers.clear();
+
+    pFrame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientLParam(pFrame, ptGrab + CSize(40, 30)));
+    pFrame->PostMessage(WM_LBUTTONUP, 0, 0);
+    pFrame->SendMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, ScreenLParam(pFrame, ptGrab));
+    EXPECT_EQ(rcStart.Size() + CSize(40, 30), WindowRect(pFrame).Size());
+    const CRect rcLayout(0, 0, rcClient.Width() + 40, rcClient.Height() + 30);
+    ASSERT_FALSE(bar.m_offers.empty());
+    EXPECT_EQ(rcLayout, bar.m_offers.front().rcOffered) << "the new client area";
+    EXPECT_EQ(rcStart.Size(), bar.m_offers.front().sizeFrame) << "before the frame moved";
+    ASSERT_EQ(1u, pFrame->m_panesAtSizing.size());
+    EXPECT_EQ(CRect(0, 20, rcLayout.right, rcLayout.bottom), pFrame->m_panesAtSizing[0]);
 }
 
 TEST_F(NcFrameTest, OnNewerSystemsTheCaptionDragIsTheSystemsAndSizingStaysOwn)

@@ -1,9 +1,10 @@
-// The in-place edit of a menu item: activated by Enter or a click on the
-// field, it takes the typed keys (a refusing validation keeps the old text),
+// The in-place edit of a menu item: activated by Enter, a click on the field
+// or its mnemonic, it takes the typed keys (a refusing validation keeps the old text),
 // Ctrl+A and Delete through the menu, commits with Enter (the menus close)
 // and gives the focus back with Escape, the edited string unchanged.
 #include "popup_menu_input_support.h"
 
+#include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_inplace_edit.h"
 
 namespace {
@@ -98,6 +99,13 @@ TEST_F(MenuInplaceEdit, TypingAndEnterCommitTheText)
              CPoint pt = pMenu->ItemGetAt(IDX_FIELD).GetInplaceEditRect(rcItem).CenterPoint();
              ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
              ClickAt(pt);
+         }},
+        {"the item's mnemonic", [](CExtPopupMenuWnd*) { Key('L'); }},
+        {"the mnemonic of the current item",
+         [](CExtPopupMenuWnd*) {
+             Key(VK_DOWN);
+             Key(VK_DOWN);
+             Key('L');
          }},
     };
     for (const Case& c : cases)
@@ -211,6 +219,81 @@ TEST_F(MenuInplaceEdit, ARefusedEnterStoresNothingButCloses)
     Key(VK_RETURN);
     EXPECT_TRUE(PumpUntil([] { return Closed(); }));
     EXPECT_EQ(CString("100"), m_sValue);
+}
+
+// A command-tree node with a plain text field (no list, no date) becomes a
+// field item editing the node's field text: its mnemonic places the edit,
+// Enter stores the typed text in the node.
+TEST_F(MenuInplaceEdit, ATextFieldNodeEditsTheNodesFieldText)
+{
+    CExtCustomizeCmdTreeNode root;
+    root.InsertNode(nullptr, new CExtCustomizeCmdTreeNode(ID_OPEN, ID_OPEN, &root, 0, nullptr, "&Abrir"));
+    auto* pField = new CExtCustomizeCmdTreeNode(ID_FIELD, ID_FIELD, &root, CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL,
+                                                nullptr, "&Lance", nullptr, 0, nullptr, 90);
+    root.InsertNode(nullptr, pField);
+    pField->GetTextFieldText() = "100";
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_receiver.m_hWnd, &root));
+    ASSERT_EQ(2, pMenu->ItemGetCount());
+    const CExtPopupMenuWnd::MENUITEMDATA& item = pMenu->ItemGetAt(IDX_FIELD);
+    EXPECT_FALSE(item.IsPopup());
+    EXPECT_EQ(static_cast<UINT>(ID_FIELD), item.GetCmdID());
+    EXPECT_EQ(&pField->GetTextFieldText(), item.m_pInplaceEditStr);
+    EXPECT_EQ(90, item.m_nInplaceEditWidth);
+    EXPECT_EQ(CString("&Lance"), item.GetText());
+    EXPECT_EQ(CString(), item.GetAccelText());
+
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
+                                      nullptr, &m_nResult));
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }));
+    const HWND hEdit = EditOf(pMenu);
+    ASSERT_NE(nullptr, hEdit);
+    Key('L');
+    ASSERT_EQ(hEdit, ::GetFocus());
+    EXPECT_EQ(CString("100"), TextOf(hEdit));
+    Key('7');
+    Key('5');
+    Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_EQ(CString("75"), pField->GetTextFieldText());
+    EXPECT_EQ(0u, m_nResult) << "no command";
+}
+
+// F4 on a drop-down field (a popup item with an in-place part) opens its
+// list; on a plain field, or once the list is open, it does nothing.
+TEST_F(MenuInplaceEdit, FFourOpensTheListOfADropDownField)
+{
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    const HWND h = m_receiver.m_hWnd;
+    pMenu->InitPopupMenu(h);
+    pMenu->ItemInsertSpecial(ID_OPEN, -1, "&Abrir", nullptr, 0, CExtCmdIcon(), h);
+    CExtPopupMenuWnd* pList = new CExtPopupMenuWnd;
+    pList->InitPopupMenu(h);
+    pList->ItemInsertSpecial(ID_DATA, -1, "&Dados", nullptr, 0, CExtCmdIcon(), h);
+    ASSERT_TRUE(pMenu->ItemInsertPopup(pList, -1, "&Lance"));
+    CExtPopupMenuWnd::MENUITEMDATA& item = pMenu->ItemGetAt(IDX_FIELD);
+    item.m_pInplaceEditStr = &m_sValue;
+    item.m_nInplaceEditWidth = 80;
+    ASSERT_TRUE(
+        pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }));
+
+    Key(VK_DOWN); // the plain item
+    Key(VK_F4);
+    EXPECT_EQ(0, pMenu->GetCurrentIndex());
+    Key(VK_DOWN);
+    ASSERT_EQ(IDX_FIELD, pMenu->GetCurrentIndex());
+    EXPECT_FALSE(IsOpen(pList));
+    Key(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pList); }));
+    EXPECT_EQ(pList, Site().GetActiveMenu());
+    EXPECT_EQ(0, pList->GetCurrentIndex()) << "its first item selected";
+    EXPECT_NE(EditOf(pMenu), ::GetFocus()) << "the field's edit stays out of it";
+    Key(VK_F4);
+    EXPECT_TRUE(IsOpen(pList));
+    Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_EQ(static_cast<UINT>(ID_DATA), m_nResult);
 }
 
 } // namespace

@@ -319,19 +319,43 @@ TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
     }
 }
 
-// F1 on a command item asks for its help: the menus close, nothing chosen.
-TEST_F(MenuInput, TheHelpKeyClosesTheMenusWithoutAChoice)
+// The application while it lives: records the help asked of it, and gives
+// the program's application back when it goes.
+class CHelpRecordingApp : public CWinApp
 {
+public:
+    explicit CHelpRecordingApp(CWinApp* pOld = AfxGetApp()) : m_pOld(pOld) {}
+    ~CHelpRecordingApp() override { AfxGetModuleState()->m_pCurrentWinApp = m_pOld; }
+    void WinHelp(DWORD_PTR dwData, UINT nCmd) override { m_requests.emplace_back(dwData, nCmd); }
+
+    std::vector<std::pair<DWORD_PTR, UINT>> m_requests;
+
+private:
+    CWinApp* m_pOld;
+};
+
+// F1 on a command item asks the application for the command's help: the
+// menus close, nothing chosen. With no current item, or on a popup item,
+// the menu stays and nobody is asked.
+TEST_F(MenuInput, TheHelpKeyAsksForTheHelpOfTheCurrentCommand)
+{
+    CHelpRecordingApp app;
     CExtPopupMenuWnd* pMenu = Open();
     ASSERT_NE(nullptr, pMenu);
-    Key(VK_F1); // no current item: nothing happens
+    Key(VK_F1);
     EXPECT_TRUE(IsOpen(pMenu));
-    Key(VK_DOWN);
+    pMenu->SelectItem(IDX_MORE, false, true, false, false);
+    Key(VK_F1);
+    EXPECT_TRUE(IsOpen(pMenu)) << "a popup item has no help of its own";
+    EXPECT_TRUE(app.m_requests.empty());
+    pMenu->SelectItem(IDX_ARCHIVE, false, true, false, false);
     Key(VK_F1);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(0u, m_nResult);
     PumpFor(50);
     EXPECT_TRUE(m_receiver.m_commands.empty());
+    const std::vector<std::pair<DWORD_PTR, UINT>> expected = {{ID_ARCHIVE, HELP_CONTEXT}};
+    EXPECT_EQ(expected, app.m_requests);
 }
 
 // A resizable menu follows the mouse from a press on its sizing corner until

@@ -244,6 +244,24 @@ protected:
     TreeBuilder m_tree;
 };
 
+// A command node that refuses to be listed, and records the image size it
+// was asked with.
+class CUnlistedNode : public CExtRibbonNode
+{
+public:
+    CUnlistedNode(UINT nCmdID, CExtCustomizeCmdTreeNode* pParent) : CExtRibbonNode(nCmdID, nCmdID, pParent) {}
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon*, int cx,
+                           int cy) override
+    {
+        m_sizeAsked = CSize(cx, cy);
+        return false;
+    }
+    CSize m_sizeAsked{-1, -1};
+};
+
+// A tab's commands go into its category, each only when its node agrees to
+// be listed with a 16 x 16 image: a dialog launcher and a node that refuses
+// stay out.
 TEST_F(RibbonPageWindowTest, TabCommandsGoIntoTheTabsCategory)
 {
     ASSERT_TRUE(CreatePage(true));
@@ -251,6 +269,9 @@ TEST_F(RibbonPageWindowTest, TabCommandsGoIntoTheTabsCategory)
     auto* pHome = m_tree.Add(pTabs, new CExtRibbonNodeTabPage(m_tree.NextId(), pTabs, "Home"));
     static_cast<CExtRibbonNodeTabPageCollection*>(pTabs)->SetSelectedPage(0);
     CExtRibbonNodeGroup* pGroup = m_tree.AddGroup(pHome, 2);
+    auto* pUnlisted = new CUnlistedNode(m_tree.NextId(), pGroup);
+    m_tree.Add(pGroup, pUnlisted);
+    m_tree.Add(pGroup, new CExtRibbonNodeDialogLauncher(m_tree.NextId(), pGroup));
     ASSERT_TRUE(m_page.InstallNodeTree(m_tree.Root()));
 
     CExtCustomizeCmdTreeNode* pCategory = m_page.CategoryGetRoot("Home Tab");
@@ -258,6 +279,7 @@ TEST_F(RibbonPageWindowTest, TabCommandsGoIntoTheTabsCategory)
     ASSERT_EQ(2, pCategory->GetNodeCount());
     EXPECT_EQ(pGroup->ElementAt(0)->GetCmdID(false), pCategory->ElementAt(0)->GetCmdID(false));
     EXPECT_EQ(pGroup->ElementAt(1)->GetCmdID(false), pCategory->ElementAt(1)->GetCmdID(false));
+    EXPECT_EQ(CSize(16, 16), pUnlisted->m_sizeAsked);
     EXPECT_NE(nullptr, m_page.CategoryGetRoot("All commands"));
     CString sFormat;
     EXPECT_TRUE(g_ResourceManager->LoadString(sFormat, IDS_EXT_RIBBON_TAB_CATEGORY));

@@ -15,6 +15,7 @@
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/menu/popup_key_tip_wnd.h"
+#include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -137,8 +138,10 @@ public:
         m_bLockedWhilePainting = IsAnimationLocked();
         m_bHoverWhilePainting = IsHover();
         m_dwStyleWhilePainting = GetStyle();
+        m_pIntoPopupWhilePainting = theme_bars::GetButtonPaintedIntoPopup();
     }
     int m_nPaints = 0;
+    CObject* m_pIntoPopupWhilePainting = nullptr;
     bool m_bLockedWhilePainting = false;
     bool m_bHoverWhilePainting = true;
     DWORD m_dwStyleWhilePainting = 0;
@@ -218,7 +221,9 @@ protected:
 
 // The tracked button painted into the menu joined with it shows its face:
 // its animation paused, without hover, checked and tracked looks, all of
-// them back afterwards. A cookie that is no live bar paints nothing.
+// them back afterwards; while it paints, the theme knows it as the button
+// painted into a popup, and afterwards as none. A cookie that is no live bar
+// paints nothing.
 TEST_F(ToolBarTrackingTest, CombinedButtonPaintsItsFaceWithTheAnimationPaused)
 {
     auto* pButton = new CPaintProbeButton(&m_bar, ID_OPEN);
@@ -236,6 +241,8 @@ TEST_F(ToolBarTrackingTest, CombinedButtonPaintsItsFaceWithTheAnimationPaused)
     EXPECT_TRUE(pButton->m_bLockedWhilePainting);
     EXPECT_FALSE(pButton->m_bHoverWhilePainting);
     EXPECT_EQ(0u, pButton->m_dwStyleWhilePainting & 0x30002u);
+    EXPECT_EQ(static_cast<CObject*>(pButton), pButton->m_pIntoPopupWhilePainting);
+    EXPECT_EQ(nullptr, theme_bars::GetButtonPaintedIntoPopup());
     EXPECT_EQ(dwStyle, pButton->GetStyle());
     EXPECT_TRUE(pButton->IsHover());
     EXPECT_EQ(bLocked, pButton->IsAnimationLocked());

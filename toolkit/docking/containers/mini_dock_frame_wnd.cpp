@@ -555,6 +555,11 @@ BOOL CExtMiniDockFrameWnd::OnNcActivate(BOOL bActive)
 
 void CExtMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
+    // In customize mode the site's open node popup is hidden first.
+    CExtDockingToolBarServices& toolBars = ext_docking_detail::ToolBars();
+    if (CExtCustomizeSite* pSite = toolBars.FindSiteForWindow(m_hWnd))
+        if (toolBars.IsCustomizeMode(pSite))
+            toolBars.HideNodePopup(pSite);
     CRect rcWnd;
     GetWindowRect(&rcWnd);
     CExtControlBar* pBar = FindFloatingBarImpl(false);

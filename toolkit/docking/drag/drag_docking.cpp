@@ -1384,38 +1384,25 @@ void State::DrawTrackedArea(bool bErase)
         };
         if (nAreaKind == CExtControlBar::TrackedAreaPaintData::AREA_TAB)
         {
-            // The caption part with a tab below it.
+            // Outlined as any area, and marked as a tab shape: the caption
+            // part (18 pixels, half the height of a low area) at the top, at
+            // the bottom with the caption switch, closed by a line that stays
+            // open under a tab 36 pixels wide (half the width of a narrow
+            // area), 8 pixels and a border from the left (from the right in
+            // a right-to-left frame). No pixel is inverted twice.
+            Outline(rc);
             const int nCaption = rc.Height() > 35 ? 18 : rc.Height() / 2;
             const bool bBottom = CExtControlBar::g_bDragCaptionAtBottom;
-            CRect rcBody = rc;
-            CRect rcTab = rc;
-            if (bBottom)
-            {
-                rcBody.top = rc.top + nCaption;
-                rcTab.bottom = rcBody.top + cyBorder;
-            }
-            else
-            {
-                rcBody.bottom = rc.bottom - nCaption;
-                rcTab.top = rcBody.bottom - cyBorder;
-            }
             const int nTabWidth = rc.Width() > 36 + 8 + cxBorder ? 36 : rc.Width() / 2;
             const bool bRtl = (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-            if (bRtl)
-            {
-                rcTab.right = rc.right - 8 - cxBorder;
-                rcTab.left = rcTab.right - nTabWidth;
-            }
-            else
-            {
-                rcTab.left = rc.left + 8 + cxBorder;
-                rcTab.right = rcTab.left + nTabWidth;
-            }
-            Outline(rcBody);
-            ::PatBlt(hDC, rcTab.left, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder, PATINVERT);
-            ::PatBlt(hDC, rcTab.right - cxBorder, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder, PATINVERT);
-            ::PatBlt(hDC, rcTab.left + cxBorder, bBottom ? rcTab.top : rcTab.bottom - cyBorder,
-                     rcTab.Width() - 2 * cxBorder, cyBorder, PATINVERT);
+            const int xTab = bRtl ? rc.right - 8 - cxBorder - nTabWidth : rc.left + 8 + cxBorder;
+            const int yLine = bBottom ? rc.bottom - nCaption : rc.top + nCaption - cyBorder;
+            const int ySides = bBottom ? rc.bottom - nCaption : rc.top + cyBorder;
+            const int nSides = nCaption - cyBorder;
+            ::PatBlt(hDC, rc.left + cxBorder, yLine, xTab - rc.left - cxBorder, cyBorder, PATINVERT);
+            ::PatBlt(hDC, xTab + nTabWidth, yLine, rc.right - cxBorder - xTab - nTabWidth, cyBorder, PATINVERT);
+            ::PatBlt(hDC, xTab, ySides, cxBorder, nSides, PATINVERT);
+            ::PatBlt(hDC, xTab + nTabWidth - cxBorder, ySides, cxBorder, nSides, PATINVERT);
         }
         else
             Outline(rc);

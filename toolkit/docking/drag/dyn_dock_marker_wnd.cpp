@@ -735,11 +735,12 @@ CExtDynDockHighlightWnd::CExtDynDockHighlightWnd(CExtDynDockMarkerWnd* pMarker)
     m_rcOuter = CRect(0, 0, cx, cy);
     if (m_bShaped)
     {
-        // A tab below the body (above it with the caption band at the
-        // bottom), 8 pixels from the left (from the right for right-to-left
-        // frames).
+        // The tab stands in the caption band, above the body (below it with
+        // the caption band at the bottom), 8 pixels from the left (from the
+        // right for right-to-left frames): the shape of the drag outline
+        // over a tab target.
         const int nBand = AfxMin(18, cy / 2);
-        m_bTabOnTop = CExtControlBar::g_bDragCaptionAtBottom;
+        m_bTabOnTop = !CExtControlBar::g_bDragCaptionAtBottom;
         const int nTab = cx - 8 > 36 ? 36 : (cx - 8) / 2;
         bool bRtl = false;
         if (CExtControlBar* pTarget = BarOfWindow(pMarker->m_hWndTarget))

@@ -665,6 +665,12 @@ bool CExtDynamicControlBar::InsertCommandIntoPopupMenu(CExtPopupMenuWnd* pPopup,
     return pPopup->ItemInsertSpecial(static_cast<UINT>(GetDlgCtrlID()), nIndex, sText, nullptr, 0, m_icon);
 }
 
+void CExtDynamicControlBar::OnPaintManagerChanged(CExtPaintManager* pPM)
+{
+    m_icon.OnPaintManagerChanged();
+    CExtControlBar::OnPaintManagerChanged(pPM);
+}
+
 void CExtDynamicControlBar::OnFrameStateSerialized(bool bStored)
 {
     CExtControlBar::OnFrameStateSerialized(bStored);

@@ -170,6 +170,9 @@ public:
     // ---- overrides -----------------------------------------------------------
 
     void OnFrameStateSerialized(bool bStored) override;
+    // Another theme: the bar's icon drops the images the old theme derived
+    // (its disabled image) before the bar's own handling.
+    void OnPaintManagerChanged(CExtPaintManager* pPM) override;
     bool AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow) override;
     void NcButtonsInit() override;
     bool OnNcButtonClickHook(CExtBarNcAreaButton* pButton, CPoint ptWnd, bool& bResult) override;

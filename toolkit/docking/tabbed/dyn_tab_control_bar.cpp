@@ -639,8 +639,11 @@ int CExtDynTabControlBar::CalcTabStripHeight()
     GetClientRect(&rcClient);
     CRect rcNeeded;
     pTabWnd->CalcLayoutInRect(rcNeeded, rcClient);
-    // The theme gives no extra space for the strip of a group.
-    const int nExtra = 4;
+    // The theme's extra space for a group's strip, 4 where it gives none.
+    int nExtra = 4;
+    int nThemeExtra = 0;
+    if (PM()->QueryTabbedBarTabGap(nThemeExtra, !g_bTabsAtTop, pTabWnd))
+        nExtra = nThemeExtra;
     return rcNeeded.Height() + 2 + nExtra;
 }
 

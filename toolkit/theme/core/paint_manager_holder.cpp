@@ -106,7 +106,7 @@ constexpr int kReservedWords = 5; // of the theme archive
 
 CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
     : m_strOsVersion("Unknown"), m_bUiScaleX(true), m_bUiScaleY(true), m_bUiScaleAvg(true), m_bNcScrollBars(true),
-      m_nInstallLock(0),
+      m_nInstallLock(0), m_bDeferNcSkinReapply(false),
       m_nMsgPaintManagerChanged(::RegisterWindowMessageA(ext_msg_name::kPaintManagerAutoPtrPaintManagerChanged)),
       m_bTaskBandColorsValid(false), m_clrTaskBand(), m_nVisualStyle(0), m_bSysChangeNotifications(true),
       m_hDllMsImg(nullptr), m_pfnMsImgGradientFill(nullptr), m_pfnMsImgAlphaDIBBlend(nullptr),

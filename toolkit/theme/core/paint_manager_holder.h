@@ -161,6 +161,10 @@ public:
     // Non-zero while SetPaintManager runs; a bridge told of a change then may
     // finish its work later, posting m_nMsgPaintManagerChanged to itself.
     int m_nInstallLock;
+    // Off by default: a skinned frame told of a new theme makes its skin
+    // again when m_nMsgPaintManagerChanged, posted to it, arrives, not at once
+    // inside SetPaintManager.
+    bool m_bDeferNcSkinReapply;
     // "CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged":
     // registered for windows that finish a theme change later; the holder
     // never sends it.

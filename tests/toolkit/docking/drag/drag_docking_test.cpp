@@ -6,6 +6,7 @@
 // a target group's strip.
 #include "tests/toolkit/docking/docking_test_support.h"
 
+#include "tests/support/pixel_capture.h"
 #include "toolkit/docking/drag/drag_docking.h"
 #include "toolkit/docking/tabbed/dyn_auto_hide_slider.h"
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
@@ -618,6 +619,100 @@ INSTANTIATE_TEST_SUITE_P(Modes, TabPreviewTest, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
                              return std::string(info.param.pszName);
                          });
+
+// A tab target's outline on the frame, read from the frame's window pixels
+// (the half-tone brush inverts every other pixel of what it covers): the
+// area's outline one frame border thick, and its caption part, 18 pixels at
+// the top (at the bottom with the caption switch), closed by a line that is
+// open under a tab 36 pixels wide, 8 pixels and a border from the left.
+// Nothing else changes, and drawing it again erases it.
+TEST_F(DragDockingTest, TabTargetOutlineIsATabShape)
+{
+    Setup(0);
+    m_pFrame->m_bHandleTracked = false; // the half-tone outline, not the frame's
+    const bool bSavedSwitch = CExtControlBar::g_bDragCaptionAtBottom;
+    const int cxB = ::GetSystemMetrics(SM_CXFRAME), cyB = ::GetSystemMetrics(SM_CYFRAME);
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    const CRect rcScreen(FrameClient().TopLeft() + CSize(30, 30), CSize(140, 110));
+    const CRect rc = rcScreen - rcFrame.TopLeft(); // window coordinates
+    const CRect rcWindow(0, 0, rcFrame.Width(), rcFrame.Height());
+    CRect rcInside = rc;
+    rcInside.DeflateRect(cxB, cyB);
+    const int xTab = rc.left + 8 + cxB;
+    HDC hDC = ::GetWindowDC(m_pFrame->m_hWnd);
+    ASSERT_NE(nullptr, hDC);
+    for (const bool bBottom : {false, true})
+    {
+        SCOPED_TRACE(bBottom ? "caption part at the bottom" : "caption part at the top");
+        CExtControlBar::g_bDragCaptionAtBottom = bBottom;
+        // The caption part's inside, its closing line and the tab's sides.
+        const CRect rcBand = bBottom ? CRect(rcInside.left, rc.bottom - 18, rcInside.right, rcInside.bottom)
+                                     : CRect(rcInside.left, rcInside.top, rcInside.right, rc.top + 18);
+        const CRect rcLine = bBottom ? CRect(rcBand.left, rcBand.top, rcBand.right, rcBand.top + cyB)
+                                     : CRect(rcBand.left, rcBand.bottom - cyB, rcBand.right, rcBand.bottom);
+        const CRect rcLeftSide(xTab, rcBand.top, xTab + cxB, rcBand.bottom);
+        const CRect rcRightSide(xTab + 36 - cxB, rcBand.top, xTab + 36, rcBand.bottom);
+        const CRect rcUnderTab(xTab + cxB, rcLine.top, xTab + 36 - cxB, rcLine.bottom);
+        const auto InShape = [&](int x, int y) {
+            const CPoint pt(x, y);
+            if (rc.PtInRect(pt) && !rcInside.PtInRect(pt))
+                return true;
+            return (rcLine.PtInRect(pt) && !rcUnderTab.PtInRect(pt)) || rcLeftSide.PtInRect(pt) ||
+                   rcRightSide.PtInRect(pt);
+        };
+
+        test_support::PumpPending();
+        test_support::PixelCapture before, drawn, erased;
+        ASSERT_TRUE(before.CaptureDC(hDC, rcWindow));
+        CExtControlBar::InternalDraggingState_t state(&m_history);
+        state.m_nKind = CExtControlBar::InternalDraggingState_t::KIND_CAPTION_TAB;
+        state.m_rcTrack = rcScreen;
+        state.SetEmpty(false);
+        state.DrawTrackedArea(false);
+        ASSERT_TRUE(drawn.CaptureDC(hDC, rcWindow));
+        state.DrawTrackedArea(true);
+        ASSERT_TRUE(erased.CaptureDC(hDC, rcWindow));
+
+        int nOutside = 0, nErasedWrong = 0;
+        for (int y = 0; y < rcWindow.Height(); ++y)
+            for (int x = 0; x < rcWindow.Width(); ++x)
+            {
+                const bool bChanged = drawn.GetPixel(x, y) != before.GetPixel(x, y);
+                nOutside += bChanged && !InShape(x, y) ? 1 : 0;
+                nErasedWrong += erased.GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
+            }
+        EXPECT_EQ(0, nOutside) << "pixels changed outside the tab shape";
+        EXPECT_EQ(0, nErasedWrong) << "drawn again, the outline is gone";
+        // Each stroke of the shape shows: a third or more of its pixels
+        // changed.
+        const auto Changed = [&](const CRect& r) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    n += drawn.GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
+            return n;
+        };
+        const struct
+        {
+            const char* pszName;
+            CRect rc;
+        } strokes[] = {
+            {"top edge", CRect(rc.left, rc.top, rc.right, rc.top + cyB)},
+            {"bottom edge", CRect(rc.left, rc.bottom - cyB, rc.right, rc.bottom)},
+            {"left edge", CRect(rc.left, rc.top, rc.left + cxB, rc.bottom)},
+            {"right edge", CRect(rc.right - cxB, rc.top, rc.right, rc.bottom)},
+            {"caption line before the tab", CRect(rcLine.left, rcLine.top, xTab, rcLine.bottom)},
+            {"caption line after the tab", CRect(xTab + 36, rcLine.top, rcLine.right, rcLine.bottom)},
+            {"tab's left side", rcLeftSide},
+            {"tab's right side", rcRightSide},
+        };
+        for (const auto& stroke : strokes)
+            EXPECT_GE(Changed(stroke.rc) * 3, stroke.rc.Width() * stroke.rc.Height()) << stroke.pszName;
+    }
+    ::ReleaseDC(m_pFrame->m_hWnd, hDC);
+    CExtControlBar::g_bDragCaptionAtBottom = bSavedSwitch;
+}
 
 // A quit request during the drag ends it as a cancel and goes on with its
 // own exit code.

@@ -121,6 +121,37 @@ TEST_F(DockMarkerTest, OpacityFollowsTheHotState)
     EXPECT_EQ(100, AlphaOf(pMarker->m_hWnd));
 }
 
+// The centre marker's highlight is shaped as the drag outline over a tab
+// target: the tab stands in the caption band, at the top, or at the bottom
+// with the caption switch.
+TEST_F(DockMarkerTest, CentreHighlightStandsItsTabInTheCaptionBand)
+{
+    CExtControlBar::g_nDockingMetricOverride = 1;
+    const bool bSavedSwitch = CExtControlBar::g_bDragCaptionAtBottom;
+    for (const bool bBottom : {false, true})
+    {
+        SCOPED_TRACE(bBottom ? "caption at the bottom" : "caption at the top");
+        CExtControlBar::g_bDragCaptionAtBottom = bBottom;
+        CExtDynDockMarkerWnd* pMarker = MakeMarker(&m_bids, CExtDynDockMarkerWnd::POSITION_CENTRE, CPoint(5, 5), false);
+        ASSERT_NE(nullptr, pMarker);
+        pMarker->Show(true, true);
+        ASSERT_TRUE(pMarker->SetHot(true));
+        ASSERT_NE(nullptr, pMarker->m_pHighlight);
+        const CExtDynDockHighlightWnd& highlight = *pMarker->m_pHighlight;
+        ASSERT_TRUE(highlight.m_bShaped);
+        CRect rcWnd;
+        highlight.GetClientRect(&rcWnd);
+        const int nBand = std::min(18, rcWnd.Height() / 2);
+        EXPECT_EQ(bBottom ? rcWnd.bottom : nBand, highlight.m_rcTab.bottom);
+        EXPECT_EQ(bBottom ? rcWnd.bottom - nBand : 0, highlight.m_rcTab.top);
+        EXPECT_EQ(bBottom ? 0 : nBand, highlight.m_rcOuter.top);
+        EXPECT_EQ(bBottom ? rcWnd.bottom - nBand : rcWnd.bottom, highlight.m_rcOuter.bottom);
+        EXPECT_EQ(8, highlight.m_rcTab.left);
+        CExtDynDockMarkerWnd::DestroyAllMarkers();
+    }
+    CExtControlBar::g_bDragCaptionAtBottom = bSavedSwitch;
+}
+
 // Fading in by sent timer ticks of 25 percent; none at 8 bits per pixel or
 // with marker style 1.
 TEST_F(DockMarkerTest, FadingAndItsConditions)

@@ -154,6 +154,40 @@ TEST_F(DynamicBarTest, LockedLayoutDisablesHideAndRemovesClose)
     EXPECT_FALSE(pMenu->ItemGetAt(pMenu->ItemFindByCmdId(ID_EXT_DYN_BAR_FLOATING)).IsEnabled());
 }
 
+// A theme whose disabled icon images are filled with its colour.
+class CDisabledFillTheme : public CExtPaintManager
+{
+public:
+    CDisabledFillTheme() : m_clrFill(s_clrNext) {}
+    bool GenerateDisabledIcon(CExtCmdIcon* pIcon) override
+    {
+        return pIcon->m_bmpDisabled.CreateFilled(m_clrFill, pIcon->GetSize());
+    }
+    static COLORREF s_clrNext;
+    const COLORREF m_clrFill;
+};
+COLORREF CDisabledFillTheme::s_clrNext = RGB(0, 0, 0);
+
+// When another theme is installed the bar's icon forgets the disabled image
+// the old theme made: the next one is the new theme's.
+TEST_F(DynamicBarTest, IconFollowsTheThemeChange)
+{
+    CRuntimeClass* pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    ASSERT_TRUE(m_pBar->m_icon.m_bmpNormal.CreateFilled(RGB(0, 128, 0), CSize(16, 16)));
+    const auto DisabledColour = [this] {
+        return m_pBar->m_icon.GetStateImage(CExtCmdIcon::STATE_DISABLED, g_PaintManager.CurrentPaintManager())
+            .GetPixelColor(8, 8);
+    };
+    CDisabledFillTheme::s_clrNext = RGB(200, 0, 0);
+    g_PaintManager.SetPaintManager(new CDisabledFillTheme);
+    EXPECT_EQ(RGB(200, 0, 0), DisabledColour());
+    CDisabledFillTheme::s_clrNext = RGB(0, 0, 200);
+    g_PaintManager.SetPaintManager(new CDisabledFillTheme);
+    EXPECT_EQ(RGB(0, 0, 200), DisabledColour());
+    m_pBar->m_icon.Empty();
+    InstallTheme(pSaved);
+}
+
 // SerializeState: four DWORDs out and back; a state outside the four is
 // refused and changes nothing.
 TEST_F(DynamicBarTest, SerializeStateRoundTrip)

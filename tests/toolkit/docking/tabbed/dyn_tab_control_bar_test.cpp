@@ -95,6 +95,57 @@ TEST_F(TabbedTest, GroupOfTwoBars)
     EXPECT_EQ(rcClient.Height(), RectIn(m_history.m_hWnd, pGroup->m_hWnd).Height());
 }
 
+// The base theme with a settable extra space for a group's tab strip; it
+// records what it was asked about.
+class CStripSpaceTheme : public CExtPaintManager
+{
+public:
+    bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override
+    {
+        s_bAskedAtBottom = bTabsAtBottom;
+        s_pAskedFor = pTabWnd;
+        if (s_nExtra < 0)
+            return false;
+        nGap = s_nExtra;
+        return true;
+    }
+    static int s_nExtra; // < 0: the theme gives none
+    static bool s_bAskedAtBottom;
+    static CObject* s_pAskedFor;
+};
+int CStripSpaceTheme::s_nExtra = -1;
+bool CStripSpaceTheme::s_bAskedAtBottom = false;
+CObject* CStripSpaceTheme::s_pAskedFor = nullptr;
+
+// A group's strip is as high as its tabs need, 2 pixels and the theme's
+// extra space for group strips (4 where the theme gives none); the bars
+// keep the rest. The theme is asked about the group's strip and where the
+// tabs stand.
+TEST_F(TabbedTest, StripTakesTheThemesExtraSpace)
+{
+    CRuntimeClass* pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    g_PaintManager.SetPaintManager(new CStripSpaceTheme);
+    CStripSpaceTheme::s_nExtra = -1;
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    const auto StripHeight = [&](int nExtra) {
+        CStripSpaceTheme::s_nExtra = nExtra;
+        pGroup->RepositionClientWindow();
+        return RectIn(pTabWnd->m_hWnd, pGroup->m_hWnd).Height();
+    };
+    const int hNone = StripHeight(-1);
+    EXPECT_EQ(pTabWnd, CStripSpaceTheme::s_pAskedFor);
+    EXPECT_TRUE(CStripSpaceTheme::s_bAskedAtBottom);
+    EXPECT_EQ(hNone - 4 + 9, StripHeight(9));
+    EXPECT_EQ(hNone - 4, StripHeight(0));
+    CRect rcClient;
+    pGroup->GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient.Height() - (hNone - 4), RectIn(m_history.m_hWnd, pGroup->m_hWnd).Height());
+    CStripSpaceTheme::s_nExtra = -1;
+    InstallTheme(pSaved);
+}
+
 TEST_F(TabbedTest, TabsAtTop)
 {
     CExtControlBar::g_bTabsAtTop = true;

@@ -102,6 +102,14 @@ public:
         ++m_nCompleted;
     }
 
+    // Dragging the bar may be refused (a press on its caption then starts
+    // no drag).
+    bool IsDraggingEnabled(CExtControlBar* pBar) const override
+    {
+        return m_bDraggable && CExtToolControlBar::IsDraggingEnabled(pBar);
+    }
+
+    bool m_bDraggable = true;
     CmdDragData m_lastData;
     int m_nAnswer = 2;
     int m_nOver = 0;
@@ -141,6 +149,10 @@ public:
         return m_nChoice;
     }
 
+    // Customize mode as the site answers it, without the Customize dialog.
+    bool IsCustomizeMode() const override { return m_bCustomizeMode || CExtCustomizeSite::IsCustomizeMode(); }
+
+    bool m_bCustomizeMode = false;
     bool m_bRecordDrags = false;
     int m_nDrags = 0;
     ICustomizeDropSource* m_pDragFrom = nullptr;
@@ -548,6 +560,59 @@ TEST_F(CustomizeNodePopupTest, RightClickOnAnItemOpensTheButtonContextMenu)
         EXPECT_EQ(c.pszAfter, Describe());
         EXPECT_EQ(c.nNodes, m_root.GetNodeCount());
         EXPECT_NE(nullptr, m_site.DropTargetFindMenu(m_pMenu));
+    }
+}
+
+// A press on a floating bar's mini frame caption hides the node popup in
+// customize mode (parked, not destroyed); out of customize mode the popup
+// stays. The bar refuses to be dragged, so that the press starts no drag
+// (a drag closes the site's popups altogether).
+TEST_F(CustomizeNodePopupTest, MiniFrameCaptionPressHidesTheNodePopupInCustomizeMode)
+{
+    m_pFrame->FloatControlBar(&m_barB, CPoint(380, 220));
+    m_barB.m_bDraggable = false;
+    m_pFrame->RecalcLayout();
+    test_support::PumpPending();
+    CFrameWnd* pMini = m_barB.GetParentFrame();
+    ASSERT_NE(nullptr, pMini);
+    ASSERT_NE(m_pFrame, pMini);
+    // A point of the caption, dx from its left, as the mini frame stands now
+    // (the drag a press starts may move it). Each press is at another dx, so
+    // that two never make a double click.
+    const auto CaptionPoint = [pMini](int dx) {
+        CRect rcMini;
+        pMini->GetWindowRect(&rcMini);
+        for (int y = rcMini.top; y < rcMini.top + 30; ++y)
+            if (pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcMini.left + dx, y)) == HTCAPTION)
+                return CPoint(rcMini.left + dx, y + 2);
+        return CPoint(-1, -1);
+    };
+    for (const bool bCustomizeMode : {false, true})
+    {
+        SCOPED_TRACE(bCustomizeMode ? "customize mode" : "not in customize mode");
+        Open();
+        CExtPopupMenuWnd* pMenu = m_pMenu;
+        ASSERT_TRUE(pMenu->IsWindowVisible());
+        m_site.m_bCustomizeMode = bCustomizeMode;
+        const CPoint ptCaption = CaptionPoint(bCustomizeMode ? 12 : 40);
+        ASSERT_GE(ptCaption.y, 0) << "the mini frame has a caption";
+        test_support::MouseMoveTo(ptCaption);
+        test_support::Settle();
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        test_support::Settle(150);
+        m_site.m_bCustomizeMode = false;
+        if (bCustomizeMode)
+        {
+            EXPECT_EQ(nullptr, m_site.GetPopupMenu()) << "parked";
+            ASSERT_NE(nullptr, pMenu->GetSafeHwnd()) << "not destroyed";
+            EXPECT_FALSE(pMenu->IsWindowVisible());
+        }
+        else
+        {
+            EXPECT_EQ(pMenu, m_site.GetPopupMenu());
+            EXPECT_TRUE(pMenu->IsWindowVisible());
+        }
     }
 }
 

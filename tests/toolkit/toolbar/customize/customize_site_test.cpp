@@ -3,7 +3,9 @@
 // nothing behind), registration of the bar with its two trees, the site
 // found from the bar, categories (reserved ranges, "All commands" order),
 // the customize lock, resetting a normal and a user bar (also from the
-// add-or-remove list's reset entry), accelerator texts,
+// add-or-remove list's reset entry), accelerator texts, the site's part of
+// a menu's command-UI update and of a node's text field in a menu, a menu
+// torn off into the bar of its node,
 // and customize mode's loop with the host's messages while it runs and its
 // ends by the dialog, CancelCustomize and WM_QUIT.
 #include <gtest/gtest.h>
@@ -75,7 +77,18 @@ public:
         CExtCustomizeSite::OnCustomizeModeLeave();
     }
 
+    // Field texts of digits only, when set.
+    bool OnTextFieldVerify(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, LPCTSTR sOld, LPCTSTR sNew) override
+    {
+        if (m_bDigitsOnly)
+            for (LPCTSTR p = sNew; *p != '\0'; ++p)
+                if (*p < '0' || *p > '9')
+                    return false;
+        return CExtCustomizeSite::OnTextFieldVerify(pButton, pNode, sOld, sNew);
+    }
+
     std::function<void(HWND)> m_fnOnForm;
+    bool m_bDigitsOnly = false;
     HWND m_hWndForm = nullptr;
     int m_nEnter = 0;
     int m_nLeave = 0;
@@ -105,12 +118,26 @@ public:
     int m_nShown = 0;
 };
 
+// A frame whose command-UI handlers a test supplies (true: handled).
+class CUpdatingFrame : public CFrameWnd
+{
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pHandlerInfo == nullptr && m_fnUpdate &&
+            m_fnUpdate(nID, static_cast<CCmdUI*>(pExtra)))
+            return TRUE;
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    std::function<bool(UINT, CCmdUI*)> m_fnUpdate;
+};
+
 class CustomizeSiteTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_pFrame = new CFrameWnd;
+        m_pFrame = new CUpdatingFrame;
         ASSERT_TRUE(
             m_pFrame->Create(nullptr, "Personalização", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
         m_hFrame = m_pFrame->m_hWnd;
@@ -145,7 +172,7 @@ protected:
     int Buttons() { return m_bar.GetButtonsCount() - (m_bar.GetChevron() != nullptr ? 1 : 0); }
 
     test_support::ToolBarServicesScope m_services;
-    CFrameWnd* m_pFrame = nullptr;
+    CUpdatingFrame* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
     CExtToolControlBar m_bar;
     CTestSite m_site;
@@ -331,6 +358,172 @@ TEST_F(CustomizeSiteTest, ResetRestoresANormalBarAndKeepsAUserBar)
     EXPECT_FALSE(pUser->IsWindowVisible());
     m_site.UserBarDelete(pUser);
     EXPECT_FALSE(m_site.IsUserBarCommand(kUserBarCmd));
+}
+
+// A menu built from command-tree nodes for the site's host is brought up to
+// date with the site: a text a handler sets reaches the item's node; a
+// node's popup item with a command of its own (a split button) follows its
+// command's handler; a user tool bar's command is left enabled and checked
+// while its bar shows, in the command manager too; in customize mode every
+// item is enabled.
+TEST_F(CustomizeSiteTest, MenuCommandUpdateGoesThroughTheSite)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    CExtToolControlBar* pUser = m_site.UserBarCreate("Minha barra", kUserBarCmd);
+    ASSERT_NE(nullptr, pUser);
+    ASSERT_TRUE(pUser->IsWindowVisible());
+    m_pFrame->m_fnUpdate = [](UINT nID, CCmdUI* pCmdUI) {
+        if (nID == 100)
+            pCmdUI->SetText("Comando &novo");
+        else if (nID == 101)
+            pCmdUI->Enable(FALSE);
+        else
+            return false;
+        return true;
+    };
+    CExtCustomizeCmdTreeNode root;
+    auto* pText = new CExtCustomizeCmdTreeNode(100, 100, &root);
+    root.InsertNode(nullptr, pText);
+    auto* pSplit = new CExtCustomizeCmdTreeNode(101, 101, &root,
+                                                CExtCustomizeCmdTreeNode::__ECTN_DISPLAY_POPUP |
+                                                    CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN);
+    root.InsertNode(nullptr, pSplit);
+    pSplit->InsertNode(nullptr, new CExtCustomizeCmdTreeNode(102, 102, pSplit));
+    root.InsertNode(nullptr, new CExtCustomizeCmdTreeNode(kUserBarCmd, kUserBarCmd, &root));
+    enum
+    {
+        IDX_TEXT,
+        IDX_SPLIT,
+        IDX_USER_BAR
+    };
+
+    for (const bool bShown : {true, false})
+    {
+        SCOPED_TRACE(bShown ? "user bar shown" : "user bar hidden");
+        m_pFrame->ShowControlBar(pUser, bShown ? TRUE : FALSE, FALSE);
+        CExtPopupMenuWnd menu;
+        ASSERT_TRUE(menu.BuildFromCommandNode(m_hFrame, &root));
+        ASSERT_EQ(3, menu.ItemGetCount());
+        menu.UpdateItems();
+        EXPECT_EQ(CString("Comando &novo"), menu.ItemGetAt(IDX_TEXT).GetText());
+        EXPECT_EQ(CString("Comando &novo"), pText->GetTextInMenu(nullptr, true));
+        EXPECT_EQ(CString("Comando &novo"), pText->GetTextInToolbar(nullptr, true));
+        EXPECT_TRUE(menu.ItemGetAt(IDX_SPLIT).IsPopup());
+        EXPECT_FALSE(menu.ItemGetAt(IDX_SPLIT).IsEnabled());
+        const CExtPopupMenuWnd::MENUITEMDATA& user = menu.ItemGetAt(IDX_USER_BAR);
+        EXPECT_TRUE(user.IsEnabled());
+        EXPECT_EQ(bShown, user.IsChecked());
+        CExtCmdItem* pCmd = g_CmdManager->FindCommand(kProfile, kUserBarCmd);
+        ASSERT_NE(nullptr, pCmd);
+        EXPECT_EQ(bShown, pCmd->IsChecked());
+    }
+
+    // Customize mode: the disabled split button is enabled all the same.
+    g_pCancelSite = &m_site;
+    bool bSeen = false;
+    m_site.m_fnOnForm = [&](HWND hWnd) {
+        CExtPopupMenuWnd menu;
+        if (menu.BuildFromCommandNode(m_hFrame, &root))
+        {
+            menu.UpdateItems();
+            bSeen = menu.ItemGetAt(IDX_SPLIT).IsEnabled();
+        }
+        ::PostMessage(hWnd, WM_APP, 0, 0);
+    };
+    m_site.DoCustomize(false);
+    g_pCancelSite = nullptr;
+    EXPECT_TRUE(bSeen);
+    m_site.UserBarDelete(pUser);
+}
+
+// A text field node in a menu built for the site's host: the site verifies
+// what is typed into the field's edit and takes the accepted text into the
+// node.
+TEST_F(CustomizeSiteTest, MenuTextFieldIsVerifiedAndSetThroughTheSite)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    m_site.m_bDigitsOnly = true;
+    CExtCustomizeCmdTreeNode root;
+    auto* pField =
+        new CExtCustomizeCmdTreeNode(100, 100, &root, CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL, nullptr, "&Lance");
+    root.InsertNode(nullptr, pField);
+    pField->GetTextFieldText() = "10";
+    m_pFrame->SetForegroundWindow();
+    auto* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_hFrame, &root));
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI | TPMX_NO_HIDE_RARELY, rcFrame.left + 60,
+                                      rcFrame.top + 120));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }));
+    const HWND hEdit = pMenu->ItemGetAt(0).m_pInplaceEditWnd->GetSafeHwnd();
+    ASSERT_NE(nullptr, hEdit);
+    for (const WORD vk : {WORD('L'), WORD('4'), WORD('X'), WORD('2'), WORD(VK_RETURN)})
+    {
+        test_support::KeyPress(vk);
+        test_support::Settle();
+        if (vk == 'L')
+        {
+            EXPECT_EQ(hEdit, ::GetFocus()) << "the mnemonic places the field's edit";
+        }
+    }
+    EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }));
+    EXPECT_EQ(CString("42"), pField->GetTextFieldText());
+}
+
+// A menu built from a node and torn off its caption by a real drag: the
+// site offers the bar whose key is the node's command, which floats in the
+// docking's mini frame under the cursor; the release ends the tracking.
+TEST_F(CustomizeSiteTest, TearingAMenuOffFloatsTheBarOfItsNode)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    m_bar.SetBarKey(static_cast<int>(kBarID));
+    ASSERT_FALSE(m_bar.IsFloating());
+    CExtCustomizeCmdTreeNode root(kBarID, kBarID);
+    for (UINT nID : {100u, 101u})
+        root.InsertNode(nullptr, new CExtCustomizeCmdTreeNode(nID, nID, &root));
+    m_pFrame->SetForegroundWindow();
+    auto* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_hFrame, &root));
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_TEAROFF | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, rcFrame.left + 60,
+                                      rcFrame.top + 120));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }));
+    CRect rcCaption;
+    pMenu->GetItemRect(CExtPopupMenuWnd::IDX_TEAROFF, rcCaption);
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    pMenu->ClientToScreen(&rcCaption);
+    const CPoint ptAway(rcCaption.CenterPoint().x + 260, rcCaption.CenterPoint().y + 150);
+    auto floatingFrame = [this] {
+        return static_cast<CExtPopupMenuWnd::ITearOffBar&>(m_bar).TearOffGetFloatingFrame();
+    };
+
+    test_support::StepScript script;
+    script.Add([&] { test_support::MouseMoveTo(rcCaption.CenterPoint()); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.AddUntil([] { return CExtPopupMenuWnd::GetCurrentTearOff() != nullptr; });
+    script.Add([&] { test_support::MouseMoveTo(ptAway); });
+    script.AddUntil([&] { return floatingFrame() != nullptr && ::IsWindowVisible(floatingFrame()); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.AddUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); });
+    script.Run([] {
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        CExtPopupMenuWnd::CancelMenuTracking();
+    });
+
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetCurrentTearOff());
+    EXPECT_TRUE(m_bar.IsFloating());
+    EXPECT_TRUE(m_bar.IsWindowVisible());
+    const HWND hMini = floatingFrame();
+    ASSERT_NE(nullptr, hMini);
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+    CRect rcMini;
+    ::GetWindowRect(hMini, &rcMini);
+    EXPECT_EQ(CPoint(ptAway.x - 30, ptAway.y - 10), rcMini.TopLeft());
 }
 
 // A bar object the caller gives stays the caller's when its window cannot
