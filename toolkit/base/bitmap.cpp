@@ -547,9 +547,15 @@ bool CExtBitmap::FromBitmapPart(const CExtBitmap& source, const RECT* pRect, boo
         rc.bottom <= rc.top)
         return Fail(bRaiseOnFailure);
 
-    CExtBitmap whole;
-    if (!whole.AssignFrom(source, bRaiseOnFailure) || !whole.ConvertTo32Bpp(bRaiseOnFailure))
+    // A 32-bit source with the usual colour masks is cut as it is; any other
+    // is converted first (a caller cutting many parts converts it once).
+    const BlockPrefix* pSourcePrefix = GetPrefix(source.m_pImageBuffer);
+    const bool bDirect = source.m_pImageBuffer->biBitCount == 32 && pSourcePrefix->m_dwRedMask == MASK_RED &&
+                         pSourcePrefix->m_dwGreenMask == MASK_GREEN && pSourcePrefix->m_dwBlueMask == MASK_BLUE;
+    CExtBitmap converted;
+    if (!bDirect && (!converted.AssignFrom(source, bRaiseOnFailure) || !converted.ConvertTo32Bpp(bRaiseOnFailure)))
         return false;
+    const CExtBitmap& whole = bDirect ? source : converted;
     const int nWidth = rc.right - rc.left;
     const int nHeight = rc.bottom - rc.top;
     BITMAPINFOHEADER* pHeader = AllocateBlock(nWidth, nHeight, 32, MASK_RED, MASK_GREEN, MASK_BLUE, MASK_ALPHA, 0);

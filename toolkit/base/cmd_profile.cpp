@@ -335,8 +335,9 @@ bool CExtCmdProfile::ImportToolbarResource(LPCTSTR lpszResourceName, UINT** ppId
     for (int i = 0; i < nButtonCount; ++i)
         ids[static_cast<size_t>(i)] = word(4 + static_cast<size_t>(i));
 
+    // Converted once: each button is then cut straight from it.
     CExtBitmap bitmap;
-    if (!bitmap.LoadFromResourceHandle(hBitmapModule, hBitmapRes, true))
+    if (!bitmap.LoadFromResourceHandle(hBitmapModule, hBitmapRes, true) || !bitmap.ConvertTo32Bpp())
         return false;
 
     int nImage = 0;

@@ -12,10 +12,12 @@ IMPLEMENT_DYNAMIC(CExtPopupMenuTipWnd, CWnd)
 
 namespace {
 
+// Never destroyed: tips owned by objects of static duration (a menu site's
+// tip) leave it after the statics of this file are gone.
 std::vector<CExtPopupMenuTipWnd*>& TipList()
 {
-    static std::vector<CExtPopupMenuTipWnd*> s_tips;
-    return s_tips;
+    static auto* s_pTips = new std::vector<CExtPopupMenuTipWnd*>;
+    return *s_pTips;
 }
 
 constexpr UINT kWatchPeriodMs = 200;

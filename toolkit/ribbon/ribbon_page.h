@@ -212,6 +212,9 @@ public:
     // The site's own part of the state (the page's buttons stay as its tree
     // made them).
     bool SerializeSiteState(CArchive& ar, bool bRethrow);
+    // Applies the site's part read by ReadStateChecked, the page standing
+    // aside as the site's menu bar.
+    void ApplySiteState(const LoadedState& loaded);
     // The site's menu context is its first one, whenever that is marked
     // active (customize mode or not); the customize frame is the page's
     // parent window.
@@ -515,6 +518,8 @@ public:
     bool IsQuickAccessAbove() override { return IsQatbAboveRibbon(); }
 
 protected:
+    // The page out of its site's menu bar slot while the site's state loads.
+    struct MenuBarAside;
     // Walks the shown groups from the last to the first (the fitting order).
     int CountChanges(int nLevel, bool bAllowCollapse, CDC& dc, CRect& rcGroupArea, int nWidth, bool& bFits);
     int MeasureInto(CDC& dc, CRect& rcGroupArea);

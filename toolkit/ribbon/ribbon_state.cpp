@@ -83,36 +83,52 @@ void ReadQatbRecord(CArchive& ar, QatbRecord& record)
 
 } // namespace
 
+// Loading, the site empties its menu bar and builds it again from the menu
+// contexts; the page is its site's menu bar, but its buttons come from its
+// tree: it stands aside meanwhile.
+struct CExtRibbonPage::MenuBarAside
+{
+    explicit MenuBarAside(CExtRibbonPage& page) : m_pRef(page.m_pMenuBar), m_pSaved(page.m_pMenuBar)
+    {
+        if (m_pRef == &page)
+            m_pRef = nullptr;
+    }
+    ~MenuBarAside() { m_pRef = m_pSaved; }
+    MenuBarAside(const MenuBarAside&) = delete;
+    MenuBarAside& operator=(const MenuBarAside&) = delete;
+    CExtToolControlBar*& m_pRef;
+    CExtToolControlBar* m_pSaved;
+};
+
 bool CExtRibbonPage::SerializeSiteState(CArchive& ar, bool bRethrow)
 {
-    // Loading, the site empties its menu bar and builds it again from the
-    // menu contexts; the page is its site's menu bar, but its buttons come
-    // from its tree: it stands aside meanwhile.
-    struct MenuBarAside
-    {
-        CExtToolControlBar*& m_pRef;
-        CExtToolControlBar* m_pSaved;
-        ~MenuBarAside() { m_pRef = m_pSaved; }
-    } aside{m_pMenuBar, m_pMenuBar};
-    if (m_pMenuBar == this)
-        m_pMenuBar = nullptr;
+    MenuBarAside aside(*this);
     return CExtCustomizeSite::SerializeState(ar, bRethrow);
+}
+
+void CExtRibbonPage::ApplySiteState(const LoadedState& loaded)
+{
+    MenuBarAside aside(*this);
+    ApplyLoadedState(loaded);
 }
 
 bool CExtRibbonPage::SerializeState(CArchive& ar, bool bRethrow)
 {
-    if (!SerializeSiteState(ar, bRethrow))
-        return false;
     try
     {
         if (ar.IsStoring())
         {
+            if (!SerializeSiteState(ar, bRethrow))
+                return false;
             ar << RibbonFlagsOf(*this);
             return true;
         }
-        ResetLayoutCache();
+        // The site's record and the flags are read before anything changes.
+        const std::shared_ptr<LoadedState> pSite = ReadStateChecked(ar);
         DWORD dwFlags = 0;
         ar >> dwFlags;
+        ApplySiteState(*pSite);
+        ResetLayoutCache();
         ApplyRibbonFlags(*this, dwFlags);
         return true;
     }
@@ -167,13 +183,16 @@ bool CExtRibbonBar::SerializeState(CArchive& ar, bool bRethrow)
     }
 
     // Loading: the site's record, the flags and the quick access record are
-    // all read before the ribbon changes.
-    if (!SerializeSiteState(ar, bRethrow))
-        return false;
+    // all read and checked before the site or the ribbon changes.
+    std::shared_ptr<LoadedState> pSite;
     DWORD dwFlags = 0;
+    QatbRecord record;
     try
     {
+        pSite = ReadStateChecked(ar);
         ar >> dwFlags;
+        ReadQatbRecord(ar, record);
+        ApplySiteState(*pSite);
     }
     catch (CException* pException)
     {
@@ -182,8 +201,6 @@ bool CExtRibbonBar::SerializeState(CArchive& ar, bool bRethrow)
         pException->Delete();
         return false;
     }
-    QatbRecord record;
-    ReadQatbRecord(ar, record); // raises; the record frees what it read
 
     ResetLayoutCache();
     ApplyRibbonFlags(*this, dwFlags);

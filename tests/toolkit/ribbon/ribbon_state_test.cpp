@@ -8,6 +8,7 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_fixture.h"
 #include "toolkit/ribbon/ribbon_ids.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
 
 #include <vector>
 
@@ -258,6 +259,63 @@ TEST_F(RibbonStateTest, SiteAnswersItsActiveContextAndTheParentFrame)
     EXPECT_EQ(pDefault, m_bar.MenuContextGetCurrent());
     EXPECT_EQ(pDefault, m_bar.MenuContextFindForActiveView());
     EXPECT_EQ(m_pFrame, m_bar.GetCustomizeFrame());
+}
+
+// A refused state changes nothing: the site's part (here with a new key) is
+// read but not applied when the quick access record after it is damaged, the
+// answer is false without the throw flag, and the bar saves the same bytes
+// as before.
+TEST_F(RibbonStateTest, RefusedStatesLeaveSiteAndBarByteIdentical)
+{
+    RibbonTree& tree = MakeTree();
+    Install(tree);
+    AddToQatb(GroupChild(0));
+    const Bytes good = StoreState(m_bar);
+    CExtCustomizeSite::CustomizeMenuContext* pContext = m_bar.MenuContextFind("Default");
+    ASSERT_NE(nullptr, pContext);
+    const DWORD dwKey =
+        CExtCustomizeSite::CCmdKeyInfo(
+            CExtCustomizeSite::CCmdKeyInfo::FLAG_VIRTKEY | CExtCustomizeSite::CCmdKeyInfo::FLAG_CTRL, 'K')
+            .GetPacked();
+    UINT nCmd = 0;
+    ASSERT_FALSE(pContext->m_mapKey2Cmd.Lookup(dwKey, nCmd));
+    pContext->m_mapKey2Cmd.SetAt(dwKey, kQatbFirstCmd);
+    const Bytes withKey = SitePart(m_bar);
+    pContext->m_mapKey2Cmd.RemoveKey(dwKey);
+    ASSERT_EQ(good, StoreState(m_bar));
+
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"cut in the quick access record", ByteWriter().Append(withKey).Dword(0x3).Dword(0).Word(2).bytes},
+        {"odd entry list", ByteWriter().Append(withKey).Dword(0x3).Dword(0).Word(3).Dword(1).Dword(1).Dword(7).bytes},
+        {"cut after the flags", ByteWriter().Append(withKey).Dword(0x3).bytes},
+    };
+    for (const auto& c : cases)
+    {
+        CMemFile file(const_cast<BYTE*>(c.bytes.data()), static_cast<UINT>(c.bytes.size()));
+        {
+            CArchive ar(&file, CArchive::load, 4096);
+            EXPECT_FALSE(m_bar.SerializeState(ar, false)) << c.what;
+            ar.Abort();
+        }
+        file.Detach();
+        EXPECT_FALSE(pContext->m_mapKey2Cmd.Lookup(dwKey, nCmd)) << c.what;
+        EXPECT_EQ(good, StoreState(m_bar)) << c.what;
+    }
+    // The page's own state (site part and flags) is refused the same way.
+    const Bytes pageCut = withKey;
+    CMemFile file(const_cast<BYTE*>(pageCut.data()), static_cast<UINT>(pageCut.size()));
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        EXPECT_FALSE(m_bar.CExtRibbonPage::SerializeState(ar, false));
+        ar.Abort();
+    }
+    file.Detach();
+    EXPECT_FALSE(pContext->m_mapKey2Cmd.Lookup(dwKey, nCmd));
+    EXPECT_EQ(good, StoreState(m_bar));
 }
 
 } // namespace ribbon_state_test

@@ -692,8 +692,11 @@ void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bApplyR
         const int nMode = (m_bFloating && !pOld->m_bFloating) ? 1 : 0;
         if (CExtDockBar* pOldExt = DYNAMIC_DOWNCAST(CExtDockBar, pOld))
         {
+            // A floating dock bar that this empties goes with its floating
+            // frame inside the removal: it is not touched after it.
+            const bool bOldFloating = pOldExt->m_bFloating != FALSE;
             pOldExt->RemoveControlBarWithPlaceholder(pBar, -1, nMode, false);
-            if (!pOldExt->m_bFloating && !bKeepContainers && !m_bLayoutLocked)
+            if (!bOldFloating && !bKeepContainers && !m_bLayoutLocked)
                 pOldExt->OnDynamicLayoutOptimize();
         }
         else

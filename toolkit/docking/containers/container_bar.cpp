@@ -58,10 +58,14 @@ int NestedMinThickness(const CExtControlBar* pBar, bool bHorz)
 int DistributeAlongRow(std::vector<CExtControlBar*>& arrBars, bool bHorz, int d, bool bGrow, bool bSkipFixed,
                        bool& bSkipped)
 {
+    // Round by round, each bar that can change takes an equal share (the
+    // last pixels one each, in row order): the rounds are as many as the
+    // bars, not as the pixels (a stored length can be huge).
     bSkipped = false;
+    std::vector<CExtControlBar*> arrTaking;
     while (d > 0)
     {
-        bool bAny = false;
+        arrTaking.clear();
         for (CExtControlBar* pBar : arrBars)
         {
             if (bSkipFixed && pBar->CExtControlBar::IsAppearanceFixed())
@@ -69,16 +73,24 @@ int DistributeAlongRow(std::vector<CExtControlBar*>& arrBars, bool bHorz, int d,
                 bSkipped = true;
                 continue;
             }
-            LONG& nLen = NestedLength(pBar, bHorz);
-            if (!bGrow && nLen <= NestedMinLength(pBar, bHorz))
+            if (!bGrow && NestedLength(pBar, bHorz) <= NestedMinLength(pBar, bHorz))
                 continue;
-            nLen += bGrow ? 1 : -1;
-            bAny = true;
-            if (--d == 0)
+            arrTaking.push_back(pBar);
+        }
+        if (arrTaking.empty())
+            break;
+        const int nShare = AfxMax(1, d / static_cast<int>(arrTaking.size()));
+        for (CExtControlBar* pBar : arrTaking)
+        {
+            LONG& nLen = NestedLength(pBar, bHorz);
+            int nStep = AfxMin(nShare, d);
+            if (!bGrow)
+                nStep = AfxMin(nStep, static_cast<int>(nLen) - NestedMinLength(pBar, bHorz));
+            nLen += bGrow ? nStep : -nStep;
+            d -= nStep;
+            if (d == 0)
                 break;
         }
-        if (!bAny)
-            break;
     }
     return d;
 }
@@ -491,16 +503,28 @@ void CExtDockDynBar::OnDynamicLayoutOptimize()
     pContainer->m_pWndDockBar = nullptr;
     if (pFrame != nullptr)
         pFrame->RemoveControlBar(this);
+    // Leaving a floating dock bar empty destroys its floating frame, and the
+    // container and the frame go with it: they, and the holding dock bar,
+    // are reached afterwards only through windows that still stand.
+    const HWND hContainer = pContainer->m_hWnd;
+    const HWND hFrame = pFrame != nullptr ? pFrame->m_hWnd : nullptr;
+    const HWND hHolding = pHoldingExt != nullptr ? pHoldingExt->m_hWnd : nullptr;
+    const bool bInMiniFrame = pMiniFrame != nullptr;
+    const auto Lives = [](HWND hWnd, const CWnd* pWnd) {
+        return hWnd != nullptr && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd;
+    };
     if (pHolding != nullptr)
     {
         if (pHolding->FindBar(pContainer) > 0)
             pHolding->RemoveControlBar(pContainer, -1, 0);
-        pContainer->m_pDockBar = nullptr;
+        if (Lives(hContainer, pContainer))
+            pContainer->m_pDockBar = nullptr;
     }
-    pContainer->DestroyWindow();
-    if (pFrame != nullptr && pMiniFrame == nullptr)
+    if (Lives(hContainer, pContainer))
+        pContainer->DestroyWindow();
+    if (!bInMiniFrame && Lives(hFrame, pFrame))
         pFrame->DelayRecalcLayout();
-    if (pHoldingExt != nullptr && ::IsWindow(pHoldingExt->m_hWnd))
+    if (Lives(hHolding, pHoldingExt))
         pHoldingExt->OnDynamicLayoutUpdate();
 }
 

@@ -257,6 +257,19 @@ CExtControlBar::InternalDockStateBar::InternalDockStateBar()
 
 CExtControlBar::InternalDockStateBar::~InternalDockStateBar() = default;
 
+CExtControlBar* CExtControlBar::InternalDockStateBar::Bar() const
+{
+    if (m_pBar == nullptr || !::IsWindow(m_hWndBar) || CWnd::FromHandlePermanent(m_hWndBar) != m_pBar)
+        return nullptr;
+    return m_pBar;
+}
+
+void CExtControlBar::InternalDockStateBar::SetBar(CExtControlBar* pBar)
+{
+    m_pBar = pBar;
+    m_hWndBar = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
+}
+
 void CExtControlBar::InternalDockStateBar::ResetFields()
 {
     m_nBarID = AFX_IDW_DOCKBAR_FLOAT;
@@ -279,7 +292,7 @@ void CExtControlBar::InternalDockStateBar::ResetFields()
     m_nAutoHideWidth = -1;
     m_nAutoHideHeight = -1;
     m_nSelectedChild = -1;
-    m_pBar = nullptr;
+    SetBar(nullptr);
 }
 
 void CExtControlBar::InternalDockStateBar::Clear()
@@ -338,7 +351,8 @@ void CExtControlBar::InternalDockStateBar::Capture(CExtControlBar* pBar, Interna
             pRecord->m_dwFlags |= CHILD | TAB_PAGE;
             if (pExtChild == pSelected && pBar->IsVisible())
                 pRecord->m_dwFlags |= SELECTED_PAGE;
-            m_arrChildren.push_back(std::move(pRecord));
+            if (!pRecord->IsEmptyContainer())
+                m_arrChildren.push_back(std::move(pRecord));
         });
     }
     else if (pInner != nullptr)
@@ -353,7 +367,8 @@ void CExtControlBar::InternalDockStateBar::Capture(CExtControlBar* pBar, Interna
             pRecord->m_dwFlags |= CHILD;
             if (bNewRow)
                 pRecord->m_dwFlags |= NEW_ROW;
-            m_arrChildren.push_back(std::move(pRecord));
+            if (!pRecord->IsEmptyContainer())
+                m_arrChildren.push_back(std::move(pRecord));
         });
     }
     else
@@ -417,7 +432,11 @@ void CExtControlBar::InternalDockStateBar::Load(CArchive& ar, int nDepth)
     if (nKind < KIND_PLAIN || nKind > KIND_TABBED_CONTAINER)
         AfxThrowArchiveException(CArchiveException::badClass);
     const DWORD nChildren = ReadCount(ar, kMinBarRecordBytes);
+    // A plain bar holds no children; a container holds at least one (an
+    // empty one would be made, docked and dissolved again while applying).
     if (nChildren != 0 && (nKind == KIND_PLAIN || nDepth >= kMaxContainerDepth))
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    if (nChildren == 0 && nKind != KIND_PLAIN)
         AfxThrowArchiveException(CArchiveException::badIndex);
     for (DWORD i = 0; i < nChildren; ++i)
     {
@@ -433,7 +452,7 @@ void CExtControlBar::InternalDockStateBar::Load(CArchive& ar, int nDepth)
 
 void CExtControlBar::InternalDockStateBar::Apply(CFrameWnd* pFrame, InternalDockStateBar* pParent)
 {
-    m_pBar = nullptr;
+    SetBar(nullptr);
     m_nSelectedChild = -1;
     if (GetKind() != KIND_PLAIN)
     {
@@ -443,16 +462,16 @@ void CExtControlBar::InternalDockStateBar::Apply(CFrameWnd* pFrame, InternalDock
     CExtControlBar* pBar = FindExtBar(pFrame, m_nBarID);
     if (pBar == nullptr || pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
         return;
-    m_pBar = pBar;
+    SetBar(pBar);
     LeaveTabbedGroup(pBar);
     if (pParent == nullptr)
         DockTopLevel(pFrame, pBar);
-    else if (pParent->m_pBar != nullptr)
+    else if (pParent->Bar() != nullptr)
     {
-        if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pParent->m_pBar))
+        if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pParent->Bar()))
             pGroup->InsertBar(pBar, -1, false);
         else
-            DockIntoContainer(pParent->m_pBar, pBar);
+            DockIntoContainer(pParent->Bar(), pBar);
     }
     FixPlacement(pFrame, pParent);
 }
@@ -462,7 +481,7 @@ void CExtControlBar::InternalDockStateBar::ApplyContainer(CFrameWnd* pFrame, Int
     CExtDynControlBar* pContainer = CreateContainer(pFrame);
     if (pContainer == nullptr)
         return;
-    m_pBar = pContainer;
+    SetBar(pContainer);
     if ((m_dwFlags & FLOATING_FRAME) != 0 && pParent == nullptr)
     {
         // Its own floating frame where the record says, kept on a monitor.
@@ -483,13 +502,13 @@ void CExtControlBar::InternalDockStateBar::ApplyContainer(CFrameWnd* pFrame, Int
     }
     else if (pParent == nullptr)
         DockTopLevel(pFrame, pContainer);
-    else if (pParent->m_pBar != nullptr)
-        DockIntoContainer(pParent->m_pBar, pContainer);
+    else if (pParent->Bar() != nullptr)
+        DockIntoContainer(pParent->Bar(), pContainer);
     if (pContainer->m_pDockBar == nullptr)
     {
         // No place for it (a record naming no dock bar of the frame): the
         // container goes, its bars stay where they were put away.
-        m_pBar = nullptr;
+        SetBar(nullptr);
         pContainer->DestroyWindow();
         return;
     }
@@ -498,7 +517,7 @@ void CExtControlBar::InternalDockStateBar::ApplyContainer(CFrameWnd* pFrame, Int
     for (size_t i = 0; i < m_arrChildren.size(); ++i)
     {
         const DWORD dwChild = m_arrChildren[i]->m_dwFlags;
-        if (m_arrChildren[i]->m_pBar != nullptr && (dwChild & SELECTED_PAGE) != 0 && (dwChild & VISIBLE) != 0)
+        if (m_arrChildren[i]->Bar() != nullptr && (dwChild & SELECTED_PAGE) != 0 && (dwChild & VISIBLE) != 0)
             m_nSelectedChild = static_cast<int>(i);
     }
     if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pContainer))
@@ -578,57 +597,59 @@ void CExtControlBar::InternalDockStateBar::DockTopLevel(CFrameWnd* pFrame, CExtC
 
 void CExtControlBar::InternalDockStateBar::FixPlacement(CFrameWnd* pFrame, InternalDockStateBar* pParent)
 {
-    if (m_pBar == nullptr)
+    CExtControlBar* pBar = Bar();
+    if (pBar == nullptr)
         return;
     if (pParent == nullptr || (m_dwFlags & TAB_PAGE) == 0)
-        FixRowBreak(m_pBar, (m_dwFlags & NEW_ROW) != 0);
-    pFrame->ShowControlBar(m_pBar, (m_dwFlags & VISIBLE) != 0, TRUE);
+        FixRowBreak(pBar, (m_dwFlags & NEW_ROW) != 0);
+    pFrame->ShowControlBar(pBar, (m_dwFlags & VISIBLE) != 0, TRUE);
     RestoreExtents(pFrame, pParent);
 }
 
 void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDockStateBar*)
 {
-    if (m_pBar == nullptr)
+    CExtControlBar* pBar = Bar();
+    if (pBar == nullptr)
         return;
-    m_pBar->SetBarStyle((m_pBar->GetBarStyle() & CBRS_ALIGN_ANY) | (m_dwBarStyle & ~CBRS_ALIGN_ANY));
-    m_pBar->m_ptFloatPos = m_ptFloatPos;
-    m_pBar->m_sizeDockedH = m_sizeDockedH;
-    m_pBar->m_sizeDockedV = m_sizeDockedV;
-    m_pBar->m_sizeFloated = m_sizeFloated;
-    m_pBar->m_nReclaimLength = m_nReclaimLength;
-    m_pBar->m_nMRUWidth = m_nMRUWidth;
-    if (m_pBar->m_pDockContext != nullptr)
+    pBar->SetBarStyle((pBar->GetBarStyle() & CBRS_ALIGN_ANY) | (m_dwBarStyle & ~CBRS_ALIGN_ANY));
+    pBar->m_ptFloatPos = m_ptFloatPos;
+    pBar->m_sizeDockedH = m_sizeDockedH;
+    pBar->m_sizeDockedV = m_sizeDockedV;
+    pBar->m_sizeFloated = m_sizeFloated;
+    pBar->m_nReclaimLength = m_nReclaimLength;
+    pBar->m_nMRUWidth = m_nMRUWidth;
+    if (pBar->m_pDockContext != nullptr)
     {
-        m_pBar->m_pDockContext->m_rectMRUDockPos = m_rcMRUDockPos;
-        m_pBar->m_pDockContext->m_dwMRUFloatStyle = m_dwMRUFloatStyle;
-        m_pBar->m_pDockContext->m_ptMRUFloatPos = m_ptMRUFloatPos;
+        pBar->m_pDockContext->m_rectMRUDockPos = m_rcMRUDockPos;
+        pBar->m_pDockContext->m_dwMRUFloatStyle = m_dwMRUFloatStyle;
+        pBar->m_pDockContext->m_ptMRUFloatPos = m_ptMRUFloatPos;
     }
-    m_pBar->SetAutoHideWidth(m_nAutoHideWidth);
-    m_pBar->SetAutoHideHeight(m_nAutoHideHeight);
+    pBar->SetAutoHideWidth(m_nAutoHideWidth);
+    pBar->SetAutoHideHeight(m_nAutoHideHeight);
 }
 
 void CExtControlBar::InternalDockStateBar::FinishApply(CFrameWnd* pFrame, InternalDockStateBar* pParent)
 {
-    if (m_pBar == nullptr)
+    if (Bar() == nullptr)
         return;
     for (auto& pChild : m_arrChildren)
         pChild->FinishApply(pFrame, this);
     // The pages were put in while put away and shown afterwards: their tabs
     // follow them first, then the saved page is selected.
-    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pBar))
+    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, Bar()))
         for (auto& pChild : m_arrChildren)
-            if (pChild->m_pBar != nullptr)
-                pGroup->OnBarShownOrHidden(pChild->m_pBar);
+            if (pChild->Bar() != nullptr)
+                pGroup->OnBarShownOrHidden(pChild->Bar());
     if (GetKind() == KIND_TABBED_CONTAINER && m_nSelectedChild >= 0)
     {
-        CExtControlBar* pSelected = m_arrChildren[static_cast<size_t>(m_nSelectedChild)]->m_pBar;
+        CExtControlBar* pSelected = m_arrChildren[static_cast<size_t>(m_nSelectedChild)]->Bar();
         if (CExtDynTabControlBar* pGroup = pSelected != nullptr ? pSelected->GetTabbedContainer() : nullptr)
         {
             int nVisibleIndex = 0;
             for (int i = 0; i < m_nSelectedChild; ++i)
             {
                 const InternalDockStateBar& child = *m_arrChildren[static_cast<size_t>(i)];
-                if (child.m_pBar != nullptr && (child.m_dwFlags & VISIBLE) != 0)
+                if (child.Bar() != nullptr && (child.m_dwFlags & VISIBLE) != 0)
                     ++nVisibleIndex;
             }
             if (pGroup->GetSelectedBar() != pSelected && pSelected->IsVisible())
@@ -637,7 +658,7 @@ void CExtControlBar::InternalDockStateBar::FinishApply(CFrameWnd* pFrame, Intern
     }
     // The pages were shown after their tabs were made: the strip and the
     // pages take their places again.
-    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pBar))
+    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, Bar()))
         pGroup->RepositionClientWindow(-1, -1, true);
     RestoreExtents(pFrame, pParent);
 }
@@ -674,7 +695,8 @@ void CExtControlBar::InternalDockStateSite::CaptureFloatingContainer(CExtControl
         return;
     auto pRecord = std::make_unique<InternalDockStateBar>();
     pRecord->Capture(pHeldBar, nullptr);
-    m_arrBarStates.push_back(std::move(pRecord));
+    if (!pRecord->IsEmptyContainer())
+        m_arrBarStates.push_back(std::move(pRecord));
 }
 
 void CExtControlBar::InternalDockStateSite::CaptureDockBar(CExtDockBar* pDockBar)
@@ -687,7 +709,8 @@ void CExtControlBar::InternalDockStateSite::CaptureDockBar(CExtDockBar* pDockBar
         pRecord->Capture(pExtBar, nullptr);
         if (bNewRow)
             pRecord->m_dwFlags |= InternalDockStateBar::NEW_ROW;
-        m_arrBarStates.push_back(std::move(pRecord));
+        if (!pRecord->IsEmptyContainer())
+            m_arrBarStates.push_back(std::move(pRecord));
     });
 }
 
@@ -965,7 +988,7 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
         for (auto& pRecord : m_arrBarStates)
         {
             pRecord->FinishApply(pFrame, nullptr);
-            CExtControlBar* pBar = pRecord->m_pBar;
+            CExtControlBar* pBar = pRecord->Bar();
             if (pBar == nullptr || (pRecord->m_dwFlags & InternalDockStateBar::FLOATING_FRAME) == 0 ||
                 pRecord->GetKind() == InternalDockStateBar::KIND_PLAIN)
                 continue;

@@ -21,9 +21,11 @@
 //
 // Loading reads and checks the whole archive before anything is applied:
 // every count is held to what the archive can still hold, containers nest
-// at most kMaxContainerDepth deep, kinds and participation flags must match.
-// A damaged state answers false and changes nothing. Applying skips records
-// and auto-hidden ids whose bar no longer exists.
+// at most kMaxContainerDepth deep and hold at least one record, kinds and
+// participation flags must match. A damaged state answers false and changes
+// nothing. Applying skips records and auto-hidden ids whose bar no longer
+// exists, and reaches a record's bar only while its window lives (applying
+// can dissolve containers).
 #pragma once
 
 #include "framework/framework.h"
@@ -110,6 +112,14 @@ public:
     void Load(CArchive& ar, int nDepth);
 
     DWORD GetKind() const { return m_dwFlags & KIND_MASK; }
+    // A container record without children (refused when loaded).
+    bool IsEmptyContainer() const { return GetKind() != KIND_PLAIN && m_arrChildren.empty(); }
+    // The bar the record was applied to while it still lives: a step of the
+    // apply can destroy a container (emptied, or dissolved into its dock
+    // bar), so the record keeps the bar's window and answers nullptr once
+    // that window is gone or belongs to another object.
+    CExtControlBar* Bar() const;
+    void SetBar(CExtControlBar* pBar);
 
     UINT m_nBarID;
     UINT m_nDockBarID;
@@ -131,9 +141,11 @@ public:
     int m_nAutoHideWidth;
     int m_nAutoHideHeight;
     std::vector<std::unique_ptr<InternalDockStateBar>> m_arrChildren;
-    // Applying: the child to select in a tabbed container, and the bar.
+    // Applying: the child to select in a tabbed container, and the bar (read
+    // through Bar()).
     int m_nSelectedChild;
     CExtControlBar* m_pBar;
+    HWND m_hWndBar;
 };
 
 // The whole state of one frame for one state operation.

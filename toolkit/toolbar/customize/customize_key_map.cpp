@@ -146,37 +146,35 @@ void CExtCustomizeSite::CCmdKeySet::Serialize(CArchive& ar)
 
 void CExtCustomizeSite::CMapKey2Cmd::SetAt(DWORD dwPackedKey, UINT nCmdID)
 {
-    for (auto& entry : m_entries)
+    const auto [it, bInserted] = m_index.emplace(dwPackedKey, m_entries.size());
+    if (!bInserted)
     {
-        if (entry.first == dwPackedKey)
-        {
-            entry.second = nCmdID;
-            return;
-        }
+        m_entries[it->second].second = nCmdID;
+        return;
     }
     m_entries.emplace_back(dwPackedKey, nCmdID);
 }
 
 bool CExtCustomizeSite::CMapKey2Cmd::Lookup(DWORD dwPackedKey, UINT& nCmdID) const
 {
-    for (const auto& entry : m_entries)
-    {
-        if (entry.first == dwPackedKey)
-        {
-            nCmdID = entry.second;
-            return true;
-        }
-    }
-    return false;
+    const auto it = m_index.find(dwPackedKey);
+    if (it == m_index.end())
+        return false;
+    nCmdID = m_entries[it->second].second;
+    return true;
 }
 
 bool CExtCustomizeSite::CMapKey2Cmd::RemoveKey(DWORD dwPackedKey)
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [dwPackedKey](const std::pair<DWORD, UINT>& entry) { return entry.first == dwPackedKey; });
-    if (it == m_entries.end())
+    const auto it = m_index.find(dwPackedKey);
+    if (it == m_index.end())
         return false;
-    m_entries.erase(it);
+    const size_t nPos = it->second;
+    m_index.erase(it);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(nPos));
+    // The entries after it moved up one place.
+    for (size_t i = nPos; i < m_entries.size(); ++i)
+        m_index[m_entries[i].first] = i;
     return true;
 }
 
@@ -212,6 +210,7 @@ void CExtCustomizeSite::CMapKey2Cmd::Serialize(CArchive& ar)
     customize_archive::CheckCount(ar, nCount, 2 * sizeof(DWORD));
     CMapKey2Cmd loaded;
     loaded.m_entries.reserve(nCount);
+    loaded.m_index.reserve(nCount);
     for (DWORD i = 0; i < nCount; ++i)
     {
         DWORD dwKey = 0;
@@ -220,18 +219,15 @@ void CExtCustomizeSite::CMapKey2Cmd::Serialize(CArchive& ar)
         loaded.SetAt(dwKey, dwCmd);
     }
     m_entries.swap(loaded.m_entries);
+    m_index.swap(loaded.m_index);
 }
 
 // ---- CMapCmd2KeySet -------------------------------------------------------------------
 
 CExtCustomizeSite::CCmdKeySet* CExtCustomizeSite::CMapCmd2KeySet::Lookup(UINT nCmdID) const
 {
-    for (const auto& entry : m_entries)
-    {
-        if (entry.first == nCmdID)
-            return entry.second;
-    }
-    return nullptr;
+    const auto it = m_index.find(nCmdID);
+    return it != m_index.end() ? m_entries[it->second].second : nullptr;
 }
 
 void CExtCustomizeSite::CMapCmd2KeySet::InsertKeyForCommand(UINT nCmdID, const CCmdKeyInfo& key, int nIndex)
@@ -240,6 +236,7 @@ void CExtCustomizeSite::CMapCmd2KeySet::InsertKeyForCommand(UINT nCmdID, const C
     if (pSet == nullptr)
     {
         pSet = new CCmdKeySet;
+        m_index.emplace(nCmdID, m_entries.size());
         m_entries.emplace_back(nCmdID, pSet);
     }
     if (pSet->Find(key) >= 0)
@@ -252,20 +249,21 @@ void CExtCustomizeSite::CMapCmd2KeySet::InsertKeyForCommand(UINT nCmdID, const C
 
 void CExtCustomizeSite::CMapCmd2KeySet::RemoveKeyFromCommand(UINT nCmdID, const CCmdKeyInfo& key)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-    {
-        if (it->first != nCmdID)
-            continue;
-        const int nFound = it->second->Find(key);
-        if (nFound >= 0)
-            it->second->RemoveAt(nFound);
-        if (it->second->GetSize() == 0)
-        {
-            delete it->second;
-            m_entries.erase(it);
-        }
+    const auto it = m_index.find(nCmdID);
+    if (it == m_index.end())
         return;
-    }
+    const size_t nPos = it->second;
+    CCmdKeySet* pSet = m_entries[nPos].second;
+    const int nFound = pSet->Find(key);
+    if (nFound >= 0)
+        pSet->RemoveAt(nFound);
+    if (pSet->GetSize() != 0)
+        return;
+    delete pSet;
+    m_index.erase(it);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(nPos));
+    for (size_t i = nPos; i < m_entries.size(); ++i)
+        m_index[m_entries[i].first] = i;
 }
 
 void CExtCustomizeSite::CMapCmd2KeySet::RemoveAll()
@@ -273,6 +271,7 @@ void CExtCustomizeSite::CMapCmd2KeySet::RemoveAll()
     for (auto& entry : m_entries)
         delete entry.second;
     m_entries.clear();
+    m_index.clear();
 }
 
 void CExtCustomizeSite::CMapCmd2KeySet::Serialize(CArchive& ar)
@@ -303,7 +302,11 @@ void CExtCustomizeSite::CMapCmd2KeySet::Serialize(CArchive& ar)
     }
     RemoveAll();
     for (auto& entry : loaded)
+    {
+        // A command stored twice: lookups find its first entry.
+        m_index.emplace(entry.first, m_entries.size());
         m_entries.emplace_back(entry.first, entry.second.release());
+    }
 }
 
 // ---- CustomizeMenuContext ----------------------------------------------------------

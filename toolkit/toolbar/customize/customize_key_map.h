@@ -13,6 +13,7 @@
 
 #include "toolkit/toolbar/customize/customize_site.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,11 +68,16 @@ class CExtCustomizeSite::CMapKey2Cmd
 {
 public:
     // The maps keep their entries in insertion order (a later entry for a
-    // key replaces the earlier in place).
+    // key replaces the earlier in place); an index beside the list finds a
+    // key in constant time, so that loading takes time linear in the keys.
     void SetAt(DWORD dwPackedKey, UINT nCmdID);
     bool Lookup(DWORD dwPackedKey, UINT& nCmdID) const;
     bool RemoveKey(DWORD dwPackedKey);
-    void RemoveAll() { m_entries.clear(); }
+    void RemoveAll()
+    {
+        m_entries.clear();
+        m_index.clear();
+    }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     const std::vector<std::pair<DWORD, UINT>>& Entries() const { return m_entries; }
     bool operator==(const CMapKey2Cmd& other) const { return m_entries == other.m_entries; }
@@ -85,6 +91,8 @@ public:
 
 private:
     std::vector<std::pair<DWORD, UINT>> m_entries;
+    // Packed key -> its entry's position in m_entries.
+    std::unordered_map<DWORD, size_t> m_index;
 };
 
 class CExtCustomizeSite::CMapCmd2KeySet
@@ -109,6 +117,8 @@ public:
 
 private:
     std::vector<std::pair<UINT, CCmdKeySet*>> m_entries;
+    // Command -> its entry's position in m_entries.
+    std::unordered_map<UINT, size_t> m_index;
 };
 
 class CExtCustomizeSite::CustomizeMenuContext

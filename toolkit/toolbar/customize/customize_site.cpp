@@ -1295,6 +1295,17 @@ bool CExtCustomizeSite::BarReset(CExtToolControlBar* pBar, bool bRecalc)
 
 // ---- user tool bars ---------------------------------------------------------------------
 
+bool CExtCustomizeSite::CanCreateUserBar(UINT nCmdID)
+{
+    auto* pFrame = dynamic_cast<CFrameWnd*>(GetHostWnd());
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr ||
+        dynamic_cast<CExtDockOuterBar*>(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)) == nullptr)
+        return false;
+    if (GetHostProfileName() == nullptr)
+        return false;
+    return nCmdID == 0 || CExtCmdManager::IsCommandId(nCmdID);
+}
+
 CExtToolControlBar* CExtCustomizeSite::UserBarCreate(LPCTSTR lpszName, UINT nCmdID, bool bHidden,
                                                      CExtToolControlBar* pBar)
 {

@@ -21,6 +21,7 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/customize_drop_interfaces.h"
 
+#include <memory>
 #include <vector>
 
 class CExtBarButton;
@@ -261,6 +262,17 @@ public:
     // The customization state (customize_state_archive.cpp). Loading reads
     // the whole archive before it changes anything.
     virtual bool SerializeState(CArchive& ar, bool bRethrow = false);
+    // Loading in two steps, for a site whose own state follows this one in
+    // the archive: ReadStateChecked reads and checks the site's whole record
+    // (a damaged one raises the archive exception and changes nothing);
+    // ApplyLoadedState applies what it read.
+    struct LoadedState;
+    std::shared_ptr<LoadedState> ReadStateChecked(CArchive& ar);
+    void ApplyLoadedState(const LoadedState& loaded);
+    // Whether UserBarCreate can make a user bar of the id: a host frame with
+    // its outer dock bars, a command profile, and an id a command can take
+    // (0 asks the profile for a free one).
+    bool CanCreateUserBar(UINT nCmdID);
     virtual int RedrawCommandButtons(UINT nCmdID, bool bUpdateNow = false);
     virtual int RedrawAllBars();
     virtual void RegisterBar(CExtToolControlBar* pBar);

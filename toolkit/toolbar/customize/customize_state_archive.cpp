@@ -83,13 +83,15 @@ std::unique_ptr<CExtCustomizeCmdTreeNode> ReadNode(CArchive& ar)
     return pNode;
 }
 
+} // namespace
+
 // Everything a load reads before it changes the site.
-struct LoadedState
+struct CExtCustomizeSite::LoadedState
 {
     struct Context
     {
         std::unique_ptr<CExtCustomizeCmdTreeNode> pTree;
-        CExtCustomizeSite::CMapKey2Cmd keys;
+        CMapKey2Cmd keys;
     };
     struct Bar
     {
@@ -106,8 +108,6 @@ struct LoadedState
     DWORD dwDisplayOptions = 0;
     DWORD nAnimation = 0;
 };
-
-} // namespace
 
 bool CExtCustomizeSite::SerializeState(CArchive& ar, bool bRethrow)
 {
@@ -165,124 +165,9 @@ bool CExtCustomizeSite::SerializeState(CArchive& ar, bool bRethrow)
             return true;
         }
 
-        // ---- read and check everything ------------------------------------
-        LoadedState loaded;
-        for (int i = 0; i < 5; ++i)
-        {
-            DWORD dwReserved = 0;
-            ar >> dwReserved;
-        }
-        DWORD nContexts = 0;
-        ar >> nContexts;
-        if (nContexts != m_arrMenuContexts.size())
-            AfxThrowArchiveException(CArchiveException::genericException);
-        loaded.arrContexts.resize(nContexts);
-        for (LoadedState::Context& context : loaded.arrContexts)
-        {
-            context.pTree = ReadNode(ar);
-            context.keys.Serialize(ar);
-        }
-        DWORD nBars = 0;
-        DWORD nUserBars = 0;
-        ar >> nBars >> nUserBars;
-        customize_archive::CheckCount(ar, nBars, 4 + kMinNodeBytes);
-        customize_archive::CheckCount(ar, nUserBars, 4 + 1 + kMinNodeBytes);
-        customize_archive::CheckCount(ar, nBars + nUserBars, 4 + kMinNodeBytes);
-        loaded.arrBars.resize(nBars);
-        for (LoadedState::Bar& bar : loaded.arrBars)
-        {
-            DWORD dwID = 0;
-            ar >> dwID;
-            bar.nID = dwID;
-            bar.pTree = ReadNode(ar);
-        }
-        loaded.arrUserBars.resize(nUserBars);
-        for (LoadedState::Bar& bar : loaded.arrUserBars)
-        {
-            DWORD dwID = 0;
-            ar >> dwID;
-            bar.nID = dwID;
-            ar >> bar.sName;
-            bar.pTree = ReadNode(ar);
-        }
-        if (bMenuOptions)
-        {
-            ar >> loaded.dwMenuOptions;
-            loaded.bMenuOptions = true;
-        }
-        if (bDisplayOptions)
-        {
-            ar >> loaded.dwDisplayOptions >> loaded.nAnimation;
-            loaded.bDisplayOptions = true;
-        }
-
-        // ---- apply -----------------------------------------------------------
-        UserBarDeleteAll();
-        if (m_pMenuBar != nullptr)
-            m_pMenuBar->RemoveAllButtons();
-        for (size_t i = 0; i < loaded.arrContexts.size(); ++i)
-        {
-            CustomizeMenuContext* pContext = m_arrMenuContexts[i];
-            if (pContext->m_pNodeActive == nullptr)
-                pContext->m_pNodeActive = CreateCmdTreeNode();
-            pContext->m_pNodeActive->AssignFrom(*loaded.arrContexts[i].pTree);
-            pContext->m_mapKey2Cmd = loaded.arrContexts[i].keys;
-            if (pContext->m_hAccelTable != nullptr)
-                ::DestroyAcceleratorTable(pContext->m_hAccelTable);
-            pContext->m_hAccelTable = nullptr;
-            pContext->m_bAccelTableValid = false;
-            pContext->m_mapKey2Cmd.BuildCmd2KeySet(pContext->m_mapCmd2Keys);
-        }
-        RebuildMenuBar(false);
-        BarEnum(&arrBars, nullptr);
-        for (const LoadedState::Bar& bar : loaded.arrBars)
-        {
-            CExtToolControlBar* pFound = nullptr;
-            for (CExtToolControlBar* pBar : arrBars)
-            {
-                if (static_cast<UINT>(pBar->GetDlgCtrlID()) == bar.nID)
-                {
-                    pFound = pBar;
-                    break;
-                }
-            }
-            if (pFound == nullptr)
-                continue; // a bar that no longer exists
-            CExtCustomizeCmdTreeNode* pActive = nullptr;
-            BarGetInfo(pFound, &pActive);
-            if (pActive == nullptr)
-                continue;
-            const bool bHadChevron = pFound->GetChevron() != nullptr;
-            pFound->SetButtonsFromIds(nullptr, 0);
-            pActive->AssignFrom(*bar.pTree);
-            pFound->SetButtonsFromNode(pActive);
-            if (bHadChevron && pFound->GetChevron() == nullptr)
-                pFound->InsertButton(-1, pFound->CreateContentExpandButton(), false);
-        }
-        for (const LoadedState::Bar& bar : loaded.arrUserBars)
-        {
-            CExtToolControlBar* pBar = UserBarCreate(bar.sName, bar.nID, true, nullptr);
-            if (pBar == nullptr)
-                AfxThrowArchiveException(CArchiveException::genericException);
-            CExtCustomizeCmdTreeNode* pActive = nullptr;
-            BarGetInfo(pBar, &pActive);
-            if (pActive == nullptr)
-                continue;
-            pActive->AssignFrom(*bar.pTree);
-            pBar->SetButtonsFromNode(pActive);
-            if (pBar->GetChevron() == nullptr)
-                pBar->InsertButton(-1, pBar->CreateContentExpandButton(), false);
-        }
-        if ((m_dwOptions & OPTION_PAGE_KEYBOARD) != 0)
-            UpdateAccelerators(true);
-        if (loaded.bMenuOptions)
-            SetMenuOptionsWord(loaded.dwMenuOptions);
-        if (loaded.bDisplayOptions)
-        {
-            SetDisplayOptionsWord(loaded.dwDisplayOptions);
-            if (loaded.nAnimation < 11)
-                CExtPopupMenuWnd::g_nDefAnimationType = static_cast<int>(loaded.nAnimation);
-        }
+        // Read and check everything, then apply.
+        const std::shared_ptr<LoadedState> pLoaded = ReadStateChecked(ar);
+        ApplyLoadedState(*pLoaded);
         return true;
     }
     catch (CException* e)
@@ -292,4 +177,139 @@ bool CExtCustomizeSite::SerializeState(CArchive& ar, bool bRethrow)
         e->Delete();
     }
     return false;
+}
+
+std::shared_ptr<CExtCustomizeSite::LoadedState> CExtCustomizeSite::ReadStateChecked(CArchive& ar)
+{
+    SetNodePopupState(-2);
+    const bool bOptions = (m_dwOptions & OPTION_PAGE_PARMS) != 0;
+    const bool bMenuOptions = bOptions && (m_dwOptions & OPTION_FIXED_MENU_OPTIONS) == 0;
+    const bool bDisplayOptions = bOptions && (m_dwOptions & OPTION_FIXED_DISPLAY_OPTIONS) == 0;
+    auto pLoaded = std::make_shared<LoadedState>();
+    LoadedState& loaded = *pLoaded;
+    for (int i = 0; i < 5; ++i)
+    {
+        DWORD dwReserved = 0;
+        ar >> dwReserved;
+    }
+    DWORD nContexts = 0;
+    ar >> nContexts;
+    if (nContexts != m_arrMenuContexts.size())
+        AfxThrowArchiveException(CArchiveException::genericException);
+    loaded.arrContexts.resize(nContexts);
+    for (LoadedState::Context& context : loaded.arrContexts)
+    {
+        context.pTree = ReadNode(ar);
+        context.keys.Serialize(ar);
+    }
+    DWORD nBars = 0;
+    DWORD nUserBars = 0;
+    ar >> nBars >> nUserBars;
+    customize_archive::CheckCount(ar, nBars, 4 + kMinNodeBytes);
+    customize_archive::CheckCount(ar, nUserBars, 4 + 1 + kMinNodeBytes);
+    customize_archive::CheckCount(ar, nBars + nUserBars, 4 + kMinNodeBytes);
+    loaded.arrBars.resize(nBars);
+    for (LoadedState::Bar& bar : loaded.arrBars)
+    {
+        DWORD dwID = 0;
+        ar >> dwID;
+        bar.nID = dwID;
+        bar.pTree = ReadNode(ar);
+    }
+    loaded.arrUserBars.resize(nUserBars);
+    for (LoadedState::Bar& bar : loaded.arrUserBars)
+    {
+        DWORD dwID = 0;
+        ar >> dwID;
+        bar.nID = dwID;
+        ar >> bar.sName;
+        bar.pTree = ReadNode(ar);
+    }
+    if (bMenuOptions)
+    {
+        ar >> loaded.dwMenuOptions;
+        loaded.bMenuOptions = true;
+    }
+    if (bDisplayOptions)
+    {
+        ar >> loaded.dwDisplayOptions >> loaded.nAnimation;
+        loaded.bDisplayOptions = true;
+    }
+    // A user bar this site could not make would be found only after the
+    // bars and keys had changed.
+    for (const LoadedState::Bar& bar : loaded.arrUserBars)
+        if (!CanCreateUserBar(bar.nID))
+            AfxThrowArchiveException(CArchiveException::genericException);
+    return pLoaded;
+}
+
+void CExtCustomizeSite::ApplyLoadedState(const LoadedState& loaded)
+{
+    std::vector<CExtToolControlBar*> arrBars;
+    UserBarDeleteAll();
+    if (m_pMenuBar != nullptr)
+        m_pMenuBar->RemoveAllButtons();
+    for (size_t i = 0; i < loaded.arrContexts.size(); ++i)
+    {
+        CustomizeMenuContext* pContext = m_arrMenuContexts[i];
+        if (pContext->m_pNodeActive == nullptr)
+            pContext->m_pNodeActive = CreateCmdTreeNode();
+        pContext->m_pNodeActive->AssignFrom(*loaded.arrContexts[i].pTree);
+        pContext->m_mapKey2Cmd = loaded.arrContexts[i].keys;
+        if (pContext->m_hAccelTable != nullptr)
+            ::DestroyAcceleratorTable(pContext->m_hAccelTable);
+        pContext->m_hAccelTable = nullptr;
+        pContext->m_bAccelTableValid = false;
+        pContext->m_mapKey2Cmd.BuildCmd2KeySet(pContext->m_mapCmd2Keys);
+    }
+    RebuildMenuBar(false);
+    BarEnum(&arrBars, nullptr);
+    for (const LoadedState::Bar& bar : loaded.arrBars)
+    {
+        CExtToolControlBar* pFound = nullptr;
+        for (CExtToolControlBar* pBar : arrBars)
+        {
+            if (static_cast<UINT>(pBar->GetDlgCtrlID()) == bar.nID)
+            {
+                pFound = pBar;
+                break;
+            }
+        }
+        if (pFound == nullptr)
+            continue; // a bar that no longer exists
+        CExtCustomizeCmdTreeNode* pActive = nullptr;
+        BarGetInfo(pFound, &pActive);
+        if (pActive == nullptr)
+            continue;
+        const bool bHadChevron = pFound->GetChevron() != nullptr;
+        pFound->SetButtonsFromIds(nullptr, 0);
+        pActive->AssignFrom(*bar.pTree);
+        pFound->SetButtonsFromNode(pActive);
+        if (bHadChevron && pFound->GetChevron() == nullptr)
+            pFound->InsertButton(-1, pFound->CreateContentExpandButton(), false);
+    }
+    for (const LoadedState::Bar& bar : loaded.arrUserBars)
+    {
+        CExtToolControlBar* pBar = UserBarCreate(bar.sName, bar.nID, true, nullptr);
+        if (pBar == nullptr)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        CExtCustomizeCmdTreeNode* pActive = nullptr;
+        BarGetInfo(pBar, &pActive);
+        if (pActive == nullptr)
+            continue;
+        pActive->AssignFrom(*bar.pTree);
+        pBar->SetButtonsFromNode(pActive);
+        if (pBar->GetChevron() == nullptr)
+            pBar->InsertButton(-1, pBar->CreateContentExpandButton(), false);
+    }
+    if ((m_dwOptions & OPTION_PAGE_KEYBOARD) != 0)
+        UpdateAccelerators(true);
+    if (loaded.bMenuOptions)
+        SetMenuOptionsWord(loaded.dwMenuOptions);
+    if (loaded.bDisplayOptions)
+    {
+        SetDisplayOptionsWord(loaded.dwDisplayOptions);
+        if (loaded.nAnimation < 11)
+            CExtPopupMenuWnd::g_nDefAnimationType = static_cast<int>(loaded.nAnimation);
+    }
 }

@@ -681,4 +681,103 @@ TEST_F(DockingStateTest, ThrowFlag)
     CExtControlBar::EndFrameStateSerialization(m_pFrame);
 }
 
+// The offset of the top-level bar records' count in a saved state without
+// outer items.
+size_t RecordCountOffset(const Bytes& b)
+{
+    const size_t nBanner = b[20];
+    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
+    const size_t nAfterPlacement = nPlacement + 1 + b[nPlacement];
+    const size_t nOuterCount = nAfterPlacement + DockStateSize(b, nAfterPlacement);
+    EXPECT_EQ(0u, DwordAt(b, nOuterCount)) << "no outer items";
+    return nOuterCount + 4;
+}
+
+// A layout saved and loaded again and again, as a state saved at exit and
+// applied at start is: every load succeeds and touches no bar or container
+// that an earlier step of the same load destroyed (this program's heap
+// faults on any such touch), and the bars keep how they were placed.
+TEST_F(DockingStateTest, StatesAppliedAgainAndAgainTouchNoFreedMemory)
+{
+    struct Case
+    {
+        const char* name;
+        bool bFloatingContainer;
+        bool bFloatingToolBar;
+        bool bAutoHidden;
+    };
+    const Case cases[] = {
+        {"floating container and floating tool bar", true, true, false},
+        {"auto-hidden bar", false, false, true},
+        {"all of them", true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FourBarFrame frame;
+        ASSERT_NO_FATAL_FAILURE(frame.Create());
+        CRect rcClient;
+        frame.pFrame->GetClientRect(&rcClient);
+        frame.pFrame->ClientToScreen(&rcClient);
+        auto* pTool = new CFixedBar(CSize(80, 24));
+        ASSERT_TRUE(pTool->CreateBar("Ferramentas", frame.pFrame, 0xE810));
+        pTool->EnableDocking(CBRS_ALIGN_ANY);
+        frame.pFrame->DockControlBar(pTool, AFX_IDW_DOCKBAR_TOP);
+        if (c.bFloatingToolBar)
+            frame.pFrame->FloatControlBar(pTool, CPoint(rcClient.left + 300, rcClient.top + 200));
+        if (c.bFloatingContainer)
+        {
+            frame.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+            frame.Layout();
+            ASSERT_TRUE(frame.bars[2].DockControlBarRelative(50, &frame.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+        }
+        frame.Layout();
+        if (c.bAutoHidden)
+        {
+            ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(frame.pFrame));
+            ASSERT_TRUE(frame.bars[3].AutoHideModeSet(true, false, true));
+            frame.Layout();
+        }
+        const Bytes first = SaveState(frame.pFrame);
+        Bytes last = first;
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(LoadState(frame.pFrame, last)) << "load " << i;
+            frame.Layout();
+            last = SaveState(frame.pFrame);
+        }
+        EXPECT_EQ(first.size(), last.size());
+        EXPECT_EQ(c.bFloatingToolBar, pTool->IsFloating() != FALSE);
+        EXPECT_EQ(c.bAutoHidden, frame.bars[3].AutoHideModeGet());
+        CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
+        EXPECT_EQ(c.bFloatingContainer, pContainer != nullptr && pContainer->IsFloating());
+    }
+}
+
+// Four bars in one circle, one record turned into a container with no
+// children (either kind): the state is refused whole, the frame keeps its
+// layout and saves the same bytes as before.
+TEST_F(DockingStateTest, EmptyContainerRecordsAreRefused)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    const Bytes good = SaveState(frame.pFrame);
+    const size_t nRecordCount = RecordCountOffset(good);
+    ASSERT_EQ(4u, DwordAt(good, nRecordCount));
+    constexpr size_t kRecordBytes = 136; // a record without children
+    for (size_t nRecord = 0; nRecord < 4; ++nRecord)
+        for (DWORD nKind : {2u, 3u})
+        {
+            SCOPED_TRACE(testing::Message() << "record " << nRecord << " kind " << nKind);
+            Bytes b = good;
+            const size_t nFlags = nRecordCount + 4 + nRecord * kRecordBytes + 20;
+            ASSERT_EQ(1u, DwordAt(b, nFlags) & 0xF);
+            PutDword(b, nFlags, (DwordAt(b, nFlags) & ~0xFu) | nKind);
+            EXPECT_FALSE(LoadState(frame.pFrame, b));
+            frame.Layout();
+            EXPECT_EQ(good, SaveState(frame.pFrame));
+        }
+    EXPECT_TRUE(LoadState(frame.pFrame, good));
+}
+
 } // namespace docking_state_test

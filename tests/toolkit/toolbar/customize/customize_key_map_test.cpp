@@ -212,4 +212,44 @@ TEST(CustomizeKeyMapTest, BadArchivesChangeNothing)
     EXPECT_EQ(1, commands.Lookup(5)->GetSize());
 }
 
+// The maps find their entries through an index beside the stored order:
+// after removals in the middle, every lookup, replacement in place and new
+// key still lands where the order says, and the stored bytes follow it.
+TEST(CustomizeKeyMapTest, LookupsFollowRemovalsAndKeepTheStoredOrder)
+{
+    CExtCustomizeSite::CMapKey2Cmd keys;
+    for (DWORD i = 0; i < 6; ++i)
+        keys.SetAt(0x10041 + i, 100 + i);
+    EXPECT_TRUE(keys.RemoveKey(0x10042));
+    EXPECT_FALSE(keys.RemoveKey(0x10042));
+    EXPECT_TRUE(keys.RemoveKey(0x10044));
+    keys.SetAt(0x10045, 205); // replaced in place
+    keys.SetAt(0x10042, 302); // new: at the end
+    const struct
+    {
+        DWORD dwKey;
+        UINT nCmd; // 0: absent
+    } lookups[] = {{0x10041, 100}, {0x10042, 302}, {0x10043, 102}, {0x10044, 0}, {0x10045, 205}, {0x10046, 105}};
+    for (const auto& c : lookups)
+    {
+        UINT nCmd = 0;
+        EXPECT_EQ(c.nCmd != 0, keys.Lookup(c.dwKey, nCmd)) << std::hex << c.dwKey;
+        EXPECT_EQ(c.nCmd, nCmd) << std::hex << c.dwKey;
+    }
+    EXPECT_EQ(Dwords({5, 0x10041, 100, 0x10043, 102, 0x10045, 205, 0x10046, 105, 0x10042, 302}),
+              Store([&](CArchive& ar) { keys.Serialize(ar); }));
+
+    CExtCustomizeSite::CMapCmd2KeySet commands;
+    for (UINT nCmd : {7u, 8u, 9u})
+        commands.InsertKeyForCommand(nCmd, KeyInfo::FromPacked(0x10030 + nCmd));
+    commands.RemoveKeyFromCommand(8, KeyInfo::FromPacked(0x10038)); // its set empties: the entry goes
+    EXPECT_EQ(nullptr, commands.Lookup(8));
+    ASSERT_NE(nullptr, commands.Lookup(9));
+    commands.InsertKeyForCommand(9, KeyInfo::FromPacked(0x10050));
+    commands.InsertKeyForCommand(8, KeyInfo::FromPacked(0x10051));
+    EXPECT_EQ(2, commands.Lookup(9)->GetSize());
+    EXPECT_EQ(Dwords({3, 7, 1, 0x10037, 9, 2, 0x10039, 0x10050, 8, 1, 0x10051}),
+              Store([&](CArchive& ar) { commands.Serialize(ar); }));
+}
+
 } // namespace customize_key_map_test

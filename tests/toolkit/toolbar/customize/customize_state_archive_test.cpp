@@ -222,8 +222,9 @@ TEST_F(CustomizeStateArchiveTest, AbsentBarIsSkippedAndTheRestLoads)
     EXPECT_EQ(2, ActiveTree(&m_bar)->GetNodeCount());
 }
 
-// Another number of menu contexts, counts beyond the bytes left and a cut
-// end are refused, and nothing changed: the user bars stay.
+// Another number of menu contexts, counts beyond the bytes left, a cut end
+// and a user bar id no command can take are refused, and nothing changed:
+// the user bars, trees and keys stay, the site saves the same bytes.
 TEST_F(CustomizeStateArchiveTest, DamagedArchivesChangeNothing)
 {
     ASSERT_NE(nullptr, m_site.UserBarCreate("Minha barra", kUserBarCmd));
@@ -251,13 +252,31 @@ TEST_F(CustomizeStateArchiveTest, DamagedArchivesChangeNothing)
     cases.push_back(good);
     PutDword(cases.back(), nCounts + 4, 0xFFFFFFFF);                  // user bars beyond it
     cases.push_back(std::vector<BYTE>(good.begin(), good.end() - 6)); // cut off
+    // A user bar whose command id no command can take (found after the
+    // counts: the first kUserBarCmd there is the user bar's own).
+    cases.push_back(good);
+    for (size_t i = nCounts + 8; i + 4 <= good.size(); ++i)
+    {
+        DWORD dw = 0;
+        memcpy(&dw, &good[i], 4);
+        if (dw == kUserBarCmd)
+        {
+            PutDword(cases.back(), i, 0xFFFFFFFF);
+            break;
+        }
+    }
+    ASSERT_NE(good, cases.back());
     ActiveTree(&m_bar)->RemoveNodes(0, 1);
     m_bar.SetButtonsFromNode(ActiveTree(&m_bar));
+    // A key of the context: a refused state must not take it away.
+    m_pContext->m_mapKey2Cmd.SetAt(KeyInfo(KeyInfo::FLAG_VIRTKEY | KeyInfo::FLAG_CTRL, 'J').GetPacked(), 101);
+    const std::vector<BYTE> before = Store();
     for (size_t n = 0; n < cases.size(); ++n)
     {
         EXPECT_FALSE(Load(cases[n])) << n;
         EXPECT_EQ(1u, UserBars().size()) << n;
         EXPECT_EQ(2, ActiveTree(&m_bar)->GetNodeCount()) << n;
+        EXPECT_EQ(before, Store()) << n;
     }
     // With the rethrow flag the caller sees the archive exception.
     std::vector<BYTE> bytes = cases[0];

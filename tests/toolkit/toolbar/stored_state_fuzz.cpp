@@ -1,0 +1,497 @@
+// A fuzz pass over the stored states a frame applies: the docking state of
+// a frame and the customization site's state. The corpus is what the
+// toolkit's own code saves for real layouts (four bars docked in one circle,
+// a container of two bars with a tabbed group in it, a floating container
+// with a floating fixed-size tool bar, an auto-hidden bar; a site with a
+// registered tool bar, a user bar and assigned keys). Each case mutates one
+// of them (bit flips, a cut, a record kind changed, a stretch doubled, a
+// large count written over a DWORD) and applies the result to the live frame
+// twice. The program runs under the checking heap of tests/support (each
+// block ends at an inaccessible page, freed blocks stay inaccessible), so a
+// touch of freed or foreign memory stops it with the fault's address.
+//
+//   toolkit_state_fuzz [--cases N] [--seconds S] [--seed S]
+//
+// Checked for every case: no fault; no case runs longer than the watchdog's
+// limit (it ends the program, naming the case); a refused state leaves the
+// state the frame or the site saves byte-identical to before. Stops after N
+// cases or S seconds, whichever comes first; prints the number of cases,
+// how many were refused and the time taken; the exit status is 0 when every
+// case passed.
+#include "framework/framework.h"
+
+#include "tests/support/guard_heap.h"
+#include "tests/support/test_window.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/containers/container_bar.h"
+#include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
+#include "toolkit/toolbar/customize/customize_key_map.h"
+#include "toolkit/toolbar/customize/customize_site.h"
+#include "toolkit/toolbar/tool_control_bar.h"
+#include "toolkit/toolbar/toolbar_services.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+class CFuzzApp : public CWinApp
+{
+public:
+    CFuzzApp() : CWinApp("toolkit_state_fuzz") { SetRegistryKey("LeilaoTests"); }
+};
+
+CFuzzApp theApp;
+
+constexpr char kProfile[] = "toolkit_state_fuzz";
+constexpr UINT kBarIds[4] = {201, 202, 203, 204};
+constexpr UINT kToolBarId = 0xE810;
+constexpr UINT kSiteBarId = 0xE811;
+constexpr UINT kUserBarCmd = 40011;
+// A case that takes longer than this is a hang.
+constexpr int kWatchdogSeconds = 30;
+
+std::atomic<long> g_nCase{-1};
+std::atomic<long> g_nProgress{0};
+HANDLE g_hMainThread = nullptr;
+
+// The hanging thread's return addresses (for addr2line).
+void PrintMainThreadStack()
+{
+#ifdef _WIN64
+    if (g_hMainThread == nullptr || ::SuspendThread(g_hMainThread) == DWORD(-1))
+        return;
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_FULL;
+    if (::GetThreadContext(g_hMainThread, &context))
+    {
+        const CONTEXT contextAtHang = context;
+        std::fprintf(stderr, "stack:");
+        for (int i = 0; i < 48 && context.Rip != 0; ++i)
+        {
+            std::fprintf(stderr, " %p", reinterpret_cast<void*>(context.Rip));
+            DWORD64 nImageBase = 0;
+            PRUNTIME_FUNCTION pFunction = ::RtlLookupFunctionEntry(context.Rip, &nImageBase, nullptr);
+            if (pFunction == nullptr)
+            {
+                context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
+                context.Rsp += 8;
+                continue;
+            }
+            PVOID pHandlerData = nullptr;
+            DWORD64 nEstablisher = 0;
+            ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, nImageBase, context.Rip, pFunction, &context, &pHandlerData,
+                               &nEstablisher, nullptr);
+        }
+        std::fprintf(stderr, "\n");
+        // Where unwinding stops in the platform's own code: the program's
+        // addresses found on the stack.
+        std::fprintf(stderr, "on the stack:");
+        const HMODULE hExe = ::GetModuleHandleA(nullptr);
+        const auto nLow = reinterpret_cast<DWORD64>(hExe);
+        for (DWORD64 nAt = contextAtHang.Rsp, nEnd = contextAtHang.Rsp + 256 * 1024; nAt < nEnd; nAt += 8)
+        {
+            DWORD64 nValue = 0;
+            SIZE_T nRead = 0;
+            if (!::ReadProcessMemory(::GetCurrentProcess(), reinterpret_cast<LPCVOID>(nAt), &nValue, 8, &nRead))
+                break;
+            if (nValue > nLow && nValue < nLow + 0x1000000)
+                std::fprintf(stderr, " %p", reinterpret_cast<void*>(nValue));
+        }
+        std::fprintf(stderr, "\n");
+    }
+    ::ResumeThread(g_hMainThread);
+#endif
+}
+
+// Ends the program when a case stops making progress.
+DWORD WINAPI Watchdog(LPVOID)
+{
+    long nLast = -1;
+    int nStill = 0;
+    for (;;)
+    {
+        ::Sleep(1000);
+        const long nNow = g_nProgress.load();
+        nStill = nNow == nLast ? nStill + 1 : 0;
+        nLast = nNow;
+        if (nStill >= kWatchdogSeconds)
+        {
+            std::fprintf(stderr, "hang: case %ld ran longer than %d s\n", g_nCase.load(), kWatchdogSeconds);
+            PrintMainThreadStack();
+            std::fflush(stderr);
+            ::TerminateProcess(::GetCurrentProcess(), 4);
+        }
+    }
+}
+
+Bytes ReadFile(CMemFile& file)
+{
+    Bytes bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// ---- the docking frame ------------------------------------------------------
+
+class CFixedBar : public CExtControlBar
+{
+public:
+    CFixedBar() { m_bFixedSize = true; }
+    CSize CalcDynamicLayout(int, DWORD nMode) override
+    {
+        return (nMode & LM_HORZ) != 0 ? CSize(80, 24) : CSize(24, 80);
+    }
+};
+
+struct DockFrame
+{
+    CFrameWnd* pFrame = nullptr;
+    CExtControlBar bars[4];
+    CListBox lists[4];
+    CFixedBar* pTool = nullptr;
+
+    ~DockFrame()
+    {
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        test_support::PumpPending();
+    }
+    bool Create()
+    {
+        pFrame = new CFrameWnd;
+        if (!pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 760, 600)))
+            return false;
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                              CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS;
+        static const char* const kTexts[4] = {"Lances", "Histórico", "Itens", "Mensagens"};
+        for (int i = 0; i < 4; ++i)
+        {
+            bars[i].m_sizeDockedV = CSize(160 + 20 * i, 400);
+            if (!bars[i].CreateBar(kTexts[i], pFrame, kBarIds[i], dwStyle) ||
+                !lists[i].Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(), &bars[i], kBarIds[i]))
+                return false;
+            bars[i].EnableDocking(CBRS_ALIGN_ANY);
+        }
+        pTool = new CFixedBar;
+        if (!pTool->CreateBar("Ferramentas", pFrame, kToolBarId))
+            return false;
+        pTool->EnableDocking(CBRS_ALIGN_ANY);
+        if (!CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true))
+            return false;
+        pFrame->DockControlBar(pTool, AFX_IDW_DOCKBAR_TOP);
+        for (auto& bar : bars)
+            if (!bar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, pFrame, true))
+                return false;
+        if (!CExtControlBar::SetupFrameAutoHide(pFrame))
+            return false;
+        Layout();
+        return true;
+    }
+    void Layout()
+    {
+        pFrame->RecalcLayout();
+        test_support::PumpPending();
+    }
+    Bytes Save()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            if (!CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true))
+                return Bytes();
+            ar.Close();
+        }
+        return ReadFile(file);
+    }
+    bool Load(const Bytes& bytes)
+    {
+        Bytes copy = bytes;
+        CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+        bool bResult = false;
+        {
+            CArchive ar(&file, CArchive::load);
+            bResult = CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true);
+            ar.Abort();
+        }
+        file.Detach();
+        return bResult;
+    }
+    CRect ClientScreen()
+    {
+        CRect rc;
+        pFrame->GetClientRect(&rc);
+        pFrame->ClientToScreen(&rc);
+        return rc;
+    }
+};
+
+// The docking corpus: the states of four real layouts.
+std::vector<Bytes> DockingCorpus()
+{
+    std::vector<Bytes> corpus;
+    const std::function<bool(DockFrame&)> layouts[] = {
+        [](DockFrame&) { return true; }, // four bars in one circle
+        [](DockFrame& f) {
+            // A container of bars 1 and 2, bar 3 a page with bar 2.
+            if (!f.bars[2].DockControlBarRelative(50, &f.bars[1], AFX_IDW_DOCKBAR_BOTTOM))
+                return false;
+            f.Layout();
+            return f.bars[2].DockControlBarIntoTabbed(&f.bars[3], -1, f.pFrame, true);
+        },
+        [](DockFrame& f) {
+            // A floating container and a floating fixed-size tool bar.
+            const CRect rc = f.ClientScreen();
+            f.pFrame->FloatControlBar(f.pTool, CPoint(rc.left + 300, rc.top + 200));
+            f.bars[1].FloatControlBar(rc.left + 40, rc.top + 60);
+            f.Layout();
+            return f.bars[2].DockControlBarRelative(50, &f.bars[1], AFX_IDW_DOCKBAR_BOTTOM);
+        },
+        [](DockFrame& f) { return f.bars[3].AutoHideModeSet(true, false, true); },
+    };
+    for (const auto& layout : layouts)
+    {
+        DockFrame frame;
+        if (!frame.Create() || !layout(frame))
+            return {};
+        frame.Layout();
+        corpus.push_back(frame.Save());
+    }
+    return corpus;
+}
+
+// ---- the customization site -------------------------------------------------
+
+struct SiteFrame
+{
+    CFrameWnd* pFrame = nullptr;
+    CExtToolControlBar bar;
+    CExtCustomizeSite site;
+
+    ~SiteFrame()
+    {
+        site.UnhookAllWindows();
+        site.RemoveAll();
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        test_support::PumpPending();
+        g_CmdManager->RemoveProfile(kProfile, true);
+    }
+    bool Create()
+    {
+        pFrame = new CFrameWnd;
+        if (!pFrame->Create(nullptr, "Personalizar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 660, 460)))
+            return false;
+        pFrame->m_bAutoMenuEnable = FALSE;
+        if (!g_CmdManager->SetupCommandProfile(kProfile, pFrame->m_hWnd) || !CExtControlBar::EnableFrameDocking(pFrame))
+            return false;
+        for (UINT nID : {100u, 101u, 102u})
+            if (g_CmdManager->FindCommand(kProfile, nID) == nullptr &&
+                g_CmdManager->AllocCommand(kProfile, nID) == nullptr)
+                return false;
+        const UINT ids[] = {100, 101, 102};
+        if (!bar.CreateBar("Padrão", pFrame, kSiteBarId) || !bar.SetButtonsFromIds(ids, 3))
+            return false;
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        pFrame->DockControlBar(&bar);
+        CExtCustomizeSite::CustomizeMenuContext* pContext = site.AddMenuContext(nullptr, "Principal", true);
+        if (pContext == nullptr || !site.EnableCustomization(pFrame, 0x3F))
+            return false;
+        using KeyInfo = CExtCustomizeSite::CCmdKeyInfo;
+        pContext->m_mapKey2Cmd.SetAt(KeyInfo(KeyInfo::FLAG_VIRTKEY | KeyInfo::FLAG_CTRL, 'J').GetPacked(), 101);
+        pContext->m_mapKey2Cmd.SetAt(KeyInfo(KeyInfo::FLAG_VIRTKEY, VK_F7).GetPacked(), 102);
+        return site.UserBarCreate("Minha barra", kUserBarCmd) != nullptr;
+    }
+    Bytes Save()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            if (!site.SerializeState(ar))
+                return Bytes();
+            ar.Close();
+        }
+        return ReadFile(file);
+    }
+    bool Load(const Bytes& bytes)
+    {
+        Bytes copy = bytes;
+        CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+        bool bResult = false;
+        {
+            CArchive ar(&file, CArchive::load);
+            bResult = site.SerializeState(ar);
+            ar.Abort();
+        }
+        file.Detach();
+        return bResult;
+    }
+};
+
+// ---- mutations ----------------------------------------------------------------
+
+Bytes Mutate(const Bytes& source, std::mt19937& rng)
+{
+    Bytes b = source;
+    if (b.size() < 8)
+        return b;
+    auto Pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    auto PutDword = [&](size_t nAt, DWORD dw) {
+        if (nAt + 4 <= b.size())
+            std::memcpy(&b[nAt], &dw, 4);
+    };
+    const int nSteps = 1 + static_cast<int>(rng() % 3);
+    for (int nStep = 0; nStep < nSteps && b.size() >= 8; ++nStep)
+    {
+        switch (rng() % 6)
+        {
+        case 0: // bit flips
+            for (int i = 0, n = 1 + static_cast<int>(rng() % 4); i < n; ++i)
+                b[Pick(b.size())] ^= static_cast<BYTE>(1u << (rng() % 8));
+            break;
+        case 1: // a cut
+            b.resize(Pick(b.size()));
+            break;
+        case 2: // a record kind (or any small value) written over a DWORD
+        {
+            static const DWORD kKinds[] = {0, 1, 2, 3, 7, 0x12, 0x13, 0x411, 0x20 | 2};
+            PutDword(Pick(b.size()), kKinds[rng() % (sizeof kKinds / sizeof kKinds[0])]);
+            break;
+        }
+        case 3: // a stretch doubled
+        {
+            const size_t nAt = Pick(b.size());
+            const size_t nLen = 1 + Pick(std::min<size_t>(b.size() - nAt, 256));
+            const Bytes stretch(b.begin() + static_cast<long>(nAt), b.begin() + static_cast<long>(nAt + nLen));
+            b.insert(b.begin() + static_cast<long>(nAt + nLen), stretch.begin(), stretch.end());
+            break;
+        }
+        case 4: // a large count
+        {
+            static const DWORD kCounts[] = {0xFFFFFFFF, 0x7FFFFFFF, 0x10000, 0xFFFF, 1000, 64};
+            PutDword(Pick(b.size()), kCounts[rng() % (sizeof kCounts / sizeof kCounts[0])]);
+            break;
+        }
+        default: // a byte-aligned DWORD of another place copied here
+            if (b.size() >= 8)
+            {
+                DWORD dw = 0;
+                std::memcpy(&dw, &b[Pick(b.size() - 4)], 4);
+                PutDword(Pick(b.size()), dw);
+            }
+            break;
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long nMaxCases = 2000;
+    double dMaxSeconds = 40;
+    unsigned nSeed = 107;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp(argv[i], "--cases") == 0)
+            nMaxCases = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            dMaxSeconds = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seed") == 0)
+            nSeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    InstallToolBarServices();
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+    const auto tStart = std::chrono::steady_clock::now();
+    auto Elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count(); };
+
+    const std::vector<Bytes> dockingCorpus = DockingCorpus();
+    if (dockingCorpus.size() != 4)
+    {
+        std::fprintf(stderr, "the docking layouts could not be made\n");
+        return 2;
+    }
+    DockFrame dock;
+    SiteFrame site;
+    if (!dock.Create() || !site.Create())
+    {
+        std::fprintf(stderr, "the frames could not be made\n");
+        return 2;
+    }
+    const Bytes siteCorpus = site.Save();
+    if (siteCorpus.empty())
+        return 2;
+
+    std::mt19937 rng(nSeed);
+    long nCases = 0, nRefused = 0, nFailures = 0;
+    long nDockApplied = 0, nSiteApplied = 0;
+    for (; nCases < nMaxCases && Elapsed() < dMaxSeconds; ++nCases)
+    {
+        g_nCase = nCases;
+        ++g_nProgress;
+        const bool bDocking = nCases % 4 != 3;
+        if (bDocking)
+        {
+            // Now and then the frame starts again from a real layout.
+            if (nCases % 16 == 0 && !dock.Load(dockingCorpus[rng() % dockingCorpus.size()]))
+            {
+                std::fprintf(stderr, "case %ld: a saved layout was refused\n", nCases);
+                ++nFailures;
+            }
+            const Bytes input = Mutate(dockingCorpus[rng() % dockingCorpus.size()], rng);
+            const Bytes before = dock.Save();
+            if (!dock.Load(input))
+            {
+                ++nRefused;
+                if (dock.Save() != before)
+                {
+                    std::fprintf(stderr, "case %ld: a refused docking state changed the frame\n", nCases);
+                    ++nFailures;
+                }
+                continue;
+            }
+            ++nDockApplied;
+            dock.Load(input);
+            dock.Layout();
+            continue;
+        }
+        const Bytes input = Mutate(siteCorpus, rng);
+        const Bytes before = site.Save();
+        if (!site.Load(input))
+        {
+            ++nRefused;
+            if (site.Save() != before)
+            {
+                std::fprintf(stderr, "case %ld: a refused customization state changed the site\n", nCases);
+                ++nFailures;
+            }
+            continue;
+        }
+        ++nSiteApplied;
+        site.Load(input);
+        test_support::PumpPending();
+    }
+    const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
+    std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
+                "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
+                nCases, nSeed, Elapsed(), nRefused, nDockApplied, nSiteApplied, nFailures, counts.nGuarded,
+                counts.nUnguarded);
+    return nFailures == 0 ? 0 : 1;
+}
