@@ -431,7 +431,7 @@ CRect CExtRibbonPage::GetRibbonButtonMargins(CExtBarButton* pButton)
 {
     CRect rc(0, 0, 0, 0);
     if (pButton != nullptr)
-        PageTheme()->GetRibbonButtonLayoutPadding(rc, pButton);
+        pButton->GetOuterMargins(&rc);
     return rc;
 }
 

@@ -461,7 +461,8 @@ public:
     virtual int FindQatbButton(const CExtBarButton* pButton, bool bVisibleOnly = false) const;
 
     // ---- metrics and group geometry ----------------------------------------
-    // The theme's margins of a group, and of any other ribbon button.
+    // The margins of a group, and of any other ribbon button: the button's own
+    // outer margins, which the theme gives.
     virtual CRect GetGroupMargins(CExtBarButton* pButton);
     virtual CRect GetRibbonButtonMargins(CExtBarButton* pButton);
     // The theme's gap before (bLeading) or after a group; 0 for a group

@@ -1635,6 +1635,12 @@ CSize CExtBarButton::QueryThemeSize(CDC& dc, int nLayoutKind)
     return size;
 }
 
+void CExtBarButton::GetOuterMargins(RECT* pMargins)
+{
+    if (pMargins != nullptr)
+        ButtonPaintManager()->GetRibbonButtonLayoutPadding(*pMargins, this);
+}
+
 void CExtBarButton::OnRibbonLayoutPass(int nPass)
 {
     for (CExtBarButton* pChild : m_arrChildren)

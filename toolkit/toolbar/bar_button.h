@@ -286,6 +286,9 @@ public:
     // 0 by 0 for a button not shown, else the theme's ribbon button size for
     // the layout kind.
     virtual CSize QueryThemeSize(CDC& dc, int nLayoutKind);
+    // The space the theme keeps around the button where a ribbon page lays it
+    // out (zero for a plain tool-bar button in every theme).
+    virtual void GetOuterMargins(RECT* pMargins);
     // Passes the ribbon's layout pass on to every shown child.
     virtual void OnRibbonLayoutPass(int nPass);
     virtual int GetRibbonSizeLevels() const;

@@ -869,6 +869,26 @@ CExtCustomizeCmdScreenTip* CExtToolControlBar::GetScreenTipOfTool(UINT_PTR nTool
     return m_pScreenTipOfTool != nullptr && nToolId == m_nScreenTipToolId ? m_pScreenTipOfTool : nullptr;
 }
 
+void CExtToolControlBar::ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText)
+{
+    if (pTip != nullptr && DYNAMIC_DOWNCAST(CExtPopupScreenTipWnd, pTip) == nullptr)
+    {
+        const CExtBarButton* pHover = GetButton(m_nHoverIndex);
+        CExtCustomizeCmdScreenTip* pNodeTip =
+            pHover != nullptr ? GetScreenTipOfTool(static_cast<UINT_PTR>(pHover->GetCmdID(true))) : nullptr;
+        if (pNodeTip != nullptr && !pNodeTip->IsEmpty())
+        {
+            pTip->Hide();
+            m_wndNodeScreenTip.m_cmdScreenTip.Assign(*pNodeTip);
+            CExtControlBar::ShowBarTip(&m_wndNodeScreenTip, rcScreen, lpszText);
+            return;
+        }
+        if (m_wndNodeScreenTip.GetSafeHwnd() != nullptr)
+            m_wndNodeScreenTip.Hide();
+    }
+    CExtControlBar::ShowBarTip(pTip, rcScreen, lpszText);
+}
+
 UINT CExtToolControlBar::GetDockBarId() const
 {
     return m_pDockBar != nullptr ? static_cast<UINT>(m_pDockBar->GetDlgCtrlID()) : 0;
@@ -1437,6 +1457,8 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
     case WM_NCDESTROY:
         m_ptLastMouse = CPoint(-32767, -32767);
+        if (m_wndNodeScreenTip.GetSafeHwnd() != nullptr)
+            m_wndNodeScreenTip.DestroyWindow();
         break;
     default:
         if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)

@@ -11,6 +11,7 @@
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/docked_position_record.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/menu/popup_screen_tip_wnd.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/bar_button.h"
@@ -387,6 +388,11 @@ public:
     void SetScreenTipTool(UINT_PTR nToolId, CExtCustomizeCmdScreenTip* pTip);
     // The screen tip of the tool, nullptr for a tool that shows a plain text.
     CExtCustomizeCmdScreenTip* GetScreenTipOfTool(UINT_PTR nToolId) const;
+    // A hovered button whose tool is marked with a screen tip shows that tip
+    // in the bar's own screen-tip window instead of the given plain tip
+    // window; any other tip goes where it was sent.
+    void ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText) override;
+    CExtPopupScreenTipWnd* GetScreenTipWnd() { return &m_wndNodeScreenTip; }
     // The control id of the dock bar holding the bar, 0 when not docked.
     UINT GetDockBarId() const;
     CExtBarContentExpandButton* GetChevron() const { return m_pChevron; }
@@ -434,6 +440,7 @@ protected:
     DockedPositionRecord m_dockedPosition;
     UINT_PTR m_nScreenTipToolId;
     CExtCustomizeCmdScreenTip* m_pScreenTipOfTool;
+    CExtPopupScreenTipWnd m_wndNodeScreenTip;
     // Customize mode: the button dragged from this bar, the button a drop
     // would land beside and where (-1 before, -2 on, 1 after).
     CExtBarButton* m_pDragSourceButton = nullptr;

@@ -477,4 +477,43 @@ TEST_F(BarButtonVariantsTest, UndoPopupReachesTheButtonThroughItsCallbacks)
     delete pPopup;
 }
 
+// ---- outer margins --------------------------------------------------------------------
+
+// The theme keeps space around a separator and around a colour button (wider
+// at the top level and two levels down than directly inside another button);
+// a plain button gets none.
+TEST_F(BarButtonVariantsTest, OuterMarginsComeFromTheTheme)
+{
+    auto* pSeparator = new CExtBarButton(&m_bar, 0, 0x1);
+    auto* pPlain = new CExtBarButton(&m_bar, kCmdText, 0);
+    auto* pTopColour = new CExtBarColorButton(&m_bar, kCmdColor, 0, 0, 0);
+    auto* pChildColour = new CExtBarColorButton(&m_bar, kCmdColor, 0, 0, 0);
+    auto* pInner = new CExtBarButton(&m_bar, kCmdText, 0);
+    auto* pGrandChildColour = new CExtBarColorButton(&m_bar, kCmdColor, 0, 0, 0);
+    for (CExtBarButton* p : {pSeparator, pPlain, static_cast<CExtBarButton*>(pTopColour)})
+        ASSERT_TRUE(m_bar.InsertButton(-1, p, false));
+    pPlain->ChildInsert(-1, pChildColour);
+    pPlain->ChildInsert(-1, pInner);
+    pInner->ChildInsert(-1, pGrandChildColour);
+
+    const struct
+    {
+        const char* pName;
+        CExtBarButton* pButton;
+        CRect rcExpected;
+    } cases[] = {
+        {"separator", pSeparator, CRect(1, 1, 1, 1)},
+        {"plain button", pPlain, CRect(0, 0, 0, 0)},
+        {"colour button, top level", pTopColour, CRect(3, 0, 3, 0)},
+        {"colour button inside a button", pChildColour, CRect(2, 0, 2, 0)},
+        {"colour button two levels down", pGrandChildColour, CRect(3, 0, 3, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        CRect rc(9, 9, 9, 9);
+        c.pButton->GetOuterMargins(&rc);
+        EXPECT_EQ(c.rcExpected, rc) << c.pName;
+    }
+}
+
 } // namespace bar_button_variants_test

@@ -11,6 +11,8 @@
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/services.h"
+#include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -430,6 +432,47 @@ TEST_F(ToolBarTrackingTest, ScreenTipToolsAreMarkedOutOfBand)
     EXPECT_EQ("Marcar lance", sText);
     EXPECT_EQ(nullptr, m_bar.GetScreenTipOfTool(ID_OPEN)) << "the mark goes with the next plain tool";
     m_bar.GetButton(0)->SetBasicCmdNode(nullptr);
+}
+
+// The mouse over a button whose node has a screen tip: the tip itself goes
+// into the bar's screen-tip window, not its caption into the plain tip; the
+// next plain tool hides it again.
+class CSharedTipServices : public CExtFramePopupServices
+{
+public:
+    CWnd* GetSharedTipWnd() override { return &m_tip; }
+    CExtPopupMenuTipWnd m_tip;
+};
+
+TEST_F(ToolBarTrackingTest, HoverShowsTheNodesScreenTip)
+{
+    CSharedTipServices services;
+    CExtServices::Scope<CExtFramePopupServices> scope(&services);
+    CExtCustomizeCmdTreeNode node(ID_OPEN, ID_OPEN);
+    auto* pTip = new CExtCustomizeCmdScreenTip;
+    pTip->SetCaptionMain("Abrir");
+    pTip->SetTextMain("Abre um arquivo do leilão.");
+    node.SetScreenTip(pTip, false, true);
+    m_bar.GetButton(0)->SetBasicCmdNode(&node);
+    CExtPopupMenuTipWnd* pShared = m_bar.GetTipWnd();
+    ASSERT_NE(nullptr, pShared);
+    CExtPopupScreenTipWnd* pScreenTip = m_bar.GetScreenTipWnd();
+
+    test_support::MouseMoveTo(ScreenCentre(0));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return !pScreenTip->m_cmdScreenTip.IsEmpty(); }));
+    EXPECT_STREQ("Abrir", pScreenTip->m_cmdScreenTip.GetCaptionMain());
+    EXPECT_STREQ("Abre um arquivo do leilão.", pScreenTip->m_cmdScreenTip.GetTextMain());
+    EXPECT_FALSE(pShared->GetSafeHwnd() != nullptr && pShared->IsWindowVisible() &&
+                 CString(pShared->GetText()) == "Abrir")
+        << "the caption is not shown as a plain tip";
+
+    test_support::MouseMoveTo(ScreenCentre(2));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return CString(pShared->GetText()) == "Marcar lance"; }));
+    EXPECT_FALSE(pScreenTip->GetSafeHwnd() != nullptr && pScreenTip->IsWindowVisible());
+    m_bar.GetButton(0)->SetBasicCmdNode(nullptr);
+    for (CExtPopupMenuTipWnd* p : {pShared, static_cast<CExtPopupMenuTipWnd*>(pScreenTip)})
+        if (p->GetSafeHwnd() != nullptr)
+            p->DestroyWindow();
 }
 
 // Buttons added to a popup menu (the chevron's): a command item, a
