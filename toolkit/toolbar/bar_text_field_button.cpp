@@ -442,7 +442,14 @@ UINT CExtBarTextFieldButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bN
     CExtPopupMenuWnd* pPopup = CreateDropDownPopup(nullptr);
     if (pPopup == nullptr)
         return UINT(-1);
+    // The list keeps clear of the button grown by the popup's borders, and on
+    // the right of the drop-down button's width besides.
+    CExtPaintManager* pPM = FieldPaintManager();
+    CRect rcBorders(0, 0, 0, 0);
+    pPM->GetPopupMenuBorderMetrics(rcBorders, pPopup);
     CRect rcExclude = m_rc;
+    rcExclude.InflateRect(rcBorders.left, rcBorders.top, rcBorders.right, rcBorders.bottom);
+    rcExclude.right += pPM->GetFieldDropDownButtonWidth(this) - rcBorders.left;
     pBar->ClientToScreen(&rcExclude);
     pBar->ClientToScreen(&point);
     ModifyStyle(STYLE_MENU_TRACKED, 0);

@@ -614,6 +614,34 @@ TEST_F(FieldButtonTest, LongListScrollsAndAChoiceIsStored)
     EXPECT_FALSE(m_pCombo->IsDropped());
 }
 
+// The open list keeps clear of the button grown by the popup's borders and,
+// on the right, of the drop-down button's width less the left border.
+TEST_F(FieldButtonTest, DropDownExcludesTheButtonWithThePopupsBorders)
+{
+    CRect rcExclude;
+    CRect rcBorders(-1, -1, -1, -1);
+    test_support::StepScript script;
+    AddClick(script, ArrowPoint(m_pCombo));
+    script.AddUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; });
+    script.Add([&] {
+        if (CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::GetTrackingMenu())
+        {
+            rcExclude = pPopup->GetExcludeRect();
+            g_PaintManager.CurrentPaintManager()->GetPopupMenuBorderMetrics(rcBorders, pPopup);
+        }
+    });
+    AddKey(script, VK_ESCAPE);
+    Run(script);
+    ASSERT_GE(rcBorders.left, 0);
+    EXPECT_FALSE(rcBorders.IsRectNull()) << "the theme gives the list's popup borders";
+    const int nArrow = g_PaintManager.CurrentPaintManager()->GetFieldDropDownButtonWidth(m_pCombo);
+    CRect rcExpected = m_pCombo->GetRect();
+    m_bar.ClientToScreen(&rcExpected);
+    rcExpected.InflateRect(rcBorders.left, rcBorders.top, rcBorders.right, rcBorders.bottom);
+    rcExpected.right += nArrow - rcBorders.left;
+    EXPECT_EQ(rcExpected, rcExclude);
+}
+
 // The current text is preselected when the list opens from the edit's Up,
 // Down or F4, never when it opens from a click on the arrow.
 TEST_F(FieldButtonTest, PreselectionOnlyThroughTheEditKeys)
