@@ -65,10 +65,22 @@ void StorePoint(CArchive& ar, const POINT& pt)
 {
     ar << LONG(pt.x) << LONG(pt.y);
 }
+// No window has a coordinate or an extent outside the signed 16-bit range;
+// a stored value beyond it is a damaged archive (applied, it would ask for
+// frames and paint buffers of that size).
+constexpr LONG kMaxWindowCoord = 32767;
+LONG CheckedCoord(LONG n)
+{
+    if (n < -kMaxWindowCoord - 1 || n > kMaxWindowCoord)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    return n;
+}
 void LoadPoint(CArchive& ar, POINT& pt)
 {
     LONG x = 0, y = 0;
     ar >> x >> y;
+    CheckedCoord(x);
+    CheckedCoord(y);
     pt.x = x;
     pt.y = y;
 }
@@ -80,6 +92,8 @@ void LoadSize(CArchive& ar, SIZE& size)
 {
     LONG cx = 0, cy = 0;
     ar >> cx >> cy;
+    CheckedCoord(cx);
+    CheckedCoord(cy);
     size.cx = cx;
     size.cy = cy;
 }
@@ -91,6 +105,10 @@ void LoadRect(CArchive& ar, RECT& rc)
 {
     LONG l = 0, t = 0, r = 0, b = 0;
     ar >> l >> t >> r >> b;
+    CheckedCoord(l);
+    CheckedCoord(t);
+    CheckedCoord(r);
+    CheckedCoord(b);
     ::SetRect(&rc, l, t, r, b);
 }
 void SkipDwords(CArchive& ar, int n)

@@ -328,6 +328,11 @@ TEST_F(DockingStateTest, DamagedArchivesAreRefusedWithoutChange)
         {"huge child count", nChildCount, 0x10000000, 0},
         {"huge auto-hidden count", good.size() - 4, 0x40000000, 0},
         {"kind 7", nRecordCount + 4 + 20, 7 | 0x10, 0},
+        // Sizes no window can have (once a floating frame that hung while
+        // painting into a buffer of that width).
+        {"floated width 691 million", nChildCount - 8, 0x29302E30, 0},
+        {"floating frame right edge 2^20", nRecordCount + 4 + 28 + 8 + 8 + 16 + 8, 0x100000, 0},
+        {"float position -40000", nRecordCount + 4 + 28, static_cast<DWORD>(-40000), 0},
     };
     for (const Case& c : cases)
     {
