@@ -1180,10 +1180,24 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         if (pBar == nullptr || !IsBarInStateOperation(pBar, bSerializeFixedBars, bSerializeResizableBars))
             continue;
         const CRect rcTarget = FitRectIntoMonitor(CRect(item.m_ptFloatPos, item.m_sizeFloated));
+        // A fixed-size bar's floating size is stored with its frame's borders
+        // and caption (see GetFrameDockState); the bar keeps it without them,
+        // or each save after a load would add them once more.
+        const auto KeepSizeWithoutFrame = [&] {
+            CFrameWnd* pFloatingFrame = pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
+            if (pFloatingFrame == nullptr || !pBar->IsFixedSize())
+                return;
+            CRect rcFrame, rcBar;
+            pFloatingFrame->GetWindowRect(&rcFrame);
+            pBar->GetWindowRect(&rcBar);
+            pBar->m_sizeFloated =
+                item.m_sizeFloated - CSize(rcFrame.Width() - rcBar.Width(), rcFrame.Height() - rcBar.Height());
+        };
         CFrameWnd* pMini = pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
         if (pMini == nullptr)
         {
             pBar->FloatControlBar(rcTarget.left, rcTarget.top, CBRS_ALIGN_TOP);
+            KeepSizeWithoutFrame();
             continue;
         }
         CRect rcMini;
@@ -1192,6 +1206,7 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         {
             pBar->DelayShow(item.m_bVisible);
             pMini->RecalcLayout();
+            KeepSizeWithoutFrame();
             continue;
         }
         pBar->NcButtonsInit();
@@ -1207,6 +1222,7 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
             pMini->RecalcLayout();
             pBar->RepositionClientWindow();
         }
+        KeepSizeWithoutFrame();
     }
     for (CControlBarInfo* pInfo : arrInfos)
     {

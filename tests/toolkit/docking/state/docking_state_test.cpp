@@ -745,13 +745,20 @@ TEST_F(DockingStateTest, StatesAppliedAgainAndAgainTouchNoFreedMemory)
         }
         const Bytes first = SaveState(frame.pFrame);
         Bytes last = first;
+        std::vector<Bytes> saves;
         for (int i = 0; i < 3; ++i)
         {
             ASSERT_TRUE(LoadState(frame.pFrame, last)) << "load " << i;
             frame.Layout();
             last = SaveState(frame.pFrame);
+            saves.push_back(last);
         }
         EXPECT_EQ(first.size(), last.size());
+        // Once loaded, the layout saves the same bytes however often it is
+        // loaded again (a floating tool bar's size does not grow by its
+        // frame's borders with each load).
+        EXPECT_EQ(saves[0], saves[1]);
+        EXPECT_EQ(saves[1], saves[2]);
         EXPECT_EQ(c.bFloatingToolBar, pTool->IsFloating() != FALSE);
         EXPECT_EQ(c.bAutoHidden, frame.bars[3].AutoHideModeGet());
         CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
