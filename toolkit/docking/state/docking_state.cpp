@@ -65,10 +65,22 @@ void StorePoint(CArchive& ar, const POINT& pt)
 {
     ar << LONG(pt.x) << LONG(pt.y);
 }
+// No window has a coordinate or an extent outside the signed 16-bit range;
+// a stored value beyond it is a damaged archive (applied, it would ask for
+// frames and paint buffers of that size).
+constexpr LONG kMaxWindowCoord = 32767;
+LONG CheckedCoord(LONG n)
+{
+    if (n < -kMaxWindowCoord - 1 || n > kMaxWindowCoord)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    return n;
+}
 void LoadPoint(CArchive& ar, POINT& pt)
 {
     LONG x = 0, y = 0;
     ar >> x >> y;
+    CheckedCoord(x);
+    CheckedCoord(y);
     pt.x = x;
     pt.y = y;
 }
@@ -80,6 +92,8 @@ void LoadSize(CArchive& ar, SIZE& size)
 {
     LONG cx = 0, cy = 0;
     ar >> cx >> cy;
+    CheckedCoord(cx);
+    CheckedCoord(cy);
     size.cx = cx;
     size.cy = cy;
 }
@@ -91,6 +105,10 @@ void LoadRect(CArchive& ar, RECT& rc)
 {
     LONG l = 0, t = 0, r = 0, b = 0;
     ar >> l >> t >> r >> b;
+    CheckedCoord(l);
+    CheckedCoord(t);
+    CheckedCoord(r);
+    CheckedCoord(b);
     ::SetRect(&rc, l, t, r, b);
 }
 void SkipDwords(CArchive& ar, int n)
@@ -1162,10 +1180,24 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         if (pBar == nullptr || !IsBarInStateOperation(pBar, bSerializeFixedBars, bSerializeResizableBars))
             continue;
         const CRect rcTarget = FitRectIntoMonitor(CRect(item.m_ptFloatPos, item.m_sizeFloated));
+        // A fixed-size bar's floating size is stored with its frame's borders
+        // and caption (see GetFrameDockState); the bar keeps it without them,
+        // or each save after a load would add them once more.
+        const auto KeepSizeWithoutFrame = [&] {
+            CFrameWnd* pFloatingFrame = pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
+            if (pFloatingFrame == nullptr || !pBar->IsFixedSize())
+                return;
+            CRect rcFrame, rcBar;
+            pFloatingFrame->GetWindowRect(&rcFrame);
+            pBar->GetWindowRect(&rcBar);
+            pBar->m_sizeFloated =
+                item.m_sizeFloated - CSize(rcFrame.Width() - rcBar.Width(), rcFrame.Height() - rcBar.Height());
+        };
         CFrameWnd* pMini = pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
         if (pMini == nullptr)
         {
             pBar->FloatControlBar(rcTarget.left, rcTarget.top, CBRS_ALIGN_TOP);
+            KeepSizeWithoutFrame();
             continue;
         }
         CRect rcMini;
@@ -1174,6 +1206,7 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         {
             pBar->DelayShow(item.m_bVisible);
             pMini->RecalcLayout();
+            KeepSizeWithoutFrame();
             continue;
         }
         pBar->NcButtonsInit();
@@ -1189,6 +1222,7 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
             pMini->RecalcLayout();
             pBar->RepositionClientWindow();
         }
+        KeepSizeWithoutFrame();
     }
     for (CControlBarInfo* pInfo : arrInfos)
     {

@@ -328,6 +328,11 @@ TEST_F(DockingStateTest, DamagedArchivesAreRefusedWithoutChange)
         {"huge child count", nChildCount, 0x10000000, 0},
         {"huge auto-hidden count", good.size() - 4, 0x40000000, 0},
         {"kind 7", nRecordCount + 4 + 20, 7 | 0x10, 0},
+        // Sizes no window can have (once a floating frame that hung while
+        // painting into a buffer of that width).
+        {"floated width 691 million", nChildCount - 8, 0x29302E30, 0},
+        {"floating frame right edge 2^20", nRecordCount + 4 + 28 + 8 + 8 + 16 + 8, 0x100000, 0},
+        {"float position -40000", nRecordCount + 4 + 28, static_cast<DWORD>(-40000), 0},
     };
     for (const Case& c : cases)
     {
@@ -740,13 +745,20 @@ TEST_F(DockingStateTest, StatesAppliedAgainAndAgainTouchNoFreedMemory)
         }
         const Bytes first = SaveState(frame.pFrame);
         Bytes last = first;
+        std::vector<Bytes> saves;
         for (int i = 0; i < 3; ++i)
         {
             ASSERT_TRUE(LoadState(frame.pFrame, last)) << "load " << i;
             frame.Layout();
             last = SaveState(frame.pFrame);
+            saves.push_back(last);
         }
         EXPECT_EQ(first.size(), last.size());
+        // Once loaded, the layout saves the same bytes however often it is
+        // loaded again (a floating tool bar's size does not grow by its
+        // frame's borders with each load).
+        EXPECT_EQ(saves[0], saves[1]);
+        EXPECT_EQ(saves[1], saves[2]);
         EXPECT_EQ(c.bFloatingToolBar, pTool->IsFloating() != FALSE);
         EXPECT_EQ(c.bAutoHidden, frame.bars[3].AutoHideModeGet());
         CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
