@@ -1,0 +1,171 @@
+// The shared parts of the stored-state fuzz passes: mutations, the
+// watchdog, memory-file bytes.
+#include "tests/support/state_fuzz.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstddef>
+#include <cstring>
+
+namespace test_support {
+
+namespace {
+
+int g_nFuzzWatchdogSeconds = 30;
+std::atomic<long> g_nCase{-1};
+std::atomic<long> g_nProgress{0};
+HANDLE g_hMainThread = nullptr;
+
+// The hanging thread's return addresses (for addr2line).
+void PrintMainThreadStack()
+{
+#ifdef _WIN64
+    if (g_hMainThread == nullptr || ::SuspendThread(g_hMainThread) == DWORD(-1))
+        return;
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_FULL;
+    if (::GetThreadContext(g_hMainThread, &context))
+    {
+        const CONTEXT contextAtHang = context;
+        std::fprintf(stderr, "stack:");
+        for (int i = 0; i < 48 && context.Rip != 0; ++i)
+        {
+            std::fprintf(stderr, " %p", reinterpret_cast<void*>(context.Rip));
+            DWORD64 nImageBase = 0;
+            PRUNTIME_FUNCTION pFunction = ::RtlLookupFunctionEntry(context.Rip, &nImageBase, nullptr);
+            if (pFunction == nullptr)
+            {
+                context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
+                context.Rsp += 8;
+                continue;
+            }
+            PVOID pHandlerData = nullptr;
+            DWORD64 nEstablisher = 0;
+            ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, nImageBase, context.Rip, pFunction, &context, &pHandlerData,
+                               &nEstablisher, nullptr);
+        }
+        std::fprintf(stderr, "\n");
+        // Where unwinding stops in the platform's own code: the program's
+        // addresses found on the stack.
+        std::fprintf(stderr, "on the stack:");
+        const HMODULE hExe = ::GetModuleHandleA(nullptr);
+        const auto nLow = reinterpret_cast<DWORD64>(hExe);
+        for (DWORD64 nAt = contextAtHang.Rsp, nEnd = contextAtHang.Rsp + 256 * 1024; nAt < nEnd; nAt += 8)
+        {
+            DWORD64 nValue = 0;
+            SIZE_T nRead = 0;
+            if (!::ReadProcessMemory(::GetCurrentProcess(), reinterpret_cast<LPCVOID>(nAt), &nValue, 8, &nRead))
+                break;
+            if (nValue > nLow && nValue < nLow + 0x1000000)
+                std::fprintf(stderr, " %p", reinterpret_cast<void*>(nValue));
+        }
+        std::fprintf(stderr, "\n");
+    }
+    ::ResumeThread(g_hMainThread);
+#endif
+}
+
+// Ends the program when a case stops making progress.
+DWORD WINAPI Watchdog(LPVOID)
+{
+    long nLast = -1;
+    int nStill = 0;
+    for (;;)
+    {
+        ::Sleep(1000);
+        const long nNow = g_nProgress.load();
+        nStill = nNow == nLast ? nStill + 1 : 0;
+        nLast = nNow;
+        if (nStill >= g_nFuzzWatchdogSeconds)
+        {
+            std::fprintf(stderr, "hang: case %ld ran longer than %d s\n", g_nCase.load(), g_nFuzzWatchdogSeconds);
+            PrintMainThreadStack();
+            std::fflush(stderr);
+            ::TerminateProcess(::GetCurrentProcess(), 4);
+        }
+    }
+}
+
+} // namespace
+
+StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng)
+{
+    StateBytes b = source;
+    if (b.size() < 8)
+        return b;
+    auto Pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    auto PutDword = [&](size_t nAt, DWORD dw) {
+        if (nAt + 4 <= b.size())
+            std::memcpy(&b[nAt], &dw, 4);
+    };
+    const int nSteps = 1 + static_cast<int>(rng() % 3);
+    for (int nStep = 0; nStep < nSteps && b.size() >= 8; ++nStep)
+    {
+        switch (rng() % 6)
+        {
+        case 0: // bit flips
+            for (int i = 0, n = 1 + static_cast<int>(rng() % 4); i < n; ++i)
+                b[Pick(b.size())] ^= static_cast<BYTE>(1u << (rng() % 8));
+            break;
+        case 1: // a cut
+            b.resize(Pick(b.size()));
+            break;
+        case 2: // a record kind (or any small value) written over a DWORD
+        {
+            static const DWORD kKinds[] = {0, 1, 2, 3, 7, 0x12, 0x13, 0x411, 0x20 | 2};
+            PutDword(Pick(b.size()), kKinds[rng() % (sizeof kKinds / sizeof kKinds[0])]);
+            break;
+        }
+        case 3: // a stretch doubled
+        {
+            const size_t nAt = Pick(b.size());
+            const size_t nLen = 1 + Pick(std::min<size_t>(b.size() - nAt, 256));
+            const StateBytes stretch(b.begin() + static_cast<std::ptrdiff_t>(nAt),
+                                     b.begin() + static_cast<std::ptrdiff_t>(nAt + nLen));
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(nAt + nLen), stretch.begin(), stretch.end());
+            break;
+        }
+        case 4: // a large count
+        {
+            static const DWORD kCounts[] = {0xFFFFFFFF, 0x7FFFFFFF, 0x10000, 0xFFFF, 1000, 64};
+            PutDword(Pick(b.size()), kCounts[rng() % (sizeof kCounts / sizeof kCounts[0])]);
+            break;
+        }
+        default: // a byte-aligned DWORD of another place copied here
+            if (b.size() >= 8)
+            {
+                DWORD dw = 0;
+                std::memcpy(&dw, &b[Pick(b.size() - 4)], 4);
+                PutDword(Pick(b.size()), dw);
+            }
+            break;
+        }
+    }
+    return b;
+}
+
+void StartFuzzWatchdog(int nSeconds)
+{
+    g_nFuzzWatchdogSeconds = nSeconds;
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+}
+
+void NoteFuzzCase(long nCase)
+{
+    g_nCase = nCase;
+    ++g_nProgress;
+}
+
+StateBytes MemFileBytes(CMemFile& file)
+{
+    StateBytes bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+} // namespace test_support
