@@ -26,10 +26,7 @@
 #include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolkit_services.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -166,26 +163,11 @@ std::vector<Bytes> RibbonCorpus()
 
 int main(int argc, char** argv)
 {
-    long nMaxCases = 2000;
-    double dMaxSeconds = 40;
-    unsigned nSeed = 107;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp(argv[i], "--cases") == 0)
-            nMaxCases = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            dMaxSeconds = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0)
-            nSeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-    }
-    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    test_support::FuzzRun run(argc, argv, kWatchdogSeconds);
     InstallToolkitServices();
     theApp.SetupRegistry();
     CApp::SetupCommandProfile();
     CApp::InitOle();
-    test_support::StartFuzzWatchdog(kWatchdogSeconds);
-    const auto tStart = std::chrono::steady_clock::now();
-    auto Elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count(); };
 
     const std::vector<Bytes> corpus = RibbonCorpus();
     if (corpus.size() != 4)
@@ -199,11 +181,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the frame could not be made\n");
         return 2;
     }
-    std::mt19937 rng(nSeed);
+    std::mt19937 rng(run.Seed());
     long nCases = 0, nRefused = 0, nApplied = 0, nFailures = 0;
-    for (; nCases < nMaxCases && Elapsed() < dMaxSeconds; ++nCases)
+    for (; run.Begin(nCases); ++nCases)
     {
-        test_support::NoteFuzzCase(nCases);
         // Now and then the ribbon starts again from a real state.
         if (nCases % 16 == 0 && !live.Load(corpus[rng() % corpus.size()]))
         {
@@ -237,6 +218,6 @@ int main(int argc, char** argv)
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld ribbon states applied twice; %ld failures; %zu "
                 "blocks on guarded pages, %zu from the C heap\n",
-                nCases, nSeed, Elapsed(), nRefused, nApplied, nFailures, counts.nGuarded, counts.nUnguarded);
+                nCases, run.Seed(), run.Elapsed(), nRefused, nApplied, nFailures, counts.nGuarded, counts.nUnguarded);
     return nFailures == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace test_support {
@@ -145,18 +146,37 @@ StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng)
     return b;
 }
 
-void StartFuzzWatchdog(int nSeconds)
+FuzzRun::FuzzRun(int argc, char** argv, int nWatchdogSeconds)
 {
-    g_nFuzzWatchdogSeconds = nSeconds;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp(argv[i], "--cases") == 0)
+            m_nMaxCases = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            m_dMaxSeconds = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seed") == 0)
+            m_nSeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    m_nStartTicks = ::GetTickCount64();
+    g_nFuzzWatchdogSeconds = nWatchdogSeconds;
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
     ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
 }
 
-void NoteFuzzCase(long nCase)
+bool FuzzRun::Begin(long nCase)
 {
+    if (nCase >= m_nMaxCases || Elapsed() >= m_dMaxSeconds)
+        return false;
     g_nCase = nCase;
     ++g_nProgress;
+    return true;
+}
+
+double FuzzRun::Elapsed() const
+{
+    return static_cast<double>(::GetTickCount64() - m_nStartTicks) / 1000.0;
 }
 
 StateBytes MemFileBytes(CMemFile& file)

@@ -1,6 +1,7 @@
-// What the fuzz passes over stored states share: the mutations of a saved
-// state, a watchdog that ends a program whose case stops making progress
-// (printing where the main thread hangs), and the bytes of a memory file.
+// What the fuzz passes over stored states share: the run (its command line,
+// its clock and a watchdog that ends a program whose case stops making
+// progress, printing where the main thread hangs), the mutations of a saved
+// state, and the bytes of a memory file.
 #pragma once
 
 #include "framework/framework.h"
@@ -18,11 +19,31 @@ using StateBytes = std::vector<BYTE>;
 // fewer than 8 bytes come back as they are.
 StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng);
 
-// Starts the watchdog thread for the calling (main) thread: when
-// NoteFuzzCase has not been called for nSeconds, it prints the case and the
-// main thread's stack and ends the process with exit code 4.
-void StartFuzzWatchdog(int nSeconds);
-void NoteFuzzCase(long nCase);
+// One fuzz run of the calling (main) thread, from the command line
+// `[--cases N] [--seconds S] [--seed S]` (2000 cases, 40 s, seed 107 by
+// default). Making it turns off the platform's error boxes and starts the
+// clock and the watchdog: when no case has begun for nWatchdogSeconds, the
+// watchdog prints the case and the main thread's stack and ends the process
+// with exit code 4.
+class FuzzRun
+{
+public:
+    FuzzRun(int argc, char** argv, int nWatchdogSeconds);
+    FuzzRun(const FuzzRun&) = delete;
+    FuzzRun& operator=(const FuzzRun&) = delete;
+
+    // Whether case nCase is to run (within the count and the time); when it
+    // is, the watchdog learns that it begins.
+    bool Begin(long nCase);
+    unsigned Seed() const { return m_nSeed; }
+    double Elapsed() const;
+
+private:
+    long m_nMaxCases = 2000;
+    double m_dMaxSeconds = 40;
+    unsigned m_nSeed = 107;
+    ULONGLONG m_nStartTicks = 0;
+};
 
 // The whole content of the memory file.
 StateBytes MemFileBytes(CMemFile& file);

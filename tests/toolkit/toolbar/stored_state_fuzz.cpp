@@ -32,10 +32,7 @@
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/toolbar/toolbar_services.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -262,23 +259,8 @@ struct SiteFrame
 
 int main(int argc, char** argv)
 {
-    long nMaxCases = 2000;
-    double dMaxSeconds = 40;
-    unsigned nSeed = 107;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp(argv[i], "--cases") == 0)
-            nMaxCases = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            dMaxSeconds = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0)
-            nSeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-    }
-    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    test_support::FuzzRun run(argc, argv, kWatchdogSeconds);
     InstallToolBarServices();
-    test_support::StartFuzzWatchdog(kWatchdogSeconds);
-    const auto tStart = std::chrono::steady_clock::now();
-    auto Elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count(); };
 
     const std::vector<Bytes> dockingCorpus = DockingCorpus();
     if (dockingCorpus.size() != 4)
@@ -297,12 +279,11 @@ int main(int argc, char** argv)
     if (siteCorpus.empty())
         return 2;
 
-    std::mt19937 rng(nSeed);
+    std::mt19937 rng(run.Seed());
     long nCases = 0, nRefused = 0, nFailures = 0;
     long nDockApplied = 0, nSiteApplied = 0;
-    for (; nCases < nMaxCases && Elapsed() < dMaxSeconds; ++nCases)
+    for (; run.Begin(nCases); ++nCases)
     {
-        test_support::NoteFuzzCase(nCases);
         const bool bDocking = nCases % 4 != 3;
         if (bDocking)
         {
@@ -348,7 +329,7 @@ int main(int argc, char** argv)
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
                 "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
-                nCases, nSeed, Elapsed(), nRefused, nDockApplied, nSiteApplied, nFailures, counts.nGuarded,
+                nCases, run.Seed(), run.Elapsed(), nRefused, nDockApplied, nSiteApplied, nFailures, counts.nGuarded,
                 counts.nUnguarded);
     return nFailures == 0 ? 0 : 1;
 }
