@@ -182,42 +182,27 @@ int main(int argc, char** argv)
         return 2;
     }
     std::mt19937 rng(run.Seed());
-    long nCases = 0, nRefused = 0, nApplied = 0, nFailures = 0;
+    long nCases = 0, nApplied = 0;
+    test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
     {
         // Now and then the ribbon starts again from a real state.
-        if (nCases % 16 == 0 && !live.Load(corpus[rng() % corpus.size()]))
-        {
-            std::fprintf(stderr, "case %ld: a saved ribbon state was refused\n", nCases);
-            ++nFailures;
-        }
+        const Bytes& restart = corpus[rng() % corpus.size()];
         const Bytes input = test_support::MutateStoredState(corpus[rng() % corpus.size()], rng);
-        const Bytes before = live.Save();
-        if (!live.Load(input))
-        {
-            ++nRefused;
-            if (live.Save() != before)
-            {
-                std::fprintf(stderr, "case %ld: a refused ribbon state changed the ribbon\n", nCases);
-                ++nFailures;
-            }
+        if (!test_support::LoadMutatedTwice(live, restart, input, nCases, tally))
             continue;
-        }
         ++nApplied;
-        live.Load(input);
         live.frame.RecalcLayout();
         test_support::PumpPending();
         // What the ribbon saves now, it loads back as it was.
         const Bytes after = live.Save();
         if (!live.Load(after) || live.Save() != after)
-        {
-            std::fprintf(stderr, "case %ld: an applied ribbon state does not load back as it was saved\n", nCases);
-            ++nFailures;
-        }
+            tally.Fail(nCases, "an applied ribbon state does not load back as it was saved");
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld ribbon states applied twice; %ld failures; %zu "
                 "blocks on guarded pages, %zu from the C heap\n",
-                nCases, run.Seed(), run.Elapsed(), nRefused, nApplied, nFailures, counts.nGuarded, counts.nUnguarded);
-    return nFailures == 0 ? 0 : 1;
+                nCases, run.Seed(), run.Elapsed(), tally.nRefused, nApplied, tally.nFailures, counts.nGuarded,
+                counts.nUnguarded);
+    return tally.nFailures == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "framework/framework.h"
 
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -44,6 +45,43 @@ private:
     unsigned m_nSeed = 107;
     ULONGLONG m_nStartTicks = 0;
 };
+
+// The counts of a fuzz run.
+struct FuzzCounts
+{
+    long nRefused = 0;
+    long nFailures = 0;
+
+    // Counts a failure of case nCase, printing what went wrong.
+    void Fail(long nCase, const char* pszWhat)
+    {
+        std::fprintf(stderr, "case %ld: %s\n", nCase, pszWhat);
+        ++nFailures;
+    }
+};
+
+// One case on a target that saves and loads its state (Save() answers the
+// bytes, Load(bytes) whether the state was applied): every 16th case first
+// loads a real state again (restart), which must be applied; then the input
+// is loaded. A refused input must leave what the target saves as it was; an
+// applied one is loaded a second time. Answers whether it was applied.
+template <class Target>
+bool LoadMutatedTwice(Target& target, const StateBytes& restart, const StateBytes& input, long nCase,
+                      FuzzCounts& counts)
+{
+    if (nCase % 16 == 0 && !target.Load(restart))
+        counts.Fail(nCase, "a saved state was refused");
+    const StateBytes before = target.Save();
+    if (!target.Load(input))
+    {
+        ++counts.nRefused;
+        if (target.Save() != before)
+            counts.Fail(nCase, "a refused state changed what it was loaded into");
+        return false;
+    }
+    target.Load(input);
+    return true;
+}
 
 // The whole content of the memory file.
 StateBytes MemFileBytes(CMemFile& file);

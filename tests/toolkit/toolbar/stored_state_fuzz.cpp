@@ -280,56 +280,34 @@ int main(int argc, char** argv)
         return 2;
 
     std::mt19937 rng(run.Seed());
-    long nCases = 0, nRefused = 0, nFailures = 0;
-    long nDockApplied = 0, nSiteApplied = 0;
+    long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
+    test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
     {
-        const bool bDocking = nCases % 4 != 3;
-        if (bDocking)
+        // Three docking cases to one of the customization site; now and then
+        // the frame starts again from a real layout.
+        if (nCases % 4 != 3)
         {
-            // Now and then the frame starts again from a real layout.
-            if (nCases % 16 == 0 && !dock.Load(dockingCorpus[rng() % dockingCorpus.size()]))
-            {
-                std::fprintf(stderr, "case %ld: a saved layout was refused\n", nCases);
-                ++nFailures;
-            }
+            const Bytes& restart = dockingCorpus[rng() % dockingCorpus.size()];
             const Bytes input = test_support::MutateStoredState(dockingCorpus[rng() % dockingCorpus.size()], rng);
-            const Bytes before = dock.Save();
-            if (!dock.Load(input))
+            if (test_support::LoadMutatedTwice(dock, restart, input, nCases, tally))
             {
-                ++nRefused;
-                if (dock.Save() != before)
-                {
-                    std::fprintf(stderr, "case %ld: a refused docking state changed the frame\n", nCases);
-                    ++nFailures;
-                }
-                continue;
+                ++nDockApplied;
+                dock.Layout();
             }
-            ++nDockApplied;
-            dock.Load(input);
-            dock.Layout();
             continue;
         }
         const Bytes input = test_support::MutateStoredState(siteCorpus, rng);
-        const Bytes before = site.Save();
-        if (!site.Load(input))
+        if (test_support::LoadMutatedTwice(site, siteCorpus, input, nCases, tally))
         {
-            ++nRefused;
-            if (site.Save() != before)
-            {
-                std::fprintf(stderr, "case %ld: a refused customization state changed the site\n", nCases);
-                ++nFailures;
-            }
-            continue;
+            ++nSiteApplied;
+            test_support::PumpPending();
         }
-        ++nSiteApplied;
-        site.Load(input);
-        test_support::PumpPending();
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
                 "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
-                nCases, run.Seed(), run.Elapsed(), nRefused, nDockApplied, nSiteApplied, nFailures, counts.nGuarded,
-                counts.nUnguarded);
-    return nFailures == 0 ? 0 : 1;
+                nCases, run.Seed(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied, tally.nFailures,
+                counts.nGuarded, counts.nUnguarded);
+    return tally.nFailures == 0 ? 0 : 1;
 }
