@@ -7,6 +7,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "toolkit/frame/button.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <memory>
@@ -592,6 +593,49 @@ TEST_F(DurationDialogTest, EnterPostsTheDefaultButtonsCommand)
         test_support::Settle(120);
         EXPECT_EQ(c.expected, m_dlg.m_commands) << c.pszName;
     }
+}
+
+// Hovering makes a button hot and holds the capture to see the pointer
+// leave; another application's active window stops the hover, which the
+// menu-closed message re-evaluates without that test.
+TEST_F(DurationDialogTest, HoverFollowsThePointerOverTheButtons)
+{
+    auto moveTo = [this](CPoint pt) {
+        m_wnd.ClientToScreen(&pt);
+        test_support::MouseMoveTo(pt);
+        test_support::Settle(80);
+    };
+    struct Step
+    {
+        CPoint pt;
+        int nState;
+        bool bCapture;
+    } steps[] = {
+        {m_wnd.GetSpinUpRect().CenterPoint(), CExtDurationWnd::BUTTON_SPIN_UP_HOT, true},
+        {m_wnd.GetSpinDownRect().CenterPoint(), CExtDurationWnd::BUTTON_SPIN_DOWN_HOT, true},
+        {m_wnd.FindItemOfType(CExtDurationWnd::hour)->m_rcItem.CenterPoint(), CExtDurationWnd::BUTTON_CLIENT_HOVER,
+         true},
+        {CPoint(-30, -30), CExtDurationWnd::BUTTON_NONE, false},
+    };
+    for (const Step& s : steps)
+    {
+        moveTo(s.pt);
+        EXPECT_EQ(s.nState, m_wnd.GetButtonState()) << s.pt.x << "," << s.pt.y;
+        EXPECT_EQ(s.bCapture, ::GetCapture() == m_wnd.m_hWnd) << s.pt.x << "," << s.pt.y;
+        EXPECT_EQ(s.bCapture, (m_wnd.GetStateFlags() & CExtDurationWnd::STATE_MOUSE_OVER) != 0);
+    }
+
+    test_support::TestWindow other(200, 100);
+    ::SetWindowPos(other, HWND_TOP, 600, 400, 0, 0, SWP_NOSIZE);
+    ::SetForegroundWindow(other);
+    test_support::Settle(80);
+    moveTo(m_wnd.GetSpinUpRect().CenterPoint());
+    EXPECT_EQ(CExtDurationWnd::BUTTON_NONE, m_wnd.GetButtonState()) << "not in the active window's family";
+    m_wnd.SendMessage(CExtPopupMenuWnd::g_nMsgNotifyMenuClosed);
+    EXPECT_EQ(CExtDurationWnd::BUTTON_SPIN_UP_HOT, m_wnd.GetButtonState());
+    m_wnd.SendMessage(WM_CANCELMODE);
+    EXPECT_EQ(CExtDurationWnd::BUTTON_NONE, m_wnd.GetButtonState());
+    EXPECT_NE(m_wnd.m_hWnd, ::GetCapture());
 }
 
 TEST_F(DurationDialogTest, EscapeCancelsUnlessTheCancelButtonIsDisabled)
