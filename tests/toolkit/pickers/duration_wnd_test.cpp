@@ -119,6 +119,55 @@ TEST_F(DurationTest, ANewEditorShowsAZeroSpanInLabelledFieldsLaidOutAtTheLeft)
     EXPECT_LT(nLeftCentred, m_wnd.GetItemAt(0)->m_rcItem.left + (m_wnd.GetButtonStripRect().left - 1 - nRight) + 1);
 }
 
+// A window of the editor's class made elsewhere builds its items when it is
+// subclassed; an auto-deleting editor goes with its window.
+TEST_F(DurationTest, SubclassedWindowsBuildTheirItemsAndAutoDeleteEditorsGoWithTheirWindows)
+{
+    const HWND hWnd = ::CreateWindowExA(0, "Talvex-DurationWnd", "", WS_CHILD | WS_VISIBLE, 10, 50, 300, 26,
+                                        m_parent.m_hWnd, nullptr, AfxGetInstanceHandle(), nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    WNDCLASSA wc = {};
+    ASSERT_TRUE(::GetClassInfoA(AfxGetInstanceHandle(), "Talvex-DurationWnd", &wc));
+    EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS | CS_GLOBALCLASS), wc.style);
+    {
+        CExtDurationWnd subclassed;
+        ASSERT_TRUE(subclassed.SubclassWindow(hWnd));
+        EXPECT_EQ(CExtDurationWnd::STATE_INITIALIZED,
+                  subclassed.GetStateFlags() & (CExtDurationWnd::STATE_INITIALIZED | CExtDurationWnd::STATE_CREATED));
+        EXPECT_EQ(7, subclassed.GetItemCount());
+        EXPECT_FALSE(subclassed.GetItemAt(0)->m_rcItem.IsRectEmpty());
+        subclassed.DestroyWindow();
+    }
+
+    struct CCountedDuration : CExtDurationWnd
+    {
+        explicit CCountedDuration(int& nDeleted) : m_nDeleted(nDeleted) {}
+        ~CCountedDuration() override { ++m_nDeleted; }
+        int& m_nDeleted;
+    };
+    int nDeleted = 0;
+    auto* pWnd = new CCountedDuration(nDeleted);
+    pWnd->m_bAutoDelete = true;
+    ASSERT_TRUE(pWnd->Create(&m_parent, CRect(10, 80, 300, 106), 101));
+    pWnd->DestroyWindow();
+    EXPECT_EQ(1, nDeleted);
+
+    // The smallest size holds the visible items, the spin buttons, the frame
+    // and 8 pixels; a font set with WM_SETFONT is the editor's.
+    int nItems = 0;
+    for (INT_PTR i = 0; i < m_wnd.GetItemCount(); ++i)
+        nItems += m_wnd.GetItemAt(i)->m_rcItem.Width();
+    const CSize size = m_wnd.CalcMinimalSize();
+    EXPECT_EQ(nItems + m_wnd.GetSpinButtonWidth() + 4 + 8, size.cx);
+    EXPECT_GE(size.cy, 20);
+    CFont font;
+    font.CreatePointFont(140, "Tahoma");
+    m_wnd.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), 1);
+    EXPECT_EQ(font.GetSafeHandle(), reinterpret_cast<HGDIOBJ>(m_wnd.SendMessage(WM_GETFONT)));
+    EXPECT_GT(m_wnd.CalcMinimalSize().cx, size.cx) << "measured again in the larger font";
+    m_wnd.SendMessage(WM_SETFONT, 0, 0);
+}
+
 // Hidden larger units fold into the next visible one.
 TEST_F(DurationTest, HiddenUnitsFoldIntoTheNextVisibleField)
 {
