@@ -1,4 +1,4 @@
-// Shared pieces of the field editor tests: a pinned locale, a parent window
+// Shared helpers of the field editor tests: a pinned locale, a parent window
 // that records (and may veto) the change notifications together with the
 // value the editor held when each arrived, and a modeless dialog made from
 // an in-memory template.
