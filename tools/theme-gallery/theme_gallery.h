@@ -357,5 +357,9 @@ int WriteToolBarKeyTipPages(const std::string& strFolder);
 // dropped (gallery_field_buttons.cpp), real bars in Luna-Blue; the number of
 // pages that could not be written.
 int WriteFieldButtonPages(const std::string& strFolder);
+// The page of the field editors and sliders (gallery_field_editors.cpp),
+// real windows in the base theme and Luna-Blue; the number of pages that
+// could not be written.
+int WriteFieldEditorPages(const std::string& strFolder);
 
 } // namespace theme_gallery
