@@ -4,6 +4,7 @@
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/pickers/pickers_ids.h"
 #include "toolkit/pickers/pickers_messages.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -19,7 +20,7 @@ const UINT CExtDurationWnd::g_nMsgChangingNotification =
 namespace {
 
 constexpr char kDurationClassName[] = "Talvex-DurationWnd";
-constexpr UINT kDaysStringId = 30465;
+constexpr UINT kDaysStringId = IDS_EXT_DURATION_DAYS;
 constexpr char kDefaultDaysText[] = " Days ";
 constexpr COLORREF kDurationNoColor = COLORREF(-1);
 constexpr int kColorDisabledText = 1017;

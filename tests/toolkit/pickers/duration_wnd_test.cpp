@@ -8,6 +8,7 @@
 #include "tests/support/real_input.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/pickers/pickers_ids.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <memory>
@@ -70,6 +71,9 @@ TEST_F(DurationTest, ANewEditorShowsAZeroSpanInLabelledFieldsLaidOutAtTheLeft)
 {
     const std::string sep = LocaleText(kLangEnglishUS, LOCALE_STIME);
     EXPECT_EQ("0| Days |00|" + sep + "|00|" + sep + "|00", Shown());
+    // The label comes from the toolkit's resources, not the fallback.
+    char szDays[16] = {};
+    EXPECT_EQ(6, ::LoadStringA(::GetModuleHandleA(nullptr), IDS_EXT_DURATION_DAYS, szDays, sizeof(szDays)));
     EXPECT_EQ(CExtDurationWnd::STATE_INITIAL | CExtDurationWnd::STATE_CREATED | CExtDurationWnd::STATE_INITIALIZED,
               m_wnd.GetStateFlags());
     EXPECT_EQ(CExtDurationWnd::DEFAULT_UPPER_LIMIT, m_wnd.GetUpperLimit());
