@@ -62,8 +62,9 @@ CSize PageAxisSwap(const CSize& size, bool bSwap)
 CExtPageContainerWnd::PAGE_ITEM_INFO::PAGE_ITEM_INFO(HWND hWndPage, LPCTSTR lpszCaption, HICON hIcon, bool bExpanded,
                                                      bool bVisible)
     : m_hWndPage(hWndPage), m_strCaption(lpszCaption != nullptr ? lpszCaption : ""),
-      m_nFlags(static_cast<BYTE>((bExpanded ? ITEM_EXPANDED : 0) | (bVisible ? ITEM_VISIBLE : 0))), m_sizeCaption(0, 0),
-      m_sizeText(0, 0), m_rcCaption(0, 0, 0, 0), m_rcItem(0, 0, 0, 0), m_rcPage(0, 0, 0, 0), m_rcPreferred(0, 0, 0, 0)
+      m_nFlags(static_cast<BYTE>((bExpanded ? DWORD(ITEM_EXPANDED) : 0u) | (bVisible ? DWORD(ITEM_VISIBLE) : 0u))),
+      m_sizeCaption(0, 0), m_sizeText(0, 0), m_rcCaption(0, 0, 0, 0), m_rcItem(0, 0, 0, 0), m_rcPage(0, 0, 0, 0),
+      m_rcPreferred(0, 0, 0, 0)
 {
     if (hIcon != nullptr)
         m_icon.AssignFromHICON(hIcon, false);

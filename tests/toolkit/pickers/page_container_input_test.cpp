@@ -136,6 +136,44 @@ TEST_F(PageContainerFixture, NoDragScrollingFromAPageThatDoesNotAllowIt)
     Settle();
 }
 
+class CDialogPage : public CDialog
+{};
+
+TEST_F(PageContainerFixture, DialogPageStartsDragScrollingFromItsEmptyArea)
+{
+    CreateBox(200, 300, 0);
+    struct alignas(4) Template
+    {
+        DLGTEMPLATE dlg;
+        WORD wMenu, wClass, wTitle;
+    } tmpl = {};
+    tmpl.dlg.style = WS_CHILD | DS_CONTROL;
+    tmpl.dlg.cx = 100;
+    tmpl.dlg.cy = 100;
+    CDialogPage dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&tmpl.dlg, &m_box));
+    ASSERT_EQ(0, m_box.InsertItem(-1, dialog.GetSafeHwnd(), "Dialog", nullptr, true));
+    AddPage(100, 150, "Page", true);
+    AddPage(100, 150, "Page", true);
+    Layout();
+    ASSERT_GT(m_box.GetScrollRangeValue(), 20);
+    const CPoint pt = Page(0).CenterPoint();
+    MouseMoveTo(Screen(pt.x, pt.y));
+    Settle();
+    ASSERT_EQ(dialog.GetSafeHwnd(), ::WindowFromPoint(Screen(pt.x, pt.y)));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle();
+    EXPECT_NE(0, m_box.GetPageContainerState() & Box::PCST_DRAG_SCROLLING);
+    MouseMoveTo(Screen(pt.x, pt.y - 20));
+    Settle();
+    EXPECT_EQ(20, m_box.GetScrollPosition());
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    EXPECT_EQ(0, m_box.GetPageContainerState() & Box::PCST_DRAG_SCROLLING);
+    m_box.RemoveAllItems(false, false);
+    dialog.DestroyWindow();
+}
+
 TEST_F(PageContainerFixture, WheelScrollsSixteenPixels)
 {
     CreateBox(200, 300, Box::PCS_NO_FOCUS);

@@ -314,6 +314,44 @@ TEST_F(PageContainerFixture, PaintsTheSevenPartsInOrder)
     g_PaintManager.SetPaintManager(nullptr);
 }
 
+TEST_F(PageContainerFixture, PrintWithChildrenPrintsThePages)
+{
+    CreateBox(200, 100, 0);
+    AddPage(100, 50, "Page", true);
+    Layout();
+    const CRect rcPage = Page(0);
+    ASSERT_FALSE(rcPage.IsRectEmpty());
+    CClientDC dcScreen(&m_box);
+    for (const bool bChildren : {false, true})
+    {
+        SCOPED_TRACE(bChildren);
+        CDC dc;
+        dc.CreateCompatibleDC(&dcScreen);
+        CBitmap bmp;
+        bmp.CreateCompatibleBitmap(&dcScreen, 200, 100);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        dc.FillSolidRect(0, 0, 200, 100, RGB(0, 0, 0));
+        const LPARAM lFlags = PRF_CLIENT | PRF_ERASEBKGND | (bChildren ? PRF_CHILDREN : 0);
+        EXPECT_EQ(1, m_box.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), lFlags));
+        const CPoint mid = rcPage.CenterPoint();
+        EXPECT_EQ(bChildren, dc.GetPixel(mid.x, mid.y) == PageColor());
+        dc.SelectObject(pOld);
+    }
+}
+
+TEST_F(PageContainerFixture, PendingLayoutRunsAtTheNextIdleMessage)
+{
+    CreateBox(200, 300, 0);
+    Layout();
+    const HWND hPage = AddPage(100, 50, "Page", true);
+    ASSERT_NE(0, m_box.GetPageContainerState() & Box::PCST_LAYOUT_PENDING);
+    // A message the thread counts as idle runs the layout first.
+    m_box.SendMessage(WM_NULL);
+    EXPECT_EQ(0, m_box.GetPageContainerState() & Box::PCST_LAYOUT_PENDING);
+    EXPECT_EQ(Page(0), CRect(test_support::WindowRectIn(hPage, m_box.GetSafeHwnd())));
+    EXPECT_EQ(Caption(0).bottom + 1, Page(0).top);
+}
+
 // ---- hit testing --------------------------------------------------------------------------------
 
 TEST_F(PageContainerFixture, HitCodesPerOrientationGlyphAndIcon)
@@ -325,7 +363,7 @@ TEST_F(PageContainerFixture, HitCodesPerOrientationGlyphAndIcon)
         CSpyContainer box;
         ASSERT_TRUE(box.Create(&m_parent, CRect(10, 10, 310, 310), 5, WS_CHILD | WS_VISIBLE,
                                Box::PCS_EXPAND_GLYPH | Box::PCS_WIDE_MARGINS | Box::PCS_THIN_SCROLL_AREA |
-                                   (bHorz ? Box::PCS_HORIZONTAL : 0)));
+                                   (bHorz ? DWORD(Box::PCS_HORIZONTAL) : 0u)));
         auto add = [&](bool bExpanded) {
             const HWND hWnd = ::CreateWindowExA(0, PageClassName(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100,
                                                 box.GetSafeHwnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);

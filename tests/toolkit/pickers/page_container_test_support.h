@@ -35,6 +35,12 @@ inline LRESULT CALLBACK PageWndProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
+// The background of the page windows.
+inline COLORREF PageColor()
+{
+    return RGB(10, 200, 30);
+}
+
 inline const char* PageClassName()
 {
     static bool s_registered = false;
@@ -44,7 +50,7 @@ inline const char* PageClassName()
         wc.lpfnWndProc = PageWndProc;
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.hbrBackground = ::CreateSolidBrush(PageColor());
         wc.lpszClassName = "PageContainerTestPage";
         s_registered = ::RegisterClassA(&wc) != 0;
     }
