@@ -297,6 +297,61 @@ TEST_F(PageContainerFixture, CaptionEditorCommitsOnceKeepsOnEscapeAndCancelsElse
     ::DestroyWindow(hOther);
 }
 
+TEST_F(PageContainerFixture, CaptionEditorKeyTable)
+{
+    struct Row
+    {
+        WORD vk;
+        bool bCtrl;
+        bool bCommitted; // the editor closed with the text stored
+        bool bForwarded; // the key went on to the container
+    };
+    const Row rows[] = {
+        {VK_DOWN, false, true, true},   {VK_UP, false, true, true},    {VK_NEXT, false, true, true},
+        {VK_PRIOR, false, true, true},  {VK_HOME, true, true, true},   {VK_END, true, true, true},
+        {VK_HOME, false, false, false}, {VK_END, false, false, false}, {VK_LEFT, false, false, false},
+    };
+    CreateBox(200, 200, Box::PCS_CAPTION_EDIT);
+    AddPage(100, 50, "First", false);
+    Layout();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "key " << row.vk << " ctrl " << row.bCtrl);
+        m_box.GetItemAt(0)->SetText("First");
+        m_box.m_keys.clear();
+        const HWND hEditor = m_box.EditItemCaption(m_box.GetItemAt(0));
+        ASSERT_TRUE(hEditor != nullptr);
+        EXPECT_EQ(0, ::GetWindowLongA(hEditor, GWL_STYLE) & ES_CENTER);
+        ::SetWindowTextA(hEditor, "Edited");
+        if (row.bCtrl)
+            KeyPress(row.vk, {VK_CONTROL});
+        else
+            KeyPress(row.vk);
+        Settle();
+        EXPECT_EQ(!row.bCommitted, ::IsWindow(hEditor) != FALSE);
+        EXPECT_STREQ(row.bCommitted ? "Edited" : "First", m_box.GetItemAt(0)->GetText());
+        EXPECT_EQ(row.bForwarded ? std::vector<WPARAM>({row.vk}) : std::vector<WPARAM>(), m_box.m_keys);
+        if (::IsWindow(hEditor))
+            ::DestroyWindow(hEditor);
+    }
+}
+
+TEST_F(PageContainerFixture, TruncatedCaptionGetsAToolTip)
+{
+    CreateBox(60, 200, Box::PCS_TOOLTIPS);
+    AddPage(50, 50, "A caption far too long for the box", false);
+    Layout();
+    const CPoint c0 = Caption(0).CenterPoint();
+    MouseMoveTo(Screen(c0.x, c0.y));
+    Settle();
+    EXPECT_EQ(m_box.GetItemAt(0), m_box.GetHotItem());
+    EXPECT_FALSE(m_box.GetContentExpandWnd().IsShown());
+    EXPECT_EQ(1, m_box.GetToolTipCtrl().GetToolCount());
+    MouseMoveTo(Screen(c0.x, 180));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return m_box.GetHotItem() == nullptr; }));
+    EXPECT_EQ(0, m_box.GetToolTipCtrl().GetToolCount());
+}
+
 TEST_F(PageContainerFixture, NoCaptionEditorWithoutTheStyleOrWhenHorizontal)
 {
     for (const DWORD dwStyle : {DWORD(0), DWORD(Box::PCS_CAPTION_EDIT | Box::PCS_HORIZONTAL)})

@@ -89,6 +89,13 @@ public:
         m_removed.push_back(nIndex);
         CExtPageContainerWnd::OnItemRemoved(nIndex, bDestroy, pItem);
     }
+    std::vector<WPARAM> m_keys;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN)
+            m_keys.push_back(wParam);
+        return CExtPageContainerWnd::WindowProc(message, wParam, lParam);
+    }
     void SetItemText(PAGE_ITEM_INFO* pItem, CString& strMember, LPCTSTR lpszText) override
     {
         ++m_nTextSets;
