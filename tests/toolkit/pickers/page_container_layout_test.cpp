@@ -160,6 +160,48 @@ TEST_F(PageContainerFixture, FillStyleGivesTheExpandedPageTheFreeRoom)
     EXPECT_FALSE(::IsWindowVisible(h2));
 }
 
+TEST_F(PageContainerFixture, HorizontalFillStyleFillsAlongX)
+{
+    CreateBox(300, 200, Box::PCS_FILL | Box::PCS_KEEP_EXPANDED | Box::PCS_NO_ANIMATION | Box::PCS_HORIZONTAL);
+    AddPage(40, 100, "One", false);
+    const HWND h1 = AddPage(40, 100, "Two", true);
+    AddPage(40, 100, "Three", false);
+    Layout();
+    const int T0 = Caption(0).Width(), T1 = Caption(1).Width(), T2 = Caption(2).Width();
+    EXPECT_EQ(CRect(0, 0, T0, 200), Caption(0));
+    EXPECT_EQ(CRect(T0 + 1, 0, T0 + 1 + T1, 200), Caption(1));
+    EXPECT_EQ(CRect(300 - T2, 0, 300, 200), Caption(2));
+    EXPECT_EQ(CRect(T0 + T1 + 2, 0, 300 - T2 - 2, 200), Page(1));
+    EXPECT_EQ(Page(1), CRect(test_support::WindowRectIn(h1, m_box.GetSafeHwnd())));
+}
+
+TEST_F(PageContainerFixture, InsertItemTakesTheWindowSizeAndHooksTheWindow)
+{
+    CreateBox(200, 300, 0);
+    const HWND hA = AddPage(70, 30, "A", false);
+    Layout();
+    const HWND hB = ::CreateWindowExA(0, PageClassName(), "", WS_CHILD, 0, 0, 90, 40, m_box.GetSafeHwnd(), nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(0, m_box.InsertItem(0, hB, "B", nullptr, true));
+    EXPECT_NE(0, m_box.GetPageContainerState() & Box::PCST_LAYOUT_PENDING);
+    EXPECT_EQ(CSize(90, 40), m_box.GetItemAt(0)->m_rcPreferred.Size());
+    EXPECT_EQ(1, m_box.FindItemByPageWindow(hA));
+    EXPECT_TRUE(m_box.IsHookedTo(hB));
+    EXPECT_EQ(2, m_box.InsertItem(99, hA, "A again", nullptr, false));
+    m_box.RemoveItems(2, 1, false, false);
+    EXPECT_EQ(-1, m_box.InsertItem(0, nullptr, "none"));
+    const HWND hDead = ::CreateWindowExA(0, PageClassName(), "", WS_CHILD, 0, 0, 10, 10, m_box.GetSafeHwnd(), nullptr,
+                                         ::GetModuleHandleA(nullptr), nullptr);
+    ::DestroyWindow(hDead);
+    EXPECT_EQ(-1, m_box.InsertItem(0, hDead, "dead"));
+    EXPECT_EQ(2, m_box.GetItemCount());
+    Layout();
+    EXPECT_EQ(40, Page(0).Height());
+    EXPECT_EQ(1, m_box.RemoveItems(0, 1, false, true));
+    EXPECT_FALSE(m_box.IsHookedTo(hB));
+    ::DestroyWindow(hB);
+}
+
 TEST_F(PageContainerFixture, ScrollingRangeAndEnsureVisible)
 {
     CreateBox(200, 300, 0);
