@@ -93,26 +93,12 @@ struct RibbonFrame
     }
     Bytes Save()
     {
-        CMemFile file(1024);
-        {
-            CArchive ar(&file, CArchive::store, 4096);
-            if (!ribbon.SerializeState(ar, false))
-                return Bytes();
-            ar.Close();
-        }
-        return test_support::MemFileBytes(file);
+        return test_support::StoreStateBytes([&](CArchive& ar) { return ribbon.SerializeState(ar, false); });
     }
     bool Load(const Bytes& bytes)
     {
-        Bytes copy = bytes;
-        CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-        bool bResult = false;
-        {
-            CArchive ar(&file, CArchive::load, 4096);
-            bResult = ribbon.SerializeState(ar, false);
-            ar.Abort();
-        }
-        file.Detach();
+        const bool bResult =
+            test_support::LoadStateBytes(bytes, [&](CArchive& ar) { return ribbon.SerializeState(ar, false); });
         test_support::PumpPending();
         return bResult;
     }

@@ -86,4 +86,36 @@ bool LoadMutatedTwice(Target& target, const StateBytes& restart, const StateByte
 // The whole content of the memory file.
 StateBytes MemFileBytes(CMemFile& file);
 
+// What serialize(ar) stores through a storing archive, or no bytes when it
+// answers false.
+template <class Serialize>
+StateBytes StoreStateBytes(Serialize serialize)
+{
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        if (!serialize(ar))
+            return StateBytes();
+        ar.Close();
+    }
+    return MemFileBytes(file);
+}
+
+// What serialize(ar) answers for a loading archive over a copy of the bytes
+// (the archive is abandoned after it, whatever it read).
+template <class Serialize>
+bool LoadStateBytes(const StateBytes& bytes, Serialize serialize)
+{
+    StateBytes copy = bytes;
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    bool bResult = false;
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        bResult = serialize(ar);
+        ar.Abort();
+    }
+    file.Detach();
+    return bResult;
+}
+
 } // namespace test_support

@@ -122,27 +122,13 @@ struct DockFrame
     }
     Bytes Save()
     {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            if (!CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true))
-                return Bytes();
-            ar.Close();
-        }
-        return test_support::MemFileBytes(file);
+        return test_support::StoreStateBytes(
+            [&](CArchive& ar) { return CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true); });
     }
     bool Load(const Bytes& bytes)
     {
-        Bytes copy = bytes;
-        CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-        bool bResult = false;
-        {
-            CArchive ar(&file, CArchive::load);
-            bResult = CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true);
-            ar.Abort();
-        }
-        file.Detach();
-        return bResult;
+        return test_support::LoadStateBytes(
+            bytes, [&](CArchive& ar) { return CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true); });
     }
     CRect ClientScreen()
     {
@@ -231,27 +217,11 @@ struct SiteFrame
     }
     Bytes Save()
     {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            if (!site.SerializeState(ar))
-                return Bytes();
-            ar.Close();
-        }
-        return test_support::MemFileBytes(file);
+        return test_support::StoreStateBytes([&](CArchive& ar) { return site.SerializeState(ar); });
     }
     bool Load(const Bytes& bytes)
     {
-        Bytes copy = bytes;
-        CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-        bool bResult = false;
-        {
-            CArchive ar(&file, CArchive::load);
-            bResult = site.SerializeState(ar);
-            ar.Abort();
-        }
-        file.Detach();
-        return bResult;
+        return test_support::LoadStateBytes(bytes, [&](CArchive& ar) { return site.SerializeState(ar); });
     }
 };
 
