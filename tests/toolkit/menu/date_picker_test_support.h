@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_window.h"
+#include "tests/toolkit/base/pinned_locale.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/date_picker_wnd.h"
 
@@ -15,25 +16,9 @@
 
 namespace date_picker_test {
 
-constexpr WORD kLangPortugueseBrazil = 0x0416;
-constexpr WORD kLangEnglishUS = 0x0409;
-
-// The resource manager answers the locale queries in one language for the
-// lifetime of the object.
-class PinnedLocale
-{
-public:
-    explicit PinnedLocale(WORD nLangId)
-    {
-        CExtResourceManager* pManager = new CExtResourceManager;
-        pManager->AllowCustomLang(true);
-        pManager->SetLangIdDesired(nLangId);
-        g_ResourceManager.InstallResourceManager(pManager);
-    }
-    ~PinnedLocale() { g_ResourceManager.InstallResourceManager(nullptr); }
-    PinnedLocale(const PinnedLocale&) = delete;
-    PinnedLocale& operator=(const PinnedLocale&) = delete;
-};
+using test_support::kLangEnglishUS;
+using test_support::kLangPortugueseBrazil;
+using test_support::PinnedLocale;
 
 inline COleDateTime Date(int nYear, int nMonth, int nDay)
 {

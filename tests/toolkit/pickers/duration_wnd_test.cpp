@@ -37,29 +37,11 @@ protected:
         ASSERT_TRUE(m_wnd.Create(&m_parent, CRect(10, 10, 330, 36), 100));
     }
 
-    // The texts of the visible items, in array order, joined by "|".
-    std::string Shown() const
-    {
-        std::string s;
-        for (INT_PTR i = 0; i < m_wnd.GetItemCount(); ++i)
-        {
-            const CExtDurationWnd::ITEM_INFO* pItem = m_wnd.GetItemAt(i);
-            if (!pItem->IsVisible())
-                continue;
-            if (!s.empty())
-                s += "|";
-            s += static_cast<LPCTSTR>(m_wnd.GetItemText(pItem));
-        }
-        return s;
-    }
+    std::string Shown() const { return ShownItems(m_wnd); }
 
     void Select(int nType) { m_wnd.SelectItem(m_wnd.FindItemOfType(nType)); }
     void Key(UINT vk) { m_wnd.SendMessage(WM_KEYDOWN, vk, 0); }
-    void Type(const char* pszDigits)
-    {
-        for (const char* p = pszDigits; *p != '\0'; ++p)
-            Key(static_cast<UINT>(*p));
-    }
+    void Type(const char* pszDigits) { SendKeyCodes(m_wnd, pszDigits); }
     int64_t Seconds() const { return m_wnd.GetDurationSeconds(); }
 
     PinnedLocale m_locale{kLangEnglishUS};

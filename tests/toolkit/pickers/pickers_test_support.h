@@ -7,6 +7,7 @@
 #include "framework/framework.h"
 
 #include "tests/support/test_window.h"
+#include "tests/toolkit/base/pinned_locale.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/pickers/duration_wnd.h"
 
@@ -17,24 +18,32 @@
 
 namespace pickers_test {
 
-constexpr WORD kLangEnglishUS = 0x0409;
-constexpr WORD kLangPortugueseBrazil = 0x0416;
+using test_support::kLangEnglishUS;
+using test_support::kLangPortugueseBrazil;
+using test_support::PinnedLocale;
 
-// The resource manager answers locale queries in one language while alive.
-class PinnedLocale
+// The texts of the editor's visible items, in array order, joined by "|".
+inline std::string ShownItems(const CExtDurationWnd& wnd)
 {
-public:
-    explicit PinnedLocale(WORD nLangId)
+    std::string s;
+    for (INT_PTR i = 0; i < wnd.GetItemCount(); ++i)
     {
-        CExtResourceManager* pManager = new CExtResourceManager;
-        pManager->AllowCustomLang(true);
-        pManager->SetLangIdDesired(nLangId);
-        g_ResourceManager.InstallResourceManager(pManager);
+        const CExtDurationWnd::ITEM_INFO* pItem = wnd.GetItemAt(i);
+        if (!pItem->IsVisible())
+            continue;
+        if (!s.empty())
+            s += "|";
+        s += static_cast<LPCTSTR>(wnd.GetItemText(pItem));
     }
-    ~PinnedLocale() { g_ResourceManager.InstallResourceManager(nullptr); }
-    PinnedLocale(const PinnedLocale&) = delete;
-    PinnedLocale& operator=(const PinnedLocale&) = delete;
-};
+    return s;
+}
+
+// Each character of the text as a WM_KEYDOWN of its own code.
+inline void SendKeyCodes(CWnd& wnd, const char* pszKeys)
+{
+    for (const char* p = pszKeys; *p != '\0'; ++p)
+        wnd.SendMessage(WM_KEYDOWN, static_cast<UINT>(*p), 0);
+}
 
 // The platform's own answer for the language.
 inline std::string LocaleText(WORD nLangId, LCTYPE nType)
