@@ -13,9 +13,11 @@
 //
 // The hash spreads neighbouring keys: each 32-bit half of the key's value
 // (integers and pointers; a key of 32 bits or less has a zero high half)
-// goes through one step of the Park-Miller minimal standard generator and
-// the two results are combined with XOR; the bucket is that modulo the table
-// size. Iteration visits the buckets in index order, each from its most
+// goes through one step of the Park-Miller minimal standard generator, and
+// the low half's result is combined by XOR with the high half's rotated by
+// 16 bits; the bucket is that modulo the table size. Without the rotation
+// the two halves would weigh alike: (c, r) and (r, c) would always share a
+// bucket and every cell of a grid's diagonal would fall into bucket 0. Iteration visits the buckets in index order, each from its most
 // recent association; no caller may rely on more of the order than that.
 #pragma once
 
@@ -199,7 +201,8 @@ protected:
             nKey = static_cast<ULONGLONG>(reinterpret_cast<UINT_PTR>(key));
         else
             nKey = static_cast<ULONGLONG>(key);
-        return ParkMillerStep(static_cast<UINT>(nKey)) ^ ParkMillerStep(static_cast<UINT>(nKey >> 32));
+        const UINT nHigh = ParkMillerStep(static_cast<UINT>(nKey >> 32));
+        return ParkMillerStep(static_cast<UINT>(nKey)) ^ ((nHigh << 16) | (nHigh >> 16));
     }
     // Doubles the table (keeps the old one when the new cannot be made).
     void Grow()

@@ -136,15 +136,21 @@ TEST(ExtHashMap, WindowHandlesToTexts)
     ASSERT_TRUE(map.Lookup(Handle(16 * 999), strText));
 }
 
-// Each half of a key through one Park-Miller step, the two combined with
-// XOR: 1 -> 16807, 16807 -> 282475249.
+UINT Rotate16(UINT n)
+{
+    return (n << 16) | (n >> 16);
+}
+
+// Each half of a key through one Park-Miller step (1 -> 16807,
+// 16807 -> 282475249), the high half's result rotated by 16 bits, the two
+// combined with XOR.
 TEST(ExtHashMap, SixtyFourBitKeysWeighBothHalves)
 {
     CExtHashMapT<ULONGLONG, ULONGLONG, int, int> map;
     EXPECT_EQ(0u, map.BucketOf(0));
     EXPECT_EQ(16807u % 17, map.BucketOf(1));
-    EXPECT_EQ(16807u % 17, map.BucketOf(1ull << 32));
-    EXPECT_EQ((16807u ^ 282475249u) % 17, map.BucketOf(1ull | (16807ull << 32)));
+    EXPECT_EQ(Rotate16(16807u) % 17, map.BucketOf(1ull << 32));
+    EXPECT_EQ((16807u ^ Rotate16(282475249u)) % 17, map.BucketOf(1ull | (16807ull << 32)));
     // The largest halves stay inside 31 bits.
     EXPECT_LT(map.BucketOf(~0ull), 17u);
     const ULONGLONG nColumn16 = 16, nRow16 = 16ull << 32;
@@ -201,12 +207,18 @@ TEST(ExtHashMap, TableGrowsWithTheCountKeepingNewestFirst)
     }
     for (int i = 1; i <= 240; ++i)
         EXPECT_EQ(1, seen[static_cast<size_t>(i)]) << i;
-    // The keys spread: the old hash put 225 of them into one bucket.
+    // The keys spread: (low / 16 + high / 16) put 225 of them into one
+    // bucket, a plain XOR of the two halves' steps 15 (it sends (c, r) and
+    // (r, c) to one bucket, and every (c, c) to bucket 0).
     std::vector<int> perBucket(map.GetHashTableSize(), 0);
     for (ULONGLONG nRow = 1; nRow <= 16; ++nRow)
         for (ULONGLONG nColumn = 1; nColumn <= 15; ++nColumn)
             ++perBucket[map.BucketOf(nColumn | (nRow << 32))];
-    EXPECT_LE(*std::max_element(perBucket.begin(), perBucket.end()), 16);
+    EXPECT_LE(*std::max_element(perBucket.begin(), perBucket.end()), 6);
+    std::vector<int> diagonal(map.GetHashTableSize(), 0);
+    for (ULONGLONG n = 1; n <= 15; ++n)
+        ++diagonal[map.BucketOf(n | (n << 32))];
+    EXPECT_LE(*std::max_element(diagonal.begin(), diagonal.end()), 2);
     for (ULONGLONG nRow = 1; nRow <= 16; ++nRow)
         for (ULONGLONG nColumn = 1; nColumn <= 15; ++nColumn)
             EXPECT_TRUE(map.RemoveKey(nColumn | (nRow << 32)));
