@@ -6,8 +6,9 @@
 // - GetCell for one screen (25 rows x 5 columns) of a sparse provider holding
 //   side x side cells (1000 x 1000 by default) beside std::unordered_map
 //   lookups of the same keys; target at most 3x. Measured twice: a screen in
-//   the middle of the grid, and the top-left screen, whose diagonal cells
-//   (column = row) share one bucket under the hash of the two halves;
+//   the middle of the grid, and the top-left screen with the diagonal cells
+//   (column = row), which a hash weighing both halves alike puts into one
+//   bucket;
 // - the time to create the side x side cells in the dense and in the sparse
 //   provider (GetCell with a runtime class), printed only.
 // Prints milliseconds or microseconds per round (best of five batches, or of
@@ -62,13 +63,34 @@ double Fill(CExtGridDataProvider& provider, ULONG nSide)
     return (Now() - t) * 1e3;
 }
 
-struct CScreenTimes
+// The 32-bit library's std::hash of a 64-bit key keeps only its low half
+// (the column), so each column's million rows would share a bucket there: the
+// second baseline folds the high half in.
+struct CFoldingHash
 {
-    double dProvider, dMap;
+    size_t operator()(ULONGLONG nKey) const { return static_cast<size_t>(nKey ^ ((nKey >> 32) * 0x9E3779B9u)); }
 };
 
+struct CScreenTimes
+{
+    double dProvider, dMap, dFoldingMap;
+};
+
+template <class MAP>
+double MeasureMap(const MAP& map, ULONG nFirstColumn, ULONG nFirstRow)
+{
+    return Measure(2000, [&](int) {
+        for (ULONG r = nFirstRow; r < nFirstRow + 25; ++r)
+            for (ULONG c = nFirstColumn; c < nFirstColumn + 5; ++c)
+                g_nSink +=
+                    reinterpret_cast<UINT_PTR>(map.find(CExtGridDataProviderSparse::MakeKey(c + 1, r + 1))->second);
+    });
+}
+
 CScreenTimes MeasureScreen(CExtGridDataProviderSparse& provider,
-                           const std::unordered_map<ULONGLONG, CExtGridCell*>& map, ULONG nFirstColumn, ULONG nFirstRow)
+                           const std::unordered_map<ULONGLONG, CExtGridCell*>& map,
+                           const std::unordered_map<ULONGLONG, CExtGridCell*, CFoldingHash>& foldingMap,
+                           ULONG nFirstColumn, ULONG nFirstRow)
 {
     CScreenTimes times;
     times.dProvider = Measure(2000, [&](int) {
@@ -76,13 +98,17 @@ CScreenTimes MeasureScreen(CExtGridDataProviderSparse& provider,
             for (ULONG c = nFirstColumn; c < nFirstColumn + 5; ++c)
                 g_nSink += reinterpret_cast<UINT_PTR>(provider.GetCell(c, r, nullptr, false));
     });
-    times.dMap = Measure(2000, [&](int) {
-        for (ULONG r = nFirstRow; r < nFirstRow + 25; ++r)
-            for (ULONG c = nFirstColumn; c < nFirstColumn + 5; ++c)
-                g_nSink +=
-                    reinterpret_cast<UINT_PTR>(map.find(CExtGridDataProviderSparse::MakeKey(c + 1, r + 1))->second);
-    });
+    times.dMap = MeasureMap(map, nFirstColumn, nFirstRow);
+    times.dFoldingMap = MeasureMap(foldingMap, nFirstColumn, nFirstRow);
     return times;
+}
+
+void PrintScreen(const char* pszWhich, const CScreenTimes& times)
+{
+    std::printf("GetCell of the %s 25 x 5 screen: sparse provider %.2f us; unordered_map %.2f us (ratio %.2f, "
+                "target <= 3), with both halves hashed %.2f us (ratio %.2f)\n",
+                pszWhich, times.dProvider, times.dMap, times.dProvider / times.dMap, times.dFoldingMap,
+                times.dProvider / times.dFoldingMap);
 }
 
 } // namespace
@@ -122,18 +148,17 @@ int main(int argc, char** argv)
 
     // One screen of the sparse provider against unordered_map.
     std::unordered_map<ULONGLONG, CExtGridCell*> map;
+    std::unordered_map<ULONGLONG, CExtGridCell*, CFoldingHash> foldingMap;
     map.reserve(static_cast<size_t>(nSide) * nSide);
+    foldingMap.reserve(static_cast<size_t>(nSide) * nSide);
     for (ULONG r = 0; r < nSide; ++r)
         for (ULONG c = 0; c < nSide; ++c)
-            map[CExtGridDataProviderSparse::MakeKey(c + 1, r + 1)] = sparse.GetCell(c, r, nullptr, false);
-    const CScreenTimes middle = MeasureScreen(sparse, map, nSide / 10, nSide / 2);
-    const CScreenTimes corner = MeasureScreen(sparse, map, 0, 0);
-    std::printf("GetCell of a 25 x 5 screen among %lu cells (middle): sparse provider %.2f us, unordered_map "
-                "%.2f us, ratio %.2f (target <= 3)\n",
-                static_cast<unsigned long>(nSide * nSide), middle.dProvider, middle.dMap,
-                middle.dProvider / middle.dMap);
-    std::printf("GetCell of the top-left 25 x 5 screen (its 5 diagonal cells share a bucket): sparse provider "
-                "%.2f us, unordered_map %.2f us, ratio %.2f\n",
-                corner.dProvider, corner.dMap, corner.dProvider / corner.dMap);
+        {
+            const ULONGLONG nKey = CExtGridDataProviderSparse::MakeKey(c + 1, r + 1);
+            map[nKey] = foldingMap[nKey] = sparse.GetCell(c, r, nullptr, false);
+        }
+    std::printf("%lu cells:\n", static_cast<unsigned long>(nSide * nSide));
+    PrintScreen("middle", MeasureScreen(sparse, map, foldingMap, nSide / 10, nSide / 2));
+    PrintScreen("top-left (with the diagonal)", MeasureScreen(sparse, map, foldingMap, 0, 0));
     return 0;
 }

@@ -41,8 +41,10 @@ public:
 
     explicit CExtHashMapT(INT_PTR nBlockSize = 10)
         : m_pHashTable(nullptr), m_pFreeList(nullptr), m_nHashTableSize(17), m_nCount(0), m_pBlocks(nullptr),
-          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10), m_nFirstTableSize(17)
-    {}
+          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10), m_nFirstTableSize(17), m_nTableReciprocal(0)
+    {
+        SetTableSize(17);
+    }
     ~CExtHashMapT() override { RemoveAll(); }
     CExtHashMapT(const CExtHashMapT&) = delete;
     CExtHashMapT& operator=(const CExtHashMapT&) = delete;
@@ -55,7 +57,7 @@ public:
     void InitHashTable(UINT nHashSize)
     {
         if (m_pHashTable == nullptr && nHashSize > 0)
-            m_nHashTableSize = m_nFirstTableSize = nHashSize;
+            SetTableSize(m_nFirstTableSize = nHashSize);
     }
 
     // Copies the key's value; false when the key is absent. Never allocates.
@@ -123,7 +125,7 @@ public:
             std::free(m_pHashTable);
             m_pHashTable = nullptr;
         }
-        m_nHashTableSize = m_nFirstTableSize;
+        SetTableSize(m_nFirstTableSize);
         m_nCount = 0;
         m_pFreeList = nullptr;
         if (m_pBlocks != nullptr)
@@ -179,7 +181,7 @@ public:
     }
 
     // The bucket of a key in a table of the current size.
-    UINT BucketOf(ARG_KEY key) const { return HashOf(key) % m_nHashTableSize; }
+    UINT BucketOf(ARG_KEY key) const { return ModuloTableSize(HashOf(key)); }
 
 protected:
     typedef typename std::remove_cv<typename std::remove_reference<ARG_KEY>::type>::type key_value_t;
@@ -204,6 +206,24 @@ protected:
         const UINT nHigh = ParkMillerStep(static_cast<UINT>(nKey >> 32));
         return ParkMillerStep(static_cast<UINT>(nKey)) ^ ((nHigh << 16) | (nHigh >> 16));
     }
+    // n modulo the table size. Where 128-bit products are cheap (x64) the
+    // remainder comes from a multiplication by the size's kept reciprocal
+    // (exact for every 32-bit n and size), which saves a division per
+    // lookup.
+    UINT ModuloTableSize(UINT n) const
+    {
+#if defined(__SIZEOF_INT128__)
+        const ULONGLONG nLow = m_nTableReciprocal * n;
+        return static_cast<UINT>((static_cast<unsigned __int128>(nLow) * m_nHashTableSize) >> 64);
+#else
+        return n % m_nHashTableSize;
+#endif
+    }
+    void SetTableSize(UINT nSize)
+    {
+        m_nHashTableSize = nSize;
+        m_nTableReciprocal = ~0ull / nSize + 1;
+    }
     // Doubles the table (keeps the old one when the new cannot be made).
     void Grow()
     {
@@ -214,7 +234,7 @@ protected:
         CAssoc** pNewTable = static_cast<CAssoc**>(std::calloc(nNewSize, sizeof(CAssoc*)));
         if (pNewTable == nullptr)
             return;
-        m_nHashTableSize = nNewSize;
+        SetTableSize(nNewSize);
         for (UINT nBucket = 0; nBucket < nOldSize; ++nBucket)
         {
             // Appended at the tails, so the old order stays.
@@ -327,5 +347,6 @@ protected:
     INT_PTR m_nCount;
     CPlex* m_pBlocks;
     INT_PTR m_nBlockSize;
-    UINT m_nFirstTableSize; // the size a new table starts with
+    UINT m_nFirstTableSize;       // the size a new table starts with
+    ULONGLONG m_nTableReciprocal; // 2^64 / table size, rounded up
 };

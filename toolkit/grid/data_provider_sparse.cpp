@@ -341,7 +341,7 @@ bool CExtGridDataProviderSparse::RemoveRows(ULONG nRowNo, ULONG nRemoveCount)
 CExtGridCell* CExtGridDataProviderSparse::GetCell(ULONG nColNo, ULONG nRowNo, CRuntimeClass* pInitRTC,
                                                   bool bAutoFindValue, bool bUseColumnDefaultValue)
 {
-    if (nColNo >= GetColumnCount() || nRowNo >= GetRowCount())
+    if (nColNo >= m_nColumnCountPlusOne - 1 || nRowNo >= m_nRowCountPlusOne - 1)
         return nullptr;
     const ULONGLONG nKey = MakeKey(nColNo + 1, nRowNo + 1);
     CExtGridCell* pCell = Stored(nKey);

@@ -262,6 +262,41 @@ TEST_P(ProviderContract, AssignCellRange)
     EXPECT_TRUE(provider.RemoveAllCells());
     EXPECT_EQ("<none>", At(3, 3));
     EXPECT_EQ(0, CTestGridCell::s_nLive - 1) << "only the source is left";
+    // New cells from a plain root source: of the runtime class when one is
+    // given, else a copy of the default (with the find-default flag), else a
+    // copy of the source; replace always copies the source. The sparse
+    // provider makes none.
+    CExtGridCell plain;
+    plain.ModifyStyle(0x8);
+    ASSERT_TRUE(provider.SetColumnDefaultCell(0, &source));
+    struct
+    {
+        bool bReplace;
+        CRuntimeClass* pClass;
+        bool bFindDefault;
+        bool bTestClass; // whether the new cell is a CTestGridCell
+    } made[] = {{false, RUNTIME_CLASS(CTestGridCell), true, true},
+                {false, nullptr, true, true},
+                {false, nullptr, false, false},
+                {true, RUNTIME_CLASS(CTestGridCell), true, false}};
+    for (const auto& row : made)
+    {
+        provider.RemoveAllCells();
+        EXPECT_TRUE(
+            provider.AssignCellRange(0, 0, 1, 1, &plain, row.bReplace, row.pClass, row.bFindDefault, true, &nCount));
+        CExtGridCell* pMade = provider.GetCell(0, 0, nullptr, false);
+        if (GetParam() == kSparse)
+        {
+            EXPECT_EQ(nullptr, pMade);
+            continue;
+        }
+        ASSERT_NE(nullptr, pMade);
+        EXPECT_EQ(row.bTestClass, pMade->IsKindOf(RUNTIME_CLASS(CTestGridCell)) != FALSE);
+        EXPECT_EQ(0x40000008u, pMade->GetStyle()) << "assigned from the source";
+        EXPECT_EQ(&provider, pMade->GetDataProvider());
+    }
+    provider.RemoveAllCells();
+    provider.DeleteColumnDefaultCells();
     ExpectConsistent();
 }
 
@@ -524,6 +559,11 @@ TEST(DenseProvider, RowsWithoutColumnsAndArraysOnDemand)
         storage.m_nBudget = 0;
         EXPECT_EQ(nullptr, provider.GetCell(1, 1, RUNTIME_CLASS(CTestGridCell)));
         storage.m_nBudget = -1;
+        // Emptied pages stay until the memory use is minimized.
+        provider.RemoveAllCells();
+        EXPECT_EQ(1u, cells.GetPageCount());
+        provider.MinimizeMemoryUsage();
+        EXPECT_EQ(0u, cells.GetPageCount());
     }
     EXPECT_EQ(0, CTestGridCell::s_nLive);
     cells.HeapMinimize();

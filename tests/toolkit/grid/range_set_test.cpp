@@ -137,6 +137,23 @@ TEST(GridRangeSet, EdgeCases)
     ASSERT_EQ(static_cast<INT_PTR>(parts.size()), set.GetSize());
     for (size_t i = 0; i < parts.size(); ++i)
         EXPECT_EQ(parts[i], set[static_cast<INT_PTR>(i)]) << i;
+    // Adding a range around an existing one adds its parts outside it in the
+    // same order; subtracting replaces a range in place, later ones follow.
+    CExtGridRangeSet around(CRect(1, 1, 1, 1));
+    around.AddRange(CRect(0, 0, 2, 2));
+    ASSERT_EQ(9, around.GetSize());
+    EXPECT_EQ(CRect(1, 1, 1, 1), around[0]);
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts[i], around[static_cast<INT_PTR>(i + 1)]) << i;
+    CExtGridRangeSet inPlace;
+    inPlace.Add(CRect(7, 7, 7, 7));
+    inPlace.Add(CRect(0, 0, 2, 0));
+    inPlace.Add(CRect(5, 5, 5, 5));
+    inPlace.SubtractRange(CRect(1, 0, 1, 0));
+    const std::vector<CRect> afterCut = {CRect(7, 7, 7, 7), CRect(0, 0, 0, 0), CRect(2, 0, 2, 0), CRect(5, 5, 5, 5)};
+    ASSERT_EQ(4, inPlace.GetSize());
+    for (size_t i = 0; i < afterCut.size(); ++i)
+        EXPECT_EQ(afterCut[i], inPlace[static_cast<INT_PTR>(i)]) << i;
     // Adding a range inside an existing one changes nothing; ranges that
     // only touch are not joined.
     CExtGridRangeSet touching(CRect(0, 0, 3, 3));
