@@ -88,7 +88,7 @@ bool CExtGridDataProvider::ForEachCellInRanges(const CExtGridRangeSet& rangeSet,
     try
     {
         const LONGLONG nColumns = GetColumnCount(), nRows = GetRowCount();
-        LONGLONG nWalkBase = 0;
+        ULONGLONG nWalkBase = 0; // the index counts modulo 2^32, as it is handed out
         for (INT_PTR nRange = 0; nRange < rangeSet.GetSize(); ++nRange)
         {
             // Every position counts in the walk index; only those inside the
@@ -105,8 +105,9 @@ bool CExtGridDataProvider::ForEachCellInRanges(const CExtGridRangeSet& rangeSet,
                                                   bAutoFindValue, bUseColumnDefaultValue);
                     if (pCell == nullptr)
                         continue;
-                    const ULONG nWalkIndex =
-                        static_cast<ULONG>(nWalkBase + (nRow - rc.top) * nWidth + (nColumn - rc.left));
+                    const ULONG nWalkIndex = static_cast<ULONG>(
+                        nWalkBase + static_cast<ULONGLONG>(nRow - rc.top) * static_cast<ULONGLONG>(nWidth) +
+                        static_cast<ULONGLONG>(nColumn - rc.left));
                     if (pnWalkIndex != nullptr)
                         *pnWalkIndex = nWalkIndex;
                     if (pnColNo != nullptr)
@@ -117,7 +118,7 @@ bool CExtGridDataProvider::ForEachCellInRanges(const CExtGridRangeSet& rangeSet,
                                                static_cast<ULONG>(nRow), rangeSet))
                         return false;
                 }
-            nWalkBase += nWidth * (LONGLONG(rc.bottom) - rc.top + 1);
+            nWalkBase += static_cast<ULONGLONG>(nWidth) * static_cast<ULONGLONG>(LONGLONG(rc.bottom) - rc.top + 1);
         }
     }
     catch (CException* pException)

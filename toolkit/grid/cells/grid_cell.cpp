@@ -237,7 +237,7 @@ bool CExtGridCell::SetExtentPercent(double dExtentPercent)
 
 // ---- cell memory --------------------------------------------------------------------
 
-void* CExtGridCell::operator new(size_t nSize, IMalloc* pMalloc, bool bThrow)
+void* CExtGridCell::AllocCellBlock(size_t nSize, IMalloc* pMalloc, bool bThrow)
 {
     void* pBlock = pMalloc != nullptr && nSize != 0 ? pMalloc->Alloc(nSize) : nullptr;
     if (pBlock == nullptr && bThrow)

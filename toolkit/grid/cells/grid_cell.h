@@ -79,8 +79,15 @@ public:
 
     // Cell memory: with an allocator and a size, the allocator's Alloc; a
     // failure (or no allocator) is null, or the memory exception when bThrow
-    // is set. The plain forms serve cells on the heap.
-    static void* operator new(size_t nSize, IMalloc* pMalloc, bool bThrow);
+    // is set. The plain forms serve cells on the heap. The compiler takes
+    // any operator new for one that never answers null unless built with
+    // -fcheck-new, so code that checks the answer calls AllocCellBlock, the
+    // operator's body, by name.
+    static void* AllocCellBlock(size_t nSize, IMalloc* pMalloc, bool bThrow);
+    static void* operator new(size_t nSize, IMalloc* pMalloc, bool bThrow)
+    {
+        return AllocCellBlock(nSize, pMalloc, bThrow);
+    }
     static void operator delete(void* pBlock, IMalloc* pMalloc, bool bThrow);
     static void* operator new(size_t nSize) { return ::operator new(nSize); }
     static void operator delete(void* pBlock) { ::operator delete(pBlock); }
@@ -95,7 +102,7 @@ protected:
     {
         if (pMalloc == nullptr)
             return CloneOnHeap(source);
-        void* pBlock = CExtGridCell::operator new(sizeof(T), pMalloc, false);
+        void* pBlock = AllocCellBlock(sizeof(T), pMalloc, false);
         if (pBlock == nullptr)
             return nullptr;
         T* pCopy = nullptr;
