@@ -1,13 +1,24 @@
 // CExtHashMapT: the toolkit's chained hash map. Buckets of singly linked
-// associations, the bucket table made at the first insertion and never
-// enlarged (17 buckets unless InitHashTable says otherwise before), the
-// associations taken from blocks (the framework's CPlex chain) through a
-// free list. A map that loses its last association frees all its memory.
+// associations, the bucket table made at the first insertion (17 buckets
+// unless InitHashTable says otherwise before), the associations taken from
+// blocks (the framework's CPlex chain) through a free list. A map that loses
+// its last association frees all its memory and starts again at its first
+// table size.
 //
-// The bucket of a key: pointers and handles by their value / 16; 64-bit
-// integers by (low half / 16 + high half / 16) in 32 bits; other integers
-// by their value / 16; always modulo the table size. Iteration visits the
-// buckets in index order, each from its most recent association.
+// The table grows with the map: when the count passes the number of buckets
+// the table doubles, so a lookup walks about one association whatever the
+// count (a grid's sparse provider keeps a million cells in one map). Bucket
+// b of the old table splits into buckets b and b + old size in their old
+// order, so each bucket still lists its associations newest first.
+//
+// The hash spreads neighbouring keys: each 32-bit half of the key's value
+// (integers and pointers; a key of 32 bits or less has a zero high half)
+// goes through one step of the Park-Miller minimal standard generator, and
+// the low half's result is combined by XOR with the high half's rotated by
+// 16 bits; the bucket is that modulo the table size. Without the rotation
+// the two halves would weigh alike: (c, r) and (r, c) would always share a
+// bucket and every cell of a grid's diagonal would fall into bucket 0. Iteration visits the buckets in index order, each from its most
+// recent association; no caller may rely on more of the order than that.
 #pragma once
 
 #include "framework/framework.h"
@@ -30,8 +41,10 @@ public:
 
     explicit CExtHashMapT(INT_PTR nBlockSize = 10)
         : m_pHashTable(nullptr), m_pFreeList(nullptr), m_nHashTableSize(17), m_nCount(0), m_pBlocks(nullptr),
-          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
-    {}
+          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10), m_nFirstTableSize(17), m_nTableReciprocal(0)
+    {
+        SetTableSize(17);
+    }
     ~CExtHashMapT() override { RemoveAll(); }
     CExtHashMapT(const CExtHashMapT&) = delete;
     CExtHashMapT& operator=(const CExtHashMapT&) = delete;
@@ -39,11 +52,12 @@ public:
     INT_PTR GetCount() const { return m_nCount; }
     bool IsEmpty() const { return m_nCount == 0; }
     UINT GetHashTableSize() const { return m_nHashTableSize; }
-    // The number of buckets of the next table (ignored while one exists).
+    // The number of buckets of the next table (ignored while one exists);
+    // it grows from there with the count.
     void InitHashTable(UINT nHashSize)
     {
         if (m_pHashTable == nullptr && nHashSize > 0)
-            m_nHashTableSize = nHashSize;
+            SetTableSize(m_nFirstTableSize = nHashSize);
     }
 
     // Copies the key's value; false when the key is absent. Never allocates.
@@ -71,6 +85,8 @@ public:
         pAssoc->nHashBucket = BucketOf(key);
         pAssoc->pNext = m_pHashTable[pAssoc->nHashBucket];
         m_pHashTable[pAssoc->nHashBucket] = pAssoc;
+        if (static_cast<UINT_PTR>(m_nCount) > m_nHashTableSize)
+            Grow();
         return pAssoc->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
@@ -109,6 +125,7 @@ public:
             std::free(m_pHashTable);
             m_pHashTable = nullptr;
         }
+        SetTableSize(m_nFirstTableSize);
         m_nCount = 0;
         m_pFreeList = nullptr;
         if (m_pBlocks != nullptr)
@@ -164,27 +181,77 @@ public:
     }
 
     // The bucket of a key in a table of the current size.
-    UINT BucketOf(ARG_KEY key) const { return HashOf(key) % m_nHashTableSize; }
+    UINT BucketOf(ARG_KEY key) const { return ModuloTableSize(HashOf(key)); }
 
 protected:
     typedef typename std::remove_cv<typename std::remove_reference<ARG_KEY>::type>::type key_value_t;
 
-    static UINT_PTR HashOf(ARG_KEY key)
+    // One step of the Park-Miller minimal standard generator (16807 modulo
+    // 2^31 - 1, by Schrage's method within 31 bits).
+    static UINT ParkMillerStep(UINT nValue)
     {
+        const LONG nSeed = static_cast<LONG>(nValue % 2147483647u);
+        LONG nNext = 16807 * (nSeed % 127773) - 2836 * (nSeed / 127773);
+        if (nNext < 0)
+            nNext += 2147483647;
+        return static_cast<UINT>(nNext);
+    }
+    static UINT HashOf(ARG_KEY key)
+    {
+        ULONGLONG nKey = 0;
         if constexpr (std::is_pointer<key_value_t>::value)
-        {
-            return reinterpret_cast<UINT_PTR>(key) >> 4;
-        }
-        else if constexpr (std::is_integral<key_value_t>::value && sizeof(key_value_t) == 8)
-        {
-            const ULONGLONG nKey = static_cast<ULONGLONG>(key);
-            return static_cast<UINT>(static_cast<UINT>(nKey) >> 4) +
-                   static_cast<UINT>(static_cast<UINT>(nKey >> 32) >> 4);
-        }
+            nKey = static_cast<ULONGLONG>(reinterpret_cast<UINT_PTR>(key));
         else
+            nKey = static_cast<ULONGLONG>(key);
+        const UINT nHigh = ParkMillerStep(static_cast<UINT>(nKey >> 32));
+        return ParkMillerStep(static_cast<UINT>(nKey)) ^ ((nHigh << 16) | (nHigh >> 16));
+    }
+    // n modulo the table size. Where 128-bit products are cheap (x64) the
+    // remainder comes from a multiplication by the size's kept reciprocal
+    // (exact for every 32-bit n and size), which saves a division per
+    // lookup.
+    UINT ModuloTableSize(UINT n) const
+    {
+#if defined(__SIZEOF_INT128__)
+        const ULONGLONG nLow = m_nTableReciprocal * n;
+        return static_cast<UINT>((static_cast<unsigned __int128>(nLow) * m_nHashTableSize) >> 64);
+#else
+        return n % m_nHashTableSize;
+#endif
+    }
+    void SetTableSize(UINT nSize)
+    {
+        m_nHashTableSize = nSize;
+        m_nTableReciprocal = ~0ull / nSize + 1;
+    }
+    // Doubles the table (keeps the old one when the new cannot be made).
+    void Grow()
+    {
+        const UINT nOldSize = m_nHashTableSize;
+        if (nOldSize > 0x7FFFFFFFu / sizeof(CAssoc*) / 2)
+            return;
+        const UINT nNewSize = nOldSize * 2;
+        CAssoc** pNewTable = static_cast<CAssoc**>(std::calloc(nNewSize, sizeof(CAssoc*)));
+        if (pNewTable == nullptr)
+            return;
+        SetTableSize(nNewSize);
+        for (UINT nBucket = 0; nBucket < nOldSize; ++nBucket)
         {
-            return static_cast<UINT_PTR>(key) >> 4;
+            // Appended at the tails, so the old order stays.
+            CAssoc** ppTail[2] = {&pNewTable[nBucket], &pNewTable[nBucket + nOldSize]};
+            for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr;)
+            {
+                CAssoc* pNext = pAssoc->pNext;
+                pAssoc->nHashBucket = BucketOf(pAssoc->key);
+                CAssoc**& ppAt = ppTail[pAssoc->nHashBucket == nBucket ? 0 : 1];
+                pAssoc->pNext = nullptr;
+                *ppAt = pAssoc;
+                ppAt = &pAssoc->pNext;
+                pAssoc = pNext;
+            }
         }
+        std::free(m_pHashTable);
+        m_pHashTable = pNewTable;
     }
 
     template <class T>
@@ -280,4 +347,6 @@ protected:
     INT_PTR m_nCount;
     CPlex* m_pBlocks;
     INT_PTR m_nBlockSize;
+    UINT m_nFirstTableSize;       // the size a new table starts with
+    ULONGLONG m_nTableReciprocal; // 2^64 / table size, rounded up
 };

@@ -1,11 +1,12 @@
 // The toolkit's general containers: the sortable array (sort, binary search,
 // ordered insertion) and the chained hash map (buckets, iteration order, the
-// archive form, 64-bit keys).
+// archive form, 64-bit keys, growth).
 #include <gtest/gtest.h>
 
 #include "toolkit/base/ext_array.h"
 #include "toolkit/base/ext_hash_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,12 +83,14 @@ TEST(ExtHashMap, WindowHandlesToTexts)
     CString strText;
     EXPECT_FALSE(map.Lookup(Handle(0x10), strText));
     EXPECT_FALSE(map.RemoveKey(Handle(0x10)));
-    // 0x10 / 16 = 1 and 0x120 / 16 = 18 share bucket 1 of 17.
-    EXPECT_EQ(map.BucketOf(Handle(0x10)), map.BucketOf(Handle(0x120)));
+    // 0x10 and 0x120 share a bucket of 17; 0x40 and 0x50 have later ones.
+    ASSERT_EQ(map.BucketOf(Handle(0x10)), map.BucketOf(Handle(0x120)));
+    ASSERT_LT(map.BucketOf(Handle(0x10)), map.BucketOf(Handle(0x40)));
+    ASSERT_LT(map.BucketOf(Handle(0x40)), map.BucketOf(Handle(0x50)));
     map.SetAt(Handle(0x10), "first");
     map.SetAt(Handle(0x120), "second");
-    map.SetAt(Handle(0x30), "third");
-    EXPECT_TRUE(map[Handle(0x40)].IsEmpty()); // a new association holds an empty text
+    map.SetAt(Handle(0x40), "third");
+    EXPECT_TRUE(map[Handle(0x50)].IsEmpty()); // a new association holds an empty text
     EXPECT_EQ(4, map.GetCount());
     ASSERT_TRUE(map.Lookup(Handle(0x10), strText));
     EXPECT_EQ(CString("first"), strText);
@@ -112,10 +115,10 @@ TEST(ExtHashMap, WindowHandlesToTexts)
     const Bytes bytes(p, p + nLength);
     std::free(p);
     const Bytes expected = {4,   0,   0x20, 1,   0,    0, 6, 's', 'e', 'c', 'o', 'n', 'd', 0x10, 0,    0, 0, 5, 'f',
-                            'i', 'r', 's',  't', 0x30, 0, 0, 0,   5,   't', 'h', 'i', 'r', 'd',  0x40, 0, 0, 0, 0};
+                            'i', 'r', 's',  't', 0x40, 0, 0, 0,   5,   't', 'h', 'i', 'r', 'd',  0x50, 0, 0, 0, 0};
     EXPECT_EQ(expected, bytes);
     CExtHashMapT<HWND, HWND, CString, LPCTSTR> loaded;
-    loaded.SetAt(Handle(0x50), "kept");
+    loaded.SetAt(Handle(0x60), "kept");
     CMemFile in(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
     CArchive ar(&in, CArchive::load);
     loaded.Serialize(ar);
@@ -123,24 +126,34 @@ TEST(ExtHashMap, WindowHandlesToTexts)
     ASSERT_TRUE(loaded.Lookup(Handle(0x120), strText));
     EXPECT_EQ(CString("second"), strText);
     // The last removal frees everything; the table is made again as before.
-    for (UINT_PTR n : {0x10u, 0x120u, 0x30u, 0x40u})
+    for (UINT_PTR n : {0x10u, 0x120u, 0x40u, 0x50u})
         EXPECT_TRUE(map.RemoveKey(Handle(n)));
     EXPECT_TRUE(map.IsEmpty());
     EXPECT_EQ(nullptr, map.GetStartPosition());
     for (UINT_PTR n = 1; n <= 1000; ++n)
         map[Handle(n * 16)] = "x";
     EXPECT_EQ(1000, map.GetCount());
-    EXPECT_EQ(17u, map.GetHashTableSize());
     ASSERT_TRUE(map.Lookup(Handle(16 * 999), strText));
 }
 
+UINT Rotate16(UINT n)
+{
+    return (n << 16) | (n >> 16);
+}
+
+// Each half of a key through one Park-Miller step (1 -> 16807,
+// 16807 -> 282475249), the high half's result rotated by 16 bits, the two
+// combined with XOR.
 TEST(ExtHashMap, SixtyFourBitKeysWeighBothHalves)
 {
     CExtHashMapT<ULONGLONG, ULONGLONG, int, int> map;
-    const ULONGLONG nColumn16 = 16, nRow16 = 16ull << 32;
-    EXPECT_EQ(map.BucketOf(nColumn16), map.BucketOf(nRow16));
     EXPECT_EQ(0u, map.BucketOf(0));
-    EXPECT_EQ(0u, map.BucketOf(15ull | (15ull << 32)));
+    EXPECT_EQ(16807u % 17, map.BucketOf(1));
+    EXPECT_EQ(Rotate16(16807u) % 17, map.BucketOf(1ull << 32));
+    EXPECT_EQ((16807u ^ Rotate16(282475249u)) % 17, map.BucketOf(1ull | (16807ull << 32)));
+    // The largest halves stay inside 31 bits.
+    EXPECT_LT(map.BucketOf(~0ull), 17u);
+    const ULONGLONG nColumn16 = 16, nRow16 = 16ull << 32;
     map[nColumn16] = 1;
     map[nRow16] = 2;
     int nValue = 0;
@@ -148,6 +161,68 @@ TEST(ExtHashMap, SixtyFourBitKeysWeighBothHalves)
     EXPECT_EQ(1, nValue);
     ASSERT_TRUE(map.Lookup(nRow16, nValue));
     EXPECT_EQ(2, nValue);
+}
+
+// The table doubles when the count passes it; every bucket keeps its
+// associations newest first; emptying the map starts it again at the size
+// InitHashTable gave.
+TEST(ExtHashMap, TableGrowsWithTheCountKeepingNewestFirst)
+{
+    CExtHashMapT<ULONGLONG, ULONGLONG, int, int> map;
+    map.InitHashTable(5);
+    EXPECT_EQ(5u, map.GetHashTableSize());
+    // The first 15 columns of 16 neighbouring rows (one-based cell keys).
+    int nInserted = 0;
+    for (ULONGLONG nRow = 1; nRow <= 16; ++nRow)
+        for (ULONGLONG nColumn = 1; nColumn <= 15; ++nColumn)
+        {
+            map[nColumn | (nRow << 32)] = ++nInserted;
+            EXPECT_LE(static_cast<UINT_PTR>(map.GetCount()), map.GetHashTableSize());
+        }
+    EXPECT_EQ(320u, map.GetHashTableSize()); // 5, 10, ..., 320
+    map.InitHashTable(7);                    // ignored while a table exists
+    EXPECT_EQ(320u, map.GetHashTableSize());
+    // Every key found; the iteration walks the buckets in order, newest
+    // first inside each, and meets every association once.
+    std::vector<int> seen(241, 0);
+    UINT nLastBucket = 0;
+    int nLastValue = 0;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;)
+    {
+        ULONGLONG nKey = 0;
+        int nValue = 0;
+        map.GetNextAssoc(pos, nKey, nValue);
+        int nFound = 0;
+        ASSERT_TRUE(map.Lookup(nKey, nFound));
+        EXPECT_EQ(nValue, nFound);
+        const UINT nBucket = map.BucketOf(nKey);
+        ASSERT_GE(nBucket, nLastBucket);
+        if (nBucket == nLastBucket && nLastValue != 0)
+        {
+            EXPECT_LT(nValue, nLastValue) << "newest first inside bucket " << nBucket;
+        }
+        nLastBucket = nBucket;
+        nLastValue = nValue;
+        ++seen[static_cast<size_t>(nValue)];
+    }
+    for (int i = 1; i <= 240; ++i)
+        EXPECT_EQ(1, seen[static_cast<size_t>(i)]) << i;
+    // The keys spread: (low / 16 + high / 16) put 225 of them into one
+    // bucket, a plain XOR of the two halves' steps 15 (it sends (c, r) and
+    // (r, c) to one bucket, and every (c, c) to bucket 0).
+    std::vector<int> perBucket(map.GetHashTableSize(), 0);
+    for (ULONGLONG nRow = 1; nRow <= 16; ++nRow)
+        for (ULONGLONG nColumn = 1; nColumn <= 15; ++nColumn)
+            ++perBucket[map.BucketOf(nColumn | (nRow << 32))];
+    EXPECT_LE(*std::max_element(perBucket.begin(), perBucket.end()), 6);
+    std::vector<int> diagonal(map.GetHashTableSize(), 0);
+    for (ULONGLONG n = 1; n <= 15; ++n)
+        ++diagonal[map.BucketOf(n | (n << 32))];
+    EXPECT_LE(*std::max_element(diagonal.begin(), diagonal.end()), 2);
+    for (ULONGLONG nRow = 1; nRow <= 16; ++nRow)
+        for (ULONGLONG nColumn = 1; nColumn <= 15; ++nColumn)
+            EXPECT_TRUE(map.RemoveKey(nColumn | (nRow << 32)));
+    EXPECT_EQ(5u, map.GetHashTableSize());
 }
 
 } // namespace

@@ -1,0 +1,433 @@
+#include "toolkit/grid/data_provider_memory.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CExtGridDataProviderMemory, CExtGridDataProviderBL)
+
+CExtGridDataProviderMemory::CExtGridDataProviderMemory(IMalloc* pBlockAlloc, IMalloc* pCellAlloc,
+                                                       IMalloc* pStorageAlloc, ULONG nBlockGranularity)
+    : m_pBlockAlloc(nullptr), m_pCellAlloc(nullptr), m_pStorageAlloc(nullptr),
+      m_nBlockGranularity(nBlockGranularity < 2 ? 1 : nBlockGranularity), m_nColumnCount(0), m_nRowCount(0),
+      m_pColumns(nullptr)
+{
+    m_dwProviderFlags |= PROVIDER_RESORT_COLUMNS | PROVIDER_RESORT_ROWS;
+    if (pBlockAlloc != nullptr)
+        (m_pBlockAlloc = pBlockAlloc)->AddRef();
+    if (pStorageAlloc != nullptr)
+        (m_pStorageAlloc = pStorageAlloc)->AddRef();
+    if (pCellAlloc != nullptr)
+        (m_pCellAlloc = pCellAlloc)->AddRef();
+    else
+        m_pCellAlloc = CreateCellAllocator(256, false, nullptr, true, 1);
+    bool bDirectBlocks = false;
+    if (m_pCellAlloc != nullptr && m_pBlockAlloc == nullptr)
+    {
+        if (m_nBlockGranularity > 1)
+        {
+            (m_pBlockAlloc = m_pCellAlloc)->AddRef();
+        }
+        else
+        {
+            m_pBlockAlloc = CreateCellAllocator(1, false, nullptr, true, 1);
+            bDirectBlocks = true;
+        }
+    }
+    if (m_pBlockAlloc != nullptr && m_pStorageAlloc == nullptr)
+    {
+        if (bDirectBlocks)
+            (m_pStorageAlloc = m_pBlockAlloc)->AddRef();
+        else
+            m_pStorageAlloc = CreateCellAllocator(1, false, nullptr, true, 1024);
+    }
+    if (m_pCellAlloc == nullptr || m_pBlockAlloc == nullptr || m_pStorageAlloc == nullptr)
+    {
+        for (IMalloc* pAlloc : {m_pBlockAlloc, m_pCellAlloc, m_pStorageAlloc})
+            if (pAlloc != nullptr)
+                pAlloc->Release();
+        AfxThrowMemoryException();
+    }
+}
+
+CExtGridDataProviderMemory::~CExtGridDataProviderMemory()
+{
+    RemoveAllCells();
+    if (m_pColumns != nullptr)
+    {
+        for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+            if (m_pColumns[nColumn] != nullptr)
+            {
+                DestroyCells(m_pColumns[nColumn], 0, m_nRowCount);
+                m_pStorageAlloc->Free(m_pColumns[nColumn]);
+            }
+        m_pStorageAlloc->Free(m_pColumns);
+        m_pColumns = nullptr;
+    }
+    DeleteColumnDefaultCells();
+    DeleteRowDefaultCells();
+    m_pBlockAlloc->Release();
+    m_pCellAlloc->Release();
+    m_pStorageAlloc->Release();
+}
+
+bool CExtGridDataProviderMemory::ArrayBytes(ULONG nCount, SIZE_T* pnBytes)
+{
+    if (static_cast<ULONGLONG>(nCount) * sizeof(void*) > static_cast<ULONGLONG>(static_cast<SIZE_T>(-1) >> 1))
+        return false;
+    *pnBytes = static_cast<SIZE_T>(nCount) * sizeof(void*);
+    return true;
+}
+
+void CExtGridDataProviderMemory::DestroyCells(CExtGridCell** pArray, ULONG nFirst, ULONG nCount)
+{
+    for (ULONG i = 0; i < nCount; ++i)
+        if (pArray[nFirst + i] != nullptr)
+        {
+            DestroyGridCell(pArray[nFirst + i], m_pCellAlloc);
+            pArray[nFirst + i] = nullptr;
+        }
+}
+
+CExtGridCell** CExtGridDataProviderMemory::ColumnArray(ULONG nColNo, bool bCreate)
+{
+    CExtGridCell** pArray = m_pColumns[nColNo];
+    if (pArray != nullptr || !bCreate || m_nRowCount == 0)
+        return pArray;
+    SIZE_T nBytes = 0;
+    if (!ArrayBytes(m_nRowCount, &nBytes))
+        return nullptr;
+    pArray = static_cast<CExtGridCell**>(m_pStorageAlloc->Alloc(nBytes));
+    if (pArray == nullptr)
+        return nullptr;
+    std::memset(pArray, 0, nBytes);
+    m_pColumns[nColNo] = pArray;
+    return pArray;
+}
+
+bool CExtGridDataProviderMemory::HasColumnArray(ULONG nColNo) const
+{
+    return nColNo < m_nColumnCount && m_pColumns[nColNo] != nullptr;
+}
+
+void* CExtGridDataProviderMemory::AllocBlock(INT_PTR nBlockSize)
+{
+    if (nBlockSize <= 0)
+        return nullptr;
+    const SIZE_T nSize = static_cast<SIZE_T>(nBlockSize);
+    const SIZE_T nRest = nSize % m_nBlockGranularity;
+    if (nRest != 0 && nSize > static_cast<SIZE_T>(-1) - (m_nBlockGranularity - nRest))
+        return nullptr;
+    return m_pBlockAlloc->Alloc(nRest == 0 ? nSize : nSize + (m_nBlockGranularity - nRest));
+}
+
+void CExtGridDataProviderMemory::FreeBlock(void* pBlock)
+{
+    if (pBlock != nullptr)
+        m_pBlockAlloc->Free(pBlock);
+}
+
+ULONG CExtGridDataProviderMemory::GetColumnCount() const
+{
+    return m_nColumnCount;
+}
+
+ULONG CExtGridDataProviderMemory::GetRowCount() const
+{
+    return m_nRowCount;
+}
+
+IMalloc* CExtGridDataProviderMemory::GetCellAllocator()
+{
+    return m_pCellAlloc;
+}
+
+void CExtGridDataProviderMemory::MinimizeMemoryUsage()
+{
+    m_pBlockAlloc->HeapMinimize();
+    m_pCellAlloc->HeapMinimize();
+    m_pStorageAlloc->HeapMinimize();
+}
+
+bool CExtGridDataProviderMemory::InsertColumns(ULONG nColNo, ULONG nInsertCount)
+{
+    bool bDone = false;
+    if (!CheckInsert(m_nColumnCount, nColNo, nInsertCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    const ULONG nNewCount = m_nColumnCount + nInsertCount;
+    SIZE_T nBytes = 0;
+    if (!ArrayBytes(nNewCount, &nBytes))
+        return false;
+    CExtGridCell*** pTable = static_cast<CExtGridCell***>(
+        m_pColumns == nullptr ? m_pStorageAlloc->Alloc(nBytes) : m_pStorageAlloc->Realloc(m_pColumns, nBytes));
+    if (pTable == nullptr)
+        return false;
+    std::memmove(pTable + nColNo + nInsertCount, pTable + nColNo,
+                 static_cast<SIZE_T>(m_nColumnCount - nColNo) * sizeof(void*));
+    std::memset(pTable + nColNo, 0, static_cast<SIZE_T>(nInsertCount) * sizeof(void*));
+    m_pColumns = pTable;
+    m_nColumnCount = nNewCount;
+    // The new columns get their arrays; those that cannot are made on demand.
+    for (ULONG i = 0; i < nInsertCount; ++i)
+        if (ColumnArray(nColNo + i, true) == nullptr)
+            break;
+    OnStructureChanged(true, true, nColNo, nInsertCount, true);
+    return true;
+}
+
+bool CExtGridDataProviderMemory::InsertRows(ULONG nRowNo, ULONG nInsertCount)
+{
+    bool bDone = false;
+    if (m_nColumnCount == 0 && nInsertCount != 0)
+    {
+        if (nInsertCount >= 0xFFFFFFFFu - m_nRowCount)
+            return false;
+        m_nRowCount += nInsertCount;
+        return true;
+    }
+    if (!CheckInsert(m_nRowCount, nRowNo, nInsertCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    const ULONG nOldCount = m_nRowCount, nNewCount = m_nRowCount + nInsertCount;
+    SIZE_T nOldBytes = 0, nNewBytes = 0;
+    if (!ArrayBytes(nNewCount, &nNewBytes) || !ArrayBytes(nOldCount, &nOldBytes))
+        return false;
+    for (ULONG nColumn = m_nColumnCount; nColumn-- > 0;)
+    {
+        if (m_pColumns[nColumn] == nullptr)
+            continue;
+        CExtGridCell** pArray = static_cast<CExtGridCell**>(m_pStorageAlloc->Realloc(m_pColumns[nColumn], nNewBytes));
+        if (pArray != nullptr)
+        {
+            m_pColumns[nColumn] = pArray;
+            continue;
+        }
+        // Back to the old size for the columns already grown.
+        for (ULONG nGrown = nColumn + 1; nGrown < m_nColumnCount; ++nGrown)
+        {
+            if (m_pColumns[nGrown] == nullptr)
+                continue;
+            void* pShrunk = nOldBytes == 0 ? nullptr : m_pStorageAlloc->Realloc(m_pColumns[nGrown], nOldBytes);
+            if (pShrunk != nullptr)
+                m_pColumns[nGrown] = static_cast<CExtGridCell**>(pShrunk);
+        }
+        return false;
+    }
+    for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+    {
+        CExtGridCell** pArray = m_pColumns[nColumn];
+        if (pArray == nullptr)
+            continue;
+        std::memmove(pArray + nRowNo + nInsertCount, pArray + nRowNo,
+                     static_cast<SIZE_T>(nOldCount - nRowNo) * sizeof(void*));
+        std::memset(pArray + nRowNo, 0, static_cast<SIZE_T>(nInsertCount) * sizeof(void*));
+    }
+    m_nRowCount = nNewCount;
+    OnStructureChanged(false, true, nRowNo, nInsertCount, true);
+    return true;
+}
+
+bool CExtGridDataProviderMemory::RemoveColumns(ULONG nColNo, ULONG nRemoveCount)
+{
+    bool bDone = false;
+    if (!CheckRemove(m_nColumnCount, nColNo, nRemoveCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    for (ULONG i = 0; i < nRemoveCount; ++i)
+    {
+        CExtGridCell** pArray = m_pColumns[nColNo + i];
+        if (pArray == nullptr)
+            continue;
+        DestroyCells(pArray, 0, m_nRowCount);
+        m_pStorageAlloc->Free(pArray);
+        m_pColumns[nColNo + i] = nullptr;
+    }
+    if (nRemoveCount == m_nColumnCount)
+    {
+        m_pStorageAlloc->Free(m_pColumns);
+        m_pColumns = nullptr;
+        m_nColumnCount = 0;
+        OnStructureChanged(true, false, 0, nRemoveCount, false);
+        return true;
+    }
+    std::memmove(m_pColumns + nColNo, m_pColumns + nColNo + nRemoveCount,
+                 static_cast<SIZE_T>(m_nColumnCount - nColNo - nRemoveCount) * sizeof(void*));
+    m_nColumnCount -= nRemoveCount;
+    // A table that cannot shrink keeps its larger block.
+    void* pShrunk = m_pStorageAlloc->Realloc(m_pColumns, static_cast<SIZE_T>(m_nColumnCount) * sizeof(void*));
+    if (pShrunk != nullptr)
+        m_pColumns = static_cast<CExtGridCell***>(pShrunk);
+    OnStructureChanged(true, false, nColNo, nRemoveCount, true);
+    return true;
+}
+
+bool CExtGridDataProviderMemory::RemoveRows(ULONG nRowNo, ULONG nRemoveCount)
+{
+    bool bDone = false;
+    if (!CheckRemove(m_nRowCount, nRowNo, nRemoveCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    if (nRemoveCount == m_nRowCount)
+    {
+        for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+            if (m_pColumns[nColumn] != nullptr)
+            {
+                DestroyCells(m_pColumns[nColumn], 0, m_nRowCount);
+                m_pStorageAlloc->Free(m_pColumns[nColumn]);
+                m_pColumns[nColumn] = nullptr;
+            }
+        m_nRowCount = 0;
+        OnStructureChanged(false, false, 0, nRemoveCount, false);
+        return true;
+    }
+    const ULONG nNewCount = m_nRowCount - nRemoveCount;
+    for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+    {
+        CExtGridCell** pArray = m_pColumns[nColumn];
+        if (pArray == nullptr)
+            continue;
+        DestroyCells(pArray, nRowNo, nRemoveCount);
+        std::memmove(pArray + nRowNo, pArray + nRowNo + nRemoveCount,
+                     static_cast<SIZE_T>(m_nRowCount - nRowNo - nRemoveCount) * sizeof(void*));
+        void* pShrunk = m_pStorageAlloc->Realloc(pArray, static_cast<SIZE_T>(nNewCount) * sizeof(void*));
+        if (pShrunk != nullptr)
+            m_pColumns[nColumn] = static_cast<CExtGridCell**>(pShrunk);
+    }
+    m_nRowCount = nNewCount;
+    OnStructureChanged(false, false, nRowNo, nRemoveCount, m_nColumnCount != 0);
+    return true;
+}
+
+CExtGridCell* CExtGridDataProviderMemory::GetCell(ULONG nColNo, ULONG nRowNo, CRuntimeClass* pInitRTC,
+                                                  bool bAutoFindValue, bool bUseColumnDefaultValue)
+{
+    if (nColNo >= m_nColumnCount || nRowNo >= m_nRowCount)
+        return nullptr;
+    CExtGridCell** pArray = m_pColumns[nColNo];
+    if (pArray != nullptr && pArray[nRowNo] != nullptr)
+        return pArray[nRowNo];
+    CExtGridCell* pDefault = nullptr;
+    if (pInitRTC == nullptr)
+    {
+        if (!bAutoFindValue)
+            return nullptr;
+        pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColNo) : GetRowDefaultCell(nRowNo);
+        if (pDefault == nullptr)
+            return nullptr;
+    }
+    pArray = ColumnArray(nColNo, true);
+    if (pArray == nullptr)
+        return nullptr;
+    CExtGridCell* pCell = MakeCell(m_pCellAlloc, pDefault, pInitRTC, bAutoFindValue);
+    pArray[nRowNo] = pCell;
+    return pCell;
+}
+
+bool CExtGridDataProviderMemory::AssignCellRange(ULONG nColNo, ULONG nRowNo, ULONG nColCount, ULONG nRowCount,
+                                                 const CExtGridCell* pCellSrc, bool bReplace, CRuntimeClass* pInitRTC,
+                                                 bool bAutoFindValue, bool bUseColumnDefaultValue,
+                                                 ULONG* pnAffectedCellCount)
+{
+    ULONG nAffected = 0;
+    if (pnAffectedCellCount != nullptr)
+        *pnAffectedCellCount = 0;
+    if (nColCount == 0 || nRowCount == 0 || nColNo >= m_nColumnCount || nColCount > m_nColumnCount - nColNo ||
+        nRowNo >= m_nRowCount || nRowCount > m_nRowCount - nRowNo)
+        return false;
+    bool bResult = true;
+    try
+    {
+        for (ULONG nColumn = nColNo; nColumn < nColNo + nColCount && bResult; ++nColumn)
+        {
+            CExtGridCell** pArray = ColumnArray(nColumn, pCellSrc != nullptr);
+            if (pArray == nullptr)
+            {
+                if (pCellSrc != nullptr)
+                    bResult = false;
+                continue;
+            }
+            for (ULONG nRow = nRowNo; nRow < nRowNo + nRowCount; ++nRow)
+            {
+                CExtGridCell*& pCell = pArray[nRow];
+                if (pCell != nullptr)
+                {
+                    if (pCellSrc == nullptr || !bReplace)
+                    {
+                        if (pCellSrc == nullptr)
+                        {
+                            CExtGridCell* pGone = pCell;
+                            pCell = nullptr;
+                            DestroyGridCell(pGone, m_pCellAlloc);
+                        }
+                        else
+                        {
+                            pCell->Assign(*pCellSrc);
+                        }
+                        ++nAffected;
+                        continue;
+                    }
+                    CExtGridCell* pGone = pCell;
+                    pCell = nullptr;
+                    DestroyGridCell(pGone, m_pCellAlloc);
+                }
+                else if (pCellSrc == nullptr)
+                {
+                    continue;
+                }
+                CExtGridCell* pDefault = nullptr;
+                if (!bReplace && bAutoFindValue)
+                    pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColumn) : GetRowDefaultCell(nRow);
+                pCell = MakeAssignedCell(m_pCellAlloc, *pCellSrc, pDefault, bReplace, pInitRTC);
+                if (pCell == nullptr)
+                {
+                    bResult = false;
+                    break;
+                }
+                ++nAffected;
+            }
+        }
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        bResult = false;
+    }
+    if (pnAffectedCellCount != nullptr)
+        *pnAffectedCellCount = nAffected;
+    return bResult;
+}
+
+bool CExtGridDataProviderMemory::SortApply(bool bColumns, IDataProviderEvents* pEvents)
+{
+    (void)bColumns;
+    (void)pEvents;
+    return false;
+}
+
+bool CExtGridDataProviderMemory::SortOrderSet(const CExtGridDataSortOrder& order, bool bColumns,
+                                              IDataProviderEvents* pEvents)
+{
+    (void)order;
+    (void)bColumns;
+    (void)pEvents;
+    return false;
+}
+
+bool CExtGridDataProviderMemory::SortOrderGet(CExtGridDataSortOrder& order, bool bColumns) const
+{
+    (void)order;
+    (void)bColumns;
+    return false;
+}
+
+bool CExtGridDataProviderMemory::MoveSeries(bool bColumns, ULONG nFrom, ULONG nTo, IDataProviderEvents* pEvents)
+{
+    (void)bColumns;
+    (void)nFrom;
+    (void)nTo;
+    (void)pEvents;
+    return false;
+}

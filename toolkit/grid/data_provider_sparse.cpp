@@ -1,0 +1,513 @@
+#include "toolkit/grid/data_provider_sparse.h"
+
+#include <utility>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CExtGridDataProviderSparse, CExtGridDataProvider)
+
+namespace {
+
+ULONG ColumnKeyOf(ULONGLONG nKey)
+{
+    return static_cast<ULONG>(nKey);
+}
+
+ULONG RowKeyOf(ULONGLONG nKey)
+{
+    return static_cast<ULONG>(nKey >> 32);
+}
+
+} // namespace
+
+CExtGridDataProviderSparse::CExtGridDataProviderSparse(IMalloc* pBlockAlloc, IMalloc* pCellAlloc,
+                                                       ULONG nBlockGranularity)
+    : m_pBlockAlloc(nullptr), m_pCellAlloc(nullptr), m_nBlockGranularity(nBlockGranularity < 2 ? 1 : nBlockGranularity),
+      m_nColumnCountPlusOne(1), m_nRowCountPlusOne(1), m_nOuterColumnCount(0), m_nOuterRowCount(0), m_mapPositions(10),
+      m_mapCells(10)
+{
+    m_dwProviderFlags |= PROVIDER_RESORT_COLUMNS | PROVIDER_RESORT_ROWS;
+    if (pBlockAlloc != nullptr)
+        (m_pBlockAlloc = pBlockAlloc)->AddRef();
+    if (pCellAlloc != nullptr)
+        (m_pCellAlloc = pCellAlloc)->AddRef();
+    else
+        m_pCellAlloc = CreateCellAllocator(256, false, nullptr, true, 1);
+    if (m_pCellAlloc != nullptr && m_pBlockAlloc == nullptr)
+    {
+        if (m_nBlockGranularity > 1)
+            (m_pBlockAlloc = m_pCellAlloc)->AddRef();
+        else
+            m_pBlockAlloc = CreateCellAllocator(1, false, nullptr, true, 1);
+    }
+    if (m_pCellAlloc == nullptr || m_pBlockAlloc == nullptr)
+    {
+        for (IMalloc* pAlloc : {m_pBlockAlloc, m_pCellAlloc})
+            if (pAlloc != nullptr)
+                pAlloc->Release();
+        AfxThrowMemoryException();
+    }
+}
+
+CExtGridDataProviderSparse::~CExtGridDataProviderSparse()
+{
+    RemoveAllCells();
+    DeleteColumnDefaultCells();
+    DeleteRowDefaultCells();
+    // Anything left (cells outside the counts cannot exist) goes too.
+    while (!m_mapCells.IsEmpty())
+    {
+        POSITION pos = m_mapCells.GetStartPosition();
+        CExtGridCell* pCell = nullptr;
+        ULONGLONG nKey = 0;
+        m_mapCells.GetNextAssoc(pos, pCell, nKey);
+        Destroy(nKey, pCell);
+    }
+    m_pBlockAlloc->Release();
+    m_pCellAlloc->Release();
+    m_mapPositions.RemoveAll();
+    m_mapCells.RemoveAll();
+}
+
+void* CExtGridDataProviderSparse::AllocBlock(INT_PTR nBlockSize)
+{
+    if (nBlockSize <= 0)
+        return nullptr;
+    const SIZE_T nSize = static_cast<SIZE_T>(nBlockSize);
+    const SIZE_T nRest = nSize % m_nBlockGranularity;
+    if (nRest != 0 && nSize > static_cast<SIZE_T>(-1) - (m_nBlockGranularity - nRest))
+        return nullptr;
+    return m_pBlockAlloc->Alloc(nRest == 0 ? nSize : nSize + (m_nBlockGranularity - nRest));
+}
+
+void CExtGridDataProviderSparse::FreeBlock(void* pBlock)
+{
+    if (pBlock != nullptr)
+        m_pBlockAlloc->Free(pBlock);
+}
+
+ULONG CExtGridDataProviderSparse::GetColumnCount() const
+{
+    return m_nColumnCountPlusOne - 1;
+}
+
+ULONG CExtGridDataProviderSparse::GetRowCount() const
+{
+    return m_nRowCountPlusOne - 1;
+}
+
+void CExtGridDataProviderSparse::MinimizeMemoryUsage() {}
+
+bool CExtGridDataProviderSparse::SetOuterItemCounts(ULONG nColumns, ULONG nRows)
+{
+    m_nOuterColumnCount = nColumns;
+    m_nOuterRowCount = nRows;
+    return false;
+}
+
+void CExtGridDataProviderSparse::GetOuterItemCounts(ULONG* pnColumns, ULONG* pnRows) const
+{
+    if (pnColumns != nullptr)
+        *pnColumns = m_nOuterColumnCount;
+    if (pnRows != nullptr)
+        *pnRows = m_nOuterRowCount;
+}
+
+// ---- the two maps ---------------------------------------------------------------------
+
+CExtGridCell* CExtGridDataProviderSparse::Stored(ULONGLONG nKey) const
+{
+    CExtGridCell* pCell = nullptr;
+    m_mapPositions.Lookup(nKey, pCell);
+    return pCell;
+}
+
+void CExtGridDataProviderSparse::Store(ULONGLONG nKey, CExtGridCell* pCell)
+{
+    try
+    {
+        m_mapPositions[nKey] = pCell;
+        m_mapCells[pCell] = nKey;
+    }
+    catch (CException*)
+    {
+        m_mapPositions.RemoveKey(nKey);
+        m_mapCells.RemoveKey(pCell);
+        DestroyGridCell(pCell, m_pCellAlloc);
+        throw;
+    }
+}
+
+void CExtGridDataProviderSparse::Destroy(ULONGLONG nKey, CExtGridCell* pCell)
+{
+    m_mapPositions.RemoveKey(nKey);
+    m_mapCells.RemoveKey(pCell);
+    DestroyGridCell(pCell, m_pCellAlloc);
+}
+
+bool CExtGridDataProviderSparse::AreMapsConsistent() const
+{
+    if (m_mapPositions.GetCount() != m_mapCells.GetCount())
+        return false;
+    for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+    {
+        ULONGLONG nKey = 0, nBack = 0;
+        CExtGridCell* pCell = nullptr;
+        m_mapPositions.GetNextAssoc(pos, nKey, pCell);
+        if (!m_mapCells.Lookup(pCell, nBack) || nBack != nKey || nKey == 0)
+            return false;
+    }
+    return true;
+}
+
+// ---- default cells ----------------------------------------------------------------------
+
+bool CExtGridDataProviderSparse::SetDefaultCell(ULONGLONG nKey, const CExtGridCell* pCell)
+{
+    CExtGridCell* pStored = Stored(nKey);
+    if (pCell == nullptr)
+    {
+        if (pStored == nullptr)
+            return false;
+        Destroy(nKey, pStored);
+        return true;
+    }
+    if (pStored == pCell)
+        return true;
+    CExtGridCell* pCopy = pCell->Clone(m_pCellAlloc);
+    if (pCopy == nullptr)
+        return false;
+    pCopy->SetDataProvider(this);
+    if (pStored != nullptr)
+        Destroy(nKey, pStored);
+    try
+    {
+        Store(nKey, pCopy);
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        return false;
+    }
+    return true;
+}
+
+bool CExtGridDataProviderSparse::SetRowDefaultCell(ULONG nRowNo, const CExtGridCell* pCell)
+{
+    return nRowNo < 0xFFFFFFFFu && SetDefaultCell(MakeKey(0, nRowNo + 1), pCell);
+}
+
+bool CExtGridDataProviderSparse::SetColumnDefaultCell(ULONG nColNo, const CExtGridCell* pCell)
+{
+    return nColNo < 0xFFFFFFFFu && SetDefaultCell(MakeKey(nColNo + 1, 0), pCell);
+}
+
+CExtGridCell* CExtGridDataProviderSparse::GetRowDefaultCell(ULONG nRowNo)
+{
+    return nRowNo < 0xFFFFFFFFu ? Stored(MakeKey(0, nRowNo + 1)) : nullptr;
+}
+
+CExtGridCell* CExtGridDataProviderSparse::GetColumnDefaultCell(ULONG nColNo)
+{
+    return nColNo < 0xFFFFFFFFu ? Stored(MakeKey(nColNo + 1, 0)) : nullptr;
+}
+
+void CExtGridDataProviderSparse::DeleteDefaultCells(bool bColumns)
+{
+    std::vector<std::pair<ULONGLONG, CExtGridCell*>> defaults;
+    for (POSITION pos = m_mapCells.GetStartPosition(); pos != nullptr;)
+    {
+        CExtGridCell* pCell = nullptr;
+        ULONGLONG nKey = 0;
+        m_mapCells.GetNextAssoc(pos, pCell, nKey);
+        if ((bColumns ? RowKeyOf(nKey) : ColumnKeyOf(nKey)) == 0)
+            defaults.emplace_back(nKey, pCell);
+    }
+    for (const auto& entry : defaults)
+        Destroy(entry.first, entry.second);
+}
+
+void CExtGridDataProviderSparse::DeleteRowDefaultCells()
+{
+    DeleteDefaultCells(false);
+}
+
+void CExtGridDataProviderSparse::DeleteColumnDefaultCells()
+{
+    DeleteDefaultCells(true);
+}
+
+// ---- structure ----------------------------------------------------------------------------
+
+void CExtGridDataProviderSparse::Rekey(bool bColumns, ULONG nFirstKey, ULONG nCount, bool bInsert)
+{
+    struct CMoved
+    {
+        CExtGridCell* pCell;
+        ULONGLONG nOldKey;
+        ULONGLONG nNewKey;
+    };
+    std::vector<CMoved> moved;
+    std::vector<CMoved> removed;
+    for (POSITION pos = m_mapCells.GetStartPosition(); pos != nullptr;)
+    {
+        CExtGridCell* pCell = nullptr;
+        ULONGLONG nKey = 0;
+        m_mapCells.GetNextAssoc(pos, pCell, nKey);
+        const ULONG nHalf = bColumns ? ColumnKeyOf(nKey) : RowKeyOf(nKey);
+        if (nHalf < nFirstKey)
+            continue;
+        ULONG nNewHalf = nHalf;
+        if (bInsert)
+            nNewHalf = nHalf + nCount;
+        else if (nHalf >= nFirstKey + nCount)
+            nNewHalf = nHalf - nCount;
+        else
+        {
+            removed.push_back({pCell, nKey, 0});
+            continue;
+        }
+        const ULONGLONG nNewKey = bColumns ? MakeKey(nNewHalf, RowKeyOf(nKey)) : MakeKey(ColumnKeyOf(nKey), nNewHalf);
+        moved.push_back({pCell, nKey, nNewKey});
+    }
+    // Out of the position map first, so the new keys never meet old ones;
+    // the freed associations serve the new keys.
+    for (const CMoved& entry : removed)
+        Destroy(entry.nOldKey, entry.pCell);
+    for (const CMoved& entry : moved)
+        m_mapPositions.RemoveKey(entry.nOldKey);
+    for (const CMoved& entry : moved)
+    {
+        m_mapCells[entry.pCell] = entry.nNewKey;
+        m_mapPositions[entry.nNewKey] = entry.pCell;
+    }
+}
+
+bool CExtGridDataProviderSparse::InsertColumns(ULONG nColNo, ULONG nInsertCount)
+{
+    bool bDone = false;
+    if (!CheckInsert(GetColumnCount(), nColNo, nInsertCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    Rekey(true, nColNo + 1, nInsertCount, true);
+    m_nColumnCountPlusOne += nInsertCount;
+    OnStructureChanged(true, true, nColNo, nInsertCount, true);
+    return true;
+}
+
+bool CExtGridDataProviderSparse::InsertRows(ULONG nRowNo, ULONG nInsertCount)
+{
+    bool bDone = false;
+    if (!CheckInsert(GetRowCount(), nRowNo, nInsertCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    Rekey(false, nRowNo + 1, nInsertCount, true);
+    m_nRowCountPlusOne += nInsertCount;
+    OnStructureChanged(false, true, nRowNo, nInsertCount, true);
+    return true;
+}
+
+bool CExtGridDataProviderSparse::RemoveColumns(ULONG nColNo, ULONG nRemoveCount)
+{
+    bool bDone = false;
+    if (!CheckRemove(GetColumnCount(), nColNo, nRemoveCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    const bool bAll = nRemoveCount == GetColumnCount();
+    Rekey(true, nColNo + 1, nRemoveCount, false);
+    m_nColumnCountPlusOne -= nRemoveCount;
+    OnStructureChanged(true, false, nColNo, nRemoveCount, !bAll);
+    return true;
+}
+
+bool CExtGridDataProviderSparse::RemoveRows(ULONG nRowNo, ULONG nRemoveCount)
+{
+    bool bDone = false;
+    if (!CheckRemove(GetRowCount(), nRowNo, nRemoveCount, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    const bool bAll = nRemoveCount == GetRowCount();
+    Rekey(false, nRowNo + 1, nRemoveCount, false);
+    m_nRowCountPlusOne -= nRemoveCount;
+    OnStructureChanged(false, false, nRowNo, nRemoveCount, !bAll);
+    return true;
+}
+
+// ---- cells ----------------------------------------------------------------------------------
+
+CExtGridCell* CExtGridDataProviderSparse::GetCell(ULONG nColNo, ULONG nRowNo, CRuntimeClass* pInitRTC,
+                                                  bool bAutoFindValue, bool bUseColumnDefaultValue)
+{
+    if (nColNo >= m_nColumnCountPlusOne - 1 || nRowNo >= m_nRowCountPlusOne - 1)
+        return nullptr;
+    const ULONGLONG nKey = MakeKey(nColNo + 1, nRowNo + 1);
+    CExtGridCell* pCell = Stored(nKey);
+    if (pCell != nullptr)
+        return pCell;
+    CExtGridCell* pDefault = nullptr;
+    if (pInitRTC == nullptr && bAutoFindValue)
+        pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColNo) : GetRowDefaultCell(nRowNo);
+    pCell = MakeCell(m_pCellAlloc, pDefault, pInitRTC, bAutoFindValue);
+    if (pCell != nullptr)
+        Store(nKey, pCell);
+    return pCell;
+}
+
+bool CExtGridDataProviderSparse::AssignCellRange(ULONG nColNo, ULONG nRowNo, ULONG nColCount, ULONG nRowCount,
+                                                 const CExtGridCell* pCellSrc, bool bReplace, CRuntimeClass* pInitRTC,
+                                                 bool bAutoFindValue, bool bUseColumnDefaultValue,
+                                                 ULONG* pnAffectedCellCount)
+{
+    (void)pInitRTC;
+    (void)bAutoFindValue;
+    (void)bUseColumnDefaultValue;
+    ULONG nAffected = 0;
+    if (pnAffectedCellCount != nullptr)
+        *pnAffectedCellCount = 0;
+    const ULONG nColumns = GetColumnCount(), nRows = GetRowCount();
+    if (nColCount == 0 || nRowCount == 0 || nColNo >= nColumns || nColCount > nColumns - nColNo || nRowNo >= nRows ||
+        nRowCount > nRows - nRowNo)
+        return false;
+    bool bResult = true;
+    try
+    {
+        std::vector<std::pair<ULONGLONG, CExtGridCell*>> inside;
+        for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+        {
+            ULONGLONG nKey = 0;
+            CExtGridCell* pCell = nullptr;
+            m_mapPositions.GetNextAssoc(pos, nKey, pCell);
+            const ULONG nColumnKey = ColumnKeyOf(nKey), nRowKey = RowKeyOf(nKey);
+            if (nColumnKey > nColNo && nColumnKey - 1 - nColNo < nColCount && nRowKey > nRowNo &&
+                nRowKey - 1 - nRowNo < nRowCount)
+                inside.emplace_back(nKey, pCell);
+        }
+        for (const auto& entry : inside)
+        {
+            if (pCellSrc == nullptr)
+            {
+                Destroy(entry.first, entry.second);
+            }
+            else if (bReplace)
+            {
+                Destroy(entry.first, entry.second);
+                CExtGridCell* pCopy = pCellSrc->Clone(m_pCellAlloc);
+                if (pCopy == nullptr)
+                {
+                    bResult = false;
+                    break;
+                }
+                pCopy->SetDataProvider(this);
+                Store(entry.first, pCopy);
+            }
+            else
+            {
+                entry.second->Assign(*pCellSrc);
+                entry.second->SetDataProvider(this);
+            }
+            ++nAffected;
+        }
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        bResult = false;
+    }
+    if (pnAffectedCellCount != nullptr)
+        *pnAffectedCellCount = nAffected;
+    return bResult;
+}
+
+bool CExtGridDataProviderSparse::ForEachCellInRanges(const CExtGridRangeSet& rangeSet,
+                                                     IDataProviderForEachCallBack* pCallBack, LPVOID pParam,
+                                                     ULONG* pnWalkIndex, ULONG* pnColNo, ULONG* pnRowNo,
+                                                     CRuntimeClass* pInitRTC, bool bAutoFindValue,
+                                                     bool bUseColumnDefaultValue)
+{
+    if (pInitRTC != nullptr || bAutoFindValue)
+        return CExtGridDataProvider::ForEachCellInRanges(rangeSet, pCallBack, pParam, pnWalkIndex, pnColNo, pnRowNo,
+                                                         pInitRTC, bAutoFindValue, bUseColumnDefaultValue);
+    if (pnWalkIndex != nullptr)
+        *pnWalkIndex = 0;
+    if (pnColNo != nullptr)
+        *pnColNo = static_cast<ULONG>(-1);
+    if (pnRowNo != nullptr)
+        *pnRowNo = static_cast<ULONG>(-1);
+    if (pCallBack == nullptr)
+        return false;
+    try
+    {
+        // The keys first: the callback may change the provider, so each cell
+        // is looked up again before it is reported.
+        std::vector<ULONGLONG> keys;
+        for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+        {
+            ULONGLONG nKey = 0;
+            CExtGridCell* pCell = nullptr;
+            m_mapPositions.GetNextAssoc(pos, nKey, pCell);
+            if (ColumnKeyOf(nKey) != 0 && RowKeyOf(nKey) != 0)
+                keys.push_back(nKey);
+        }
+        ULONG nWalkIndex = 0;
+        for (ULONGLONG nKey : keys)
+        {
+            const ULONG nColumn = ColumnKeyOf(nKey) - 1, nRow = RowKeyOf(nKey) - 1;
+            if (nColumn > 0x7FFFFFFFu || nRow > 0x7FFFFFFFu ||
+                !rangeSet.ContainsCell(CPoint(static_cast<LONG>(nColumn), static_cast<LONG>(nRow))))
+                continue;
+            CExtGridCell* pCell = Stored(nKey);
+            if (pCell == nullptr)
+                continue;
+            if (pnWalkIndex != nullptr)
+                *pnWalkIndex = nWalkIndex;
+            if (pnColNo != nullptr)
+                *pnColNo = nColumn;
+            if (pnRowNo != nullptr)
+                *pnRowNo = nRow;
+            if (!pCallBack->OnWalkCell(pParam, pCell, nWalkIndex, nColumn, nRow, rangeSet))
+                return false;
+            ++nWalkIndex;
+        }
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        return false;
+    }
+    return true;
+}
+
+bool CExtGridDataProviderSparse::SortApply(bool bColumns, IDataProviderEvents* pEvents)
+{
+    (void)bColumns;
+    (void)pEvents;
+    return false;
+}
+
+bool CExtGridDataProviderSparse::SortOrderSet(const CExtGridDataSortOrder& order, bool bColumns,
+                                              IDataProviderEvents* pEvents)
+{
+    (void)order;
+    (void)bColumns;
+    (void)pEvents;
+    return false;
+}
+
+bool CExtGridDataProviderSparse::SortOrderGet(CExtGridDataSortOrder& order, bool bColumns) const
+{
+    (void)order;
+    (void)bColumns;
+    return false;
+}
+
+bool CExtGridDataProviderSparse::MoveSeries(bool bColumns, ULONG nFrom, ULONG nTo, IDataProviderEvents* pEvents)
+{
+    (void)bColumns;
+    (void)nFrom;
+    (void)nTo;
+    (void)pEvents;
+    return false;
+}
