@@ -136,6 +136,42 @@ bool AddOurPrinter()
     return true;
 }
 
+// The print-setup dialog keeps a chosen paper as the driver's default (the
+// spooler's own record of the printer does not change); every test starts
+// from A4 again.
+bool ResetPaperToA4()
+{
+    char szName[sizeof kPrinterName];
+    std::memcpy(szName, kPrinterName, sizeof szName);
+    HANDLE hPrinter = nullptr;
+    if (!::OpenPrinterA(szName, &hPrinter, nullptr))
+        return false;
+    bool bOK = false;
+    const LONG cb = ::DocumentPropertiesA(nullptr, hPrinter, szName, nullptr, nullptr, 0);
+    if (cb > 0)
+    {
+        std::vector<BYTE> buffer(static_cast<size_t>(cb));
+        auto* pMode = reinterpret_cast<DEVMODEA*>(buffer.data());
+        if (::DocumentPropertiesA(nullptr, hPrinter, szName, pMode, nullptr, DM_OUT_BUFFER) == IDOK)
+        {
+            if (pMode->dmPaperSize == DMPAPER_A4)
+            {
+                bOK = true;
+            }
+            else
+            {
+                pMode->dmPaperSize = DMPAPER_A4;
+                pMode->dmFields = DM_PAPERSIZE;
+                bOK = ::DocumentPropertiesA(nullptr, hPrinter, szName, pMode, pMode,
+                                            DM_IN_BUFFER | DM_OUT_BUFFER | DM_UPDATE) == IDOK &&
+                      pMode->dmPaperSize == DMPAPER_A4;
+            }
+        }
+    }
+    ::ClosePrinter(hPrinter);
+    return bOK;
+}
+
 } // namespace
 
 const char* TestPrinterName()
@@ -156,7 +192,7 @@ bool InstallTestPrinter()
         return false;
     if (!IsDefault() && !::SetDefaultPrinterA(kPrinterName))
         return false;
-    return HasPrinter() && IsDefault();
+    return HasPrinter() && IsDefault() && ResetPaperToA4();
 }
 
 PrintedJob ReadPrintedJob(const std::string& strPath)

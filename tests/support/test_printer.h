@@ -16,7 +16,8 @@ const char* TestPrinterName();
 
 // Installs the printer when this prefix does not have it yet (the driver
 // with our PPD file, then the printer with a file as its port) and makes it
-// the default printer. True when the printer is there and is the default.
+// the default printer, with A4 as its default paper again when a print-setup
+// dialog kept another. True when the printer is there and is the default.
 bool InstallTestPrinter();
 
 // The file the printer's port writes a job to when the job names no output
