@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "framework/framework_ids.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/test_printer.h"
 
@@ -32,6 +33,35 @@ TEST(PrintInfo, DefaultsCoverEveryPageFromTheFirst)
     info.SetMaxPage(7);
     EXPECT_EQ(2u, info.GetMinPage());
     EXPECT_EQ(7u, info.GetMaxPage());
+}
+
+// The printing strings are the framework's resources, texts exactly so.
+TEST(PrintStrings, LoadWithTheirTexts)
+{
+    struct Case
+    {
+        UINT nID;
+        const char* pszText;
+    };
+    const Case cases[] = {
+        {61504, "on %1"},
+        {61507, "Page %u"},
+        {61509, "prn"},
+        {61510, "Output.prn"},
+        {61511, "Printer Files (*.prn)|*.prn|All Files (*.*)|*.*||"},
+        {61512, "Print to File"},
+        {61513, "to %1"},
+        {61702, "Could not start print job."},
+    };
+    for (const Case& c : cases)
+    {
+        CString str;
+        EXPECT_TRUE(str.LoadString(c.nID)) << c.nID;
+        EXPECT_STREQ(c.pszText, str) << c.nID;
+    }
+    CString strPort;
+    AfxFormatString1(strPort, AFX_IDS_PRINTONPORT, "LPT1:");
+    EXPECT_STREQ("on LPT1:", strPort);
 }
 
 TEST(PrintDialog, FormsAndHooks)

@@ -130,7 +130,9 @@ TEST_F(ScrollViewTest, BarsFollowTotalPageAndLine)
         EXPECT_EQ(CPoint(c.stepLine + c.stepPage), m_view.GetScrollPosition());
         m_view.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 33), 0);
         if (c.bVert)
+        {
             EXPECT_EQ(33, m_view.GetDeviceScrollPosition().y);
+        }
     }
 }
 
