@@ -363,14 +363,6 @@ void CPreviewDC::ClipToPage()
     ::DeleteObject(hRgn);
 }
 
-int CPreviewDC::SaveDC()
-{
-    int nResult = m_hAttribDC != nullptr ? ::SaveDC(m_hAttribDC) : 0;
-    if (m_hDC != nullptr && m_hDC != m_hAttribDC && ::SaveDC(m_hDC) != 0)
-        nResult = -1; // the levels differ: only the last save restores both
-    return nResult;
-}
-
 BOOL CPreviewDC::RestoreDC(int nSavedDC)
 {
     const BOOL bResult = CDC::RestoreDC(nSavedDC);

@@ -67,8 +67,10 @@ public:
 HDC AFXAPI AfxCreateDC(HGLOBAL hDevNames, HGLOBAL hDevMode);
 
 // What a print job or a preview carries from page to page. The print dialog
-// is owned and holds the page range: pages 1 to 0xFFFF (through the last
-// page) until the program knows better; printing starts at page 1.
+// is owned, with the printer DC in its m_pd.hDC (deleted with the record, not
+// its DEVMODE and DEVNAMES blocks, which are the application's), and holds
+// the page range: pages 1 to 0xFFFF (through the last page) until the
+// program knows better; printing starts at page 1.
 class CPrintInfo
 {
 public:
@@ -122,9 +124,10 @@ public:
     // else the printable area with no offset).
     void GetPageMetrics(CSize& sizePage, CPoint& ptOffset) const;
 
-    int SaveDC() override;
+    // After a restore the output DC follows the printer's mapping and font
+    // again (saving is CDC's: both DCs).
     BOOL RestoreDC(int nSavedDC) override;
-    CFont* SelectObject(CFont* pFont);
+    CFont* SelectObject(CFont* pFont) override;
     using CDC::SelectObject;
     CGdiObject* SelectStockObject(int nIndex) override;
 

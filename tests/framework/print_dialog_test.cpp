@@ -115,7 +115,7 @@ TEST_F(PrintDialogTest, DefaultsNameTheTestPrinter)
     EXPECT_EQ(0u, dlg.m_pd.Flags & PD_RETURNDEFAULT);
     EXPECT_STREQ(test_support::TestPrinterName(), dlg.GetDeviceName());
     EXPECT_STREQ(test_support::TestPrinterPortFile().c_str(), dlg.GetPortName());
-    EXPECT_FALSE(dlg.GetDriverName().IsEmpty());
+    EXPECT_STREQ("wineps.drv", dlg.GetDriverName());
     LPDEVMODE pMode = dlg.GetDevMode();
     ASSERT_NE(nullptr, pMode);
     EXPECT_STREQ(test_support::TestPrinterName(), reinterpret_cast<const char*>(pMode->dmDeviceName));

@@ -146,6 +146,28 @@ TEST_F(PreviewDCTest, ThePrintersMappingIsMirrored)
     ExpectInkAt(dib, CRect(nInch, nInch, 2 * nInch, 2 * nInch));
 }
 
+// A restored state is the printer's as saved, at the scale set since.
+TEST_F(PreviewDCTest, RestoreKeepsTheCurrentScale)
+{
+    DibTarget dib(400, 400);
+    CPreviewDC dc;
+    dc.SetAttribDC(m_hPrinter);
+    dc.SetOutputDC(dib.hdc());
+    dc.SetScaleRatio(1, 2);
+    const int nSaved = dc.SaveDC();
+    ASSERT_NE(0, nSaved);
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SetScaleRatio(1, 4);
+    ASSERT_TRUE(dc.RestoreDC(nSaved));
+    EXPECT_EQ(MM_TEXT, dc.GetMapMode());
+    CBrush brush(kInk);
+    CRect rect(600, 600, 1200, 1200);
+    dc.FillRect(&rect, &brush);
+    dc.ReleaseOutputDC();
+    const int n = Scaled(600, dib.hdc(), m_hPrinter, 1, 4);
+    ExpectInkAt(dib, CRect(n, n, 2 * n, 2 * n));
+}
+
 TEST_F(PreviewDCTest, QueriesAndTextAnswerFromThePrinter)
 {
     DibTarget dib(300, 300);
