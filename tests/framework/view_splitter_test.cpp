@@ -171,6 +171,41 @@ TEST_F(SplitterTest, SharedBarsServeThePanesOfTheirRowAndColumn)
     EXPECT_EQ(2, Pane(0, 1)->m_nScrolls);
 }
 
+// A column's new size by the tracker's place: below its minimum the column is
+// hidden (a static splitter deletes nothing); a last column left with less
+// than its minimum is hidden and its room goes to the one before.
+TEST_F(SplitterTest, TrackedSizesHideColumnsBelowTheirMinimum)
+{
+    CreateOneByTwo(WS_CHILD | WS_VISIBLE);
+    m_splitter.SetColumnInfo(1, 0, 30);
+    struct Case
+    {
+        int xTracker; // splitter client coordinates
+        int cxFirst;  // the first column's width after the layout
+        int xSecond;  // where the second column starts
+        int cxSecond;
+    };
+    const Case cases[] = {
+        {162, 160, 169, kCx - 2 - 169},
+        {8, 0, 9, kCx - 2 - 9},      // 6 < 10: hidden
+        {362, 360 + 29 + 2, 400, 0}, // 29 left < 30: the second hidden
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.xTracker);
+        m_splitter.TrackColumnSize(c.xTracker, 0);
+        m_splitter.RecalcLayout();
+        EXPECT_EQ(2, m_splitter.GetColumnCount());
+        const CRect rectFirst = PaneRect(0, 0);
+        const CRect rectSecond = PaneRect(0, 1);
+        EXPECT_EQ(c.cxFirst, rectFirst.Width());
+        EXPECT_EQ(c.xSecond, rectSecond.left);
+        EXPECT_EQ(c.cxSecond, rectSecond.Width());
+        m_splitter.SetColumnInfo(0, 120, 10); // from the start again
+        m_splitter.RecalcLayout();
+    }
+}
+
 // A bar dragged with the mouse: the derived tracker is drawn, the release
 // stops tracking accepting it, and the column takes the new width.
 TEST_F(SplitterTest, DraggingABarEndsInStopTrackingTrue)
