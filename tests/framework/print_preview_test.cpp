@@ -255,6 +255,13 @@ public:
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 };
 
+int g_nPreviewCloses = 0;
+
+void CALLBACK ClosePreview(CFrameWnd*)
+{
+    ++g_nPreviewCloses;
+}
+
 TEST(PreviewMode, BarsMenuAcceleratorsAndPanesComeBack)
 {
     const UINT kPreviewID = 1234;
@@ -314,6 +321,13 @@ TEST(PreviewMode, BarsMenuAcceleratorsAndPanesComeBack)
     EXPECT_FALSE(pPane->IsWindowVisible());
     pFrame->GetClientRect(&rectClient); // the menu went: the client grew
     EXPECT_EQ(rectClient, CRect(test_support::WindowRectIn(pPreview->m_hWnd, hFrame)));
+
+    // Closing the frame meanwhile closes the preview instead.
+    state.lpfnCloseProc = &ClosePreview;
+    g_nPreviewCloses = 0;
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, g_nPreviewCloses);
+    ASSERT_TRUE(::IsWindow(hFrame));
 
     pFrame->OnSetPreviewMode(FALSE, &state);
     EXPECT_FALSE(pFrame->IsPrintPreview());

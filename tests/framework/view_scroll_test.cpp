@@ -215,6 +215,30 @@ TEST_F(ScrollViewTest, WheelScrollsTheSystemsLines)
     EXPECT_EQ(CPoint(static_cast<int>(nLines) * 5, 0), m_view.GetScrollPosition());
 }
 
+// Sizing the view shows and hides the bars and keeps the position in range.
+TEST_F(ScrollViewTest, SizingFollowsTheBars)
+{
+    m_view.SetScrollSizes(MM_TEXT, CSize(300, 300));
+    ASSERT_TRUE(HasBar(WS_HSCROLL));
+    ASSERT_TRUE(HasBar(WS_VSCROLL));
+    m_view.OnScroll(MAKEWORD(SB_BOTTOM, SB_BOTTOM), 0);
+    const CPoint ptEnd = m_view.GetScrollPosition();
+    EXPECT_EQ(CPoint(300 - (kCx - ::GetSystemMetrics(SM_CXVSCROLL)), 300 - (kCy - ::GetSystemMetrics(SM_CYHSCROLL))),
+              ptEnd);
+    // Taller: the vertical range shrinks under the position.
+    m_view.MoveWindow(0, 0, kCx, 250);
+    ASSERT_TRUE(HasBar(WS_VSCROLL));
+    EXPECT_EQ(300 - (250 - ::GetSystemMetrics(SM_CYHSCROLL)), m_view.GetScrollPosition().y);
+    // Large enough: no bars, back at the origin.
+    m_view.MoveWindow(0, 0, 320, 320);
+    EXPECT_FALSE(HasBar(WS_HSCROLL));
+    EXPECT_FALSE(HasBar(WS_VSCROLL));
+    EXPECT_EQ(CPoint(0, 0), m_view.GetScrollPosition());
+    m_view.MoveWindow(0, 0, kCx, kCy);
+    EXPECT_TRUE(HasBar(WS_HSCROLL));
+    EXPECT_TRUE(HasBar(WS_VSCROLL));
+}
+
 // A parent that lays its panes out itself gives the room for the content.
 TEST_F(ScrollViewTest, TheParentsRoomDecidesTheBars)
 {
