@@ -12,6 +12,7 @@
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 namespace {
@@ -32,7 +33,8 @@ void FreeString(LPCTSTR& s)
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_hInstance(nullptr), m_hPrevInstance(nullptr), m_lpCmdLine(nullptr), m_nCmdShow(SW_SHOWNORMAL),
       m_pszAppName(DupString(lpszAppName)), m_pszRegistryKey(nullptr), m_pszExeName(nullptr),
-      m_pszHelpFilePath(nullptr), m_pszProfileName(nullptr), m_bHelpMode(FALSE), m_pRecentFileList(nullptr)
+      m_pszHelpFilePath(nullptr), m_pszProfileName(nullptr), m_bHelpMode(FALSE), m_pRecentFileList(nullptr),
+      m_hDevMode(nullptr), m_hDevNames(nullptr), m_pCmdInfo(nullptr)
 {
     m_bAutoDelete = FALSE; // a global object
     AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
@@ -56,6 +58,10 @@ CWinApp::~CWinApp()
     FreeString(m_pszExeName);
     FreeString(m_pszHelpFilePath);
     FreeString(m_pszProfileName);
+    if (m_hDevMode != nullptr)
+        ::GlobalFree(m_hDevMode);
+    if (m_hDevNames != nullptr)
+        ::GlobalFree(m_hDevNames);
 }
 
 CWinApp* AFXAPI AfxGetApp()

@@ -11,6 +11,34 @@
 #include "framework/thread.h"
 
 class CDocTemplate;
+class CDC;
+class CPrintDialog;
+
+// What the program's command line asks for (CWinApp::ParseCommandLine). The
+// shell prints a document with "/p file" and to a given printer with
+// "/pt file printer driver port".
+class CCommandLineInfo : public CObject
+{
+public:
+    CCommandLineInfo();
+
+    enum
+    {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileNothing = -1
+    } m_nShellCommand;
+
+    CString m_strFileName;
+    CString m_strPrinterName;
+    CString m_strDriverName;
+    CString m_strPortName;
+
+    // One parameter of the command line, without its '/' or '-' when bFlag.
+    virtual void ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL bLast);
+};
 
 // Most-recently-used file names, kept in the profile as
 // <section>\<entry format % n> (n from 1).
@@ -91,6 +119,28 @@ public:
     // *ppData is allocated with new[] (caller deletes it); FALSE when absent.
     BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
+
+    // The printer: DEVMODE and DEVNAMES blocks of the printer the user chose
+    // (nullptr until a printer is known). Owned: freed when replaced and
+    // when the application object goes.
+    HGLOBAL m_hDevMode;
+    HGLOBAL m_hDevNames;
+    // The command line ParseCommandLine read last (not owned), which the
+    // direct-print command reads for the print-to printer.
+    CCommandLineInfo* m_pCmdInfo;
+
+    // The remembered printer, else the system's default printer (then
+    // remembered), into pPrintDlg's hDevMode and hDevNames (the application's
+    // own handles: the caller does not free them). FALSE without any printer.
+    virtual BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // A DC of that printer attached to dc (its previous DC deleted).
+    virtual BOOL CreatePrinterDC(CDC& dc);
+    // Runs pPD on the application's printer; on IDOK its choice becomes the
+    // application's printer (the previous handles are freed once).
+    INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // ID_FILE_PRINT_SETUP: the print-setup dialog, keeping the choice.
+    afx_msg void OnFilePrintSetup();
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
 
     // Document templates: this layer registers none.
     POSITION GetFirstDocTemplatePosition() const { return nullptr; }

@@ -1798,6 +1798,18 @@ CCommonDialog::CCommonDialog(CWnd* pParentWnd) : CDialog()
     m_pParentWnd = pParentWnd;
 }
 
+void CCommonDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    Default();
+}
+
+void CCommonDialog::OnCancel()
+{
+    Default();
+}
+
 CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd)
 {

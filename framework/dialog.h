@@ -103,6 +103,11 @@ class CCommonDialog : public CDialog
     DECLARE_DYNAMIC(CCommonDialog)
 public:
     explicit CCommonDialog(CWnd* pParentWnd);
+
+    // While the object is attached to a platform common dialog
+    // (AfxCommDlgProc), OK and Cancel are the platform dialog's to handle.
+    void OnOK() override;
+    void OnCancel() override;
 };
 
 class CFontDialog : public CCommonDialog

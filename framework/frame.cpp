@@ -1,4 +1,5 @@
 #include "framework/frame.h"
+#include "framework/print.h"
 
 #include "framework/app.h"
 #include "framework/controlbar.h"
@@ -158,7 +159,8 @@ END_MESSAGE_MAP()
 CFrameWnd::CFrameWnd()
     : m_bAutoMenuEnable(TRUE), m_nWindow(-1), m_pFloatingFrameClass(nullptr), m_pNotifyHook(nullptr), m_nIdleFlags(0),
       m_bInRecalcLayout(FALSE), m_nIDHelp(0), m_nIDTracking(0), m_nIDLastMessage(0), m_bHelpMode(FALSE),
-      m_nShowDelay(-1), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_hMenuAlt(nullptr), m_pViewActive(nullptr)
+      m_nShowDelay(-1), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_hMenuAlt(nullptr), m_pViewActive(nullptr),
+      m_pPreviewState(nullptr)
 {
     m_rectBorder.SetRectEmpty();
     AfxAddFrameWnd(this);
@@ -323,7 +325,85 @@ void CFrameWnd::OnDestroy()
 
 void CFrameWnd::OnClose()
 {
+    // In print preview closing the frame ends the preview (the preview's
+    // close procedure), when it gave one.
+    if (m_pPreviewState != nullptr && m_pPreviewState->lpfnCloseProc != nullptr)
+    {
+        m_pPreviewState->lpfnCloseProc(this);
+        return;
+    }
     DestroyWindow();
+}
+
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    ASSERT(pState != nullptr);
+    if (bPreview)
+    {
+        if (m_pPreviewState != nullptr)
+            return;
+        m_pPreviewState = pState;
+        pState->hWndFocus = ::GetFocus();
+        pState->dwStates = 0;
+        m_listPreviewHiddenBars.RemoveAll();
+        for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;)
+        {
+            CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+            if (pBar->IsDockBar() || (pBar->GetStyle() & WS_VISIBLE) == 0)
+                continue;
+            const UINT nID = pBar->GetDlgCtrlID();
+            if (nID >= AFX_IDW_CONTROLBAR_FIRST && nID < AFX_IDW_CONTROLBAR_FIRST + 32)
+                pState->dwStates |= AFX_CONTROLBAR_MASK(nID);
+            m_listPreviewHiddenBars.AddTail(pBar);
+            ShowControlBar(pBar, FALSE, FALSE);
+        }
+        // The preview takes the main pane's place.
+        if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST))
+        {
+            if (pState->nIDMainPane != AFX_IDW_PANE_FIRST)
+            {
+                pPane->ShowWindow(SW_HIDE);
+                pPane->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
+            }
+        }
+        if (CWnd* pPreview = GetDlgItem(static_cast<int>(pState->nIDMainPane)))
+            pPreview->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+        pState->hMenu = ::GetMenu(m_hWnd);
+        if (pState->hMenu != nullptr)
+            ::SetMenu(m_hWnd, nullptr);
+        pState->hAccelTable = m_hAccelTable;
+        m_hAccelTable = nullptr;
+        RecalcLayout();
+    }
+    else
+    {
+        if (m_pPreviewState != pState)
+            return;
+        m_pPreviewState = nullptr;
+        if (pState->nIDMainPane != AFX_IDW_PANE_FIRST)
+        {
+            if (CWnd* pPreview = GetDlgItem(AFX_IDW_PANE_FIRST))
+                pPreview->SetDlgCtrlID(static_cast<int>(pState->nIDMainPane));
+            if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_SAVE))
+            {
+                pPane->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+                pPane->ShowWindow(SW_SHOW);
+            }
+        }
+        if (pState->hMenu != nullptr)
+            ::SetMenu(m_hWnd, pState->hMenu);
+        m_hAccelTable = pState->hAccelTable;
+        for (POSITION pos = m_listPreviewHiddenBars.GetHeadPosition(); pos != nullptr;)
+        {
+            CControlBar* pBar = static_cast<CControlBar*>(m_listPreviewHiddenBars.GetNext(pos));
+            if (m_listControlBars.Find(pBar) != nullptr)
+                ShowControlBar(pBar, TRUE, FALSE);
+        }
+        m_listPreviewHiddenBars.RemoveAll();
+        RecalcLayout();
+        if (pState->hWndFocus != nullptr && ::IsWindow(pState->hWndFocus))
+            ::SetFocus(pState->hWndFocus);
+    }
 }
 
 BOOL CFrameWnd::DestroyWindow()

@@ -20,6 +20,7 @@ class CMDIChildWnd;
 class CMiniDockFrameWnd;
 struct CCreateContext;
 class COleFrameHook;
+struct CPrintPreviewState;
 
 // What a frame's RepositionBars hands to each bar in WM_SIZEPARENT: the
 // rectangle still free (each bar takes its edge of it), the total size of the
@@ -100,8 +101,14 @@ public:
     // Status prompts.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
     virtual CWnd* GetMessageBar();
-    // Print preview is not provided by this layer: never active.
-    virtual BOOL IsPrintPreview() const { return FALSE; }
+    // Print preview: entering hides the visible control bars (remembered),
+    // gives the window pState->nIDMainPane the main pane id (the main pane is
+    // hidden meanwhile), takes the menu and the accelerators away and lays
+    // the frame out; leaving gives all of it back. pState keeps what is
+    // given back and must be the same object both ways.
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+    // In print preview: from OnSetPreviewMode(TRUE) to OnSetPreviewMode(FALSE).
+    virtual BOOL IsPrintPreview() const { return m_pPreviewState != nullptr; }
     // In-place OLE frames are not provided either: always nullptr.
     COleFrameHook* m_pNotifyHook;
 
@@ -145,6 +152,8 @@ public:
 protected:
     CView* m_pViewActive;
     CString m_strTitle;
+    CPrintPreviewState* m_pPreviewState; // while in print preview
+    CPtrList m_listPreviewHiddenBars;    // bars the preview hid
 
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);

@@ -32,3 +32,4 @@
 #include "framework/controlbar.h"
 #include "framework/toolbar.h"
 #include "framework/view.h"
+#include "framework/print.h"

@@ -30,3 +30,15 @@
 #define AFX_IDP_PARSE_UINT 0xF117
 #define AFX_IDP_PARSE_DATETIME 0xF118
 #define AFX_IDP_PARSE_CURRENCY 0xF119
+
+// Printing and print preview
+#define AFX_IDS_PRINTONPORT 0xF040     // "on %1"
+#define AFX_IDS_PRINTPAGENUM 0xF043    // "Page %u"
+#define AFX_IDS_PRINTDEFAULTEXT 0xF045 // "prn"
+#define AFX_IDS_PRINTDEFAULT 0xF046    // "Output.prn"
+#define AFX_IDS_PRINTFILTER 0xF047     // print-to-file filter
+#define AFX_IDS_PRINTCAPTION 0xF048    // "Print to File"
+#define AFX_IDS_PRINTTOFILE 0xF049     // "to %1"
+#define AFX_IDP_FAILED_TO_START_PRINT 0xF106
+// Help id of the print-setup dialog
+#define AFX_IDD_PRINTSETUP 0x7009
