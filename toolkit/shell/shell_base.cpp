@@ -4,6 +4,7 @@
 #include "toolkit/shell/shell_services.h"
 
 #include "toolkit/base/pm_bridge.h"
+#include "toolkit/base/version.h"
 
 const UINT CExtShellBase::g_nMsgChangeChildrenState =
     ::RegisterWindowMessageA(ext_msg_name::kShellBaseChangeChildrenState);
@@ -81,7 +82,11 @@ HRESULT CExtShellPlatform::GetDataFromIDList(IShellFolder* pFolder, LPCITEMIDLIS
 
 bool CExtShellPlatform::IsVistaOrLater()
 {
-    return CExtPmHolder::GetHolder()->m_bOsVistaPlus;
+    if (CExtPmHolder* pHolder = CExtPmHolder::GetHolder())
+        return pHolder->m_bOsVistaPlus;
+    // A program without a theme holder: the same probe the holder runs.
+    OSVERSIONINFOA osvi = {sizeof(osvi)};
+    return ProbeOsVersion(&osvi) && osvi.dwPlatformId == VER_PLATFORM_WIN32_NT && osvi.dwMajorVersion >= 6;
 }
 
 CExtShellBase::CExtShellBase() : m_pShellFolder(nullptr) {}
