@@ -2,8 +2,11 @@
 // range, commands and help texts, the menu messages through the owner's
 // replaced window procedure, and the owner given back.
 #include "toolkit/shell/shell_context_menu.h"
+#include "toolkit/shell/shell_base.h"
+#include "toolkit/shell/shell_pidl.h"
 
 #include "tests/support/shell_com_fakes.h"
+#include "tests/support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +255,9 @@ TEST_F(ScmTest, OwnerDrawnMenuMessagesGoToTheRichestInterfaceAndControlsPassUnto
         ::DestroyMenu(hMenu);
         EXPECT_EQ(c.bReachesShell ? std::vector<UINT>{c.nMsg} : std::vector<UINT>{}, m_menu.m_arrHandledMessages);
         if (c.bReachesShell)
+        {
             EXPECT_EQ(c.nMsg == WM_INITMENUPOPUP ? 0 : 1, lResult);
+        }
         scm.SetOwner(nullptr);
         EXPECT_EQ(2, m_menu.m_nRefs); // the object's own reference until it goes
     }
@@ -290,6 +295,40 @@ TEST_F(ScmTest, DestroyingTheOwnerGivesItsProcedureBackAndRemovesTheProperty)
     EXPECT_EQ(pfnBefore, m_owner.m_pfnAtNcDestroy);
     EXPECT_EQ(nullptr, m_owner.m_hPropAtNcDestroy);
     EXPECT_EQ(nullptr, scm.GetOwner());
+}
+
+TEST_F(ScmTest, TheRealShellFillsAMenuForAFileInsideTheRange)
+{
+    // No verb is run: only the menu the shell fills.
+    CExtShellLock lock;
+    test_support::TempTree tree("scm");
+    ASSERT_TRUE(tree.AddFile("file.txt"));
+    CExtPIDL file(tree.Path("file.txt").c_str(), nullptr);
+    ASSERT_NE(nullptr, file.GetPtr());
+    IShellFolder* pParent = file.GetParentFolder();
+    ASSERT_NE(nullptr, pParent);
+    {
+        CExtSCM scm;
+        scm.SetOwner(&m_owner);
+        ASSERT_TRUE(scm.AttachItem(pParent, file));
+        CMenu menu;
+        menu.CreatePopupMenu();
+        ASSERT_TRUE(scm.QueryContextMenu(menu.GetSafeHmenu(), 0, 10000, 20000, CMF_NORMAL));
+        EXPECT_GE(scm.GetLastUsedId(), 10000u);
+        EXPECT_LE(scm.GetLastUsedId(), 20000u);
+        const int nItems = ::GetMenuItemCount(menu.GetSafeHmenu());
+        EXPECT_GT(nItems, 0);
+        for (int i = 0; i < nItems; ++i)
+        {
+            const UINT nId = ::GetMenuItemID(menu.GetSafeHmenu(), i);
+            if (nId != 0 && nId != UINT(-1))
+            {
+                EXPECT_TRUE(scm.IsOwnCommand(nId)) << nId;
+            }
+        }
+        scm.SetOwner(nullptr);
+    }
+    pParent->Release();
 }
 
 } // namespace

@@ -108,7 +108,9 @@ TEST_F(PidlTest, CombineWithNullAndEmptyParts)
             EXPECT_EQ(0, memcmp(expected.data(), p, expected.size()));
         }
         else if (cases[i].pExpected == nullptr)
+        {
             EXPECT_EQ(nullptr, p);
+        }
         else
         {
             ASSERT_NE(nullptr, p);
@@ -462,6 +464,35 @@ TEST_F(PidlTest, ArrayCopiesSetsRemovesAndDropsDuplicateStorage)
     EXPECT_EQ(1, arr.GetSize());
     arr.RemoveAll();
     EXPECT_EQ(0, arr.GetSize());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PidlFloppyRoot, TheRootOfAOrBAnswersFromTheMaskAlone)
+{
+    CExtShellLock lock;
+    test_support::TempTree tree("floppy");
+    char szRoot[MAX_PATH];
+    lstrcpynA(szRoot, tree.Root().c_str(), MAX_PATH);
+    if (!::DefineDosDeviceA(0, "A:", szRoot))
+        GTEST_SKIP() << "drive A: cannot be mapped here";
+    CExtPIDL upper("A:\\", nullptr), lower("a:\\", nullptr);
+    const bool bParsed = upper.GetPtr() != nullptr && lower.GetPtr() != nullptr;
+    if (bParsed)
+    {
+        for (CExtPIDL* p : {&upper, &lower})
+        {
+            EXPECT_GT(PidlGetCount(*p), 1u);
+            EXPECT_EQ(ULONG(0x72000000), p->GetAttributesOf(0xFFFFFFFF));
+            EXPECT_EQ(ULONG(SFGAO_FOLDER), p->GetAttributesOf(SFGAO_FOLDER | SFGAO_HIDDEN));
+            EXPECT_FALSE(p->CanBeWatched());
+        }
+    }
+    ::DefineDosDeviceA(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, "A:", szRoot);
+    if (!bParsed)
+        GTEST_SKIP() << "the shell does not see a mapped drive A:";
 }
 
 } // namespace

@@ -198,7 +198,9 @@ TEST(WatchClient, NamespaceIdsAndEmptyPathsAreNotWatchable)
         TestWatchClient client(c.pszPath, nullptr);
         EXPECT_EQ(c.bWatchable, client.IsWatchable()) << c.pszPath;
         if (!c.bWatchable)
+        {
             EXPECT_FALSE(client.WatchStart());
+        }
     }
     TestWatchClient client("C:\\", nullptr);
     EXPECT_EQ(DWORD(0x14F), client.m_dwChangeFilter);
