@@ -143,7 +143,31 @@ public:
             return E_NOINTERFACE;
         return m_pMenu->QueryInterface(riid, ppv);
     }
-    STDMETHODIMP GetDisplayNameOf(LPCITEMIDLIST, SHGDNF, STRRET*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetDisplayNameOf(LPCITEMIDLIST, SHGDNF, STRRET* pName) override
+    {
+        // The kind and text set by the test: STRRET_WSTR (a new buffer of
+        // the task allocator), STRRET_CSTR (inline), STRRET_OFFSET (into the
+        // list asked about) or another kind with nothing.
+        if (m_nDisplayKind < 0)
+            return E_NOTIMPL;
+        *pName = {};
+        pName->uType = UINT(m_nDisplayKind);
+        if (m_nDisplayKind == STRRET_WSTR)
+        {
+            const size_t cb = (m_strDisplayW.size() + 1) * sizeof(wchar_t);
+            pName->pOleStr = static_cast<LPWSTR>(::CoTaskMemAlloc(cb));
+            memcpy(pName->pOleStr, m_strDisplayW.c_str(), cb);
+        }
+        else if (m_nDisplayKind == STRRET_CSTR)
+            lstrcpynA(pName->cStr, m_strDisplayA.c_str(), MAX_PATH);
+        else if (m_nDisplayKind == STRRET_OFFSET)
+            pName->uOffset = m_nDisplayOffset;
+        return S_OK;
+    }
+    int m_nDisplayKind = -1;
+    std::wstring m_strDisplayW;
+    std::string m_strDisplayA;
+    UINT m_nDisplayOffset = 0;
     STDMETHODIMP SetNameOf(HWND, LPCITEMIDLIST, LPCOLESTR, SHGDNF, LPITEMIDLIST*) override { return E_NOTIMPL; }
 };
 

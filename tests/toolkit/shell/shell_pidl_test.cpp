@@ -3,6 +3,7 @@
 #include "toolkit/shell/shell_base.h"
 #include "toolkit/shell/shell_pidl.h"
 
+#include "tests/support/shell_com_fakes.h"
 #include "tests/support/temp_tree.h"
 #include "tests/toolkit/base/registry_scratch.h"
 
@@ -493,6 +494,63 @@ TEST(PidlFloppyRoot, TheRootOfAOrBAnswersFromTheMaskAlone)
     ::DefineDosDeviceA(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, "A:", szRoot);
     if (!bParsed)
         GTEST_SKIP() << "the shell does not see a mapped drive A:";
+}
+
+TEST_F(PidlTest, DisplayNamesOfEachKindTheShellAnswersWith)
+{
+    // A record whose data holds a text, for the offset kind.
+    std::vector<BYTE> bytes = {10, 0, 'x', 'o', 'f', 'f', 's', 0, 0, 0, 0, 0};
+    CExtPIDL pidl(AsList(bytes));
+    test_support::FakeShellFolder folder;
+    struct Case
+    {
+        int nKind;
+        const wchar_t* pszW;
+        const char* pszA;
+        UINT nOffset;
+        const char* pszExpected;
+    } cases[] = {
+        {STRRET_WSTR, L"wide \x00E9", "", 0, "wide \xE9"},
+        {STRRET_CSTR, L"", "inline", 0, "inline"},
+        {STRRET_OFFSET, L"", "", 3, "offs"},
+        {7, L"", "", 0, ""},
+        {-1, L"", "", 0, ""}, // the folder fails
+    };
+    for (const Case& c : cases)
+    {
+        folder.m_nDisplayKind = c.nKind;
+        folder.m_strDisplayW = c.pszW;
+        folder.m_strDisplayA = c.pszA;
+        folder.m_nDisplayOffset = c.nOffset;
+        EXPECT_STREQ(c.pszExpected, pidl.GetDisplayName(&folder, SHGDN_NORMAL)) << c.nKind;
+    }
+    EXPECT_STREQ("", CExtPIDL().GetDisplayName(&folder));
+}
+
+TEST_F(PidlTest, SpecialFoldersAreTheShellsOwnAndAMissingOneIsAbsent)
+{
+    const int folders[] = {CSIDL_DESKTOP,  CSIDL_DRIVES,   CSIDL_NETWORK,    CSIDL_BITBUCKET,
+                           CSIDL_CONTROLS, CSIDL_PERSONAL, CSIDL_CONNECTIONS};
+    for (int nFolder : folders)
+    {
+        SCOPED_TRACE(nFolder);
+        LPITEMIDLIST pidlShell = nullptr;
+        const HRESULT hr = ::SHGetSpecialFolderLocation(nullptr, nFolder, &pidlShell);
+        CExtPIDL pidl;
+        EXPECT_EQ(SUCCEEDED(hr) && pidlShell != nullptr, pidl.SetSpecialFolder(nullptr, nFolder));
+        if (pidlShell == nullptr)
+        {
+            EXPECT_EQ(nullptr, pidl.GetPtr());
+            continue;
+        }
+        EXPECT_TRUE(pidl.IsEqual(pidlShell));
+        STRRET strret = {};
+        ASSERT_EQ(S_OK, CExtShellBase::GetDesktopFolder()->GetDisplayNameOf(pidlShell, SHGDN_NORMAL, &strret));
+        char szName[MAX_PATH] = {};
+        StrRetToBufA(&strret, pidlShell, szName, MAX_PATH);
+        EXPECT_STREQ(szName, pidl.GetDisplayName());
+        ::CoTaskMemFree(pidlShell);
+    }
 }
 
 } // namespace
