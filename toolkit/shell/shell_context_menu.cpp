@@ -4,7 +4,7 @@
 
 CExtSCM::CExtSCM()
     : m_pWndOwner(nullptr), m_pContextMenu(nullptr), m_nFirstId(0), m_nLastUsedId(0), m_pfnOwnerWndProc(nullptr),
-      m_hWndOwner(nullptr)
+      m_hWndOwner(nullptr), m_bHasRange(false)
 {}
 
 CExtSCM::~CExtSCM()
@@ -75,6 +75,7 @@ bool CExtSCM::AttachItems(IShellFolder* pFolder, UINT nCount, LPCITEMIDLIST* ppi
         // The previous items' menu must not act for these items.
         ReleaseInterface();
         m_nFirstId = m_nLastUsedId = 0;
+        m_bHasRange = false;
         return false;
     }
     if (pMenu != m_pContextMenu)
@@ -105,15 +106,17 @@ bool CExtSCM::QueryContextMenu(HMENU hMenu, UINT nIndex, UINT nFirstId, UINT nLa
     if (FAILED(hr))
     {
         m_nFirstId = m_nLastUsedId = 0;
+        m_bHasRange = false;
         return false;
     }
     m_nLastUsedId = nFirstId + HRESULT_CODE(hr) - 1;
+    m_bHasRange = HRESULT_CODE(hr) > 0;
     return true;
 }
 
 bool CExtSCM::IsOwnCommand(UINT nCmdId) const
 {
-    return m_pContextMenu != nullptr && nCmdId >= m_nFirstId && nCmdId <= m_nLastUsedId;
+    return m_pContextMenu != nullptr && m_bHasRange && nCmdId >= m_nFirstId && nCmdId <= m_nLastUsedId;
 }
 
 bool CExtSCM::InvokeCommand(UINT nCmdId)

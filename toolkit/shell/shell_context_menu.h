@@ -49,7 +49,8 @@ public:
     // CMF_NODEFAULT query keeps the menu's default item. False without an
     // interface or when the shell fails (the id range is then empty).
     bool QueryContextMenu(HMENU hMenu, UINT nIndex, UINT nFirstId, UINT nLastId, UINT nFlags);
-    // An interface is held and the id lies in the shell's used range.
+    // An interface is held and the id lies in the shell's used range (none
+    // before a query, after a failed one, or when the shell added nothing).
     bool IsOwnCommand(UINT nCmdId) const;
     // Runs the shell's command; true when the shell answers S_OK.
     bool InvokeCommand(UINT nCmdId);
@@ -72,4 +73,7 @@ private:
     UINT m_nLastUsedId;
     WNDPROC m_pfnOwnerWndProc;
     HWND m_hWndOwner;
+    // The last query gave the shell ids: the cleared ids 0 and 0, or a
+    // first id of 0 with nothing added, name no command.
+    bool m_bHasRange;
 };

@@ -172,7 +172,20 @@ TEST_F(ScmTest, QueryKeepsTheDefaultUnderNoDefaultAndSetsTheUsedRange)
         EXPECT_EQ(c.bAnswer && c.nItems > 0, scm.IsOwnCommand(10000));
         EXPECT_FALSE(scm.IsOwnCommand(10000 + c.nItems));
         EXPECT_FALSE(scm.IsOwnCommand(9999));
+        // The cleared range names no command either.
+        EXPECT_FALSE(scm.IsOwnCommand(0));
+        EXPECT_FALSE(scm.InvokeCommand(0));
     }
+    // Nothing added from a first id of 0 leaves no id the shell's.
+    m_menu.m_nItems = 0;
+    m_menu.m_bFailQuery = false;
+    CExtSCM scm;
+    ASSERT_TRUE(scm.AttachItem(&m_folder, Item()));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    ASSERT_TRUE(scm.QueryContextMenu(menu.GetSafeHmenu(), 0, 0, 100, CMF_NORMAL));
+    EXPECT_FALSE(scm.IsOwnCommand(50));
+    EXPECT_TRUE(m_menu.m_arrInvokedOffsets.empty());
 }
 
 TEST_F(ScmTest, CommandsRunByTheirOffsetAndHelpTextsComeWideThenNarrow)
