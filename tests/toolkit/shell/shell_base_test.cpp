@@ -2,6 +2,7 @@
 // through the seam, the overlay icons and the item-execute notification.
 #include "toolkit/shell/shell_base.h"
 #include "toolkit/shell/shell_item_data.h"
+#include "toolkit/shell/shell_pidl.h"
 #include "toolkit/shell/shell_messages.h"
 #include "toolkit/shell/shell_services.h"
 
@@ -318,6 +319,28 @@ TEST(ShellItemData, RefreshAttributesReadsTheMaskAndTellsAChange)
     data.m_pidl.SetFromPath(tree.Path("f.txt").c_str(), nullptr);
     EXPECT_TRUE(data.RefreshAttributes());
     EXPECT_NE(0u, data.m_dwAttributes & SFGAO_READONLY);
+}
+
+TEST(ShellPlatform, TheDefaultSeamAsksThePlatformShell)
+{
+    CExtShellLock lock;
+    test_support::TempTree tree("seam");
+    ASSERT_TRUE(tree.AddFile("f.txt", "12345"));
+    CExtPIDL file(tree.Path("f.txt").c_str(), nullptr);
+    IShellFolder* pParent = file.GetParentFolder();
+    ASSERT_NE(nullptr, pParent);
+    CExtShellPlatform platform;
+    WIN32_FIND_DATAA fd = {};
+    EXPECT_EQ(S_OK, platform.GetDataFromIDList(pParent, file.GetLastItemId(), SHGDFIL_FINDDATA, &fd, sizeof(fd)));
+    EXPECT_STREQ("f.txt", fd.cFileName);
+    EXPECT_EQ(5u, fd.nFileSizeLow);
+    pParent->Release();
+    int nIndex = 0;
+    if (platform.GetIconOverlayIndex(nullptr, 0x0FFFFFFE, nIndex))
+    {
+        // An index the shell may answer: none (-1) or an overlay image.
+        EXPECT_TRUE(nIndex == -1 || nIndex > 0) << nIndex;
+    }
 }
 
 } // namespace
