@@ -164,11 +164,41 @@ protected:
         m_pScope.reset();
         ::DestroyWindow(m_hWnd);
     }
-    // Starts watching and waits until the worker waits on the folder.
-    void StartArmed(TestWatchClient& client, bool bChildrenMode)
+    // Starts watching and waits until the worker waits on the folder; with
+    // bProbe also until a change of the folder came through (a worker
+    // reopens every handle when it rebuilds, and a change made meanwhile is
+    // not seen).
+    void StartArmed(TestWatchClient& client, bool bChildrenMode, bool bProbe = true)
     {
         ASSERT_TRUE(client.WatchStart(true, bChildrenMode));
         ASSERT_TRUE(test_support::PumpUntil([&] { return client.IsArmed(); }, 10000));
+        if (bProbe)
+        {
+            ASSERT_TRUE(ProbeUntilPosted(client));
+        }
+    }
+    // Creates files in the client's folder until its message comes (a few
+    // tries, each with a time-out as a safety net); the messages are
+    // drained afterwards.
+    bool ProbeUntilPosted(TestWatchClient& client)
+    {
+        const UINT nMsg = (client.m_nFlags & CExtSWDC::__FLAG_CHILDREN_MODE) != 0
+                              ? CExtShellBase::g_nMsgChangeChildrenState
+                              : CExtShellBase::g_nMsgUpdateItemContent;
+        for (int nTry = 0; nTry < 5; ++nTry)
+        {
+            const std::string strProbe = client.m_strPath + "\\probe" + std::to_string(m_nProbes++) + ".txt";
+            HANDLE h = ::CreateFileA(strProbe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE)
+                ::CloseHandle(h);
+            if (test_support::PumpUntilMessage(m_hWnd, nMsg, reinterpret_cast<WPARAM>(&client), false, 2000))
+            {
+                test_support::PumpFor(20);
+                test_support::DrainMessages(m_hWnd, nMsg);
+                return true;
+            }
+        }
+        return false;
     }
     bool WaitForPost(UINT nMsg, const CExtSWDC& client)
     {
@@ -179,6 +209,7 @@ protected:
     test_support::TempTree m_tree{"watch"};
     TestWatchHooks m_hooks;
     std::unique_ptr<CExtServices::Scope<CExtShellWatchHooks>> m_pScope;
+    int m_nProbes = 0;
 };
 
 TEST(WatchClient, NamespaceIdsAndEmptyPathsAreNotWatchable)
@@ -350,7 +381,7 @@ TEST_F(WatchTest, ARemovedClientIsNeverTouchedAgainWhileTheWorkerIsBusy)
         SCOPED_TRACE(i);
         removed.emplace_back(new TestWatchClient(m_tree.Root(), m_hWnd));
         TestWatchClient& client = *removed.back();
-        StartArmed(client, false);
+        StartArmed(client, false, false);
         const LONG nPauses = m_hooks.m_nNotifyPauses;
         ASSERT_TRUE(m_tree.AddFile("f" + std::to_string(i) + ".txt"));
         // Every other cycle lets the worker come to the change first (the
@@ -377,8 +408,7 @@ TEST_F(WatchTest, AFailingWaitBacksOffInsteadOfSpinningAndWatchingResumes)
     ASSERT_TRUE(test_support::PumpUntil([&] { return hooks.m_arrBackOffs.size() >= 4; }, 10000));
     EXPECT_EQ((std::vector<DWORD>{50, 100, 200, 400}), hooks.m_arrBackOffs);
     ASSERT_TRUE(test_support::PumpUntil([&] { return client.IsArmed(); }, 10000));
-    ASSERT_TRUE(m_tree.AddFile("after.txt"));
-    EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgChangeChildrenState, client));
+    EXPECT_TRUE(ProbeUntilPosted(client));
     client.WatchStop();
 }
 
