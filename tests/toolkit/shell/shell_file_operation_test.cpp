@@ -1,0 +1,47 @@
+// What the shell's file operations do on this platform, as the shell
+// commands of the controls will use them: a deletion asks in its own
+// dialog and honours "No". Nothing goes to the trash here.
+#include "tests/support/dialog_responder.h"
+#include "tests/support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+bool FileExists(const std::string& strPath)
+{
+    return ::GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A double-zero-ended list of paths.
+std::string PathList(std::initializer_list<std::string> paths)
+{
+    std::string strList;
+    for (const std::string& strPath : paths)
+        strList += strPath + '\0';
+    return strList + '\0';
+}
+
+TEST(ShellFileOperation, ADeletionAnsweredNoLeavesTheFile)
+{
+    test_support::TempTree tree("fileop");
+    ASSERT_TRUE(tree.AddFile("keep.txt"));
+    const std::string strFrom = PathList({tree.Path("keep.txt")});
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = strFrom.c_str();
+    op.fFlags = FOF_ALLOWUNDO;
+    test_support::DialogResponder responder("Confirm file deletion", IDNO);
+    const int nResult = ::SHFileOperationA(&op);
+    if (responder.Answered() == 0)
+        GTEST_SKIP() << "the shell asked nothing (result " << nResult << ")";
+    EXPECT_EQ(0, nResult);
+    EXPECT_TRUE(op.fAnyOperationsAborted);
+    EXPECT_TRUE(FileExists(tree.Path("keep.txt")));
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// The names of the registered window messages of the shell controls. They
+// are registered once at start-up (CExtShellBase's statics); nobody spells
+// them elsewhere.
+#pragma once
+
+namespace ext_msg_name {
+// Posted by a folder-watch worker: a watched folder's own children changed
+// (WPARAM: the watch client).
+constexpr char kShellBaseChangeChildrenState[] = "CExtShellBase::g_nMsgChangeChildrenState";
+// Posted by a folder-watch worker: a watched folder's content changed
+// (WPARAM: the watch client).
+constexpr char kShellBaseUpdateItemContent[] = "CExtShellBase::g_nMsgUpdateItemContent";
+// Sent by a shell control to itself: focus the item-id list remembered for
+// later focusing.
+constexpr char kShellBaseDelayFocusPIDL[] = "CExtShellBase::g_nMsgDelayFocusPIDL";
+// Sent by the tree and list controls to their parent: an item is about to
+// be executed (LPARAM: ShellItemExecuteData*).
+constexpr char kShellBaseShellItemExecute[] = "CExtShellBase::g_nMsgShellItemExecute";
+} // namespace ext_msg_name
