@@ -2382,9 +2382,20 @@ themed_2010((29986, 29986, 29986, 28206), "RIBBON_TAB_ROW", 140, 36, 1, PLAIN, (
             "band of the ribbon's tab row (on glass)", tab_row_2010)
 # 29986 serves Release 1, Blue and Silver: drawn in the Blue look.
 IMAGES[-2].look, IMAGES[-2].name = look_2010_blue, "IDB_EXT_2010_RIBBON_TAB_ROW"
+def ribbon_page_2010(cv):
+    """The page body: its sides are one pixel wide, so every column between
+    them is the same (the page stretches them across its width); a light top
+    line, a vertical gradient, square corners."""
+    style = Style((252, 253, 255), (240, 246, 254), (226, 237, 252), (172, 200, 236))
+    for y in range(cv.h):
+        fill = style.fill(y / (cv.h - 1.0))
+        for x in range(cv.w):
+            edge = x in (0, cv.w - 1) or y in (0, cv.h - 1)
+            cv.set(x, y, style.border if edge else WHITE if y == 1 else fill)
+
+
 themed_2010((29960, 28043, 28044, 28042), "RIBBON_GROUP", 32, 88, 1, PLAIN, (1, 1, 1, 1), "page body of the ribbon",
-            lambda cv: face(cv, 0, 0, 32, 88, Style((252, 253, 255), (240, 246, 254), (226, 237, 252),
-                                                    (172, 200, 236), 0.85), 2))
+            ribbon_page_2010)
 for _ids, _name, _w, _hover in (((29965, 28040, 28041, 28039), "RIBBON_GROUP_CAPTION", 8, False),
                                 ((29964, 28037, 28038, 28036), "RIBBON_GROUP_CAPTION_HOVER", 42, True)):
     themed_2010(_ids, _name, _w, 88, 1, PLAIN, (2, 6, 4, 2),
@@ -2595,7 +2606,7 @@ DARK_THEME_LOOKS = {
     29505: cell_looks(24, [look_obsidian, OB_DARK, OB_DARK, OB_LIGHT, OB_LIGHT]),
     # Black: dark ribbon text and captions on its groups and the menu caption;
     # light text on hovered and pressed tabs, dark on selected ones.
-    28042: BK_LIGHT, 28039: BK_LIGHT, 28036: BK_LIGHT, 28030: BK_LIGHT, 28027: BK_LIGHT, 28033: BK_LIGHT,
+    28039: BK_LIGHT, 28036: BK_LIGHT, 28030: BK_LIGHT, 28027: BK_LIGHT, 28033: BK_LIGHT,
     28180: BK_LIGHT,
     28148: cell_looks(23, [BK_DARK, BK_LIGHT, BK_LIGHT, BK_DARK]),
     28150: cell_looks(23, [BK_DARK, BK_LIGHT, BK_LIGHT, BK_DARK]),
