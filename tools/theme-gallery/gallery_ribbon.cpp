@@ -447,6 +447,17 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     fileButton.m_pBar = &bar;
     fileButton.m_strText = "Arquivo";
     fileButton.m_pIcon = &iconSmall;
+    // Where the theme draws no round file button, a push button in the tab
+    // row as wide as its icon and text; the tabs follow it.
+    int cxFileButton = 50;
+    {
+        CClientDC dcScreen(nullptr);
+        CFont* pOldFont = dcScreen.SelectObject(&pm.m_FontRibbonA);
+        cxFileButton = std::max(cxFileButton, int(dcScreen.GetTextExtent(fileButton.m_strText).cx) + 16 + 20);
+        dcScreen.SelectObject(pOldFont);
+    }
+    const int xTabs =
+        pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)) ? 60 : std::max(60, cxFileButton + 10);
     CRect rcTitle(rcCaption.left + 90, rcCaption.top, rcCaption.right, rcCaption.bottom);
     pm.PaintRibbonCaptionText(dc, true, "Pregao 12/2024 - Leilao Eletronico", rcTitle, " - ", &bar);
     Place("two-colour caption", rcTitle);
@@ -471,7 +482,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     {
         CExtRibbonButtonTabPage tab;
         tab.m_pBar = &bar;
-        const CRect rcTab(rcTabRow.left + 60 + i * 70, rcTabRow.top, rcTabRow.left + 60 + i * 70 + 64,
+        const CRect rcTab(rcTabRow.left + xTabs + i * 70, rcTabRow.top, rcTabRow.left + xTabs + i * 70 + 64,
                           rcTabRow.bottom + (i == 0 ? pm.GetRibbonTabRowOverlap(&bar) : 0));
         pm.PaintRibbonTabButton(dc, rcTabRow, i == 0, rcTab, hFont, kTabs[i], nullptr, &tab, i, COLORREF(-1),
                                 COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1));
@@ -631,7 +642,8 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     fileButton.m_rc = CRect(rcRibbon.left + 4, rcRibbon.top + 2, rcRibbon.left + 50, rcRibbon.top + 47);
     if (!pm.PaintRibbonFileButton(dc, &fileButton))
     {
-        fileButton.m_rc = CRect(rcRibbon.left + 4, rcTabRow.top + 2, rcRibbon.left + 54, rcTabRow.bottom - 2);
+        fileButton.m_rc =
+            CRect(rcRibbon.left + 4, rcTabRow.top + 2, rcRibbon.left + 4 + cxFileButton, rcTabRow.bottom - 2);
         PaintButton(pm, dc, fileButton, rest, false);
     }
     Place("file button", fileButton.m_rc);
