@@ -1,14 +1,15 @@
 // The gallery pages of docking, one per theme form, made of real windows and
-// taken from the screen: a frame with two bars in one row at the top, a
-// container of three bars at the bottom, a tabbed group at the right and a
-// status bar, a floating mini frame holding a bar, active and inactive, and
-// a floating tabbed group. Each sample is labelled.
+// taken from the screen: a frame with a list of lots as its view, two bars in
+// one row at the top, a container of three bars at the bottom, a tabbed
+// group at the right and a status bar; a floating mini frame holding a bar,
+// active and inactive, and a floating tabbed group. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+#include "toolkit/controls/lists/list_ctrl.h"
 #include "toolkit/frame/status_control_bar.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -165,6 +166,26 @@ bool GalleryPage::DrawDocking(const ButtonThemePage& form)
         pFrame->DestroyWindow();
         return false;
     }
+    // The frame's view: a list of lots with rows.
+    CExtListCtrl list;
+    if (list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 100, 100), pFrame,
+                    AFX_IDW_PANE_FIRST))
+    {
+        list.ModifyExtendedStyle(0, LVS_EX_FULLROWSELECT);
+        list.InsertColumn(0, "Lote", LVCFMT_LEFT, 70);
+        list.InsertColumn(1, "Situa\xE7\xE3o", LVCFMT_LEFT, 110);
+        list.InsertColumn(2, "Pre\xE7o", LVCFMT_LEFT, 100);
+        const char* const kRows[][3] = {{"Lote 7", "Em disputa", "R$ 12.400,00"},
+                                        {"Lote 3", "Encerrado", "R$ 8.150,00"},
+                                        {"Lote 5", "Aberto", "R$ 3.300,00"}};
+        for (const auto& row : kRows)
+        {
+            const int n = list.InsertItem(list.GetItemCount(), row[0]);
+            list.SetItemText(n, 1, row[1]);
+            list.SetItemText(n, 2, row[2]);
+        }
+        list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    }
     pFrame->RecalcLayout();
     pFrame->RecalcLayout();
     pMini->RecalcLayout();
@@ -188,8 +209,8 @@ bool GalleryPage::DrawDocking(const ButtonThemePage& form)
     canvas.Title(kDockMargin, kDockMargin, std::string(form.pszTitle) + " (real windows)");
     const RECT rcFrame = {kDockMargin, yTop, kDockMargin + kFrameSize.cx, yTop + kFrameSize.cy};
     PlaceLabelled(canvas, rcFrame,
-                  "a frame: two bars in a row, a container of three bars, a tabbed group, a status bar", "frame",
-                  kDockLine);
+                  "a frame: a list of lots, two bars in a row, a container of three bars, a tabbed group, a status bar",
+                  "frame", kDockLine);
     CopyFromScreen(canvas, pFrame->m_hWnd, rcFrame.left, rcFrame.top);
 
     // The mini frame active (the focus in its bar), then inactive.

@@ -254,10 +254,10 @@ public:
     // bar, and a scroll window with paired bars and the corner box
     // (gallery_scroll_bars.cpp).
     bool DrawScrollBars();
-    // A frame in the theme form with docked bars (two in a row, a container
-    // of three, a tabbed group) and a status bar, and a floating mini frame
-    // active and inactive, real windows taken from the screen
-    // (gallery_docking.cpp).
+    // A frame in the theme form with a list of lots as its view, docked bars
+    // (two in a row, a container of three, a tabbed group) and a status bar,
+    // and a floating mini frame active and inactive, real windows taken from
+    // the screen (gallery_docking.cpp).
     bool DrawDocking(const ButtonThemePage& form);
     // A frame with docked tool bars: every button state, drop-down buttons
     // with large icons, a vertical bar with rotated texts; real windows taken
