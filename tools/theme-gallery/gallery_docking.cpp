@@ -1,14 +1,16 @@
-// The gallery page of docking in the Office 2007 Luna-Blue theme, made of
-// real windows and taken from the screen: a frame with two bars in one row
-// at the top, a container of three bars at the bottom and a tabbed group at
-// the right, a floating mini frame holding a bar, active and inactive, and a
-// floating tabbed group. Each sample is labelled.
+// The gallery pages of docking, one per theme form, made of real windows and
+// taken from the screen: a frame with a list of lots as its view, two bars in
+// one row at the top, a container of three bars at the bottom, a tabbed
+// group at the right and a status bar; a floating mini frame holding a bar,
+// active and inactive, and a floating tabbed group. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+#include "toolkit/controls/lists/list_ctrl.h"
+#include "toolkit/frame/status_control_bar.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
@@ -53,16 +55,39 @@ void CopyFromScreen(PageCanvas& canvas, HWND hWnd, int x, int y)
 
 } // namespace
 
-bool GalleryPage::DrawDocking()
+const std::vector<ButtonThemePage>& DockingThemePages()
 {
-    if (!BeginPage(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
+    static const std::vector<ButtonThemePage> s_pages = PagesOfEveryForm("docking", "Docking, ");
+    return s_pages;
+}
+
+bool GalleryPage::DrawDocking(const ButtonThemePage& form)
+{
+    if (!BeginPage(form.pThemeClass))
         return false;
     auto* pFrame = new CFrameWnd;
     if (!pFrame->Create(nullptr, "Docking", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN,
                         CRect(CPoint(0, 0), kFrameSize)))
         return false;
     pFrame->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    bool bMade = CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true);
+    // The status bar first: the docked bars lie inside it.
+    auto* pStatus = new CExtStatusControlBar;
+    pStatus->m_bAutoDelete = TRUE;
+    static const UINT kPanes[] = {ID_SEPARATOR, ID_SEPARATOR};
+    if (!pStatus->Create(pFrame))
+    {
+        delete pStatus;
+        pFrame->DestroyWindow();
+        return false;
+    }
+    bool bMade = pStatus->SetIndicators(kPanes, 2);
+    if (bMade)
+    {
+        pStatus->SetPaneInfo(1, ID_SEPARATOR, SBPS_NORMAL, 140);
+        pStatus->SetPaneText(0, "Pronto");
+        pStatus->SetPaneText(1, "Pregão 12/2024");
+    }
+    bMade = bMade && CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true);
     // Two bars in a row at the top.
     for (UINT nID : {6001u, 6002u})
     {
@@ -141,6 +166,26 @@ bool GalleryPage::DrawDocking()
         pFrame->DestroyWindow();
         return false;
     }
+    // The frame's view: a list of lots with rows.
+    CExtListCtrl list;
+    if (list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 100, 100), pFrame,
+                    AFX_IDW_PANE_FIRST))
+    {
+        list.ModifyExtendedStyle(0, LVS_EX_FULLROWSELECT);
+        list.InsertColumn(0, "Lote", LVCFMT_LEFT, 70);
+        list.InsertColumn(1, "Situa\xE7\xE3o", LVCFMT_LEFT, 110);
+        list.InsertColumn(2, "Pre\xE7o", LVCFMT_LEFT, 100);
+        const char* const kRows[][3] = {{"Lote 7", "Em disputa", "R$ 12.400,00"},
+                                        {"Lote 3", "Encerrado", "R$ 8.150,00"},
+                                        {"Lote 5", "Aberto", "R$ 3.300,00"}};
+        for (const auto& row : kRows)
+        {
+            const int n = list.InsertItem(list.GetItemCount(), row[0]);
+            list.SetItemText(n, 1, row[1]);
+            list.SetItemText(n, 2, row[2]);
+        }
+        list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    }
     pFrame->RecalcLayout();
     pFrame->RecalcLayout();
     pMini->RecalcLayout();
@@ -161,10 +206,11 @@ bool GalleryPage::DrawDocking()
         pFrame->DestroyWindow();
         return false;
     }
-    canvas.Title(kDockMargin, kDockMargin, "Docking, Office 2007 Luna-Blue theme (real windows)");
+    canvas.Title(kDockMargin, kDockMargin, std::string(form.pszTitle) + " (real windows)");
     const RECT rcFrame = {kDockMargin, yTop, kDockMargin + kFrameSize.cx, yTop + kFrameSize.cy};
-    PlaceLabelled(canvas, rcFrame, "a frame: two bars in a row, a container of three bars, a tabbed group", "frame",
-                  kDockLine);
+    PlaceLabelled(canvas, rcFrame,
+                  "a frame: a list of lots, two bars in a row, a container of three bars, a tabbed group, a status bar",
+                  "frame", kDockLine);
     CopyFromScreen(canvas, pFrame->m_hWnd, rcFrame.left, rcFrame.top);
 
     // The mini frame active (the focus in its bar), then inactive.

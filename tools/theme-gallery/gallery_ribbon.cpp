@@ -5,7 +5,9 @@
 // the customize button, the tab row over a page with three groups (one with
 // a dialog launcher, one collapsed), the band below the ribbon with its
 // quick-access buttons, the file button's states, launchers, separators,
-// gallery items and an in-place gallery with its scroll buttons.
+// gallery items and an in-place gallery with its scroll buttons. The caption
+// band is the top of the theme's own active window frame (where it skins
+// frames), the tab row lies on the frame's docking area.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/theme/core/button_paint_data.h"
@@ -290,6 +292,43 @@ const std::vector<ButtonThemePage>& RibbonThemePages()
     return s_pages;
 }
 
+namespace {
+
+// The top of an active window frame as the theme skins it (a hidden window
+// of the band's width, its caption painted without text or buttons), copied
+// over the band between the frame's side borders; false where the theme
+// skins no frames.
+bool PaintFrameCaptionBand(CExtPaintManager& pm, CDC& dc, const CRect& rcBand)
+{
+    CWnd wnd;
+    if (!wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, rcBand.Width(), 200), nullptr, 0))
+        return false;
+    bool bPainted = false;
+    if (pm.NcFrameIsSupported(&wnd))
+    {
+        RECT rcBorders = {}, rcWithCaption = {};
+        pm.NcFrameGetBorders(rcBorders, rcWithCaption, &wnd);
+        const int cxWnd = rcBand.Width() + rcBorders.left + rcBorders.right;
+        const int cyWnd = rcBand.Height() + rcBorders.bottom + 40;
+        const RECT rcWnd = {0, 0, cxWnd, cyWnd};
+        const RECT rcClient = {rcBorders.left, rcWithCaption.top, cxWnd - rcBorders.right, cyWnd - rcBorders.bottom};
+        const RECT rcNone = {0, 0, 0, 0};
+        PageCanvas frame(cxWnd, cyWnd);
+        if (frame.IsValid())
+        {
+            pm.NcFramePaint(frame.DC(), nullptr, "", DT_VCENTER | DT_SINGLELINE, rcWnd, rcClient, rcNone, rcNone,
+                            rcNone, rcNone, rcNone, rcNone, true, true, false, 0, 0, 0, 0, &wnd);
+            ::BitBlt(dc.GetSafeHdc(), rcBand.left, rcBand.top, rcBand.Width(), rcBand.Height(), frame.Hdc(),
+                     rcBorders.left, 0, SRCCOPY);
+            bPainted = true;
+        }
+    }
+    wnd.DestroyWindow();
+    return bPainted;
+}
+
+} // namespace
+
 bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
 {
     if (!BeginPage(page.pThemeClass))
@@ -398,17 +437,27 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     const int cxRibbon = 760;
     const CRect rcRibbon(kMargin, yRibbon, kMargin + cxRibbon, yRibbon + 30 + nTabRow + nGroupArea + nBelow);
     CExtRibbonBar bar;
-    // The caption band: the frame's caption colour of the theme's look.
+    // The caption band: the top of the theme's own active window frame where
+    // the theme skins frames, else the caption colours.
     const CRect rcCaption(rcRibbon.left, rcRibbon.top, rcRibbon.right, rcRibbon.top + 30);
-    if (pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)))
-        FillGradientRect(&dc, rcCaption, RGB(191, 219, 255), RGB(227, 239, 255), true, 64);
-    else
+    if (!PaintFrameCaptionBand(pm, dc, rcCaption))
         FillGradientRect(&dc, rcCaption, pm.GetColor(COLOR_GRADIENTACTIVECAPTION), pm.GetColor(COLOR_ACTIVECAPTION),
                          false, 64);
     CExtRibbonButtonFile fileButton;
     fileButton.m_pBar = &bar;
     fileButton.m_strText = "Arquivo";
     fileButton.m_pIcon = &iconSmall;
+    // Where the theme draws no round file button, a push button in the tab
+    // row as wide as its icon and text; the tabs follow it.
+    int cxFileButton = 50;
+    {
+        CClientDC dcScreen(nullptr);
+        CFont* pOldFont = dcScreen.SelectObject(&pm.m_FontRibbonA);
+        cxFileButton = std::max(cxFileButton, int(dcScreen.GetTextExtent(fileButton.m_strText).cx) + 16 + 20);
+        dcScreen.SelectObject(pOldFont);
+    }
+    const int xTabs =
+        pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)) ? 60 : std::max(60, cxFileButton + 10);
     CRect rcTitle(rcCaption.left + 90, rcCaption.top, rcCaption.right, rcCaption.bottom);
     pm.PaintRibbonCaptionText(dc, true, "Pregao 12/2024 - Leilao Eletronico", rcTitle, " - ", &bar);
     Place("two-colour caption", rcTitle);
@@ -419,6 +468,9 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     Place("customize button", expand.m_rc);
 
     const CRect rcTabRow(rcRibbon.left, rcCaption.bottom, rcRibbon.right, rcCaption.bottom + nTabRow);
+    // Under the tab row, the frame's docking area, as behind a real ribbon
+    // bar; the theme's tab row over it.
+    pm.PaintDockingAreaBackground(true, &dc, rcTabRow, rcRibbon);
     pm.PaintRibbonTabRowBackground(dc, rcRibbon, rcTabRow, rcTabRow, &bar);
     const CRect rcPageBody(rcRibbon.left, rcTabRow.bottom - pm.GetRibbonTabRowOverlap(&bar), rcRibbon.right,
                            rcTabRow.bottom + nGroupArea);
@@ -430,7 +482,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     {
         CExtRibbonButtonTabPage tab;
         tab.m_pBar = &bar;
-        const CRect rcTab(rcTabRow.left + 60 + i * 70, rcTabRow.top, rcTabRow.left + 60 + i * 70 + 64,
+        const CRect rcTab(rcTabRow.left + xTabs + i * 70, rcTabRow.top, rcTabRow.left + xTabs + i * 70 + 64,
                           rcTabRow.bottom + (i == 0 ? pm.GetRibbonTabRowOverlap(&bar) : 0));
         pm.PaintRibbonTabButton(dc, rcTabRow, i == 0, rcTab, hFont, kTabs[i], nullptr, &tab, i, COLORREF(-1),
                                 COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1));
@@ -590,7 +642,8 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     fileButton.m_rc = CRect(rcRibbon.left + 4, rcRibbon.top + 2, rcRibbon.left + 50, rcRibbon.top + 47);
     if (!pm.PaintRibbonFileButton(dc, &fileButton))
     {
-        fileButton.m_rc = CRect(rcRibbon.left + 4, rcTabRow.top + 2, rcRibbon.left + 54, rcTabRow.bottom - 2);
+        fileButton.m_rc =
+            CRect(rcRibbon.left + 4, rcTabRow.top + 2, rcRibbon.left + 4 + cxFileButton, rcTabRow.bottom - 2);
         PaintButton(pm, dc, fileButton, rest, false);
     }
     Place("file button", fileButton.m_rc);

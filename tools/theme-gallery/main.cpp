@@ -60,7 +60,8 @@ int main(int argc, char** argv)
     writePage("tab_pages_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawTabPages(); });
     writePage("scroll_bars_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawScrollBars(); });
-    writePage("docking_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawDocking(); });
+    for (const theme_gallery::ButtonThemePage& docking : theme_gallery::DockingThemePages())
+        writePage(docking.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawDocking(docking); });
     writePage("tool_bars_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawToolBars(); });
     writePage("tool_bar_customize_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawToolBarCustomize(); });

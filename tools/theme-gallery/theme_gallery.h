@@ -92,6 +92,8 @@ std::vector<ButtonThemePage> PagesOfEveryForm(const char* pszFilePrefix, const c
 // Every theme form, as the pages of push buttons, check boxes and radio
 // buttons.
 const std::vector<ButtonThemePage>& ButtonThemePages();
+// The same forms for the pages of docking (gallery_docking.cpp).
+const std::vector<ButtonThemePage>& DockingThemePages();
 // The same forms for the pages of edit and combo-box frames
 // (gallery_frames.cpp).
 const std::vector<ButtonThemePage>& FrameThemePages();
@@ -252,10 +254,11 @@ public:
     // bar, and a scroll window with paired bars and the corner box
     // (gallery_scroll_bars.cpp).
     bool DrawScrollBars();
-    // A frame with docked bars (two in a row, a container of three) and a
-    // floating mini frame active and inactive, real windows taken from the
-    // screen (gallery_docking.cpp).
-    bool DrawDocking();
+    // A frame in the theme form with a list of lots as its view, docked bars
+    // (two in a row, a container of three, a tabbed group) and a status bar,
+    // and a floating mini frame active and inactive, real windows taken from
+    // the screen (gallery_docking.cpp).
+    bool DrawDocking(const ButtonThemePage& form);
     // A frame with docked tool bars: every button state, drop-down buttons
     // with large icons, a vertical bar with rotated texts; real windows taken
     // from the screen (gallery_tool_bars.cpp).

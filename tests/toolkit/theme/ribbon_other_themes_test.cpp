@@ -575,6 +575,27 @@ TEST_F(RibbonOtherThemes, NativeMetricsFollowTheVisualStyle)
     EXPECT_EQ(0, pm.GetRibbonQuickAccessBarBelowAlignment(&page));
 }
 
+// A page wider than its image: every column between the image's side
+// columns is its middle column, to the page's right end (a wide page once
+// ended in a lighter stretch of one colour).
+TEST_F(RibbonOtherThemes, WidePageRepeatsItsMiddleColumnToTheRightEnd)
+{
+    for (CExtPaintManagerOffice2007_Impl* pPm : {static_cast<CExtPaintManagerOffice2007_Impl*>(&T().office2010),
+                                                 static_cast<CExtPaintManagerOffice2007_Impl*>(&T().luna)})
+    {
+        SCOPED_TRACE(pPm->GetRuntimeClass()->m_lpszClassName);
+        Surface surface(800, 120);
+        CExtRibbonPage page;
+        const CRect rcPage(10, 10, 790, 110);
+        pPm->PaintRibbonPageBackground(surface.DC(), rcPage, &page);
+        const int xFirst = rcPage.left + pPm->m_rcRibbonGroupPadding.left;
+        const int xLast = rcPage.right - pPm->m_rcRibbonGroupPadding.right - 1;
+        for (int y = rcPage.top; y < rcPage.bottom; y += 7)
+            for (int x : {xFirst + 1, (xFirst + xLast) / 2, xLast - 30, xLast - 1, xLast})
+                EXPECT_EQ(surface.At(xFirst, y), surface.At(x, y)) << "x " << x << ", y " << y;
+    }
+}
+
 TEST_F(RibbonOtherThemes, NativePageAndBandsFromItsImageAndColours)
 {
     CProbe<CExtPaintManagerNativeXP>& pm = T().native;

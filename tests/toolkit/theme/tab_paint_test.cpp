@@ -735,6 +735,44 @@ const StripSide kSides[4] = {
     {3, {80, 0, 100, 100}, {76, 0, 80, 100}, {79, 50}, {77, 50}},
 };
 
+// The Office 2010 themes order their tab images' cells differently (Release
+// 1 takes the selected look from the first cell, the others the hover look):
+// with the images the themes load, a hovered tab shows the warm highlight and
+// a selected one the light face in both orders.
+TEST(SkinnedTabItemImages, Office2010HoveredTabIsWarmAndSelectedTabIsNotInEveryCellOrder)
+{
+    CProbe<CExtPaintManagerOffice2010_R1> release1;
+    CProbe<CExtPaintManagerOffice2010_R2_Blue> blue;
+    struct Theme
+    {
+        const char* pszName;
+        CExtPaintManager* pPm;
+    } themes[] = {{"Release 1", &release1}, {"Blue", &blue}};
+    CTestTabStrip strip;
+    Surface surface(100, 100);
+    // Red over blue in the middle of the item: the highlight is yellow to
+    // orange, the selected face white to light blue or grey.
+    const auto warmth = [&surface]() {
+        const COLORREF clr = surface.At(40, 30);
+        return int(GetRValue(clr)) - int(GetBValue(clr));
+    };
+    for (const Theme& theme : themes)
+    {
+        Prepare(*theme.pPm);
+        ItemArgs a;
+        a.pOwner = &strip;
+        strip.m_nHover = 0;
+        surface.Clear();
+        PaintItem(*theme.pPm, surface, a);
+        EXPECT_GE(warmth(), 40) << theme.pszName << ": hovered";
+        strip.m_nHover = -1;
+        a.bSelected = true;
+        surface.Clear();
+        PaintItem(*theme.pPm, surface, a);
+        EXPECT_LE(warmth(), 10) << theme.pszName << ": selected";
+    }
+}
+
 TEST(TabStripPaint, ClientAreaOfTheBaseAndXpBodies)
 {
     CExtPaintManager base;

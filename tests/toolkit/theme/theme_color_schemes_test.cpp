@@ -5,6 +5,8 @@
 // contrast, the colour depth and the accent colours are injected.
 #include <gtest/gtest.h>
 
+#include "button_paint_support.h"
+
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/paint_manager.h"
 
@@ -263,6 +265,52 @@ TEST(ThemeColorSchemes, EveryOffice2007ThemeMapsItsOwnColours)
         if (pm->IsHighContrast())
             GTEST_SKIP() << "the system runs in high contrast";
         EXPECT_EQ(row.expected.clr, pm->GetColor(row.expected.nColor));
+    }
+}
+
+// The grey themes' accent is a grey: its shades (the shadow and light
+// entries, and so the page container's scroll track, floating frames and
+// pressed header cells) stay grey instead of turning reddish brown, while a
+// coloured accent keeps its hue.
+TEST(ThemeColorSchemes, GreyAccentsKeepTheirShadesGrey)
+{
+    struct Row
+    {
+        CRuntimeClass* pClass;
+        bool bGrey;
+    };
+    const Row rows[] = {
+        {RUNTIME_CLASS(CExtPaintManagerOffice2007_R1), true},
+        {RUNTIME_CLASS(CExtPaintManagerOffice2010_R1), true},
+        {RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Black), true},
+        {RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Blue), false},
+        {RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), false},
+    };
+    button_paint::Surface surface(20, 40);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pClass->m_lpszClassName);
+        std::unique_ptr<CObject> pObject(row.pClass->CreateObject());
+        auto* pm = dynamic_cast<CExtPaintManagerOffice2003*>(pObject.get());
+        ASSERT_NE(nullptr, pm);
+        pm->m_nSchemeBitsPerPixel = 32;
+        pm->RefreshFontsAndSysColors();
+        pm->SetupThemeColors();
+        if (pm->IsHighContrast())
+            GTEST_SKIP() << "the system runs in high contrast";
+        COLORREF clrAccent = 0;
+        ASSERT_TRUE(pm->GetThemeAccentColors(&clrAccent, nullptr));
+        const bool bGreyAccent =
+            GetRValue(clrAccent) == GetGValue(clrAccent) && GetGValue(clrAccent) == GetBValue(clrAccent);
+        EXPECT_EQ(row.bGrey, bGreyAccent);
+        pm->PaintPageContainerScrollTrack(surface.DC(), CRect(2, 2, 18, 38), 0, 10, nullptr);
+        for (const COLORREF clr : {pm->GetColor(COLOR_3DSHADOW), pm->GetColor(COLOR_3DLIGHT), surface.At(10, 20)})
+        {
+            const bool bGrey = GetRValue(clr) == GetGValue(clr) && GetGValue(clr) == GetBValue(clr);
+            EXPECT_EQ(bGreyAccent, bGrey) << std::hex << clr;
+        }
+        // The shade is the accent's, darker.
+        EXPECT_EQ(AdjustColorHLS(clrAccent, 0, -0.45, bGreyAccent ? 0.0 : 0.1), surface.At(10, 20));
     }
 }
 

@@ -1206,6 +1206,22 @@ void CExtPaintManagerStudio2005::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
 // ---------------------------------------------------------------------------
 // Tab items of Studio 2010: the item-skin record of the state and the side.
 
+void CExtPaintManagerStudio2010::PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz,
+                                                bool bEnabled, bool bHover, bool bPushed, bool bGroupedMode,
+                                                CObject* pOwner, LPARAM lParam, bool bNoFrame)
+{
+    const ITEMSKINDATA& skin = m_arrStudio2010ItemSkin[4 + TabFacingSide(bTopLeft, bHorz, bGroupedMode)];
+    if (IsHighContrast() || !bEnabled || bHover || bPushed || skin.m_clrSkinText == 0xFFFFFFFF)
+    {
+        CExtPaintManagerStudio2005::PaintTabButton(dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed,
+                                                   bGroupedMode, pOwner, lParam, bNoFrame);
+        return;
+    }
+    PaintStandardGlyph(dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed, bGroupedMode,
+                       COLORREF(skin.m_clrSkinText & 0x00FFFFFF), GetColor(COLOR_BTNHIGHLIGHT, pOwner, lParam),
+                       GetColor(COLOR_3DDKSHADOW, pOwner, lParam), true);
+}
+
 void CExtPaintManagerStudio2010::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
                                               bool bSelected, bool bCenteredText, bool bGroupedMode,
                                               bool bInGroupActive, bool bInvertedVerticalMode, const RECT& rcEntireItem,

@@ -783,9 +783,10 @@ def ribbon_group(cv):
     face(cv, 0, 0, 80, 92, Style((246, 250, 255), (229, 240, 253), (208, 226, 249), (141, 178, 227), 0.85), 3)
 
 
-def group_frame(cv, hover, collapsed_style=None):
+def group_frame(cv, hover, collapsed_style=None, band_at_top=False):
     """An expanded group (20 x 85): frame with its caption band at the
-    bottom (17 pixels); magenta outside the rounded corners."""
+    bottom (or the top) (17 pixels); magenta outside the rounded corners.
+    The band is light enough for the theme's blue caption ink to read."""
     w, h = cv.w, cv.h
     if collapsed_style:
         face(cv, 0, 0, w, h, collapsed_style, 2)
@@ -794,14 +795,16 @@ def group_frame(cv, hover, collapsed_style=None):
     if hover:
         body = Style(WHITE, (246, 250, 255), (234, 243, 254), (141, 178, 227), 0.9)
     face(cv, 0, 0, w, h, body, 2)
-    cap = Style((208, 226, 249), (197, 219, 247), (186, 211, 244), body.border, 0.0) if not hover else Style(
-        (212, 230, 252), (200, 223, 251), (190, 216, 250), body.border, 0.0)
+    cap = Style((248, 251, 255), (244, 248, 255), (240, 246, 255), body.border, 0.0) if not hover else Style(
+        (250, 252, 255), (246, 250, 255), (242, 247, 255), body.border, 0.0)
     ins = shape(w, h, 2)
-    for y in range(h - 17, h - 1):
+    y0 = 1 if band_at_top else h - 17
+    line = y0 + 15 if band_at_top else y0
+    for y in range(y0, y0 + 16):
         for x in range(1, w - 1):
             if ins[y][x]:
-                c = cap.fill((y - (h - 17)) / 16.0)
-                cv.set(x, y, c if y > h - 17 else mix(body.border, WHITE, 0.3))
+                c = cap.fill((y - y0) / 15.0)
+                cv.set(x, y, mix(body.border, WHITE, 0.3) if y == line else c)
 
 
 image(29367, "IDB_EXT_2007_LB_RIBBON_GROUP_CAPTION", 20, 85, 1, KEYED, (4, 4, 4, 4),
@@ -1763,11 +1766,14 @@ LOOKS = {"obsidian": look_obsidian, "silver": look_silver, "release1": look_rele
 def recolour(cv, look, kind):
     key = KEY_OF.get(kind)
     for y in range(cv.h):
+        row_look = look.at(y) if hasattr(look, "at") else look
+        if row_look is None:
+            continue
         for x in range(cv.w):
             r, g, b, a = cv.px[y][x]
             if a == 0:
                 continue
-            c = look((r, g, b))
+            c = row_look((r, g, b))
             if c == key or c == MAGENTA:
                 c = (c[0], c[1] ^ 1, c[2])
             cv.px[y][x] = c + (a,)
@@ -2206,16 +2212,22 @@ themed_2010((29913, 28074, 28075, 28073), "STATUS_BAR_SEPARATOR", 3, 23, 1, PLAI
             "status pane separator", status_sep)
 
 # --- tabs: four cells of 23 (hover, selected, selected and hovered, pressed)
+# Release 1 takes the selected look from its first cell and the hover look
+# from its second (its part indexes are the other way round), and its tabs
+# are wider: 19 columns.
 TAB_CELLS_2010 = ["hover", "selected", "selected_hover", "pressed"]
+TAB_CELLS_2010_R1 = ["selected", "hover", "selected_hover", "pressed"]
 themed_2010((29937, 28142, 28145, 28148), "TAB_ITEM", 13, 92, 4, (PLAIN, PREMULTIPLIED, PREMULTIPLIED, PREMULTIPLIED),
             (4, 3, 4, 3), "tab item, tabs on top: hover, selected, selected and hovered, pressed",
             lambda cv: tab_item(cv, False, TAB_CELLS_2010, 23))
-# Release 1's own is wider: redrawn over 19 columns.
 IMAGES[-4].w = 19
+IMAGES[-4].what = "tab item, tabs on top: selected, hover, selected and hovered, pressed"
+IMAGES[-4].draw = lambda cv: tab_item(cv, False, TAB_CELLS_2010_R1, 23)
 themed_2010((29981, 28144, 28147, 28150), "TAB_ITEM_ALT", 13, 92, 4,
             (PLAIN, PREMULTIPLIED, PREMULTIPLIED, PREMULTIPLIED), (4, 3, 4, 3),
             "tab item, warm highlight set, same cells", lambda cv: tab_item(cv, True, TAB_CELLS_2010, 23))
 IMAGES[-4].w = 19
+IMAGES[-4].draw = lambda cv: tab_item(cv, True, TAB_CELLS_2010_R1, 23)
 themed_2010((28222, 28221, 28222, 28220), "TAB_AREA", 78, 89, 1, PREMULTIPLIED, (3, 3, 3, 3),
             "tab area and page background", tab_area)
 # 28222 serves Release 1 and Silver: drawn in the Silver look, which reads on both.
@@ -2370,9 +2382,20 @@ themed_2010((29986, 29986, 29986, 28206), "RIBBON_TAB_ROW", 140, 36, 1, PLAIN, (
             "band of the ribbon's tab row (on glass)", tab_row_2010)
 # 29986 serves Release 1, Blue and Silver: drawn in the Blue look.
 IMAGES[-2].look, IMAGES[-2].name = look_2010_blue, "IDB_EXT_2010_RIBBON_TAB_ROW"
+def ribbon_page_2010(cv):
+    """The page body: its sides are one pixel wide, so every column between
+    them is the same (the page stretches them across its width); a light top
+    line, a vertical gradient, square corners."""
+    style = Style((252, 253, 255), (240, 246, 254), (226, 237, 252), (172, 200, 236))
+    for y in range(cv.h):
+        fill = style.fill(y / (cv.h - 1.0))
+        for x in range(cv.w):
+            edge = x in (0, cv.w - 1) or y in (0, cv.h - 1)
+            cv.set(x, y, style.border if edge else WHITE if y == 1 else fill)
+
+
 themed_2010((29960, 28043, 28044, 28042), "RIBBON_GROUP", 32, 88, 1, PLAIN, (1, 1, 1, 1), "page body of the ribbon",
-            lambda cv: face(cv, 0, 0, 32, 88, Style((252, 253, 255), (240, 246, 254), (226, 237, 252),
-                                                    (172, 200, 236), 0.85), 2))
+            ribbon_page_2010)
 for _ids, _name, _w, _hover in (((29965, 28040, 28041, 28039), "RIBBON_GROUP_CAPTION", 8, False),
                                 ((29964, 28037, 28038, 28036), "RIBBON_GROUP_CAPTION_HOVER", 42, True)):
     themed_2010(_ids, _name, _w, 88, 1, PLAIN, (2, 6, 4, 2),
@@ -2525,6 +2548,80 @@ for _id, _name, _g in ((29991, "MINIMIZE", ["", "", "", "", "", ""] + G_MIN), (2
     shared_2010(_id, "MDI_GLYPH_" + _name, 13, 12, 1, STRAIGHT, (0, 0, 0, 0),
                 "glyph of the MDI %s button on the ribbon" % _name.lower(),
                 (lambda g: lambda cv: centred(cv, 0, 0, 13, 12, g, INK))(_g), True)
+
+
+# ---------------------------------------------------------------- dark themes' inks
+#
+# The dark themes (Office 2007 Obsidian, Office 2010 Black) keep dark ink on
+# some parts and light ink on others. An image (or a cell, or a band of rows)
+# that carries dark ink gets a light-grey look in the theme's hue, one that
+# carries light ink a dark one; warm highlights under light ink are darkened
+# into amber. Each reaches a contrast of 4.5:1 with its ink under the label.
+
+def _light_grey(hue, sat):
+    def look(c):
+        h, l, s = _hls(c)
+        if _warm(h, s):
+            return c
+        return _rgb(hue, 0.60 + 0.32 * l, s * sat)
+    return look
+
+
+def _dark_warm(base):
+    def look(c):
+        h, l, s = _hls(c)
+        if _warm(h, s):
+            return _rgb(h, 0.05 + 0.20 * l, s * 0.75)
+        return base(c)
+    return look
+
+
+class RowLooks:
+    """A look per band of rows: [(first row, end row, look)], rows outside
+    every band keep the colour."""
+
+    def __init__(self, bands):
+        self.bands = bands
+
+    def at(self, y):
+        for y0, y1, look in self.bands:
+            if y0 <= y < y1:
+                return look
+        return None
+
+
+def cell_looks(ch, looks):
+    return RowLooks([(i * ch, (i + 1) * ch, lk) for i, lk in enumerate(looks)])
+
+
+OB_LIGHT, OB_DARK = _light_grey(0.58, 0.10), _dark_warm(look_obsidian)
+BK_LIGHT, BK_DARK = _light_grey(0.60, 0.04), _dark_warm(look_2010_black)
+DARK_THEME_LOOKS = {
+    # Obsidian: black ribbon text on its groups (the caption band, in white,
+    # stays dark); white text on hovered and pressed tabs, black on selected.
+    29368: RowLooks([(0, 85 - 17, OB_LIGHT), (85 - 17, 85, look_obsidian)]),
+    29364: RowLooks([(0, 85 - 17, OB_LIGHT), (85 - 17, 85, look_obsidian)]),
+    29356: OB_LIGHT, 29352: OB_LIGHT, 29360: OB_LIGHT,
+    29502: cell_looks(24, [look_obsidian, OB_DARK, OB_DARK, OB_LIGHT, OB_LIGHT]),
+    29505: cell_looks(24, [look_obsidian, OB_DARK, OB_DARK, OB_LIGHT, OB_LIGHT]),
+    # Black: dark ribbon text and captions on its groups and the menu caption;
+    # light text on hovered and pressed tabs, dark on selected ones.
+    28039: BK_LIGHT, 28036: BK_LIGHT, 28030: BK_LIGHT, 28027: BK_LIGHT, 28033: BK_LIGHT,
+    28180: BK_LIGHT,
+    28148: cell_looks(23, [BK_DARK, BK_LIGHT, BK_LIGHT, BK_DARK]),
+    28150: cell_looks(23, [BK_DARK, BK_LIGHT, BK_LIGHT, BK_DARK]),
+}
+for _img in IMAGES:
+    if _img.id in DARK_THEME_LOOKS:
+        _img.look = DARK_THEME_LOOKS[_img.id]
+
+# Office 2007 Release 1 puts its group captions at the top, in near-white
+# ink with a black shadow: its group images carry the band at the top, dark.
+R1_BAND = _dark_warm(lambda c: _rgb(0.62, 0.16 + 0.16 * _hls(c)[1], _hls(c)[2] * 0.32))
+for _id, _hover in ((29366, False), (29362, True)):
+    _img = by_id(_id)
+    _img.draw = (lambda hv: lambda cv: group_frame(cv, hv, band_at_top=True))(_hover)
+    _img.look = RowLooks([(0, 17, R1_BAND), (17, _img.h, R1)])
 
 
 # ---------------------------------------------------------------- writing

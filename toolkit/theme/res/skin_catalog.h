@@ -1238,7 +1238,7 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
     {IDB_EXT_2010_RADIO_BUTTON, 13, 104, 8, 32, SkinImageKind::Plain, {0, 0, 0, 0},
      "radio button: unchecked, checked; each normal, hover, pressed, disabled"},
     {IDB_EXT_2010_R1_TAB_ITEM, 19, 92, 4, 32, SkinImageKind::Plain, {4, 3, 4, 3},
-     "tab item, tabs on top: hover, selected, selected and hovered, pressed"},
+     "tab item, tabs on top: selected, hover, selected and hovered, pressed"},
     {IDB_EXT_2010_R1_TAB_AREA_LINE, 2, 23, 1, 32, SkinImageKind::Straight, {0, 2, 0, 2},
      "two-pixel edge line of the tab area, fading at both ends"},
     {IDB_EXT_2010_R1_POPUP_MENU_BORDER, 12, 12, 1, 24, SkinImageKind::Keyed, {3, 3, 3, 3},

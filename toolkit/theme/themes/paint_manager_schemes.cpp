@@ -37,6 +37,16 @@ int KindColumn(int nKind)
     }
 }
 
+// A grey has no hue: shifting its hue or raising its saturation tints it red
+// (hue 0). The grey themes' accent (Office 2007 Release 1, the Office 2010
+// Release 1 and Black themes) keeps its shades grey.
+COLORREF AdjustAccentHLS(COLORREF clr, double dHueDelta, double dLightnessDelta, double dSaturationDelta)
+{
+    if (GetRValue(clr) == GetGValue(clr) && GetGValue(clr) == GetBValue(clr))
+        dHueDelta = dSaturationDelta = 0.0;
+    return AdjustColorHLS(clr, dHueDelta, dLightnessDelta, dSaturationDelta);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -157,18 +167,19 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     ColorSchemeWriter map(*this);
     const int nKind = GetVisualStyleKind();
 
-    const COLORREF clrFace = AdjustColorHLS(L, 0, 0.2, 0);
+    const COLORREF clrFace = AdjustAccentHLS(L, 0, 0.2, 0);
     const COLORREF clrHot = AdjustColorHLS(H, 0.02, 0.6, 0.45);
-    const COLORREF clrEdge = AdjustColorHLS(L, 0, -0.25, 0);
-    COLORREF clrMenu = AdjustColorHLS(L, 0, 0.95, -0.05);
+    const COLORREF clrEdge = AdjustAccentHLS(L, 0, -0.25, 0);
+    COLORREF clrMenu = AdjustAccentHLS(L, 0, 0.95, -0.05);
     const int nRed = GetRValue(clrMenu), nGreen = GetGValue(clrMenu);
     clrMenu = RGB(nRed + ::MulDiv(255 - nRed, 40, 100), nGreen + ::MulDiv(255 - nGreen, 20, 100), GetBValue(clrMenu));
     clrMenu = AdjustColorHLS(clrMenu, 0, 0.06, 0.05);
     const COLORREF clrFill = AdjustColorHLS(H, 0, -0.3, 0.45);
-    const COLORREF clrBorder = AdjustColorHLS(AdjustColorHLS(AdjustColorHLS(L, 0, 0.2, 0), 0, -0.25, 0.1), 0, -0.5, 0);
+    const COLORREF clrBorder =
+        AdjustAccentHLS(AdjustAccentHLS(AdjustAccentHLS(L, 0, 0.2, 0), 0, -0.25, 0.1), 0, -0.5, 0);
     const COLORREF clrGutter = ScaleColorChannels(L, 999, 995, 995);
     const COLORREF clrSep = ScaleColorChannels(L, 857, 857, 857);
-    const COLORREF clrHalf = AdjustColorHLS(L, 0, 0.5, 0);
+    const COLORREF clrHalf = AdjustAccentHLS(L, 0, 0.5, 0);
 
     map.Color({1000, 2000}, clrFace);
     map.Color({1001}, clrHot);
@@ -185,20 +196,20 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     map.Color({2004, 2005}, clrBorder);
     map.Color({2006}, clrGutter);
     map.Color({2010}, clrHalf);
-    map.Color({3000}, nKind == 3 ? AdjustColorHLS(L, 0, 0.845, 0.1) : AdjustColorHLS(L, 0, 0.43, 0));
-    map.Color({3001}, nKind == 3 ? AdjustColorHLS(L, 0, 0.45, 0.1) : AdjustColorHLS(L, 0.02, 0.07, 0));
-    map.Color({3010}, AdjustColorHLS(L, 0, 0.98, 0));
-    map.Color({3011}, AdjustColorHLS(L, 0, -0.45, 0));
-    map.Color({3003}, AdjustColorHLS(L, 0, -0.6, 0));
-    map.Color({3002}, AdjustColorHLS(L, 0, 0.95, 0));
-    map.Color({3004}, AdjustColorHLS(L, 0, -0.1, 0));
-    map.Color({3005}, AdjustColorHLS(L, 0, -0.6, 0));
+    map.Color({3000}, nKind == 3 ? AdjustAccentHLS(L, 0, 0.845, 0.1) : AdjustAccentHLS(L, 0, 0.43, 0));
+    map.Color({3001}, nKind == 3 ? AdjustAccentHLS(L, 0, 0.45, 0.1) : AdjustAccentHLS(L, 0.02, 0.07, 0));
+    map.Color({3010}, AdjustAccentHLS(L, 0, 0.98, 0));
+    map.Color({3011}, AdjustAccentHLS(L, 0, -0.45, 0));
+    map.Color({3003}, AdjustAccentHLS(L, 0, -0.6, 0));
+    map.Color({3002}, AdjustAccentHLS(L, 0, 0.95, 0));
+    map.Color({3004}, AdjustAccentHLS(L, 0, -0.1, 0));
+    map.Color({3005}, AdjustAccentHLS(L, 0, -0.6, 0));
     map.Color({3006}, AdjustColorHLS(H, 0, 0.85, 0));
     map.Color({3007}, AdjustColorHLS(H, 0, -0.05, 0));
     map.Color({3008}, AdjustColorHLS(H, 0, 0.3, 0));
     map.Color({3009}, AdjustColorHLS(H, 0, -0.3, 0));
-    map.Color({3012}, AdjustColorHLS(L, 0, 0.97, 0));
-    map.Color({3013}, AdjustColorHLS(L, 0, -0.97, 0));
+    map.Color({3012}, AdjustAccentHLS(L, 0, 0.97, 0));
+    map.Color({3013}, AdjustAccentHLS(L, 0, -0.97, 0));
     map.Entry({3014}, COLOR_3DSHADOW);
 
     // The bar gradients: fixed for the known visual styles, else from L.
@@ -230,20 +241,20 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     }
     else
     {
-        map.Color({3039}, AdjustColorHLS(L, 0, 0.75, 0.15));
-        map.Color({3040}, AdjustColorHLS(L, 0, 0.65, 0.15));
-        map.Color({3041}, AdjustColorHLS(L, 0, -0.22, -0.25));
-        map.Color({3042}, AdjustColorHLS(L, 0, -0.6, 0));
-        map.Color({3015}, AdjustColorHLS(L, 0, 0.75, 0));
+        map.Color({3039}, AdjustAccentHLS(L, 0, 0.75, 0.15));
+        map.Color({3040}, AdjustAccentHLS(L, 0, 0.65, 0.15));
+        map.Color({3041}, AdjustAccentHLS(L, 0, -0.22, -0.25));
+        map.Color({3042}, AdjustAccentHLS(L, 0, -0.6, 0));
+        map.Color({3015}, AdjustAccentHLS(L, 0, 0.75, 0));
         const COLORREF clrBarDark = AdjustColorHLS(map.Table(2000), 0, -0.1, 0);
         map.Color({3017}, clrBarDark);
         map.Color({3016}, AdjustColorHLS(clrBarDark, 0, 0.55, 0));
-        map.Color({3018}, AdjustColorHLS(L, 0, 0.3, 0));
-        const COLORREF clrEdgeDark = AdjustColorHLS(L, 0, -0.25, 0);
+        map.Color({3018}, AdjustAccentHLS(L, 0, 0.3, 0));
+        const COLORREF clrEdgeDark = AdjustAccentHLS(L, 0, -0.25, 0);
         map.Color({3020}, clrEdgeDark);
         map.Color({3019}, AdjustColorHLS(clrEdgeDark, 0, 0.55, 0));
-        map.Color({2008}, AdjustColorHLS(L, 0, -0.68, 0));
-        map.Color({3043}, AdjustColorHLS(L, 0, 0.75, 0));
+        map.Color({2008}, AdjustAccentHLS(L, 0, -0.68, 0));
+        map.Color({3043}, AdjustAccentHLS(L, 0, 0.75, 0));
         map.Color({3044}, AdjustColorHLS(map.Table(2000), 0, -0.1, 0));
     }
 
@@ -263,10 +274,10 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     // From here on the face, shadow and light system entries answer the
     // look's colours.
     InstallColor(L, COLOR_3DFACE);
-    InstallColor(AdjustColorHLS(L, 0, 0.45, 0.1), COLOR_3DLIGHT);
-    InstallColor(AdjustColorHLS(L, 0, 0.75, 0), COLOR_3DHILIGHT);
-    InstallColor(AdjustColorHLS(L, 0, -0.45, 0.1), COLOR_3DSHADOW);
-    InstallColor(AdjustColorHLS(L, 0, -0.75, 0), COLOR_3DDKSHADOW);
+    InstallColor(AdjustAccentHLS(L, 0, 0.45, 0.1), COLOR_3DLIGHT);
+    InstallColor(AdjustAccentHLS(L, 0, 0.75, 0), COLOR_3DHILIGHT);
+    InstallColor(AdjustAccentHLS(L, 0, -0.45, 0.1), COLOR_3DSHADOW);
+    InstallColor(AdjustAccentHLS(L, 0, -0.75, 0), COLOR_3DDKSHADOW);
 
     struct KindColors
     {

@@ -233,6 +233,11 @@ public:
     void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
     void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
     bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    // An idle strip button's glyph in the ink of an idle tab's caption, which
+    // reads on the strip's dark band (the Studio 2005 body when hovered,
+    // pushed or disabled and in high contrast).
+    void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
+                        bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
     // The band colour of the strip (the bottom colour of the item-skin
     // record 16); white means none.
     COLORREF GetTabStripBandColor();

@@ -1,0 +1,497 @@
+// Every theme legible: each part that carries text or a glyph, painted by its
+// real painter with a sample label into a memory DC, against the ink the
+// painter draws it in. The background is the median of the pixels under the
+// label painted without it; the ink is the text colour the painter sets (for
+// glyphs, the painted glyph pixel that stands out most). On the skinned
+// themes text must reach a contrast ratio of 4.5:1 (relative luminance),
+// glyphs 3:1, and disabled states, meant to read weaker, 1.5:1. The themes
+// that paint in the system's colours (or, Studio 2010, a colour set of their
+// own) only have to stay visible (1.5:1): their inks and grounds are not the
+// skin images'. Two parts of the Office 2007 Silver theme are drawn in inks
+// and grounds its colour table fixes; they too are held to 1.5:1 only.
+#include <gtest/gtest.h>
+
+#include "button_paint_support.h"
+#include "ribbon_stand_ins.h"
+
+#include "toolkit/theme/core/paint_bar_data.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/tab_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace text_contrast_test {
+
+namespace {
+
+using namespace button_paint;
+using namespace ribbon_stand_ins;
+
+const char kLabel[] = "Lances";
+constexpr int kCx = 160;
+constexpr int kCy = 100;
+
+double Channel(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(COLORREF clr)
+{
+    return 0.2126 * Channel(GetRValue(clr)) + 0.7152 * Channel(GetGValue(clr)) + 0.0722 * Channel(GetBValue(clr));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A tab strip as the painters see it, named as the toolkit's so that the
+// themes treat it as one, on a window lent to it.
+class CExtTabWnd : public CWnd, public CExtTabWndThemeServices
+{
+    DECLARE_DYNAMIC(CExtTabWnd)
+public:
+    ~CExtTabWnd() override { m_hWnd = nullptr; }
+    int GetTabItemCount() override { return 3; }
+    int GetTabItemIndex(const void*) override { return 0; }
+    bool IsTabItemEnabled(int) override { return m_bEnabled; }
+    CExtCmdIcon* GetTabItemCloseButtonIcon(int) override { return nullptr; }
+    int GetTabItemCloseButtonState(int) override { return 0; }
+    RECT GetTabItemCloseButtonRect(int) override { return RECT{0, 0, 0, 0}; }
+    bool GetTabItemFlashColors(int, COLORREF&, COLORREF&) override { return false; }
+    DWORD GetTabWndStyle() override { return 0; }
+    DWORD GetTabWndStyleEx() override { return 0; }
+    DWORD GetTabOrientation() override { return 0; }
+    int GetTabHoverIndex() override { return m_nHover; }
+    int GetTabPushedIndex() override { return -1; }
+    bool HasSelectedTabItem() override { return true; }
+    bool IsMdiTabStrip() override { return false; }
+    bool IsNotebookTabStrip() override { return false; }
+    bool IsTabStripLaidOutInFrame() override { return false; }
+
+    bool m_bEnabled = true;
+    int m_nHover = -1;
+};
+IMPLEMENT_DYNAMIC(CExtTabWnd, CWnd)
+
+// A status bar of one pane of the main group.
+class CExtStatusControlBar : public CObject, public CExtStatusBarThemeServices
+{
+    DECLARE_DYNAMIC(CExtStatusControlBar)
+public:
+    bool IsThemedPainting() override { return true; }
+    int CommandToPaneIndex(UINT) override { return 0; }
+    bool GetPaneRect(int, RECT& rc) override
+    {
+        rc = RECT{10, 30, 150, 53};
+        return true;
+    }
+    int GetPaneCount() const override { return 1; }
+    int GetPaneDrawKind(int) const override { return 1; }
+    bool IsDisabledPaneTextHidden() const override { return false; }
+};
+IMPLEMENT_DYNAMIC(CExtStatusControlBar, CObject)
+
+// The objects the painters are handed: a ribbon page with a group and a
+// button in it, a tab strip, a status bar, a docked bar and a window in a
+// frame (whose background is the dialog background).
+struct Scene
+{
+    Scene()
+    {
+        group.m_pBar = &page;
+        group.m_pNode = &node;
+        group.m_rc = RECT{4, 4, 156, 96};
+        button.m_pBar = &page;
+        button.m_pParent = &group;
+        button.m_pNode = &buttonNode;
+        button.m_nLayoutKind = 2;
+        button.m_rc = RECT{10, 20, 110, 42};
+        group.m_arrChildren.push_back(&button);
+        page.m_arrGroups.push_back(&group);
+        pFrame->Create(nullptr, "contrast", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300));
+        child.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(20, 20, 20 + kCx, 20 + kCy), pFrame,
+                     1);
+        tabs.m_hWnd = child.GetSafeHwnd();
+        bar.LendWindow(child.GetSafeHwnd());
+    }
+    ~Scene()
+    {
+        tabs.m_hWnd = nullptr;
+        bar.LendWindow(nullptr);
+        child.DestroyWindow();
+        pFrame->DestroyWindow(); // deletes itself
+    }
+
+    CExtRibbonPage page;
+    CExtRibbonNode node;
+    CExtRibbonNode buttonNode;
+    CExtRibbonButtonGroup group;
+    CExtRibbonButton button;
+    CExtTabWnd tabs;
+    CExtStatusControlBar status;
+    CExtControlBar bar;
+    CFrameWnd* pFrame = new CFrameWnd;
+    CWnd child;
+    CPlainOwner plain;
+    CButton pushButton; // a dialog's push button, as the themes see it
+};
+
+enum class Kind
+{
+    Text,
+    Glyph,
+    Disabled
+};
+
+// Paints the part; pszLabel nullptr: without its label (or glyph). False:
+// the theme does not paint this part itself.
+using PaintPart = std::function<bool(CExtPaintManager& pm, Scene& scene, CDC& dc, const char* pszLabel)>;
+
+struct Part
+{
+    const char* pszName;
+    Kind eKind;
+    PaintPart paint;
+};
+
+HFONT NormalFont(CExtPaintManager& pm)
+{
+    return HFONT(pm.m_FontNormal.GetSafeHandle());
+}
+
+bool RibbonGroupBody(CExtPaintManager& pm, Scene& s, CDC& dc)
+{
+    s.group.m_strText = "";
+    pm.PaintRibbonGroup(dc, s.group.m_rc, &s.group);
+    return true;
+}
+
+bool RibbonButton(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bHover)
+{
+    RibbonGroupBody(pm, s, dc);
+    s.button.m_strText = pszLabel != nullptr ? pszLabel : "";
+    s.button.m_bHover = bHover;
+    CExtPaintManager::PushButtonPaintData data(&s.button, true, s.button.m_rc, s.button.m_strText, nullptr, true,
+                                               bHover, false, false, true, false, false, false, 0);
+    pm.PaintPushButtonPart(dc, data);
+    return true;
+}
+
+bool TabItem(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bSelected, bool bHover, bool bEnabled)
+{
+    const RECT rcClient = {0, 0, kCx, kCy};
+    const RECT rcItems = {0, 0, kCx, 28};
+    const RECT rcBorder = {0, 26, kCx, 28};
+    s.tabs.m_bEnabled = bEnabled;
+    s.tabs.m_nHover = bHover ? 0 : -1;
+    pm.PaintTabClientArea(dc, rcClient, rcItems, rcBorder, 0, false, &s.tabs);
+    const RECT rcItem = {20, 4, 120, 27};
+    pm.PaintTabItem(dc, rcItems, true, true, bSelected, true, false, false, false, rcItem, 100, 23, NormalFont(pm),
+                    pszLabel != nullptr ? pszLabel : "", nullptr, &s.tabs, 0, COLORREF(-1), COLORREF(-1), COLORREF(-1),
+                    COLORREF(-1), COLORREF(-1), false);
+    return true;
+}
+
+bool PushButton(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bHover, bool bPushed, bool bEnabled,
+                bool bDefault)
+{
+    pm.PaintDockerBackground(true, &dc, &s.child);
+    CExtPaintManager::PushButtonPaintData data(&s.pushButton, true, RECT{20, 30, 140, 60},
+                                               pszLabel != nullptr ? pszLabel : "", nullptr, false, bHover, bPushed,
+                                               false, bEnabled, true, false, bDefault, DT_CENTER, NormalFont(pm));
+    pm.PaintPushButtonPart(dc, data);
+    return true;
+}
+
+bool CheckOrRadio(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bRadio, bool bEnabled)
+{
+    pm.PaintDockerBackground(true, &dc, &s.child);
+    CExtPaintManager::CheckRadioPaintData data(&s.plain, bEnabled ? 1 : 10, false, false, RECT{10, 30, 150, 52},
+                                               pszLabel != nullptr ? pszLabel : "", false, false, bEnabled, false,
+                                               DT_LEFT | DT_VCENTER | DT_SINGLELINE, NormalFont(pm), false);
+    if (bRadio)
+        pm.PaintRadioButton(dc, data);
+    else
+        pm.PaintCheckButton(dc, data);
+    return true;
+}
+
+const std::vector<Part>& Parts()
+{
+    static const std::vector<Part> s_parts = {
+        {"ribbon label on the group body", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return RibbonButton(pm, s, dc, l, false); }},
+        {"ribbon label on a hovered button", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return RibbonButton(pm, s, dc, l, true); }},
+        {"ribbon group caption", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             s.group.m_strText = l != nullptr ? l : "";
+             pm.PaintRibbonGroup(dc, s.group.m_rc, &s.group);
+             return true;
+         }},
+        {"tab item", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, false, false, true);
+         }},
+        {"tab item hovered", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, false, true, true);
+         }},
+        {"tab item selected", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, true, false, true);
+         }},
+        {"tab item selected and hovered", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, true, true, true);
+         }},
+        {"tab item disabled", Kind::Disabled,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, false, false, false);
+         }},
+        {"tab-strip glyph", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             const RECT rcClient = {0, 0, kCx, kCy};
+             const RECT rcItems = {0, 0, kCx, 28};
+             const RECT rcBorder = {0, 26, kCx, 28};
+             pm.PaintTabClientArea(dc, rcClient, rcItems, rcBorder, 0, false, &s.tabs);
+             if (l != nullptr)
+                 pm.PaintTabButton(dc, RECT{130, 6, 147, 23}, -7, true, true, true, false, false, false, &s.tabs, 0,
+                                   false);
+             return true;
+         }},
+        {"menu caption band", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) {
+             pm.PaintMenuCaption(dc, RECT{0, 20, kCx, 44}, l != nullptr ? l : "", nullptr);
+             return true;
+         }},
+        {"push button", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return PushButton(pm, s, dc, l, false, false, true, false);
+         }},
+        {"push button hovered", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return PushButton(pm, s, dc, l, true, false, true, false);
+         }},
+        {"push button pressed", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return PushButton(pm, s, dc, l, true, true, true, false);
+         }},
+        {"push button default", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return PushButton(pm, s, dc, l, false, false, true, true);
+         }},
+        {"push button disabled", Kind::Disabled,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return PushButton(pm, s, dc, l, false, false, false, false);
+         }},
+        {"check-box label", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return CheckOrRadio(pm, s, dc, l, false, true);
+         }},
+        {"radio label", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return CheckOrRadio(pm, s, dc, l, true, true); }},
+        {"check-box label disabled", Kind::Disabled,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return CheckOrRadio(pm, s, dc, l, false, false);
+         }},
+        {"status pane text", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             const RECT rcBar = {0, 30, kCx, 53};
+             if (!pm.PaintStatusBarBackground(&dc, rcBar, &s.status))
+                 return false;
+             pm.PaintStatusPaneBackground(&dc, 0, RECT{10, 30, 150, 53}, &s.status);
+             return pm.PaintStatusPaneText(&dc, 0, RECT{10, 30, 150, 53}, 0, nullptr, l != nullptr ? l : "",
+                                           DT_LEFT | DT_VCENTER | DT_SINGLELINE, COLORREF(-1), &s.status);
+         }},
+        {"bar caption, active", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             CExtPaintManager::BarCaptionPaintData data(&s.bar, RECT{10, 30, 150, 50}, RECT{12, 30, 130, 50}, true,
+                                                        false, false, true, l);
+             pm.PaintGripper(dc, data);
+             return true;
+         }},
+        {"bar caption, inactive", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             CExtPaintManager::BarCaptionPaintData data(&s.bar, RECT{10, 30, 150, 50}, RECT{12, 30, 130, 50}, false,
+                                                        false, false, true, l);
+             pm.PaintGripper(dc, data);
+             return true;
+         }},
+    };
+    return s_parts;
+}
+
+struct Measured
+{
+    bool bPainted = false; // the label showed
+    COLORREF clrInk = 0;
+    COLORREF clrBack = 0;
+    double dContrast = 0.0;
+};
+
+std::vector<DWORD> Paint(CExtPaintManager& pm, Scene& scene, const Part& part, const char* pszLabel, bool& bThemed,
+                         COLORREF* pInk)
+{
+    Surface surface(kCx, kCy);
+    FillGround(surface, kCx, kCy);
+    TextRecorder texts(surface.Hdc());
+    bThemed = part.paint(pm, scene, surface.DC(), pszLabel);
+    if (pInk != nullptr)
+        for (const auto& entry : texts.Texts())
+            if (entry.first == kLabel)
+                *pInk = entry.second;
+    return surface.Pixels();
+}
+
+COLORREF ToColor(DWORD px)
+{
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+Measured Measure(CExtPaintManager& pm, Scene& scene, const Part& part)
+{
+    Measured m;
+    bool bThemed = false;
+    COLORREF clrInk = COLORREF(-1);
+    const std::vector<DWORD> with = Paint(pm, scene, part, kLabel, bThemed, &clrInk);
+    if (!bThemed)
+        return m;
+    const std::vector<DWORD> without = Paint(pm, scene, part, nullptr, bThemed, nullptr);
+    // The label's box: where the two paintings differ.
+    CRect rcBox(kCx, kCy, 0, 0);
+    for (int y = 0; y < kCy; ++y)
+        for (int x = 0; x < kCx; ++x)
+            if ((with[size_t(y * kCx + x)] & 0xFFFFFF) != (without[size_t(y * kCx + x)] & 0xFFFFFF))
+                rcBox.UnionRect(rcBox.IsRectEmpty() ? CRect(x, y, x + 1, y + 1) : rcBox, CRect(x, y, x + 1, y + 1));
+    if (rcBox.IsRectEmpty())
+        return m;
+    std::vector<COLORREF> back;
+    for (int y = rcBox.top; y < rcBox.bottom; ++y)
+        for (int x = rcBox.left; x < rcBox.right; ++x)
+            back.push_back(ToColor(without[size_t(y * kCx + x)]));
+    std::nth_element(back.begin(), back.begin() + back.size() / 2, back.end(),
+                     [](COLORREF a, COLORREF b) { return Luminance(a) < Luminance(b); });
+    m.clrBack = back[back.size() / 2];
+    // The painter left the label's place to its caller: not this theme's
+    // part.
+    if (m.clrBack == kGround)
+        return m;
+    if (clrInk == COLORREF(-1))
+    {
+        // A glyph (or text drawn past the toolkit's text drawing): the
+        // painted pixel that stands out most.
+        double dBest = 0.0;
+        for (int y = rcBox.top; y < rcBox.bottom; ++y)
+            for (int x = rcBox.left; x < rcBox.right; ++x)
+            {
+                const DWORD px = with[size_t(y * kCx + x)];
+                if ((px & 0xFFFFFF) == (without[size_t(y * kCx + x)] & 0xFFFFFF))
+                    continue;
+                const double d = Contrast(ToColor(px), m.clrBack);
+                if (d > dBest)
+                {
+                    dBest = d;
+                    clrInk = ToColor(px);
+                }
+            }
+    }
+    m.bPainted = true;
+    m.clrInk = clrInk;
+    m.dContrast = Contrast(clrInk, m.clrBack);
+    return m;
+}
+
+std::unique_ptr<CExtPaintManager> MakeTheme(CRuntimeClass* pClass)
+{
+    std::unique_ptr<CExtPaintManager> pm(static_cast<CExtPaintManager*>(pClass->CreateObject()));
+    Prepare(*pm);
+    return pm;
+}
+
+struct Theme
+{
+    const char* pszName;
+    CRuntimeClass* pClass;
+    bool bSkinned;
+};
+
+const Theme kThemes[] = {
+    {"base", RUNTIME_CLASS(CExtPaintManager), false},
+    {"XP", RUNTIME_CLASS(CExtPaintManagerXP), false},
+    {"Office 2003", RUNTIME_CLASS(CExtPaintManagerOffice2003), false},
+    {"Office 2007 Luna-Blue", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), true},
+    {"Office 2007 Release 1", RUNTIME_CLASS(CExtPaintManagerOffice2007_R1), true},
+    {"Office 2007 Obsidian", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_Obsidian), true},
+    {"Office 2007 Silver", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_Silver), true},
+    {"Office 2007 Release 3 Luna-Blue", RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_LunaBlue), true},
+    {"Office 2010 Release 1", RUNTIME_CLASS(CExtPaintManagerOffice2010_R1), true},
+    {"Office 2010 Blue", RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Blue), true},
+    {"Office 2010 Silver", RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Silver), true},
+    {"Office 2010 Black", RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Black), true},
+    {"Studio 2005", RUNTIME_CLASS(CExtPaintManagerStudio2005), false},
+    {"Studio 2008", RUNTIME_CLASS(CExtPaintManagerStudio2008), false},
+    {"Studio 2010", RUNTIME_CLASS(CExtPaintManagerStudio2010), false},
+    {"native", RUNTIME_CLASS(CExtPaintManagerNativeXP), false},
+};
+
+// The Office 2007 Silver theme's selected tab ink, RGB(128,128,128), reaches
+// 3.9:1 at most on a light face, and its active bar caption is its colour
+// table's orange gradient under its dark grey caption ink.
+bool IsColourTablePart(const std::string& strTheme, const std::string& strPart)
+{
+    return strTheme == "Office 2007 Silver" &&
+           (strPart.rfind("tab item selected", 0) == 0 || strPart == "bar caption, active");
+}
+
+std::string Hex(COLORREF clr)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "RGB(%d,%d,%d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    return sz;
+}
+
+} // namespace
+
+TEST(TextContrast, EveryTextAndGlyphOfEveryThemeReadsOnItsBackground)
+{
+    AppThemingOff themingOff;
+    Scene scene;
+    ASSERT_NE(nullptr, scene.child.GetSafeHwnd());
+    for (const Theme& theme : kThemes)
+    {
+        std::unique_ptr<CExtPaintManager> pm = MakeTheme(theme.pClass);
+        ASSERT_NE(nullptr, pm) << theme.pszName;
+        double dLowest = 1e9;
+        std::string strLowest;
+        for (const Part& part : Parts())
+        {
+            const Measured m = Measure(*pm, scene, part);
+            if (!m.bPainted)
+                continue;
+            const bool bHeld = theme.bSkinned && !IsColourTablePart(theme.pszName, part.pszName);
+            const double dNeeded = !bHeld || part.eKind == Kind::Disabled ? 1.5 : part.eKind == Kind::Glyph ? 3.0 : 4.5;
+            EXPECT_GE(m.dContrast, dNeeded)
+                << theme.pszName << ", " << part.pszName << ": ink " << Hex(m.clrInk) << " on " << Hex(m.clrBack);
+            if (part.eKind != Kind::Disabled && m.dContrast < dLowest)
+            {
+                dLowest = m.dContrast;
+                strLowest = part.pszName;
+            }
+        }
+        std::printf("lowest contrast  %-32s %5.2f  (%s)\n", theme.pszName, dLowest, strLowest.c_str());
+    }
+}
+
+} // namespace text_contrast_test
