@@ -229,6 +229,66 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     test_support::PumpPending();
 }
 
+// The minimized ribbon's popup page shows each command as the page does:
+// the frame's update handlers run for its buttons before it shows and
+// while it stays open.
+TEST_F(FrameRibbonTest, ThePopupPageShowsTheCommandStatesOfThePage)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kAuctioneerPage));
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    test_support::PumpPending();
+    const UINT commands[] = {ID_OPEN_LOT,          ID_HAMMER,          ID_SEND_MESSAGE, ID_PUBLISH_NAMES,
+                             ID_RANDOM_CLOSING,    ID_WITHDRAW,        ID_UNLOCK_BID,   ID_CANCEL_LOT,
+                             ID_MINIMUM_VARIATION, ID_START_EXTENSION, ID_END_EXTENSION};
+    std::vector<bool> onPage;
+    for (const UINT nCmdID : commands)
+    {
+        CExtBarButton* pButton = FindShownButton(Ribbon(), nCmdID);
+        ASSERT_NE(nullptr, pButton) << nCmdID;
+        onPage.push_back(pButton->IsDisabled());
+    }
+    ASSERT_NE(onPage.end(), std::find(onPage.begin(), onPage.end(), true)) << "no command disabled on the page";
+
+    const CRect rcParticipant = Ribbon().GetTabButton(kParticipantPage)->GetRect();
+    CPoint pt = rcParticipant.CenterPoint();
+    Ribbon().ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_FALSE(Ribbon().IsExpanded());
+    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(pPopup->IsWindowVisible());
+    CExtRibbonPage& page = pPopup->GetPage();
+    auto expectStates = [&](const char* when) {
+        for (size_t i = 0; i < std::size(commands); ++i)
+        {
+            CExtBarButton* pButton = FindShownButton(page, commands[i]);
+            ASSERT_NE(nullptr, pButton) << commands[i];
+            EXPECT_EQ(onPage[i], pButton->IsDisabled()) << commands[i] << " " << when;
+        }
+    };
+    expectStates("when the popup opens");
+
+    // While it is open the frame's idle update reaches it too: every
+    // command disabled by the frame's handlers shows disabled at once.
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    test_support::PumpPending();
+    expectStates("after an idle update");
+
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
 // Alt alone, pressed for real with the program's loop running (the frame's
 // translation first), puts the ribbon into key-tip mode; Escape leaves it.
 TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
