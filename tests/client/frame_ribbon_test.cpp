@@ -229,6 +229,46 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     test_support::PumpPending();
 }
 
+// "Pregoeiro" in the client's frame as it narrows: the page fits its row at
+// each width, and "Permitir Correção" and "Cancelar Lote", which have no
+// large image, never show large.
+TEST_F(FrameRibbonTest, ThePageFitsEachWidthAndTheSmallOnlyButtonsStaySmall)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kAuctioneerPage));
+    for (const int nWidth : {1100, 900, 750, 600, 450, 250})
+    {
+        SCOPED_TRACE(nWidth);
+        frame->SetWindowPos(nullptr, 0, 0, nWidth, 650, SWP_NOZORDER | SWP_NOMOVE);
+        test_support::PumpPending();
+        CRect rcRibbon;
+        Ribbon().GetClientRect(&rcRibbon);
+        // The row fits; only where even every group collapsed does not fit
+        // (the narrowest width) are the groups left as the last step put them.
+        int nRight = 0;
+        bool bAllCollapsed = true;
+        for (int g = 0; g < Ribbon().GetGroupButtonCount(); ++g)
+        {
+            CExtRibbonButtonGroup* pGroup = Ribbon().GetGroupButton(g);
+            if (!pGroup->IsVisible())
+                continue;
+            nRight = std::max(nRight, static_cast<int>(pGroup->GetRect().right));
+            bAllCollapsed = bAllCollapsed && pGroup->IsCollapsed();
+        }
+        if (!bAllCollapsed)
+            EXPECT_LE(nRight, rcRibbon.right);
+        EXPECT_EQ(nWidth <= 250, bAllCollapsed);
+        for (const UINT nCmdID : {ID_UNLOCK_BID, ID_CANCEL_LOT})
+        {
+            auto* pButton = dynamic_cast<CExtRibbonButton*>(FindShownButton(Ribbon(), nCmdID));
+            if (pButton != nullptr)
+                EXPECT_NE(2, pButton->GetRibbonSize()) << nCmdID;
+        }
+    }
+}
+
 // The minimized ribbon's popup page shows each command as the page does:
 // the frame's update handlers run for its buttons before it shows and
 // while it stays open.
