@@ -269,6 +269,70 @@ TEST_F(FrameRibbonTest, ThePageFitsEachWidthAndTheSmallOnlyButtonsStaySmall)
     }
 }
 
+namespace {
+
+// The tip windows of this thread that are shown: the toolkit's tips and
+// the platform's tool-tip control.
+std::vector<std::string> ShownTips()
+{
+    std::vector<std::string> tips;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char szClass[128] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof szClass);
+            const std::string sClass(szClass);
+            if (::IsWindowVisible(hWnd) && (sClass.find("Tip") != std::string::npos || sClass == TOOLTIPS_CLASSA))
+                reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(sClass);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    return tips;
+}
+
+} // namespace
+
+// Resting on a button shows one tip, and only one; it goes when the button
+// is pressed and when the pointer leaves the ribbon.
+TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
+    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
+    ASSERT_NE(nullptr, pDetail);
+    CRect rc = pDetail->GetRect();
+    Ribbon().ClientToScreen(&rc);
+    test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
+    test_support::Settle(30);
+    test_support::MouseMoveTo(rc.CenterPoint());
+    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    test_support::Settle(600);
+    EXPECT_EQ(1u, ShownTips().size());
+
+    // Pressed: the tip goes (the press is taken back by leaving the button
+    // before the release, so no command runs).
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    EXPECT_TRUE(ShownTips().empty()) << "after the press";
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+
+    // Shown again, then the pointer leaves the ribbon: the tip goes.
+    test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
+    test_support::Settle(30);
+    test_support::MouseMoveTo(rc.CenterPoint());
+    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    EXPECT_EQ(1u, ShownTips().size());
+    test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
+    test_support::PumpUntil([] { return ShownTips().empty(); }, 1000);
+    EXPECT_TRUE(ShownTips().empty()) << "after the pointer left";
+}
+
 // The minimized ribbon's popup page shows each command as the page does:
 // the frame's update handlers run for its buttons before it shows and
 // while it stays open.
