@@ -611,6 +611,37 @@ TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
     }
 }
 
+// The connection pane shows its control and nothing of its own text: the
+// pane's edges around "Sem Conexão" look the same with the pane's text as
+// without it.
+TEST_F(ClientFrameTest, ConnectionPaneShowsNoStubsOfItsText)
+{
+    frame->RecalcLayout();
+    CExtStatusControlBar& bar = frame->GetStatusBar();
+    CRect rcPane;
+    bar.GetItemRect(CFrame::kConnectionPane, &rcPane);
+    CRect rcControl;
+    frame->GetConnectionPane()->GetWindowRect(&rcControl);
+    bar.ScreenToClient(&rcControl);
+    ASSERT_TRUE(rcPane.PtInRect(rcControl.CenterPoint()));
+    auto capture = [&](const char* pszText) {
+        EXPECT_TRUE(bar.SetPaneText(CFrame::kConnectionPane, pszText));
+        bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        test_support::Settle();
+        test_support::PixelCapture shot;
+        EXPECT_TRUE(shot.CaptureWindow(bar.m_hWnd));
+        return shot;
+    };
+    const test_support::PixelCapture withText = capture("Status da Conexão");
+    const test_support::PixelCapture without = capture("");
+    int nDiffering = 0;
+    for (int y = rcPane.top; y < rcPane.bottom; ++y)
+        for (int x = rcPane.left; x < rcPane.right; ++x)
+            if (!rcControl.PtInRect(CPoint(x, y)) && withText.GetPixel(x, y) != without.GetPixel(x, y))
+                ++nDiffering;
+    EXPECT_EQ(0, nDiffering);
+}
+
 // "Histórico" floated by a real double click on its caption: its mini frame
 // is owned by the frame and, once a click activates the frame, is still
 // shown above it.
