@@ -333,6 +333,62 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
     EXPECT_TRUE(ShownTips().empty()) << "after the pointer left";
 }
 
+// The ribbon's context menu casts its shadow as a darkening of what lies
+// under it, on this display too (where layered windows are shown without
+// blending, the menu paints its shadow itself): never solid black.
+TEST_F(FrameRibbonTest, TheMenuShadowDarkensWhatLiesUnderIt)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    auto captureScreen = [&]() {
+        test_support::PixelCapture shot;
+        HDC hScreen = ::GetDC(nullptr);
+        EXPECT_TRUE(shot.CaptureDC(hScreen, rcFrame));
+        ::ReleaseDC(nullptr, hScreen);
+        return shot;
+    };
+    CRect rcTab = Ribbon().GetTabButton(kApplicationPage)->GetRect();
+    Ribbon().ClientToScreen(&rcTab);
+    const CPoint ptClick(rcTab.right + 200, rcTab.CenterPoint().y);
+    test_support::MouseMoveTo(ptClick);
+    test_support::Settle();
+    const test_support::PixelCapture before = captureScreen();
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    test_support::Settle(500);
+    CRect rcMenu;
+    pMenu->GetWindowRect(&rcMenu);
+    const test_support::PixelCapture after = captureScreen();
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+
+    // Across the menu's right edge, at its middle: the pixels the menu
+    // changed outside its body are its shadow, each darker than it was in
+    // every channel and none black.
+    int nBlack = 0;
+    int nDarker = 0;
+    const int y = rcMenu.CenterPoint().y - rcFrame.top;
+    for (int x = rcMenu.right - 8 - rcFrame.left; x < rcMenu.right + 8 - rcFrame.left; ++x)
+    {
+        const COLORREF a = before.GetPixel(x, y);
+        const COLORREF b = after.GetPixel(x, y);
+        if (a == CLR_INVALID || b == CLR_INVALID || a == b)
+            continue;
+        if (GetRValue(b) < 16 && GetGValue(b) < 16 && GetBValue(b) < 16)
+            ++nBlack;
+        else if (GetRValue(b) < GetRValue(a) && GetGValue(b) < GetGValue(a) && GetBValue(b) < GetBValue(a))
+            ++nDarker;
+    }
+    EXPECT_EQ(0, nBlack) << "solid black shadow pixels";
+    EXPECT_GE(nDarker, 3) << "no darkened pixels right of the menu";
+}
+
 // The minimized ribbon's popup page shows each command as the page does:
 // the frame's update handlers run for its buttons before it shows and
 // while it stays open.
