@@ -150,12 +150,6 @@ std::vector<BYTE> CExtShadowCtrl::BuildShadowImageFile(int nSize)
 
 namespace {
 
-// A layered window of black pixels at half alpha is put over a window of the
-// system's window colour at the screen's corner, and the screen is read back
-// under it: about half that colour means the display blends; anything else
-// (the layered window's black, or the colour under it untouched) means it
-// does not. Anything that cannot be
-// checked counts as blending, as layered windows do on the platform.
 // True when a channel seen through a black half-alpha pixel is about half
 // the channel under it.
 bool IsHalfOf(int nSeen, int nUnder)
@@ -163,23 +157,31 @@ bool IsHalfOf(int nSeen, int nUnder)
     return nSeen * 10 >= nUnder * 3 && nSeen * 10 <= nUnder * 7 + 10;
 }
 
-// Lets the windows just shown reach the screen: the display may draw them
-// only once their thread has waited for messages.
-void LetWindowsReachTheScreen()
+// Lets the probe's windows reach the screen: the display may draw them only
+// once their thread has looked at its messages. Only the messages of the
+// two windows are taken: whatever else the thread has waiting (a popup
+// being opened, a script of input) stays queued.
+void LetWindowsReachTheScreen(HWND hWndA, HWND hWndB)
 {
     for (int i = 0; i < 5; ++i)
     {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        for (HWND hWnd : {hWndA, hWndB})
         {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
+            MSG msg;
+            while (hWnd != nullptr && ::PeekMessage(&msg, hWnd, 0, 0, PM_REMOVE))
+                ::DispatchMessage(&msg);
         }
         ::GdiFlush();
         ::Sleep(20);
     }
 }
 
+// A layered window of black pixels at half alpha is put over a window of the
+// system's window colour at the screen's corner, and the screen is read back
+// under it: about half that colour means the display blends; anything else
+// (the layered window's black, or the colour under it untouched) means it
+// does not. Anything that cannot be checked counts as blending, as layered
+// windows do on the platform.
 bool ProbeLayeredBlending()
 {
     if (g_PaintManager.m_pfnUpdateLayeredWindow == nullptr)
@@ -197,7 +199,7 @@ bool ProbeLayeredBlending()
     {
         ::ShowWindow(hUnder, SW_SHOWNOACTIVATE);
         ::UpdateWindow(hUnder);
-        LetWindowsReachTheScreen();
+        LetWindowsReachTheScreen(hUnder, nullptr);
         const COLORREF clrUnder = ::GetPixel(hScreen, kSide / 2, kSide / 2);
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
@@ -223,7 +225,7 @@ bool ProbeLayeredBlending()
                                                         ULW_ALPHA))
             {
                 ::ShowWindow(hLayered, SW_SHOWNOACTIVATE);
-                LetWindowsReachTheScreen();
+                LetWindowsReachTheScreen(hUnder, hLayered);
                 const COLORREF clrSeen = ::GetPixel(hScreen, kSide / 2, kSide / 2);
                 if (clrSeen != CLR_INVALID)
                     bBlends = IsHalfOf(GetRValue(clrSeen), GetRValue(clrUnder)) &&
