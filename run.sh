@@ -40,8 +40,13 @@ if [ "$gallery" = 1 ]; then
   leilao_build --target theme_gallery
   shots="$LEILAO_BUILD_DIR/screenshots/theme"
   mkdir -p "$shots"
-  exec tools/with-display.sh "$LEILAO_WINE" "$LEILAO_BUILD_DIR/tools/theme-gallery/theme_gallery.exe" \
-    "$(printf 'Z:%s' "$shots" | tr / '\\')"
+  # The gallery names the files it writes as Windows paths (Z:\...): shown
+  # here as the Linux paths they are.
+  tools/with-display.sh "$LEILAO_WINE" "$LEILAO_BUILD_DIR/tools/theme-gallery/theme_gallery.exe" \
+    "$(printf 'Z:%s' "$shots" | tr / '\\')" | sed 's|Z:\\|/|g; s|\\|/|g'
+  exit "${PIPESTATUS[0]}"
 fi
-leilao_build
+# Only what the session runs: the client, the simulated server and the
+# window list the scripted steps read (the tests build with ./test.sh).
+leilao_build --target leilao simserver_exe window_probe
 exec tools/run-client.sh "$@"

@@ -14,7 +14,9 @@
 # The delay-import libraries are made at configure time with binutils'
 # dlltool from a definition file listing the functions of the platform's
 # import library (data imports cannot be delayed; they stay with the plain
-# import library, which the standard libraries still name).
+# import library, which the standard libraries still name). A library is
+# made again only when its list of functions or the tools changed, so that
+# a configure run relinks nothing.
 #
 #   leilao_delay_import(<name> DLL <file name> [DEF <definition file>])
 #     without DEF, the definition file is made from lib<name>.a of the
@@ -51,6 +53,44 @@ function(_leilao_import_library_functions implib out_var)
   set(${out_var} ${_functions} PARENT_SCOPE)
 endfunction()
 
+# Writes a file only when its content changes, so that what depends on it is
+# not made again.
+function(_leilao_write_if_changed path content)
+  set(_old "")
+  # A file not written yet has no time stamp.
+  file(TIMESTAMP ${path} _written)
+  if(_written)
+    file(READ ${path} _old)
+  endif()
+  if(NOT _old STREQUAL content)
+    file(WRITE ${path} "${content}")
+  endif()
+endfunction()
+
+# Makes the delay-import library of one system library with dlltool.
+function(_leilao_make_delay_library dll def lib kill_at)
+  execute_process(
+    COMMAND ${CMAKE_DLLTOOL} ${kill_at} --dllname ${dll} --input-def ${def} --output-delaylib ${lib}
+    WORKING_DIRECTORY ${LEILAO_DELAY_IMPORT_DIR}
+    RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "dlltool could not make the delay-import library of ${dll}")
+  endif()
+  # x86: the linker drops the code section of an import-library member whose
+  # function the program calls only through its import entry, which is how
+  # the platform headers declare them; the delay-import entry starts out
+  # pointing into that code, so the first call would jump to address 0. As a
+  # section of data (placed in .text all the same) it is kept.
+  if(LEILAO_TARGET STREQUAL "x86")
+    execute_process(
+      COMMAND ${CMAKE_OBJCOPY} --rename-section ".text=.text$delay_thunks,alloc,load,readonly,data,contents" ${lib}
+      RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "objcopy could not keep the thunks of the delay-import library of ${dll}")
+    endif()
+  endif()
+endfunction()
+
 function(leilao_delay_import name)
   cmake_parse_arguments(D "" "DLL;DEF" "" ${ARGN})
   file(MAKE_DIRECTORY ${LEILAO_DELAY_IMPORT_DIR})
@@ -65,7 +105,7 @@ function(leilao_delay_import name)
     endif()
     list(JOIN _functions "\n" _exports)
     set(_def ${LEILAO_DELAY_IMPORT_DIR}/${name}.def)
-    file(WRITE ${_def} "LIBRARY ${D_DLL}\nEXPORTS\n${_exports}\n")
+    _leilao_write_if_changed(${_def} "LIBRARY ${D_DLL}\nEXPORTS\n${_exports}\n")
   endif()
   set(_lib ${LEILAO_DELAY_IMPORT_DIR}/lib${name}_delay.a)
   # x86: the functions are imported by their names without the decoration.
@@ -73,25 +113,21 @@ function(leilao_delay_import name)
   if(LEILAO_TARGET STREQUAL "x86")
     set(_kill_at --kill-at)
   endif()
-  execute_process(
-    COMMAND ${CMAKE_DLLTOOL} ${_kill_at} --dllname ${D_DLL} --input-def ${_def} --output-delaylib ${_lib}
-    WORKING_DIRECTORY ${LEILAO_DELAY_IMPORT_DIR}
-    RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "dlltool could not make the delay-import library of ${D_DLL}")
+  # dlltool stamps its archives with the time: the library is made again only
+  # when what it is made from changed (the tools, the options, the list of
+  # functions), or every configure would relink every program.
+  file(READ ${_def} _def_content)
+  set(_inputs "${CMAKE_DLLTOOL} ${CMAKE_OBJCOPY} ${LEILAO_TARGET} ${_kill_at} ${D_DLL}\n${_def_content}")
+  set(_inputs_file ${_lib}.inputs)
+  set(_old_inputs "")
+  file(TIMESTAMP ${_lib} _lib_made)
+  file(TIMESTAMP ${_inputs_file} _inputs_written)
+  if(_lib_made AND _inputs_written)
+    file(READ ${_inputs_file} _old_inputs)
   endif()
-  # x86: the linker drops the code section of an import-library member whose
-  # function the program calls only through its import entry, which is how
-  # the platform headers declare them; the delay-import entry starts out
-  # pointing into that code, so the first call would jump to address 0. As a
-  # section of data (placed in .text all the same) it is kept.
-  if(LEILAO_TARGET STREQUAL "x86")
-    execute_process(
-      COMMAND ${CMAKE_OBJCOPY} --rename-section ".text=.text$delay_thunks,alloc,load,readonly,data,contents" ${_lib}
-      RESULT_VARIABLE _rc)
-    if(NOT _rc EQUAL 0)
-      message(FATAL_ERROR "objcopy could not keep the thunks of the delay-import library of ${D_DLL}")
-    endif()
+  if(NOT _old_inputs STREQUAL _inputs)
+    _leilao_make_delay_library(${D_DLL} ${_def} ${_lib} "${_kill_at}")
+    file(WRITE ${_inputs_file} "${_inputs}")
   endif()
   add_library(${name} STATIC IMPORTED GLOBAL)
   set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${_lib})

@@ -69,10 +69,25 @@ leilao_ensure_prefix() {
   fi
 }
 
-# Configures the target's build folder and builds it; arguments go to
-# "cmake --build" (e.g. --target benchmarks).
+# Configures the target's build folder when it needs it and builds it;
+# arguments go to "cmake --build" (e.g. --target benchmarks). A folder
+# configured before with the same toolchain and LZO is not configured again:
+# its build files run CMake themselves when a CMakeLists.txt or another
+# input of the configuration changed.
 leilao_build() {
-  cmake -S "$LEILAO_ROOT" -B "$LEILAO_BUILD_DIR" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null &&
-    cmake --build "$LEILAO_BUILD_DIR" -j"${LEILAO_BUILD_JOBS:-$(nproc)}" "$@"
+  if ! leilao_configured; then
+    cmake -S "$LEILAO_ROOT" -B "$LEILAO_BUILD_DIR" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null || return 1
+  fi
+  cmake --build "$LEILAO_BUILD_DIR" -j"${LEILAO_BUILD_JOBS:-$(nproc)}" "$@"
+}
+
+# True when the build folder has its build files, made for this checkout
+# with the target's toolchain and LZO.
+leilao_configured() {
+  local cache="$LEILAO_BUILD_DIR/CMakeCache.txt"
+  [ -f "$LEILAO_BUILD_DIR/build.ninja" ] && [ -f "$cache" ] || return 1
+  grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$LEILAO_ROOT" "$cache" &&
+    grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$LEILAO_TOOLCHAIN_FILE" "$cache" &&
+    grep -qE "^LZO_ROOT:[A-Z]+=$LZO_ROOT\$" "$cache"
 }

@@ -34,11 +34,41 @@ settings_key='HKCU\SOFTWARE\Quillon\TramvoEletronico'
 
 say() { echo "run-client: $*" >&2; }
 
-# The ribbon's tabs in the frame's default layout on the 1280x1024 screen.
-tab_row=62
-tab_participant=99
-tab_auctioneer=189
-tab_application=271
+# The windows the steps look for (classes and titles as the window list
+# shows them) and places inside them, measured from their own corner in the
+# client's layout.
+frame_class='^Afx:'
+ribbon_class='^Talvex-ControlBar$'
+bar_class='^Talvex-ControlBar$'
+mini_frame_class='^Talvex-MiniDockFrameWnd$'
+slider_class='^Talvex-AutohideSlider$'
+marker_class='Talvex-DynDockMarker'
+key_tip_class='^Talvex-PopupTip$'
+# Menus and the ribbon's popups are popup windows of the framework's class
+# with the menu's class styles.
+menu_class='^Afx:[0-9A-Fa-f]+:4803:'
+ribbon_popup_class=$menu_class
+lots_list_class='^SysListView32$'
+bids_list_class='^ListBox$'
+dialog_class='^#32770$'
+options_title='^Options$'
+# In the ribbon: the tab row and the tabs, the first button of a page and
+# the first collapsed group.
+tab_row=39
+tab_participant=95
+tab_auctioneer=185
+tab_application=267
+first_button_x=28
+first_button_y=87
+collapsed_group_x=26
+# In the lots list, its first row; in a bar, its caption; the Auto Hide
+# button of a docked bar's and of the slider's caption, and the auto-hide
+# tab, from their right edges.
+lots_first_row=26
+bar_caption_y=8
+bar_pin_from_right=24
+slider_pin_from_right=23
+autohide_tab_from_right=16
 
 # The scenario must ask for the client's own file version, or the server
 # refuses the program ("versão").
@@ -120,30 +150,78 @@ stop_pid() {
   wait "$pid" 2>/dev/null || true
 }
 
-# Waits for a visible window whose name matches; prints its id.
-wait_window() {
-  local pattern=$1 seconds=$2 id i
-  for i in $(seq 1 $((seconds * 5))); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.2
+# ---- the window list ---------------------------------------------------------
+# Each step checks its effect through the windows of the display, read with
+# tools/window-probe/ (one line a window: depth, handle, parent, owner,
+# visible, class, left, top, right, bottom, title): a window is found by its
+# class, its title or its place in the frame's layout, never by a fixed
+# screen position.
+windows() {
+  "$LEILAO_WINE" "$probe_exe" 2>/dev/null | tr -d '\r'
+}
+
+# find_window WHERE CLASS TITLE: "left top right bottom handle" of the first
+# visible window whose class and title match the regular expressions; WHERE
+# is top (a top-level window), child or any.
+find_window() {
+  windows | awk -F'\t' -v where="$1" -v c="$2" -v t="$3" '
+    $5 == 1 && (where == "any" || (where == "top") == ($1 == 0)) && $6 ~ c && $11 ~ t {
+      print $7, $8, $9, $10, $2; exit }'
+}
+
+# await WHERE CLASS TITLE SECONDS: find_window, waiting for the window.
+await() {
+  local i found
+  for i in $(seq 1 $(($4 * 4))); do
+    found=$(find_window "$1" "$2" "$3")
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    sleep 0.25
   done
   return 1
 }
 
-# Waits until no visible window matches.
-wait_gone() {
-  local pattern=$1 seconds=$2 i
-  for i in $(seq 1 $((seconds * 5))); do
-    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
-    sleep 0.2
+# await_gone WHERE CLASS TITLE SECONDS: until no such window is visible.
+await_gone() {
+  local i
+  for i in $(seq 1 $(($4 * 4))); do
+    [ -n "$(find_window "$1" "$2" "$3")" ] || return 0
+    sleep 0.25
   done
   return 1
+}
+
+# ---- steps --------------------------------------------------------------------
+# Every step has a number in the order the steps run, its screenshot
+# NN-name.png and a line in steps.txt; a step whose effect is missing stops
+# the session with one line naming it, a screenshot failed-NN-name.png and
+# the window list failed-NN-windows.txt.
+step_no=0
+step_name=""
+
+begin_step() {
+  step_no=$((step_no + 1))
+  step_name=$1
+}
+
+step_tag() {
+  printf '%02d-%s' "$step_no" "$step_name"
 }
 
 shot() {
-  local file=$1
-  import -window root "$file" 2>/dev/null && say "screenshot $file"
+  local file
+  file="$shots/$(step_tag).png"
+  import -window root "$file" 2>/dev/null
+  printf '%s: %s\n' "$(step_tag)" "${1:-done}" >>"$shots/steps.txt"
+}
+
+step_failed() {
+  local tag
+  tag=$(step_tag)
+  import -window root "$shots/failed-$tag.png" 2>/dev/null || true
+  windows >"$shots/failed-$tag-windows.txt" || true
+  printf '%s: FAILED: %s\n' "$tag" "$1" >>"$shots/steps.txt"
+  say "step $tag failed: $1"
+  exit 1
 }
 
 # Gives a window the keyboard (there is no window manager on Xvfb).
@@ -154,58 +232,306 @@ focus_window() {
   sleep 0.3
 }
 
+# The X window of a visible top-level window with this title.
+x_window() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+
+# Counts the pixels that differ between two screenshots inside a rectangle
+# (left top right bottom).
+pixels_changed() {
+  local a=$1 b=$2 l=$3 t=$4 r=$5 bo=$6
+  local crop="$((r - l))x$((bo - t))+$l+$t"
+  compare -metric AE "$a[$crop]" "$b[$crop]" null: 2>&1 | sed 's/[^0-9].*//' || true
+}
+
+# The frame, its ribbon and its bars, read again after each change of the
+# layout: frame_*, ribbon_* (left top right bottom).
+read_layout() {
+  local found
+  found=$(find_window top "$frame_class" '^Vantor') || true
+  [ -n "$found" ] || step_failed "the main window is not shown"
+  read -r frame_l frame_t frame_r frame_b frame_h <<<"$found"
+  found=$(find_window child "$ribbon_class" '^$') || true
+  [ -n "$found" ] || step_failed "the frame has no ribbon"
+  read -r ribbon_l ribbon_t ribbon_r ribbon_b ribbon_h <<<"$found"
+}
+
+# The tab row of the ribbon: its tabs follow the file button, in the order
+# "Participante", "Pregoeiro", "Aplicação"; their places measured from the
+# ribbon's left edge and its tab row (the ribbon shares the frame's caption).
+tab_x() {
+  case "$1" in
+    participant) echo $((ribbon_l + tab_participant)) ;;
+    auctioneer) echo $((ribbon_l + tab_auctioneer)) ;;
+    application) echo $((ribbon_l + tab_application)) ;;
+  esac
+}
+tab_y() { echo $((ribbon_t + tab_row)); }
+
+# Clicks a tab; the page under the tab row must change.
+select_tab() {
+  local before="$shots/.before.png" after="$shots/.after.png" changed
+  import -window root "$before" 2>/dev/null
+  xdotool mousemove "$(tab_x "$1")" "$(tab_y)" click 1
+  sleep 1
+  import -window root "$after" 2>/dev/null
+  changed=$(pixels_changed "$before" "$after" "$ribbon_l" "$(($(tab_y) + 12))" "$ribbon_r" "$ribbon_b")
+  rm -f "$before" "$after"
+  [ "${changed:-0}" -gt 200 ] || step_failed "the click on the tab did not change the page under the tab row"
+}
+
+# True when two sizes differ by two pixels at most.
+near() {
+  local d=$(($1 - $2))
+  [ "${d#-}" -le 2 ]
+}
+
+# Drags the frame's right border at height Y until the frame is W pixels
+# wide, as a hand does: the border may lag a move behind the pointer on this
+# display, so the drag is repeated from where the border is (at most four
+# times) until the width is reached.
+size_frame() {
+  local y=$1 w=$2 i
+  for i in 1 2 3 4; do
+    read_layout
+    ! near "$((frame_r - frame_l))" "$w" || return 0
+    xdotool mousemove "$((frame_r - 2))" "$y" mousedown 1
+    sleep 0.3
+    xdotool mousemove "$((frame_l + w - 3))" "$y"
+    sleep 0.3
+    xdotool mousemove "$((frame_l + w - 2))" "$y"
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 1
+  done
+  read_layout
+}
+
+# A popup menu of the toolkit is shown.
+await_menu() {
+  await top "$menu_class" '' "${1:-5}" >/dev/null || step_failed "${2:-no menu opened}"
+}
+
 # Drives one session; the client and the server are left running (pids in
-# client_pid and server_pid). Fails when a step does not happen.
+# client_pid and server_pid). Stops at the first step whose effect is missing.
 drive() {
-  local client=$1 server=$2 scenario=$3 shots=$4
+  local client=$1 server=$2 scenario=$3
+  shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/[0-2][0-9]-*.png "$shots"/failed-*.png
+  rm -f "$shots"/[0-9][0-9]-*.png "$shots"/failed-* "$shots/steps.txt"
   check_version "$scenario"
-  local address
+  local address w
   address=$(scenario_address "$scenario")
   start_server "$server" "$scenario" "$shots/simserver.log"
   set_server_name "${address:-127.0.0.2}"
   "$LEILAO_WINE" "$client" </dev/null >"$shots/client.log" 2>&1 &
   client_pid=$!
 
-  local w
-  w=$(wait_window '^Identifica' 30) || { say "the logon dialog did not open"; shot "$shots/failed-logon.png"; return 1; }
+  begin_step logon
+  await top '' '^Identifica' 30 >/dev/null || step_failed "the logon dialog did not open"
+  w=$(x_window '^Identifica')
   focus_window "$w"
   # The user field has the focus when the dialog opens.
   xdotool type --delay 60 "$demo_user"
   xdotool key Tab
   xdotool type --delay 60 "$demo_password"
   sleep 0.3
-  shot "$shots/01-logon.png"
+  shot "the logon dialog, user and password typed"
   xdotool key Return
 
   # The server lists its rooms only after accepting the login.
-  w=$(wait_window '^Escolher' 20) || { say "the server did not confirm the login (no room list)"; shot "$shots/failed-rooms.png"; return 1; }
+  begin_step rooms
+  await top '' '^Escolher' 20 >/dev/null || step_failed "the server did not confirm the login (no room list)"
   sleep 0.5
-  shot "$shots/02-rooms.png"
-  focus_window "$w"
+  shot "the room list"
+  focus_window "$(x_window '^Escolher')"
   xdotool key Return
-  wait_gone '^Escolher' 10 || { say "the room dialog did not close"; return 1; }
+  await_gone top '' '^Escolher' 10 || step_failed "the room dialog did not close"
 
   # The bulk load of the chosen rooms (its dialog may take a moment to
   # open), then the live events.
-  wait_window '^Carregando' 10 >/dev/null || true
-  wait_gone '^Carregando' 30 || { say "the load did not end"; shot "$shots/failed-loading.png"; return 1; }
+  begin_step main
+  await top '' '^Carregando' 10 >/dev/null || true
+  await_gone top '' '^Carregando' 30 || step_failed "the load did not end"
+  await top "$frame_class" '^Vantor' 10 >/dev/null || step_failed "the main window did not open"
   sleep 2
-  shot "$shots/03-main.png"
+  read_layout
+  find_window child '' '^Sala 1' >/dev/null || step_failed "the lots window of the room is not shown"
+  shot "the main window after the load"
+  begin_step live
   sleep 2
-  shot "$shots/04-live.png"
+  find_window child "$bar_class" '^Hist' >/dev/null || step_failed "the history bar is not shown"
+  shot "the live events in the history"
 
-  place_bid "$shots"
-  bids_menu "$shots"
+  place_bid
+  bids_menu
   # The smoke test's session must end within its time limit: it leaves the
   # bars menu, the auto-hide tour and the closing out.
-  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || bars_menu "$shots"
-  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history "$shots"
-  float_history "$shots"
-  drag_history "$shots"
-  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || ribbon_tour "$shots"
-  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || close_and_show_state
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || bars_menu
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history
+  float_history
+  drag_history
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || ribbon_tour
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || close_program
+  return 0
+}
+
+# A bid through the real bid dialog: the first row (lot 1 of the first
+# tender, where the demo user's client takes part) is selected after the
+# load; a click on the ribbon's "Participante" tab shows its page, whose
+# "Efetuar Lance" (its first button) opens the dialog; the value is typed
+# into its "Lance" field and confirmed. The server echoes the bid as its
+# event, which lands in the history and the bids list.
+place_bid() {
+  begin_step ribbon-participant
+  focus_window "$(x_window '^Vantor')"
+  read_layout
+  select_tab participant
+  shot "the page \"Participante\""
+  begin_step bid
+  xdotool mousemove "$((ribbon_l + first_button_x))" "$((ribbon_t + first_button_y))" click 1
+  await top '' '^Lance$' 10 >/dev/null || step_failed "the bid dialog did not open"
+  focus_window "$(x_window '^Lance$')"
+  sleep 0.3
+  xdotool key alt+l
+  xdotool type --delay 80 "$demo_bid"
+  sleep 0.3
+  shot "the bid dialog, $demo_bid typed"
+  begin_step bid-placed
+  xdotool key Return
+  await_gone top '' '^Lance$' 10 || step_failed "the bid dialog did not close"
+  sleep 1.5
+  shot "the bid placed"
+}
+
+# The bids list's context menu: the lot 058/001 (a lot of a tender the demo
+# user runs as auctioneer, not released yet; the eleventh row of the lots
+# list) is selected with the keyboard, the first bid of the bids list is
+# right-clicked and the menu shows; Escape closes it.
+bids_menu() {
+  begin_step bids-menu
+  local lots bids
+  lots=$(find_window child "$lots_list_class" '') || true
+  [ -n "$lots" ] || step_failed "no lots list"
+  read -r l t r b h <<<"$lots"
+  xdotool mousemove "$((l + 30))" "$((t + lots_first_row))" click 1
+  sleep 0.3
+  xdotool key Home Down Down Down Down Down Down Down Down Down Down
+  sleep 1
+  bids=$(find_window child "$bids_list_class" '') || true
+  [ -n "$bids" ] || step_failed "no bids list"
+  read -r l t r b h <<<"$bids"
+  xdotool mousemove "$((l + 40))" "$((t + 8))" click 3
+  await_menu 5 "the bids list opened no menu"
+  sleep 0.5
+  shot "the bids list's menu"
+  xdotool key Escape
+  await_gone top "$menu_class" '' 5 || step_failed "Escape did not close the menu"
+}
+
+# The bars menu: a right click on the caption of "Lista de Lances" shows the
+# frame's bars; Escape closes it.
+bars_menu() {
+  begin_step bars-menu
+  local bar l t r b h
+  bar=$(find_window child "$bar_class" '^Lista de Lances') || true
+  [ -n "$bar" ] || step_failed "no bar \"Lista de Lances\""
+  read -r l t r b h <<<"$bar"
+  xdotool mousemove "$((l + 40))" "$((t + bar_caption_y))" click 3
+  await_menu 5 "the bar's caption opened no menu"
+  sleep 0.5
+  shot "the bars menu"
+  xdotool key Escape
+  await_gone top "$menu_class" '' 5 || step_failed "Escape did not close the menu"
+}
+
+# The history bar auto-hidden: the Auto Hide button of its caption (the
+# pin, left of its close button) pins it to the frame's right edge, a click
+# on its tab there slides it out over the lists, with its caption and
+# buttons; the slider's own Auto Hide button then docks it back.
+autohide_history() {
+  begin_step autohide
+  local bar l t r b h
+  bar=$(find_window child "$bar_class" '^Hist') || true
+  [ -n "$bar" ] || step_failed "no bar \"Histórico\""
+  read -r l t r b h <<<"$bar"
+  xdotool mousemove "$((r - bar_pin_from_right))" "$((t + bar_caption_y))" click 1
+  await_gone child "$bar_class" '^Hist' 5 || step_failed "the pin did not hide the history bar"
+  read_layout
+  # Its tab is at the frame's right edge, below the ribbon.
+  xdotool mousemove "$((frame_r - autohide_tab_from_right))" "$((ribbon_b + 40))" click 1
+  bar=$(await any "$slider_class" '' 5) || step_failed "the tab did not slide the bar out"
+  sleep 1
+  shot "the history bar auto-hidden and slid out"
+  read -r l t r b h <<<"$bar"
+  xdotool mousemove "$((r - slider_pin_from_right))" "$((t + bar_caption_y))" click 1
+  await child "$bar_class" '^Hist' 5 >/dev/null || step_failed "the slider's pin did not dock the bar back"
+  sleep 1
+}
+
+# The history bar floats: a double click on its caption puts it into a mini
+# frame whose caption carries the bar's text; a click on the frame keeps the
+# mini frame above it.
+float_history() {
+  begin_step floating
+  focus_window "$(x_window '^Vantor')"
+  local bar l t r b h
+  bar=$(find_window child "$bar_class" '^Hist') || true
+  [ -n "$bar" ] || step_failed "no bar \"Histórico\""
+  read -r l t r b h <<<"$bar"
+  xdotool mousemove "$((l + 40))" "$((t + bar_caption_y))" click --repeat 2 --delay 80 1
+  await top "$mini_frame_class" '' 5 >/dev/null || step_failed "the history bar did not float"
+  sleep 1
+  read_layout
+  xdotool mousemove "$((frame_l + 300))" "$((frame_b - 12))" click 1
+  sleep 1
+  await top "$mini_frame_class" '' 2 >/dev/null || step_failed "the floating bar is hidden after a click on the frame"
+  # Top-level windows are listed from the top of the z-order down.
+  local first
+  first=$(windows | awk -F'\t' -v c="$mini_frame_class" -v f="$frame_class" '
+    $1 == 0 && $5 == 1 && $6 ~ c { print "mini frame"; exit }
+    $1 == 0 && $5 == 1 && $6 ~ f && $11 ~ /^Vantor/ { print "frame"; exit }')
+  [ "$first" = "mini frame" ] || step_failed "the floating bar is under the frame after a click on the frame"
+  shot "the history bar floating"
+}
+
+# The floating history bar is dragged by its caption in marker mode (the
+# client's theme shows dock markers): over "Lista de Lances" its compass
+# appears; mid-drag, on the left frame marker, the four frame markers, that
+# compass and the hot marker's highlight show; dropped there, the bar docks
+# at the frame's left edge.
+drag_history() {
+  begin_step drag-markers
+  local mini l t r b h bar markers
+  mini=$(find_window top "$mini_frame_class" '') || true
+  [ -n "$mini" ] || step_failed "no floating bar"
+  read -r l t r b h <<<"$mini"
+  bar=$(find_window child "$bar_class" '^Lista de Lances') || true
+  [ -n "$bar" ] || step_failed "no bar \"Lista de Lances\""
+  xdotool mousemove "$((l + 40))" "$((t + 8))" mousedown 1
+  sleep 0.2
+  xdotool mousemove "$((l + 60))" "$((t + 28))"
+  sleep 0.2
+  read -r l t r b h <<<"$bar"
+  xdotool mousemove "$(((l + r) / 2))" "$(((t + b) / 2))"
+  sleep 0.8
+  # The left frame marker: the marker window nearest the frame's left edge.
+  markers=$(windows | awk -F'\t' -v c="$marker_class" '$5 == 1 && $1 == 0 && $6 == c { print $7, $8, $9, $10 }' | sort -n | head -1)
+  [ -n "$markers" ] || step_failed "no dock markers during the drag"
+  read -r l t r b <<<"$markers"
+  xdotool mousemove "$(((l + r) / 2))" "$(((t + b) / 2))"
+  sleep 0.8
+  shot "the dock markers during the drag, the left frame marker hot"
+  begin_step docked-left
+  xdotool mouseup 1
+  sleep 1
+  read_layout
+  bar=$(find_window child "$bar_class" '^Hist') || true
+  [ -n "$bar" ] || step_failed "the history bar did not dock"
+  read -r l t r b h <<<"$bar"
+  [ "$l" -lt $((frame_l + 40)) ] || step_failed "the history bar docked, but not at the frame's left edge (left $l)"
+  shot "the history bar docked at the frame's left edge"
 }
 
 # The ribbon: each tab's page; Alt's key tips; "Pregoeiro" as the frame
@@ -214,216 +540,120 @@ drive() {
 # access bar under the ribbon; the ribbon minimized by a double click on a
 # tab, with the page popup a click on a tab opens; the Options dialog.
 ribbon_tour() {
-  local shots=$1 main width
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  focus_window "$main"
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  width=$WIDTH
-  local tab n=13 name
+  local tab width
+  focus_window "$(x_window '^Vantor')"
+  read_layout
+  width=$((frame_r - frame_l))
   for tab in participant auctioneer application; do
-    name="tab_$tab"
-    xdotool mousemove "${!name}" "$tab_row" click 1
-    sleep 1
-    shot "$shots/$n-ribbon-$tab.png"
-    n=$((n + 1))
+    begin_step "ribbon-$tab"
+    # The participant page is up from the bid: another tab first.
+    [ "$tab" != participant ] || xdotool mousemove "$(tab_x application)" "$(tab_y)" click 1
+    sleep 0.5
+    select_tab "$tab"
+    shot "the page of the tab"
   done
   # Alt pressed and released with a pause, as a user does: the key tips
   # show on the release.
+  begin_step ribbon-key-tips
   xdotool keydown alt
   sleep 0.3
   xdotool keyup alt
-  sleep 1
-  shot "$shots/16-ribbon-key-tips.png"
-  xdotool key Escape Escape
+  await top "$key_tip_class" '' 5 >/dev/null || step_failed "Alt showed no key tips"
   sleep 0.5
-  xdotool mousemove "$tab_auctioneer" "$tab_row" click 1
-  n=17
+  shot "the key tips"
+  xdotool key Escape Escape
+  await_gone top "$key_tip_class" '' 5 || step_failed "Escape did not take the key tips away"
+  xdotool mousemove "$(tab_x auctioneer)" "$(tab_y)" click 1
+  sleep 0.5
   # Narrowed by its right border, as a user does (without a window
   # manager the frame sizes itself): large buttons, small ones, collapsed
   # groups.
-  local right=$((width - 2))
+  local w mid
   for w in 900 600 250; do
-    xdotool mousemove "$right" 400 mousedown 1
-    sleep 0.2
-    xdotool mousemove "$((w - 2))" 400
-    sleep 0.2
-    xdotool mouseup 1
-    right=$((w - 2))
+    begin_step "ribbon-auctioneer-$w"
+    read_layout
+    mid=$(((frame_t + frame_b) / 2))
+    size_frame "$mid" "$w"
     sleep 1.5
-    shot "$shots/$n-ribbon-auctioneer-$w.png"
-    n=$((n + 1))
+    read_layout
+    near "$((frame_r - frame_l))" "$w" || step_failed "the frame is $((frame_r - frame_l)) pixels wide, not $w"
+    shot "\"Pregoeiro\" in a frame $w pixels wide"
   done
   # The first collapsed group ("Lote") opens its popup.
-  xdotool mousemove 30 110 click 1
-  sleep 1
-  shot "$shots/20-ribbon-collapsed-popup.png"
-  xdotool key Escape
+  begin_step ribbon-collapsed-popup
+  xdotool mousemove "$((ribbon_l + collapsed_group_x))" "$((ribbon_t + first_button_y))" click 1
+  await top "$ribbon_popup_class" '' 5 >/dev/null || step_failed "the collapsed group opened no popup"
   sleep 0.5
-  xdotool mousemove "$right" 400 mousedown 1
-  sleep 0.2
-  xdotool mousemove "$((width - 2))" 400
-  sleep 0.2
-  xdotool mouseup 1
+  shot "the collapsed group \"Lote\" open"
+  xdotool key Escape
+  await_gone top "$ribbon_popup_class" '' 5 || step_failed "Escape did not close the popup"
+  read_layout
+  mid=$(((frame_t + frame_b) / 2))
+  size_frame "$mid" "$width"
   sleep 1.5
-  xdotool mousemove 600 "$tab_row" click 3
-  sleep 1
-  shot "$shots/21-ribbon-context-menu.png"
+  read_layout
+  near "$((frame_r - frame_l))" "$width" || step_failed "the frame did not widen again ($((frame_r - frame_l)) pixels, not $width)"
+  begin_step ribbon-context-menu
+  xdotool mousemove "$(((ribbon_l + ribbon_r) / 2))" "$(tab_y)" click 3
+  await_menu 5 "a right click on the tab row opened no menu"
+  sleep 0.5
+  shot "the ribbon's context menu"
+  begin_step ribbon-qatb-below
+  local height=$((ribbon_b - ribbon_t))
   xdotool key b
+  await_gone top "$menu_class" '' 5 || step_failed "the menu did not close"
   sleep 1
-  shot "$shots/22-ribbon-qatb-below.png"
-  xdotool mousemove "$tab_participant" "$tab_row" click --repeat 2 --delay 80 1
+  read_layout
+  [ "$((ribbon_b - ribbon_t))" -gt "$height" ] || step_failed "the ribbon did not grow by the quick access bar below it"
+  shot "the quick access bar below the ribbon"
+  begin_step ribbon-minimized-popup
+  height=$((ribbon_b - ribbon_t))
+  xdotool mousemove "$(tab_x participant)" "$(tab_y)" click --repeat 2 --delay 80 1
   sleep 1
-  xdotool mousemove "$tab_auctioneer" "$tab_row" click 1
-  sleep 1
-  shot "$shots/23-ribbon-minimized-popup.png"
-  xdotool key Escape
+  read_layout
+  [ "$((ribbon_b - ribbon_t))" -lt "$height" ] || step_failed "the double click did not minimize the ribbon"
+  xdotool mousemove "$(tab_x auctioneer)" "$(tab_y)" click 1
+  await top "$ribbon_popup_class" '' 5 >/dev/null || step_failed "the tab of the minimized ribbon opened no popup"
   sleep 0.5
-  # The Options dialog from the quick-access menu's "Customize Quick Access
-  # Toolbar" (the chevron's menu and the ribbon's context menu share it);
-  # Escape cancels it. The frame is narrower now: the click stays on its
-  # tab row, right of the tabs.
-  xdotool mousemove 400 "$tab_row" click 3
-  sleep 1
+  shot "the page \"Pregoeiro\" of the minimized ribbon"
+  xdotool key Escape
+  await_gone top "$ribbon_popup_class" '' 5 || step_failed "Escape did not close the popup"
+  # The Options dialog from the ribbon's context menu's "Customize Quick
+  # Access Toolbar"; Escape cancels it.
+  begin_step ribbon-options-dialog
+  xdotool mousemove "$(((ribbon_l + ribbon_r) / 2))" "$(tab_y)" click 3
+  await_menu 5 "a right click on the tab row opened no menu"
   xdotool key c
-  sleep 1.5
-  shot "$shots/24-ribbon-options-dialog.png"
-  xdotool key Escape
+  local dialog l t r b h
+  dialog=$(await top "$dialog_class" "$options_title" 5) || step_failed "the Options dialog did not open"
   sleep 0.5
+  read -r l t r b h <<<"$dialog"
+  read_layout
+  local dx=$(((l + r) - (frame_l + frame_r))) dy=$(((t + b) - (frame_t + frame_b)))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || step_failed "the Options dialog is not centred on the frame"
+  shot "the Options dialog"
+  xdotool key Escape
+  await_gone top "$dialog_class" "$options_title" 5 || step_failed "Escape did not close the Options dialog"
 }
 
-# The bars menu: a right click on the caption of "Lista de Lances" (the bar
-# left of the history bar in the frame's default layout on the 1280x1024
-# screen) shows the frame's bars, then Escape closes it.
-bars_menu() {
-  local shots=$1 main
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  focus_window "$main"
-  xdotool mousemove 630 170 click 3
-  sleep 1.5
-  shot "$shots/12-bars-menu.png"
-  xdotool key Escape
-  sleep 0.5
-}
-
-# The program ends as the user ends it (the window closed, the question
-# answered with Yes); its frame stores the docking state on the way out,
-# which is then shown from the registry.
-close_and_show_state() {
-  local main box i
-  main=$(wait_window '^Vantor' 5) || { say "no main window to close"; return 0; }
-  focus_window "$main"
+# The program ends as the user ends it: the window closed, the question
+# answered with Yes; its frame stores the docking state on the way out.
+close_program() {
+  begin_step close
+  local i
+  focus_window "$(x_window '^Vantor')"
   xdotool key alt+F4
-  if box=$(wait_window '^ATEN' 10); then
-    focus_window "$box"
-    xdotool key Return
-  fi
+  await top '' '^ATEN' 10 >/dev/null || step_failed "closing asked nothing"
+  focus_window "$(x_window '^ATEN')"
+  xdotool key Return
   for i in $(seq 1 50); do
     kill -0 "$client_pid" 2>/dev/null || break
     sleep 0.2
   done
-  say "the docking state the program stored:"
-  "$LEILAO_WINE" reg query 'HKCU\Software\Quillon\TramvoEletronico\tramvo\Talvex\Profiles\tramvo\ControlBar' /s 2>/dev/null |
-    tr -d '\r' | head -40 >&2 || say "(no ControlBar key)"
-}
-
-# The floating history bar is dragged by its caption in marker mode (the
-# client's theme shows dock markers): over "Lista de Lances" its compass
-# appears; mid-drag, on the left frame marker (the compass stays while the
-# cursor is over a marker), the four frame markers, that compass and the hot
-# marker's highlight show; dropped there, the bar docks at the frame's left
-# edge. Positions of the frame's default layout on the 1280x1024 screen:
-# the mini frame floats at the top left, the left frame marker is at
-# (25, 382), "Lista de Lances" at the right.
-drag_history() {
-  local shots=$1
-  xdotool mousemove 40 10 mousedown 1
-  sleep 0.2
-  xdotool mousemove 60 30
-  sleep 0.2
-  xdotool mousemove 850 400
-  sleep 0.5
-  xdotool mousemove 25 382
-  sleep 0.8
-  shot "$shots/10-drag-markers.png"
-  xdotool mouseup 1
-  sleep 1
-  shot "$shots/11-docked-left.png"
-}
-
-# The history bar auto-hidden: the Auto Hide button of its caption (the
-# pin, at the right end of the right-most bar's caption) pins it to the
-# frame's right edge, a click on its tab there slides it out over the lists,
-# with its caption and buttons; the slider's own Auto Hide button then docks
-# it back for the steps that follow.
-autohide_history() {
-  local shots=$1 main
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  focus_window "$main"
-  xdotool mousemove 932 170 click 1
-  sleep 1
-  xdotool mousemove 944 210 click 1
-  sleep 1.5
-  shot "$shots/09-autohide.png"
-  xdotool mousemove 899 172 click 1
-  sleep 1
-}
-
-# The history bar floats: a double click on its caption (the right-most bar
-# of the frame's default layout on the 1280x1024 screen) puts it into a mini
-# frame whose caption carries the bar's text.
-float_history() {
-  local shots=$1 main
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  focus_window "$main"
-  xdotool mousemove 786 170 click --repeat 2 --delay 80 1
-  sleep 1.5
-  shot "$shots/08-floating.png"
-}
-
-# The bids list's context menu: the last lot of the list (a lot of a tender
-# the demo user runs as auctioneer, not released yet) is selected, a bid of
-# it is right-clicked, and the menu is shown, then closed with Escape.
-bids_menu() {
-  local shots=$1 main
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  focus_window "$main"
-  # The row of lot 058/001 in the lots list, then the first bid of the bids
-  # list (positions of the frame's default layout on the 1280x1024 screen).
-  xdotool mousemove 31 350 click 1
-  sleep 1
-  xdotool mousemove 630 310 click 3
-  sleep 1.5
-  shot "$shots/07-bids-menu.png"
-  xdotool key Escape
-  sleep 0.5
-}
-
-# A bid through the real bid dialog: the first row (lot 1 of the first
-# tender, where the demo user's client takes part) is selected after the
-# load; a click on the ribbon's "Participante" tab shows its page, whose
-# "Efetuar Lance" opens the dialog; the value is typed into its "Lance"
-# field and confirmed. The server echoes the bid as its event, which lands
-# in the history and the bids list. Positions of the frame's default layout
-# on the 1280x1024 screen (the ribbon shares the frame's caption).
-place_bid() {
-  local shots=$1 main w
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  focus_window "$main"
-  xdotool mousemove "$tab_participant" "$tab_row" click 1
-  sleep 1
-  shot "$shots/12-ribbon-participant.png"
-  xdotool mousemove 32 110 click 1
-  w=$(wait_window '^Lance$' 10) || { say "the bid dialog did not open"; shot "$shots/failed-bid.png"; return 1; }
-  focus_window "$w"
-  sleep 0.3
-  xdotool key alt+l
-  xdotool type --delay 80 "$demo_bid"
-  sleep 0.3
-  shot "$shots/05-bid.png"
-  xdotool key Return
-  wait_gone '^Lance$' 10 || { say "the bid dialog did not close"; shot "$shots/failed-bid.png"; return 1; }
-  sleep 1.5
-  shot "$shots/06-bid-placed.png"
+  kill -0 "$client_pid" 2>/dev/null && step_failed "the program did not end"
+  "$LEILAO_WINE" reg query "$settings_key\\tramvo\\Talvex\\Profiles\\tramvo\\ControlBar" >/dev/null 2>&1 ||
+    step_failed "the program stored no docking state"
+  printf '%s: %s\n' "$(step_tag)" "the program ended and stored its docking state" >>"$shots/steps.txt"
 }
 
 case "${1:-}" in
@@ -431,6 +661,8 @@ case "${1:-}" in
     shift
     [ $# -eq 4 ] || { say "usage: $0 --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR"; exit 2; }
     client_pid=""; server_pid=""
+    probe_exe="${LEILAO_WINDOW_PROBE:-$LEILAO_BUILD_DIR/tools/window_probe.exe}"
+    [ -f "$probe_exe" ] || { say "$probe_exe is not built"; exit 1; }
     trap 'stop_pid "$client_pid"; stop_pid "$server_pid"' EXIT
     trap 'exit 1' INT TERM
     drive "$@"
@@ -438,6 +670,7 @@ case "${1:-}" in
     ;;
   --session)
     mode=$2
+    export LEILAO_WINDOW_PROBE="$LEILAO_BUILD_DIR/tools/window_probe.exe"
     client="$LEILAO_BUILD_DIR/client/leilao.exe"
     server="$LEILAO_BUILD_DIR/tests/server/simserver.exe"
     scenario="$root/tools/demo.scenario"
@@ -458,9 +691,15 @@ case "${1:-}" in
     fi
     command -v xdotool >/dev/null || { say "xdotool is missing (sudo apt-get install xdotool)"; exit 1; }
     command -v import >/dev/null || { say "ImageMagick's import is missing (sudo apt-get install imagemagick)"; exit 1; }
-    "$0" --drive "$client" "$server" "$scenario" "$shots"
-    echo "Screenshots of the session are in $shots/:"
-    ls -1 "$shots"/*.png | sed 's/^/  /'
+    status=0
+    "$0" --drive "$client" "$server" "$scenario" "$shots" || status=$?
+    echo "The session's steps (screenshots NN-name.png in $shots/):"
+    sed 's/^/  /' "$shots/steps.txt" 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+      echo "The session stopped at the failed step; its window list is beside its screenshot."
+      exit "$status"
+    fi
+    echo "All $(grep -c . "$shots/steps.txt") steps showed what they should."
     exit 0
     ;;
   "")

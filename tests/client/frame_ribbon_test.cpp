@@ -229,6 +229,226 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     test_support::PumpPending();
 }
 
+// "Pregoeiro" in the client's frame as it narrows: the page fits its row at
+// each width, and "Permitir Correção" and "Cancelar Lote", which have no
+// large image, never show large.
+TEST_F(FrameRibbonTest, ThePageFitsEachWidthAndTheSmallOnlyButtonsStaySmall)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kAuctioneerPage));
+    for (const int nWidth : {1100, 900, 750, 600, 450, 250})
+    {
+        SCOPED_TRACE(nWidth);
+        frame->SetWindowPos(nullptr, 0, 0, nWidth, 650, SWP_NOZORDER | SWP_NOMOVE);
+        test_support::PumpPending();
+        CRect rcRibbon;
+        Ribbon().GetClientRect(&rcRibbon);
+        // The row fits; only where even every group collapsed does not fit
+        // (the narrowest width) are the groups left as the last step put them.
+        int nRight = 0;
+        bool bAllCollapsed = true;
+        for (int g = 0; g < Ribbon().GetGroupButtonCount(); ++g)
+        {
+            CExtRibbonButtonGroup* pGroup = Ribbon().GetGroupButton(g);
+            if (!pGroup->IsVisible())
+                continue;
+            nRight = std::max(nRight, static_cast<int>(pGroup->GetRect().right));
+            bAllCollapsed = bAllCollapsed && pGroup->IsCollapsed();
+        }
+        if (!bAllCollapsed)
+            EXPECT_LE(nRight, rcRibbon.right);
+        EXPECT_EQ(nWidth <= 250, bAllCollapsed);
+        for (const UINT nCmdID : {ID_UNLOCK_BID, ID_CANCEL_LOT})
+        {
+            auto* pButton = dynamic_cast<CExtRibbonButton*>(FindShownButton(Ribbon(), nCmdID));
+            if (pButton != nullptr)
+                EXPECT_NE(2, pButton->GetRibbonSize()) << nCmdID;
+        }
+    }
+}
+
+namespace {
+
+// The tip windows of this thread that are shown: the toolkit's tips and
+// the platform's tool-tip control.
+std::vector<std::string> ShownTips()
+{
+    std::vector<std::string> tips;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char szClass[128] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof szClass);
+            const std::string sClass(szClass);
+            if (::IsWindowVisible(hWnd) && (sClass.find("Tip") != std::string::npos || sClass == TOOLTIPS_CLASSA))
+                reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(sClass);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    return tips;
+}
+
+} // namespace
+
+// Resting on a button shows one tip, and only one; it goes when the button
+// is pressed and when the pointer leaves the ribbon.
+TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
+    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
+    ASSERT_NE(nullptr, pDetail);
+    CRect rc = pDetail->GetRect();
+    Ribbon().ClientToScreen(&rc);
+    test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
+    test_support::Settle(30);
+    test_support::MouseMoveTo(rc.CenterPoint());
+    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    test_support::Settle(600);
+    EXPECT_EQ(1u, ShownTips().size());
+
+    // Pressed: the tip goes (the press is taken back by leaving the button
+    // before the release, so no command runs).
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    EXPECT_TRUE(ShownTips().empty()) << "after the press";
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+
+    // Shown again, then the pointer leaves the ribbon: the tip goes.
+    test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
+    test_support::Settle(30);
+    test_support::MouseMoveTo(rc.CenterPoint());
+    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    EXPECT_EQ(1u, ShownTips().size());
+    test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
+    test_support::PumpUntil([] { return ShownTips().empty(); }, 1000);
+    EXPECT_TRUE(ShownTips().empty()) << "after the pointer left";
+}
+
+// The ribbon's context menu casts its shadow as a darkening of what lies
+// under it, on this display too (where layered windows are shown without
+// blending, the menu paints its shadow itself): never solid black.
+TEST_F(FrameRibbonTest, TheMenuShadowDarkensWhatLiesUnderIt)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    auto captureScreen = [&]() {
+        test_support::PixelCapture shot;
+        HDC hScreen = ::GetDC(nullptr);
+        EXPECT_TRUE(shot.CaptureDC(hScreen, rcFrame));
+        ::ReleaseDC(nullptr, hScreen);
+        return shot;
+    };
+    CRect rcTab = Ribbon().GetTabButton(kApplicationPage)->GetRect();
+    Ribbon().ClientToScreen(&rcTab);
+    const CPoint ptClick(rcTab.right + 200, rcTab.CenterPoint().y);
+    test_support::MouseMoveTo(ptClick);
+    test_support::Settle();
+    const test_support::PixelCapture before = captureScreen();
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    test_support::Settle(500);
+    CRect rcMenu;
+    pMenu->GetWindowRect(&rcMenu);
+    const test_support::PixelCapture after = captureScreen();
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+
+    // Across the menu's right edge, at its middle: the pixels the menu
+    // changed outside its body are its shadow, each darker than it was in
+    // every channel and none black.
+    int nBlack = 0;
+    int nDarker = 0;
+    const int y = rcMenu.CenterPoint().y - rcFrame.top;
+    for (int x = rcMenu.right - 8 - rcFrame.left; x < rcMenu.right + 8 - rcFrame.left; ++x)
+    {
+        const COLORREF a = before.GetPixel(x, y);
+        const COLORREF b = after.GetPixel(x, y);
+        if (a == CLR_INVALID || b == CLR_INVALID || a == b)
+            continue;
+        if (GetRValue(b) < 16 && GetGValue(b) < 16 && GetBValue(b) < 16)
+            ++nBlack;
+        else if (GetRValue(b) < GetRValue(a) && GetGValue(b) < GetGValue(a) && GetBValue(b) < GetBValue(a))
+            ++nDarker;
+    }
+    EXPECT_EQ(0, nBlack) << "solid black shadow pixels";
+    EXPECT_GE(nDarker, 3) << "no darkened pixels right of the menu";
+}
+
+// The minimized ribbon's popup page shows each command as the page does:
+// the frame's update handlers run for its buttons before it shows and
+// while it stays open.
+TEST_F(FrameRibbonTest, ThePopupPageShowsTheCommandStatesOfThePage)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kAuctioneerPage));
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    test_support::PumpPending();
+    const UINT commands[] = {ID_OPEN_LOT,          ID_HAMMER,          ID_SEND_MESSAGE, ID_PUBLISH_NAMES,
+                             ID_RANDOM_CLOSING,    ID_WITHDRAW,        ID_UNLOCK_BID,   ID_CANCEL_LOT,
+                             ID_MINIMUM_VARIATION, ID_START_EXTENSION, ID_END_EXTENSION};
+    std::vector<bool> onPage;
+    for (const UINT nCmdID : commands)
+    {
+        CExtBarButton* pButton = FindShownButton(Ribbon(), nCmdID);
+        ASSERT_NE(nullptr, pButton) << nCmdID;
+        onPage.push_back(pButton->IsDisabled());
+    }
+    ASSERT_NE(onPage.end(), std::find(onPage.begin(), onPage.end(), true)) << "no command disabled on the page";
+
+    const CRect rcParticipant = Ribbon().GetTabButton(kParticipantPage)->GetRect();
+    CPoint pt = rcParticipant.CenterPoint();
+    Ribbon().ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_FALSE(Ribbon().IsExpanded());
+    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(pPopup->IsWindowVisible());
+    CExtRibbonPage& page = pPopup->GetPage();
+    auto expectStates = [&](const char* when) {
+        for (size_t i = 0; i < std::size(commands); ++i)
+        {
+            CExtBarButton* pButton = FindShownButton(page, commands[i]);
+            ASSERT_NE(nullptr, pButton) << commands[i];
+            EXPECT_EQ(onPage[i], pButton->IsDisabled()) << commands[i] << " " << when;
+        }
+    };
+    expectStates("when the popup opens");
+
+    // While it is open the frame's idle update reaches it too: every
+    // command disabled by the frame's handlers shows disabled at once.
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    test_support::PumpPending();
+    expectStates("after an idle update");
+
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
 // Alt alone, pressed for real with the program's loop running (the frame's
 // translation first), puts the ribbon into key-tip mode; Escape leaves it.
 TEST_F(FrameRibbonTest, AltShowsTheKeyTips)

@@ -611,6 +611,104 @@ TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
     }
 }
 
+// The connection pane shows its control and nothing of its own text: the
+// pane's edges around "Sem Conexão" look the same with the pane's text as
+// without it.
+TEST_F(ClientFrameTest, ConnectionPaneShowsNoStubsOfItsText)
+{
+    frame->RecalcLayout();
+    CExtStatusControlBar& bar = frame->GetStatusBar();
+    CRect rcPane;
+    bar.GetItemRect(CFrame::kConnectionPane, &rcPane);
+    CRect rcControl;
+    frame->GetConnectionPane()->GetWindowRect(&rcControl);
+    bar.ScreenToClient(&rcControl);
+    ASSERT_TRUE(rcPane.PtInRect(rcControl.CenterPoint()));
+    auto capture = [&](const char* pszText) {
+        EXPECT_TRUE(bar.SetPaneText(CFrame::kConnectionPane, pszText));
+        bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        test_support::Settle();
+        test_support::PixelCapture shot;
+        EXPECT_TRUE(shot.CaptureWindow(bar.m_hWnd));
+        return shot;
+    };
+    const test_support::PixelCapture withText = capture("Status da Conexão");
+    const test_support::PixelCapture without = capture("");
+    int nDiffering = 0;
+    for (int y = rcPane.top; y < rcPane.bottom; ++y)
+        for (int x = rcPane.left; x < rcPane.right; ++x)
+            if (!rcControl.PtInRect(CPoint(x, y)) && withText.GetPixel(x, y) != without.GetPixel(x, y))
+                ++nDiffering;
+    EXPECT_EQ(0, nDiffering);
+}
+
+// "Histórico" floated by a real double click on its caption: its mini frame
+// is owned by the frame and, once a click activates the frame, is still
+// shown above it.
+TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
+{
+    frame->SetWindowPos(nullptr, 100, 100, 1000, 700, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    frame->RecalcLayout();
+    test_support::PumpPending();
+    auto* history = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_HISTORY_BAR));
+    ASSERT_NE(nullptr, history);
+    CRect rcBar;
+    history->GetWindowRect(&rcBar);
+    test_support::MouseMoveTo(CPoint(rcBar.left + 40, rcBar.top + 6));
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_TRUE(history->IsFloating());
+    CWnd* pMini = history->GetParentFrame();
+    ASSERT_NE(nullptr, pMini);
+    ASSERT_NE(frame, pMini);
+    EXPECT_EQ(frame->GetSafeHwnd(), ::GetWindow(pMini->GetSafeHwnd(), GW_OWNER));
+
+    // Clicks on the frame away from the mini frame: its status bar, a tab
+    // of its ribbon.
+    CRect rcStatus;
+    frame->GetStatusBar().GetWindowRect(&rcStatus);
+    CRect rcTab = frame->GetRibbon().GetTabButton(ribbon_clicks::kParticipantPage)->GetRect();
+    frame->GetRibbon().ClientToScreen(&rcTab);
+    const struct
+    {
+        const char* pszWhere;
+        CPoint pt;
+    } clicks[] = {
+        {"status bar", rcStatus.CenterPoint()},
+        {"ribbon tab", rcTab.CenterPoint()},
+    };
+    for (const auto& click : clicks)
+    {
+        test_support::MouseMoveTo(click.pt);
+        test_support::Settle(300);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        test_support::Settle();
+        EXPECT_TRUE(history->IsFloating()) << click.pszWhere;
+        EXPECT_TRUE(pMini->IsWindowVisible()) << click.pszWhere;
+        // Top-level windows from the top of the z-order down: the mini
+        // frame comes before its frame.
+        bool bMiniFirst = false;
+        for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        {
+            if (h == pMini->GetSafeHwnd())
+            {
+                bMiniFirst = true;
+                break;
+            }
+            if (h == frame->GetSafeHwnd())
+                break;
+        }
+        EXPECT_TRUE(bMiniFirst) << click.pszWhere;
+    }
+}
+
 // The start-up docking: both bars at the right edge in circle 1, each a row
 // of its own, the bids list inner; each with a themed caption and its Close
 // button, and a splitter between them.

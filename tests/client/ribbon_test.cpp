@@ -332,6 +332,21 @@ TEST_F(ClientRibbonTest, CorrectionAndCancelButtonsNeverTakeTheLargeSize)
         ASSERT_NE(nullptr, pButton) << nCmdID;
         EXPECT_EQ(1, pButton->GetRibbonSize()) << nCmdID;
     }
+
+    // As the frame narrows the page fits itself again: the two stay off the
+    // large size at every width.
+    for (const int nWidth : {900, 750, 600, 450, 250})
+    {
+        ASSERT_TRUE(m_frame.SetWindowPos(nullptr, 0, 0, nWidth, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+        m_frame.RecalcLayout();
+        m_ribbon.RecalcLayout();
+        for (const UINT nCmdID : {ID_UNLOCK_BID, ID_CANCEL_LOT})
+        {
+            CExtRibbonButton* pButton = FindButton(nCmdID);
+            ASSERT_NE(nullptr, pButton) << nCmdID;
+            EXPECT_NE(2, pButton->GetRibbonSize()) << nCmdID << " at " << nWidth;
+        }
+    }
 }
 
 TEST_F(ClientRibbonTest, ApplicationPageIsSelectedAndAboutStandsAtTheRightEnd)

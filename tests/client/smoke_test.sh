@@ -62,7 +62,7 @@ echo "selected-row pixels: $yellow, 'Em negociação' pixels: $green"
 # the own-bid blue) bids 1.200,00, above the best bid; once the server has
 # echoed it the row is the best one, drawn red with the mark, and no own-bid
 # blue is left on the screen.
-live="$shots/04-live.png" placed="$shots/06-bid-placed.png"
+live="$shots/04-live.png" placed="$shots/07-bid-placed.png"
 [ -s "$placed" ] || fail "no screenshot after the bid"
 cp "$placed" "$4/smoke-bid.png"
 blue_before=$(count "$live" "rgb(0,0,255)")

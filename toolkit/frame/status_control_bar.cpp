@@ -293,6 +293,17 @@ void CExtStatusControlBar::DestroyOrphanControls()
         RemovePaneControl(nID);
 }
 
+bool CExtStatusControlBar::PaneControlShown(int nIndex) const
+{
+    const UINT nID = GetItemID(nIndex);
+    for (const PaneControl& pc : m_arrControls)
+    {
+        if (pc.nID == nID && pc.hWnd != nullptr && ::IsWindow(pc.hWnd) && ::IsWindowVisible(pc.hWnd))
+            return true;
+    }
+    return false;
+}
+
 void CExtStatusControlBar::RepositionPaneControls(bool bRedraw)
 {
     if (m_hWnd == nullptr || m_arrControls.empty())
@@ -749,7 +760,10 @@ void CExtStatusControlBar::DoPaint(CDC* pDC)
         HICON hIcon = nullptr;
         if ((m_nOptions & OPT_NO_PANE_ICONS) == 0)
             hIcon = reinterpret_cast<HICON>(SendMessage(SB_GETICON, static_cast<WPARAM>(i), 0));
-        const CString sText = GetPaneText(i);
+        // A pane whose control shows paints no text of its own: the control
+        // covers the pane but for its edges, where the text would show as
+        // stubs around it.
+        const CString sText = PaneControlShown(i) ? CString() : GetPaneText(i);
         PaintPaneBackground(dc, i, rc);
         PaintPane(dc, i, rc, GetPaneStyle(i), hIcon, sText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(sText),
                   static_cast<UINT>(GetPaneTextFormat(i)));

@@ -170,6 +170,8 @@ protected:
     COLORREF m_clrTextDisabled = static_cast<COLORREF>(-1);
     int m_nLastTipPane = -1;
 
+    // True when the pane holds a control that is shown.
+    bool PaneControlShown(int nIndex) const;
     struct PaneControl
     {
         UINT nID;

@@ -67,7 +67,7 @@ CExtDatePickerHeaderPopupWnd::~CExtDatePickerHeaderPopupWnd()
 
 int CExtDatePickerHeaderPopupWnd::GetShadowAllowance() const
 {
-    return (m_nOptions & OPT_SHADOW) != 0 && !m_ctrlShadow.IsAvailable() ? SHADOW_SIZE : 0;
+    return (m_nOptions & OPT_SHADOW) != 0 && !m_ctrlShadow.IsBlendedOnScreen() ? SHADOW_SIZE : 0;
 }
 
 void CExtDatePickerHeaderPopupWnd::CalcSize()
@@ -290,7 +290,7 @@ LRESULT CExtDatePickerHeaderPopupWnd::WindowProc(UINT message, WPARAM wParam, LP
     switch (message)
     {
     case WM_CREATE:
-        if ((m_nOptions & OPT_SHADOW) != 0 && m_ctrlShadow.IsAvailable())
+        if ((m_nOptions & OPT_SHADOW) != 0 && m_ctrlShadow.IsBlendedOnScreen())
             m_ctrlShadow.Create(m_hWnd, SHADOW_SIZE);
         break;
     case WM_MOUSEACTIVATE:

@@ -162,14 +162,16 @@ bool CExtPopupBaseWnd::IsHelpMode()
 
 void CExtPopupBaseWnd::AdjustAnimationType(int&) {}
 
+// The layered shadow where the screen blends it; the painted one where
+// layered windows are missing or shown unblended (solid black).
 bool CExtPopupBaseWnd::UsesPaintedShadow()
 {
-    return CExtPopupMenuWnd::g_bMenuWithShadows && !m_ctrlShadow.IsAvailable();
+    return CExtPopupMenuWnd::g_bMenuWithShadows && !m_ctrlShadow.IsBlendedOnScreen();
 }
 
 bool CExtPopupBaseWnd::UsesLayeredShadow()
 {
-    return CExtPopupMenuWnd::g_bMenuWithShadows && m_ctrlShadow.IsAvailable();
+    return CExtPopupMenuWnd::g_bMenuWithShadows && m_ctrlShadow.IsBlendedOnScreen();
 }
 
 int CExtPopupBaseWnd::GetShadowSize()

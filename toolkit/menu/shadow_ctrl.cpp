@@ -148,6 +148,116 @@ std::vector<BYTE> CExtShadowCtrl::BuildShadowImageFile(int nSize)
     return data;
 }
 
+namespace {
+
+// True when a channel seen through a black half-alpha pixel is about half
+// the channel under it.
+bool IsHalfOf(int nSeen, int nUnder)
+{
+    return nSeen * 10 >= nUnder * 3 && nSeen * 10 <= nUnder * 7 + 10;
+}
+
+// Lets the probe's windows reach the screen: the display may draw them only
+// once their thread has looked at its messages. Only the messages of the
+// two windows are taken: whatever else the thread has waiting (a popup
+// being opened, a script of input) stays queued.
+void LetWindowsReachTheScreen(HWND hWndA, HWND hWndB)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        for (HWND hWnd : {hWndA, hWndB})
+        {
+            MSG msg;
+            while (hWnd != nullptr && ::PeekMessage(&msg, hWnd, 0, 0, PM_REMOVE))
+                ::DispatchMessage(&msg);
+        }
+        ::GdiFlush();
+        ::Sleep(20);
+    }
+}
+
+// A layered window of black pixels at half alpha is put over a window of the
+// system's window colour at the screen's corner, and the screen is read back
+// under it: about half that colour means the display blends; anything else
+// (the layered window's black, or the colour under it untouched) means it
+// does not. Anything that cannot be checked counts as blending, as layered
+// windows do on the platform.
+bool ProbeLayeredBlending()
+{
+    if (g_PaintManager.m_pfnUpdateLayeredWindow == nullptr)
+        return true;
+    const int kSide = 8;
+    HINSTANCE hInstance = ::GetModuleHandle(nullptr);
+    const DWORD dwExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    HWND hUnder = ::CreateWindowExA(dwExStyle, "STATIC", "", WS_POPUP | SS_WHITERECT, 0, 0, kSide, kSide, nullptr,
+                                    nullptr, hInstance, nullptr);
+    HWND hLayered = ::CreateWindowExA(dwExStyle | WS_EX_LAYERED | WS_EX_TRANSPARENT, "STATIC", "", WS_POPUP, 0, 0,
+                                      kSide, kSide, nullptr, nullptr, hInstance, nullptr);
+    HDC hScreen = ::GetDC(nullptr);
+    bool bBlends = true;
+    if (hUnder != nullptr && hLayered != nullptr && hScreen != nullptr)
+    {
+        ::ShowWindow(hUnder, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(hUnder);
+        LetWindowsReachTheScreen(hUnder, nullptr);
+        const COLORREF clrUnder = ::GetPixel(hScreen, kSide / 2, kSide / 2);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+        bmi.bmiHeader.biWidth = kSide;
+        bmi.bmiHeader.biHeight = -kSide;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HDC hMem = ::CreateCompatibleDC(hScreen);
+        if (hBitmap != nullptr && hMem != nullptr && pBits != nullptr && clrUnder != CLR_INVALID &&
+            clrUnder != RGB(0, 0, 0))
+        {
+            // Black at half alpha, premultiplied, as a shadow's pixels are.
+            std::fill_n(static_cast<DWORD*>(pBits), kSide * kSide, 0x80000000u);
+            HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+            POINT ptDst = {0, 0};
+            POINT ptSrc = {0, 0};
+            SIZE size = {kSide, kSide};
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            if (g_PaintManager.m_pfnUpdateLayeredWindow(hLayered, hScreen, &ptDst, &size, hMem, &ptSrc, 0, &blend,
+                                                        ULW_ALPHA))
+            {
+                ::ShowWindow(hLayered, SW_SHOWNOACTIVATE);
+                LetWindowsReachTheScreen(hUnder, hLayered);
+                const COLORREF clrSeen = ::GetPixel(hScreen, kSide / 2, kSide / 2);
+                if (clrSeen != CLR_INVALID)
+                    bBlends = IsHalfOf(GetRValue(clrSeen), GetRValue(clrUnder)) &&
+                              IsHalfOf(GetGValue(clrSeen), GetGValue(clrUnder)) &&
+                              IsHalfOf(GetBValue(clrSeen), GetBValue(clrUnder));
+            }
+            ::SelectObject(hMem, hOld);
+        }
+        if (hMem != nullptr)
+            ::DeleteDC(hMem);
+        if (hBitmap != nullptr)
+            ::DeleteObject(hBitmap);
+    }
+    if (hScreen != nullptr)
+        ::ReleaseDC(nullptr, hScreen);
+    if (hLayered != nullptr)
+        ::DestroyWindow(hLayered);
+    if (hUnder != nullptr)
+        ::DestroyWindow(hUnder);
+    return bBlends;
+}
+
+} // namespace
+
+bool CExtShadowCtrl::DisplayBlendsLayeredWindows()
+{
+    static int s_nBlends = -1;
+    if (s_nBlends < 0)
+        s_nBlends = ProbeLayeredBlending() ? 1 : 0;
+    return s_nBlends != 0;
+}
+
 bool CExtShadowCtrl::IsAvailable() const
 {
     if (!g_PaintManager.m_bOsWin2000Plus || g_PaintManager.m_pfnSetLayeredWindowAttributes == nullptr ||

@@ -3,8 +3,9 @@
 // owner, n pixels larger to the right and down, showing a 32-bit
 // premultiplied image of the shadow. Used when layered windows are available
 // (Windows 2000 or later, SetLayeredWindowAttributes and UpdateLayeredWindow
-// found in USER32 at run time, a screen of 15 bits per pixel or more);
-// otherwise the popup paints its shadow itself (CExtWndShadow).
+// found in USER32 at run time, a screen of 15 bits per pixel or more) and the
+// screen blends them; otherwise the popup paints its shadow itself
+// (CExtWndShadow).
 //
 // The shadow images (sizes 1 to 6) are 32 x 32 BMP files of 4150 bytes made by
 // BuildShadowImageFile: black where the shadow falls, white with alpha 0
@@ -25,6 +26,13 @@ public:
 
     // Layered windows can be used (see above).
     virtual bool IsAvailable() const;
+    // Whether the screen blends a layered window's per-pixel alpha with what
+    // lies under it, found out once a process: a display without composition
+    // shows the window's own colours instead (a shadow comes out solid
+    // black), and there popups paint their shadows themselves.
+    static bool DisplayBlendsLayeredWindows();
+    // Whether layered shadows are both available and blended on the screen.
+    bool IsBlendedOnScreen() const { return IsAvailable() && DisplayBlendsLayeredWindows(); }
     // Creates and shows the shadow window behind hOwner (a top-level window)
     // for a shadow of nSize pixels (1..6; larger sizes use 6). False when
     // layered windows are not available, the owner is no window or a child

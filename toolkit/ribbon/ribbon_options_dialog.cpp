@@ -199,13 +199,16 @@ bool CExtRibbonOptionsDialog::InitDialogSteps()
         m_wndLabelPageArea.ShowWindow(SW_HIDE);
         ShowPage(pFirstPage);
     }
+    // Centred on its owner, unless a stored placement puts it elsewhere.
+    CenterWindow();
     if (!m_sSection.IsEmpty() && !m_sEntry.IsEmpty())
         EnableSaveRestore(m_sSection, m_sEntry, false);
     if ((m_pRibbonBar->GetBarOptions() & CExtRibbonBar::OPTION_DIALOG_MINIMIZE) == 0)
     {
         if (CMenu* pSysMenu = GetSystemMenu(FALSE))
             pSysMenu->EnableMenuItem(SC_MINIMIZE, MF_BYCOMMAND | MF_GRAYED);
-        ModifyStyle(WS_MINIMIZEBOX, 0);
+        // The frame is laid out again, so that its caption loses the box.
+        ModifyStyle(WS_MINIMIZEBOX, 0, SWP_FRAMECHANGED);
     }
     return true;
 }

@@ -144,6 +144,14 @@ public:
     // On a minimized ribbon's popup page, keys go first to the page of the
     // collapsed group's popup open in it.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The command-UI update of the page's buttons; the minimized ribbon's
+    // popup page, a window outside the frame that the frame's idle update
+    // never reaches, is updated with the page that opened it.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // Runs the update handlers of pTarget for every button of the page,
+    // shown or not yet (a popup page updates before it shows), and repaints
+    // the page when a state changed.
+    void UpdateButtonsFrom(CWnd* pTarget, bool bDisableIfNoHandler);
     // The screen tip of a button: kept clear of the ribbon's height, the
     // accelerator appended (" (Ctrl+N)").
     // In a screen-tip window, the node's screen tip (the accelerator after

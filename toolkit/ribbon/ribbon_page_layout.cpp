@@ -38,14 +38,18 @@ int CollapseLevelOf(const CExtBarButton* pButton)
     return pNode != nullptr ? pNode->GetCollapseLevel() : CExtRibbonPage::kFullLevel;
 }
 
-// True when the level changed.
+// True when the level or the size changed. The node takes the level even
+// when it has it already: its current size may not be the level's yet (its
+// rules changed since, as when a button without a large image loses its
+// large-size rules), and the layout reads the current size.
 bool GiveLevel(CExtBarButton* pButton, int nLevel)
 {
     CExtRibbonNode* pNode = LayoutNodeOf(pButton);
-    if (pNode == nullptr || pNode->GetLevel() == nLevel)
+    if (pNode == nullptr)
         return false;
-    pNode->SetLevel(nLevel);
-    return true;
+    const bool bLevelChanged = pNode->GetLevel() != nLevel;
+    const bool bSizeChanged = pNode->SetLevel(nLevel);
+    return bLevelChanged || bSizeChanged;
 }
 
 // Reads the theme's group metrics once for the scope of a layout pass (the

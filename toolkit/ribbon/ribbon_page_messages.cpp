@@ -495,3 +495,33 @@ bool CExtRibbonPage::SyncMdiButtons(bool /*bRefresh*/)
                              SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return true;
 }
+
+void CExtRibbonPage::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CExtMenuControlBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    if (m_pMinimizedPopup == nullptr || m_pMinimizedPopup->GetSafeHwnd() == nullptr)
+        return;
+    CExtRibbonPage& popupPage = m_pMinimizedPopup->GetPage();
+    if (popupPage.GetSafeHwnd() != nullptr && &popupPage != this)
+        popupPage.UpdateButtonsFrom(popupPage.GetOwner(), bDisableIfNoHndler != FALSE);
+}
+
+void CExtRibbonPage::UpdateButtonsFrom(CWnd* pTarget, bool bDisableIfNoHandler)
+{
+    if (pTarget == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    std::vector<bool> arrBefore;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+        arrBefore.push_back(GetButton(i)->IsDisabled());
+    for (int i = 0; i < GetButtonsCount(); ++i)
+        GetButton(i)->OnUpdateCmdUI(pTarget, bDisableIfNoHandler, i);
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        if (static_cast<size_t>(i) >= arrBefore.size() ||
+            arrBefore[static_cast<size_t>(i)] != GetButton(i)->IsDisabled())
+        {
+            Invalidate();
+            break;
+        }
+    }
+}

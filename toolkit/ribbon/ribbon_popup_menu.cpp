@@ -88,7 +88,9 @@ HWND CExtRibbonPopupMenuWnd::OnCreateChildControl(const RECT& rcChildControl)
             m_page.SetOwner(pOwnerPage->GetOwner());
     }
     m_page.RecalcLayout();
-    m_page.UpdateCmdUINow();
+    // Before the popup shows: its buttons take the states the frame's
+    // handlers give them, as on the page.
+    m_page.UpdateButtonsFrom(m_page.GetOwner(), true);
     return m_page.GetSafeHwnd();
 }
 

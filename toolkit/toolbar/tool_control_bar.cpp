@@ -869,6 +869,14 @@ CExtCustomizeCmdScreenTip* CExtToolControlBar::GetScreenTipOfTool(UINT_PTR nTool
     return m_pScreenTipOfTool != nullptr && nToolId == m_nScreenTipToolId ? m_pScreenTipOfTool : nullptr;
 }
 
+void CExtToolControlBar::HideBarTips()
+{
+    if (CExtPopupMenuTipWnd* pTip = GetTipWnd())
+        pTip->Hide();
+    if (m_wndNodeScreenTip.GetSafeHwnd() != nullptr)
+        m_wndNodeScreenTip.Hide();
+}
+
 void CExtToolControlBar::ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText)
 {
     if (pTip != nullptr && DYNAMIC_DOWNCAST(CExtPopupScreenTipWnd, pTip) == nullptr)
@@ -1369,6 +1377,18 @@ void CExtToolControlBar::OnHoverTimer()
 LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // A press ends the tip: what the button opens (a menu, a dialog)
+        // shows without the tip over it.
+        HideBarTips();
+        break;
+    default:
+        break;
+    }
     switch (message)
     {
     case WM_LBUTTONDOWN:

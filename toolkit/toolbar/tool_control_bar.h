@@ -392,6 +392,8 @@ public:
     // in the bar's own screen-tip window instead of the given plain tip
     // window; any other tip goes where it was sent.
     void ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText) override;
+    // Hides the bar's tip and its node screen tip (a press ends them).
+    void HideBarTips();
     CExtPopupScreenTipWnd* GetScreenTipWnd() { return &m_wndNodeScreenTip; }
     // The control id of the dock bar holding the bar, 0 when not docked.
     UINT GetDockBarId() const;
