@@ -1,13 +1,15 @@
 // Small COM fakes of the shell for tests: a context menu that offers the
-// plain, 2 or 3 interface and records what reaches it, and a folder whose
-// GetUIObjectOf hands it out. Reference counts are kept so that a test can
-// see every reference given back.
+// plain, 2 or 3 interface and records what reaches it, an enumeration of
+// given item-id lists, and a folder whose GetUIObjectOf and EnumObjects hand
+// them out. Reference counts are kept so that a test can see every
+// reference given back.
 #pragma once
 
 #include "framework/platform.h"
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,9 +103,80 @@ public:
     }
 };
 
+// Enumerates copies of the lists it is given (each a record list with its
+// terminator), each a new block of the task allocator the caller frees.
+class FakeEnumIDList : public IEnumIDList
+{
+public:
+    std::vector<std::vector<BYTE>> m_arrItems;
+    LONG m_nRefs = 1;
+    size_t m_nNext = 0;
+
+    // Adds an item of one record holding the bytes of the text.
+    void AddItem(const std::string& strData)
+    {
+        std::vector<BYTE> arrItem(sizeof(USHORT) + strData.size() + sizeof(USHORT), 0);
+        const USHORT cb = USHORT(sizeof(USHORT) + strData.size());
+        memcpy(arrItem.data(), &cb, sizeof(cb));
+        memcpy(arrItem.data() + sizeof(USHORT), strData.data(), strData.size());
+        m_arrItems.push_back(arrItem);
+    }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        *ppv = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IEnumIDList)
+        {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ULONG(++m_nRefs); }
+    STDMETHODIMP_(ULONG) Release() override { return ULONG(--m_nRefs); }
+    STDMETHODIMP Next(ULONG celt, LPITEMIDLIST* rgelt, ULONG* pceltFetched) override
+    {
+        ULONG nFetched = 0;
+        HRESULT hr = S_OK;
+        while (nFetched < celt)
+        {
+            if (m_nNext >= m_arrItems.size())
+            {
+                hr = S_FALSE;
+                break;
+            }
+            const std::vector<BYTE>& arrItem = m_arrItems[m_nNext++];
+            rgelt[nFetched] = static_cast<LPITEMIDLIST>(::CoTaskMemAlloc(arrItem.size()));
+            memcpy(rgelt[nFetched], arrItem.data(), arrItem.size());
+            ++nFetched;
+        }
+        if (pceltFetched != nullptr)
+            *pceltFetched = nFetched;
+        return hr;
+    }
+    STDMETHODIMP Skip(ULONG celt) override
+    {
+        const size_t nLeft = m_arrItems.size() - std::min(m_nNext, m_arrItems.size());
+        m_nNext += std::min<size_t>(celt, nLeft);
+        return celt <= nLeft ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Reset() override
+    {
+        m_nNext = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumIDList** ppenum) override
+    {
+        *ppenum = nullptr;
+        return E_NOTIMPL;
+    }
+};
+
 // A folder that answers GetUIObjectOf with its menu for the interfaces the
-// menu offers (null menu: every request fails); everything else is not
-// implemented.
+// menu offers (null menu: every request fails) and EnumObjects with its
+// enumeration, restarted (null: the request fails; the flags asked for are
+// noted); everything else is not implemented.
 class FakeShellFolder : public IShellFolder
 {
 public:
@@ -127,7 +200,19 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return ULONG(++m_nRefs); }
     STDMETHODIMP_(ULONG) Release() override { return ULONG(--m_nRefs); }
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, LPITEMIDLIST*, ULONG*) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
+    FakeEnumIDList* m_pEnum = nullptr;
+    std::vector<SHCONTF> m_arrEnumFlags;
+    STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override
+    {
+        m_arrEnumFlags.push_back(grfFlags);
+        *ppenum = nullptr;
+        if (m_pEnum == nullptr)
+            return E_NOTIMPL;
+        m_pEnum->m_nNext = 0;
+        m_pEnum->AddRef();
+        *ppenum = m_pEnum;
+        return S_OK;
+    }
     STDMETHODIMP BindToObject(LPCITEMIDLIST, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP BindToStorage(LPCITEMIDLIST, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP CompareIDs(LPARAM, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }

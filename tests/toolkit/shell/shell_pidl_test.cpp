@@ -254,6 +254,77 @@ TEST_F(PidlTreeTest, AnEnumeratedChildCombinedWithItsFolderEqualsTheParsedPath)
     pSub->Release();
 }
 
+// The fake enumeration the shell controls' tests hand out through a fake
+// folder steps as the shell's own does over as many items, and every
+// reference to it is given back.
+TEST_F(PidlTreeTest, TheFakeEnumerationStepsLikeTheShellsOwn)
+{
+    CExtPIDL sub(m_tree.Path("Sub").c_str(), nullptr);
+    IShellFolder* pSub = nullptr;
+    ASSERT_EQ(S_OK, CExtShellBase::GetDesktopFolder()->BindToObject(sub, nullptr, IID_IShellFolder,
+                                                                    reinterpret_cast<void**>(&pSub)));
+    const SHCONTF nFlags = SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+    IEnumIDList* pReal = nullptr;
+    ASSERT_EQ(S_OK, pSub->EnumObjects(nullptr, nFlags, &pReal));
+    test_support::FakeEnumIDList items;
+    for (const char* pszName : {"plain", "hidden", "readonly"})
+        items.AddItem(pszName);
+    test_support::FakeShellFolder folder;
+    folder.m_pEnum = &items;
+    IEnumIDList* pFake = nullptr;
+    ASSERT_EQ(S_OK, folder.EnumObjects(nullptr, nFlags, &pFake));
+    ASSERT_EQ(std::vector<SHCONTF>{nFlags}, folder.m_arrEnumFlags);
+
+    enum
+    {
+        kNext,
+        kSkip,
+        kReset
+    };
+    const struct
+    {
+        int nStep;
+        ULONG nCount;
+    } steps[] = {{kNext, 2}, {kNext, 2},  {kNext, 1}, {kReset, 0}, {kSkip, 2}, {kNext, 1},
+                 {kSkip, 1}, {kReset, 0}, {kSkip, 5}, {kReset, 0}, {kNext, 3}, {kNext, 1}};
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        HRESULT arrResults[2] = {};
+        ULONG arrFetched[2] = {};
+        IEnumIDList* arrEnums[2] = {pReal, pFake};
+        for (int nEnum = 0; nEnum < 2; ++nEnum)
+        {
+            LPITEMIDLIST arrItems[5] = {};
+            if (steps[i].nStep == kNext)
+                arrResults[nEnum] = arrEnums[nEnum]->Next(steps[i].nCount, arrItems, &arrFetched[nEnum]);
+            else if (steps[i].nStep == kSkip)
+                arrResults[nEnum] = arrEnums[nEnum]->Skip(steps[i].nCount);
+            else
+                arrResults[nEnum] = arrEnums[nEnum]->Reset();
+            for (LPITEMIDLIST pItem : arrItems)
+            {
+                if (pItem != nullptr)
+                {
+                    EXPECT_EQ(1u, PidlGetCount(pItem));
+                    ::CoTaskMemFree(pItem);
+                }
+            }
+        }
+        // A fetch that gets some but fewer items than asked answers S_OK
+        // under Wine and S_FALSE on Windows (the fake's answer): there only
+        // the counts are compared.
+        EXPECT_EQ(arrFetched[0], arrFetched[1]) << "step " << i;
+        if (steps[i].nStep != kNext || arrFetched[1] == 0 || arrFetched[1] == steps[i].nCount)
+        {
+            EXPECT_EQ(arrResults[0], arrResults[1]) << "step " << i;
+        }
+    }
+    pFake->Release();
+    EXPECT_EQ(1, items.m_nRefs);
+    pReal->Release();
+    pSub->Release();
+}
+
 TEST_F(PidlTreeTest, AttributesAreTheShellsForTheLastRecord)
 {
     const ULONG nMask = SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_FOLDER | SFGAO_FILESYSTEM;

@@ -1,7 +1,8 @@
 // Folder-change watching: real notifications posted to a window, the pool's
 // workers and their room, folders that cannot be watched, the thread-end
 // and acknowledgement handshakes (with delays injected into the workers),
-// a failing wait and a thread that cannot start.
+// a failing wait, a thread that cannot start, and the workers of a program
+// that ends while it still watches.
 #include "toolkit/shell/shell_base.h"
 #include "toolkit/shell/shell_watch.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +426,69 @@ TEST_F(WatchTest, AWorkerThreadThatCannotStartRefusesTheClient)
     ASSERT_TRUE(m_tree.AddFile("f.txt"));
     EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgUpdateItemContent, client));
     client.WatchStop();
+}
+
+// The program ending while it watches: the test program runs itself again
+// with only the child test below, which starts watching the folder named in
+// this variable and returns. Its exit handler, registered before the pool is
+// made and so run after the pool's end, writes the marker file into the
+// folder only when the worker thread has ended by then.
+constexpr const char* kWatchAtExitFolderVariable = "LEILAO_WATCH_AT_EXIT_FOLDER";
+constexpr const char* kWatchAtExitMarker = "workers-ended";
+HANDLE g_hWatchAtExitWorker = nullptr;
+std::string g_strWatchAtExitMarker;
+
+void NoteWatchWorkerEnded()
+{
+    if (g_hWatchAtExitWorker == nullptr || ::WaitForSingleObject(g_hWatchAtExitWorker, 0) != WAIT_OBJECT_0)
+        return;
+    HANDLE h = ::CreateFileA(g_strWatchAtExitMarker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        ::CloseHandle(h);
+}
+
+TEST(WatchAtProcessEnd, DISABLED_ChildWatchesUntilItEnds)
+{
+    char szFolder[MAX_PATH] = {};
+    const DWORD dwLength = ::GetEnvironmentVariableA(kWatchAtExitFolderVariable, szFolder, MAX_PATH);
+    ASSERT_TRUE(dwLength > 0 && dwLength < MAX_PATH);
+    g_strWatchAtExitMarker = std::string(szFolder) + "\\" + kWatchAtExitMarker;
+    ASSERT_EQ(0, ::atexit(&NoteWatchWorkerEnded));
+    // Never stopped nor freed: still watched when the program ends.
+    auto* pClient = new TestWatchClient(szFolder, nullptr);
+    ASSERT_TRUE(pClient->WatchStart());
+    CExtSWDC_Thread* pWorker = CExtSWDC_ThreadPool::GetInstance().GetWorkerOf(pClient);
+    ASSERT_NE(nullptr, pWorker);
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), pWorker->m_hThread, ::GetCurrentProcess(),
+                                  &g_hWatchAtExitWorker, SYNCHRONIZE, FALSE, 0));
+}
+
+TEST(WatchAtProcessEnd, AProgramThatEndsWhileWatchingEndsItsWorkersAndExitsCleanly)
+{
+    test_support::TempTree tree("watchexit");
+    char szProgram[MAX_PATH] = {};
+    ASSERT_NE(0u, ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH));
+    std::string strCommand = std::string("\"") + szProgram +
+                             "\" --gtest_filter=WatchAtProcessEnd.DISABLED_ChildWatchesUntilItEnds"
+                             " --gtest_also_run_disabled_tests";
+    ::SetEnvironmentVariableA(kWatchAtExitFolderVariable, tree.Root().c_str());
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    const BOOL bStarted =
+        ::CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    ::SetEnvironmentVariableA(kWatchAtExitFolderVariable, nullptr);
+    ASSERT_TRUE(bStarted);
+    // A safety net only: the child ends at once.
+    const DWORD dwWait = ::WaitForSingleObject(pi.hProcess, 60000);
+    if (dwWait != WAIT_OBJECT_0)
+        ::TerminateProcess(pi.hProcess, 99);
+    DWORD dwExitCode = 99;
+    ::GetExitCodeProcess(pi.hProcess, &dwExitCode);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    ASSERT_EQ(WAIT_OBJECT_0, dwWait);
+    EXPECT_EQ(0u, dwExitCode);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(tree.Path(kWatchAtExitMarker).c_str()));
 }
 
 } // namespace
