@@ -1,5 +1,8 @@
 #include "toolkit/pickers/ll_edit_wnd.h"
 
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/pickers/ll_map_wnd.h"
+
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CExtLLEditWnd, CExtDurationWnd)
@@ -7,6 +10,8 @@ IMPLEMENT_DYNCREATE(CExtLLEditWnd, CExtDurationWnd)
 namespace {
 
 constexpr int kLLTypeCount = 10;
+// The alignment flags of the drop-down map.
+constexpr UINT kLLTrackFlagsDropDown = 3;
 
 int FractionLimit(int nDigits)
 {
@@ -530,7 +535,42 @@ bool CExtLLEditWnd::OnLLKeyDown(UINT nChar)
 
 bool CExtLLEditWnd::ShowDropDown()
 {
-    return false;
+    CExtPopupMenuWnd* pMade =
+        CExtPopupMenuWnd::InstantiatePopupMenu(m_hWnd, RUNTIME_CLASS(CExtLLPopupMapMenuWnd), this);
+    auto* pPopup = dynamic_cast<CExtLLPopupMapMenuWnd*>(pMade);
+    if (pPopup == nullptr)
+    {
+        delete pMade;
+        return false;
+    }
+    if (!pPopup->InitPopupMenu(m_hWnd))
+    {
+        delete pPopup;
+        return false;
+    }
+    CExtLLMapWnd& map = pPopup->m_wndMap;
+    map.CopyFrom(*this);
+    map.m_hWndNotification = m_hWnd;
+    if (GetLayoutMode() == LAYOUT_LONGITUDE)
+    {
+        map.m_bShowCityMarkers = false;
+        map.m_bMarkerTip = false;
+    }
+    else if (GetLayoutMode() == LAYOUT_LATITUDE)
+    {
+        map.m_bShowCityMarkers = false;
+        map.m_bHighlightTimeZone = false;
+        map.m_bTimeZoneTip = false;
+        map.m_bMarkerTip = false;
+        map.m_bTipShowsDate = false;
+        map.m_bTipShowsTime = false;
+    }
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    const int nShadow = pPopup->IsPopupShadowShown() ? pPopup->GetShadowSize() : 0;
+    const CPoint pt(rcWnd.right + nShadow, rcWnd.bottom);
+    const CRect rcExclude(pt, pt);
+    return pPopup->TrackPopupMenu(kLLTrackFlagsDropDown, pt.x, pt.y, &rcExclude);
 }
 
 void CExtLLEditWnd::OnMapNotification(WPARAM wParam)

@@ -3,7 +3,10 @@
 #include "tests/toolkit/pickers/pickers_test_support.h"
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/real_input.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/pickers/ll_edit_wnd.h"
+#include "toolkit/pickers/ll_map_wnd.h"
 
 #include <string>
 #include <vector>
@@ -251,6 +254,112 @@ TEST_F(LLEditTest, CopyGivesTheTextAndPastingItBackChangesNothing)
     EXPECT_EQ(2u, m_parent.m_records.size()); // one changing, one changed record
     EXPECT_DOUBLE_EQ(36000, m_wnd.GetLongitude());
     EXPECT_DOUBLE_EQ(72000, m_wnd.GetLatitude());
+}
+
+} // namespace
+
+namespace {
+
+using test_support::PumpUntil;
+
+CExtLLPopupMapMenuWnd* OpenMapPopup(CExtLLEditWnd& wnd)
+{
+    wnd.SetFocus();
+    test_support::Settle(60);
+    test_support::KeyPress(VK_F4);
+    if (!PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 3000))
+        return nullptr;
+    auto* pPopup = dynamic_cast<CExtLLPopupMapMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+    if (pPopup == nullptr ||
+        !PumpUntil([pPopup] { return ::IsWindowVisible(pPopup->m_wndMap.GetSafeHwnd()) != FALSE; }, 3000))
+        return nullptr;
+    // Keys wait until the popup has finished showing.
+    if (!PumpUntil([] { return CExtPopupMenuWnd::SiteGetLockingMenu() == nullptr; }, 3000))
+        return nullptr;
+    return pPopup;
+}
+
+// The drop-down map copies the editor's settings, cut by the mode; any key
+// closes it.
+TEST(LLEditDropDownTest, ThePopupMapTakesTheOptionsCutByTheMode)
+{
+    PinnedLocale locale(kLangEnglishUS);
+    CTemplateDialog dlg;
+    CExtLLEditWnd wnd;
+    ASSERT_TRUE(wnd.Create(&dlg, CRect(10, 10, 460, 36), 100));
+    dlg.SetForegroundWindow();
+    struct Case
+    {
+        int nMode;
+        bool bMarkers, bHighlight, bZoneTip, bMarkerTip, bDate;
+    } cases[] = {
+        {0, true, true, true, true, true},
+        {1, true, true, true, true, true},
+        {2, false, true, true, false, true},
+        {3, false, false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        wnd.SetLayoutMode(c.nMode);
+        wnd.m_bShowCityMarkers = wnd.m_bHighlightTimeZone = wnd.m_bTimeZoneTip = true;
+        wnd.m_bMarkerTip = wnd.m_bTipShowsDate = wnd.m_bTipShowsTime = true;
+        wnd.m_nCookie = 0x42;
+        CExtLLPopupMapMenuWnd* pPopup = OpenMapPopup(wnd);
+        ASSERT_NE(nullptr, pPopup) << c.nMode;
+        const CExtLLMapWnd& map = pPopup->m_wndMap;
+        EXPECT_EQ(UINT(CExtLLPopupMapMenuWnd::MAP_CONTROL_ID), UINT(map.GetDlgCtrlID()));
+        EXPECT_EQ(CExtLLPopupMapMenuWnd::MAP_CONTROL_STYLE, DWORD(map.GetStyle()) & 0xFFFF0000u);
+        EXPECT_EQ(c.nMode, map.GetLayoutMode());
+        EXPECT_EQ(0x42, map.m_nCookie);
+        EXPECT_EQ(c.bMarkers, map.m_bShowCityMarkers) << c.nMode;
+        EXPECT_EQ(c.bHighlight, map.m_bHighlightTimeZone) << c.nMode;
+        EXPECT_EQ(c.bZoneTip, map.m_bTimeZoneTip) << c.nMode;
+        EXPECT_EQ(c.bMarkerTip, map.m_bMarkerTip) << c.nMode;
+        EXPECT_EQ(c.bDate, map.m_bTipShowsDate) << c.nMode;
+        EXPECT_EQ(c.bDate, map.m_bTipShowsTime) << c.nMode;
+        EXPECT_EQ(wnd.m_hWnd, map.GetNotificationTarget());
+        test_support::KeyPress(VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 3000)) << c.nMode;
+    }
+}
+
+// While the map is dragged the editor follows every change (both
+// coordinates at once) and vetoes nothing; the release closes the popup.
+TEST(LLEditDropDownTest, ADragOnThePopupMapDrivesTheEditorAndTheReleaseCloses)
+{
+    PinnedLocale locale(kLangEnglishUS);
+    CTemplateDialog dlg;
+    CExtLLEditWnd wnd;
+    ASSERT_TRUE(wnd.Create(&dlg, CRect(10, 10, 460, 36), 100));
+    dlg.SetForegroundWindow();
+    wnd.m_bShowCityMarkers = false;
+    CExtLLPopupMapMenuWnd* pPopup = OpenMapPopup(wnd);
+    ASSERT_NE(nullptr, pPopup);
+    CExtLLMapWnd& map = pPopup->m_wndMap;
+    CRect rcMap;
+    map.GetClientRect(&rcMap);
+    auto screen = [&map](CPoint pt) {
+        map.ClientToScreen(&pt);
+        return pt;
+    };
+    const CPoint ptA(rcMap.Width() / 4, rcMap.Height() / 4);
+    const CPoint ptB(rcMap.Width() * 3 / 4, rcMap.Height() * 2 / 3);
+    test_support::MouseMoveTo(screen(ptA));
+    test_support::Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    EXPECT_DOUBLE_EQ(map.GetLongitude(), wnd.GetLongitude());
+    EXPECT_DOUBLE_EQ(map.GetLatitude(), wnd.GetLatitude());
+    EXPECT_LT(wnd.GetLongitude(), 0.0);
+    EXPECT_GT(wnd.GetLatitude(), 0.0);
+    test_support::MouseMoveTo(screen(ptB));
+    test_support::Settle();
+    EXPECT_DOUBLE_EQ(map.GetLongitude(), wnd.GetLongitude());
+    EXPECT_DOUBLE_EQ(map.GetLatitude(), wnd.GetLatitude());
+    EXPECT_GT(wnd.GetLongitude(), 0.0);
+    EXPECT_LT(wnd.GetLatitude(), 0.0);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 3000));
 }
 
 } // namespace
