@@ -346,3 +346,47 @@ TEST_F(LLMapTest, TheHighlightPaintsWhatAFullMaskOfTheZoneWould)
 }
 
 } // namespace
+
+namespace {
+
+// The linked images: their sizes, and the nominal zones they carry.
+TEST(LLMapImages, TheLinkedImagesLoadWithTheirZones)
+{
+    CMapParent parent;
+    CExtLLMapWnd map;
+    ASSERT_TRUE(map.Create(&parent, CRect(0, 0, 300, 150), 7));
+    struct Case
+    {
+        bool bLarge;
+        CSize size;
+    } cases[] = {{false, CSize(300, 150)}, {true, CSize(1000, 500)}};
+    for (const Case& c : cases)
+    {
+        map.LoadMapImages(c.bLarge, true, false, false);
+        EXPECT_EQ(c.size, map.m_bmpMap.GetSize()) << c.bLarge;
+        EXPECT_EQ(c.size, map.m_bmpZones.GetSize()) << c.bLarge;
+        // Every zone colour is one of the table's.
+        for (const CExtLLMapWnd::WORLD_TIME_ZONE& zone : map.GetZones())
+        {
+            bool bKnown = false;
+            for (const LL_TIME_ZONE_COLOR& row : g_WorldTimeZoneColors)
+                bKnown = bKnown || row.m_clrKey == zone.m_clrKey;
+            EXPECT_TRUE(bKnown) << std::hex << zone.m_clrKey;
+        }
+        EXPECT_EQ(30u, map.GetZones().size()) << c.bLarge; // 25 hour bands and 5 off-hour offsets
+        struct Place
+        {
+            double lfLon, lfLat;
+            const char* pszTip;
+        } places[] = {
+            {78, 22, "GMT +5:30"},    {84.5, 28, "GMT +5:45"}, {0, 0, "GMT 0:00"},
+            {-150, 20, "GMT -10:00"}, {54, 32, "GMT +3:30"},
+        };
+        for (const Place& p : places)
+            EXPECT_STREQ(p.pszTip,
+                         map.GetZoneTipText(map.LongitudeToX(p.lfLon * kMapDeg), map.LatitudeToY(p.lfLat * kMapDeg)))
+                << p.lfLon << "," << p.lfLat;
+    }
+}
+
+} // namespace
