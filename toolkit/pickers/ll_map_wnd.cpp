@@ -230,9 +230,16 @@ const CExtBitmap* CExtLLMapWnd::GetZoneHighlight(int nZone)
         return nullptr;
     if (nZone == m_nHighlightZone && !m_bmpHighlight.IsEmpty())
         return &m_bmpHighlight;
+    // The highlight image is the work image once; after that only the pixels
+    // of the zone lit before and of the new zone change.
+    int nPrevious = m_nHighlightZone;
     m_nHighlightZone = -1;
-    if (!m_bmpHighlight.AssignFrom(m_bmpZoneWork))
-        return nullptr;
+    if (m_bmpHighlight.IsEmpty() || m_bmpHighlight.GetSize() != m_bmpZoneWork.GetSize())
+    {
+        if (!m_bmpHighlight.AssignFrom(m_bmpZoneWork))
+            return nullptr;
+        nPrevious = -1;
+    }
     const CSize size = m_bmpHighlight.GetSize();
     for (int y = 0; y < size.cy; ++y)
     {
@@ -243,6 +250,8 @@ const CExtBitmap* CExtLLMapWnd::GetZoneHighlight(int nZone)
         for (int x = 0; x < size.cx; ++x)
             if (pIndex[x] == nZone)
                 pRow[x] = WithAlpha(pRow[x], m_nHighlightAlpha);
+            else if (pIndex[x] == nPrevious)
+                pRow[x] = WithAlpha(pRow[x], m_nTintAlpha);
     }
     CLLPixelAccess::Changed(m_bmpHighlight);
     m_nHighlightZone = nZone;
