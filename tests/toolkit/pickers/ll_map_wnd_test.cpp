@@ -317,32 +317,45 @@ TEST_F(LLMapTest, TheHighlightPaintsWhatAFullMaskOfTheZoneWould)
         dc.SelectObject(pOld);
         return bmp;
     };
-    const CExtBitmap mine = paint([&](CDC& dc) { m_map.PaintMapBackground(dc); });
     // A mask the full way: the work image with the zone's key pixels at the
     // highlight alpha, blended over the whole client.
-    CExtBitmap mask;
-    mask.AssignFrom(m_map.GetZoneWorkImage());
-    for (int y = 0; y < 15; ++y)
-        for (int x = 0; x < 30; ++x)
-            if (mask.GetPixelColor(x, y) == clrB)
-                mask.SetPixelColor(x, y, clrB, 192);
-    const CExtBitmap reference = paint([&](CDC& dc) {
-        const int nOld = ::SetStretchBltMode(dc.GetSafeHdc(), HALFTONE);
-        m_map.m_bmpMap.Draw(dc.GetSafeHdc(), 0, 0, 300, 150, 0, 0, 30, 15);
-        mask.AlphaBlend(dc.GetSafeHdc(), 0, 0, 300, 150, 0, 0, 30, 15, 255);
-        ::SetStretchBltMode(dc.GetSafeHdc(), nOld);
-    });
-    int nDiffer = 0;
-    for (int y = 0; y < 150; y += 3)
-        for (int x = 0; x < 300; x += 3)
-            if (mine.GetPixelColor(x, y) != reference.GetPixelColor(x, y))
-                ++nDiffer;
-    EXPECT_EQ(0, nDiffer);
-    // The hovered zone is lit more than the other one.
-    EXPECT_NE(mine.GetPixelColor(250, 40), paint([&](CDC& dc) {
-                                               m_map.m_ptHover = CPoint(20, 40);
-                                               m_map.PaintMapBackground(dc);
-                                           }).GetPixelColor(250, 40));
+    auto reference = [&](COLORREF clrZone) {
+        CExtBitmap mask;
+        mask.AssignFrom(m_map.GetZoneWorkImage());
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (mask.GetPixelColor(x, y) == clrZone)
+                    mask.SetPixelColor(x, y, clrZone, 192);
+        return paint([&](CDC& dc) {
+            const int nOld = ::SetStretchBltMode(dc.GetSafeHdc(), HALFTONE);
+            m_map.m_bmpMap.Draw(dc.GetSafeHdc(), 0, 0, 300, 150, 0, 0, 30, 15);
+            mask.AlphaBlend(dc.GetSafeHdc(), 0, 0, 300, 150, 0, 0, 30, 15, 255);
+            ::SetStretchBltMode(dc.GetSafeHdc(), nOld);
+        });
+    };
+    auto differing = [](const CExtBitmap& a, const CExtBitmap& b) {
+        int n = 0;
+        for (int y = 0; y < 150; y += 3)
+            for (int x = 0; x < 300; x += 3)
+                n += a.GetPixelColor(x, y) != b.GetPixelColor(x, y) ? 1 : 0;
+        return n;
+    };
+    // Zone B, then A (the pixels of both relit), then B again.
+    struct Step
+    {
+        CPoint ptHover;
+        COLORREF clrZone;
+    } steps[] = {{{250, 40}, clrB}, {{20, 40}, clrA}, {{260, 100}, clrB}};
+    CExtBitmap previous;
+    for (const Step& step : steps)
+    {
+        m_map.m_ptHover = step.ptHover;
+        const CExtBitmap mine = paint([&](CDC& dc) { m_map.PaintMapBackground(dc); });
+        EXPECT_EQ(0, differing(mine, reference(step.clrZone))) << step.ptHover.x;
+        if (!previous.IsEmpty())
+            EXPECT_NE(0, differing(mine, previous)) << step.ptHover.x;
+        previous.AssignFrom(mine);
+    }
 }
 
 } // namespace
