@@ -8,6 +8,7 @@
 #include "toolkit/pickers/ll_edit_wnd.h"
 #include "toolkit/pickers/ll_map_wnd.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,13 +248,37 @@ TEST_F(LLEditTest, CopyGivesTheTextAndPastingItBackChangesNothing)
     ::CloseClipboard();
     EXPECT_EQ("W:000:00:00.000   S:00:00:00.000", strCopied);
 
+    // Ctrl+V of the copied text: the same value, nothing is sent.
     m_parent.m_records.clear();
-    EXPECT_FALSE(m_wnd.SetValueFromText(strCopied.c_str()) && !m_parent.m_records.empty());
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    Key('V');
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
     EXPECT_TRUE(m_parent.m_records.empty());
-    EXPECT_TRUE(m_wnd.SetValueFromText("E:010:00:00.000   N:20:00:00.000"));
+    // V alone pastes nothing.
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    const char szText[] = "E:010:00:00.000   N:20:00:00.000";
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(szText));
+    ::memcpy(::GlobalLock(hText), szText, sizeof(szText));
+    ::GlobalUnlock(hText);
+    ::SetClipboardData(CF_TEXT, hText);
+    ::CloseClipboard();
+    Key('V');
+    EXPECT_TRUE(m_parent.m_records.empty());
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    Key('V');
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
     EXPECT_EQ(2u, m_parent.m_records.size()); // one changing, one changed record
     EXPECT_DOUBLE_EQ(36000, m_wnd.GetLongitude());
     EXPECT_DOUBLE_EQ(72000, m_wnd.GetLatitude());
+    m_parent.m_records.clear();
+    // A text that does not parse changes nothing.
+    EXPECT_FALSE(m_wnd.SetValueFromText("E:010:00:00   N:20:00:00.000"));
+    EXPECT_TRUE(m_parent.m_records.empty());
 }
 
 } // namespace

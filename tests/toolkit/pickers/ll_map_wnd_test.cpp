@@ -192,7 +192,9 @@ TEST_F(LLMapTest, PressReleaseAndLiveDragSetTheValueAsTheirOptionsSay)
         test_support::Settle();
         EXPECT_EQ(c.bFollowsDrag, m_map.GetLongitude() == m_map.XToLongitude(ptDrag.x)) << c.bLive << c.bPress;
         if (!c.bLive)
+        {
             EXPECT_EQ(ptDrag, m_map.GetDragPoint());
+        }
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();
         EXPECT_EQ(c.bChangedAtRelease, m_map.GetLongitude() == m_map.XToLongitude(ptDrag.x) && !c.bLive) << c.bRelease;
@@ -353,7 +355,9 @@ TEST_F(LLMapTest, TheHighlightPaintsWhatAFullMaskOfTheZoneWould)
         const CExtBitmap mine = paint([&](CDC& dc) { m_map.PaintMapBackground(dc); });
         EXPECT_EQ(0, differing(mine, reference(step.clrZone))) << step.ptHover.x;
         if (!previous.IsEmpty())
+        {
             EXPECT_NE(0, differing(mine, previous)) << step.ptHover.x;
+        }
         previous.AssignFrom(mine);
     }
 }

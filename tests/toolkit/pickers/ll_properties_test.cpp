@@ -165,7 +165,9 @@ TEST(LLText, GroupsParseByTheStateMachineWithDecimalFractions)
         double lf = -1.0;
         EXPECT_EQ(c.bOk, ParseLatitudeText(p, 'N', 'S', ':', '.', 3, lf)) << c.pszText;
         if (c.bOk)
+        {
             EXPECT_DOUBLE_EQ(c.lfValue, lf) << c.pszText;
+        }
     }
     // The formatter's own texts read back as the truncated value.
     const double arrTruncated[] = {56.2, 56.25, 56.25, 56.25};
