@@ -253,6 +253,33 @@ TEST_F(LLMapTest, ZoneKeysComeFromTheZoneImageByMulDiv)
     EXPECT_EQ(20, nAlpha);
 }
 
+TEST_F(LLMapTest, PositionTipsShowThePointsCoordinatesAndItsZone)
+{
+    struct Case
+    {
+        int nMode;
+        CPoint pt;
+        const char* pszText;
+    } cases[] = {
+        {0, {150, 75}, "W:000:00:00.000\nS:00:00:00.000"},
+        {1, {225, 0}, "N:90:00:00.000\nE:090:00:00.000"},
+        {2, {0, 10}, "W:180:00:00.000"},
+        {3, {0, 150}, "S:90:00:00.000"},
+        {0, {301, 0}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        m_map.SetLayoutMode(c.nMode);
+        EXPECT_STREQ(c.pszText, m_map.GetPositionTipText(c.pt.x, c.pt.y)) << c.nMode;
+    }
+    // With zone tips the zone's text follows.
+    FillZones(m_map.m_bmpZones, CSize(30, 15), {{CRect(0, 0, 30, 15), RGB(141, 140, 101)}});
+    m_map.BuildTimeZones(192, 20);
+    m_map.m_bTimeZoneTip = true;
+    m_map.SetLayoutMode(3);
+    EXPECT_STREQ("S:90:00:00.000\nGMT +13:00", m_map.GetPositionTipText(0, 150));
+}
+
 TEST(LLMapText, OffsetsAndZoneTimesFormat)
 {
     struct Case
