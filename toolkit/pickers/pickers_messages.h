@@ -7,5 +7,7 @@ namespace ext_msg_name {
 
 constexpr char kDurationWndChangingNotification[] = "CExtDurationWnd::g_nMsgChangingNotification";
 constexpr char kDateTimeWndChangingNotification[] = "CExtDateTimeWnd::g_nMsgChangingNotification";
+constexpr char kLLBaseControlPropertiesChangingNotification[] =
+    "CExtLLBaseControlProperties::g_nMsgChangingNotification";
 
 } // namespace ext_msg_name

@@ -364,5 +364,10 @@ int WriteFieldButtonPages(const std::string& strFolder);
 // real windows in the base theme and Luna-Blue; the number of pages that
 // could not be written.
 int WriteFieldEditorPages(const std::string& strFolder);
+// The page of the world map and the latitude/longitude editor
+// (gallery_world_map.cpp): the generated images, a map with cities,
+// cross-hairs and a lit zone, the editor in modes 0-3; the number of pages
+// that could not be written.
+int WriteWorldMapPages(const std::string& strFolder);
 
 } // namespace theme_gallery
