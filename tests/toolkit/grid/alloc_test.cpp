@@ -33,6 +33,11 @@ TEST(ExtAlloc, NullZeroAndForeignBlocks)
         alloc.Free(nullptr);
         void* pBlock = alloc.Alloc(40);
         ASSERT_NE(nullptr, pBlock);
+        // The block check never probes memory: null is refused, anything
+        // else passes, even an address nothing maps.
+        EXPECT_FALSE(CheckMemoryBlock(nullptr, 40));
+        EXPECT_TRUE(CheckMemoryBlock(pBlock, 40));
+        EXPECT_TRUE(CheckMemoryBlock(reinterpret_cast<void*>(static_cast<INT_PTR>(16)), 40));
         EXPECT_EQ(nullptr, alloc.Realloc(pBlock, 0));
         EXPECT_EQ(nullptr, alloc.Realloc(nullptr, 40));
         EXPECT_EQ(1, alloc.m_nLive) << "Realloc(null, n) allocates nothing";

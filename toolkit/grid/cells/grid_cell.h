@@ -5,7 +5,7 @@
 // the class's own allocation operators below.
 //
 // The root keeps six fields (provider link, both style words, icon and font
-// index, user data) and declares every operation of a cell; the layers of
+// index, user data) and the operations of a cell in their table order; the layers of
 // grid_cell_layers.h add storage for colours, fonts, joins, extents and tips.
 #pragma once
 
