@@ -284,6 +284,44 @@ TEST(GridCellRoot, AccelCommands)
     }
 }
 
+TEST(GridCellRoot, ButtonInfo)
+{
+    struct
+    {
+        INT nKind;
+        DWORD dwStyle, dwStyleEx;
+        bool bExists, bEnabled, bPressed, bStays;
+        UINT nDelay;
+    } rows[] = {
+        {0, 0, 0, false, false, false, false, 0},
+        {0, EGCS_BUTTON_ELLIPSIS | EGCS_PRESSED_ELLIPSIS, 0, true, true, true, true, 0},
+        {0, EGCS_BUTTON_ELLIPSIS, EGCSEX_DISABLED_ELLIPSIS, true, false, false, true, 0},
+        {1, EGCS_BUTTON_DROPDOWN, 0, true, true, false, false, 0},
+        {1, EGCS_BUTTON_DROPDOWN | EGCS_READ_ONLY, 0, true, false, false, false, 0},
+        {1, EGCS_BUTTON_ELLIPSIS, 0, false, false, false, false, 0},
+        {2, EGCS_BUTTON_UPDOWN | EGCS_PRESSED_DOWN, EGCSEX_DISABLED_DOWN, true, true, false, true, 300},
+        {3, EGCS_BUTTON_UPDOWN | EGCS_PRESSED_DOWN, EGCSEX_DISABLED_DOWN, true, false, true, true, 300},
+        {4, 0xFFFFFFFF, 0, false, false, false, false, 0},
+    };
+    for (const auto& row : rows)
+    {
+        CExtGridCell cell;
+        cell.ModifyStyle(row.dwStyle);
+        cell.ModifyStyleEx(row.dwStyleEx);
+        bool bEnabled = true, bPressed = true, bStays = true;
+        UINT nDelay = 7;
+        SCOPED_TRACE(testing::Message() << row.nKind << " " << row.dwStyle << " " << row.dwStyleEx);
+        EXPECT_EQ(row.bExists,
+                  cell.QueryButtonInfo(row.nKind, nullptr, 0, 0, 0, 0, &bEnabled, &bPressed, &bStays, &nDelay));
+        EXPECT_EQ(row.bEnabled, bEnabled);
+        EXPECT_EQ(row.bPressed, bPressed);
+        EXPECT_EQ(row.bStays, bStays);
+        EXPECT_EQ(row.nDelay, nDelay);
+        EXPECT_EQ(row.bEnabled, cell.IsButtonEnabled(row.nKind));
+        EXPECT_EQ(row.bExists, cell.QueryButtonInfo(row.nKind, nullptr, 0, 0, 0, 0)) << "no outputs";
+    }
+}
+
 TEST(GridCellRoot, HitFlagsFromAreaTypes)
 {
     struct

@@ -256,6 +256,54 @@ bool CExtGridCell::IsExtStyleBit8() const
     return (GetStyleEx() & EGCSEX_SLIDER_VERTICAL) != 0;
 }
 
+bool CExtGridCell::QueryButtonInfo(INT nButtonType, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
+                                   INT nRowType, bool* pbEnabled, bool* pbPressed, bool* pbStayPressed,
+                                   UINT* pnRepeatDelay) const
+{
+    (void)pGrid;
+    (void)nColNo;
+    (void)nRowNo;
+    (void)nColType;
+    (void)nRowType;
+    if (pbEnabled != nullptr)
+        *pbEnabled = false;
+    if (pbPressed != nullptr)
+        *pbPressed = false;
+    if (pbStayPressed != nullptr)
+        *pbStayPressed = false;
+    if (pnRepeatDelay != nullptr)
+        *pnRepeatDelay = 0;
+    struct CButtonBits
+    {
+        DWORD dwPresent, dwPressed, dwDisabledEx;
+        bool bStayPressed;
+        UINT nRepeatDelay;
+    };
+    static const CButtonBits g_buttonBits[] = {
+        {EGCS_BUTTON_ELLIPSIS, EGCS_PRESSED_ELLIPSIS, EGCSEX_DISABLED_ELLIPSIS, true, 0},
+        {EGCS_BUTTON_DROPDOWN, EGCS_PRESSED_DROPDOWN, EGCSEX_DISABLED_DROPDOWN, false, 0},
+        {EGCS_BUTTON_UPDOWN, EGCS_PRESSED_UP, EGCSEX_DISABLED_UP, true, 300},
+        {EGCS_BUTTON_UPDOWN, EGCS_PRESSED_DOWN, EGCSEX_DISABLED_DOWN, true, 300},
+    };
+    if (nButtonType < 0 || nButtonType > 3)
+        return false;
+    const CButtonBits& bits = g_buttonBits[nButtonType];
+    const DWORD dwStyle = GetStyle();
+    if ((dwStyle & bits.dwPresent) == 0)
+        return false;
+    // The spin buttons' stepping test (CanIncrementValue, CanDecrementValue)
+    // and the grid's hook join here with the grid window.
+    if (pbEnabled != nullptr)
+        *pbEnabled = (dwStyle & EGCS_READ_ONLY) == 0 && (GetStyleEx() & bits.dwDisabledEx) == 0;
+    if (pbPressed != nullptr)
+        *pbPressed = (dwStyle & bits.dwPressed) != 0;
+    if (pbStayPressed != nullptr)
+        *pbStayPressed = bits.bStayPressed;
+    if (pnRepeatDelay != nullptr)
+        *pnRepeatDelay = bits.nRepeatDelay;
+    return true;
+}
+
 bool CExtGridCell::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo)
 {
     (void)pGrid;
@@ -604,6 +652,13 @@ CExtGridCell& CExtGridCell::operator=(const CExtGridCell& other)
 {
     Assign(other);
     return *this;
+}
+
+bool CExtGridCell::IsButtonEnabled(INT nButtonType, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
+                                   INT nRowType) const
+{
+    bool bEnabled = false;
+    return QueryButtonInfo(nButtonType, pGrid, nColNo, nRowNo, nColType, nRowType, &bEnabled) && bEnabled;
 }
 
 bool CExtGridCell::GetExtent(INT& nExtent, INT nType) const

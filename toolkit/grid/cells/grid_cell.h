@@ -85,6 +85,14 @@ public:
                               INT nColType, INT nRowType, DWORD dwAreaFlags, bool& bFontMustBeDestroyed,
                               DWORD dwStateFlags = 0) const;
     virtual bool IsExtStyleBit8() const;
+    // Whether the cell has the button of a kind (BUTTON_*), and its states
+    // (each output may be null): enabled unless read-only or disabled by the
+    // extended word, pressed by its pressed bit, stays pressed during the
+    // click reaction (all but the drop-down), its repeat delay (300 for the
+    // spin buttons, else 0).
+    virtual bool QueryButtonInfo(INT nButtonType, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
+                                 INT nRowType, bool* pbEnabled = nullptr, bool* pbPressed = nullptr,
+                                 bool* pbStayPressed = nullptr, UINT* pnRepeatDelay = nullptr) const;
     // Lets the cell choose the mouse cursor; the root does not.
     virtual bool OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo);
     // Proportional and absolute extents (type below 0 minimum, 0 current,
@@ -178,6 +186,15 @@ public:
                                       LONG nRowNo);
     virtual bool OnAfterAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo, LONG nRowNo);
 
+    // The kinds of cell buttons.
+    enum e_button_type_t : INT
+    {
+        BUTTON_ELLIPSIS = 0,
+        BUTTON_DROPDOWN = 1,
+        BUTTON_UP = 2,
+        BUTTON_DOWN = 3,
+    };
+
     // The grid command codes the cells look at.
     enum e_grid_command_t : DWORD
     {
@@ -191,6 +208,9 @@ public:
 
     void InitDefaults();
     CExtGridCell& operator=(const CExtGridCell& other);
+    // QueryButtonInfo: the button exists and is enabled.
+    bool IsButtonEnabled(INT nButtonType, CExtGridWnd* pGrid = nullptr, LONG nColNo = 0, LONG nRowNo = 0,
+                         INT nColType = 0, INT nRowType = 0) const;
     bool GetExtent(INT& nExtent, INT nType = 0) const;
     bool SetExtent(INT nExtent, INT nType = 0);
     bool GetExtentPercent(double& dExtentPercent) const;
