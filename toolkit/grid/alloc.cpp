@@ -100,7 +100,7 @@ ULONG CExtAlloc::GetGranularity() const
     return m_nGranularity;
 }
 
-SIZE_T CExtAlloc::RoundSize(SIZE_T nSize) const
+SIZE_T CExtAlloc::AlignSize(SIZE_T nSize) const
 {
     if (nSize == 0 || m_nGranularity <= 1)
         return nSize;
@@ -172,7 +172,7 @@ BYTE* CExtAlloc::BlockOf(CPage* pPage, ULONG nBlock) const
 
 void* CExtAlloc::AllocDirect(SIZE_T nSize)
 {
-    const SIZE_T nRounded = RoundSize(nSize);
+    const SIZE_T nRounded = AlignSize(nSize);
     if (nSize > 0xFFFFFFFFu || nRounded == 0 || nRounded > static_cast<SIZE_T>(-1) - sizeof(CDirectHeader))
         return nullptr;
     CDirectHeader* pHeader = static_cast<CDirectHeader*>(RawAlloc(nRounded + sizeof(CDirectHeader)));
@@ -197,8 +197,8 @@ CExtAlloc::CDirectHeader* CExtAlloc::OwnDirectHeader(void* pBlock) const
 
 void* CExtAlloc::ReallocDirect(CDirectHeader* pHeader, SIZE_T nSize)
 {
-    const SIZE_T nOldRounded = RoundSize(pHeader->nSize);
-    const SIZE_T nNewRounded = RoundSize(nSize);
+    const SIZE_T nOldRounded = AlignSize(pHeader->nSize);
+    const SIZE_T nNewRounded = AlignSize(nSize);
     if (nSize > 0xFFFFFFFFu || nNewRounded == 0 || nNewRounded > static_cast<SIZE_T>(-1) - sizeof(CDirectHeader))
         return nullptr;
     if (nOldRounded == nNewRounded)
@@ -243,7 +243,7 @@ CExtAlloc::CPage* CExtAlloc::NewPage(CChain* pChain)
     SIZE_T nBytes = 0;
     if (!PageBytes(pChain->nBlockSize, &nBytes))
         return nullptr;
-    const SIZE_T nRounded = RoundSize(nBytes);
+    const SIZE_T nRounded = AlignSize(nBytes);
     if (nRounded == 0)
         return nullptr;
     CPage* pPage = static_cast<CPage*>(RawAlloc(nRounded));
@@ -528,4 +528,12 @@ CExtAlloc* CreateCellAllocator(ULONG nBlocksPerPage, bool bReleaseEmptyPages, CE
     catch (...)
     {}
     return nullptr;
+}
+
+bool CheckMemoryBlock(const void* pBlock, SIZE_T nSize, bool bCheckRead, bool bCheckWrite)
+{
+    (void)nSize;
+    (void)bCheckRead;
+    (void)bCheckWrite;
+    return pBlock != nullptr;
 }

@@ -69,7 +69,7 @@ public:
     virtual ULONG GetGranularity() const;
     // 0 for 0; the size itself for granularity 1; else the next multiple of
     // the granularity (0 when that does not fit).
-    virtual SIZE_T RoundSize(SIZE_T nSize) const;
+    virtual SIZE_T AlignSize(SIZE_T nSize) const;
     // The heap under the allocator; a derived allocator may replace it.
     virtual void* RawAlloc(SIZE_T nBytes);
     virtual void RawFree(void* pBlock);
@@ -154,3 +154,6 @@ private:
 // exception when it cannot be made.
 CExtAlloc* CreateCellAllocator(ULONG nBlocksPerPage = 256, bool bReleaseEmptyPages = false,
                                CExtAlloc* pParent = nullptr, bool bZeroFill = true, ULONG nGranularity = 1);
+// Whether a block may be used: false for null, else true. Memory is never
+// probed; the allocator knows its own blocks (DidAlloc).
+bool CheckMemoryBlock(const void* pBlock, SIZE_T nSize, bool bCheckRead = true, bool bCheckWrite = true);

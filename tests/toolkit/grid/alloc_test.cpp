@@ -33,6 +33,11 @@ TEST(ExtAlloc, NullZeroAndForeignBlocks)
         alloc.Free(nullptr);
         void* pBlock = alloc.Alloc(40);
         ASSERT_NE(nullptr, pBlock);
+        // The block check never probes memory: null is refused, anything
+        // else passes, even an address nothing maps.
+        EXPECT_FALSE(CheckMemoryBlock(nullptr, 40));
+        EXPECT_TRUE(CheckMemoryBlock(pBlock, 40));
+        EXPECT_TRUE(CheckMemoryBlock(reinterpret_cast<void*>(static_cast<INT_PTR>(16)), 40));
         EXPECT_EQ(nullptr, alloc.Realloc(pBlock, 0));
         EXPECT_EQ(nullptr, alloc.Realloc(nullptr, 40));
         EXPECT_EQ(1, alloc.m_nLive) << "Realloc(null, n) allocates nothing";
@@ -68,7 +73,7 @@ TEST(ExtAlloc, DirectBlocks)
         SIZE_T nSize, nRounded;
     } rounding[] = {{0, 0}, {1, 1024}, {1024, 1024}, {1025, 2048}};
     for (const auto& row : rounding)
-        EXPECT_EQ(row.nRounded, alloc.RoundSize(row.nSize)) << row.nSize;
+        EXPECT_EQ(row.nRounded, alloc.AlignSize(row.nSize)) << row.nSize;
     BYTE* pBlock = static_cast<BYTE*>(alloc.Alloc(100));
     ASSERT_NE(nullptr, pBlock);
     EXPECT_EQ(0u, reinterpret_cast<UINT_PTR>(pBlock) % 8);
@@ -255,11 +260,11 @@ TEST(ExtAlloc, ConstructionAndComSurface)
         EXPECT_EQ(row.nBlocksPerPage, pAlloc->GetBlocksPerPage()) << row.nAsked;
         EXPECT_EQ(row.nBitmapBytes, pAlloc->GetBitmapBytes()) << row.nAsked;
         EXPECT_EQ(8u, pAlloc->GetGranularity());
-        EXPECT_EQ(16u, pAlloc->RoundSize(13));
+        EXPECT_EQ(16u, pAlloc->AlignSize(13));
         EXPECT_EQ(0u, pAlloc->Release());
     }
     CExtAlloc* pOne = CreateCellAllocator(256, false, nullptr, true, 1);
-    EXPECT_EQ(13u, pOne->RoundSize(13));
+    EXPECT_EQ(13u, pOne->AlignSize(13));
     // QueryInterface: IMalloc answers itself, IUnknown the parent when there
     // is one, another interface goes to the parent or fails.
     CExtAlloc* pChild = CreateCellAllocator(256, false, pOne, true, 1);

@@ -52,7 +52,7 @@ void CTestGridCell::SetText(LPCTSTR pszText, bool bAllowChangeDataType)
         m_pszText = new char[std::strlen(pszText) + 1];
         std::strcpy(m_pszText, pszText);
     }
-    ModifyStyleEx(0, g_dwStyleExUndefined);
+    ModifyStyleEx(0, EGCSEX_UNDEFINED);
 }
 
 void CTestGridCell::GetText(CString& strText) const
@@ -82,7 +82,7 @@ void CTestGridCell::Assign(const CExtGridCell& other)
     const bool bUndefined = other.IsUndefined();
     SetText(strText);
     if (bUndefined)
-        ModifyStyleEx(g_dwStyleExUndefined);
+        ModifyStyleEx(EGCSEX_UNDEFINED);
     const CSize sizeJoin = other.GetJoin();
     SetJoin(sizeJoin.cx, sizeJoin.cy);
     CExtGridCell& source = const_cast<CExtGridCell&>(other);
@@ -129,9 +129,11 @@ bool CTestGridCell::AccessExtentPercent(double& dExtentPercent, bool bGet)
     return true;
 }
 
-void CTestGridCell::SetJoin(INT nColumns, INT nRows)
+CSize CTestGridCell::SetJoin(INT nColumns, INT nRows)
 {
+    const CSize sizeOld = m_sizeJoin;
     m_sizeJoin = CSize(nColumns, nRows);
+    return sizeOld;
 }
 
 CSize CTestGridCell::GetJoin() const

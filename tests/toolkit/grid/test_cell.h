@@ -29,7 +29,7 @@ public:
     // limits when set.
     bool AccessExtent(INT& nExtent, bool bGet = true, INT nType = 0) override;
     bool AccessExtentPercent(double& dExtentPercent, bool bGet = true) override;
-    void SetJoin(INT nColumns, INT nRows) override;
+    CSize SetJoin(INT nColumns, INT nRows) override;
     CSize GetJoin() const override;
 
     // Counts every construction and destruction of the class.

@@ -1,0 +1,226 @@
+#include "toolkit/grid/cells/grid_cell_ex.h"
+
+#include "toolkit/grid/data_provider.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <cstring>
+
+IMPLEMENT_SERIAL(CExtGridCellEx, CExtGridCell, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CExtGridCellStringDM, CExtGridCell, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CExtGridCellHeader, CExtGridCellStringDM, VERSIONABLE_SCHEMA | 1)
+
+// ---- the font of the font layer --------------------------------------------------
+
+HFONT CreateGridCellFontFromAttributes(const CExtGridCell& cell, HFONT hBaseFont, bool bBaseMustBeDestroyed)
+{
+    LONG nHeight = 0, nWidth = 0, nWeight = 0;
+    BYTE nItalic = 0, nUnderline = 0, nStrikeOut = 0, nCharSet = 0, nQuality = 0;
+    CString strFace;
+    const bool bHeight = cell.GetFontHeight(nHeight);
+    const bool bWidth = cell.GetFontWidth(nWidth);
+    const bool bWeight = cell.GetFontWeight(nWeight);
+    const bool bItalic = cell.GetFontItalic(nItalic);
+    const bool bUnderline = cell.GetFontUnderline(nUnderline);
+    const bool bStrikeOut = cell.GetFontStrikeOut(nStrikeOut);
+    const bool bCharSet = cell.GetFontCharSet(nCharSet);
+    const bool bQuality = cell.GetFontQuality(nQuality);
+    const bool bFace = cell.GetFontFaceName(strFace);
+    if (!(bHeight || bWidth || bWeight || bItalic || bUnderline || bStrikeOut || bCharSet || bQuality || bFace))
+        return nullptr;
+    LOGFONT lf;
+    std::memset(&lf, 0, sizeof(lf));
+    // Without a font of its own the cell starts from the grid's font; until
+    // the grid window brings its own, that is the theme's normal font.
+    HFONT hFrom = hBaseFont != nullptr ? hBaseFont : static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle());
+    if (hFrom != nullptr)
+        ::GetObject(hFrom, sizeof(lf), &lf);
+    if (hBaseFont != nullptr && bBaseMustBeDestroyed)
+        ::DeleteObject(hBaseFont);
+    if (bHeight)
+        lf.lfHeight = nHeight;
+    if (bWidth)
+        lf.lfWidth = nWidth;
+    if (bWeight)
+        lf.lfWeight = nWeight;
+    if (bItalic)
+        lf.lfItalic = nItalic != 0 ? 1 : 0;
+    if (bUnderline)
+        lf.lfUnderline = nUnderline != 0 ? 1 : 0;
+    if (bStrikeOut)
+        lf.lfStrikeOut = nStrikeOut != 0 ? 1 : 0;
+    if (bQuality)
+        lf.lfQuality = nQuality;
+    // A face name longer than the LOGFONT holds is cut to its 31 characters.
+    if (bFace)
+        ::lstrcpynA(lf.lfFaceName, strFace, LF_FACESIZE);
+    lf.lfCharSet = bCharSet ? nCharSet : DEFAULT_CHARSET;
+    return ::CreateFontIndirect(&lf);
+}
+
+// ---- CExtGridCellEx ---------------------------------------------------------------
+
+CExtGridCellEx::CExtGridCellEx(CExtGridDataProvider* pDataProvider)
+    : CBase(pDataProvider), m_nTextLimit(-1), m_hCursor(nullptr)
+{}
+
+CExtGridCellEx::~CExtGridCellEx()
+{
+    SetCursor(nullptr);
+}
+
+CExtGridCell* CExtGridCellEx::Clone(IMalloc* pMalloc) const
+{
+    return CloneAs(*this, pMalloc);
+}
+
+void CExtGridCellEx::SetCursor(HCURSOR hCursor)
+{
+    if (m_hCursor != nullptr && m_hCursor != hCursor)
+        ::DestroyCursor(m_hCursor);
+    m_hCursor = hCursor;
+}
+
+void CExtGridCellEx::Assign(const CExtGridCell& other)
+{
+    if (&other == this)
+        return;
+    CBase::Assign(other);
+    SetCursor(nullptr);
+    const CExtGridCellEx* pOther = DYNAMIC_DOWNCAST(CExtGridCellEx, const_cast<CExtGridCell*>(&other));
+    if (pOther == nullptr)
+    {
+        m_nTextLimit = -1;
+        return;
+    }
+    m_nTextLimit = pOther->GetTextLimit();
+    if (pOther->GetCursor() == nullptr)
+        return;
+    ICONINFO ii;
+    if (!::GetIconInfo(pOther->GetCursor(), &ii))
+        return;
+    m_hCursor = ::CreateIconIndirect(&ii);
+    if (ii.hbmMask != nullptr)
+        ::DeleteObject(ii.hbmMask);
+    if (ii.hbmColor != nullptr)
+        ::DeleteObject(ii.hbmColor);
+}
+
+bool CExtGridCellEx::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo)
+{
+    (void)pGrid;
+    (void)htInfo;
+    if (IsInvisible() || m_hCursor == nullptr)
+        return false;
+    ::SetCursor(m_hCursor);
+    return true;
+}
+
+// ---- CExtGridCellStringDM ----------------------------------------------------------
+
+CExtGridCellStringDM::CExtGridCellStringDM(CExtGridDataProvider* pDataProvider)
+    : CExtGridCell(pDataProvider), m_pszText(nullptr)
+{}
+
+CExtGridCellStringDM::~CExtGridCellStringDM()
+{
+    FreeText();
+}
+
+CExtGridCell* CExtGridCellStringDM::Clone(IMalloc* pMalloc) const
+{
+    return CloneAs(*this, pMalloc);
+}
+
+void CExtGridCellStringDM::FreeText()
+{
+    if (m_pszText == nullptr)
+        return;
+    CExtGridDataProvider* pProvider = GetDataProvider();
+    if (pProvider != nullptr)
+        pProvider->FreeBlock(m_pszText);
+    m_pszText = nullptr;
+}
+
+void CExtGridCellStringDM::Assign(const CExtGridCell& other)
+{
+    if (&other == this)
+        return;
+    CExtGridCell::Assign(other);
+    LPCTSTR pszText = other.GetTextBuffer();
+    if (pszText != nullptr)
+    {
+        SetText(*pszText != '\0' ? pszText : nullptr);
+        return;
+    }
+    CString strText;
+    other.GetText(strText);
+    SetText(strText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strText));
+}
+
+void CExtGridCellStringDM::GetText(CString& strText) const
+{
+    if (IsInvisible() || IsEmpty() || IsUndefined() || m_pszText == nullptr)
+        strText.Empty();
+    else
+        strText = m_pszText;
+}
+
+LPCTSTR CExtGridCellStringDM::GetTextBuffer() const
+{
+    if (IsInvisible() || IsEmpty() || IsUndefined())
+        return nullptr;
+    return m_pszText;
+}
+
+void CExtGridCellStringDM::SetText(LPCTSTR pszText, bool bAllowChangeDataType)
+{
+    (void)bAllowChangeDataType;
+    if (pszText != nullptr && pszText == m_pszText)
+        return;
+    FreeText();
+    if (pszText != nullptr)
+    {
+        CExtGridDataProvider* pProvider = GetDataProvider();
+        if (pProvider == nullptr)
+            AfxThrowMemoryException();
+        m_pszText = pProvider->DuplicateString(pszText);
+        if (m_pszText == nullptr)
+            AfxThrowMemoryException();
+    }
+    ModifyStyleEx(0, EGCSEX_UNDEFINED);
+}
+
+void CExtGridCellStringDM::ResetValue()
+{
+    FreeText();
+    CExtGridCell::ResetValue();
+}
+
+void CExtGridCellStringDM::GetVariant(VARIANT& varValue) const
+{
+    ::VariantClear(&varValue);
+    LPCTSTR pszText = m_pszText != nullptr ? m_pszText : "";
+    const int nLength = static_cast<int>(std::strlen(pszText));
+    const int nChars = nLength == 0 ? 0 : ::MultiByteToWideChar(CP_THREAD_ACP, 0, pszText, nLength, nullptr, 0);
+    if (nChars < 0)
+        return;
+    BSTR bstr = ::SysAllocStringLen(nullptr, static_cast<UINT>(nChars));
+    if (bstr == nullptr)
+        return;
+    if (nChars > 0)
+        ::MultiByteToWideChar(CP_THREAD_ACP, 0, pszText, nLength, bstr, nChars);
+    varValue.vt = VT_BSTR;
+    varValue.bstrVal = bstr;
+}
+
+// ---- CExtGridCellHeader ------------------------------------------------------------
+
+CExtGridCellHeader::CExtGridCellHeader(CExtGridDataProvider* pDataProvider) : CBase(pDataProvider)
+{
+    ModifyStyle(EGCS_TEXT_ELLIPSIS);
+}
+
+CExtGridCell* CExtGridCellHeader::Clone(IMalloc* pMalloc) const
+{
+    return CloneAs(*this, pMalloc);
+}
