@@ -1,0 +1,68 @@
+// A grid base window for the window tests: a child of a plain test window,
+// its bars hidden (they take no room, scrolling still works), counting its
+// layouts, with per-column widths on demand, refusals of selection and focus
+// changes, and a stand-in for an in-place editor.
+#pragma once
+
+#include "toolkit/grid/grid_base_wnd.h"
+
+#include <vector>
+
+class CTestGridWnd : public CExtGridBaseWnd
+{
+public:
+    int m_nUpdateCalls = 0;
+    int m_nCancelModes = 0;
+    int m_nSelectionChanges = 0;
+    int m_nFocusChanges = 0;
+    bool m_bRefuseSelection = false;
+    bool m_bRefuseFocus = false;
+    // When set, CanChangeFocus turns every flag off.
+    bool m_bClearFocusFlags = false;
+    // Per-column widths (index by column); empty: the default width.
+    std::vector<int> m_vecWidths;
+
+    bool CreateIn(HWND hParent, DWORD dwItemStyle, int cx, int cy)
+    {
+        m_wScrollWndFlags |= HideScrollBars;
+        return Create(CWnd::FromHandle(hParent), CRect(0, 0, cx, cy), 1, dwItemStyle,
+                      WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
+    }
+    void SetEditor(HWND hWnd) { m_hWndInplaceEditor = hWnd; }
+    const CRect& CachedClientRect() const { return m_rcClientCache; }
+    const CRect& StoredFrozenCounts() const { return m_rcFrozen; }
+    CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }
+
+    void UpdateScrollBars() override
+    {
+        ++m_nUpdateCalls;
+        CExtGridBaseWnd::UpdateScrollBars();
+    }
+    int GetColumnExtent(int nColumn, int& nBefore, int& nAfter) override
+    {
+        if (nColumn >= 0 && nColumn < static_cast<int>(m_vecWidths.size()))
+        {
+            nBefore = nAfter = 0;
+            return m_vecWidths[static_cast<size_t>(nColumn)];
+        }
+        return CExtGridBaseWnd::GetColumnExtent(nColumn, nBefore, nAfter);
+    }
+    bool CanChangeSelection() override { return !m_bRefuseSelection; }
+    void OnSelectionChange() override { ++m_nSelectionChanges; }
+    bool CanChangeFocus(const CPoint&, const CPoint&, bool& bEnsureColumn, bool& bEnsureRow, bool& bSelectFocus,
+                        bool& bInvalidate) override
+    {
+        if (m_bClearFocusFlags)
+            bEnsureColumn = bEnsureRow = bSelectFocus = bInvalidate = false;
+        return !m_bRefuseFocus;
+    }
+    void OnFocusChange(const CPoint&, const CPoint&) override { ++m_nFocusChanges; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++m_nCancelModes;
+        return CExtGridBaseWnd::WindowProc(message, wParam, lParam);
+    }
+};
