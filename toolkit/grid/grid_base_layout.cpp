@@ -41,6 +41,40 @@ int CExtGridBaseWnd::SumRowExtents(int nFrom, int nCount)
     return ClampSum(nSum);
 }
 
+void CExtGridBaseWnd::InvalidateExtentCache()
+{
+    m_bColumnSumsValid = m_bRowSumsValid = false;
+    m_vecColumnSums.clear();
+    m_vecRowSums.clear();
+}
+
+bool CExtGridBaseWnd::GetCachedExtentBefore(bool bHorz, int nItem, long long& nSum)
+{
+    const CRect rcFrozen = GetFrozenCounts();
+    const int nFrom = bHorz ? rcFrozen.left : rcFrozen.top;
+    const int nCount =
+        (bHorz ? GetInnerColumnCount() : GetInnerRowCount()) - nFrom - (bHorz ? rcFrozen.right : rcFrozen.bottom);
+    const int k = nItem - nFrom;
+    if (nCount < 0 || k < 0 || k > nCount)
+        return false;
+    std::vector<long long>& vecSums = bHorz ? m_vecColumnSums : m_vecRowSums;
+    bool& bValid = bHorz ? m_bColumnSumsValid : m_bRowSumsValid;
+    if (!bValid || vecSums.size() != static_cast<size_t>(nCount) + 1)
+    {
+        vecSums.assign(static_cast<size_t>(nCount) + 1, 0);
+        for (int i = 0; i < nCount; ++i)
+        {
+            int nBefore = 0, nAfter = 0;
+            const int nExtent =
+                bHorz ? GetColumnExtent(nFrom + i, nBefore, nAfter) : GetRowExtent(nFrom + i, nBefore, nAfter);
+            vecSums[static_cast<size_t>(i) + 1] = vecSums[static_cast<size_t>(i)] + nExtent;
+        }
+        bValid = true;
+    }
+    nSum = vecSums[static_cast<size_t>(k)];
+    return true;
+}
+
 CSize CExtGridBaseWnd::GetTotalSize()
 {
     const CRect rcFrozen = GetFrozenCounts();
@@ -53,9 +87,15 @@ CSize CExtGridBaseWnd::GetTotalSize()
     switch (nModeH)
     {
     case SCROLL_MODE_PIXELS:
-        size.cx = (dwStyle & GBS_UNIFORM_COLUMNS) != 0
-                      ? ClampSum(static_cast<long long>(nColumns) * GetDefaultColumnWidth())
-                      : SumColumnExtents(rcFrozen.left, nColumns);
+        if ((dwStyle & GBS_UNIFORM_COLUMNS) != 0)
+            size.cx = ClampSum(static_cast<long long>(nColumns) * GetDefaultColumnWidth());
+        else
+        {
+            long long nSum = 0;
+            size.cx = GetCachedExtentBefore(true, rcFrozen.left + nColumns, nSum)
+                          ? ClampSum(nSum)
+                          : SumColumnExtents(rcFrozen.left, nColumns);
+        }
         break;
     case SCROLL_MODE_VIRTUAL:
         size.cx = INT_MAX;
@@ -66,8 +106,14 @@ CSize CExtGridBaseWnd::GetTotalSize()
     switch (nModeV)
     {
     case SCROLL_MODE_PIXELS:
-        size.cy = (dwStyle & GBS_UNIFORM_ROWS) != 0 ? ClampSum(static_cast<long long>(nRows) * GetDefaultRowHeight())
-                                                    : SumRowExtents(rcFrozen.top, nRows);
+        if ((dwStyle & GBS_UNIFORM_ROWS) != 0)
+            size.cy = ClampSum(static_cast<long long>(nRows) * GetDefaultRowHeight());
+        else
+        {
+            long long nSum = 0;
+            size.cy = GetCachedExtentBefore(false, rcFrozen.top + nRows, nSum) ? ClampSum(nSum)
+                                                                               : SumRowExtents(rcFrozen.top, nRows);
+        }
         break;
     case SCROLL_MODE_VIRTUAL:
         size.cy = INT_MAX;
@@ -352,6 +398,7 @@ int CExtGridBaseWnd::SetInnerCount(bool bHorz, int nCount, bool bRedraw)
     if (nOld == nCount)
         return nOld;
     (bHorz ? m_nInnerColumns : m_nInnerRows) = nCount;
+    InvalidateExtentCache();
     const int nMode = bHorz ? GetScrollModeH() : GetScrollModeV();
     int nNewMode = nMode;
     if (nCount == -1)
@@ -613,6 +660,9 @@ int CExtGridBaseWnd::GetColumnsExtentBefore(int nColumn)
     if ((GetItemWndStyle() & GBS_UNIFORM_COLUMNS) != 0)
         return ClampSum(static_cast<long long>(nColumn) * GetDefaultColumnWidth());
     const int nFrom = GetFrozenCounts().left;
+    long long nSum = 0;
+    if (GetScrollModeH() == SCROLL_MODE_PIXELS && GetCachedExtentBefore(true, nColumn, nSum))
+        return ClampSum(nSum);
     return SumColumnExtents(nFrom, nColumn - nFrom);
 }
 
@@ -623,6 +673,9 @@ int CExtGridBaseWnd::GetRowsExtentBefore(int nRow)
     if ((GetItemWndStyle() & GBS_UNIFORM_ROWS) != 0)
         return ClampSum(static_cast<long long>(nRow) * GetDefaultRowHeight());
     const int nFrom = GetFrozenCounts().top;
+    long long nSum = 0;
+    if (GetScrollModeV() == SCROLL_MODE_PIXELS && GetCachedExtentBefore(false, nRow, nSum))
+        return ClampSum(nSum);
     return SumRowExtents(nFrom, nRow - nFrom);
 }
 

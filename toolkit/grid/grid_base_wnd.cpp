@@ -5,6 +5,7 @@
 
 #include "toolkit/grid/grid_ids.h"
 #include "toolkit/menu/local_resource_helper.h"
+#include "toolkit/toolbar/toolbar_ids.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ CExtGridBaseWnd::CExtGridBaseWnd()
     m_nDefaultRowHeight = ScaledDefaultExtent(pPM, 20, 1);
     m_hCursorArrow = ::LoadCursor(nullptr, IDC_ARROW);
     m_hCursorResizeColumn = LoadGridCursor(30262);
-    m_hCursorResizeRow = LoadGridCursor(IDC_EXT_GRID_RESIZE_ROW);
+    m_hCursorResizeRow = LoadGridCursor(IDC_EXT_CUSTOMIZE_RESIZE_VERTICAL);
     m_hCursorResizeColumnZero = LoadGridCursor(30263);
     m_hCursorResizeRowZero = LoadGridCursor(IDC_EXT_GRID_RESIZE_ROW_ZERO);
 }
@@ -103,6 +104,7 @@ HCURSOR CExtGridBaseWnd::GetHeaderSelectCursor(int nArea)
 DWORD CExtGridBaseWnd::ModifyItemWndStyle(DWORD dwAdd, DWORD dwRemove, bool bRecalc)
 {
     const DWORD dwOld = CExtScrollItemWnd::ModifyItemWndStyle(dwAdd, dwRemove, false);
+    InvalidateExtentCache();
     if (GetScrollModeH() == SCROLL_MODE_VIRTUAL)
     {
         if (m_nInnerColumns >= 0)
@@ -201,6 +203,7 @@ int CExtGridBaseWnd::SetFrozenCount(LONG& nStored, int nCount, bool bRedraw)
     if (nOld == nCount)
         return nOld;
     nStored = nCount;
+    InvalidateExtentCache();
     if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
     {
         // The scroll area changes with the strips: the cached one goes.
@@ -248,6 +251,7 @@ int CExtGridBaseWnd::SetDefaultColumnWidth(int nWidth, bool bRedraw)
     if (nOld == nWidth)
         return nOld;
     m_nDefaultColumnWidth = nWidth;
+    InvalidateExtentCache();
     if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
     {
         RecalcScrollLayout();
@@ -262,6 +266,7 @@ int CExtGridBaseWnd::SetDefaultRowHeight(int nHeight, bool bRedraw)
     if (nOld == nHeight)
         return nOld;
     m_nDefaultRowHeight = nHeight;
+    InvalidateExtentCache();
     if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
     {
         RecalcScrollLayout();

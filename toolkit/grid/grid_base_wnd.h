@@ -29,6 +29,8 @@
 #include "toolkit/controls/scroll_item_wnd.h"
 #include "toolkit/grid/range_set.h"
 
+#include <vector>
+
 // The item-window style of a grid (GetItemWndStyle).
 constexpr DWORD GBS_HSCROLL_MODE = 0x00000003;
 constexpr DWORD GBS_VSCROLL_MODE = 0x0000000C;
@@ -281,6 +283,10 @@ public:
 
     // Empties the cached scroll-area rectangle, then lays out the bars.
     void RecalcScrollLayout();
+    // Forgets the summed extents of the scrolling items kept for pixel
+    // scrolling. Counts, frozen counts, default extents and the style do it
+    // themselves; a derived grid whose item extents change calls it.
+    void InvalidateExtentCache();
     // The area rectangle of the last layout.
     const CRect& GetAreaRect(int nArea) const { return m_arrAreaRects[nArea]; }
     // The active in-place editor window, or null.
@@ -330,6 +336,10 @@ protected:
     // The sum of the default or per-item extents of items [nFrom, nFrom + n).
     int SumColumnExtents(int nFrom, int nCount);
     int SumRowExtents(int nFrom, int nCount);
+    // The summed extents of the scrolling items before item nItem (counted
+    // from the near frozen count) in pixel mode with per-item extents, from
+    // a cache of running sums; false when the item is outside them.
+    bool GetCachedExtentBefore(bool bHorz, int nItem, long long& nSum);
     // The work of EnsureColumnVisible and EnsureRowVisible.
     bool EnsureItemVisible(bool bHorz, int nItem, bool bRedraw);
     bool InsertItems(bool bHorz, int nPosition, int nCount, bool bRedraw);
@@ -369,4 +379,10 @@ protected:
     int m_nRowVisibilityLock = 0;
     HWND m_hWndInplaceEditor = nullptr;
     bool m_bCancelModeEntered = false;
+    // Running sums of the scrolling columns' and rows' extents (entry i: the
+    // items before the i-th scrolling one), valid while the flags are set.
+    std::vector<long long> m_vecColumnSums;
+    std::vector<long long> m_vecRowSums;
+    bool m_bColumnSumsValid = false;
+    bool m_bRowSumsValid = false;
 };

@@ -1,10 +1,11 @@
 // Resource ids of the grid (toolkit/toolkit.rc). The column-sizing cursors
-// 30262 and 30263 are the header control's (toolkit/controls/lists).
+// 30262 and 30263 are the header control's (toolkit/controls/lists), the
+// row-sizing cursor 30260 the customization's vertical resize cursor
+// (toolkit/toolbar).
 #pragma once
 
-// The row-sizing cursors (res/*.cur, written by res/make_grid_cursors.py):
-// while a row is resized, and over a row whose height is 0.
-#define IDC_EXT_GRID_RESIZE_ROW 30260
+// Over a row whose height is 0 (res/*.cur, written by
+// res/make_grid_cursors.py).
 #define IDC_EXT_GRID_RESIZE_ROW_ZERO 30261
 
 // The header selection cursors over the top, bottom, right and left outer

@@ -9,6 +9,7 @@
 #include "tests/toolkit/grid/test_grid_wnd.h"
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,82 @@ TEST_F(GridLayoutTest, EnsureVisibleAnswersWithoutScrolling)
     EXPECT_TRUE(m_grid.EnsureRowVisible(39, false));
     m_grid.SetInnerRowCount(-1, false);
     EXPECT_FALSE(m_grid.EnsureRowVisible(3, false));
+}
+
+TEST_F(GridLayoutTest, TheSummedExtentsCacheGivesTheWalksSums)
+{
+    m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS, 0xFFFFFFFF, false);
+    std::mt19937 random(111);
+    const struct
+    {
+        int columns, frozenLeft, frozenRight;
+    } cases[] = {{50, 3, 2}, {1, 0, 0}, {7, 7, 0}, {40, 0, 0}, {12, 5, 9}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.columns);
+        m_grid.m_vecWidths.clear();
+        for (int i = 0; i < c.columns; ++i)
+            m_grid.m_vecWidths.push_back(static_cast<int>(random() % 41));
+        m_grid.InvalidateExtentCache();
+        m_grid.SetInnerColumnCount(c.columns, false);
+        m_grid.SetFrozenLeftColumnCount(c.frozenLeft, false);
+        m_grid.SetFrozenRightColumnCount(c.frozenRight, false);
+        const CRect rcFrozen = m_grid.GetFrozenCounts();
+        auto fnSum = [&](int nFrom, int nTo) {
+            int nSum = 0;
+            for (int i = nFrom; i < nTo; ++i)
+                nSum += m_grid.m_vecWidths[static_cast<size_t>(i)];
+            return nSum;
+        };
+        EXPECT_EQ(m_grid.GetTotalSize().cx, fnSum(rcFrozen.left, c.columns - rcFrozen.right));
+        for (int k = 0; k <= c.columns; ++k)
+            EXPECT_EQ(m_grid.GetColumnsExtentBefore(k), k < rcFrozen.left ? 0 : fnSum(rcFrozen.left, k)) << k;
+        // A frozen count change empties the cache by itself.
+        m_grid.SetFrozenLeftColumnCount(0, false);
+        m_grid.SetFrozenRightColumnCount(0, false);
+        EXPECT_EQ(m_grid.GetTotalSize().cx, fnSum(0, c.columns));
+        // A changed extent is told with InvalidateExtentCache.
+        m_grid.m_vecWidths[0] += 1000;
+        m_grid.InvalidateExtentCache();
+        EXPECT_EQ(m_grid.GetColumnsExtentBefore(c.columns), fnSum(0, c.columns));
+    }
+    m_grid.m_vecWidths.clear();
+    m_grid.InvalidateExtentCache();
+}
+
+TEST_F(GridLayoutTest, AVirtualDirectionsRelayoutIsNotReported)
+{
+    m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS, 0xFFFFFFFF, false);
+    m_grid.SetInnerColumnCount(30, false);
+    m_grid.SetInnerRowCount(-1, true);
+    ASSERT_EQ(m_grid.GetScrollModeV(), 3);
+    m_grid.m_vecNotifyFlagsSeen.clear();
+    m_grid.ScrollByOffset(0, 1, true);
+    // The relayout after the scroll runs with the vertical bit set, which is
+    // clear again afterwards.
+    ASSERT_FALSE(m_grid.m_vecNotifyFlagsSeen.empty());
+    EXPECT_EQ(m_grid.m_vecNotifyFlagsSeen.back(), CExtGridBaseWnd::NOTIFY_SKIP_V);
+    EXPECT_EQ(m_grid.m_dwNotifyFlags, 0u);
+}
+
+TEST(GridBaseWndAttach, SubclassingResetsTheCountsByTheWindowsModes)
+{
+    TestWindow parent(300, 200);
+    ASSERT_TRUE(CExtScrollItemWnd::RegisterScrollItemWndClass());
+    // The low word of the window's style is the item-window style: virtual
+    // columns, pixel rows.
+    HWND hWnd =
+        ::CreateWindowExA(0, CExtScrollItemWnd::g_szClassName, "",
+                          WS_CHILD | WS_VISIBLE | CExtScrollItemWnd::SIWS_H_VIRTUAL | CExtScrollItemWnd::SIWS_V_PIXELS,
+                          0, 0, 200, 100, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    CTestGridWnd grid;
+    grid.SetInnerRowCount(5, false);
+    ASSERT_TRUE(grid.SubclassWindow(hWnd));
+    EXPECT_EQ(grid.GetScrollModeH(), 3);
+    EXPECT_EQ(grid.GetInnerColumnCount(), -1);
+    EXPECT_EQ(grid.GetInnerRowCount(), 0);
+    grid.DestroyWindow();
 }
 
 } // namespace

@@ -218,4 +218,44 @@ TEST_F(GridSelectionTest, TheRangeSetRoundTrip)
     EXPECT_EQ(m_grid.GetJoinSpan(3, 3, 0, 0), CSize(1, 1));
 }
 
+TEST_F(GridSelectionTest, JoinedBlocksWidenRangesByTheirCorners)
+{
+    // One block of 2 columns by 3 rows with its origin at (2, 2).
+    m_grid.m_fnJoinSpan = [](int c, int r) {
+        if (c < 2 || c > 3 || r < 2 || r > 4)
+            return CSize(1, 1);
+        return c == 2 && r == 2 ? CSize(2, 3) : CSize(2 - c, 2 - r);
+    };
+    const struct
+    {
+        CRect range;
+        const char* expected;
+    } cases[] = {
+        {{1, 1, 2, 2}, "(1, 1, 3, 4)"}, // the far corner is the origin: grows by its span
+        {{3, 4, 5, 5}, "(2, 2, 5, 5)"}, // the near corner inside: moves back to the origin
+        {{3, 3, 3, 3}, "(3, 3, 3, 3)"}, // a single cell stays
+        {{5, 5, 3, 3}, "(5, 5, 2, 2)"}, // received the other way round
+        {{1, 3, 4, 3}, "(1, 3, 4, 3)"}, // only the two corner cells count
+    };
+    for (const auto& c : cases)
+    {
+        CRect rc = c.range;
+        m_grid.ExpandRangeByJoins(rc);
+        EXPECT_EQ(RangeText(rc), c.expected) << RangeText(c.range);
+    }
+    int nColumn = 3, nRow = 4;
+    EXPECT_TRUE(m_grid.AdjustToJoinOrigin(nColumn, nRow, 0, 0));
+    EXPECT_EQ(CPoint(nColumn, nRow), CPoint(2, 2));
+    // The range set reads the span at the top-left cell: a range starting
+    // inside a block is left out, one at the origin covers the block.
+    CExtGridRangeSet stored;
+    stored.Add(CRect(3, 3, 3, 3));
+    stored.Add(CRect(2, 2, 2, 2));
+    ASSERT_TRUE(m_grid.SetSelectionRangeSet(stored, false));
+    CExtGridRangeSet set;
+    m_grid.GetSelectionRangeSet(set);
+    ASSERT_EQ(set.GetSize(), 1);
+    EXPECT_EQ(RangeText(set[0]), "(2, 2, 3, 4)");
+}
+
 } // namespace

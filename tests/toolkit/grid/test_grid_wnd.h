@@ -6,6 +6,7 @@
 
 #include "toolkit/grid/grid_base_wnd.h"
 
+#include <functional>
 #include <vector>
 
 class CTestGridWnd : public CExtGridBaseWnd
@@ -21,6 +22,10 @@ public:
     bool m_bClearFocusFlags = false;
     // Per-column widths (index by column); empty: the default width.
     std::vector<int> m_vecWidths;
+    // The join span of a cell; empty: (1, 1).
+    std::function<CSize(int, int)> m_fnJoinSpan;
+    // The notification flags seen by each scroll-bar update.
+    std::vector<DWORD> m_vecNotifyFlagsSeen;
 
     bool CreateIn(HWND hParent, DWORD dwItemStyle, int cx, int cy)
     {
@@ -36,6 +41,7 @@ public:
     void UpdateScrollBars() override
     {
         ++m_nUpdateCalls;
+        m_vecNotifyFlagsSeen.push_back(m_dwNotifyFlags);
         CExtGridBaseWnd::UpdateScrollBars();
     }
     int GetColumnExtent(int nColumn, int& nBefore, int& nAfter) override
@@ -46,6 +52,11 @@ public:
             return m_vecWidths[static_cast<size_t>(nColumn)];
         }
         return CExtGridBaseWnd::GetColumnExtent(nColumn, nBefore, nAfter);
+    }
+    CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override
+    {
+        return m_fnJoinSpan ? m_fnJoinSpan(nColumn, nRow)
+                            : CExtGridBaseWnd::GetJoinSpan(nColumn, nRow, nColumnType, nRowType);
     }
     bool CanChangeSelection() override { return !m_bRefuseSelection; }
     void OnSelectionChange() override { ++m_nSelectionChanges; }

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the grid's own monochrome cursors (the column-sizing ones are the
-header control's, toolkit/controls/lists/res):
+header control's, toolkit/controls/lists/res, the row-sizing one the
+customization's vertical resize cursor, toolkit/toolbar/res):
 
-  grid_resize_row.cur       (30260) a solid horizontal bar crossed by an up
-                            and a down arrow; 32 x 32, hot spot 9,9
-  grid_resize_row_zero.cur  (30261) the same with the bar split into two
-                            thin lines
+  grid_resize_row_zero.cur  (30261) a horizontal bar split into two thin
+                            lines, crossed by an up and a down arrow;
+                            32 x 32, hot spot 9,9
   grid_select_top.cur       (30275) a short thick arrow pointing down
   grid_select_bottom.cur    (30276) pointing up
   grid_select_right.cur     (30277) pointing left
@@ -58,7 +58,6 @@ def main():
     right = transpose(down)
     left = transpose(up)
     files = {
-        "grid_resize_row.cur": [(transpose(hc.divider(32, False)), (9, 9))],
         "grid_resize_row_zero.cur": [(transpose(hc.divider(32, True)), (9, 9))],
         "grid_select_top.cur": [(down, hot_down)],
         "grid_select_bottom.cur": [(up, hot_up)],
