@@ -400,34 +400,37 @@ TEST_F(GridLayoutTest, InsertAndRemoveKeepFocusAndRangesOnTheirCells)
 
 TEST_F(GridLayoutTest, EnsureVisibleBringsTheItemIntoTheScrollArea)
 {
-    // A 300 x 200 scroll area of columns 50 wide and rows 20 high: both hold
-    // a whole number of items; then one with a part of an item left over.
+    // Columns 50 wide (or of their own widths) and rows 20 high in scroll
+    // areas that hold a whole number of items, a part of one more, or less
+    // than one item (then the item aligns at the start).
+    const DWORD dwItems = CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS;
+    const DWORD dwPixels = CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS;
+    const DWORD dwUniform = GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS;
     const struct
     {
         const char* name;
         DWORD style;
+        bool ownWidths;
         int cx, cy;
         int column, row;
+        bool alignedAtStart;
     } cases[] = {
-        {"items, uniform, whole",
-         CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
-         300, 200, 12, 17},
-        {"items, uniform, a part left",
-         CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
-         310, 210, 12, 17},
-        {"pixels, uniform, whole",
-         CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
-         300, 200, 12, 17},
-        {"pixels, uniform, a part left",
-         CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
-         310, 210, 12, 17},
-        {"pixels, own extents", CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS, 300, 200, 12, 17},
-        {"items, own extents (the walk)", CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS, 300, 200,
-         12, 17},
+        {"items, uniform, whole", dwItems | dwUniform, false, 300, 200, 12, 17, false},
+        {"items, uniform, a part left", dwItems | dwUniform, false, 310, 210, 12, 17, false},
+        {"pixels, uniform, whole", dwPixels | dwUniform, false, 300, 200, 12, 17, false},
+        {"pixels, uniform, a part left", dwPixels | dwUniform, false, 310, 210, 12, 17, false},
+        {"pixels, uniform, area below one column", dwPixels | GBS_UNIFORM_COLUMNS, false, 40, 200, 12, 17, true},
+        {"items, uniform, area below one column", dwItems | GBS_UNIFORM_COLUMNS, false, 40, 200, 12, 17, true},
+        {"pixels, own extents", dwPixels, true, 300, 200, 12, 17, false},
+        {"items, own extents (the walk)", dwItems, true, 300, 200, 12, 17, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        m_grid.m_vecWidths.clear();
+        if (c.ownWidths)
+            for (int i = 0; i < 30; ++i)
+                m_grid.m_vecWidths.push_back(30 + (i * 17) % 50);
         m_grid.ModifyItemWndStyle(c.style, 0xFFFFFFFF, false);
         m_grid.SetInnerColumnCount(30, false);
         m_grid.SetInnerRowCount(40, false);
@@ -438,12 +441,28 @@ TEST_F(GridLayoutTest, EnsureVisibleBringsTheItemIntoTheScrollArea)
         ASSERT_TRUE(m_grid.EnsureColumnVisible(c.column, false));
         ASSERT_TRUE(m_grid.EnsureRowVisible(c.row, false));
         const CPoint pt = m_grid.GetScrollPositions();
-        const bool bPixelsH = m_grid.GetScrollModeH() == 1;
-        const bool bPixelsV = m_grid.GetScrollModeV() == 1;
-        const int x0 = c.column * 50 - (bPixelsH ? pt.x : pt.x * 50);
-        const int y0 = c.row * 20 - (bPixelsV ? pt.y : pt.y * 20);
-        EXPECT_GE(x0, 0);
-        EXPECT_LE(x0 + 50, c.cx);
+        auto fnWidth = [&](int i) {
+            int nBefore = 0, nAfter = 0;
+            return m_grid.GetColumnExtent(i, nBefore, nAfter);
+        };
+        int x0 = 0;
+        if (m_grid.GetScrollModeH() == 1)
+        {
+            for (int i = 0; i < c.column; ++i)
+                x0 += fnWidth(i);
+            x0 -= pt.x;
+        }
+        else
+            for (int i = pt.x; i < c.column; ++i)
+                x0 += fnWidth(i);
+        const int y0 = c.row * 20 - (m_grid.GetScrollModeV() == 1 ? pt.y : pt.y * 20);
+        if (c.alignedAtStart)
+            EXPECT_EQ(x0, 0);
+        else
+        {
+            EXPECT_GE(x0, 0);
+            EXPECT_LE(x0 + fnWidth(c.column), c.cx);
+        }
         EXPECT_GE(y0, 0);
         EXPECT_LE(y0 + 20, c.cy);
         // Back to the first item: it aligns at the start.
@@ -451,6 +470,8 @@ TEST_F(GridLayoutTest, EnsureVisibleBringsTheItemIntoTheScrollArea)
         ASSERT_TRUE(m_grid.EnsureRowVisible(0, false));
         EXPECT_EQ(m_grid.GetScrollPositions(), CPoint(0, 0));
     }
+    m_grid.m_vecWidths.clear();
+    m_grid.InvalidateExtentCache();
 }
 
 TEST_F(GridLayoutTest, EnsureVisibleAnswersWithoutScrolling)
