@@ -559,6 +559,33 @@ TEST_F(GridLayoutTest, AVirtualDirectionsRelayoutIsNotReported)
     EXPECT_EQ(m_grid.m_dwNotifyFlags, 0u);
 }
 
+TEST_F(GridLayoutTest, APageThatChangesWithThePositionScrollsASecondTime)
+{
+    m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS | GBS_UNIFORM_COLUMNS, 0xFFFFFFFF, false);
+    m_grid.SetInnerColumnCount(30, false);
+    m_grid.m_bPageByPosition = true;
+    m_grid.RecalcScrollLayout();
+    ASSERT_EQ(m_grid.GetScrollBarLimit(SB_HORZ), 24);
+    // The first scroll stops at the limit of a 6-column page; there the page
+    // is 2 columns, the limit grows and the second scroll reaches 26.
+    EXPECT_TRUE(m_grid.ScrollByOffset(26, 0, true));
+    EXPECT_EQ(m_grid.GetScrollPositions().x, 26);
+    m_grid.m_bPageByPosition = false;
+}
+
+TEST_F(GridLayoutTest, AVirtualDirectionIsAtItsEndsByTheGridsAnswers)
+{
+    m_grid.SetInnerColumnCount(-1, false);
+    m_grid.SetInnerRowCount(5, false);
+    EXPECT_TRUE(m_grid.IsScrolledToStart(true));
+    EXPECT_TRUE(m_grid.IsScrolledToEnd(true));
+    m_grid.m_bMoreBackward = true;
+    EXPECT_FALSE(m_grid.IsScrolledToStart(true));
+    EXPECT_TRUE(m_grid.IsScrolledToEnd(true));
+    m_grid.m_bMoreForward = true;
+    EXPECT_FALSE(m_grid.IsScrolledToEnd(true));
+}
+
 TEST(GridBaseWndAttach, SubclassingResetsTheCountsByTheWindowsModes)
 {
     TestWindow parent(300, 200);

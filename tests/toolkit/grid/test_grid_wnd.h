@@ -24,6 +24,12 @@ public:
     std::vector<int> m_vecWidths;
     // The join span of a cell; empty: (1, 1).
     std::function<CSize(int, int)> m_fnJoinSpan;
+    // Answers for a virtual direction.
+    bool m_bMoreBackward = false;
+    bool m_bMoreForward = false;
+    // When set, the horizontal page in items: 6 before column 10, 2 from
+    // there on (a page that depends on the position).
+    bool m_bPageByPosition = false;
     // The notification flags seen by each scroll-bar update.
     std::vector<DWORD> m_vecNotifyFlagsSeen;
 
@@ -57,6 +63,15 @@ public:
     {
         return m_fnJoinSpan ? m_fnJoinSpan(nColumn, nRow)
                             : CExtGridBaseWnd::GetJoinSpan(nColumn, nRow, nColumnType, nRowType);
+    }
+    bool QueryVirtualBackward(bool) override { return m_bMoreBackward; }
+    bool QueryVirtualForward(bool) override { return m_bMoreForward; }
+    CSize CalcPageSizeInItems(int nDirection) override
+    {
+        CSize size = CExtGridBaseWnd::CalcPageSizeInItems(nDirection);
+        if (m_bPageByPosition)
+            size.cx = GetScrollBarPos(SB_HORZ, false) < 10 ? 6 : 2;
+        return size;
     }
     bool CanChangeSelection() override { return !m_bRefuseSelection; }
     void OnSelectionChange() override { ++m_nSelectionChanges; }
