@@ -23,10 +23,13 @@ namespace {
 const UINT g_arrGridHeaderCursorIds[4] = {IDC_EXT_GRID_SELECT_FROM_TOP, IDC_EXT_GRID_SELECT_FROM_BOTTOM,
                                           IDC_EXT_GRID_SELECT_FROM_LEFT, IDC_EXT_GRID_SELECT_FROM_RIGHT};
 
+// A cursor of the toolkit's resources as a handle of the window's own (not
+// shared), which the destructor frees.
 HCURSOR LoadGridCursor(UINT nId)
 {
     CExtLocalResourceHelper helper;
-    return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
+    return static_cast<HCURSOR>(
+        ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nId), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
 }
 
 int ScaledDefaultExtent(CExtPaintManager* pPM, int nValue, int nAxis)
@@ -56,7 +59,8 @@ CExtGridBaseWnd::CExtGridBaseWnd()
     CExtPaintManager* pPM = GetPaintManager();
     m_nDefaultColumnWidth = ScaledDefaultExtent(pPM, 64, 0);
     m_nDefaultRowHeight = ScaledDefaultExtent(pPM, 20, 1);
-    m_hCursorArrow = ::LoadCursor(nullptr, IDC_ARROW);
+    // A copy of the system's arrow: the window frees what it holds.
+    m_hCursorArrow = static_cast<HCURSOR>(::CopyIcon(::LoadCursor(nullptr, IDC_ARROW)));
     m_hCursorResizeColumn = LoadGridCursor(30262);
     m_hCursorResizeRow = LoadGridCursor(IDC_EXT_CUSTOMIZE_RESIZE_VERTICAL);
     m_hCursorResizeColumnZero = LoadGridCursor(30263);
@@ -65,8 +69,7 @@ CExtGridBaseWnd::CExtGridBaseWnd()
 
 CExtGridBaseWnd::~CExtGridBaseWnd()
 {
-    // Cursors loaded from resources are shared: DestroyCursor leaves them
-    // alone, and frees any other handle a derived grid stored here.
+    // Every cursor here is the window's own (loaded unshared or copied).
     HCURSOR* arrOwned[] = {&m_hCursorArrow, &m_hCursorResizeColumn, &m_hCursorResizeRow, &m_hCursorResizeColumnZero,
                            &m_hCursorResizeRowZero};
     for (HCURSOR* phCursor : arrOwned)

@@ -11,6 +11,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -48,12 +49,34 @@ TEST(GridBaseWndDefaults, TheConstructorsValues)
 
 TEST(GridBaseWndDefaults, CursorsFromTheToolkitsResources)
 {
+    std::vector<HCURSOR> vecHeld;
+    {
+        CTestGridWnd grid;
+        for (HCURSOR hCursor : {grid.m_hCursorArrow, grid.m_hCursorResizeColumn, grid.m_hCursorResizeRow,
+                                grid.m_hCursorResizeColumnZero, grid.m_hCursorResizeRowZero})
+        {
+            ICONINFO info = {};
+            EXPECT_TRUE(::GetIconInfo(hCursor, &info));
+            ::DeleteObject(info.hbmMask);
+            ::DeleteObject(info.hbmColor);
+            vecHeld.push_back(hCursor);
+        }
+        EXPECT_NE(grid.m_hCursorResizeRow, grid.m_hCursorResizeColumn);
+        vecHeld.push_back(grid.GetHeaderSelectCursor(0));
+    }
+    // The destructor freed every handle the window held.
+    for (HCURSOR hCursor : vecHeld)
+    {
+        ICONINFO info = {};
+        EXPECT_FALSE(::GetIconInfo(hCursor, &info));
+    }
+    // The system's arrow itself is still there.
+    ICONINFO info = {};
+    EXPECT_TRUE(::GetIconInfo(::LoadCursor(nullptr, IDC_ARROW), &info));
+    ::DeleteObject(info.hbmMask);
+    ::DeleteObject(info.hbmColor);
+
     CTestGridWnd grid;
-    EXPECT_EQ(grid.m_hCursorArrow, ::LoadCursor(nullptr, IDC_ARROW));
-    for (HCURSOR hCursor : {grid.m_hCursorResizeColumn, grid.m_hCursorResizeRow, grid.m_hCursorResizeColumnZero,
-                            grid.m_hCursorResizeRowZero})
-        EXPECT_NE(hCursor, nullptr);
-    EXPECT_NE(grid.m_hCursorResizeRow, grid.m_hCursorResizeColumn);
     // The header selection cursors come on first use, the cell-part ones
     // stay empty (the arrow shows).
     for (HCURSOR hCursor : grid.m_arrHeaderSelectCursors)
