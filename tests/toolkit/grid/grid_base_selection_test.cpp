@@ -218,6 +218,38 @@ TEST_F(GridSelectionTest, TheRangeSetRoundTrip)
     EXPECT_EQ(m_grid.GetJoinSpan(3, 3, 0, 0), CSize(1, 1));
 }
 
+TEST_F(GridSelectionTest, OptimizingMergesAndDropsRedundantRanges)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<CRect> ranges;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"same columns touching", {{0, 0, 2, 0}, {2, 1, 0, 1}}, {"(0, 0, 2, 1)"}},
+        {"same rows overlapping", {{0, 3, 4, 3}, {3, 3, 6, 3}}, {"(0, 3, 6, 3)"}},
+        {"a range inside another", {{4, 4, 6, 6}, {5, 5, 5, 5}}, {"(4, 4, 6, 6)"}},
+        {"apart", {{0, 0, 0, 0}, {2, 2, 2, 2}}, {"(0, 0, 0, 0)", "(2, 2, 2, 2)"}},
+        {"a chain merged from the start again", {{0, 0, 0, 0}, {0, 2, 0, 2}, {0, 1, 0, 1}}, {"(0, 0, 0, 2)"}},
+    };
+    for (const auto& c : cases)
+    {
+        m_grid.ClearSelection(false, false);
+        for (const CRect& rc : c.ranges)
+            m_grid.InsertSelectionRange(-1, rc, false);
+        m_grid.OptimizeSelection();
+        EXPECT_EQ(Stored(), c.expected) << c.name;
+    }
+}
+
+TEST_F(GridSelectionTest, ClearingCanSelectTheFocus)
+{
+    m_grid.SelectRange(CRect(0, 0, 3, 3), true, false, false);
+    m_grid.SetFocusCell(CPoint(5, 6), false, false, false, false);
+    EXPECT_TRUE(m_grid.ClearSelection(true, false));
+    EXPECT_EQ(Stored(), std::vector<std::string>{"(5, 6, 5, 6)"});
+}
+
 TEST_F(GridSelectionTest, JoinedBlocksWidenRangesByTheirCorners)
 {
     // One block of 2 columns by 3 rows with its origin at (2, 2).
