@@ -809,7 +809,8 @@ bool CExtGridBaseWnd::ScrollByOffset(int dx, int dy, bool bDoScroll)
     const bool bVirtualV = GetScrollModeV() == SCROLL_MODE_VIRTUAL;
     if (bVirtualH || bVirtualV)
     {
-        const DWORD dwBits = (bVirtualH ? NOTIFY_SKIP_H : 0) | (bVirtualV ? NOTIFY_SKIP_V : 0);
+        const DWORD dwBits =
+            (bVirtualH ? static_cast<DWORD>(NOTIFY_SKIP_H) : 0u) | (bVirtualV ? static_cast<DWORD>(NOTIFY_SKIP_V) : 0u);
         m_dwNotifyFlags |= dwBits;
         RecalcScrollLayout();
         m_dwNotifyFlags &= ~dwBits;
