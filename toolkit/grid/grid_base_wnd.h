@@ -1,0 +1,388 @@
+// CExtGridBaseWnd: the window every grid of the toolkit stands on. It knows
+// nothing of cells or data: it divides its client area into the inner data
+// area, its frozen strips and four outer header areas, keeps the counts and
+// extents of columns and rows, the two style words, the focused cell and the
+// selection list, and scrolls by items through CExtScrollItemWnd.
+//
+// The operations of the item window are overridden under the names the item
+// window was built with:
+//   - the scroll-state notification is OnScrollStateChanging;
+//   - the visible item range is GetVisibleItemRange;
+//   - the focus query is IsFocusWithin;
+//   - the helper brushes are GetItemHelperBrush;
+//   - the initialisation after creation is OnInitialUpdate;
+//   - the redraw request is RefreshContent;
+//   - the total scroll size is GetTotalSize;
+//   - the client-rectangle query is GetClientRectNoBars, the layout of the
+//     areas CalcClientRectNoBars;
+//   - the default item size is GetItemSize;
+//   - the frozen counts reach the item window's walk as GetItemRangeOffsets;
+//   - for a virtual direction, IsScrolledToStart / IsScrolledToEnd answer
+//     the negation of the derived grid's backward / forward queries.
+// Sources: grid_base_wnd.cpp (members, styles, messages), grid_base_layout.cpp
+// (total size, the 24 area rectangles, counts, insert and remove, scrolling),
+// grid_base_selection.cpp (focus and selection).
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/controls/scroll_item_wnd.h"
+#include "toolkit/grid/range_set.h"
+
+#include <vector>
+
+// The item-window style of a grid (GetItemWndStyle).
+constexpr DWORD GBS_HSCROLL_MODE = 0x00000003;
+constexpr DWORD GBS_VSCROLL_MODE = 0x0000000C;
+constexpr DWORD GBS_WALK_BY_COLUMNS = 0x00000100;
+constexpr DWORD GBS_UNIFORM_COLUMNS = 0x00000200;
+constexpr DWORD GBS_UNIFORM_ROWS = 0x00000400;
+constexpr DWORD GBS_MULTI_ROW_RANGES = 0x00000800;
+constexpr DWORD GBS_FOCUS_UNIT = 0x00003000;
+constexpr DWORD GBS_FOCUS_UNIT_CELLS = 0x00001000;
+constexpr DWORD GBS_FOCUS_UNIT_ROWS = 0x00002000;
+constexpr DWORD GBS_FOCUS_UNIT_COLUMNS = 0x00003000;
+constexpr DWORD GBS_MULTI_COLUMN_RANGES = 0x00008000;
+constexpr DWORD GBS_ROW_HEADER_SELECT = 0x00010000;
+constexpr DWORD GBS_COLUMN_HEADER_SELECT = 0x00020000;
+constexpr DWORD GBS_RESIZE_COLUMNS_FROM_HEADERS = 0x00040000;
+constexpr DWORD GBS_RESIZE_ROWS_FROM_HEADERS = 0x00100000;
+constexpr DWORD GBS_RESIZE_COLUMNS_FROM_CELLS = 0x00200000;
+constexpr DWORD GBS_RESIZE_ROWS_FROM_CELLS = 0x00400000;
+constexpr DWORD GBS_FOCUS_AT_RANGE_END = 0x00800000;
+constexpr DWORD GBS_MULTIPLE_RANGES = 0x01000000;
+constexpr DWORD GBS_KEEP_SELECTION_VISIBLE = 0x02000000;
+constexpr DWORD GBS_GRID_LINES_H = 0x04000000;
+constexpr DWORD GBS_GRID_LINES_V = 0x08000000;
+constexpr DWORD GBS_DRAG_EXTENDS_SELECTION = 0x10000000;
+constexpr DWORD GBS_SELECTION_PARITY = 0x20000000;
+constexpr DWORD GBS_LIVE_RESIZE_COLUMNS = 0x40000000;
+constexpr DWORD GBS_LIVE_RESIZE_ROWS = 0x80000000;
+
+// The extended item-window style of a grid (GetItemWndStyleEx).
+constexpr DWORD GBX_HOVER_INNER = 0x00000001;
+constexpr DWORD GBX_HOVER_OUTER = 0x00000002;
+constexpr DWORD GBX_HOVER_ROW_INNER = 0x00000004;
+constexpr DWORD GBX_HOVER_ROW_HEADER = 0x00000008;
+constexpr DWORD GBX_HOVER_COLUMN_INNER = 0x00000010;
+constexpr DWORD GBX_HOVER_COLUMN_HEADER = 0x00000020;
+constexpr DWORD GBX_HOVER_CELL_INNER = 0x00000040;
+constexpr DWORD GBX_HOVER_CELL_OUTER = 0x00000080;
+constexpr DWORD GBX_SELECTED_COLUMN_INNER = 0x00000100;
+constexpr DWORD GBX_SELECTED_COLUMN_HEADER = 0x00000200;
+constexpr DWORD GBX_SELECTED_ROW_INNER = 0x00000400;
+constexpr DWORD GBX_SELECTED_ROW_HEADER = 0x00000800;
+constexpr DWORD GBX_FOCUS_COLUMN_INNER = 0x00001000;
+constexpr DWORD GBX_FOCUS_COLUMN_HEADER = 0x00002000;
+constexpr DWORD GBX_FOCUS_ROW_INNER = 0x00004000;
+constexpr DWORD GBX_FOCUS_ROW_HEADER = 0x00008000;
+constexpr DWORD GBX_TIP_LEFT = 0x00010000;
+constexpr DWORD GBX_TIP_RIGHT = 0x00020000;
+constexpr DWORD GBX_TIP_TOP = 0x00040000;
+constexpr DWORD GBX_TIP_BOTTOM = 0x00080000;
+constexpr DWORD GBX_EXPAND_LEFT = 0x00100000;
+constexpr DWORD GBX_EXPAND_RIGHT = 0x00200000;
+constexpr DWORD GBX_EXPAND_TOP = 0x00400000;
+constexpr DWORD GBX_EXPAND_BOTTOM = 0x00800000;
+constexpr DWORD GBX_TIP_INNER = 0x01000000;
+constexpr DWORD GBX_EXPAND_INNER = 0x02000000;
+constexpr DWORD GBX_3D_CORNERS = 0x04000000;
+constexpr DWORD GBX_3D_CORNERS_SCROLL_AWARE = 0x08000000;
+constexpr DWORD GBX_VIRTUAL_COUNTS = 0x10000000;
+constexpr DWORD GBX_THEMED_HEADERS = 0x20000000;
+constexpr DWORD GBX_THEMED_COLORS = 0x80000000;
+
+class CExtGridBaseWnd : public CExtScrollItemWnd
+{
+    DECLARE_DYNCREATE(CExtGridBaseWnd)
+public:
+    // The bits of an area code.
+    enum eAreaBits : DWORD
+    {
+        AREA_TOP = 0x0001,
+        AREA_BOTTOM = 0x0002,
+        AREA_LEFT = 0x0004,
+        AREA_RIGHT = 0x0008,
+        AREA_OUTER = 0x0100,
+        AREA_INNER = 0x0200,
+        AREA_FROZEN_TOP = 0x0400,
+        AREA_FROZEN_BOTTOM = 0x0800,
+        AREA_FROZEN_LEFT = 0x1000,
+        AREA_FROZEN_RIGHT = 0x2000,
+    };
+    // The 24 area rectangles, in their order.
+    enum eAreaRect : int
+    {
+        AR_OUTER_TOP,
+        AR_OUTER_BOTTOM,
+        AR_OUTER_LEFT,
+        AR_OUTER_RIGHT,
+        AR_CORNER_TOP_LEFT,
+        AR_CORNER_TOP_RIGHT,
+        AR_CORNER_BOTTOM_LEFT,
+        AR_CORNER_BOTTOM_RIGHT,
+        AR_FROZEN_TOP,
+        AR_FROZEN_BOTTOM,
+        AR_FROZEN_LEFT,
+        AR_FROZEN_RIGHT,
+        AR_FROZEN_TOP_LEFT,
+        AR_FROZEN_TOP_RIGHT,
+        AR_FROZEN_BOTTOM_LEFT,
+        AR_FROZEN_BOTTOM_RIGHT,
+        AR_TOP_OVER_LEFT_FROZEN,
+        AR_TOP_OVER_RIGHT_FROZEN,
+        AR_BOTTOM_UNDER_LEFT_FROZEN,
+        AR_BOTTOM_UNDER_RIGHT_FROZEN,
+        AR_LEFT_BESIDE_TOP_FROZEN,
+        AR_LEFT_BESIDE_BOTTOM_FROZEN,
+        AR_RIGHT_BESIDE_TOP_FROZEN,
+        AR_RIGHT_BESIDE_BOTTOM_FROZEN,
+        AR_COUNT
+    };
+    // The area code of each area rectangle, in the order above; the scroll
+    // area is AREA_INNER alone.
+    static const DWORD g_arrAreaCodes[AR_COUNT];
+    // -1 left, 1 right, 0 inner.
+    static int AreaColumnType(DWORD dwAreaCode);
+    // -1 top, 1 bottom, 0 inner.
+    static int AreaRowType(DWORD dwAreaCode);
+
+    // The notification flag bits: that direction's scroll-state change is
+    // not reported to the data provider.
+    enum : DWORD
+    {
+        NOTIFY_SKIP_H = 0x2,
+        NOTIFY_SKIP_V = 0x4,
+    };
+
+    CExtGridBaseWnd();
+    ~CExtGridBaseWnd() override;
+
+    // ---- the item window ---------------------------------------------------
+    DWORD ModifyItemWndStyle(DWORD dwAdd, DWORD dwRemove, bool bRecalc = true) override;
+    CSize GetTotalSize() override;
+    void CalcClientRectNoBars(RECT& rc, bool bReposition, const RECT* pRectInput = nullptr) override;
+    void GetClientRectNoBars(RECT& rc) override;
+    CSize GetItemSize() override;
+    CRect GetItemRangeOffsets() override;
+    int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override;
+    int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
+    bool ScrollByOffset(int dx, int dy, bool bDoScroll) override;
+    bool IsScrolledToStart(bool bHorz) override;
+    bool IsScrolledToEnd(bool bHorz) override;
+    bool OnScrollStateChanging(const SCROLL_STATE& ssNew, const SCROLL_STATE& ssStored) override;
+    bool HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+
+    // The four frozen counts as (left columns, top rows, right columns,
+    // bottom rows), 0 in scroll modes 0 and 3 and reduced to fit the count.
+    virtual CRect GetFrozenCounts();
+    // A virtual direction: whether the data provider has items before and
+    // after the visible ones. Base: none.
+    virtual bool QueryVirtualBackward(bool bHorz);
+    virtual bool QueryVirtualForward(bool bHorz);
+
+    // ---- outer counts and extents, inner counts -----------------------------
+    virtual int GetLeftOuterColumnCount();
+    virtual int GetRightOuterColumnCount();
+    virtual int SetLeftOuterColumnCount(int nCount, bool bRedraw = true);
+    virtual int SetRightOuterColumnCount(int nCount, bool bRedraw = true);
+    virtual int GetTopOuterRowCount();
+    virtual int GetBottomOuterRowCount();
+    virtual int SetTopOuterRowCount(int nCount, bool bRedraw = true);
+    virtual int SetBottomOuterRowCount(int nCount, bool bRedraw = true);
+    virtual int GetOuterColumnWidth(bool bLeft, int nIndex, bool bZeroWithoutRows = false);
+    virtual int GetOuterRowHeight(bool bTop, int nIndex, bool bZeroWithoutColumns = false);
+    virtual void SetOuterColumnWidth(bool bLeft, int nIndex, int nWidth);
+    virtual void SetIndexMapEntry(bool bTop, int nIndex, int nHeight);
+    virtual void ResetOuterExtents(bool bLeftColumns, bool bRightColumns, bool bTopRows, bool bBottomRows);
+    virtual int GetInnerColumnCount();
+    virtual int SetInnerColumnCount(int nCount, bool bRedraw = true);
+    virtual bool InsertColumns(int nPosition, int nCount, bool bRedraw = true);
+    virtual int RemoveColumns(int nFirst, int nCount, bool bRedraw = true);
+    virtual int GetInnerRowCount();
+    virtual int SetInnerRowCount(int nCount, bool bRedraw = true);
+    virtual bool InsertRows(int nPosition, int nCount, bool bRedraw = true);
+    virtual int RemoveRows(int nFirst, int nCount, bool bRedraw = true);
+
+    // ---- default extents, scrolling into view, locks -----------------------
+    virtual int GetDefaultColumnWidth();
+    virtual int SetDefaultColumnWidth(int nWidth, bool bRedraw = true);
+    virtual int GetDefaultRowHeight();
+    virtual int SetDefaultRowHeight(int nHeight, bool bRedraw = true);
+    virtual bool EnsureColumnVisible(int nColumn, bool bRedraw = true);
+    virtual bool EnsureRowVisible(int nRow, bool bRedraw = true);
+    virtual void LockColumnVisibility();
+    virtual void UnlockColumnVisibility();
+    virtual bool IsColumnVisibilityLocked();
+    virtual void LockRowVisibility();
+    virtual void UnlockRowVisibility();
+    virtual bool IsRowVisibilityLocked();
+    // The number of selection ranges holding the column (row negative), the
+    // row (column negative) or the cell.
+    virtual int CountSelectionRangesAt(int nColumn, int nRow);
+
+    // ---- selection and focus, in their slot order --------------------------
+    virtual bool IsCellSelectedAt(int nColumn, int nRow);
+    virtual bool IsCellSelected(int nColumn, int nRow);
+    virtual int GetSelectionRangeCount();
+    virtual CRect GetSelectionRange(bool bNormalize, int nIndex);
+    virtual bool RemoveSelectionRange(int nIndex, bool bRepaint = true);
+    virtual bool SetSelectionRange(int nIndex, const CRect& rcRange, bool bRepaint = true);
+    virtual bool InsertSelectionRange(int nIndex, const CRect& rcRange, bool bRepaint = true);
+    virtual bool SelectRange(const CRect& rcRange, bool bReplace, bool bExtendLast, bool bFocusAndShow);
+    virtual void OptimizeSelection();
+    virtual bool ClearSelection(bool bSelectFocus = false, bool bRepaint = true);
+    virtual void GetSelectionRangeSet(CExtGridRangeSet& set);
+    virtual bool SetSelectionRangeSet(const CExtGridRangeSet& set, bool bRepaint = true);
+    virtual int FindNextSelectedItem(bool bAlongRow, bool bForward, int nColumn, int nRow);
+    virtual CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType);
+    virtual bool AdjustToJoinOrigin(int& nColumn, int& nRow, int nColumnType, int nRowType);
+    virtual CPoint GetFocusCell();
+    virtual CPoint SetFocusCell(const CPoint& ptNew, bool bEnsureColumn = true, bool bEnsureRow = true,
+                                bool bSelectFocus = true, bool bInvalidate = true, bool* pbRefused = nullptr);
+    virtual void SplitSelectionRanges(bool bByColumns, bool bByRows);
+
+    // ---- frozen counts -------------------------------------------------------
+    virtual int GetFrozenLeftColumnCount();
+    virtual int GetFrozenRightColumnCount();
+    virtual int GetFrozenTopRowCount();
+    virtual int GetFrozenBottomRowCount();
+    virtual int SetFrozenLeftColumnCount(int nCount, bool bRedraw = true);
+    virtual int SetFrozenRightColumnCount(int nCount, bool bRedraw = true);
+    virtual int SetFrozenTopRowCount(int nCount, bool bRedraw = true);
+    virtual int SetFrozenBottomRowCount(int nCount, bool bRedraw = true);
+
+    // The visible scrolling columns (first, last) and the x their first
+    // starts at; rows alike.
+    virtual void CalcScrolledColumnRange(int& nFirst, int& nLast, int& nStart);
+    virtual void CalcScrolledRowRange(int& nFirst, int& nLast, int& nStart);
+    virtual CRect GetResizeMargins();
+    virtual int GetColumnsExtentBefore(int nColumn);
+    virtual int GetRowsExtentBefore(int nRow);
+
+    // ---- hover and tips (filled in by the hover machinery) -------------------
+    virtual void EndHover(bool bInvalidate);
+    virtual void OnHoverMove(CPoint pt);
+    virtual void HideCellTip();
+
+    // ---- notifications of focus and selection --------------------------------
+    virtual bool CanChangeSelection();
+    virtual void OnSelectionChange();
+    virtual bool CanChangeFocus(const CPoint& ptOld, const CPoint& ptNew, bool& bEnsureColumn, bool& bEnsureRow,
+                                bool& bSelectFocus, bool& bInvalidate);
+    virtual void OnFocusChange(const CPoint& ptOld, const CPoint& ptNew);
+    virtual void ExpandRangeByJoins(CRect& rcRange);
+    virtual void AddSelectionRange(const CRect& rcRange);
+
+    bool SelectItemByMode(const CPoint& ptItem, bool bReplace, bool bExtendLast, bool bRepaint);
+    bool IsSelectionEmpty() { return GetSelectionRangeCount() == 0; }
+    int FindFirstSelectedRow(int nColumn) { return FindNextSelectedItem(false, true, nColumn, -1); }
+    int FindNextSelectedRow(int nColumn, int nRow) { return FindNextSelectedItem(false, true, nColumn, nRow); }
+    // Clears the focus: (-1, -1), nothing scrolled or selected.
+    void SetFocusedCellDefault(bool bRedraw);
+
+    // Empties the cached scroll-area rectangle, then lays out the bars.
+    void RecalcScrollLayout();
+    // Forgets the summed extents of the scrolling items kept for pixel
+    // scrolling. Counts, frozen counts, default extents and the style do it
+    // themselves; a derived grid whose item extents change calls it.
+    void InvalidateExtentCache();
+    // The area rectangle of the last layout.
+    const CRect& GetAreaRect(int nArea) const { return m_arrAreaRects[nArea]; }
+    // The active in-place editor window, or null.
+    virtual HWND GetActiveEditorHwnd();
+    DWORD GetEnabledCommands() const { return m_dwEnabledCommands; }
+
+    bool IsHighlightOption8() const { return (GetItemWndStyleEx() & 0x0100) != 0; }
+    bool IsHighlightOption9() const { return (GetItemWndStyleEx() & 0x0200) != 0; }
+    bool IsHighlightOption10() const { return (GetItemWndStyleEx() & 0x0400) != 0; }
+    bool IsHighlightOption11() const { return (GetItemWndStyleEx() & 0x0800) != 0; }
+    bool IsHighlightOption12() const { return (GetItemWndStyleEx() & 0x1000) != 0; }
+    bool IsHighlightOption13() const { return (GetItemWndStyleEx() & 0x2000) != 0; }
+    bool IsHighlightOption14() const { return (GetItemWndStyleEx() & 0x4000) != 0; }
+    bool IsHighlightOption15() const { return (GetItemWndStyleEx() & 0x8000) != 0; }
+
+    // The header selection cursor of an outer area (0 top, 1 bottom, 2 left,
+    // 3 right), loaded on first use.
+    HCURSOR GetHeaderSelectCursor(int nArea);
+
+    // ---- data ------------------------------------------------------------------
+    int m_nFocusOnClick = 1;
+    int m_nModeAfterVirtualH = 2;
+    int m_nModeAfterVirtualV = 2;
+    CRect m_rcResizeMargins{3, 3, 3, 3};
+    HCURSOR m_hCursorArrow = nullptr;
+    HCURSOR m_hCursorResizeColumn = nullptr;
+    HCURSOR m_hCursorResizeRow = nullptr;
+    HCURSOR m_hCursorResizeColumnZero = nullptr;
+    HCURSOR m_hCursorResizeRowZero = nullptr;
+    // Top, bottom, left and right outer areas.
+    HCURSOR m_arrHeaderSelectCursors[4] = {};
+    HCURSOR m_arrCellPartCursors[9] = {};
+    UINT m_nTimerIdHover = 654;
+    UINT m_nTimerIdTip = 653;
+    UINT m_nTimerIdExpand = 652;
+    UINT m_nTimerIdButtonRepeat = 651;
+    int m_nContentExpandParam = 3;
+    int m_nCellTipStyle = 6;
+    int m_nHotTrackTipStyle = 6;
+    DWORD m_dwNotifyFlags = 0;
+
+protected:
+    void PreSubclassWindow() override;
+    void PostNcDestroy() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The sum of the default or per-item extents of items [nFrom, nFrom + n).
+    int SumColumnExtents(int nFrom, int nCount);
+    int SumRowExtents(int nFrom, int nCount);
+    // The summed extents of the scrolling items before item nItem (counted
+    // from the near frozen count) in pixel mode with per-item extents, from
+    // a cache of running sums; false when the item is outside them.
+    bool GetCachedExtentBefore(bool bHorz, int nItem, long long& nSum);
+    // The work of EnsureColumnVisible and EnsureRowVisible.
+    bool EnsureItemVisible(bool bHorz, int nItem, bool bRedraw);
+    bool InsertItems(bool bHorz, int nPosition, int nCount, bool bRedraw);
+    int RemoveItems(bool bHorz, int nFirst, int nCount, bool bRedraw);
+    int SetInnerCount(bool bHorz, int nCount, bool bRedraw);
+    int SetOuterCount(int& nStored, int nCount, bool bRedraw);
+    int SetFrozenCount(LONG& nStored, int nCount, bool bRedraw);
+    void OnCancelModeMessage();
+
+    // Left columns, top rows, right columns, bottom rows.
+    CRect m_rcFrozen{0, 0, 0, 0};
+    int m_nInnerColumns = 0;
+    int m_nInnerRows = 0;
+    int m_nOuterTop = 0;
+    int m_nOuterLeft = 0;
+    int m_nOuterBottom = 0;
+    int m_nOuterRight = 0;
+    int m_nDefaultColumnWidth = 64;
+    int m_nDefaultRowHeight = 20;
+    CRect m_arrAreaRects[AR_COUNT];
+    CRect m_rcClientCache{0, 0, 0, 0};
+    CPoint m_ptFocus{-1, -1};
+    CPoint m_ptResizeOffset{0, 0};
+    CArray<CRect, const CRect&> m_arrSelection;
+    CMap<int, int, int, int> m_mapOuterLeftWidths{10};
+    CMap<int, int, int, int> m_mapOuterRightWidths{10};
+    CMap<int, int, int, int> m_mapOuterTopHeights{10};
+    CMap<int, int, int, int> m_mapOuterBottomHeights{10};
+    int m_nTrackingMode = 0;
+    int m_nResizeMin = 0;
+    int m_nResizeMax = 0;
+    int m_nResizeExtent = 0;
+    int m_nEditingState = 0;
+    CPoint m_ptLastMouse{-32767, -32767};
+    DWORD m_dwEnabledCommands = 0;
+    int m_nColumnVisibilityLock = 0;
+    int m_nRowVisibilityLock = 0;
+    HWND m_hWndInplaceEditor = nullptr;
+    bool m_bCancelModeEntered = false;
+    // Running sums of the scrolling columns' and rows' extents (entry i: the
+    // items before the i-th scrolling one), valid while the flags are set.
+    std::vector<long long> m_vecColumnSums;
+    std::vector<long long> m_vecRowSums;
+    bool m_bColumnSumsValid = false;
+    bool m_bRowSumsValid = false;
+};
