@@ -258,13 +258,17 @@ TEST_F(FrameRibbonTest, ThePageFitsEachWidthAndTheSmallOnlyButtonsStaySmall)
             bAllCollapsed = bAllCollapsed && pGroup->IsCollapsed();
         }
         if (!bAllCollapsed)
+        {
             EXPECT_LE(nRight, rcRibbon.right);
+        }
         EXPECT_EQ(nWidth <= 250, bAllCollapsed);
         for (const UINT nCmdID : {ID_UNLOCK_BID, ID_CANCEL_LOT})
         {
             auto* pButton = dynamic_cast<CExtRibbonButton*>(FindShownButton(Ribbon(), nCmdID));
             if (pButton != nullptr)
+            {
                 EXPECT_NE(2, pButton->GetRibbonSize()) << nCmdID;
+            }
         }
     }
 }
@@ -273,20 +277,20 @@ namespace {
 
 // The tip windows of this thread that are shown: the toolkit's tips and
 // the platform's tool-tip control.
+BOOL CALLBACK CollectShownTip(HWND hWnd, LPARAM lParam)
+{
+    char szClass[128] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    const std::string sClass(szClass);
+    if (::IsWindowVisible(hWnd) && (sClass.find("Tip") != std::string::npos || sClass == TOOLTIPS_CLASSA))
+        reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(sClass);
+    return TRUE;
+}
+
 std::vector<std::string> ShownTips()
 {
     std::vector<std::string> tips;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            char szClass[128] = {};
-            ::GetClassNameA(hWnd, szClass, sizeof szClass);
-            const std::string sClass(szClass);
-            if (::IsWindowVisible(hWnd) && (sClass.find("Tip") != std::string::npos || sClass == TOOLTIPS_CLASSA))
-                reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(sClass);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tips));
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectShownTip, reinterpret_cast<LPARAM>(&tips));
     return tips;
 }
 

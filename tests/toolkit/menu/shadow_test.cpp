@@ -81,7 +81,9 @@ TEST(ShadowCtrl, LayeredShadowGeometryAndAlpha)
     EXPECT_EQ(CExtShadowCtrl::DisplayBlendsLayeredWindows(), popup.UsesLayeredShadow());
     EXPECT_NE(popup.UsesLayeredShadow(), popup.UsesPaintedShadow());
     if (popup.UsesLayeredShadow())
+    {
         EXPECT_EQ(0, popup.GetShadowSize());
+    }
 
     ASSERT_TRUE(shadow.Create(popup.m_hWnd, 4));
     CRect rcShadow;

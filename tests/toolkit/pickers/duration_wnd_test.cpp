@@ -495,8 +495,8 @@ TEST_F(DurationTest, TheSelectedFieldIsHighlightedByFocusAndStyle)
             m_wnd.SetFocus();
         else
             m_parent.SetFocus();
-        m_wnd.ModifyDurationStyle(c.bKeepStyle ? CExtDurationWnd::DURATION_STYLE_KEEP_SELECTION : 0,
-                                  c.bKeepStyle ? 0 : CExtDurationWnd::DURATION_STYLE_KEEP_SELECTION);
+        const DWORD dwKeep = CExtDurationWnd::DURATION_STYLE_KEEP_SELECTION;
+        m_wnd.ModifyDurationStyle(c.bKeepStyle ? dwKeep : 0, c.bKeepStyle ? 0 : dwKeep);
         test_support::PixelCapture cap;
         print(cap);
         if (c.clr == CLR_INVALID)
