@@ -94,6 +94,8 @@ std::vector<ButtonThemePage> PagesOfEveryForm(const char* pszFilePrefix, const c
 const std::vector<ButtonThemePage>& ButtonThemePages();
 // The same forms for the pages of docking (gallery_docking.cpp).
 const std::vector<ButtonThemePage>& DockingThemePages();
+// The same forms for the pages of a whole main window (gallery_window.cpp).
+const std::vector<ButtonThemePage>& WindowThemePages();
 // The same forms for the pages of edit and combo-box frames
 // (gallery_frames.cpp).
 const std::vector<ButtonThemePage>& FrameThemePages();
@@ -259,6 +261,11 @@ public:
     // and a floating mini frame active and inactive, real windows taken from
     // the screen (gallery_docking.cpp).
     bool DrawDocking(const ButtonThemePage& form);
+    // A whole main window in the theme form: a skinned MDI frame with a
+    // ribbon, two docked bars with captions, the MDI tab strip over three
+    // children holding lists of lots, and a status bar; real windows taken
+    // from the screen (gallery_window.cpp).
+    bool DrawMainWindow(const ButtonThemePage& form);
     // A frame with docked tool bars: every button state, drop-down buttons
     // with large icons, a vertical bar with rotated texts; real windows taken
     // from the screen (gallery_tool_bars.cpp).
