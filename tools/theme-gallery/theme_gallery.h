@@ -223,8 +223,9 @@ public:
     // Spins, sliders, cell buttons, group boxes, the size gripper, date-picker
     // parts and the undo caption (gallery_small_controls.cpp).
     bool DrawSmallControls(const ButtonThemePage& page);
-    // Grippers, captions, frames, borders, chevrons, scroll arrows and
-    // shortcut items (gallery_bars.cpp).
+    // Grippers, captions (those of docked bars from real bars docked in a
+    // frame, taken from the screen), frames, borders, chevrons, scroll
+    // arrows and shortcut items (gallery_bars.cpp).
     bool DrawBars(const ButtonThemePage& page);
     // A menu with every kind of item in each theme form (base, XP, Office
     // 2003, Luna-Blue in an ordinary and a ribbon-style menu), each item
@@ -327,8 +328,8 @@ private:
 // the number of pages that could not be written (0 or 1).
 int WriteDrawnPage(const std::string& strPath, bool (*pfnDraw)(const std::string&));
 
-// Pages of the tab strips, strip buttons and header controls
-// (gallery_tabs.cpp), written into the folder (ending in a separator); the
+// Pages of real tab strips printed through WM_PRINT, strip buttons on an
+// empty real strip and header controls (gallery_tabs.cpp), written into the folder (ending in a separator); the
 // number of pages that could not be written.
 int WriteTabPages(const std::string& strFolder);
 // The pages of the month calendar and of the popup controls
