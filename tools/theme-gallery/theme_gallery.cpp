@@ -2,6 +2,8 @@
 
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/resizable_dialog.h"
 #include "tools/png/png_writer.h"
 
 #include <deque>
@@ -1524,36 +1526,42 @@ const int kRowLabelWidth = 84;
 class CGalleryOwner : public CObject
 {};
 
+// A push-button sample: a real button, put in its state after creation.
 struct PushState
 {
     const char* pszLabel;
-    void (*setUp)(CExtPaintManager::PushButtonPaintData&);
+    void (*setUp)(CExtButton&);
 };
 
 const PushState kPushStates[] = {
-    {"normal", [](CExtPaintManager::PushButtonPaintData&) {}},
-    {"hover", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bHover = true; }},
-    {"pressed",
-     [](CExtPaintManager::PushButtonPaintData& d) {
-         d.m_bHover = true;
-         d.m_bPushed = true;
-     }},
-    {"default", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bDefaultButton = true; }},
-    {"disabled", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bEnabled = false; }},
-    {"checked", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bChecked = true; }},
+    {"normal", [](CExtButton&) {}},
+    {"hover", [](CExtButton& b) { b.m_nStateFlags |= CExtButton::STATE_HOVER; }},
+    {"pressed", [](CExtButton& b) { b.m_nStateFlags |= CExtButton::STATE_HOVER | CExtButton::STATE_PRESSED; }},
+    {"default", [](CExtButton& b) { b.m_bDefaultButton = true; }},
+    {"disabled", [](CExtButton& b) { b.EnableWindow(FALSE); }},
+    {"checked", [](CExtButton& b) { b.m_nCheck = 1; }},
     {"split",
-     [](CExtPaintManager::PushButtonPaintData& d) {
-         d.m_bDropDown = true;
-         d.m_bSplitDropDown = true;
+     [](CExtButton& b) {
+         b.m_menu.CreatePopupMenu();
+         b.m_menu.AppendMenu(MF_STRING, 1, "Item");
+         b.m_nStateFlags |= CExtButton::STATE_SPLIT;
      }},
-    {"split, arrow hover",
-     [](CExtPaintManager::PushButtonPaintData& d) {
-         d.m_bDropDown = true;
-         d.m_bSplitDropDown = true;
-         d.m_bHover = true;
-         d.m_bDropDownPartHover = true;
+    {"split, arrow pressed",
+     [](CExtButton& b) {
+         b.m_menu.CreatePopupMenu();
+         b.m_menu.AppendMenu(MF_STRING, 1, "Item");
+         b.m_nStateFlags |= CExtButton::STATE_SPLIT | CExtButton::STATE_HOVER | CExtButton::STATE_PRESSED;
+         b.m_nPartAtPress = 2;
      }},
-    {"with icon", [](CExtPaintManager::PushButtonPaintData&) {}},
+    {"with icon", [](CExtButton& b) { b.m_icon.CreateCheckMarkGlyph(g_PaintManager.GetPM()); }},
+};
+
+// A dialog made from a template in memory, the parent the push buttons stand
+// in.
+struct GalleryDialogTemplate
+{
+    DLGTEMPLATE dlg;
+    WORD wMenu, wClass, wTitle;
 };
 
 } // namespace
@@ -1582,25 +1590,31 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
     canvas.Text(kMargin, yBoxTitle, "Check boxes and radio buttons (rows: box state; columns: interaction)");
 
     CDC& dc = canvas.DC();
-    // Push buttons, each with its label above it.
-    CExtCmdIcon icon;
-    icon.CreateCheckMarkGlyph(pPM);
+    // Push buttons, each with its label above it: real buttons in a dialog,
+    // each printed through WM_PRINT.
+    GalleryDialogTemplate tmpl = {};
+    tmpl.dlg.style = WS_POPUP | DS_SETFONT;
+    tmpl.dlg.cx = 400;
+    tmpl.dlg.cy = 100;
+    CExtResizableDialog dialog;
+    if (!dialog.CreateIndirect(&tmpl.dlg, nullptr))
+        return false;
     for (int i = 0; i < nPushCount; ++i)
     {
         const int x = kMargin + i * kButtonStep;
         const RECT rc = {x, yPush, x + kButtonWidth, yPush + kButtonHeight};
         canvas.SelectFont(PageCanvas::Font::Normal);
         PlaceLabelled(canvas, rc, kPushStates[i].pszLabel, std::string("push: ") + kPushStates[i].pszLabel);
-        CExtPaintManager::PushButtonPaintData data(nullptr, true, rc, "Botão", nullptr, false, false, false, false,
-                                                   true, true, false, false, 1 | 8);
-        kPushStates[i].setUp(data);
-        if (i == nPushCount - 1)
-        {
-            data.m_pIcon = &icon;
-            data.m_nIconAlign = 0 | 8;
-        }
-        pPM->PaintPushButtonPart(dc, data);
+        CExtButton button;
+        if (!button.Create("Botão", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, kButtonWidth, kButtonHeight),
+                           &dialog, 1000 + static_cast<UINT>(i)))
+            continue;
+        button.SetFont(CFont::FromHandle(static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle())));
+        kPushStates[i].setUp(button);
+        PrintWindowInto(canvas, button.m_hWnd, x, yPush, PRF_CLIENT | PRF_ERASEBKGND);
+        button.DestroyWindow();
     }
+    dialog.DestroyWindow();
 
     // Check boxes at the left, radio buttons at the right: one row per box
     // state, one column per interaction.
