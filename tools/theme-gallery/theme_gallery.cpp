@@ -3,6 +3,8 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/frame/button.h"
+#include "toolkit/frame/check_box.h"
+#include "toolkit/frame/radio_button.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "tools/png/png_writer.h"
 
@@ -1521,11 +1523,6 @@ const int kBoxHeight = 22;
 const int kBoxStep = kBoxWidth + 10;
 const int kRowLabelWidth = 84;
 
-// The owner the check and radio painters need; neither a window nor a bar
-// button.
-class CGalleryOwner : public CObject
-{};
-
 // A push-button sample: a real button, put in its state after creation.
 struct PushState
 {
@@ -1570,7 +1567,6 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
 {
     if (!BeginPage(page.pThemeClass))
         return false;
-    CExtPaintManager* pPM = g_PaintManager.GetPM();
 
     const int nPushCount = static_cast<int>(std::size(kPushStates));
     const int cxPage =
@@ -1589,7 +1585,6 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
     canvas.Text(kMargin, yPushTitle, "Push buttons");
     canvas.Text(kMargin, yBoxTitle, "Check boxes and radio buttons (rows: box state; columns: interaction)");
 
-    CDC& dc = canvas.DC();
     // Push buttons, each with its label above it: real buttons in a dialog,
     // each printed through WM_PRINT.
     GalleryDialogTemplate tmpl = {};
@@ -1614,13 +1609,11 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
         PrintWindowInto(canvas, button.m_hWnd, x, yPush, PRF_CLIENT | PRF_ERASEBKGND);
         button.DestroyWindow();
     }
-    dialog.DestroyWindow();
 
     // Check boxes at the left, radio buttons at the right: one row per box
     // state, one column per interaction.
     static const char* const kBoxStates[] = {"unchecked", "checked", "indeterminate"};
     static const char* const kInteractions[] = {"normal", "hover", "pressed", "disabled"};
-    CGalleryOwner owner;
     for (int nKind = 0; nKind < 2; ++nKind)
     {
         const bool bRadio = nKind == 1;
@@ -1637,20 +1630,29 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
             {
                 const int x = x0 + kRowLabelWidth + c * kBoxStep;
                 const RECT rc = {x, y, x + kBoxWidth, y + kBoxHeight};
-                // 0 unchecked, 1 checked, 2 indeterminate; +3 pressed, +6
-                // hovered, +9 disabled.
-                static const int kStateOffsets[] = {0, 6, 3, 9};
-                CExtPaintManager::CheckRadioPaintData data(&owner, r + kStateOffsets[c], false, false, rc,
-                                                           bRadio ? "Opção" : "Marcar", c == 1, c == 2, c != 3, false,
-                                                           8, nullptr, false);
-                if (bRadio)
-                    pPM->PaintRadioButton(dc, data);
-                else
-                    pPM->PaintCheckButton(dc, data);
+                // Real check boxes and radio buttons in the dialog, printed
+                // through WM_PRINT.
+                std::unique_ptr<CExtCheckBox> pBox(bRadio ? new CExtRadioButton : new CExtCheckBox);
+                const DWORD dwStyle = bRadio ? BS_AUTORADIOBUTTON : BS_AUTO3STATE;
+                if (pBox->Create(bRadio ? "Opção" : "Marcar", WS_CHILD | WS_VISIBLE | dwStyle,
+                                 CRect(0, 0, kBoxWidth, kBoxHeight), &dialog, 2000))
+                {
+                    pBox->SetFont(CFont::FromHandle(static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle())));
+                    pBox->m_nCheck = r;
+                    if (c == 1 || c == 2)
+                        pBox->m_nStateFlags |= CExtButton::STATE_HOVER;
+                    if (c == 2)
+                        pBox->m_nStateFlags |= CExtButton::STATE_PRESSED;
+                    if (c == 3)
+                        pBox->EnableWindow(FALSE);
+                    PrintWindowInto(canvas, pBox->m_hWnd, x, y, PRF_CLIENT | PRF_ERASEBKGND);
+                    pBox->DestroyWindow();
+                }
                 Place(Format("%s: %s %s", bRadio ? "radio" : "check", kBoxStates[r], kInteractions[c]), rc);
             }
         }
     }
+    dialog.DestroyWindow();
     EndPage(canvas);
     return true;
 }

@@ -209,9 +209,9 @@ public:
     };
 
     // Installs the page's theme as the current one (g_PaintManager) and
-    // prints every push-button state (real buttons in a dialog, through
-    // WM_PRINT), then paints every check-box and radio-button state, each
-    // labelled; false when the theme could not be installed or
+    // prints every push-button state, then every check-box and
+    // radio-button state (real controls in a dialog, through WM_PRINT),
+    // each labelled; false when the theme could not be installed or
     // the page could not be made. The other painter pages do the same for
     // their controls.
     bool DrawButtons(const ButtonThemePage& page);
