@@ -243,6 +243,11 @@ bool GalleryPage::DrawMainWindow(const ButtonThemePage& form)
         PumpWindowMessages();
         pFrame->SetForegroundWindow();
         pFrame->SendMessage(WM_NCACTIVATE, TRUE);
+        // The focus in the active child's list: its selected row shows in
+        // the selection colours.
+        const HWND hActive = pActive != nullptr ? pActive->m_hWnd : nullptr;
+        if (auto* pChild = dynamic_cast<CGalleryLotsChild*>(CWnd::FromHandlePermanent(hActive)))
+            pChild->m_wndList.SetFocus();
     }
     const auto tearDown = [&]() {
         if (pFrame->m_wndRibbon.GetSafeHwnd() != nullptr)
