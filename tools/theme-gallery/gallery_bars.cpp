@@ -1,8 +1,8 @@
 // The bar pages of the theme gallery: for one theme form, its grippers and
 // bar captions, docking frames, bar borders and status panes, chevrons,
 // scroll arrow buttons, shortcut items and the tool-bar row band, each
-// labelled. The captions of docked bars come from real bars docked in a
-// frame, taken from the screen.
+// labelled. The bar captions come from real bars docked in a frame and
+// floating in a mini frame, taken from the screen.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/docking/bars/control_bar.h"
@@ -27,7 +27,8 @@ enum class RealCaption
     None,
     Active,
     Inactive,
-    Top
+    Top,
+    Floating
 };
 
 struct BarSample
@@ -60,10 +61,7 @@ std::vector<BarSample> BarSamples()
                        }});
     samples.push_back({"caption, active (docked bar)", nullptr, RealCaption::Active});
     samples.push_back({"caption, inactive (docked bar)", nullptr, RealCaption::Inactive});
-    samples.push_back({"caption, floating", [](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
-                           Data data = CaptionAt({rc.left, rc.top, rc.right, rc.top + 20}, true, true, false, false);
-                           pm.PaintGripper(dc, data);
-                       }});
+    samples.push_back({"caption, floating (active)", nullptr, RealCaption::Floating});
     samples.push_back({"caption, bar docked at the top", nullptr, RealCaption::Top});
     auto frame = [](bool bFloating, bool bResizable) {
         return [=](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
@@ -130,12 +128,14 @@ std::vector<BarSample> BarSamples()
     return samples;
 }
 
-// A frame with two real docked bars, one at the left and one at the top.
+// A frame with two real docked bars, one at the left and one at the top, and
+// a bar floating in its mini frame beside it.
 struct CaptionFrame
 {
     CFrameWnd* pFrame = nullptr;
     CExtControlBar* pSide = nullptr;
     CExtControlBar* pTop = nullptr;
+    CExtControlBar* pFloating = nullptr;
 };
 
 CExtControlBar* MakeCaptionBar(CFrameWnd* pFrame, LPCTSTR lpszText, UINT nID)
@@ -171,14 +171,19 @@ bool MakeCaptionFrame(CaptionFrame& frame)
         return false;
     frame.pTop->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, frame.pFrame, true);
     frame.pSide->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, frame.pFrame, true);
+    frame.pFloating = MakeCaptionBar(frame.pFrame, "Lista de Lances", 6703);
+    if (frame.pFloating == nullptr)
+        return false;
+    frame.pFloating->m_sizeFloated = CSize(kCellWidth, kCellHeight);
+    frame.pFrame->FloatControlBar(frame.pFloating, CPoint(560, 40));
     frame.pFrame->RecalcLayout();
     return true;
 }
 
-// The top-left corner of a bar as the screen shows it, into rc.
+// The top-left corner of a window as the screen shows it, into rc.
 void CaptureBarCorner(PageCanvas& canvas, CWnd& bar, const RECT& rc)
 {
-    ::RedrawWindow(bar.GetParentFrame()->m_hWnd, nullptr, nullptr,
+    ::RedrawWindow(::GetAncestor(bar.m_hWnd, GA_ROOT), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -228,13 +233,23 @@ bool GalleryPage::DrawBars(const ButtonThemePage& page)
         else if (bFrame)
         {
             // Active: the focus in the bar; inactive: in the frame.
-            if (samples[i].real == RealCaption::Active)
+            const RealCaption real = samples[i].real;
+            if (real == RealCaption::Active)
                 frame.pSide->SetFocus();
+            else if (real == RealCaption::Floating)
+                frame.pFloating->SetFocus();
             else
                 frame.pFrame->SetFocus();
             // The bars take the focus state in their idle update.
             frame.pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-            CaptureBarCorner(canvas, samples[i].real == RealCaption::Top ? *frame.pTop : *frame.pSide, rc);
+            CFrameWnd* pMini = frame.pFloating->GetParentFrame();
+            if (real == RealCaption::Floating && pMini != nullptr)
+            {
+                pMini->SendMessage(WM_NCACTIVATE, TRUE);
+                CaptureBarCorner(canvas, *pMini, rc);
+            }
+            else
+                CaptureBarCorner(canvas, real == RealCaption::Top ? *frame.pTop : *frame.pSide, rc);
         }
         canvas.SelectFont(PageCanvas::Font::Normal);
         ::SetBkMode(canvas.Hdc(), TRANSPARENT);

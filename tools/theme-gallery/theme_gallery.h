@@ -224,8 +224,8 @@ public:
     // Spins, sliders, cell buttons, group boxes, the size gripper, date-picker
     // parts and the undo caption (gallery_small_controls.cpp).
     bool DrawSmallControls(const ButtonThemePage& page);
-    // Grippers, captions (those of docked bars from real bars docked in a
-    // frame, taken from the screen), frames, borders, chevrons, scroll
+    // Grippers, captions (from real bars docked in a frame and floating in
+    // a mini frame, taken from the screen), frames, borders, chevrons, scroll
     // arrows and shortcut items (gallery_bars.cpp).
     bool DrawBars(const ButtonThemePage& page);
     // A menu with every kind of item in each theme form (base, XP, Office
