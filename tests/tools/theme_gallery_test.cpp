@@ -158,6 +158,22 @@ TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
     EXPECT_EQ(g_PaintManager->GetColor(1000), base.GetPixel(normal.rcControl.left + 6, normal.rcControl.top + 15));
 }
 
+// The main-window page is made of real windows (frame, ribbon, docked bars,
+// MDI tab strip and children, status bar): each theme form gets one, and the
+// frame taken from the screen fills its labelled place, not the page's white.
+TEST(ThemeGallery, MainWindowPageIsTakenFromRealWindows)
+{
+    ASSERT_EQ(16u, WindowThemePages().size());
+    GalleryPage page;
+    ASSERT_TRUE(page.DrawMainWindow(WindowThemePages()[3])) << WindowThemePages()[3].pszFileName;
+    ASSERT_EQ(1u, page.Controls().size());
+    const GalleryPage::PlacedControl& frame = page.Controls().front();
+    EXPECT_EQ("main window", frame.strLabel);
+    EXPECT_EQ(900, frame.rcControl.right - frame.rcControl.left);
+    // Below the caption and the ribbon, at the left: the docked bar, not white.
+    EXPECT_NE(RGB(255, 255, 255), page.GetPixel(frame.rcControl.left + 40, frame.rcControl.top + 400));
+}
+
 TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
 {
     ASSERT_EQ(16u, SmallControlPages().size());

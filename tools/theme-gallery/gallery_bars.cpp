@@ -1,8 +1,11 @@
 // The bar pages of the theme gallery: for one theme form, its grippers and
 // bar captions, docking frames, bar borders and status panes, chevrons,
 // scroll arrow buttons, shortcut items and the tool-bar row band, each
-// labelled.
+// labelled. The bar captions come from real bars docked in a frame and
+// floating in a mini frame, taken from the screen.
 #include "tools/theme-gallery/theme_gallery.h"
+
+#include "toolkit/docking/bars/control_bar.h"
 
 #include <functional>
 
@@ -18,10 +21,21 @@ const int kColumns = 6;
 
 using BarCell = std::function<void(CExtPaintManager&, CDC&, const RECT&)>;
 
+// Which real docked bar a sample is taken from (none: painted).
+enum class RealCaption
+{
+    None,
+    Active,
+    Inactive,
+    Top,
+    Floating
+};
+
 struct BarSample
 {
     const char* pszLabel;
     BarCell paint;
+    RealCaption real = RealCaption::None;
 };
 
 CExtPaintManager::BarCaptionPaintData CaptionAt(const RECT& rc, bool bActive, bool bFloating, bool bHorz,
@@ -45,22 +59,10 @@ std::vector<BarSample> BarSamples()
                            Data data = CaptionAt({rc.left, rc.top, rc.right, rc.top + 12}, false, false, false, false);
                            pm.PaintGripper(dc, data);
                        }});
-    samples.push_back({"caption, active", [](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
-                           Data data = CaptionAt({rc.left, rc.top, rc.right, rc.top + 20}, true, false, false, true);
-                           pm.PaintGripper(dc, data);
-                       }});
-    samples.push_back({"caption, inactive", [](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
-                           Data data = CaptionAt({rc.left, rc.top, rc.right, rc.top + 20}, false, false, false, true);
-                           pm.PaintGripper(dc, data);
-                       }});
-    samples.push_back({"caption, floating", [](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
-                           Data data = CaptionAt({rc.left, rc.top, rc.right, rc.top + 20}, true, true, false, false);
-                           pm.PaintGripper(dc, data);
-                       }});
-    samples.push_back({"caption, side", [](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
-                           Data data = CaptionAt({rc.left, rc.top, rc.left + 20, rc.bottom}, true, false, true, true);
-                           pm.PaintGripper(dc, data);
-                       }});
+    samples.push_back({"caption, active (docked bar)", nullptr, RealCaption::Active});
+    samples.push_back({"caption, inactive (docked bar)", nullptr, RealCaption::Inactive});
+    samples.push_back({"caption, floating (active)", nullptr, RealCaption::Floating});
+    samples.push_back({"caption, bar docked at the top", nullptr, RealCaption::Top});
     auto frame = [](bool bFloating, bool bResizable) {
         return [=](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
             RECT rcClient = rc;
@@ -126,6 +128,77 @@ std::vector<BarSample> BarSamples()
     return samples;
 }
 
+// A frame with two real docked bars, one at the left and one at the top, and
+// a bar floating in its mini frame beside it.
+struct CaptionFrame
+{
+    CFrameWnd* pFrame = nullptr;
+    CExtControlBar* pSide = nullptr;
+    CExtControlBar* pTop = nullptr;
+    CExtControlBar* pFloating = nullptr;
+};
+
+CExtControlBar* MakeCaptionBar(CFrameWnd* pFrame, LPCTSTR lpszText, UINT nID)
+{
+    auto* pBar = new CExtControlBar;
+    pBar->m_bAutoDelete = TRUE;
+    pBar->m_sizeDockedV = CSize(kCellWidth, 200);
+    pBar->m_sizeDockedH = CSize(300, kCellHeight);
+    if (!pBar->CreateBar(lpszText, pFrame, nID, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC))
+    {
+        delete pBar;
+        return nullptr;
+    }
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    return pBar;
+}
+
+bool MakeCaptionFrame(CaptionFrame& frame)
+{
+    frame.pFrame = new CFrameWnd;
+    if (!frame.pFrame->Create(nullptr, "Barras", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN,
+                              CRect(0, 0, 480, 320)))
+    {
+        frame.pFrame = nullptr;
+        return false;
+    }
+    frame.pFrame->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (!CExtControlBar::SetupFrameDocking(frame.pFrame, CBRS_ALIGN_ANY, true))
+        return false;
+    frame.pSide = MakeCaptionBar(frame.pFrame, "Lista de Lances", 6701);
+    frame.pTop = MakeCaptionBar(frame.pFrame, "Lances", 6702);
+    if (frame.pSide == nullptr || frame.pTop == nullptr)
+        return false;
+    frame.pTop->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, frame.pFrame, true);
+    frame.pSide->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, frame.pFrame, true);
+    frame.pFloating = MakeCaptionBar(frame.pFrame, "Lista de Lances", 6703);
+    if (frame.pFloating == nullptr)
+        return false;
+    frame.pFloating->m_sizeFloated = CSize(kCellWidth, kCellHeight);
+    frame.pFrame->FloatControlBar(frame.pFloating, CPoint(560, 40));
+    frame.pFrame->RecalcLayout();
+    return true;
+}
+
+// The top-left corner of a window as the screen shows it, into rc.
+void CaptureBarCorner(PageCanvas& canvas, CWnd& bar, const RECT& rc)
+{
+    ::RedrawWindow(::GetAncestor(bar.m_hWnd, GA_ROOT), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    CRect rcBar;
+    bar.GetWindowRect(&rcBar);
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(canvas.Hdc(), rc.left, rc.top, std::min<int>(rc.right - rc.left, rcBar.Width()),
+             std::min<int>(rc.bottom - rc.top, rcBar.Height()), hScreen, rcBar.left, rcBar.top, SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
 } // namespace
 
 bool GalleryPage::DrawBars(const ButtonThemePage& page)
@@ -144,6 +217,8 @@ bool GalleryPage::DrawBars(const ButtonThemePage& page)
         return false;
     canvas.Text(kBarMargin, kBarMargin, Format("%s: bars (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
 
+    CaptionFrame frame;
+    const bool bFrame = MakeCaptionFrame(frame);
     CDC& dc = canvas.DC();
     for (size_t i = 0; i < samples.size(); ++i)
     {
@@ -153,12 +228,36 @@ bool GalleryPage::DrawBars(const ButtonThemePage& page)
         const int y = yFirst + nRow * (kCellHeight + 2 * kBarLine);
         const RECT rc = {x, y + kBarLine + 2, x + kCellWidth, y + kBarLine + 2 + kCellHeight};
         PlaceLabelled(canvas, rc, samples[i].pszLabel, std::string("bar: ") + samples[i].pszLabel);
-        samples[i].paint(*pPM, dc, rc);
+        if (samples[i].real == RealCaption::None)
+            samples[i].paint(*pPM, dc, rc);
+        else if (bFrame)
+        {
+            // Active: the focus in the bar; inactive: in the frame.
+            const RealCaption real = samples[i].real;
+            if (real == RealCaption::Active)
+                frame.pSide->SetFocus();
+            else if (real == RealCaption::Floating)
+                frame.pFloating->SetFocus();
+            else
+                frame.pFrame->SetFocus();
+            // The bars take the focus state in their idle update.
+            frame.pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            CFrameWnd* pMini = frame.pFloating->GetParentFrame();
+            if (real == RealCaption::Floating && pMini != nullptr)
+            {
+                pMini->SendMessage(WM_NCACTIVATE, TRUE);
+                CaptureBarCorner(canvas, *pMini, rc);
+            }
+            else
+                CaptureBarCorner(canvas, real == RealCaption::Top ? *frame.pTop : *frame.pSide, rc);
+        }
         canvas.SelectFont(PageCanvas::Font::Normal);
         ::SetBkMode(canvas.Hdc(), TRANSPARENT);
     }
+    if (frame.pFrame != nullptr)
+        frame.pFrame->DestroyWindow();
     EndPage(canvas);
-    return true;
+    return bFrame;
 }
 
 } // namespace theme_gallery

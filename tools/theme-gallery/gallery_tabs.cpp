@@ -1,7 +1,7 @@
 // Gallery pages of the tab and header painters: one page per theme form
-// (base, XP, Office 2003, Luna-Blue) with a tab strip on each of the four
-// sides (a normal, a hovered, the selected and a disabled item, the band to
-// the pages and the strip's buttons), the strip buttons in every state, and
+// with a real tab strip (CExtTabWnd printed through WM_PRINT) on each of the
+// four sides (a normal, a hovered, the selected and a disabled item, and the
+// strip's buttons), the strip buttons in every state, and
 // a header control with its item states and sort arrows. Each sample is
 // labelled.
 #include "tools/theme-gallery/theme_gallery.h"
@@ -9,7 +9,7 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "toolkit/theme/core/tab_services.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "tools/png/png_writer.h"
 
 #include <cstdio>
@@ -83,106 +83,74 @@ private:
     CDC m_dc;
 };
 
-// The strip the painters ask: item 1 hovered, item 3 disabled.
-class CGalleryTabStrip : public CObject, public CExtTabWndThemeServices
+// A real strip whose item 1 paints as the one under the mouse.
+class CGalleryHoverStrip : public CExtTabWnd
 {
 public:
-    int GetTabItemCount() override { return 4; }
-    int GetTabItemIndex(const void*) override { return -1; }
-    bool IsTabItemEnabled(int nIndex) override { return nIndex != 3; }
-    CExtCmdIcon* GetTabItemCloseButtonIcon(int) override { return nullptr; }
-    int GetTabItemCloseButtonState(int) override { return 4; }
-    RECT GetTabItemCloseButtonRect(int) override { return RECT{0, 0, 0, 0}; }
-    bool GetTabItemFlashColors(int, COLORREF&, COLORREF&) override { return false; }
-    DWORD GetTabWndStyle() override { return 0; }
-    DWORD GetTabWndStyleEx() override { return 0; }
-    DWORD GetTabOrientation() override { return m_dwOrientation; }
-    int GetTabHoverIndex() override { return 1; }
-    int GetTabPushedIndex() override { return -1; }
-    bool HasSelectedTabItem() override { return true; }
-    bool IsMdiTabStrip() override { return false; }
-    bool IsNotebookTabStrip() override { return false; }
-    bool IsTabStripLaidOutInFrame() override { return false; }
-
-    DWORD m_dwOrientation = 0;
+    LONG GetHoverHitCode() const override { return 1; }
 };
 
 const char* const kItemTexts[4] = {"Lotes", "Lances", "Histórico", "Clientes"};
-const int kItemLength = 76;
-const int kItemThickness = 24;
+const int kItemThickness = 30;
 const int kStripLength = 400;
 const int kBoxDepth = 70;
 
-// A strip on one side of a box: the client area with its band, the items
-// (the selected one last) and four buttons at the strip's end.
-void PaintStrip(CExtPaintManager& pm, CDC& dc, const CRect& rcBox, DWORD dwOrientation)
+// A real strip on one side of a box, printed through WM_PRINT: item 1
+// hovered, item 2 selected, item 3 disabled, the list and close buttons at
+// its end.
+void PrintStrip(CWnd& host, CDC& dc, const CRect& rcBox, DWORD dwOrientation)
 {
-    CGalleryTabStrip strip;
-    strip.m_dwOrientation = dwOrientation;
-    const bool bHorz = dwOrientation < 2;
-    const bool bTopLeft = dwOrientation == 0 || dwOrientation == 2;
-    const int nThick = kItemThickness + 2;
-    CRect rcItems(rcBox), rcBand(rcBox);
+    CRect rcStrip(rcBox);
     switch (dwOrientation)
     {
     case 0:
-        rcItems.bottom = rcBox.top + nThick;
-        rcBand.SetRect(rcBox.left, rcItems.bottom, rcBox.right, rcItems.bottom + 4);
+        rcStrip.bottom = rcBox.top + kItemThickness;
         break;
     case 1:
-        rcItems.top = rcBox.bottom - nThick;
-        rcBand.SetRect(rcBox.left, rcItems.top - 4, rcBox.right, rcItems.top);
+        rcStrip.top = rcBox.bottom - kItemThickness;
         break;
     case 2:
-        rcItems.right = rcBox.left + nThick;
-        rcBand.SetRect(rcItems.right, rcBox.top, rcItems.right + 4, rcBox.bottom);
+        rcStrip.right = rcBox.left + kItemThickness;
         break;
     default:
-        rcItems.left = rcBox.right - nThick;
-        rcBand.SetRect(rcItems.left - 4, rcBox.top, rcItems.left, rcBox.bottom);
+        rcStrip.left = rcBox.right - kItemThickness;
         break;
     }
-    pm.PaintTabClientArea(dc, rcBox, rcItems, rcBand, dwOrientation, false, &strip);
-    HFONT hFont = static_cast<HFONT>(pm.m_FontNormal.GetSafeHandle());
-    for (int nPass = 0; nPass < 2; ++nPass)
-        for (int i = 0; i < 4; ++i)
-        {
-            const bool bSelected = i == 2;
-            if (bSelected != (nPass == 1))
-                continue;
-            const int nAlong = 4 + i * kItemLength;
-            CRect rcItem;
-            if (bHorz)
-            {
-                const int yTop = bTopLeft ? rcItems.top + 2 : rcItems.top;
-                rcItem.SetRect(rcItems.left + nAlong, yTop, rcItems.left + nAlong + kItemLength, yTop + kItemThickness);
-            }
-            else
-            {
-                const int xLeft = bTopLeft ? rcItems.left + 2 : rcItems.left;
-                rcItem.SetRect(xLeft, rcItems.top + nAlong, xLeft + kItemThickness, rcItems.top + nAlong + kItemLength);
-            }
-            pm.PaintTabItem(dc, rcItems, bTopLeft, bHorz, bSelected, true, false, false, false, rcItem, rcItem.Width(),
-                            rcItem.Height(), hFont, kItemTexts[i], nullptr, &strip, i, COLORREF(-1), COLORREF(-1),
-                            COLORREF(-1), COLORREF(-1), COLORREF(-1), false);
-        }
-    static const LONG kCodes[] = {-4, -5, -8, -7};
-    for (int i = 0; i < 4; ++i)
+    CGalleryHoverStrip strip;
+    if (!strip.Create(&host, CRect(CPoint(0, 0), rcStrip.Size()), 100, WS_CHILD | WS_VISIBLE,
+                      dwOrientation | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED | TWS_TAB_LIST_BUTTON |
+                          TWS_TAB_LIST_ENABLED))
+        return;
+    strip.m_bReflectParentSizing = false;
+    for (const char* pszText : kItemTexts)
+        strip.InsertItem(pszText);
+    strip.GetItemAt(3)->ModifyStyle(0, TIS_DISABLED);
+    strip.SetSelection(2);
+    PageCanvas print(rcStrip.Width(), rcStrip.Height());
+    if (print.IsValid())
     {
-        const int nFromEnd = (4 - i) * 16;
-        CRect rcButton;
-        if (bHorz)
-        {
-            const int y = rcItems.top + (rcItems.Height() - 14) / 2;
-            rcButton.SetRect(rcItems.right - nFromEnd, y, rcItems.right - nFromEnd + 14, y + 14);
-        }
-        else
-        {
-            const int x = rcItems.left + (rcItems.Width() - 14) / 2;
-            rcButton.SetRect(x, rcItems.bottom - nFromEnd, x + 14, rcItems.bottom - nFromEnd + 14);
-        }
-        pm.PaintTabButton(dc, rcButton, kCodes[i], bTopLeft, bHorz, i != 0, i == 2, false, false, &strip, 0, false);
+        strip.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(print.Hdc()), PRF_CLIENT);
+        ::BitBlt(dc.GetSafeHdc(), rcStrip.left, rcStrip.top, rcStrip.Width(), rcStrip.Height(), print.Hdc(), 0, 0,
+                 SRCCOPY);
     }
+    strip.DestroyWindow();
+}
+
+// An empty real strip printed into rc: the background the strip buttons
+// stand on.
+void PrintBareStrip(CWnd& host, CDC& dc, const CRect& rc)
+{
+    CExtTabWnd strip;
+    if (!strip.Create(&host, CRect(CPoint(0, 0), rc.Size()), 101, WS_CHILD | WS_VISIBLE, TWS_AUTOHIDE_SCROLL))
+        return;
+    strip.m_bReflectParentSizing = false;
+    PageCanvas print(rc.Width(), rc.Height());
+    if (print.IsValid())
+    {
+        strip.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(print.Hdc()), PRF_CLIENT);
+        ::BitBlt(dc.GetSafeHdc(), rc.left, rc.top, rc.Width(), rc.Height(), print.Hdc(), 0, 0, SRCCOPY);
+    }
+    strip.DestroyWindow();
 }
 
 struct HeaderSample
@@ -242,9 +210,12 @@ using TabForm = ButtonThemePage;
 
 bool DrawTabPage(const TabForm& form, const std::string& strPath)
 {
-    if (!g_PaintManager.InstallTheme(form.pThemeClass))
+    if (!g_PaintManager.InstallTheme(form.pThemeClass) || !CExtTabWnd::RegisterTabWndClass())
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
+    CWnd host;
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), "strips", WS_POPUP, CRect(0, 0, 600, 600), nullptr, 0))
+        return false;
     const int xSecond = kMargin + kStripLength + 40;
     const int xThird = xSecond + kBoxDepth + 60;
     const int cx = xThird + kBoxDepth + kMargin + 40;
@@ -254,11 +225,14 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
     const int cy = std::max(yHeader + 24 + kMargin, yStrips + kStripLength + kMargin);
     Sheet sheet(cx, cy);
     if (!sheet.IsValid())
+    {
+        host.DestroyWindow();
         return false;
+    }
     sheet.Text(kMargin, kMargin, std::string(form.pszTitle) + " (" + form.pThemeClass->m_lpszClassName + ")", kInk);
     sheet.Text(kMargin, kMargin + kLine,
-               "Items: normal, hovered, selected, disabled; buttons: scroll back (disabled), "
-               "scroll on, list (hovered), close",
+               "Real strips (CExtTabWnd printed through WM_PRINT), items: normal, hovered, selected, "
+               "disabled; the list and close buttons at the end",
                kNote);
 
     // Top and bottom strips in the first column, left and right ones beside.
@@ -282,11 +256,17 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
             yLabel = yStrips;
         }
         sheet.Text(xLabel, yLabel, std::string("strip at the ") + kSides[dwOrientation], kNote);
-        PaintStrip(*pPM, sheet.DC(), rcBox, dwOrientation);
+        PrintStrip(host, sheet.DC(), rcBox, dwOrientation);
     }
 
     // The strip buttons: one row per state, one column per button.
-    sheet.Text(kMargin, yButtons - kLine, "Strip buttons (rows: normal, hovered, pushed, disabled)", kInk);
+    sheet.Text(kMargin, yButtons - kLine,
+               "Strip buttons on an empty real strip (rows: normal, hovered, pushed, disabled)", kInk);
+    for (int nRow = 0; nRow < 4; ++nRow)
+    {
+        const int y = yButtons + kLine + nRow * 22 - 2;
+        PrintBareStrip(host, sheet.DC(), CRect(kMargin + 50, y, kMargin + 60 + 7 * 48, y + 21));
+    }
     static const LONG kCodes[] = {-4, -5, -6, -7, -8, -9, -10};
     static const char* const kNames[] = {"back", "on", "help", "close", "list", "first", "last"};
     for (int nRow = 0; nRow < 4; ++nRow)
@@ -305,6 +285,7 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
                "pressed, button hovered",
                kInk);
     PaintHeader(*pPM, sheet.DC(), CRect(kMargin, yHeader, kMargin + 6 * 72, yHeader + 24));
+    host.DestroyWindow();
     return sheet.Save(strPath);
 }
 

@@ -62,6 +62,8 @@ int main(int argc, char** argv)
               [](theme_gallery::GalleryPage& page) { return page.DrawScrollBars(); });
     for (const theme_gallery::ButtonThemePage& docking : theme_gallery::DockingThemePages())
         writePage(docking.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawDocking(docking); });
+    for (const theme_gallery::ButtonThemePage& window : theme_gallery::WindowThemePages())
+        writePage(window.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawMainWindow(window); });
     writePage("tool_bars_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawToolBars(); });
     writePage("tool_bar_customize_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawToolBarCustomize(); });

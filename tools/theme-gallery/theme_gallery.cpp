@@ -2,6 +2,10 @@
 
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/check_box.h"
+#include "toolkit/frame/radio_button.h"
+#include "toolkit/frame/resizable_dialog.h"
 #include "tools/png/png_writer.h"
 
 #include <deque>
@@ -1519,41 +1523,42 @@ const int kBoxHeight = 22;
 const int kBoxStep = kBoxWidth + 10;
 const int kRowLabelWidth = 84;
 
-// The owner the check and radio painters need; neither a window nor a bar
-// button.
-class CGalleryOwner : public CObject
-{};
-
+// A push-button sample: a real button, put in its state after creation.
 struct PushState
 {
     const char* pszLabel;
-    void (*setUp)(CExtPaintManager::PushButtonPaintData&);
+    void (*setUp)(CExtButton&);
 };
 
 const PushState kPushStates[] = {
-    {"normal", [](CExtPaintManager::PushButtonPaintData&) {}},
-    {"hover", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bHover = true; }},
-    {"pressed",
-     [](CExtPaintManager::PushButtonPaintData& d) {
-         d.m_bHover = true;
-         d.m_bPushed = true;
-     }},
-    {"default", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bDefaultButton = true; }},
-    {"disabled", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bEnabled = false; }},
-    {"checked", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bChecked = true; }},
+    {"normal", [](CExtButton&) {}},
+    {"hover", [](CExtButton& b) { b.m_nStateFlags |= CExtButton::STATE_HOVER; }},
+    {"pressed", [](CExtButton& b) { b.m_nStateFlags |= CExtButton::STATE_HOVER | CExtButton::STATE_PRESSED; }},
+    {"default", [](CExtButton& b) { b.m_bDefaultButton = true; }},
+    {"disabled", [](CExtButton& b) { b.EnableWindow(FALSE); }},
+    {"checked", [](CExtButton& b) { b.m_nCheck = 1; }},
     {"split",
-     [](CExtPaintManager::PushButtonPaintData& d) {
-         d.m_bDropDown = true;
-         d.m_bSplitDropDown = true;
+     [](CExtButton& b) {
+         b.m_menu.CreatePopupMenu();
+         b.m_menu.AppendMenu(MF_STRING, 1, "Item");
+         b.m_nStateFlags |= CExtButton::STATE_SPLIT;
      }},
-    {"split, arrow hover",
-     [](CExtPaintManager::PushButtonPaintData& d) {
-         d.m_bDropDown = true;
-         d.m_bSplitDropDown = true;
-         d.m_bHover = true;
-         d.m_bDropDownPartHover = true;
+    {"split, arrow pressed",
+     [](CExtButton& b) {
+         b.m_menu.CreatePopupMenu();
+         b.m_menu.AppendMenu(MF_STRING, 1, "Item");
+         b.m_nStateFlags |= CExtButton::STATE_SPLIT | CExtButton::STATE_HOVER | CExtButton::STATE_PRESSED;
+         b.m_nPartAtPress = 2;
      }},
-    {"with icon", [](CExtPaintManager::PushButtonPaintData&) {}},
+    {"with icon", [](CExtButton& b) { b.m_icon.CreateCheckMarkGlyph(g_PaintManager.GetPM()); }},
+};
+
+// A dialog made from a template in memory, the parent the push buttons stand
+// in.
+struct GalleryDialogTemplate
+{
+    DLGTEMPLATE dlg;
+    WORD wMenu, wClass, wTitle;
 };
 
 } // namespace
@@ -1562,7 +1567,6 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
 {
     if (!BeginPage(page.pThemeClass))
         return false;
-    CExtPaintManager* pPM = g_PaintManager.GetPM();
 
     const int nPushCount = static_cast<int>(std::size(kPushStates));
     const int cxPage =
@@ -1581,32 +1585,35 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
     canvas.Text(kMargin, yPushTitle, "Push buttons");
     canvas.Text(kMargin, yBoxTitle, "Check boxes and radio buttons (rows: box state; columns: interaction)");
 
-    CDC& dc = canvas.DC();
-    // Push buttons, each with its label above it.
-    CExtCmdIcon icon;
-    icon.CreateCheckMarkGlyph(pPM);
+    // Push buttons, each with its label above it: real buttons in a dialog,
+    // each printed through WM_PRINT.
+    GalleryDialogTemplate tmpl = {};
+    tmpl.dlg.style = WS_POPUP | DS_SETFONT;
+    tmpl.dlg.cx = 400;
+    tmpl.dlg.cy = 100;
+    CExtResizableDialog dialog;
+    if (!dialog.CreateIndirect(&tmpl.dlg, nullptr))
+        return false;
     for (int i = 0; i < nPushCount; ++i)
     {
         const int x = kMargin + i * kButtonStep;
         const RECT rc = {x, yPush, x + kButtonWidth, yPush + kButtonHeight};
         canvas.SelectFont(PageCanvas::Font::Normal);
         PlaceLabelled(canvas, rc, kPushStates[i].pszLabel, std::string("push: ") + kPushStates[i].pszLabel);
-        CExtPaintManager::PushButtonPaintData data(nullptr, true, rc, "Botão", nullptr, false, false, false, false,
-                                                   true, true, false, false, 1 | 8);
-        kPushStates[i].setUp(data);
-        if (i == nPushCount - 1)
-        {
-            data.m_pIcon = &icon;
-            data.m_nIconAlign = 0 | 8;
-        }
-        pPM->PaintPushButtonPart(dc, data);
+        CExtButton button;
+        if (!button.Create("Botão", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, kButtonWidth, kButtonHeight),
+                           &dialog, 1000 + static_cast<UINT>(i)))
+            continue;
+        button.SetFont(CFont::FromHandle(static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle())));
+        kPushStates[i].setUp(button);
+        PrintWindowInto(canvas, button.m_hWnd, x, yPush, PRF_CLIENT | PRF_ERASEBKGND);
+        button.DestroyWindow();
     }
 
     // Check boxes at the left, radio buttons at the right: one row per box
     // state, one column per interaction.
     static const char* const kBoxStates[] = {"unchecked", "checked", "indeterminate"};
     static const char* const kInteractions[] = {"normal", "hover", "pressed", "disabled"};
-    CGalleryOwner owner;
     for (int nKind = 0; nKind < 2; ++nKind)
     {
         const bool bRadio = nKind == 1;
@@ -1623,20 +1630,29 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
             {
                 const int x = x0 + kRowLabelWidth + c * kBoxStep;
                 const RECT rc = {x, y, x + kBoxWidth, y + kBoxHeight};
-                // 0 unchecked, 1 checked, 2 indeterminate; +3 pressed, +6
-                // hovered, +9 disabled.
-                static const int kStateOffsets[] = {0, 6, 3, 9};
-                CExtPaintManager::CheckRadioPaintData data(&owner, r + kStateOffsets[c], false, false, rc,
-                                                           bRadio ? "Opção" : "Marcar", c == 1, c == 2, c != 3, false,
-                                                           8, nullptr, false);
-                if (bRadio)
-                    pPM->PaintRadioButton(dc, data);
-                else
-                    pPM->PaintCheckButton(dc, data);
+                // Real check boxes and radio buttons in the dialog, printed
+                // through WM_PRINT.
+                std::unique_ptr<CExtCheckBox> pBox(bRadio ? new CExtRadioButton : new CExtCheckBox);
+                const DWORD dwStyle = bRadio ? BS_AUTORADIOBUTTON : BS_AUTO3STATE;
+                if (pBox->Create(bRadio ? "Opção" : "Marcar", WS_CHILD | WS_VISIBLE | dwStyle,
+                                 CRect(0, 0, kBoxWidth, kBoxHeight), &dialog, 2000))
+                {
+                    pBox->SetFont(CFont::FromHandle(static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle())));
+                    pBox->m_nCheck = r;
+                    if (c == 1 || c == 2)
+                        pBox->m_nStateFlags |= CExtButton::STATE_HOVER;
+                    if (c == 2)
+                        pBox->m_nStateFlags |= CExtButton::STATE_PRESSED;
+                    if (c == 3)
+                        pBox->EnableWindow(FALSE);
+                    PrintWindowInto(canvas, pBox->m_hWnd, x, y, PRF_CLIENT | PRF_ERASEBKGND);
+                    pBox->DestroyWindow();
+                }
                 Place(Format("%s: %s %s", bRadio ? "radio" : "check", kBoxStates[r], kInteractions[c]), rc);
             }
         }
     }
+    dialog.DestroyWindow();
     EndPage(canvas);
     return true;
 }

@@ -94,6 +94,8 @@ std::vector<ButtonThemePage> PagesOfEveryForm(const char* pszFilePrefix, const c
 const std::vector<ButtonThemePage>& ButtonThemePages();
 // The same forms for the pages of docking (gallery_docking.cpp).
 const std::vector<ButtonThemePage>& DockingThemePages();
+// The same forms for the pages of a whole main window (gallery_window.cpp).
+const std::vector<ButtonThemePage>& WindowThemePages();
 // The same forms for the pages of edit and combo-box frames
 // (gallery_frames.cpp).
 const std::vector<ButtonThemePage>& FrameThemePages();
@@ -207,8 +209,9 @@ public:
     };
 
     // Installs the page's theme as the current one (g_PaintManager) and
-    // paints every push-button state, then every check-box and radio-button
-    // state, each labelled; false when the theme could not be installed or
+    // prints every push-button state, then every check-box and
+    // radio-button state (real controls in a dialog, through WM_PRINT),
+    // each labelled; false when the theme could not be installed or
     // the page could not be made. The other painter pages do the same for
     // their controls.
     bool DrawButtons(const ButtonThemePage& page);
@@ -221,8 +224,9 @@ public:
     // Spins, sliders, cell buttons, group boxes, the size gripper, date-picker
     // parts and the undo caption (gallery_small_controls.cpp).
     bool DrawSmallControls(const ButtonThemePage& page);
-    // Grippers, captions, frames, borders, chevrons, scroll arrows and
-    // shortcut items (gallery_bars.cpp).
+    // Grippers, captions (from real bars docked in a frame and floating in
+    // a mini frame, taken from the screen), frames, borders, chevrons, scroll
+    // arrows and shortcut items (gallery_bars.cpp).
     bool DrawBars(const ButtonThemePage& page);
     // A menu with every kind of item in each theme form (base, XP, Office
     // 2003, Luna-Blue in an ordinary and a ribbon-style menu), each item
@@ -259,6 +263,11 @@ public:
     // and a floating mini frame active and inactive, real windows taken from
     // the screen (gallery_docking.cpp).
     bool DrawDocking(const ButtonThemePage& form);
+    // A whole main window in the theme form: a skinned MDI frame with a
+    // ribbon, two docked bars with captions, the MDI tab strip over three
+    // children holding lists of lots, and a status bar; real windows taken
+    // from the screen (gallery_window.cpp).
+    bool DrawMainWindow(const ButtonThemePage& form);
     // A frame with docked tool bars: every button state, drop-down buttons
     // with large icons, a vertical bar with rotated texts; real windows taken
     // from the screen (gallery_tool_bars.cpp).
@@ -320,8 +329,8 @@ private:
 // the number of pages that could not be written (0 or 1).
 int WriteDrawnPage(const std::string& strPath, bool (*pfnDraw)(const std::string&));
 
-// Pages of the tab strips, strip buttons and header controls
-// (gallery_tabs.cpp), written into the folder (ending in a separator); the
+// Pages of real tab strips printed through WM_PRINT, strip buttons on an
+// empty real strip and header controls (gallery_tabs.cpp), written into the folder (ending in a separator); the
 // number of pages that could not be written.
 int WriteTabPages(const std::string& strFolder);
 // The pages of the month calendar and of the popup controls
