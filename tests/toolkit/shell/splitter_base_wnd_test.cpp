@@ -1,0 +1,263 @@
+// The splitter base window: creation, the row-and-column layout, hit codes,
+// the trackers and their limits, tracking by mouse and keys, and rows below
+// their minimum in static and dynamic splitters.
+#include "tests/toolkit/shell/splitter_test_support.h"
+
+using namespace splitter_test;
+using test_support::KeyPress;
+using test_support::MouseMoveTo;
+using test_support::Settle;
+
+namespace {
+
+using CBaseProbe = CProbe<CExtSplitterBaseWnd>;
+
+TEST_F(SplitterFixture, StaticOneByTwoPlacesPanesInsideTheBorderAndOneGapApart)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 1, 2);
+    splitter.SetColumnInfo(0, 120, 0);
+    splitter.RecalcLayout();
+    const CRect rect0 = PlaceIn(splitter.GetPane(0, 0), splitter);
+    const CRect rect1 = PlaceIn(splitter.GetPane(0, 1), splitter);
+    EXPECT_EQ(CPoint(2, 2), rect0.TopLeft());
+    EXPECT_EQ(120, rect0.Width());
+    EXPECT_EQ(rect0.right + 7, rect1.left);
+    EXPECT_EQ(398, rect1.right);
+    EXPECT_EQ(splitter.IdFromRowCol(0, 1), ::GetDlgCtrlID(splitter.GetPane(0, 1)->m_hWnd));
+    EXPECT_EQ(0xE901, splitter.IdFromRowCol(0, 1));
+    EXPECT_EQ(COLORREF(-1), splitter.GetBackgroundColor());
+    splitter.DestroyWindow();
+}
+
+TEST_F(SplitterFixture, ColumnLayoutTable)
+{
+    // Three columns over 396 inside pixels with gaps of 7.
+    struct Row
+    {
+        const char* what;
+        int ideal0, min0, ideal1, min1, min2;
+        int cur0, cur1, cur2;
+    };
+    const Row rows[] = {
+        {"ideal sizes, the last takes the rest", 100, 0, 100, 0, 0, 100, 100, 182},
+        {"below its minimum a column is hidden", 50, 60, 100, 0, 0, 0, 100, 282},
+        {"too little for the last: the one before grows by the rest plus 2", 200, 0, 150, 0, 50, 200, 184, 0},
+        {"nothing left after the first", 390, 0, 100, 0, 0, 391, 0, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        CExtSplitterBaseWnd splitter;
+        CreateStaticIn(splitter, 1, 3);
+        splitter.SetColumnInfo(0, row.ideal0, row.min0);
+        splitter.SetColumnInfo(1, row.ideal1, row.min1);
+        splitter.SetColumnInfo(2, 0, row.min2);
+        splitter.RecalcLayout();
+        int cur[3] = {};
+        int nMin = 0;
+        for (int col = 0; col < 3; ++col)
+            splitter.GetColumnInfo(col, cur[col], nMin);
+        EXPECT_EQ(row.cur0, cur[0]);
+        EXPECT_EQ(row.cur1, cur[1]);
+        EXPECT_EQ(row.cur2, cur[2]);
+        splitter.DestroyWindow();
+    }
+}
+
+TEST_F(SplitterFixture, HitCodesOfBarsAndIntersections)
+{
+    // Columns of 100 (bars at x 102..108 and 209..215), rows of 80 (bar at
+    // y 82..88).
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 2, 3);
+    struct Row
+    {
+        CPoint pt;
+        int ht;
+    };
+    const Row rows[] = {
+        {{40, 40}, 0},    {{105, 40}, 201}, {{212, 40}, 202}, {{40, 85}, 101},  {{105, 85}, 301},
+        {{212, 85}, 302}, {{101, 40}, 0},   {{102, 40}, 201}, {{108, 40}, 201}, {{109, 40}, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.ht, splitter.HitTest(row.pt)) << row.pt.x << "," << row.pt.y;
+    splitter.DestroyWindow();
+}
+
+TEST_F(SplitterFixture, TrackerRectanglesAndLimits)
+{
+    CBaseProbe splitter;
+    CreateStaticIn(splitter, 2, 2);
+    // Column bar 0: 4 wide (7 - 2 x 2 + 1), 1 past the column, over the
+    // bordered height; the limit from the column's left to the inside right
+    // less the tracker.
+    splitter.StartTracking(201);
+    EXPECT_TRUE(splitter.IsTracking());
+    EXPECT_EQ(CRect(103, 2, 107, 298), splitter.m_rectTracker);
+    EXPECT_EQ(CRect(2, 2, 394, 298), splitter.m_rectLimit);
+    EXPECT_EQ(CPoint(-2, 0), splitter.m_ptTrackOffset);
+    splitter.StopTracking(FALSE);
+    EXPECT_FALSE(splitter.IsTracking());
+    // Row bar 0 likewise.
+    splitter.StartTracking(101);
+    EXPECT_EQ(CRect(2, 83, 398, 87), splitter.m_rectTracker);
+    EXPECT_EQ(CRect(2, 2, 398, 294), splitter.m_rectLimit);
+    EXPECT_EQ(CPoint(0, -2), splitter.m_ptTrackOffset);
+    splitter.StopTracking(FALSE);
+    // The intersection: both trackers, the offset from each.
+    splitter.StartTracking(301);
+    EXPECT_EQ(CRect(2, 83, 398, 87), splitter.m_rectTracker);
+    EXPECT_EQ(CRect(103, 2, 107, 298), splitter.m_rectTracker2);
+    EXPECT_EQ(CPoint(-2, -2), splitter.m_ptTrackOffset);
+    splitter.StopTracking(FALSE);
+    // The trackers are left shifted by (-1, -1).
+    EXPECT_EQ(CRect(1, 82, 397, 86), splitter.m_rectTracker);
+    splitter.DestroyWindow();
+}
+
+TEST_F(SplitterFixture, DraggingAColumnBarWithTheMouse)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 1, 2);
+    CPoint pt(105, 100);
+    splitter.ClientToScreen(&pt);
+    MouseMoveTo(pt);
+    Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle();
+    EXPECT_TRUE(splitter.IsTracking());
+    EXPECT_EQ(splitter.m_hWnd, ::GetCapture());
+    MouseMoveTo(CPoint(pt.x + 30, pt.y + 20));
+    Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    EXPECT_FALSE(splitter.IsTracking());
+    int cx = 0;
+    int cxMin = 0;
+    splitter.GetColumnInfo(0, cx, cxMin);
+    EXPECT_EQ(130, cx);
+    splitter.DestroyWindow();
+}
+
+// Keys while a column bar is tracked: the cursor moves 16 pixels, 1 with
+// Ctrl, never vertically; Enter accepts where the mouse took the tracker,
+// Escape leaves the column as it was.
+TEST_F(SplitterFixture, TrackingByKeys)
+{
+    struct Row
+    {
+        WORD vkEnd;
+        int cxAfter;
+    };
+    for (const Row& row : {Row{VK_RETURN, 117}, Row{VK_ESCAPE, 100}})
+    {
+        SCOPED_TRACE(row.vkEnd == VK_RETURN ? "Enter" : "Escape");
+        CExtSplitterBaseWnd splitter;
+        CreateStaticIn(splitter, 1, 2);
+        CPoint ptStart(105, 100);
+        splitter.ClientToScreen(&ptStart);
+        MouseMoveTo(ptStart);
+        Settle();
+        splitter.StartTracking(201);
+        ASSERT_EQ(splitter.m_hWnd, ::GetFocus());
+        KeyPress(VK_RIGHT);
+        KeyPress(VK_RIGHT, {VK_CONTROL});
+        KeyPress(VK_UP);
+        KeyPress(VK_DOWN);
+        Settle();
+        CPoint ptNow;
+        ::GetCursorPos(&ptNow);
+        EXPECT_EQ(CPoint(ptStart.x + 17, ptStart.y), ptNow);
+        // The tracker follows the mouse at the cursor's place.
+        MouseMoveTo(ptNow);
+        Settle();
+        KeyPress(row.vkEnd);
+        Settle();
+        EXPECT_FALSE(splitter.IsTracking());
+        int cx = 0;
+        int cxMin = 0;
+        splitter.GetColumnInfo(0, cx, cxMin);
+        EXPECT_EQ(row.cxAfter, cx);
+        splitter.DestroyWindow();
+    }
+}
+
+TEST_F(SplitterFixture, RowTrackerMovesOnlyVertically)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 2, 1);
+    CPoint ptStart(100, 85);
+    splitter.ClientToScreen(&ptStart);
+    MouseMoveTo(ptStart);
+    Settle();
+    splitter.StartTracking(101);
+    KeyPress(VK_LEFT);
+    KeyPress(VK_DOWN);
+    Settle();
+    CPoint ptNow;
+    ::GetCursorPos(&ptNow);
+    EXPECT_EQ(CPoint(ptStart.x, ptStart.y + 16), ptNow);
+    KeyPress(VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(splitter.IsTracking());
+    splitter.DestroyWindow();
+}
+
+// A row dragged below its minimum: a static splitter hides it at the next
+// layout, a dynamic one deletes it.
+TEST_F(SplitterFixture, RowBelowItsMinimumHiddenOrDeleted)
+{
+    {
+        CExtSplitterBaseWnd splitter;
+        CreateStaticIn(splitter, 2, 1);
+        splitter.SetRowInfo(0, 100, 50);
+        splitter.RecalcLayout();
+        splitter.TrackRowSize(30, 0);
+        splitter.RecalcLayout();
+        EXPECT_EQ(2, splitter.GetRowCount());
+        int cy = -1;
+        int cyMin = 0;
+        splitter.GetRowInfo(0, cy, cyMin);
+        EXPECT_EQ(0, cy);
+        splitter.DestroyWindow();
+    }
+    {
+        CExtSplitterBaseWnd splitter;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPaneView);
+        ASSERT_TRUE(splitter.Create(&m_parent, 2, 2, CSize(10, 10), &context));
+        splitter.MoveWindow(0, 0, 400, 300);
+        ASSERT_TRUE(splitter.SplitRow(150));
+        ASSERT_EQ(2, splitter.GetRowCount());
+        ASSERT_NE(nullptr, splitter.GetPane(1, 0));
+        // The vertical bar of the new row came with it.
+        EXPECT_NE(nullptr, ::GetDlgItem(splitter.m_hWnd, AFX_IDW_VSCROLL_FIRST + 1));
+        HWND hWndSecond = splitter.GetPane(1, 0)->m_hWnd;
+        splitter.SetRowInfo(0, 148, 50);
+        splitter.TrackRowSize(30, 0);
+        EXPECT_EQ(1, splitter.GetRowCount());
+        // The pane below moved up into row 0; the second bar is gone.
+        ASSERT_NE(nullptr, splitter.GetPane(0, 0));
+        EXPECT_EQ(hWndSecond, splitter.GetPane(0, 0)->m_hWnd);
+        EXPECT_EQ(nullptr, ::GetDlgItem(splitter.m_hWnd, AFX_IDW_VSCROLL_FIRST + 1));
+        splitter.DestroyWindow();
+    }
+}
+
+TEST_F(SplitterFixture, ScrollStyleMakesBarsAndTheSizeBox)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 2, 2);
+    EXPECT_EQ(0u, splitter.GetScrollStyle());
+    splitter.SetScrollStyle(WS_HSCROLL | WS_VSCROLL);
+    EXPECT_EQ(DWORD(WS_HSCROLL | WS_VSCROLL), splitter.GetScrollStyle());
+    for (UINT nID : {0xEA00u, 0xEA01u, 0xEA10u, 0xEA11u, 0xEA20u})
+        EXPECT_NE(nullptr, ::GetDlgItem(splitter.m_hWnd, nID)) << std::hex << nID;
+    splitter.SetScrollStyle(WS_HSCROLL);
+    EXPECT_EQ(nullptr, ::GetDlgItem(splitter.m_hWnd, AFX_IDW_SIZE_BOX));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(splitter.m_hWnd, AFX_IDW_VSCROLL_FIRST)));
+    splitter.DestroyWindow();
+}
+
+} // namespace
