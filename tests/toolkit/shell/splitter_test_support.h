@@ -75,6 +75,12 @@ public:
             return Edge20();
         return TTheme::GetColor(nColor, pHelperSrc, lParam);
     }
+    // Off: the theme paints no docker background.
+    bool m_bDockerBackground = true;
+    bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override
+    {
+        return m_bDockerBackground && TTheme::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
+    }
 };
 
 // A shown, foreground top-level window of 400 x 300 as the splitters' parent.
