@@ -3,7 +3,10 @@
 // tracker on the parent's DC and a nested splitter's place.
 #include "tests/toolkit/shell/splitter_test_support.h"
 
+#include "tests/support/mdi_frame_fixture.h"
 #include "toolkit/controls/scroll_bar.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/tabs/tab_mdi_wnd.h"
 
 using namespace splitter_test;
 using test_support::PixelCapture;
@@ -189,6 +192,89 @@ TEST_F(SplitterFixture, NestedSplitterSpreadsOverItsBorder)
     EXPECT_EQ(CRect(2, 2, 102, 298), PlaceIn(outer.GetPane(0, 0), outer));
     EXPECT_EQ(CRect(107, 0, 400, 300), PlaceIn(&inner, outer));
     outer.DestroyWindow();
+}
+
+// ---- in an MDI frame with a notebook tab strip -----------------------------------------------
+
+class CNotebookFrame : public CExtNCW<CMDIFrameWnd>
+{
+public:
+    CExtStatusControlBar m_wndStatus;
+    CExtTabMdiOneNoteWnd m_wndNotebook;
+};
+
+class CNotebookChild : public CMDIChildWnd
+{
+    DECLARE_DYNCREATE(CNotebookChild)
+};
+IMPLEMENT_DYNCREATE(CNotebookChild, CMDIChildWnd)
+
+class SplitterMdiTest : public test_support::MdiFrameFixture<CNotebookFrame>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_PaintManager.SetPaintManager(new CBaseTheme));
+        test_support::MdiFrameFixture<CNotebookFrame>::SetUp();
+        ::SetForegroundWindow(m_hFrame);
+    }
+    void TearDown() override
+    {
+        test_support::MdiFrameFixture<CNotebookFrame>::TearDown();
+        g_PaintManager.SetPaintManager(nullptr);
+    }
+};
+
+// In an MDI child whose main frame holds a notebook strip the background is
+// the dark colour of the child's tab; a splitter whose frame has no tab gets
+// no fill of its own (the base's colour 1000 stays).
+TEST_F(SplitterMdiTest, BackgroundOfTheFramesNotebookTab)
+{
+    CMDIChildWnd* pChild =
+        m_pFrame->CreateNewChild(RUNTIME_CLASS(CNotebookChild), IDR_TEST_CHILD, m_hChildMenu, nullptr);
+    ASSERT_NE(nullptr, pChild);
+    pChild->MDIMaximize();
+    CExtTabMdiOneNoteWnd& strip = m_pFrame->m_wndNotebook;
+    ASSERT_TRUE(strip.Create(m_pFrame, CRect(0, 0, 0, 0), 32766, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0x00605310));
+    for (int i = 0; i < 3; ++i)
+        strip.SendMessage(WM_TIMER, 3, 0);
+    test_support::PumpPending();
+    m_pFrame->RecalcLayout();
+    test_support::PumpPending();
+    const int nTab = strip.FindItemByData(reinterpret_cast<LPARAM>(pChild->m_hWnd), -1, true, false);
+    ASSERT_GE(nTab, 0);
+    const COLORREF clrTab =
+        static_cast<const CExtTabOneNoteWnd::TAB_ITEM_INFO_ONENOTE*>(strip.GetItemAt(nTab))->GetColorDark();
+    ASSERT_NE(CBaseTheme::Background(), clrTab);
+
+    struct Row
+    {
+        const char* what;
+        CWnd* pParent;
+        COLORREF clrExpected;
+    };
+    const Row rows[] = {
+        {"in the child with a tab", pChild, clrTab},
+        {"in the main frame, which has no tab", m_pFrame, CBaseTheme::Background()},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        CExtSplitterWnd splitter;
+        ASSERT_TRUE(splitter.CreateStatic(row.pParent, 1, 2));
+        for (int col = 0; col < 2; ++col)
+            ASSERT_TRUE(splitter.CreateView(0, col, RUNTIME_CLASS(CPaneView), CSize(100, 80), nullptr));
+        splitter.SetWindowPos(&CWnd::wndTop, 0, 0, 400, 300, SWP_SHOWWINDOW);
+        splitter.RecalcLayout();
+        const PixelCapture capture = Painted(splitter);
+        // Between the bars, and the borders on either side of the gap (the
+        // splitter's outermost pixels may lie under the MDI client's frame).
+        EXPECT_EQ(row.clrExpected, capture.GetPixel(105, 150));
+        EXPECT_EQ(row.clrExpected, capture.GetPixel(105, 10));
+        EXPECT_EQ(CBaseTheme::Edge20(), capture.GetPixel(102, 150));
+        EXPECT_EQ(CBaseTheme::Edge1033(), capture.GetPixel(108, 150));
+        splitter.DestroyWindow();
+    }
 }
 
 } // namespace
