@@ -260,4 +260,124 @@ TEST_F(SplitterFixture, ScrollStyleMakesBarsAndTheSizeBox)
     splitter.DestroyWindow();
 }
 
+// ---- shared scrolling ------------------------------------------------------------------------
+
+CPoint ScrollOf(CWnd& splitter, int row, int col)
+{
+    auto* pView = DYNAMIC_DOWNCAST(CScrollView, static_cast<CSplitterWnd&>(splitter).GetPane(row, col));
+    return pView != nullptr ? pView->GetScrollPosition() : CPoint(-1, -1);
+}
+
+// A 2 x 2 of scrolling panes: a shared bar, DoScrollBy and the wheel scroll
+// every pane of the row or column from the same position, the others not;
+// with the standard and with the themed bars.
+template <class TSplitter>
+void CheckSharedScrolling(CWnd& parent)
+{
+    TSplitter splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&parent, 2, 2, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL));
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+            ASSERT_TRUE(splitter.CreateView(row, col, RUNTIME_CLASS(CScrollPane), CSize(150, 100), nullptr));
+    splitter.MoveWindow(0, 0, 400, 300);
+    splitter.RecalcLayout();
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+            static_cast<CScrollPane*>(splitter.GetPane(row, col))->OnInitialUpdate();
+
+    const HWND hWndBar = ::GetDlgItem(splitter.m_hWnd, AFX_IDW_HSCROLL_FIRST + 1);
+    ASSERT_NE(nullptr, hWndBar);
+    splitter.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), reinterpret_cast<LPARAM>(hWndBar));
+    EXPECT_EQ(CPoint(10, 0), ScrollOf(splitter, 0, 1));
+    EXPECT_EQ(CPoint(10, 0), ScrollOf(splitter, 1, 1));
+    EXPECT_EQ(CPoint(0, 0), ScrollOf(splitter, 0, 0));
+    EXPECT_EQ(CPoint(0, 0), ScrollOf(splitter, 1, 0));
+
+    auto* pView = static_cast<CView*>(splitter.GetPane(0, 0));
+    EXPECT_TRUE(splitter.DoScrollBy(pView, CSize(0, 30)));
+    EXPECT_EQ(CPoint(0, 30), ScrollOf(splitter, 0, 0));
+    EXPECT_EQ(CPoint(10, 30), ScrollOf(splitter, 0, 1));
+    EXPECT_EQ(CPoint(0, 0), ScrollOf(splitter, 1, 0));
+    EXPECT_EQ(CPoint(10, 0), ScrollOf(splitter, 1, 1));
+
+    splitter.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(50, 50));
+    const int nStep = ScrollOf(splitter, 1, 0).y;
+    EXPECT_GT(nStep, 0);
+    EXPECT_EQ(nStep, ScrollOf(splitter, 1, 1).y);
+    EXPECT_EQ(30 + nStep, ScrollOf(splitter, 0, 0).y);
+    EXPECT_EQ(30 + nStep, ScrollOf(splitter, 0, 1).y);
+    splitter.DestroyWindow();
+}
+
+TEST_F(SplitterFixture, PanesOfARowOrColumnScrollFromOnePosition)
+{
+    {
+        SCOPED_TRACE("standard bars");
+        CheckSharedScrolling<CExtSplitterBaseWnd>(m_parent);
+    }
+    {
+        SCOPED_TRACE("themed bars");
+        CheckSharedScrolling<CExtSplitterWnd>(m_parent);
+    }
+}
+
+// ---- double-clicks and the keyboard split ------------------------------------------------------
+
+// A dynamic splitter of at most 2 x 2, one pane, 400 x 300.
+void CreateDynamic(CExtSplitterBaseWnd& splitter, CWnd& parent)
+{
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CPaneView);
+    ASSERT_TRUE(splitter.Create(&parent, 2, 2, CSize(10, 10), &context));
+    splitter.MoveWindow(0, 0, 400, 300);
+}
+
+TEST_F(SplitterFixture, DoubleClicksSplitAtTheBoxAndDeleteAtTheBar)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateDynamic(splitter, m_parent);
+    CRect rectInside;
+    splitter.GetInsideRect(rectInside);
+    // The vertical split box halves the row.
+    const CPoint ptBox(rectInside.right + 2, 4);
+    ASSERT_EQ(1, splitter.HitTest(ptBox));
+    splitter.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(ptBox.x, ptBox.y));
+    ASSERT_EQ(2, splitter.GetRowCount());
+    const HWND hWndTop = splitter.GetPane(0, 0)->m_hWnd;
+    const HWND hWndBottom = splitter.GetPane(1, 0)->m_hWnd;
+    int cyTop = 0;
+    int cyMin = 0;
+    splitter.GetRowInfo(0, cyTop, cyMin);
+    // A double-click on the bar deletes the row above it, or the row below
+    // when the row above holds the active pane.
+    ::SetFocus(hWndTop);
+    const CPoint ptBar(50, 2 + cyTop + 3);
+    ASSERT_EQ(101, splitter.HitTest(ptBar));
+    splitter.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(ptBar.x, ptBar.y));
+    ASSERT_EQ(1, splitter.GetRowCount());
+    EXPECT_EQ(hWndTop, splitter.GetPane(0, 0)->m_hWnd);
+    EXPECT_FALSE(::IsWindow(hWndBottom));
+    splitter.DestroyWindow();
+}
+
+TEST_F(SplitterFixture, KeyboardSplitTracksByState)
+{
+    CProbe<CExtSplitterBaseWnd> splitter;
+    CreateDynamic(splitter, m_parent);
+    // One pane of at most 2 x 2: both boxes, two trackers.
+    ASSERT_TRUE(splitter.DoKeyboardSplit());
+    EXPECT_TRUE(splitter.IsTracking());
+    EXPECT_EQ(3, splitter.m_htTrack);
+    KeyPress(VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(splitter.IsTracking());
+    EXPECT_EQ(1, splitter.GetRowCount());
+    // Two rows: the row bar.
+    ASSERT_TRUE(splitter.SplitRow(150));
+    ASSERT_TRUE(splitter.DoKeyboardSplit());
+    EXPECT_EQ(101, splitter.m_htTrack);
+    splitter.StopTracking(FALSE);
+    splitter.DestroyWindow();
+}
+
 } // namespace
