@@ -393,9 +393,8 @@ void CExtSplitterBaseWnd::DeferChildPlace(HDWP& hDWP, HWND hWnd, int x, int y, i
         cx = 0;
     if (cy < 0)
         cy = 0;
-    TCHAR szClass[16] = {};
-    ::GetClassName(hWnd, szClass, 16);
-    if (lstrcmpi(szClass, "ScrollBar") == 0)
+    const int nID = ::GetDlgCtrlID(hWnd);
+    if (nID >= AFX_IDW_HSCROLL_FIRST && nID <= AFX_IDW_SIZE_BOX)
     {
         // A bar too thin to show itself keeps a visible outline.
         const LONG_PTR nStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);

@@ -260,6 +260,38 @@ TEST_F(SplitterFixture, ScrollStyleMakesBarsAndTheSizeBox)
     splitter.DestroyWindow();
 }
 
+TEST_F(SplitterFixture, BarsThinnerThanTwoPixelsGetABorder)
+{
+    CExtSplitterWnd splitter;
+    CreateStaticIn(splitter, 1, 2, WS_CHILD | WS_VISIBLE | WS_HSCROLL);
+    splitter.SetColumnInfo(0, 1, 0);
+    splitter.RecalcLayout();
+    const HWND hWndThin = ::GetDlgItem(splitter.m_hWnd, AFX_IDW_HSCROLL_FIRST);
+    const HWND hWndWide = ::GetDlgItem(splitter.m_hWnd, AFX_IDW_HSCROLL_FIRST + 1);
+    EXPECT_NE(0, ::GetWindowLongA(hWndThin, GWL_STYLE) & WS_BORDER);
+    EXPECT_EQ(0, ::GetWindowLongA(hWndWide, GWL_STYLE) & WS_BORDER);
+    // Widened again, the border goes.
+    splitter.SetColumnInfo(0, 100, 0);
+    splitter.RecalcLayout();
+    EXPECT_EQ(0, ::GetWindowLongA(hWndThin, GWL_STYLE) & WS_BORDER);
+    splitter.DestroyWindow();
+}
+
+TEST_F(SplitterFixture, CreationTakesTheParentsClientEdge)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(WS_EX_CLIENTEDGE, test_support::TestWindow::ClassName(), "", WS_CHILD | WS_VISIBLE,
+                              CRect(0, 0, 300, 200), &m_parent, 7));
+    CExtSplitterBaseWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&host, 1, 1));
+    EXPECT_EQ(0u, host.GetExStyle() & WS_EX_CLIENTEDGE);
+    char szClass[32] = {};
+    ::GetClassNameA(splitter.m_hWnd, szClass, 32);
+    EXPECT_STREQ("AfxMDIFrame120s", szClass);
+    EXPECT_NE(0u, splitter.GetExStyle() & WS_EX_CONTROLPARENT);
+    host.DestroyWindow();
+}
+
 // ---- shared scrolling ------------------------------------------------------------------------
 
 CPoint ScrollOf(CWnd& splitter, int row, int col)
