@@ -292,6 +292,27 @@ TEST_F(SplitterFixture, CreationTakesTheParentsClientEdge)
     host.DestroyWindow();
 }
 
+TEST_F(SplitterFixture, SplitCursorsAreTheSystemsWithoutResources)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 2, 2);
+    struct Row
+    {
+        int ht;
+        LPCTSTR lpszCursor;
+    };
+    const Row rows[] = {
+        {1, IDC_SIZENS},    {101, IDC_SIZENS}, {2, IDC_SIZEWE}, {201, IDC_SIZEWE},
+        {301, IDC_SIZEALL}, {3, IDC_SIZEALL},  {0, IDC_ARROW},  {101, IDC_SIZENS},
+    };
+    for (const Row& row : rows)
+    {
+        splitter.SetSplitCursor(row.ht);
+        EXPECT_EQ(::LoadCursor(nullptr, row.lpszCursor), ::GetCursor()) << row.ht;
+    }
+    splitter.DestroyWindow();
+}
+
 // ---- shared scrolling ------------------------------------------------------------------------
 
 CPoint ScrollOf(CWnd& splitter, int row, int col)

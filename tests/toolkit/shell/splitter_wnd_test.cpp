@@ -8,6 +8,10 @@
 #include "toolkit/frame/ncw.h"
 #include "toolkit/tabs/tab_mdi_wnd.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace splitter_test;
 using test_support::PixelCapture;
 
@@ -121,6 +125,44 @@ TEST_F(SplitterFixture, ClientEdgeBordersInsideThePaneBorders)
     }
 }
 
+// A theme whose docker background the splitter inherits: it is asked for
+// the client rectangle, placed against the outer frame's window rectangle
+// in the splitter's client coordinates.
+class CInheritingTheme : public CBaseTheme
+{
+public:
+    std::vector<std::pair<CRect, CRect>> m_rects;
+    bool IsDockerBackgroundInherited(CObject*, LPARAM = 0) override { return true; }
+    bool PaintDockerBackgroundRect(bool bClientArea, CDC* pDC, const RECT& rc, const RECT& rcOuterFrame,
+                                   LPARAM lParam = 0) override
+    {
+        EXPECT_TRUE(bClientArea);
+        m_rects.emplace_back(rc, rcOuterFrame);
+        pDC->FillSolidRect(&rc, RGB(7, 77, 177));
+        (void)lParam;
+        return true;
+    }
+};
+
+TEST_F(SplitterFixture, InheritedDockerBackgroundPlacedAgainstTheOuterFrame)
+{
+    auto* pTheme = new CInheritingTheme;
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(pTheme));
+    CExtSplitterWnd splitter;
+    CreateStaticIn(splitter, 1, 2);
+    splitter.MoveWindow(30, 20, 300, 200);
+    pTheme->m_rects.clear();
+    const PixelCapture capture = Painted(splitter);
+    ASSERT_FALSE(pTheme->m_rects.empty());
+    EXPECT_EQ(CRect(0, 0, 300, 200), pTheme->m_rects.back().first);
+    CRect rectOuter;
+    m_parent.GetWindowRect(&rectOuter);
+    splitter.ScreenToClient(&rectOuter);
+    EXPECT_EQ(rectOuter, pTheme->m_rects.back().second);
+    EXPECT_EQ(RGB(7, 77, 177), capture.GetPixel(105, 100));
+    splitter.DestroyWindow();
+}
+
 TEST_F(SplitterFixture, ThemedBarsAndASystemSizeBox)
 {
     CExtSplitterWnd splitter;
@@ -206,6 +248,16 @@ public:
 class CNotebookChild : public CMDIChildWnd
 {
     DECLARE_DYNCREATE(CNotebookChild)
+
+public:
+    std::vector<UINT> m_commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        m_commands.push_back(LOWORD(wParam));
+        return CMDIChildWnd::OnCommand(wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(CNotebookChild, CMDIChildWnd)
 
@@ -267,6 +319,13 @@ TEST_F(SplitterMdiTest, BackgroundOfTheFramesNotebookTab)
         splitter.SetWindowPos(&CWnd::wndTop, 0, 0, 400, 300, SWP_SHOWWINDOW);
         splitter.RecalcLayout();
         const PixelCapture capture = Painted(splitter);
+        // A command the splitter does not handle goes on to its frame.
+        if (row.pParent == pChild)
+        {
+            splitter.SendMessage(WM_COMMAND, MAKEWPARAM(41234, 0), 0);
+            const auto& commands = static_cast<CNotebookChild*>(pChild)->m_commands;
+            EXPECT_EQ(1, std::count(commands.begin(), commands.end(), 41234u));
+        }
         // Between the bars, and the borders on either side of the gap (the
         // splitter's outermost pixels may lie under the MDI client's frame).
         EXPECT_EQ(row.clrExpected, capture.GetPixel(105, 150));
