@@ -278,7 +278,16 @@ bool CExtPaintManagerOffice2003::IsDockerBackgroundInherited(CObject* pObject, L
 bool CExtPaintManagerOffice2003::PaintDockerBackgroundRect(bool bClientArea, CDC* pDC, const RECT& rc,
                                                            const RECT& rcOuterFrame, LPARAM lParam)
 {
-    return PaintDockingAreaBackground(bClientArea, pDC, rc, rcOuterFrame, lParam);
+    if (!HasDc(pDC))
+        return false;
+    if (::IsRectEmpty(&rcOuterFrame))
+        return PaintDockingAreaBackground(bClientArea, pDC, rc, rc, lParam);
+    // The band runs over the whole outer frame; only rc shows of it.
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&rc);
+    const bool bPainted = PaintDockingAreaBackground(bClientArea, pDC, rcOuterFrame, rcOuterFrame, lParam);
+    pDC->RestoreDC(nSaved);
+    return bPainted;
 }
 
 bool CExtPaintManagerOffice2003::PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea,
