@@ -313,6 +313,66 @@ TEST_F(SplitterFixture, SplitCursorsAreTheSystemsWithoutResources)
     splitter.DestroyWindow();
 }
 
+// WM_NEXTDLGCTL by direction moves the focus among the tab stops of the
+// splitter's parent; the window-handle form is left alone.
+TEST_F(SplitterFixture, NextDialogControlByDirection)
+{
+    CExtSplitterBaseWnd splitter;
+    CreateStaticIn(splitter, 1, 2);
+    splitter.MoveWindow(0, 0, 300, 300);
+    const HWND hWndFirst = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 310, 10, 80, 20,
+                                             m_parent.m_hWnd, nullptr, nullptr, nullptr);
+    const HWND hWndSecond = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 310, 40, 80, 20,
+                                              m_parent.m_hWnd, nullptr, nullptr, nullptr);
+    struct Row
+    {
+        const char* what;
+        HWND hWndFrom;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT lResult;
+        HWND hWndTo;
+    };
+    const Row rows[] = {
+        {"next", hWndFirst, 0, 0, 0, hWndSecond},
+        {"previous", hWndSecond, 1, 0, 0, hWndFirst},
+        {"a window handle", hWndFirst, reinterpret_cast<WPARAM>(hWndSecond), 1, 1, hWndFirst},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ::SetFocus(row.hWndFrom);
+        EXPECT_EQ(row.lResult, splitter.SendMessage(WM_NEXTDLGCTL, row.wParam, row.lParam));
+        EXPECT_EQ(row.hWndTo, ::GetFocus());
+    }
+    ::DestroyWindow(hWndFirst);
+    ::DestroyWindow(hWndSecond);
+    splitter.DestroyWindow();
+}
+
+// A settings or display change lays a visible splitter out again.
+TEST_F(SplitterFixture, SettingChangeLaysOutAVisibleSplitter)
+{
+    for (const bool bVisible : {true, false})
+    {
+        SCOPED_TRACE(bVisible ? "visible" : "hidden");
+        CExtSplitterBaseWnd splitter;
+        CreateStaticIn(splitter, 1, 2);
+        splitter.ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
+        splitter.SetColumnInfo(0, 150, 0);
+        splitter.SendMessage(WM_SETTINGCHANGE, 0, 0);
+        int cx = 0;
+        int cxMin = 0;
+        splitter.GetColumnInfo(0, cx, cxMin);
+        EXPECT_EQ(bVisible ? 150 : 100, cx);
+        splitter.SetColumnInfo(0, 120, 0);
+        splitter.SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+        splitter.GetColumnInfo(0, cx, cxMin);
+        EXPECT_EQ(bVisible ? 120 : 100, cx);
+        splitter.DestroyWindow();
+    }
+}
+
 // ---- shared scrolling ------------------------------------------------------------------------
 
 CPoint ScrollOf(CWnd& splitter, int row, int col)
