@@ -290,6 +290,42 @@ TEST_F(DockerBackgrounds, DockingAreaGradientEnds)
     }
 }
 
+// The docker background of a rectangle: flat colour 1000 in the base
+// themes; the Office 2003 band laid over the outer frame, so that a
+// rectangle 343 pixels into the frame starts half-way through the band.
+TEST_F(DockerBackgrounds, RectangleAgainstTheOuterFrame)
+{
+    ColourProbe<CExtPaintManagerXP> xp;
+    ColourProbe<CExtPaintManagerOffice2003> office2003;
+    const RECT rc = {0, 0, 100, 4};
+    {
+        MemoryDC mem(100, 4);
+        EXPECT_TRUE(xp.PaintDockerBackgroundRect(true, mem.dc(), rc, RECT{-343, -10, 457, 100}));
+        EXPECT_TRUE(mem.Capture().IsUniform(rc, kFlat));
+    }
+    struct Row
+    {
+        const char* pszCase;
+        RECT rcOuter;
+        COLORREF clrAtLeft;
+    };
+    const Row rows[] = {
+        {"frame starting at the rectangle", {0, -10, 800, 100}, kStart},
+        {"rectangle 343 pixels into the frame", {-343, -10, 457, 100}, RGB(100, 50, 110)},
+        {"no frame", {0, 0, 0, 0}, kStart},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszCase);
+        MemoryDC mem(140, 4);
+        EXPECT_TRUE(office2003.PaintDockerBackgroundRect(true, mem.dc(), rc, row.rcOuter));
+        const test_support::PixelCapture capture = mem.Capture();
+        EXPECT_TRUE(Near(row.clrAtLeft, capture.GetPixel(0, 2), 6)) << std::hex << capture.GetPixel(0, 2);
+        // Nothing outside the rectangle.
+        EXPECT_TRUE(capture.IsUniform(RECT{100, 0, 140, 4}, RGB(255, 255, 255)));
+    }
+}
+
 // The schemes' own band colours: Luna-Blue (the client's theme) has one
 // colour for both ends, Release 2 Silver a band from RGB(215,215,229) to
 // RGB(243,243,247).

@@ -38,8 +38,9 @@ void CreateHalftonePalette(CPalette& palette)
 CExtPaintManager::CExtPaintManager()
     : m_mapColorIds(10), m_bRibbonCaptionIntegration(true), m_dwMenuTextFlags(32), m_bUseTahomaFont(false),
       m_bBackgroundInheritance(false), m_bScrollButtonsAsPushButtons(false), m_bBarClientDockerBackground(false),
-      m_bShortcutItemsAsPushButtons(false), m_clrShortcutItemText(COLORREF(-1)), m_nStyleVariant(3),
-      m_bScrollBarFlatHot(false), m_bPageCaptionAsPushButton(false), m_bPageItemBorder(false), m_bPageCaptionFlat(false)
+      m_bShortcutItemsAsPushButtons(false), m_clrShortcutItemText(COLORREF(-1)), m_clrForceSplitterBk(COLORREF(-1)),
+      m_nStyleVariant(3), m_bScrollBarFlatHot(false), m_bPageCaptionAsPushButton(false), m_bPageItemBorder(false),
+      m_bPageCaptionFlat(false)
 {
     CreateHalftonePalette(m_paletteHalftone);
 }

@@ -390,6 +390,15 @@ public:
     virtual bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
                                             LPARAM lParam = 0);
     virtual bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0);
+    // The docker background of rc, placed relative to rcOuterFrame (the outer
+    // frame's window rectangle in the same coordinates); true when painted.
+    // The base fills rc with colour 1000; gradient themes draw their gradient.
+    virtual bool PaintDockerBackgroundRect(bool bClientArea, CDC* pDC, const RECT& rc, const RECT& rcOuterFrame,
+                                           LPARAM lParam = 0);
+    // The 1-pixel 3-D frame of a child window with a client edge: colour 1033
+    // at top and left, colour 20 at bottom and right (flat themes: 1033 all
+    // round).
+    virtual void PaintClientEdgeBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual bool PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam = 0);
     virtual void PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0);
     virtual void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBar, LPARAM lParam = 0);
@@ -740,6 +749,9 @@ public:
     bool m_bBarClientDockerBackground : 1;
     bool m_bShortcutItemsAsPushButtons : 1;
     COLORREF m_clrShortcutItemText;
+    // The colour splitters fill their bars, boxes and borders with; -1: not
+    // forced (the splitters show the background).
+    COLORREF m_clrForceSplitterBk;
     // Drawing variant 1..3 of the Studio 2005 line.
     int m_nStyleVariant;
     bool m_bScrollBarFlatHot : 1;

@@ -235,6 +235,25 @@ bool CExtPaintManager::PaintDockingAreaBackground(bool, CDC* pDC, const RECT& rc
     return true;
 }
 
+bool CExtPaintManager::PaintDockerBackgroundRect(bool, CDC* pDC, const RECT& rc, const RECT&, LPARAM lParam)
+{
+    if (!HasDc(pDC))
+        return false;
+    pDC->FillSolidRect(&rc, GetColor(1000, nullptr, lParam));
+    return true;
+}
+
+void CExtPaintManager::PaintClientEdgeBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    dc.Draw3dRect(&rc, GetColor(1033, pHelperSrc, lParam), GetColor(COLOR_3DHILIGHT, pHelperSrc, lParam));
+}
+
+void CExtPaintManagerXP::PaintClientEdgeBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    const COLORREF clr = GetColor(1033, pHelperSrc, lParam);
+    dc.Draw3dRect(&rc, clr, clr);
+}
+
 bool CExtPaintManager::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam)
 {
     if (!HasDc(pDC) || !HasWindow(pWnd))
@@ -254,6 +273,21 @@ bool CExtPaintManagerOffice2003::IsDockerBackgroundInherited(CObject* pObject, L
     if (IsHighContrast())
         return CExtPaintManagerXP::IsDockerBackgroundInherited(pObject, lParam);
     return GetThemeScreenBitsPerPixel() > 8;
+}
+
+bool CExtPaintManagerOffice2003::PaintDockerBackgroundRect(bool bClientArea, CDC* pDC, const RECT& rc,
+                                                           const RECT& rcOuterFrame, LPARAM lParam)
+{
+    if (!HasDc(pDC))
+        return false;
+    if (::IsRectEmpty(&rcOuterFrame))
+        return PaintDockingAreaBackground(bClientArea, pDC, rc, rc, lParam);
+    // The band runs over the whole outer frame; only rc shows of it.
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&rc);
+    const bool bPainted = PaintDockingAreaBackground(bClientArea, pDC, rcOuterFrame, rcOuterFrame, lParam);
+    pDC->RestoreDC(nSaved);
+    return bPainted;
 }
 
 bool CExtPaintManagerOffice2003::PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea,

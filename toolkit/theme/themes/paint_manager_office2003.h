@@ -67,6 +67,10 @@ public:
     bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
                                     LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+    // The docking rows' band laid over the outer frame, shown inside rc
+    // (over rc itself when the outer frame is empty).
+    bool PaintDockerBackgroundRect(bool bClientArea, CDC* pDC, const RECT& rc, const RECT& rcOuterFrame,
+                                   LPARAM lParam = 0) override;
     // Edit and combo frames: the XP rings with the docker background
     // around the control; the XP bodies in high contrast.
     void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;

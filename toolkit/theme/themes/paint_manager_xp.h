@@ -20,6 +20,8 @@ public:
     // system colours at 8 bits per pixel or fewer), or the system's own in
     // high contrast.
     void SetupThemeColors() override;
+    // Flat: colour 1033 on every side.
+    void PaintClientEdgeBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
     // The colour depth the colour scheme is built for:
     // m_nSchemeBitsPerPixel when set (above 0), else the screen's.
