@@ -75,6 +75,7 @@ int main(int argc, char** argv)
     nProblems += theme_gallery::WriteFieldButtonPages(strFolder);
     nProblems += theme_gallery::WriteFieldEditorPages(strFolder);
     nProblems += theme_gallery::WriteWorldMapPages(strFolder);
+    nProblems += theme_gallery::WriteContainerPages(strFolder);
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     nProblems += theme_gallery::WriteListPages(strFolder);

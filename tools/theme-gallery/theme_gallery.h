@@ -378,5 +378,8 @@ int WriteFieldEditorPages(const std::string& strFolder);
 // cross-hairs and a lit zone, the editor in modes 0-3; the number of pages
 // that could not be written.
 int WriteWorldMapPages(const std::string& strFolder);
+// The page of the page containers and splitters (gallery_containers.cpp),
+// real windows in Luna-Blue; the number of pages that could not be written.
+int WriteContainerPages(const std::string& strFolder);
 
 } // namespace theme_gallery
