@@ -441,7 +441,8 @@ TEST_P(ProviderContract, OuterCountsBlocksAndTables)
     EXPECT_TRUE(provider.CanScrollBackward(true));
     EXPECT_TRUE(provider.CanScrollForward(false));
     LONG nSwaps = 0;
-    EXPECT_FALSE(provider.SwapSeries(0, 1, nSwaps, nullptr, true));
+    EXPECT_FALSE(provider.SwapSeries(0, 2, nSwaps, nullptr, true)) << "no column 2";
+    EXPECT_EQ(0, nSwaps);
     EXPECT_EQ(nullptr, provider.GetJoinManager());
     // Icons: copied or adopted; RemoveIcons' argument rules.
     CExtCmdIcon icon;
