@@ -318,7 +318,10 @@ CExtGridCell* CExtGridDataProviderMemory::GetCell(ULONG nColNo, ULONG nRowNo, CR
     {
         if (!bAutoFindValue)
             return nullptr;
-        pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColNo) : GetRowDefaultCell(nRowNo);
+        // By storage index: a mapping provider above maps only its callers'
+        // view indices.
+        pDefault = bUseColumnDefaultValue ? CExtGridDataProviderBL::GetColumnDefaultCell(nColNo)
+                                          : CExtGridDataProviderBL::GetRowDefaultCell(nRowNo);
         if (pDefault == nullptr)
             return nullptr;
     }
@@ -383,7 +386,8 @@ bool CExtGridDataProviderMemory::AssignCellRange(ULONG nColNo, ULONG nRowNo, ULO
                 }
                 CExtGridCell* pDefault = nullptr;
                 if (!bReplace && bAutoFindValue)
-                    pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColumn) : GetRowDefaultCell(nRow);
+                    pDefault = bUseColumnDefaultValue ? CExtGridDataProviderBL::GetColumnDefaultCell(nColumn)
+                                                      : CExtGridDataProviderBL::GetRowDefaultCell(nRow);
                 pCell = MakeAssignedCell(m_pCellAlloc, *pCellSrc, pDefault, bReplace, pInitRTC);
                 if (pCell == nullptr)
                 {
@@ -423,7 +427,8 @@ bool CExtGridDataProviderMemory::SortOrderGet(CExtGridDataSortOrder& order, bool
 
 bool CExtGridDataProviderMemory::SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns)
 {
-    return grid_sort::ValidateOrder(*this, order, bColumns);
+    // Sort orders hold storage indices.
+    return grid_sort::ValidateOrder(order, bColumns ? m_nRowCount : m_nColumnCount);
 }
 
 bool CExtGridDataProviderMemory::SortQuickSort(bool bColumns, IDataProviderEvents* pEvents,

@@ -501,7 +501,7 @@ bool CExtGridDataProviderSparse::SortOrderGet(CExtGridDataSortOrder& order, bool
 
 bool CExtGridDataProviderSparse::SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns)
 {
-    return grid_sort::ValidateOrder(*this, order, bColumns);
+    return grid_sort::ValidateOrder(order, bColumns ? GetRowCount() : GetColumnCount());
 }
 
 bool CExtGridDataProviderSparse::SortQuickSort(bool bColumns, IDataProviderEvents* pEvents,

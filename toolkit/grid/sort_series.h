@@ -33,11 +33,10 @@ inline bool CheckMove(ULONG nCount, ULONG nFrom, ULONG nTo, bool* pbDone)
     return true;
 }
 
-// Every record names an existing row (bColumns: the order sorts columns by
-// rows) or column; an empty order is valid.
-inline bool ValidateOrder(const CExtGridDataProvider& provider, const CExtGridDataSortOrder& order, bool bColumns)
+// Every record names an item below the count (the rows when the order sorts
+// columns, else the columns); an empty order is valid.
+inline bool ValidateOrder(const CExtGridDataSortOrder& order, ULONG nCount)
 {
-    const ULONG nCount = bColumns ? provider.GetRowCount() : provider.GetColumnCount();
     for (INT_PTR i = 0; i < order.GetCount(); ++i)
     {
         const LONG nIndex = order.GetItem(i).m_nRowColNo;

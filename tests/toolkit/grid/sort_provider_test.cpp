@@ -5,6 +5,7 @@
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/data_provider_memory.h"
 #include "toolkit/grid/data_provider_sparse.h"
+#include "toolkit/grid/mapping_provider.h"
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,8 @@ enum e_sort_provider_t
 {
     kSortDense,
     kSortSparse,
+    // The mapping provider with both mappings on (the identity).
+    kSortMapping,
 };
 
 // What the provider tells its events sink, one line an event.
@@ -62,10 +65,17 @@ protected:
     {
         if (GetParam() == kSortDense)
             m_pProvider.reset(new CExtGridDataProviderMemory(nullptr, &m_cells));
-        else
+        else if (GetParam() == kSortSparse)
             m_pProvider.reset(new CExtGridDataProviderSparse(nullptr, &m_cells));
+        else
+            m_pProvider.reset(new CExtMDP(nullptr, &m_cells));
         EXPECT_TRUE(m_pProvider->InsertColumns(0, nColumns));
         EXPECT_TRUE(m_pProvider->InsertRows(0, nRows));
+        if (GetParam() == kSortMapping)
+        {
+            EXPECT_TRUE(m_pProvider->EnableColumnMapping(true));
+            EXPECT_TRUE(m_pProvider->EnableRowMapping(true));
+        }
         return *m_pProvider;
     }
     CExtGridCell* Put(ULONG nColumn, ULONG nRow, const char* pszText)
@@ -360,9 +370,11 @@ TEST_P(ProviderSorting, StructureChangesCorrectTheOtherOrder)
     EXPECT_FALSE(order.IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Providers, ProviderSorting, ::testing::Values(kSortDense, kSortSparse),
+INSTANTIATE_TEST_SUITE_P(Providers, ProviderSorting, ::testing::Values(kSortDense, kSortSparse, kSortMapping),
                          [](const ::testing::TestParamInfo<e_sort_provider_t>& info) {
-                             return std::string(info.param == kSortDense ? "Dense" : "Sparse");
+                             return std::string(info.param == kSortDense    ? "Dense"
+                                                : info.param == kSortSparse ? "Sparse"
+                                                                            : "Mapping");
                          });
 
 TEST(DenseProviderSorting, SwapWithoutColumnTableOnlyCounts)
