@@ -1,5 +1,6 @@
 #include "toolkit/grid/data_provider.h"
 
+#include "toolkit/grid/join_manager.h"
 #include "toolkit/grid/sort_series.h"
 
 #include <cstring>
@@ -205,6 +206,15 @@ void CExtGridDataProvider::OnStructureChanged(bool bColumns, bool bInserted, ULO
         order.Empty();
     else
         order.AdjustForInsertRemove(static_cast<LONG>(nFirst), static_cast<LONG>(nCount), bInserted);
+    CExtGridJoinManager* pJoinManager = bTellJoinManager ? GetJoinManager() : nullptr;
+    if (pJoinManager == nullptr)
+        return;
+    if (bColumns)
+        bInserted ? pJoinManager->OnColumnsInserted(nFirst, nCount, this)
+                  : pJoinManager->OnColumnsRemoved(nFirst, nCount, this);
+    else
+        bInserted ? pJoinManager->OnRowsInserted(nFirst, nCount, this)
+                  : pJoinManager->OnRowsRemoved(nFirst, nCount, this);
 }
 
 CExtGridCell* CExtGridDataProvider::MakeCell(IMalloc* pMalloc, CExtGridCell* pDefault, CRuntimeClass* pInitRTC,

@@ -181,7 +181,7 @@ protected:
     // Told after a structure change of one direction: the sort order of the
     // other direction is corrected (emptied when the change is a removal
     // that does not reach the join manager: everything of the direction
-    // went).
+    // went), then the join manager, when there is one and it is to be told.
     void OnStructureChanged(bool bColumns, bool bInserted, ULONG nFirst, ULONG nCount, bool bTellJoinManager);
     // The creation steps of GetCell for an empty position: a cell of the
     // class, else a clone of the default; told its provider. Null when
