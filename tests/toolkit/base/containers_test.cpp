@@ -71,6 +71,51 @@ TEST(ExtArray, SortsSearchesAndInsertsInOrder)
     EXPECT_TRUE(empty.IsSorted());
 }
 
+TEST(ExtArray, StringAndSixtyFourBitInstances)
+{
+    CExtStringArray strings;
+    for (const char* psz : {"b", "a", "c"})
+        strings.Add(psz);
+    auto texts = [&strings]() {
+        std::vector<std::string> v;
+        for (INT_PTR i = 0; i < strings.GetSize(); ++i)
+            v.push_back(static_cast<LPCTSTR>(strings[i]));
+        return v;
+    };
+    ASSERT_TRUE(strings.Sort(false));
+    EXPECT_EQ((std::vector<std::string>{"c", "b", "a"}), texts());
+    ASSERT_TRUE(strings.Sort(true));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), texts());
+    EXPECT_EQ(1, strings.InsertSortedUnique("b"));
+    EXPECT_EQ(3, strings.GetSize());
+    EXPECT_EQ(3, strings.InsertSortedUnique("d"));
+    // Byte-wise: an accented letter (0xE9) comes after every ASCII letter,
+    // and upper case before lower case.
+    EXPECT_EQ(4, strings.InsertSortedUnique("\xE9"));
+    EXPECT_EQ(0, strings.InsertSortedUnique("Z"));
+    EXPECT_EQ((std::vector<std::string>{"Z", "a", "b", "c", "d", "\xE9"}), texts());
+    EXPECT_EQ(5, strings.BinarySearch("\xE9"));
+
+    CExtLongLongArray numbers;
+    for (LONGLONG n : {4000000000LL, -5000000000LL, 3LL, -1LL})
+        numbers.Add(n);
+    ASSERT_TRUE(numbers.Sort(true));
+    EXPECT_EQ(-5000000000LL, numbers[0]);
+    EXPECT_EQ(-1LL, numbers[1]);
+    EXPECT_EQ(3LL, numbers[2]);
+    EXPECT_EQ(4000000000LL, numbers[3]);
+    EXPECT_EQ(3, numbers.BinarySearch(4000000000LL));
+    EXPECT_EQ(-1, numbers.BinarySearch(4000000000LL - 0x100000000LL));
+
+    CExtLongLongArray more;
+    more.Add(0);
+    EXPECT_TRUE(numbers.AppendAll(more, false));
+    EXPECT_FALSE(numbers.IsSorted()) << "appended without sorting";
+    EXPECT_TRUE(numbers.AppendAll(more, true));
+    EXPECT_TRUE(numbers.IsSorted());
+    EXPECT_EQ(0LL, numbers[2]);
+}
+
 // ---- the hash map ------------------------------------------------------------
 
 HWND Handle(UINT_PTR nValue)
