@@ -563,9 +563,34 @@ bool CExtGridDataProviderSparse::SwapSeries(ULONG nFirst, ULONG nSecond, LONG& n
         return false;
     if (pEvents != nullptr)
         pEvents->OnDataProviderSwapSeries(bColumns, nFirst, nSecond, nSwapCounter);
-    const ULONG nLow = nFirst < nSecond ? nFirst : nSecond, nHigh = nFirst < nSecond ? nSecond : nFirst;
-    Remap(bColumns, nLow, nHigh,
-          [nLow, nHigh](ULONG nIndex) { return nIndex == nLow ? nHigh : (nIndex == nHigh ? nLow : nIndex); });
+    // Position by position along the other direction (its default key 0
+    // included): a swap costs the count of the other direction, not of the
+    // stored cells.
+    const ULONG nOtherKeys = bColumns ? m_nRowCountPlusOne : m_nColumnCountPlusOne;
+    const ULONG nFirstKey = nFirst + 1, nSecondKey = nSecond + 1;
+    for (ULONG nOther = 0; nOther < nOtherKeys && nFirst != nSecond; ++nOther)
+    {
+        const ULONGLONG nKeyA = bColumns ? MakeKey(nFirstKey, nOther) : MakeKey(nOther, nFirstKey);
+        const ULONGLONG nKeyB = bColumns ? MakeKey(nSecondKey, nOther) : MakeKey(nOther, nSecondKey);
+        CExtGridCell* pA = Stored(nKeyA);
+        CExtGridCell* pB = Stored(nKeyB);
+        if (pA == nullptr && pB == nullptr)
+            continue;
+        if (pA != nullptr)
+            m_mapPositions.RemoveKey(nKeyA);
+        if (pB != nullptr)
+            m_mapPositions.RemoveKey(nKeyB);
+        if (pA != nullptr)
+        {
+            m_mapPositions[nKeyB] = pA;
+            m_mapCells[pA] = nKeyB;
+        }
+        if (pB != nullptr)
+        {
+            m_mapPositions[nKeyA] = pB;
+            m_mapCells[pB] = nKeyA;
+        }
+    }
     (bColumns ? m_sortOrderRows : m_sortOrderColumns)
         .AdjustForSwap(static_cast<LONG>(nFirst), static_cast<LONG>(nSecond));
     ++nSwapCounter;
