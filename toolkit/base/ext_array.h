@@ -7,6 +7,7 @@
 
 #include "framework/framework.h"
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -222,3 +223,18 @@ private:
         return IsAscending() ? nCompare >= 0 : nCompare <= 0;
     }
 };
+
+// Strings ordered byte by byte (unsigned bytes, so multibyte text keeps the
+// order of its code units whatever the locale).
+class CExtStringArray : public CExtArray<CString, LPCTSTR>
+{
+public:
+    int CompareElements(const CString& first, const CString& second) const override
+    {
+        const int nCompare = std::strcmp(static_cast<LPCTSTR>(first), static_cast<LPCTSTR>(second));
+        return nCompare < 0 ? -1 : (nCompare > 0 ? 1 : 0);
+    }
+};
+
+// Signed 64-bit integers.
+typedef CExtArray<LONGLONG, LONGLONG> CExtLongLongArray;

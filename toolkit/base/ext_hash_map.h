@@ -27,8 +27,34 @@
 #include <new>
 #include <type_traits>
 
+// Whether a key or value type has an archive form in a hash map.
+template <class T>
+struct ext_hash_map_archivable_t
+    : std::integral_constant<bool, std::is_same<T, CString>::value || std::is_same<T, HWND>::value ||
+                                       (!std::is_pointer<T>::value && std::is_trivially_copyable<T>::value)>
+{};
+
+// The archive operation of a hash map: Serialize for maps whose keys and
+// values have an archive form; for the others it is deleted (pointers mean
+// nothing when read back).
+template <class MAP, bool bArchivable>
+class CExtHashMapArchiveT : public CObject
+{
+public:
+    void Serialize(CArchive& ar) override { static_cast<MAP*>(this)->SerializeAssociations(ar); }
+};
+
+template <class MAP>
+class CExtHashMapArchiveT<MAP, false> : public CObject
+{
+public:
+    void Serialize(CArchive& ar, int nNoArchiveFormForPointers = 0) = delete;
+};
+
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CExtHashMapT : public CObject
+class CExtHashMapT
+    : public CExtHashMapArchiveT<CExtHashMapT<KEY, ARG_KEY, VALUE, ARG_VALUE>,
+                                 ext_hash_map_archivable_t<KEY>::value && ext_hash_map_archivable_t<VALUE>::value>
 {
 public:
     struct CAssoc
@@ -153,9 +179,14 @@ public:
     // The association count (the archive's count form), then each key and
     // value in iteration order: strings in the archive's string form,
     // window handles as 32-bit numbers (handles are 32-bit values on both
-    // builds), other plain values as their bytes. Loading enters each pair
-    // with operator[]; a map of other pointers cannot be archived.
-    void Serialize(CArchive& ar) override
+    // builds), other plain values as their bytes. Loading is all or
+    // nothing: the pairs are read into a map of their own, and only when
+    // all of them are in are they entered with operator[] (a key read twice
+    // keeps its last value); a short archive raises the archive exception
+    // and leaves the map as it was. The count is not taken for an
+    // allocation. A map of other pointers has no archive form: Serialize is
+    // deleted for it, so asking for one does not compile.
+    void SerializeAssociations(CArchive& ar)
     {
         if (ar.IsStoring())
         {
@@ -170,14 +201,21 @@ public:
             }
             return;
         }
+        struct CRead
+        {
+            KEY key;
+            VALUE value;
+        };
+        CArray<CRead, const CRead&> arrRead;
         for (DWORD_PTR nCount = ar.ReadCount(); nCount > 0; --nCount)
         {
-            KEY key{};
-            VALUE value{};
-            SerializeElement(ar, key);
-            SerializeElement(ar, value);
-            (*this)[key] = value;
+            CRead read{};
+            SerializeElement(ar, read.key);
+            SerializeElement(ar, read.value);
+            arrRead.Add(read);
         }
+        for (INT_PTR i = 0; i < arrRead.GetSize(); ++i)
+            (*this)[arrRead[i].key] = arrRead[i].value;
     }
 
     // The bucket of a key in a table of the current size.
@@ -277,11 +315,9 @@ protected:
                 element = reinterpret_cast<HWND>(static_cast<LONG_PTR>(nHandle));
             }
         }
-        else if constexpr (std::is_pointer<T>::value || !std::is_trivially_copyable<T>::value)
+        else if constexpr (!ext_hash_map_archivable_t<T>::value)
         {
-            (void)ar;
-            (void)element;
-            AfxThrowNotSupportedException();
+            static_assert(ext_hash_map_archivable_t<T>::value, "pointers have no archive form");
         }
         else if (ar.IsStoring())
         {

@@ -1,6 +1,11 @@
 #include "toolkit/grid/data_provider.h"
 
+#include "toolkit/grid/join_manager.h"
+#include "toolkit/grid/sort_series.h"
+
 #include <cstring>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CExtGridDataProvider, CObject)
 IMPLEMENT_DYNAMIC(CExtGridDataProviderBL, CExtGridDataProvider)
@@ -196,13 +201,20 @@ bool CExtGridDataProvider::RemoveAllCells()
 void CExtGridDataProvider::OnStructureChanged(bool bColumns, bool bInserted, ULONG nFirst, ULONG nCount,
                                               bool bTellJoinManager)
 {
-    // Nothing to correct yet: the providers keep no sort orders and no join
-    // manager before sorting and joined cells are built.
-    (void)bColumns;
-    (void)bInserted;
-    (void)nFirst;
-    (void)nCount;
-    (void)bTellJoinManager;
+    CExtGridDataSortOrder& order = bColumns ? m_sortOrderRows : m_sortOrderColumns;
+    if (!bInserted && !bTellJoinManager)
+        order.Empty();
+    else
+        order.AdjustForInsertRemove(static_cast<LONG>(nFirst), static_cast<LONG>(nCount), bInserted);
+    CExtGridJoinManager* pJoinManager = bTellJoinManager ? GetJoinManager() : nullptr;
+    if (pJoinManager == nullptr)
+        return;
+    if (bColumns)
+        bInserted ? pJoinManager->OnColumnsInserted(nFirst, nCount, this)
+                  : pJoinManager->OnColumnsRemoved(nFirst, nCount, this);
+    else
+        bInserted ? pJoinManager->OnRowsInserted(nFirst, nCount, this)
+                  : pJoinManager->OnRowsRemoved(nFirst, nCount, this);
 }
 
 CExtGridCell* CExtGridDataProvider::MakeCell(IMalloc* pMalloc, CExtGridCell* pDefault, CRuntimeClass* pInitRTC,
@@ -324,6 +336,40 @@ void CExtGridDataProviderBL::DeleteDefaultCells(default_map_t& map)
         DestroyGridCell(pCell, GetCellAllocator());
     }
     map.RemoveAll();
+}
+
+void CExtGridDataProviderBL::SwapDefaultCells(bool bColumns, ULONG nFirst, ULONG nSecond)
+{
+    default_map_t& map = bColumns ? m_mapColumnDefaults : m_mapRowDefaults;
+    CExtGridCell *pFirst = nullptr, *pSecond = nullptr;
+    const bool bFirst = map.Lookup(nFirst, pFirst), bSecond = map.Lookup(nSecond, pSecond);
+    if (bFirst)
+        map.RemoveKey(nFirst);
+    if (bSecond)
+        map.RemoveKey(nSecond);
+    // The freed associations serve the new keys.
+    if (bFirst)
+        map[nSecond] = pFirst;
+    if (bSecond)
+        map[nFirst] = pSecond;
+}
+
+void CExtGridDataProviderBL::MoveDefaultCells(bool bColumns, ULONG nFrom, ULONG nTo)
+{
+    default_map_t& map = bColumns ? m_mapColumnDefaults : m_mapRowDefaults;
+    std::vector<std::pair<ULONG, CExtGridCell*>> moved;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;)
+    {
+        ULONG nIndex = 0;
+        CExtGridCell* pCell = nullptr;
+        map.GetNextAssoc(pos, nIndex, pCell);
+        if (grid_sort::MovedIndex(nIndex, nFrom, nTo) != nIndex)
+            moved.emplace_back(nIndex, pCell);
+    }
+    for (const auto& entry : moved)
+        map.RemoveKey(entry.first);
+    for (const auto& entry : moved)
+        map[grid_sort::MovedIndex(entry.first, nFrom, nTo)] = entry.second;
 }
 
 bool CExtGridDataProviderBL::SetRowDefaultCell(ULONG nRowNo, const CExtGridCell* pCell)

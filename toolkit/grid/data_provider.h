@@ -37,8 +37,8 @@
 #include "toolkit/grid/alloc.h"
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/range_set.h"
+#include "toolkit/grid/sort_order.h"
 
-class CExtGridDataSortOrder;
 class CExtGridJoinManager;
 
 // The index-mapping interface: only a mapping provider gives it meaning;
@@ -178,9 +178,10 @@ public:
     DWORD m_dwProviderFlags;
 
 protected:
-    // Told after a structure change of one direction. The sort order of the
-    // other direction and the join manager are corrected here once the
-    // providers sort and join.
+    // Told after a structure change of one direction: the sort order of the
+    // other direction is corrected (emptied when the change is a removal
+    // that does not reach the join manager: everything of the direction
+    // went), then the join manager, when there is one and it is to be told.
     void OnStructureChanged(bool bColumns, bool bInserted, ULONG nFirst, ULONG nCount, bool bTellJoinManager);
     // The creation steps of GetCell for an empty position: a cell of the
     // class, else a clone of the default; told its provider. Null when
@@ -195,6 +196,11 @@ protected:
     // set when it succeeds without changing anything.
     static bool CheckInsert(ULONG nCurrent, ULONG nFirst, ULONG nCount, bool* pbDone);
     static bool CheckRemove(ULONG nCurrent, ULONG nFirst, ULONG nCount, bool* pbDone);
+
+    // The column sort order names rows and decides the order of columns; the
+    // row sort order names columns and decides the order of rows.
+    CExtGridDataSortOrder m_sortOrderColumns;
+    CExtGridDataSortOrder m_sortOrderRows;
 };
 
 // The icon layer: the provider's icon table; cells refer to icons by index.
@@ -345,6 +351,10 @@ protected:
     typedef CExtHashMapT<ULONG, ULONG, CExtGridCell*, CExtGridCell*> default_map_t;
     bool SetDefaultCell(default_map_t& map, ULONG nIndex, const CExtGridCell* pCell);
     void DeleteDefaultCells(default_map_t& map);
+    // The default cells of a direction follow their items when two are
+    // swapped or one is moved (see MoveSeries).
+    void SwapDefaultCells(bool bColumns, ULONG nFirst, ULONG nSecond);
+    void MoveDefaultCells(bool bColumns, ULONG nFrom, ULONG nTo);
 
     ULONG m_nOuterColumnCount;
     ULONG m_nOuterRowCount;

@@ -1,6 +1,10 @@
 #include "toolkit/grid/data_provider_memory.h"
 
+#include "toolkit/grid/sort_series.h"
+
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CExtGridDataProviderMemory, CExtGridDataProviderBL)
 
@@ -314,7 +318,10 @@ CExtGridCell* CExtGridDataProviderMemory::GetCell(ULONG nColNo, ULONG nRowNo, CR
     {
         if (!bAutoFindValue)
             return nullptr;
-        pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColNo) : GetRowDefaultCell(nRowNo);
+        // By storage index: a mapping provider above maps only its callers'
+        // view indices.
+        pDefault = bUseColumnDefaultValue ? CExtGridDataProviderBL::GetColumnDefaultCell(nColNo)
+                                          : CExtGridDataProviderBL::GetRowDefaultCell(nRowNo);
         if (pDefault == nullptr)
             return nullptr;
     }
@@ -379,7 +386,8 @@ bool CExtGridDataProviderMemory::AssignCellRange(ULONG nColNo, ULONG nRowNo, ULO
                 }
                 CExtGridCell* pDefault = nullptr;
                 if (!bReplace && bAutoFindValue)
-                    pDefault = bUseColumnDefaultValue ? GetColumnDefaultCell(nColumn) : GetRowDefaultCell(nRow);
+                    pDefault = bUseColumnDefaultValue ? CExtGridDataProviderBL::GetColumnDefaultCell(nColumn)
+                                                      : CExtGridDataProviderBL::GetRowDefaultCell(nRow);
                 pCell = MakeAssignedCell(m_pCellAlloc, *pCellSrc, pDefault, bReplace, pInitRTC);
                 if (pCell == nullptr)
                 {
@@ -402,32 +410,106 @@ bool CExtGridDataProviderMemory::AssignCellRange(ULONG nColNo, ULONG nRowNo, ULO
 
 bool CExtGridDataProviderMemory::SortApply(bool bColumns, IDataProviderEvents* pEvents)
 {
-    (void)bColumns;
-    (void)pEvents;
-    return false;
+    return grid_sort::Apply(*this, bColumns ? m_sortOrderColumns : m_sortOrderRows, bColumns, pEvents);
 }
 
 bool CExtGridDataProviderMemory::SortOrderSet(const CExtGridDataSortOrder& order, bool bColumns,
                                               IDataProviderEvents* pEvents)
 {
-    (void)order;
-    (void)bColumns;
-    (void)pEvents;
-    return false;
+    return grid_sort::SetOrder(*this, bColumns ? m_sortOrderColumns : m_sortOrderRows, order, bColumns, pEvents);
 }
 
 bool CExtGridDataProviderMemory::SortOrderGet(CExtGridDataSortOrder& order, bool bColumns) const
 {
-    (void)order;
-    (void)bColumns;
-    return false;
+    order = bColumns ? m_sortOrderColumns : m_sortOrderRows;
+    return true;
+}
+
+bool CExtGridDataProviderMemory::SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns)
+{
+    // Sort orders hold storage indices.
+    return grid_sort::ValidateOrder(order, bColumns ? m_nRowCount : m_nColumnCount);
+}
+
+bool CExtGridDataProviderMemory::SortQuickSort(bool bColumns, IDataProviderEvents* pEvents,
+                                               const CExtGridDataSortOrder& order, LONG& nSwapCounter, LONG nLow,
+                                               LONG nHigh)
+{
+    return grid_sort::QuickSort(*this, bColumns, pEvents, order, nSwapCounter, nLow, nHigh);
+}
+
+int CExtGridDataProviderMemory::SortCompareSeries(ULONG nFirst, ULONG nSecond, bool bColumns,
+                                                  const CExtGridDataSortOrder& order)
+{
+    return grid_sort::CompareSeries(*this, nFirst, nSecond, bColumns, order);
+}
+
+int CExtGridDataProviderMemory::SortCompareCells(const CExtGridCell* pFirst, const CExtGridCell* pSecond)
+{
+    return grid_sort::CompareCells(pFirst, pSecond);
+}
+
+bool CExtGridDataProviderMemory::SwapSeries(ULONG nFirst, ULONG nSecond, LONG& nSwapCounter,
+                                            IDataProviderEvents* pEvents, bool bColumns)
+{
+    if (nFirst >= (bColumns ? m_nColumnCount : m_nRowCount) || nSecond >= (bColumns ? m_nColumnCount : m_nRowCount))
+        return false;
+    if (m_pColumns == nullptr)
+    {
+        ++nSwapCounter;
+        return true;
+    }
+    if (pEvents != nullptr)
+        pEvents->OnDataProviderSwapSeries(bColumns, nFirst, nSecond, nSwapCounter);
+    if (bColumns)
+    {
+        std::swap(m_pColumns[nFirst], m_pColumns[nSecond]);
+        m_sortOrderRows.AdjustForSwap(static_cast<LONG>(nFirst), static_cast<LONG>(nSecond));
+    }
+    else
+    {
+        if (nSwapCounter == 0)
+            for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+                if (ColumnArray(nColumn, true) == nullptr)
+                    return false;
+        for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+            if (CExtGridCell** pArray = m_pColumns[nColumn])
+                std::swap(pArray[nFirst], pArray[nSecond]);
+        m_sortOrderColumns.AdjustForSwap(static_cast<LONG>(nFirst), static_cast<LONG>(nSecond));
+    }
+    SwapDefaultCells(bColumns, nFirst, nSecond);
+    ++nSwapCounter;
+    return true;
 }
 
 bool CExtGridDataProviderMemory::MoveSeries(bool bColumns, ULONG nFrom, ULONG nTo, IDataProviderEvents* pEvents)
 {
-    (void)bColumns;
-    (void)nFrom;
-    (void)nTo;
-    (void)pEvents;
-    return false;
+    bool bDone = false;
+    if (!grid_sort::CheckMove(bColumns ? m_nColumnCount : m_nRowCount, nFrom, nTo, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    // The run between the two places turns by one.
+    auto rotate = [nFrom, nTo](auto* pItems) {
+        if (nFrom < nTo)
+            std::rotate(pItems + nFrom, pItems + nFrom + 1, pItems + nTo);
+        else
+            std::rotate(pItems + nTo, pItems + nFrom, pItems + nFrom + 1);
+    };
+    if (bColumns)
+    {
+        rotate(m_pColumns);
+        m_sortOrderRows.AdjustForMove(static_cast<LONG>(nFrom), static_cast<LONG>(nTo));
+    }
+    else
+    {
+        for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+            if (m_pColumns[nColumn] != nullptr)
+                rotate(m_pColumns[nColumn]);
+        m_sortOrderColumns.AdjustForMove(static_cast<LONG>(nFrom), static_cast<LONG>(nTo));
+    }
+    MoveDefaultCells(bColumns, nFrom, nTo);
+    if (pEvents != nullptr)
+        pEvents->OnDataProviderSeriesMoved(bColumns, nFrom, nTo);
+    return true;
 }

@@ -41,13 +41,24 @@ public:
     bool AssignCellRange(ULONG nColNo, ULONG nRowNo, ULONG nColCount, ULONG nRowCount, const CExtGridCell* pCellSrc,
                          bool bReplace = false, CRuntimeClass* pInitRTC = nullptr, bool bAutoFindValue = true,
                          bool bUseColumnDefaultValue = true, ULONG* pnAffectedCellCount = nullptr) override;
-    // Sorting, moving and swapping are not built yet: they answer false.
     bool SortApply(bool bColumns, IDataProviderEvents* pEvents = nullptr) override;
     bool SortOrderSet(const CExtGridDataSortOrder& order, bool bColumns,
                       IDataProviderEvents* pEvents = nullptr) override;
     bool SortOrderGet(CExtGridDataSortOrder& order, bool bColumns) const override;
+    // Columns move their table entry, rows their pointer in every array;
+    // default cells move with their items.
     bool MoveSeries(bool bColumns, ULONG nFrom, ULONG nTo, IDataProviderEvents* pEvents = nullptr) override;
+    // Without a column table only the counter grows. The first row swap of a
+    // sort (counter 0) gives every column its array. Default cells follow
+    // their items.
+    bool SwapSeries(ULONG nFirst, ULONG nSecond, LONG& nSwapCounter, IDataProviderEvents* pEvents,
+                    bool bColumns) override;
     IMalloc* GetCellAllocator() override;
+    virtual bool SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns);
+    virtual bool SortQuickSort(bool bColumns, IDataProviderEvents* pEvents, const CExtGridDataSortOrder& order,
+                               LONG& nSwapCounter, LONG nLow, LONG nHigh);
+    virtual int SortCompareSeries(ULONG nFirst, ULONG nSecond, bool bColumns, const CExtGridDataSortOrder& order);
+    virtual int SortCompareCells(const CExtGridCell* pFirst, const CExtGridCell* pSecond);
 
     IMalloc* GetBlockAllocator() const { return m_pBlockAlloc; }
     IMalloc* GetStorageAllocator() const { return m_pStorageAlloc; }

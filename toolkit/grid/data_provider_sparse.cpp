@@ -1,5 +1,7 @@
 #include "toolkit/grid/data_provider_sparse.h"
 
+#include "toolkit/grid/sort_series.h"
+
 #include <utility>
 #include <vector>
 
@@ -482,32 +484,130 @@ bool CExtGridDataProviderSparse::ForEachCellInRanges(const CExtGridRangeSet& ran
 
 bool CExtGridDataProviderSparse::SortApply(bool bColumns, IDataProviderEvents* pEvents)
 {
-    (void)bColumns;
-    (void)pEvents;
-    return false;
+    return grid_sort::Apply(*this, bColumns ? m_sortOrderColumns : m_sortOrderRows, bColumns, pEvents);
 }
 
 bool CExtGridDataProviderSparse::SortOrderSet(const CExtGridDataSortOrder& order, bool bColumns,
                                               IDataProviderEvents* pEvents)
 {
-    (void)order;
-    (void)bColumns;
-    (void)pEvents;
-    return false;
+    return grid_sort::SetOrder(*this, bColumns ? m_sortOrderColumns : m_sortOrderRows, order, bColumns, pEvents);
 }
 
 bool CExtGridDataProviderSparse::SortOrderGet(CExtGridDataSortOrder& order, bool bColumns) const
 {
-    (void)order;
-    (void)bColumns;
-    return false;
+    order = bColumns ? m_sortOrderColumns : m_sortOrderRows;
+    return true;
+}
+
+bool CExtGridDataProviderSparse::SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns)
+{
+    return grid_sort::ValidateOrder(order, bColumns ? GetRowCount() : GetColumnCount());
+}
+
+bool CExtGridDataProviderSparse::SortQuickSort(bool bColumns, IDataProviderEvents* pEvents,
+                                               const CExtGridDataSortOrder& order, LONG& nSwapCounter, LONG nLow,
+                                               LONG nHigh)
+{
+    return grid_sort::QuickSort(*this, bColumns, pEvents, order, nSwapCounter, nLow, nHigh);
+}
+
+int CExtGridDataProviderSparse::SortCompareSeries(ULONG nFirst, ULONG nSecond, bool bColumns,
+                                                  const CExtGridDataSortOrder& order)
+{
+    return grid_sort::CompareSeries(*this, nFirst, nSecond, bColumns, order);
+}
+
+int CExtGridDataProviderSparse::SortCompareCells(const CExtGridCell* pFirst, const CExtGridCell* pSecond)
+{
+    return grid_sort::CompareCells(pFirst, pSecond);
+}
+
+template <class NEW_INDEX>
+void CExtGridDataProviderSparse::Remap(bool bColumns, ULONG nFirst, ULONG nLast, NEW_INDEX newIndex)
+{
+    struct CRemapped
+    {
+        CExtGridCell* pCell;
+        ULONGLONG nOldKey;
+        ULONGLONG nNewKey;
+    };
+    std::vector<CRemapped> remapped;
+    for (POSITION pos = m_mapCells.GetStartPosition(); pos != nullptr;)
+    {
+        CExtGridCell* pCell = nullptr;
+        ULONGLONG nKey = 0;
+        m_mapCells.GetNextAssoc(pos, pCell, nKey);
+        const ULONG nHalf = bColumns ? ColumnKeyOf(nKey) : RowKeyOf(nKey);
+        if (nHalf == 0 || nHalf - 1 < nFirst || nHalf - 1 > nLast)
+            continue;
+        const ULONG nNewHalf = newIndex(nHalf - 1) + 1;
+        if (nNewHalf == nHalf)
+            continue;
+        remapped.push_back(
+            {pCell, nKey, bColumns ? MakeKey(nNewHalf, RowKeyOf(nKey)) : MakeKey(ColumnKeyOf(nKey), nNewHalf)});
+    }
+    for (const CRemapped& entry : remapped)
+        m_mapPositions.RemoveKey(entry.nOldKey);
+    for (const CRemapped& entry : remapped)
+    {
+        m_mapCells[entry.pCell] = entry.nNewKey;
+        m_mapPositions[entry.nNewKey] = entry.pCell;
+    }
+}
+
+bool CExtGridDataProviderSparse::SwapSeries(ULONG nFirst, ULONG nSecond, LONG& nSwapCounter,
+                                            IDataProviderEvents* pEvents, bool bColumns)
+{
+    const ULONG nCount = bColumns ? GetColumnCount() : GetRowCount();
+    if (nFirst >= nCount || nSecond >= nCount)
+        return false;
+    if (pEvents != nullptr)
+        pEvents->OnDataProviderSwapSeries(bColumns, nFirst, nSecond, nSwapCounter);
+    // Position by position along the other direction (its default key 0
+    // included): a swap costs the count of the other direction, not of the
+    // stored cells.
+    const ULONG nOtherKeys = bColumns ? m_nRowCountPlusOne : m_nColumnCountPlusOne;
+    const ULONG nFirstKey = nFirst + 1, nSecondKey = nSecond + 1;
+    for (ULONG nOther = 0; nOther < nOtherKeys && nFirst != nSecond; ++nOther)
+    {
+        const ULONGLONG nKeyA = bColumns ? MakeKey(nFirstKey, nOther) : MakeKey(nOther, nFirstKey);
+        const ULONGLONG nKeyB = bColumns ? MakeKey(nSecondKey, nOther) : MakeKey(nOther, nSecondKey);
+        CExtGridCell* pA = Stored(nKeyA);
+        CExtGridCell* pB = Stored(nKeyB);
+        if (pA == nullptr && pB == nullptr)
+            continue;
+        if (pA != nullptr)
+            m_mapPositions.RemoveKey(nKeyA);
+        if (pB != nullptr)
+            m_mapPositions.RemoveKey(nKeyB);
+        if (pA != nullptr)
+        {
+            m_mapPositions[nKeyB] = pA;
+            m_mapCells[pA] = nKeyB;
+        }
+        if (pB != nullptr)
+        {
+            m_mapPositions[nKeyA] = pB;
+            m_mapCells[pB] = nKeyA;
+        }
+    }
+    (bColumns ? m_sortOrderRows : m_sortOrderColumns)
+        .AdjustForSwap(static_cast<LONG>(nFirst), static_cast<LONG>(nSecond));
+    ++nSwapCounter;
+    return true;
 }
 
 bool CExtGridDataProviderSparse::MoveSeries(bool bColumns, ULONG nFrom, ULONG nTo, IDataProviderEvents* pEvents)
 {
-    (void)bColumns;
-    (void)nFrom;
-    (void)nTo;
-    (void)pEvents;
-    return false;
+    bool bDone = false;
+    if (!grid_sort::CheckMove(bColumns ? GetColumnCount() : GetRowCount(), nFrom, nTo, &bDone))
+        return false;
+    if (bDone)
+        return true;
+    const ULONG nLow = nFrom < nTo ? nFrom : nTo, nHigh = nFrom < nTo ? nTo - 1 : nFrom;
+    Remap(bColumns, nLow, nHigh, [nFrom, nTo](ULONG nIndex) { return grid_sort::MovedIndex(nIndex, nFrom, nTo); });
+    (bColumns ? m_sortOrderRows : m_sortOrderColumns).AdjustForMove(static_cast<LONG>(nFrom), static_cast<LONG>(nTo));
+    if (pEvents != nullptr)
+        pEvents->OnDataProviderSeriesMoved(bColumns, nFrom, nTo);
+    return true;
 }

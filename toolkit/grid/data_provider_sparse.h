@@ -50,16 +50,24 @@ public:
                          bool bUseColumnDefaultValue = true, ULONG* pnAffectedCellCount = nullptr) override;
     bool SetOuterItemCounts(ULONG nColumns, ULONG nRows) override;
     void GetOuterItemCounts(ULONG* pnColumns, ULONG* pnRows) const override;
-    // Sorting, moving and swapping are not built yet: they answer false.
     bool SortApply(bool bColumns, IDataProviderEvents* pEvents = nullptr) override;
     bool SortOrderSet(const CExtGridDataSortOrder& order, bool bColumns,
                       IDataProviderEvents* pEvents = nullptr) override;
     bool SortOrderGet(CExtGridDataSortOrder& order, bool bColumns) const override;
+    // Moving and swapping re-key the cells of the items concerned, default
+    // cells included.
     bool MoveSeries(bool bColumns, ULONG nFrom, ULONG nTo, IDataProviderEvents* pEvents = nullptr) override;
+    bool SwapSeries(ULONG nFirst, ULONG nSecond, LONG& nSwapCounter, IDataProviderEvents* pEvents,
+                    bool bColumns) override;
     bool ForEachCellInRanges(const CExtGridRangeSet& rangeSet, IDataProviderForEachCallBack* pCallBack,
                              LPVOID pParam = nullptr, ULONG* pnWalkIndex = nullptr, ULONG* pnColNo = nullptr,
                              ULONG* pnRowNo = nullptr, CRuntimeClass* pInitRTC = nullptr, bool bAutoFindValue = false,
                              bool bUseColumnDefaultValue = true) override;
+    virtual bool SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns);
+    virtual bool SortQuickSort(bool bColumns, IDataProviderEvents* pEvents, const CExtGridDataSortOrder& order,
+                               LONG& nSwapCounter, LONG nLow, LONG nHigh);
+    virtual int SortCompareSeries(ULONG nFirst, ULONG nSecond, bool bColumns, const CExtGridDataSortOrder& order);
+    virtual int SortCompareCells(const CExtGridCell* pFirst, const CExtGridCell* pSecond);
 
     IMalloc* GetBlockAllocator() const { return m_pBlockAlloc; }
     IMalloc* GetCellAllocator() const { return m_pCellAlloc; }
@@ -88,6 +96,10 @@ private:
     // Inserting (nDelta > 0) or removing (nDelta < 0) at a one-based key of
     // one half: the cells behind move, removed ones are destroyed.
     void Rekey(bool bColumns, ULONG nFirstKey, ULONG nCount, bool bInsert);
+    // Gives the cells of items nFirst..nLast (zero-based, default cells
+    // included) the item index that newIndex answers for theirs.
+    template <class NEW_INDEX>
+    void Remap(bool bColumns, ULONG nFirst, ULONG nLast, NEW_INDEX newIndex);
 
     IMalloc* m_pBlockAlloc;
     IMalloc* m_pCellAlloc;

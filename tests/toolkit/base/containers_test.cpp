@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,51 @@ TEST(ExtArray, SortsSearchesAndInsertsInOrder)
     EXPECT_EQ(-1, empty.BinarySearch(1));
     EXPECT_TRUE(empty.Sort(true));
     EXPECT_TRUE(empty.IsSorted());
+}
+
+TEST(ExtArray, StringAndSixtyFourBitInstances)
+{
+    CExtStringArray strings;
+    for (const char* psz : {"b", "a", "c"})
+        strings.Add(psz);
+    auto texts = [&strings]() {
+        std::vector<std::string> v;
+        for (INT_PTR i = 0; i < strings.GetSize(); ++i)
+            v.push_back(static_cast<LPCTSTR>(strings[i]));
+        return v;
+    };
+    ASSERT_TRUE(strings.Sort(false));
+    EXPECT_EQ((std::vector<std::string>{"c", "b", "a"}), texts());
+    ASSERT_TRUE(strings.Sort(true));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), texts());
+    EXPECT_EQ(1, strings.InsertSortedUnique("b"));
+    EXPECT_EQ(3, strings.GetSize());
+    EXPECT_EQ(3, strings.InsertSortedUnique("d"));
+    // Byte-wise: an accented letter (0xE9) comes after every ASCII letter,
+    // and upper case before lower case.
+    EXPECT_EQ(4, strings.InsertSortedUnique("\xE9"));
+    EXPECT_EQ(0, strings.InsertSortedUnique("Z"));
+    EXPECT_EQ((std::vector<std::string>{"Z", "a", "b", "c", "d", "\xE9"}), texts());
+    EXPECT_EQ(5, strings.BinarySearch("\xE9"));
+
+    CExtLongLongArray numbers;
+    for (LONGLONG n : {4000000000LL, -5000000000LL, 3LL, -1LL})
+        numbers.Add(n);
+    ASSERT_TRUE(numbers.Sort(true));
+    EXPECT_EQ(-5000000000LL, numbers[0]);
+    EXPECT_EQ(-1LL, numbers[1]);
+    EXPECT_EQ(3LL, numbers[2]);
+    EXPECT_EQ(4000000000LL, numbers[3]);
+    EXPECT_EQ(3, numbers.BinarySearch(4000000000LL));
+    EXPECT_EQ(-1, numbers.BinarySearch(4000000000LL - 0x100000000LL));
+
+    CExtLongLongArray more;
+    more.Add(0);
+    EXPECT_TRUE(numbers.AppendAll(more, false));
+    EXPECT_FALSE(numbers.IsSorted()) << "appended without sorting";
+    EXPECT_TRUE(numbers.AppendAll(more, true));
+    EXPECT_TRUE(numbers.IsSorted());
+    EXPECT_EQ(0LL, numbers[2]);
 }
 
 // ---- the hash map ------------------------------------------------------------
@@ -223,6 +270,90 @@ TEST(ExtHashMap, TableGrowsWithTheCountKeepingNewestFirst)
         for (ULONGLONG nColumn = 1; nColumn <= 15; ++nColumn)
             EXPECT_TRUE(map.RemoveKey(nColumn | (nRow << 32)));
     EXPECT_EQ(5u, map.GetHashTableSize());
+}
+
+// Whether map.Serialize(ar) compiles for a map type.
+template <class MAP, class = void>
+struct HasArchiveForm : std::false_type
+{};
+template <class MAP>
+struct HasArchiveForm<MAP, decltype(std::declval<MAP&>().Serialize(std::declval<CArchive&>()))> : std::true_type
+{};
+
+static_assert(HasArchiveForm<CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&>>::value, "plain values");
+static_assert(HasArchiveForm<CExtHashMapT<HWND, HWND, CString, LPCTSTR>>::value, "handles and strings");
+static_assert(!HasArchiveForm<CExtHashMapT<ULONG, ULONG, CObject*, CObject*>>::value, "pointer values");
+static_assert(!HasArchiveForm<CExtHashMapT<CObject*, CObject*, ULONG, ULONG>>::value, "pointer keys");
+
+Bytes StoreMap(CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&>& map)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        map.Serialize(ar);
+        ar.Close();
+    }
+    const size_t nLength = static_cast<size_t>(file.GetLength());
+    BYTE* p = file.Detach();
+    const Bytes bytes(p, p + nLength);
+    std::free(p);
+    return bytes;
+}
+
+// Whether loading raised the archive exception.
+bool LoadMapRaises(CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&>& map, const Bytes& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    bool bRaised = false;
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        map.Serialize(ar);
+        ar.Close();
+    }
+    catch (CArchiveException* pException)
+    {
+        pException->Delete();
+        bRaised = true;
+    }
+    file.Detach();
+    return bRaised;
+}
+
+TEST(ExtHashMap, ArchiveFormOfPlainValuesIsAllOrNothing)
+{
+    CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&> map;
+    EXPECT_EQ((Bytes{0, 0}), StoreMap(map)) << "an empty map";
+    map[0x0000000200000001ull] = CSize(3, 4);
+    const Bytes one = StoreMap(map);
+    EXPECT_EQ((Bytes{1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}), one) << "key low half first, cx, cy";
+
+    // Two pairs with one key: the last value stays; what was there stays.
+    Bytes twice = {2, 0};
+    twice.insert(twice.end(), one.begin() + 2, one.end());
+    twice.insert(twice.end(), one.begin() + 2, one.end() - 8);
+    twice.insert(twice.end(), {9, 0, 0, 0, 9, 0, 0, 0});
+    CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&> loaded;
+    loaded[7] = CSize(2, 2);
+    EXPECT_FALSE(LoadMapRaises(loaded, twice));
+    EXPECT_EQ(2, loaded.GetCount());
+    CSize size;
+    ASSERT_TRUE(loaded.Lookup(0x0000000200000001ull, size));
+    EXPECT_EQ(CSize(9, 9), size);
+
+    // Cut anywhere, or with a count far past the bytes: the map is as it was.
+    for (size_t nCut = 0; nCut < twice.size(); ++nCut)
+    {
+        CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&> kept;
+        kept[7] = CSize(2, 2);
+        EXPECT_TRUE(LoadMapRaises(kept, Bytes(twice.begin(), twice.begin() + nCut))) << nCut;
+        EXPECT_EQ(1, kept.GetCount()) << nCut;
+    }
+    CExtHashMapT<ULONGLONG, ULONGLONG, CSize, const CSize&> kept;
+    Bytes huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    huge.insert(huge.end(), one.begin() + 2, one.end());
+    EXPECT_TRUE(LoadMapRaises(kept, huge));
+    EXPECT_TRUE(kept.IsEmpty());
 }
 
 } // namespace

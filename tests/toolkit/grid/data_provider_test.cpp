@@ -8,6 +8,7 @@
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/data_provider_memory.h"
 #include "toolkit/grid/data_provider_sparse.h"
+#include "toolkit/grid/mapping_provider.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,7 +20,9 @@ namespace {
 enum e_provider_kind_t
 {
     kDense,
-    kSparse
+    kSparse,
+    // The mapping provider with both mappings off, made like the dense one.
+    kMapping
 };
 
 std::string TextOf(const CExtGridCell* pCell)
@@ -46,6 +49,8 @@ protected:
     {
         if (GetParam() == kDense)
             m_pProvider.reset(new CExtGridDataProviderMemory(nullptr, &m_cells));
+        else if (GetParam() == kMapping)
+            m_pProvider.reset(new CExtMDP(nullptr, &m_cells, nullptr, 1));
         else
             m_pProvider.reset(new CExtGridDataProviderSparse(nullptr, &m_cells));
         if (nColumns != 0)
@@ -228,7 +233,7 @@ TEST_P(ProviderContract, AssignCellRange)
     // A source over an empty rectangle: the dense provider fills it, the
     // sparse provider touches only stored cells.
     EXPECT_TRUE(provider.AssignCellRange(1, 1, 2, 2, &source, false, nullptr, false, true, &nCount));
-    if (GetParam() == kDense)
+    if (GetParam() != kSparse)
     {
         EXPECT_EQ(4u, nCount);
         EXPECT_EQ("src", At(2, 2));
@@ -242,7 +247,7 @@ TEST_P(ProviderContract, AssignCellRange)
     // Existing cells: without replace the source is assigned into them, with
     // replace they are destroyed and cloned anew.
     CExtGridCell* pExisting = Put(1, 1, "old");
-    const ULONG nExpected = GetParam() == kDense ? 4u : 1u;
+    const ULONG nExpected = GetParam() != kSparse ? 4u : 1u;
     source.SetText("assigned");
     EXPECT_TRUE(provider.AssignCellRange(1, 1, 2, 2, &source, false, nullptr, false, true, &nCount));
     EXPECT_EQ(nExpected, nCount);
@@ -350,7 +355,7 @@ TEST_P(ProviderContract, WalkOrderAndIndex)
     provider.AssignCellRange(0, 0, 1, 1, nullptr, false, nullptr, false, true, nullptr); // empties (0, 0)
     recorder.visits.clear();
     ASSERT_TRUE(provider.ForEachCellInRanges(ranges, &recorder, &recorder));
-    if (GetParam() == kDense)
+    if (GetParam() != kSparse)
     {
         const std::vector<WalkRecorder::Visit> expected = {{1, 1, 0}, {2, 0, 1}, {3, 1, 1}, {4, 1, 1},
                                                            {5, 2, 1}, {6, 1, 2}, {7, 2, 2}};
@@ -441,7 +446,8 @@ TEST_P(ProviderContract, OuterCountsBlocksAndTables)
     EXPECT_TRUE(provider.CanScrollBackward(true));
     EXPECT_TRUE(provider.CanScrollForward(false));
     LONG nSwaps = 0;
-    EXPECT_FALSE(provider.SwapSeries(0, 1, nSwaps, nullptr, true));
+    EXPECT_FALSE(provider.SwapSeries(0, 2, nSwaps, nullptr, true)) << "no column 2";
+    EXPECT_EQ(0, nSwaps);
     EXPECT_EQ(nullptr, provider.GetJoinManager());
     // Icons: copied or adopted; RemoveIcons' argument rules.
     CExtCmdIcon icon;
@@ -480,9 +486,11 @@ TEST_P(ProviderContract, OuterCountsBlocksAndTables)
     EXPECT_NE(0, ::GetObjectA(hFont, sizeof(lfCopy), &lfCopy)) << "the stock font was not";
 }
 
-INSTANTIATE_TEST_SUITE_P(Providers, ProviderContract, ::testing::Values(kDense, kSparse),
+INSTANTIATE_TEST_SUITE_P(Providers, ProviderContract, ::testing::Values(kDense, kSparse, kMapping),
                          [](const ::testing::TestParamInfo<e_provider_kind_t>& info) {
-                             return std::string(info.param == kDense ? "Dense" : "Sparse");
+                             return std::string(info.param == kDense    ? "Dense"
+                                                : info.param == kSparse ? "Sparse"
+                                                                        : "Mapping");
                          });
 
 // ---- the dense provider ---------------------------------------------------------------
