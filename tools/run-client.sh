@@ -115,6 +115,13 @@ start_server() {
   return 1
 }
 
+# A scripted session starts as the program's first run: the window places,
+# dialog placements and docking state an earlier session stored would move
+# what the steps look for (the Options dialog reopens where it was left).
+forget_stored_layout() {
+  "$LEILAO_WINE" reg delete "$settings_key\\tramvo" /f >/dev/null 2>&1 || true
+}
+
 set_server_name() {
   "$LEILAO_WINE" reg add "$settings_key" /v ServerName /t REG_SZ /d "$1" /f >/dev/null 2>&1
   use_brazilian_number_settings
@@ -324,6 +331,7 @@ drive() {
   local address w
   address=$(scenario_address "$scenario")
   start_server "$server" "$scenario" "$shots/simserver.log"
+  forget_stored_layout
   set_server_name "${address:-127.0.0.2}"
   "$LEILAO_WINE" "$client" </dev/null >"$shots/client.log" 2>&1 &
   client_pid=$!
