@@ -229,6 +229,54 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     test_support::PumpPending();
 }
 
+// A narrow frame at the right edge of the work area: the minimized ribbon's
+// "Pregoeiro" popup holds every group at full size (none cut by the bar's
+// width) and stays inside the work area, moved to the left.
+TEST_F(FrameRibbonTest, TheMinimizedPopupStaysInTheWorkAreaWithAllItsGroups)
+{
+    CRect rcWork;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0));
+    frame->SetWindowPos(nullptr, rcWork.right - 600, rcWork.top, 600, 500, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    CPoint pt = Ribbon().GetTabButton(kParticipantPage)->GetRect().CenterPoint();
+    Ribbon().ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_FALSE(Ribbon().IsExpanded());
+
+    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    ASSERT_TRUE(pPopup->IsWindowVisible());
+    CRect rcPopup;
+    pPopup->GetWindowRect(&rcPopup);
+    EXPECT_GE(rcPopup.left, rcWork.left);
+    EXPECT_LE(rcPopup.right, rcWork.right);
+    CExtRibbonPage& page = pPopup->GetPage();
+    CRect rcPage;
+    page.GetClientRect(&rcPage);
+    ASSERT_EQ(4, page.GetGroupButtonCount());
+    for (int i = 0; i < page.GetGroupButtonCount(); ++i)
+    {
+        CExtRibbonButtonGroup* pGroup = page.GetGroupButton(i);
+        ASSERT_NE(nullptr, pGroup);
+        const CRect rcGroup = pGroup->GetRect();
+        EXPECT_FALSE(rcGroup.IsRectEmpty()) << i;
+        EXPECT_LE(rcGroup.right, rcPage.right) << i;
+        EXPECT_FALSE(pGroup->IsCollapsed()) << i;
+    }
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
 // "Pregoeiro" in the client's frame as it narrows: the page fits its row at
 // each width, and "Permitir Correção" and "Cancelar Lote", which have no
 // large image, never show large.
