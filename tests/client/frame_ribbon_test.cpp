@@ -229,6 +229,54 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     test_support::PumpPending();
 }
 
+// A narrow frame at the right edge of the work area: the minimized ribbon's
+// "Pregoeiro" popup holds every group at full size (none cut by the bar's
+// width) and stays inside the work area, moved to the left.
+TEST_F(FrameRibbonTest, TheMinimizedPopupStaysInTheWorkAreaWithAllItsGroups)
+{
+    CRect rcWork;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0));
+    frame->SetWindowPos(nullptr, rcWork.right - 600, rcWork.top, 600, 500, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    CPoint pt = Ribbon().GetTabButton(kParticipantPage)->GetRect().CenterPoint();
+    Ribbon().ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_FALSE(Ribbon().IsExpanded());
+
+    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    ASSERT_TRUE(pPopup->IsWindowVisible());
+    CRect rcPopup;
+    pPopup->GetWindowRect(&rcPopup);
+    EXPECT_GE(rcPopup.left, rcWork.left);
+    EXPECT_LE(rcPopup.right, rcWork.right);
+    CExtRibbonPage& page = pPopup->GetPage();
+    CRect rcPage;
+    page.GetClientRect(&rcPage);
+    ASSERT_EQ(4, page.GetGroupButtonCount());
+    for (int i = 0; i < page.GetGroupButtonCount(); ++i)
+    {
+        CExtRibbonButtonGroup* pGroup = page.GetGroupButton(i);
+        ASSERT_NE(nullptr, pGroup);
+        const CRect rcGroup = pGroup->GetRect();
+        EXPECT_FALSE(rcGroup.IsRectEmpty()) << i;
+        EXPECT_LE(rcGroup.right, rcPage.right) << i;
+        EXPECT_FALSE(pGroup->IsCollapsed()) << i;
+    }
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
 // "Pregoeiro" in the client's frame as it narrows: the page fits its row at
 // each width, and "Permitir Correção" and "Cancelar Lote", which have no
 // large image, never show large.
@@ -335,6 +383,82 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
     test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
     test_support::PumpUntil([] { return ShownTips().empty(); }, 1000);
     EXPECT_TRUE(ShownTips().empty()) << "after the pointer left";
+}
+
+namespace {
+
+// What the about box's modal loop saw: whether it showed, and whether the
+// tips were gone while it was open.
+struct SeenAbout
+{
+    HWND hWndFrame = nullptr;
+    bool bSeen = false;
+    bool bTipsGone = false;
+    int nTicks = 0;
+};
+SeenAbout* s_pSeenAbout = nullptr;
+
+BOOL CALLBACK FindModalOfFrame(HWND hWnd, LPARAM lParam)
+{
+    auto* pSeen = reinterpret_cast<SeenAbout*>(lParam);
+    char szClass[16] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    // The dialog of the thread that shows while the frame is disabled.
+    if (std::string(szClass) != "#32770" || !::IsWindowVisible(hWnd) || ::IsWindowEnabled(pSeen->hWndFrame))
+        return TRUE;
+    pSeen->bSeen = true;
+    // Give the tip's watch its turns (a few periods of it), then close.
+    if (ShownTips().empty())
+        pSeen->bTipsGone = true;
+    if (pSeen->bTipsGone || ++pSeen->nTicks > 40)
+        ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+// Inside the dialog's loop.
+void CALLBACK LookForAbout(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_pSeenAbout != nullptr && !s_pSeenAbout->bTipsGone)
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindModalOfFrame, reinterpret_cast<LPARAM>(s_pSeenAbout));
+}
+
+} // namespace
+
+// A dialog opened by a key (F1, the about box) takes the tip of the button
+// the pointer rests on away while it is open.
+TEST_F(FrameRibbonTest, TheTipGoesWhenAKeyOpensAModalDialog)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
+    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
+    ASSERT_NE(nullptr, pDetail);
+    CRect rc = pDetail->GetRect();
+    Ribbon().ClientToScreen(&rc);
+    test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
+    test_support::Settle(30);
+    test_support::MouseMoveTo(rc.CenterPoint());
+    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    test_support::Settle(600);
+    ASSERT_EQ(1u, ShownTips().size());
+
+    // The frame is the program's main window, as at start-up: the box is
+    // its modal dialog.
+    CWinApp& app = ClientTestApp();
+    app.m_pMainWnd = frame;
+    SeenAbout seen;
+    seen.hWndFrame = frame->GetSafeHwnd();
+    s_pSeenAbout = &seen;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookForAbout);
+    PressWithTheProgramLoop(*frame, VK_F1);
+    test_support::PumpUntil([&] { return seen.bSeen && ::IsWindowEnabled(seen.hWndFrame); }, 5000);
+    test_support::Settle(200);
+    ::KillTimer(nullptr, nTimer);
+    s_pSeenAbout = nullptr;
+    app.m_pMainWnd = nullptr;
+    EXPECT_TRUE(seen.bSeen);
+    EXPECT_TRUE(seen.bTipsGone);
 }
 
 // The ribbon's context menu casts its shadow as a darkening of what lies

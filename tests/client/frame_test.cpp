@@ -643,8 +643,9 @@ TEST_F(ClientFrameTest, ConnectionPaneShowsNoStubsOfItsText)
 }
 
 // "Histórico" floated by a real double click on its caption: its mini frame
-// is owned by the frame and, once a click activates the frame, is still
-// shown above it.
+// is owned by the frame and, once a click activates the frame (the lots list
+// in the lots child after the mini frame was active too), is still shown
+// above it.
 TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
 {
     frame->SetWindowPos(nullptr, 100, 100, 1000, 700, SWP_NOZORDER);
@@ -669,12 +670,22 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     ASSERT_NE(frame, pMini);
     EXPECT_EQ(frame->GetSafeHwnd(), ::GetWindow(pMini->GetSafeHwnd(), GW_OWNER));
 
-    // Clicks on the frame away from the mini frame: its status bar, a tab
-    // of its ribbon.
+    // Clicks on the frame away from the mini frame (its status bar, a tab
+    // of its ribbon), then one in the mini frame, which activates it, and
+    // one on the lots list inside the lots child, which activates the frame
+    // again.
+    CRect rcMini;
+    pMini->GetWindowRect(&rcMini);
     CRect rcStatus;
     frame->GetStatusBar().GetWindowRect(&rcStatus);
-    CRect rcTab = frame->GetRibbon().GetTabButton(ribbon_clicks::kParticipantPage)->GetRect();
+    CRect rcTab = frame->GetRibbon().GetTabButton(ribbon_clicks::kAuctioneerPage)->GetRect();
     frame->GetRibbon().ClientToScreen(&rcTab);
+    ASSERT_FALSE(rcMini.PtInRect(rcTab.CenterPoint()));
+    ASSERT_NE(nullptr, frame->GetLots());
+    CRect rcLots;
+    frame->GetLots()->GetWindowRect(&rcLots);
+    const CPoint ptLots(rcLots.left + 40, rcLots.bottom - 20);
+    ASSERT_FALSE(rcMini.PtInRect(ptLots));
     const struct
     {
         const char* pszWhere;
@@ -682,6 +693,8 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     } clicks[] = {
         {"status bar", rcStatus.CenterPoint()},
         {"ribbon tab", rcTab.CenterPoint()},
+        {"mini frame", CPoint(rcMini.CenterPoint().x, rcMini.bottom - 20)},
+        {"lots list", ptLots},
     };
     for (const auto& click : clicks)
     {
@@ -689,7 +702,9 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
         test_support::Settle(300);
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        test_support::Settle();
+        // Long enough for the display to have raised the frame, when it
+        // does, and for the mini frame's checks after losing activation.
+        test_support::Settle(700);
         EXPECT_TRUE(history->IsFloating()) << click.pszWhere;
         EXPECT_TRUE(pMini->IsWindowVisible()) << click.pszWhere;
         // Top-level windows from the top of the z-order down: the mini

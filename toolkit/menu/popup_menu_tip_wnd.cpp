@@ -623,8 +623,17 @@ void CExtPopupMenuTipWnd::OnTipStateWatch()
     {
         HWND hParent = ::GetParent(m_hWnd);
         if (dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hParent)) == nullptr)
+        {
             Hide();
+            return;
+        }
     }
+    // A modal dialog (opened by a key as well as by a click) disables the
+    // window the tip was shown for: the tip goes with its window's input.
+    const HWND hWndRoot =
+        m_hWndOwner != nullptr && ::IsWindow(m_hWndOwner) ? ::GetAncestor(m_hWndOwner, GA_ROOT) : nullptr;
+    if (hWndRoot != nullptr && !::IsWindowEnabled(hWndRoot))
+        Hide();
 }
 
 // ---- painting ---------------------------------------------------------------------

@@ -390,6 +390,17 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
         popupPage.ExitKeyboardTracking(false);
     popupPage.SetKeyboardTrackedIndex(-1);
     popupPage.ApplyCollapseLevel(nullptr, kFullLevel, true, false, true);
+    // No group is collapsed in the popup: where the bar is narrower than the
+    // groups at full size, the popup grows to the right to hold them all
+    // (the menu then keeps it inside the work area, moving it left).
+    {
+        CClientDC dc(&popupPage);
+        CSize sizeGroups(0, 0);
+        int nCount = 0;
+        popupPage.MeasureGroups(sizeGroups, dc, 0, 0, nCount);
+        if (rcPopup.Width() < sizeGroups.cx)
+            rcPopup.right = rcPopup.left + sizeGroups.cx;
+    }
     pPopup->m_nControlWidth = rcPopup.Width();
     pPopup->m_nControlHeight = rcPopup.Height();
 

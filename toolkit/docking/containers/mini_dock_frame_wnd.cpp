@@ -54,6 +54,8 @@ HWND g_hWndLastActiveMiniFrame = nullptr;
 bool g_bAdjustingAnyPlacement = false;
 // ResizingStep is running.
 bool g_bInResizingStep = false;
+// Checks above the owner after losing activation: half a second at 50 ms.
+constexpr int kAboveOwnerChecks = 10;
 
 bool IsFixedSizeBar(const CExtControlBar* pBar)
 {
@@ -102,7 +104,7 @@ UINT SideOrCornerHit(UINT nSide, bool bNearFirst, UINT nFirstCorner, bool bNearS
 CExtMiniDockFrameWnd::CExtMiniDockFrameWnd()
     : m_bAdjustingPlacement(false), m_bNcActive(false), m_rcFrameButton(0, 0, 0, 0), m_bFrameButtonHover(false),
       m_rcFrameCaption(0, 0, 0, 0), m_ptLastResizeCursor(-32767, -32767), m_sizeResizeOffset(0, 0),
-      m_nResizingHitTest(0), m_rcResizingStart(0, 0, 0, 0)
+      m_nResizingHitTest(0), m_rcResizingStart(0, 0, 0, 0), m_nAboveOwnerChecks(0)
 {
     RegisterMiniFrameClass();
     JoinPaintManagerList();
@@ -547,7 +549,33 @@ BOOL CExtMiniDockFrameWnd::OnNcActivate(BOOL bActive)
         PostMessage(WM_NCPAINT);
     if (bActive && pBar != nullptr)
         pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Once the activation has moved on (to the owner frame, by a click in
+    // it), the frame checks it still shows above its owner.
+    if (!bActive && GetSafeHwnd() != nullptr)
+    {
+        m_nAboveOwnerChecks = kAboveOwnerChecks;
+        SetTimer(TIMER_ABOVE_OWNER, 50, nullptr);
+    }
     return bResult;
+}
+
+void CExtMiniDockFrameWnd::KeepAboveOwner()
+{
+    const HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hWndOwner == nullptr || !::IsWindowVisible(m_hWnd) || !::IsWindowVisible(hWndOwner))
+        return;
+    bool bOwnerAbove = false;
+    for (HWND h = ::GetWindow(m_hWnd, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV))
+        if (h == hWndOwner)
+        {
+            bOwnerAbove = true;
+            break;
+        }
+    if (!bOwnerAbove)
+        return;
+    const HWND hWndAbove = ::GetWindow(hWndOwner, GW_HWNDPREV);
+    ::SetWindowPos(m_hWnd, hWndAbove != nullptr ? hWndAbove : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 // ---------------------------------------------------------------------------
@@ -1094,6 +1122,12 @@ void CExtMiniDockFrameWnd::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent)
     {
+    case TIMER_ABOVE_OWNER:
+        if (--m_nAboveOwnerChecks <= 0 || m_bNcActive)
+            KillTimer(nIDEvent);
+        if (!m_bNcActive)
+            KeepAboveOwner();
+        return;
     case TIMER_FLOATING_SIZE:
     {
         KillTimer(nIDEvent);

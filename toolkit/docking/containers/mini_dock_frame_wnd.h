@@ -30,6 +30,7 @@ public:
         TIMER_BAR_BUTTONS = 4,   // 20 ms: hover of the bar's caption buttons
         TIMER_WORK_AREA = 5,     // 1 ms, once: back into the work area
         TIMER_AUTO_ACTIVATE = 6, // 50 ms: brought to the top under the cursor (option)
+        TIMER_ABOVE_OWNER = 7,   // 50 ms, a few times after losing activation: above its owner again
     };
 
     CExtMiniDockFrameWnd();
@@ -97,6 +98,7 @@ public:
     CSize m_sizeResizeOffset;
     UINT m_nResizingHitTest;
     CRect m_rcResizingStart;
+    int m_nAboveOwnerChecks; // checks of TIMER_ABOVE_OWNER still to run
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -116,6 +118,13 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg BOOL OnNcActivate(BOOL bActive);
+    // An owned window shows above its owner. The display may raise the
+    // owner over it when a click activates the owner (a click on the lots
+    // list of an MDI child after the mini frame was active), some time
+    // after the activation and with no window message; for a short while
+    // after losing activation the frame checks and goes back right above
+    // its owner, without activation.
+    void KeepAboveOwner();
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
     afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
