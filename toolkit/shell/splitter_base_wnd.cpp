@@ -237,83 +237,51 @@ COLORREF CExtSplitterBaseWnd::GetBackgroundColor() const
     return m_clrBackground;
 }
 
+// The framework's operations, made virtual here: the bodies are the
+// framework's.
 int CExtSplitterBaseWnd::GetRowCount() const
 {
-    return m_nRows;
+    return CSplitterWnd::GetRowCount();
 }
 
 int CExtSplitterBaseWnd::GetColumnCount() const
 {
-    return m_nCols;
+    return CSplitterWnd::GetColumnCount();
 }
 
 void CExtSplitterBaseWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const
 {
-    cyCur = m_pRowInfo[row].nCurSize;
-    cyMin = m_pRowInfo[row].nMinSize;
+    CSplitterWnd::GetRowInfo(row, cyCur, cyMin);
 }
 
 void CExtSplitterBaseWnd::SetRowInfo(int row, int cyIdeal, int cyMin)
 {
-    m_pRowInfo[row].nIdealSize = cyIdeal;
-    m_pRowInfo[row].nMinSize = cyMin;
+    CSplitterWnd::SetRowInfo(row, cyIdeal, cyMin);
 }
 
 void CExtSplitterBaseWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const
 {
-    cxCur = m_pColInfo[col].nCurSize;
-    cxMin = m_pColInfo[col].nMinSize;
+    CSplitterWnd::GetColumnInfo(col, cxCur, cxMin);
 }
 
 void CExtSplitterBaseWnd::SetColumnInfo(int col, int cxIdeal, int cxMin)
 {
-    m_pColInfo[col].nIdealSize = cxIdeal;
-    m_pColInfo[col].nMinSize = cxMin;
+    CSplitterWnd::SetColumnInfo(col, cxIdeal, cxMin);
 }
 
 DWORD CExtSplitterBaseWnd::GetScrollStyle() const
 {
-    return (m_bHasVScroll ? WS_VSCROLL : 0) | (m_bHasHScroll ? WS_HSCROLL : 0);
+    return CSplitterWnd::GetScrollStyle();
 }
 
 void CExtSplitterBaseWnd::SetScrollStyle(DWORD dwStyle)
 {
-    dwStyle &= WS_HSCROLL | WS_VSCROLL;
-    if (GetScrollStyle() == dwStyle)
-        return;
-    m_bHasHScroll = (dwStyle & WS_HSCROLL) != 0;
-    m_bHasVScroll = (dwStyle & WS_VSCROLL) != 0;
-    for (int col = 0; col < m_nCols; ++col)
-    {
-        const UINT nID = AFX_IDW_HSCROLL_FIRST + col;
-        if (::GetDlgItem(m_hWnd, nID) == nullptr && !CreateScrollBarCtrl(SBS_HORZ, nID))
-            AfxThrowResourceException();
-        ::ShowWindow(::GetDlgItem(m_hWnd, nID), m_bHasHScroll ? SW_SHOW : SW_HIDE);
-    }
-    for (int row = 0; row < m_nRows; ++row)
-    {
-        const UINT nID = AFX_IDW_VSCROLL_FIRST + row;
-        if (::GetDlgItem(m_hWnd, nID) == nullptr && !CreateScrollBarCtrl(SBS_VERT, nID))
-            AfxThrowResourceException();
-        ::ShowWindow(::GetDlgItem(m_hWnd, nID), m_bHasVScroll ? SW_SHOW : SW_HIDE);
-    }
-    HWND hWndBox = ::GetDlgItem(m_hWnd, AFX_IDW_SIZE_BOX);
-    if (m_bHasHScroll && m_bHasVScroll)
-    {
-        if (hWndBox == nullptr && !CreateScrollBarCtrl(SBS_SIZEBOX | WS_DISABLED, AFX_IDW_SIZE_BOX))
-            AfxThrowResourceException();
-        ::ShowWindow(::GetDlgItem(m_hWnd, AFX_IDW_SIZE_BOX), SW_SHOW);
-    }
-    else if (hWndBox != nullptr)
-    {
-        ::DestroyWindow(hWndBox);
-    }
+    CSplitterWnd::SetScrollStyle(dwStyle);
 }
 
 CWnd* CExtSplitterBaseWnd::GetPane(int row, int col) const
 {
-    HWND hWnd = ::GetDlgItem(m_hWnd, IdFromRowCol(row, col));
-    return hWnd != nullptr ? CWnd::FromHandle(hWnd) : nullptr;
+    return CSplitterWnd::GetPane(row, col);
 }
 
 BOOL CExtSplitterBaseWnd::IsChildPane(CWnd* pWnd, int& row, int& col)
@@ -323,33 +291,17 @@ BOOL CExtSplitterBaseWnd::IsChildPane(CWnd* pWnd, int& row, int& col)
 
 BOOL CExtSplitterBaseWnd::IsChildPane(CWnd* pWnd, int* pRow, int* pCol)
 {
-    if (pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsChild(m_hWnd, pWnd->m_hWnd))
-    {
-        const int nID = ::GetDlgCtrlID(pWnd->m_hWnd);
-        if (nID >= AFX_IDW_PANE_FIRST && nID <= AFX_IDW_PANE_FIRST + 255)
-        {
-            if (pRow != nullptr)
-                *pRow = (nID - AFX_IDW_PANE_FIRST) / 16;
-            if (pCol != nullptr)
-                *pCol = (nID - AFX_IDW_PANE_FIRST) % 16;
-            return TRUE;
-        }
-    }
-    if (pRow != nullptr)
-        *pRow = -1;
-    if (pCol != nullptr)
-        *pCol = -1;
-    return FALSE;
+    return CSplitterWnd::IsChildPane(pWnd, pRow, pCol);
 }
 
 int CExtSplitterBaseWnd::IdFromRowCol(int row, int col) const
 {
-    return AFX_IDW_PANE_FIRST + 16 * row + col;
+    return CSplitterWnd::IdFromRowCol(row, col);
 }
 
 BOOL CExtSplitterBaseWnd::IsTracking() const
 {
-    return m_bTracking;
+    return CSplitterWnd::IsTracking();
 }
 
 CWnd* CExtSplitterBaseWnd::GetSizingParent()
