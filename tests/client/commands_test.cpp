@@ -618,6 +618,9 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
     CServerMessage hammer = Expected(kCodeHammer, lot);
     hammer.SetValue(15.0);
     ExpectRecords({hammer}, command(ID_HAMMER, [&](HWND dialog) { click(dialog, IDOK); }));
+    // The server answers the hammer with the lot negotiated; once that has
+    // arrived it cannot change the lot under the next expectation.
+    EXPECT_TRUE(Pump([&] { return lot->GetState() == kStateNegotiated; }));
 
     // The end of an extension without a deal.
     lot->SetStateAll(kStateExtension);
