@@ -79,6 +79,35 @@ protected:
             rc.left += 22;
         return rc;
     }
+    // Minimizes the ribbon by a real double click on the "Participante" tab,
+    // then opens "Pregoeiro" in the minimized ribbon's popup by a click on
+    // its tab. The popup, shown; null (with a failure) when a step failed.
+    CExtRibbonPopupMenuWnd* OpenMinimizedAuctioneerPopup()
+    {
+        CPoint pt = Ribbon().GetTabButton(kParticipantPage)->GetRect().CenterPoint();
+        Ribbon().ClientToScreen(&pt);
+        test_support::MouseMoveTo(pt);
+        test_support::Settle(30);
+        for (int i = 0; i < 2; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        test_support::Settle();
+        if (Ribbon().IsExpanded())
+        {
+            ADD_FAILURE() << "the double click did not minimize the ribbon";
+            return nullptr;
+        }
+        ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+        CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+        if (pPopup == nullptr || !::IsWindow(pPopup->GetSafeHwnd()) || !pPopup->IsWindowVisible())
+        {
+            ADD_FAILURE() << "the tab of the minimized ribbon opened no popup";
+            return nullptr;
+        }
+        return pPopup;
+    }
 };
 
 // A real click on each tab selects its page: no menu opens, and the page's
@@ -194,24 +223,8 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
     frame->SetForegroundWindow();
     test_support::PumpPending();
-    const CRect rcParticipant = Ribbon().GetTabButton(kParticipantPage)->GetRect();
-    CPoint pt = rcParticipant.CenterPoint();
-    Ribbon().ClientToScreen(&pt);
-    test_support::MouseMoveTo(pt);
-    test_support::Settle(30);
-    for (int i = 0; i < 2; ++i)
-    {
-        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    }
-    test_support::Settle();
-    ASSERT_FALSE(Ribbon().IsExpanded());
-
-    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
-    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    CExtRibbonPopupMenuWnd* pPopup = OpenMinimizedAuctioneerPopup();
     ASSERT_NE(nullptr, pPopup);
-    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
-    EXPECT_TRUE(pPopup->IsWindowVisible());
     CExtRibbonPage& page = pPopup->GetPage();
     EXPECT_EQ(4, page.GetGroupButtonCount());
     CExtBarButton* pHammer = FindShownButton(page, ID_HAMMER);
@@ -239,23 +252,8 @@ TEST_F(FrameRibbonTest, TheMinimizedPopupStaysInTheWorkAreaWithAllItsGroups)
     frame->SetWindowPos(nullptr, rcWork.right - 600, rcWork.top, 600, 500, SWP_NOZORDER);
     frame->SetForegroundWindow();
     test_support::PumpPending();
-    CPoint pt = Ribbon().GetTabButton(kParticipantPage)->GetRect().CenterPoint();
-    Ribbon().ClientToScreen(&pt);
-    test_support::MouseMoveTo(pt);
-    test_support::Settle(30);
-    for (int i = 0; i < 2; ++i)
-    {
-        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    }
-    test_support::Settle();
-    ASSERT_FALSE(Ribbon().IsExpanded());
-
-    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
-    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    CExtRibbonPopupMenuWnd* pPopup = OpenMinimizedAuctioneerPopup();
     ASSERT_NE(nullptr, pPopup);
-    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
-    ASSERT_TRUE(pPopup->IsWindowVisible());
     CRect rcPopup;
     pPopup->GetWindowRect(&rcPopup);
     EXPECT_GE(rcPopup.left, rcWork.left);
@@ -540,22 +538,8 @@ TEST_F(FrameRibbonTest, ThePopupPageShowsTheCommandStatesOfThePage)
     }
     ASSERT_NE(onPage.end(), std::find(onPage.begin(), onPage.end(), true)) << "no command disabled on the page";
 
-    const CRect rcParticipant = Ribbon().GetTabButton(kParticipantPage)->GetRect();
-    CPoint pt = rcParticipant.CenterPoint();
-    Ribbon().ClientToScreen(&pt);
-    test_support::MouseMoveTo(pt);
-    test_support::Settle(30);
-    for (int i = 0; i < 2; ++i)
-    {
-        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    }
-    test_support::Settle();
-    ASSERT_FALSE(Ribbon().IsExpanded());
-    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
-    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    CExtRibbonPopupMenuWnd* pPopup = OpenMinimizedAuctioneerPopup();
     ASSERT_NE(nullptr, pPopup);
-    ASSERT_TRUE(pPopup->IsWindowVisible());
     CExtRibbonPage& page = pPopup->GetPage();
     auto expectStates = [&](const char* when) {
         for (size_t i = 0; i < std::size(commands); ++i)

@@ -329,12 +329,7 @@ CWnd* CExtSplitterBaseWnd::GetSizingParent()
 
 void CExtSplitterBaseWnd::GetInsideRect(CRect& rect) const
 {
-    GetClientRect(&rect);
-    rect.InflateRect(-m_cxBorder, -m_cyBorder);
-    if (m_bHasVScroll)
-        rect.right -= ::GetSystemMetrics(SM_CXVSCROLL);
-    if (m_bHasHScroll)
-        rect.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+    CSplitterWnd::GetInsideRect(rect);
 }
 
 void CExtSplitterBaseWnd::DeferChildPlace(HDWP& hDWP, HWND hWnd, int x, int y, int cx, int cy)
@@ -477,47 +472,7 @@ void CExtSplitterBaseWnd::OnInvertTracker(const CRect& rect)
 
 void CExtSplitterBaseWnd::DrawAllSplitBars(CDC* pDC, int cxInside, int cyInside)
 {
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    CRect rect = rectClient;
-    rect.left += m_cxBorder;
-    for (int col = 0; col < m_nCols - 1; ++col)
-    {
-        rect.left += m_pColInfo[col].nCurSize + m_cxBorderShare;
-        if (rect.left > cxInside)
-            break;
-        rect.right = rect.left + m_cxSplitter;
-        OnDrawSplitter(pDC, splitBar, rect);
-        rect.left = rect.right + m_cxBorderShare;
-    }
-    rect = rectClient;
-    rect.top += m_cyBorder;
-    for (int row = 0; row < m_nRows - 1; ++row)
-    {
-        rect.top += m_pRowInfo[row].nCurSize + m_cyBorderShare;
-        if (rect.top > cyInside)
-            break;
-        rect.bottom = rect.top + m_cySplitter;
-        OnDrawSplitter(pDC, splitBar, rect);
-        rect.top = rect.bottom + m_cyBorderShare;
-    }
-    int x = rectClient.left;
-    for (int col = 0; col < m_nCols; ++col)
-    {
-        int cx = m_pColInfo[col].nCurSize + 2 * m_cxBorder;
-        if (col == m_nCols - 1 && m_bHasVScroll)
-            cx += ::GetSystemMetrics(SM_CXVSCROLL);
-        int y = rectClient.top;
-        for (int row = 0; row < m_nRows; ++row)
-        {
-            int cy = m_pRowInfo[row].nCurSize + 2 * m_cyBorder;
-            if (row == m_nRows - 1 && m_bHasHScroll)
-                cy += ::GetSystemMetrics(SM_CYHSCROLL);
-            OnDrawSplitter(pDC, splitBorder, CRect(x, y, x + cx, y + cy));
-            y += cy + m_cySplitterGap - 2 * m_cyBorder;
-        }
-        x += cx + m_cxSplitterGap - 2 * m_cxBorder;
-    }
+    CSplitterWnd::DrawAllSplitBars(pDC, cxInside, cyInside);
 }
 
 void CExtSplitterBaseWnd::OnPaint()
@@ -864,10 +819,9 @@ void CExtSplitterBaseWnd::OnMouseMove(UINT, CPoint pt)
     }
 }
 
-void CExtSplitterBaseWnd::OnLButtonDown(UINT, CPoint pt)
+void CExtSplitterBaseWnd::OnLButtonDown(UINT nFlags, CPoint pt)
 {
-    if (!m_bTracking)
-        StartTracking(HitTest(pt));
+    CSplitterWnd::OnLButtonDown(nFlags, pt);
 }
 
 void CExtSplitterBaseWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -904,8 +858,7 @@ void CExtSplitterBaseWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CExtSplitterBaseWnd::OnCancelMode()
 {
-    StopTracking(FALSE);
-    CWnd::OnCancelMode();
+    CSplitterWnd::OnCancelMode();
 }
 
 // ---- splitting and deleting ---------------------------------------------------
@@ -1143,20 +1096,14 @@ void CExtSplitterBaseWnd::SetActivePane(int row, int col, CWnd* pWnd)
     }
 }
 
-BOOL CExtSplitterBaseWnd::CanActivateNext(BOOL)
+BOOL CExtSplitterBaseWnd::CanActivateNext(BOOL bPrev)
 {
-    return GetActivePane() != nullptr && (m_nRows > 1 || m_nCols > 1);
+    return CSplitterWnd::CanActivateNext(bPrev);
 }
 
 void CExtSplitterBaseWnd::ActivateNext(BOOL bPrev)
 {
-    int row = -1;
-    int col = -1;
-    if (GetActivePane(&row, &col) == nullptr)
-        return;
-    const int nPanes = m_nRows * m_nCols;
-    const int nNext = (row * m_nCols + col + (bPrev ? nPanes - 1 : 1)) % nPanes;
-    SetActivePane(nNext / m_nCols, nNext % m_nCols);
+    CSplitterWnd::ActivateNext(bPrev);
 }
 
 // ---- scrolling -------------------------------------------------------------------
@@ -1299,9 +1246,7 @@ BOOL CExtSplitterBaseWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 
 void CExtSplitterBaseWnd::OnSize(UINT nType, int cx, int cy)
 {
-    if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0)
-        RecalcLayout();
-    CWnd::OnSize(nType, cx, cy);
+    CSplitterWnd::OnSize(nType, cx, cy);
 }
 
 void CExtSplitterBaseWnd::OnSysCommand(UINT nID, LPARAM lParam)

@@ -17,6 +17,7 @@
 #include "toolkit/theme/paint_manager.h"
 #include "fake_visual_style.h"
 #include "named_stand_ins.h"
+#include "test_tab_strip.h"
 
 #include <cstdlib>
 
@@ -268,26 +269,10 @@ TEST_F(DockerChain, DockedToolBarGetsThePanelAndAMenuBarTheGradient)
 }
 
 // A tab window as the docker walk sees it.
-class StudioTabWindow : public CWnd, public CExtTabWndThemeServices
+class StudioTabWindow : public theme_test::CTestTabStripT<CWnd>
 {
 public:
-    int GetTabItemCount() override { return 4; }
-    int GetTabItemIndex(const void*) override { return -1; }
-    bool IsTabItemEnabled(int) override { return true; }
-    CExtCmdIcon* GetTabItemCloseButtonIcon(int) override { return nullptr; }
-    int GetTabItemCloseButtonState(int) override { return 0; }
-    RECT GetTabItemCloseButtonRect(int) override { return {0, 0, 0, 0}; }
-    bool GetTabItemFlashColors(int, COLORREF&, COLORREF&) override { return false; }
-    DWORD GetTabWndStyle() override { return 0; }
-    DWORD GetTabWndStyleEx() override { return 0; }
-    DWORD GetTabOrientation() override { return 0; }
-    int GetTabHoverIndex() override { return m_nHover; }
-    int GetTabPushedIndex() override { return -1; }
-    bool HasSelectedTabItem() override { return true; }
-    bool IsMdiTabStrip() override { return false; }
-    bool IsNotebookTabStrip() override { return false; }
-    bool IsTabStripLaidOutInFrame() override { return false; }
-    int m_nHover = -1;
+    StudioTabWindow() { m_bHasSelected = true; }
 };
 
 TEST_F(DockerChain, AWindowOnTheMainFrameGetsTheLighterTonesATabWindowTheDots)

@@ -8,6 +8,7 @@
 #include "button_paint_support.h"
 #include "scripted_visual_style.h"
 #include "synthetic_skins.h"
+#include "test_tab_strip.h"
 #include "tests/support/test_window.h"
 
 #include "toolkit/base/cmd_icon.h"
@@ -48,58 +49,7 @@ std::vector<DrawnState> g_arrDrawnStates;
 const RECT kItemH = {20, 20, 60, 40};
 const RECT kItemV = {20, 20, 40, 60};
 
-// A tab strip as the painters see it (a window object without a window, or
-// a plain object).
-template <class Base>
-class CTestTabStripT : public Base, public CExtTabWndThemeServices
-{
-public:
-    int GetTabItemCount() override { return m_nCount; }
-    int GetTabItemIndex(const void* pItem) override
-    {
-        for (int i = 0; i < m_nCount; ++i)
-            if (pItem == &m_arrItems[i])
-                return i;
-        return -1;
-    }
-    bool IsTabItemEnabled(int) override { return m_bItemEnabled; }
-    CExtCmdIcon* GetTabItemCloseButtonIcon(int) override { return m_pCloseIcon; }
-    int GetTabItemCloseButtonState(int) override { return m_nCloseState; }
-    RECT GetTabItemCloseButtonRect(int) override { return m_rcClose; }
-    bool GetTabItemFlashColors(int, COLORREF& clrText, COLORREF& clrBack) override
-    {
-        clrText = m_clrFlashText;
-        clrBack = m_clrFlashBack;
-        return m_bFlashing;
-    }
-    DWORD GetTabWndStyle() override { return m_dwStyle; }
-    DWORD GetTabWndStyleEx() override { return m_dwStyleEx; }
-    DWORD GetTabOrientation() override { return m_dwOrientation; }
-    int GetTabHoverIndex() override { return m_nHover; }
-    int GetTabPushedIndex() override { return m_nPushed; }
-    bool HasSelectedTabItem() override { return m_bHasSelected; }
-    bool IsMdiTabStrip() override { return m_bMdi; }
-    bool IsNotebookTabStrip() override { return m_bNotebook; }
-    bool IsTabStripLaidOutInFrame() override { return false; }
-
-    int m_arrItems[4] = {};
-    int m_nCount = 4;
-    bool m_bItemEnabled = true;
-    CExtCmdIcon* m_pCloseIcon = nullptr;
-    int m_nCloseState = 0;
-    RECT m_rcClose = {0, 0, 0, 0};
-    bool m_bFlashing = false;
-    COLORREF m_clrFlashText = kNone;
-    COLORREF m_clrFlashBack = kNone;
-    DWORD m_dwStyle = 0;
-    DWORD m_dwStyleEx = 0;
-    DWORD m_dwOrientation = 0;
-    int m_nHover = -1;
-    int m_nPushed = -1;
-    bool m_bHasSelected = false;
-    bool m_bMdi = false;
-    bool m_bNotebook = false;
-};
+using theme_test::CTestTabStripT;
 using CTestTabStrip = CTestTabStripT<CObject>;
 using CTestTabStripWnd = CTestTabStripT<CWnd>;
 

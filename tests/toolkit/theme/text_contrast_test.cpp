@@ -13,6 +13,7 @@
 
 #include "button_paint_support.h"
 #include "ribbon_stand_ins.h"
+#include "test_tab_strip.h"
 
 #include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -57,30 +58,17 @@ double Contrast(COLORREF a, COLORREF b)
 
 // A tab strip as the painters see it, named as the toolkit's so that the
 // themes treat it as one, on a window lent to it.
-class CExtTabWnd : public CWnd, public CExtTabWndThemeServices
+class CExtTabWnd : public theme_test::CTestTabStripT<CWnd>
 {
     DECLARE_DYNAMIC(CExtTabWnd)
 public:
+    CExtTabWnd()
+    {
+        m_nCount = 3;
+        m_bHasSelected = true;
+    }
     ~CExtTabWnd() override { m_hWnd = nullptr; }
-    int GetTabItemCount() override { return 3; }
     int GetTabItemIndex(const void*) override { return 0; }
-    bool IsTabItemEnabled(int) override { return m_bEnabled; }
-    CExtCmdIcon* GetTabItemCloseButtonIcon(int) override { return nullptr; }
-    int GetTabItemCloseButtonState(int) override { return 0; }
-    RECT GetTabItemCloseButtonRect(int) override { return RECT{0, 0, 0, 0}; }
-    bool GetTabItemFlashColors(int, COLORREF&, COLORREF&) override { return false; }
-    DWORD GetTabWndStyle() override { return 0; }
-    DWORD GetTabWndStyleEx() override { return 0; }
-    DWORD GetTabOrientation() override { return 0; }
-    int GetTabHoverIndex() override { return m_nHover; }
-    int GetTabPushedIndex() override { return -1; }
-    bool HasSelectedTabItem() override { return true; }
-    bool IsMdiTabStrip() override { return false; }
-    bool IsNotebookTabStrip() override { return false; }
-    bool IsTabStripLaidOutInFrame() override { return false; }
-
-    bool m_bEnabled = true;
-    int m_nHover = -1;
 };
 IMPLEMENT_DYNAMIC(CExtTabWnd, CWnd)
 
@@ -193,7 +181,7 @@ bool TabItem(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool
     const RECT rcClient = {0, 0, kCx, kCy};
     const RECT rcItems = {0, 0, kCx, 28};
     const RECT rcBorder = {0, 26, kCx, 28};
-    s.tabs.m_bEnabled = bEnabled;
+    s.tabs.m_bItemEnabled = bEnabled;
     s.tabs.m_nHover = bHover ? 0 : -1;
     pm.PaintTabClientArea(dc, rcClient, rcItems, rcBorder, 0, false, &s.tabs);
     const RECT rcItem = {20, 4, 120, 27};
