@@ -67,11 +67,11 @@ public:
     }
 };
 
-const int I = CExtFormulaParser::TOKEN_IDENTIFIER;
-const int N = CExtFormulaParser::TOKEN_INTEGER;
-const int F = CExtFormulaParser::TOKEN_FLOATING;
-const int S = CExtFormulaParser::TOKEN_STRING;
-const int B = CExtFormulaParser::TOKEN_BLANKS;
+const int TOKEN_IDENT = CExtFormulaParser::TOKEN_IDENTIFIER;
+const int TOKEN_INT = CExtFormulaParser::TOKEN_INTEGER;
+const int TOKEN_FLOAT = CExtFormulaParser::TOKEN_FLOATING;
+const int TOKEN_STR = CExtFormulaParser::TOKEN_STRING;
+const int TOKEN_BLANK = CExtFormulaParser::TOKEN_BLANKS;
 
 TEST(FormulaScanner, TokensTextsAndSpans)
 {
@@ -80,91 +80,98 @@ TEST(FormulaScanner, TokensTextsAndSpans)
         const char* pszText;
         std::vector<ScannedToken> tokens;
     } cases[] = {
-        {"=A1", {{'=', "=", 0, 1}, {I, "A1", 1, 3}}},
+        {"=A1", {{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 1, 3}}},
         // Blanks before the first token and at the end are silent.
-        {"  =A1  ", {{'=', "=", 2, 3}, {I, "A1", 3, 5}}},
-        {"= A1", {{'=', "=", 0, 1}, {I, "A1", 2, 4}}},
+        {"  =A1  ", {{'=', "=", 2, 3}, {TOKEN_IDENT, "A1", 3, 5}}},
+        {"= A1", {{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 2, 4}}},
         // One intersection per run of blanks between two operands.
-        {"=A1 B1", {{'=', "=", 0, 1}, {I, "A1", 1, 3}, {B, "", 3, 4}, {I, "B1", 4, 6}}},
-        {"=A1 \t\r\n B1", {{'=', "=", 0, 1}, {I, "A1", 1, 3}, {B, "", 3, 8}, {I, "B1", 8, 10}}},
+        {"=A1 B1", {{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 1, 3}, {TOKEN_BLANK, "", 3, 4}, {TOKEN_IDENT, "B1", 4, 6}}},
+        {"=A1 \t\r\n B1",
+         {{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 1, 3}, {TOKEN_BLANK, "", 3, 8}, {TOKEN_IDENT, "B1", 8, 10}}},
         {"=(1) (2)",
          {{'=', "=", 0, 1},
           {'(', "(", 1, 2},
-          {N, "1", 2, 3},
+          {TOKEN_INT, "1", 2, 3},
           {')', ")", 3, 4},
-          {B, "", 4, 5},
+          {TOKEN_BLANK, "", 4, 5},
           {'(', "(", 5, 6},
-          {N, "2", 6, 7},
+          {TOKEN_INT, "2", 6, 7},
           {')', ")", 7, 8}}},
-        {"=\"a\" 1.5", {{'=', "=", 0, 1}, {S, "\"a\"", 1, 4}, {B, "", 4, 5}, {F, "1.5e0", 5, 8}}},
+        {"=\"a\" 1.5",
+         {{'=', "=", 0, 1}, {TOKEN_STR, "\"a\"", 1, 4}, {TOKEN_BLANK, "", 4, 5}, {TOKEN_FLOAT, "1.5e0", 5, 8}}},
         // Blanks around operators, after "(" and ",", after a sign are
         // dropped; ":" swallows them too.
-        {"=A1 : B2", {{'=', "=", 0, 1}, {I, "A1", 1, 3}, {':', ":", 4, 5}, {I, "B2", 6, 8}}},
-        {"=A1: B2", {{'=', "=", 0, 1}, {I, "A1", 1, 3}, {':', ":", 3, 4}, {I, "B2", 5, 7}}},
-        {"=1 +2", {{'=', "=", 0, 1}, {N, "1", 1, 2}, {'+', "+", 3, 4}, {N, "2", 4, 5}}},
-        {"=- 5", {{'=', "=", 0, 1}, {'-', "-", 1, 2}, {N, "5", 3, 4}}},
+        {"=A1 : B2", {{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 1, 3}, {':', ":", 4, 5}, {TOKEN_IDENT, "B2", 6, 8}}},
+        {"=A1: B2", {{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 1, 3}, {':', ":", 3, 4}, {TOKEN_IDENT, "B2", 5, 7}}},
+        {"=1 +2", {{'=', "=", 0, 1}, {TOKEN_INT, "1", 1, 2}, {'+', "+", 3, 4}, {TOKEN_INT, "2", 4, 5}}},
+        {"=- 5", {{'=', "=", 0, 1}, {'-', "-", 1, 2}, {TOKEN_INT, "5", 3, 4}}},
         {"=F( 1 , 2 )",
          {{'=', "=", 0, 1},
-          {I, "F", 1, 2},
+          {TOKEN_IDENT, "F", 1, 2},
           {'(', "(", 2, 3},
-          {N, "1", 4, 5},
+          {TOKEN_INT, "1", 4, 5},
           {',', ",", 6, 7},
-          {N, "2", 8, 9},
+          {TOKEN_INT, "2", 8, 9},
           {')', ")", 10, 11}}},
         {"=F (1)",
-         {{'=', "=", 0, 1}, {I, "F", 1, 2}, {B, "", 2, 3}, {'(', "(", 3, 4}, {N, "1", 4, 5}, {')', ")", 5, 6}}},
+         {{'=', "=", 0, 1},
+          {TOKEN_IDENT, "F", 1, 2},
+          {TOKEN_BLANK, "", 2, 3},
+          {'(', "(", 3, 4},
+          {TOKEN_INT, "1", 4, 5},
+          {')', ")", 5, 6}}},
         // Comments are skipped; blanks around them still count as blanks.
-        {"=1//note", {{'=', "=", 0, 1}, {N, "1", 1, 2}}},
-        {"=1/*note*/", {{'=', "=", 0, 1}, {N, "1", 1, 2}}},
-        {"=1 /*x*/ 2", {{'=', "=", 0, 1}, {N, "1", 1, 2}, {B, "", 2, 9}, {N, "2", 9, 10}}},
-        {"=1/*x*/2", {{'=', "=", 0, 1}, {N, "1", 1, 2}, {N, "2", 7, 8}}},
-        {"=1//x\n+2", {{'=', "=", 0, 1}, {N, "1", 1, 2}, {'+', "+", 6, 7}, {N, "2", 7, 8}}},
-        {"=4/2", {{'=', "=", 0, 1}, {N, "4", 1, 2}, {'/', "/", 2, 3}, {N, "2", 3, 4}}},
+        {"=1//note", {{'=', "=", 0, 1}, {TOKEN_INT, "1", 1, 2}}},
+        {"=1/*note*/", {{'=', "=", 0, 1}, {TOKEN_INT, "1", 1, 2}}},
+        {"=1 /*x*/ 2", {{'=', "=", 0, 1}, {TOKEN_INT, "1", 1, 2}, {TOKEN_BLANK, "", 2, 9}, {TOKEN_INT, "2", 9, 10}}},
+        {"=1/*x*/2", {{'=', "=", 0, 1}, {TOKEN_INT, "1", 1, 2}, {TOKEN_INT, "2", 7, 8}}},
+        {"=1//x\n+2", {{'=', "=", 0, 1}, {TOKEN_INT, "1", 1, 2}, {'+', "+", 6, 7}, {TOKEN_INT, "2", 7, 8}}},
+        {"=4/2", {{'=', "=", 0, 1}, {TOKEN_INT, "4", 1, 2}, {'/', "/", 2, 3}, {TOKEN_INT, "2", 3, 4}}},
         // Identifiers: "_" or "$" may start one; "!" may follow, "$" not.
-        {"=Sheet1!A1", {{'=', "=", 0, 1}, {I, "Sheet1!A1", 1, 10}}},
-        {"=_a$b!c", {{'=', "=", 0, 1}, {I, "_a", 1, 3}, {I, "$b!c", 3, 7}}},
-        {"=!a", {{'=', "=", 0, 1}, {'!', "!", 1, 2}, {I, "a", 2, 3}}},
+        {"=Sheet1!A1", {{'=', "=", 0, 1}, {TOKEN_IDENT, "Sheet1!A1", 1, 10}}},
+        {"=_a$b!c", {{'=', "=", 0, 1}, {TOKEN_IDENT, "_a", 1, 3}, {TOKEN_IDENT, "$b!c", 3, 7}}},
+        {"=!a", {{'=', "=", 0, 1}, {'!', "!", 1, 2}, {TOKEN_IDENT, "a", 2, 3}}},
         // Integers: leading zeros stay decimal digits, "0x" hexadecimal.
-        {"=09", {{'=', "=", 0, 1}, {N, "09", 1, 3}}},
-        {"=007", {{'=', "=", 0, 1}, {N, "007", 1, 4}}},
-        {"=0x1F", {{'=', "=", 0, 1}, {N, "0x1F", 1, 5}}},
-        {"=0X1f", {{'=', "=", 0, 1}, {N, "0x1f", 1, 5}}},
-        {"=0x", {{'=', "=", 0, 1}, {N, "0x", 1, 3}}},
+        {"=09", {{'=', "=", 0, 1}, {TOKEN_INT, "09", 1, 3}}},
+        {"=007", {{'=', "=", 0, 1}, {TOKEN_INT, "007", 1, 4}}},
+        {"=0x1F", {{'=', "=", 0, 1}, {TOKEN_INT, "0x1F", 1, 5}}},
+        {"=0X1f", {{'=', "=", 0, 1}, {TOKEN_INT, "0x1f", 1, 5}}},
+        {"=0x", {{'=', "=", 0, 1}, {TOKEN_INT, "0x", 1, 3}}},
         // Floating numbers in their normalized text.
-        {"=12e3", {{'=', "=", 0, 1}, {F, "12.0e3", 1, 5}}},
-        {"=.5", {{'=', "=", 0, 1}, {F, "0.5e0", 1, 3}}},
-        {"=1.", {{'=', "=", 0, 1}, {F, "1.e0", 1, 3}}},
-        {"=1.25", {{'=', "=", 0, 1}, {F, "1.25e0", 1, 5}}},
-        {"=2E-07", {{'=', "=", 0, 1}, {F, "2.0e-07", 1, 6}}},
-        {"=2E07", {{'=', "=", 0, 1}, {F, "2.0e7", 1, 5}}},
-        {"=1e+05", {{'=', "=", 0, 1}, {F, "1.0e05", 1, 6}}},
-        {"=08.5", {{'=', "=", 0, 1}, {F, "08.5e0", 1, 5}}},
-        {"=.e5", {{'=', "=", 0, 1}, {F, "0.e5", 1, 4}}},
-        {"=12x", {{'=', "=", 0, 1}, {F, "12.0e0", 1, 3}, {I, "x", 3, 4}}},
+        {"=12e3", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "12.0e3", 1, 5}}},
+        {"=.5", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "0.5e0", 1, 3}}},
+        {"=1.", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "1.e0", 1, 3}}},
+        {"=1.25", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "1.25e0", 1, 5}}},
+        {"=2E-07", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "2.0e-07", 1, 6}}},
+        {"=2E07", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "2.0e7", 1, 5}}},
+        {"=1e+05", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "1.0e05", 1, 6}}},
+        {"=08.5", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "08.5e0", 1, 5}}},
+        {"=.e5", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "0.e5", 1, 4}}},
+        {"=12x", {{'=', "=", 0, 1}, {TOKEN_FLOAT, "12.0e0", 1, 3}, {TOKEN_IDENT, "x", 3, 4}}},
         // No number: the digit alone, then what follows.
-        {"=1e", {{'=', "=", 0, 1}, {'1', "1", 1, 2}, {I, "e", 2, 3}}},
-        {"=1e+", {{'=', "=", 0, 1}, {'1', "1", 1, 2}, {I, "e", 2, 3}, {'+', "+", 3, 4}}},
-        {"=1e-", {{'=', "=", 0, 1}, {'1', "1", 1, 2}, {I, "e", 2, 3}, {'-', "-", 3, 4}}},
+        {"=1e", {{'=', "=", 0, 1}, {'1', "1", 1, 2}, {TOKEN_IDENT, "e", 2, 3}}},
+        {"=1e+", {{'=', "=", 0, 1}, {'1', "1", 1, 2}, {TOKEN_IDENT, "e", 2, 3}, {'+', "+", 3, 4}}},
+        {"=1e-", {{'=', "=", 0, 1}, {'1', "1", 1, 2}, {TOKEN_IDENT, "e", 2, 3}, {'-', "-", 3, 4}}},
         {"=.", {{'=', "=", 0, 1}, {'.', ".", 1, 2}}},
         // Strings keep their quotes here; escapes are decoded.
-        {"=\"a\\tb\"", {{'=', "=", 0, 1}, {S, "\"a\tb\"", 1, 7}}},
-        {"=\"\\n\\r\\q\\\\\"", {{'=', "=", 0, 1}, {S, "\"\n\rq\\\"", 1, 11}}},
-        {"=\"say \\\"hi\\\"\"", {{'=', "=", 0, 1}, {S, "\"say \"hi\"\"", 1, 13}}},
-        {"=\"\"", {{'=', "=", 0, 1}, {S, "\"\"", 1, 3}}},
+        {"=\"a\\tb\"", {{'=', "=", 0, 1}, {TOKEN_STR, "\"a\tb\"", 1, 7}}},
+        {"=\"\\n\\r\\q\\\\\"", {{'=', "=", 0, 1}, {TOKEN_STR, "\"\n\rq\\\"", 1, 11}}},
+        {"=\"say \\\"hi\\\"\"", {{'=', "=", 0, 1}, {TOKEN_STR, "\"say \"hi\"\"", 1, 13}}},
+        {"=\"\"", {{'=', "=", 0, 1}, {TOKEN_STR, "\"\"", 1, 3}}},
         // Operators, two-character ones included.
         {"=a>=b<=c<>d>e<f",
          {{'=', "=", 0, 1},
-          {I, "a", 1, 2},
+          {TOKEN_IDENT, "a", 1, 2},
           {261, ">=", 2, 4},
-          {I, "b", 4, 5},
+          {TOKEN_IDENT, "b", 4, 5},
           {262, "<=", 5, 7},
-          {I, "c", 7, 8},
+          {TOKEN_IDENT, "c", 7, 8},
           {263, "<>", 8, 10},
-          {I, "d", 10, 11},
+          {TOKEN_IDENT, "d", 10, 11},
           {'>', ">", 11, 12},
-          {I, "e", 12, 13},
+          {TOKEN_IDENT, "e", 12, 13},
           {'<', "<", 13, 14},
-          {I, "f", 14, 15}}},
+          {TOKEN_IDENT, "f", 14, 15}}},
         {"=%&^;", {{'=', "=", 0, 1}, {'%', "%", 1, 2}, {'&', "&", 2, 3}, {'^', "^", 3, 4}, {';', ";", 4, 5}}},
         {"", {}},
         {"   ", {}},
@@ -179,7 +186,7 @@ TEST(FormulaScanner, TokensTextsAndSpans)
     // A length shorter than the text ends it there.
     std::vector<ScannedToken> tokens;
     EXPECT_TRUE(scanner.Scan("=A1+B1", tokens, 4));
-    EXPECT_EQ((std::vector<ScannedToken>{{'=', "=", 0, 1}, {I, "A1", 1, 3}, {'+', "+", 3, 4}}), tokens);
+    EXPECT_EQ((std::vector<ScannedToken>{{'=', "=", 0, 1}, {TOKEN_IDENT, "A1", 1, 3}, {'+', "+", 3, 4}}), tokens);
     EXPECT_TRUE(scanner.Scan(nullptr, tokens));
     EXPECT_TRUE(tokens.empty());
 }
