@@ -1,0 +1,122 @@
+// CExtFormulaItem: a node of a parsed formula. Each node knows its kind, its
+// text, the span of formula text it came from, its children (owned, in
+// order: left operand first, arguments in order) and its parent, and prints
+// itself back as formula text with every operation in parentheses:
+// =1+2*A1 prints =(1+(2*A1)).
+//
+// Kinds, with the node's text and children:
+//   0 empty (the argument list of a call under construction; no text)
+//   1 identifier, 2 integer, 3 floating, 4 string: the token text (an
+//     integer as written, a floating number in its normalized form, a string
+//     without its quotes); no children
+//   5 "*", 6 "/", 8 "+", 9 "-", 10 "<", 11 ">", 12 ">=", 13 "<=", 14 "<>",
+//     15 "&", 16 "^", 17 "=": the operator; two children
+//   7 percent "%", 18 negation "-" (description "unary"): one child
+//   19 function call (description "function call"): the function's name;
+//     the arguments
+//   20 range (description "range"): no text; two children
+//   21 intersection (description "range intersection"): no text; two or
+//     more children
+//
+// Evaluation answers a formula error code (formula_errors.h) and names the
+// node to blame in the optional error-node slot.
+#pragma once
+
+#include "framework/framework.h"
+#include "toolkit/formula/formula_maps.h"
+#include "toolkit/grid/range_set.h"
+
+class CExtFormulaDataManager;
+class CExtFormulaValue;
+
+class CExtFormulaItem
+{
+public:
+    enum e_kind_t : UINT
+    {
+        KIND_EMPTY = 0,
+        KIND_IDENTIFIER = 1,
+        KIND_INTEGER = 2,
+        KIND_FLOATING = 3,
+        KIND_STRING = 4,
+        KIND_MULTIPLY = 5,
+        KIND_DIVIDE = 6,
+        KIND_PERCENT = 7,
+        KIND_ADD = 8,
+        KIND_SUBTRACT = 9,
+        KIND_LESS = 10,
+        KIND_GREATER = 11,
+        KIND_GREATER_OR_EQUAL = 12,
+        KIND_LESS_OR_EQUAL = 13,
+        KIND_NOT_EQUAL = 14,
+        KIND_CONCATENATE = 15,
+        KIND_POWER = 16,
+        KIND_EQUAL = 17,
+        KIND_NEGATE = 18,
+        KIND_FUNCTION_CALL = 19,
+        KIND_RANGE = 20,
+        KIND_INTERSECTION = 21,
+    };
+
+    // Colour and both rectangles -1, everything else empty or 0.
+    explicit CExtFormulaItem(UINT nKind = KIND_EMPTY);
+    // Destroys the children.
+    virtual ~CExtFormulaItem();
+    CExtFormulaItem(const CExtFormulaItem&) = delete;
+    CExtFormulaItem& operator=(const CExtFormulaItem&) = delete;
+
+    // At the index, or at the end for an index below 0 or above the count;
+    // makes this node the child's parent. Answers the index used.
+    virtual INT_PTR InsertChild(CExtFormulaItem* pChild, INT_PTR nIndex);
+    virtual INT_PTR AddChild(CExtFormulaItem* pChild);
+    // Appends the other node's children in order and empties its list
+    // (without destroying them); destroys the other node when asked.
+    virtual void AdoptChildren(CExtFormulaItem* pOther, bool bDestroyOther);
+    // Copies the begin (position, column, line) and end parts asked for from
+    // the other node, or, with bUseChildren and when it has children, the
+    // begin from its first child and the end from its last.
+    virtual void CopySpan(const CExtFormulaItem* pOther, bool bUseChildren, bool bBegin, bool bEnd);
+    virtual void DeleteChildren();
+    virtual void DetachChildren();
+    virtual INT_PTR GetChildCount() const;
+    // Null for an index out of range.
+    virtual CExtFormulaItem* GetChild(INT_PTR nIndex) const;
+    // The node's value; answers a formula error code. Until the evaluation
+    // comes, every node answers "Function is not implemented." (101),
+    // blaming itself, and leaves the value as it is.
+    virtual int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager,
+                         CExtFormulaItem** ppErrorNode);
+    // Whether the node is a literal (integer, floating, string). The value
+    // of a literal is IntegerLiteralValue or FloatingLiteralValue of its
+    // text, or the text itself for a string; until the formula value exists,
+    // the value is left as it is.
+    virtual bool EvaluateLiteral(CExtFormulaValue& value) const;
+    // The formula text of the node and its children ("=" first at the root).
+    virtual CString GetText() const;
+
+    // Takes the node and all its descendants out of the set.
+    void RemoveFromSet(CExtFormulaItemSet& setItems);
+
+    bool IsLiteral() const { return m_nKind == KIND_INTEGER || m_nKind == KIND_FLOATING || m_nKind == KIND_STRING; }
+    // The value of an integer literal's text: decimal for any leading zeros
+    // (09 is 9), hexadecimal after "0x" (0x1F is 31; "0x" alone is 0);
+    // clamped to the 32-bit range.
+    static LONG IntegerLiteralValue(LPCSTR pszText);
+    // The value of a floating literal's normalized text.
+    static double FloatingLiteralValue(LPCSTR pszText);
+    // The nodes alive in the process (a check that no parse leaks).
+    static LONG GetLiveItemCount();
+
+    CTypedPtrArray<CPtrArray, CExtFormulaItem*> m_arrChildren;
+    CExtFormulaItem* m_pParent;
+    CString m_strText;
+    CString m_strDescription;
+    UINT m_nKind;
+    LONG m_nBegin, m_nEnd; // character positions, end exclusive
+    LONG m_nBeginColumn, m_nBeginLine, m_nEndColumn, m_nEndLine;
+    BYTE m_nFormatFlags;          // bit 0 bold, bit 1 italic
+    COLORREF m_clr;               // -1 for none
+    CRect m_rcReference;          // normalized; -1 values when none
+    CRect m_rcReferenceAsWritten; // before normalization
+    CExtGridRangeSet m_ranges;    // the cells of a named range node
+};
