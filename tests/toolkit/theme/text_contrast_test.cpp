@@ -176,8 +176,10 @@ bool RibbonButton(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel,
     return true;
 }
 
-bool TabItem(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bSelected, bool bHover, bool bEnabled)
+bool TabItem(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bSelected, bool bHover, bool bEnabled,
+             bool bMdi = false)
 {
+    s.tabs.m_bMdi = bMdi;
     const RECT rcClient = {0, 0, kCx, kCy};
     const RECT rcItems = {0, 0, kCx, 28};
     const RECT rcBorder = {0, 26, kCx, 28};
@@ -270,6 +272,10 @@ const std::vector<Part>& Parts()
         {"tab item", Kind::Text,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
              return TabItem(pm, s, dc, l, false, false, true);
+         }},
+        {"tab item on an MDI strip", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, false, false, true, true);
          }},
         {"tab item hovered", Kind::Text,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
@@ -419,13 +425,21 @@ Measured Measure(CExtPaintManager& pm, Scene& scene, const Part& part)
                 rcBox.UnionRect(rcBox.IsRectEmpty() ? CRect(x, y, x + 1, y + 1) : rcBox, CRect(x, y, x + 1, y + 1));
     if (rcBox.IsRectEmpty())
         return m;
-    std::vector<COLORREF> back;
-    for (int y = rcBox.top; y < rcBox.bottom; ++y)
-        for (int x = rcBox.left; x < rcBox.right; ++x)
-            back.push_back(ToColor(without[size_t(y * kCx + x)]));
-    std::nth_element(back.begin(), back.begin() + back.size() / 2, back.end(),
-                     [](COLORREF a, COLORREF b) { return Luminance(a) < Luminance(b); });
-    m.clrBack = back[back.size() / 2];
+    auto median = [&rcBox](const std::vector<DWORD>& pixels) {
+        std::vector<COLORREF> back;
+        for (int y = rcBox.top; y < rcBox.bottom; ++y)
+            for (int x = rcBox.left; x < rcBox.right; ++x)
+                back.push_back(ToColor(pixels[size_t(y * kCx + x)]));
+        std::nth_element(back.begin(), back.begin() + back.size() / 2, back.end(),
+                         [](COLORREF a, COLORREF b) { return Luminance(a) < Luminance(b); });
+        return back[back.size() / 2];
+    };
+    m.clrBack = median(without);
+    // A band drawn only with its label (a ribbon group's caption band in the
+    // base look): the median under the label painted with it, the label's
+    // strokes being the fewer pixels.
+    if (m.clrBack == kGround)
+        m.clrBack = median(with);
     // The painter left the label's place to its caller: not this theme's
     // part.
     if (m.clrBack == kGround)
