@@ -154,3 +154,42 @@ COLORREF BlendColorsPercent(COLORREF clrA, COLORREF clrB, int nWeight)
     return RGB(mix(GetRValue(clrA), GetRValue(clrB)), mix(GetGValue(clrA), GetGValue(clrB)),
                mix(GetBValue(clrA), GetBValue(clrB)));
 }
+
+namespace {
+
+double LinearChannel(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+double RelativeLuminance(COLORREF clr)
+{
+    return 0.2126 * LinearChannel(GetRValue(clr)) + 0.7152 * LinearChannel(GetGValue(clr)) +
+           0.0722 * LinearChannel(GetBValue(clr));
+}
+
+double ContrastRatio(COLORREF clrA, COLORREF clrB)
+{
+    const double la = RelativeLuminance(clrA), lb = RelativeLuminance(clrB);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+COLORREF ReadableInk(COLORREF clrInk, COLORREF clrGround, double dMinRatio)
+{
+    clrInk &= 0x00FFFFFF;
+    if (ContrastRatio(clrInk, clrGround) >= dMinRatio)
+        return clrInk;
+    const COLORREF arrTargets[2] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    for (int nStep = 1; nStep <= 255; ++nStep)
+        for (const COLORREF clrTarget : arrTargets)
+        {
+            const COLORREF clr = BlendColors(clrTarget, clrInk, nStep);
+            if (ContrastRatio(clr, clrGround) >= dMinRatio)
+                return clr;
+        }
+    return ContrastRatio(arrTargets[0], clrGround) >= ContrastRatio(arrTargets[1], clrGround) ? arrTargets[0]
+                                                                                              : arrTargets[1];
+}

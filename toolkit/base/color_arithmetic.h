@@ -1,5 +1,6 @@
 // Colour arithmetic of the images and the themes: conversions between RGB
-// and hue, lightness and saturation, and blends of two colours. Colours are
+// and hue, lightness and saturation, blends of two colours, and how well one
+// colour reads on another. Colours are
 // COLORREF values (0x00BBGGRR); hue, lightness and saturation are doubles in
 // 0..1 unless said otherwise. Every channel a function computes is clamped to
 // 0..255, never wrapped.
@@ -24,3 +25,15 @@ COLORREF BlendColors(COLORREF clrA, COLORREF clrB, int nWeight);
 // weight is read per mille, so 100 is 10 % of a, not 100 %, and 500 is half.
 // Callers rely on that reading; it is kept as it is.
 COLORREF BlendColorsPercent(COLORREF clrA, COLORREF clrB, int nWeight);
+
+// The relative luminance of the colour (0 black .. 1 white): its channels
+// turned linear from sRGB, weighted 0.2126 red, 0.7152 green, 0.0722 blue.
+double RelativeLuminance(COLORREF clr);
+// The contrast ratio of two colours, (L1 + 0.05) / (L2 + 0.05) with L1 the
+// lighter one's relative luminance: 1 (the same) .. 21 (black on white).
+double ContrastRatio(COLORREF clrA, COLORREF clrB);
+// An ink that reads on the ground: the ink itself when it reaches the ratio
+// there, else the colour nearest to it on its way to black or to white (the
+// way that needs the shorter step, in 1/255 of the way) that does; black or
+// white, whichever reads better, when no step reaches it.
+COLORREF ReadableInk(COLORREF clrInk, COLORREF clrGround, double dMinRatio);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_paint_support.h"
+#include "toolkit/base/color_arithmetic.h"
 
 #include <functional>
 #include <vssym32.h>
@@ -203,6 +204,13 @@ TEST(BarCaptionPaint, Office2003GripperFallsBackToXp)
     }
 }
 
+// The text colour of a caption on a band the body filled itself: the
+// colour of its id made to read on the band's (4.5:1).
+COLORREF OnBand(int nText, int nBand)
+{
+    return ReadableInk(Tag(nText), Tag(nBand), 4.5);
+}
+
 // Caption backgrounds and text colours: the base look at a palette depth
 // (solid caption colours), XP, and the skin's caption colours.
 TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
@@ -242,8 +250,8 @@ TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
          true,
          {{1, 1, Tag(3)}, {98, 18, Tag(3)}, {99, 19, kBg}},
          Tag(19)},
-        {"base, floating", &base, 8, nullptr, false, true, false, {{0, 0, Tag(13)}, {99, 19, Tag(13)}}, Tag(14)},
-        {"XP, active", &xp, 32, nullptr, true, false, true, {{0, 0, Tag(13)}, {50, 10, Tag(13)}}, Tag(14)},
+        {"base, floating", &base, 8, nullptr, false, true, false, {{0, 0, Tag(13)}, {99, 19, Tag(13)}}, OnBand(14, 13)},
+        {"XP, active", &xp, 32, nullptr, true, false, true, {{0, 0, Tag(13)}, {50, 10, Tag(13)}}, OnBand(14, 13)},
         {"XP, inactive: cut-corner frame",
          &xp,
          32,
@@ -252,8 +260,8 @@ TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
          false,
          true,
          {{0, 0, Tag(2000)}, {1, 0, Tag(16)}, {0, 1, Tag(16)}, {99, 5, Tag(16)}, {50, 10, Tag(2000)}},
-         Tag(18)},
-        {"XP, floating", &xp, 32, nullptr, false, true, true, {{0, 0, Tag(16)}, {50, 10, Tag(16)}}, Tag(14)},
+         OnBand(18, 2000)},
+        {"XP, floating", &xp, 32, nullptr, false, true, true, {{0, 0, Tag(16)}, {50, 10, Tag(16)}}, OnBand(14, 16)},
         {"Office 2007, floating", &lunaBlue, 32, &bar, true, true, false, {{0, 0, RGB(1, 2, 3)}}, RGB(10, 11, 12)},
         {"Office 2007, inactive bar caption", &lunaBlue, 32, &bar, false, false, true, {}, RGB(7, 8, 9)},
         {"Office 2007, active bar caption", &lunaBlue, 32, &bar, true, false, true, {}, RGB(4, 5, 6)},
@@ -308,7 +316,7 @@ TEST(BarCaptionPaint, Office2003DockedCaptions)
     EXPECT_EQ(Tag(13), surface.At(99, 19));
     EXPECT_EQ(kBg, surface.At(50, 20));
     ASSERT_EQ(1u, recorder.Colors().size());
-    EXPECT_EQ(Tag(14), recorder.Colors()[0]);
+    EXPECT_EQ(OnBand(14, 13), recorder.Colors()[0]);
 
     surface.Clear();
     recorder.Reset();

@@ -7,6 +7,7 @@
 #include "fake_visual_style.h"
 #include "synthetic_skins.h"
 
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -363,12 +364,16 @@ TEST(MenuFramePaint, CaptionBand)
     EXPECT_EQ(synthetic_skins::CellColor("m_bmpMenuCaption", 0), surface.At(1, 1));
     EXPECT_EQ(synthetic_skins::CellColor("m_bmpMenuCaption", 0), surface.At(79, 23));
 
-    // The caption's text colour: the button highlight, the skin's own.
+    // The caption's text colour: the button highlight, made to read on the
+    // shadow band (4.5:1); the skin's own.
     TextColorRecorder recorder(surface.Hdc());
     t.base.PaintMenuCaption(surface.DC(), rc, "Lances", nullptr);
     t.office2007.PaintMenuCaption(surface.DC(), rc, "Lances", nullptr);
-    const std::vector<COLORREF> expected = {t.base.GetColor(COLOR_BTNHIGHLIGHT), RGB(20, 20, 90)};
+    const COLORREF clrBand = t.base.GetColor(COLOR_BTNSHADOW);
+    const std::vector<COLORREF> expected = {ReadableInk(t.base.GetColor(COLOR_BTNHIGHLIGHT), clrBand, 4.5),
+                                            RGB(20, 20, 90)};
     EXPECT_EQ(expected, recorder.Colors());
+    EXPECT_GE(ContrastRatio(recorder.Colors().front(), clrBand), 4.5);
 }
 
 // XP: the joined border leaves the side that touches the button open.

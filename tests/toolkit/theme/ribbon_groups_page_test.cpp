@@ -11,6 +11,7 @@
 #include "synthetic_skins.h"
 #include "tests/support/test_window.h"
 
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
@@ -171,8 +172,13 @@ TEST_F(RibbonGroups, BaseExpandedGroupBandAtTheTopAndFillOnlyWhenHovered)
     EXPECT_EQ(m_base.GetColor(COLOR_BTNSHADOW), m_surface.At(12, 10)) << "band frame";
     EXPECT_EQ(m_base.GetColor(COLOR_BTNSHADOW), m_surface.At(12, 12)) << "band";
     EXPECT_EQ(kGround, m_surface.At(60, 10 + nBand + 10)) << "body not filled at rest";
-    EXPECT_TRUE(texts.Has("Colar", m_base.GetColor(COLOR_3DDKSHADOW)));
-    EXPECT_TRUE(texts.Has("Colar", m_base.GetColor(COLOR_BTNHIGHLIGHT)));
+    // The highlight on the shadow band, shadowed; where it does not read
+    // there (4.5:1), the caption turns dark and the highlight engraves it.
+    const COLORREF clrHighlight = m_base.GetColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF clrText = ReadableInk(clrHighlight, m_base.GetColor(COLOR_BTNSHADOW), 4.5);
+    EXPECT_TRUE(texts.Has("Colar", clrText));
+    EXPECT_TRUE(texts.Has("Colar", clrText == clrHighlight ? m_base.GetColor(COLOR_3DDKSHADOW) : clrHighlight));
+    EXPECT_GE(ContrastRatio(clrText, m_base.GetColor(COLOR_BTNSHADOW)), 4.5);
     m_scene.group.m_bHover = true;
     m_base.PaintRibbonGroup(m_surface.DC(), m_scene.group.m_rc, &m_scene.group);
     EXPECT_NE(kGround, m_surface.At(60, 10 + nBand + 10)) << "body filled while hovered";

@@ -253,20 +253,24 @@ TEST(TabItemPaint, DefaultColoursOfTheBaseAndXpBodies)
         bool bSelected;
         bool bEnabled;
         bool bGrouped;
-        int nText;  // colour id of the caption
-        int nShape; // selected: the interior; unselected: the separator
+        int nText;               // colour id of the caption
+        int nShape;              // selected: the interior; unselected: the separator
+        std::vector<int> strips; // an unselected label's grounds, the
+                                 // strip's colours, on each of which its
+                                 // ink is made to read (4.5:1)
     };
     const Case cases[] = {
-        {false, true, true, false, COLOR_BTNTEXT, COLOR_BTNFACE},
-        {false, false, true, false, COLOR_BTNHIGHLIGHT, COLOR_3DLIGHT},
-        {false, false, false, false, COLOR_BTNFACE, COLOR_3DLIGHT},
-        {false, true, false, false, 1017, COLOR_BTNFACE},
-        {false, false, true, true, COLOR_BTNTEXT, COLOR_BTNFACE},
-        {false, false, false, true, 1017, COLOR_BTNFACE},
-        {true, true, true, false, COLOR_BTNTEXT, 2000},
-        {true, false, true, false, COLOR_BTNSHADOW, COLOR_BTNSHADOW},
-        {true, false, false, false, 1017, COLOR_BTNSHADOW},
-        {true, false, true, true, COLOR_BTNTEXT, COLOR_BTNFACE},
+        {false, true, true, false, COLOR_BTNTEXT, COLOR_BTNFACE, {}},
+        {false, false, true, false, COLOR_BTNHIGHLIGHT, COLOR_3DLIGHT, {COLOR_BTNSHADOW}},
+        {false, false, false, false, COLOR_BTNFACE, COLOR_3DLIGHT, {}},
+        {false, true, false, false, 1017, COLOR_BTNFACE, {}},
+        {false, false, true, true, COLOR_BTNTEXT, COLOR_BTNFACE, {}},
+        {false, false, false, true, 1017, COLOR_BTNFACE, {}},
+        {true, true, true, false, COLOR_BTNTEXT, 2000, {}},
+        // The client area and the ends of the Office 2003 docking band.
+        {true, false, true, false, COLOR_BTNSHADOW, COLOR_BTNSHADOW, {2001, 3000, 3001}},
+        {true, false, false, false, 1017, COLOR_BTNSHADOW, {}},
+        {true, false, true, true, COLOR_BTNTEXT, COLOR_BTNFACE, {}},
     };
     CExtPaintManager base;
     CExtPaintManagerXP xp;
@@ -290,7 +294,12 @@ TEST(TabItemPaint, DefaultColoursOfTheBaseAndXpBodies)
         const std::string name = std::string(c.bXp ? "XP" : "base") + (c.bSelected ? " selected" : " unselected") +
                                  (c.bEnabled ? " enabled" : " disabled") + (c.bGrouped ? " grouped" : "");
         ASSERT_FALSE(recorder.Colors().empty()) << name;
-        EXPECT_EQ(pm.GetColor(c.nText), recorder.Colors().front()) << name << ": text";
+        COLORREF clrText = pm.GetColor(c.nText);
+        for (const int nStrip : c.strips)
+            clrText = ReadableInk(clrText, pm.GetColor(nStrip), 4.5);
+        EXPECT_EQ(clrText, recorder.Colors().front()) << name << ": text";
+        for (const int nStrip : c.strips)
+            EXPECT_GE(ContrastRatio(clrText, pm.GetColor(nStrip)), 4.5) << name << " on colour " << nStrip;
         // The selected interior, the separator, or the grouped block's fill.
         const POINT pt = c.bGrouped ? POINT{30, 22} : c.bSelected ? POINT{21, 39} : POINT{59, 25};
         EXPECT_EQ(pm.GetColor(c.nShape), surface.At(pt.x, pt.y)) << name << ": shape";

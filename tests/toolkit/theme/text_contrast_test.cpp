@@ -2,13 +2,11 @@
 // real painter with a sample label into a memory DC, against the ink the
 // painter draws it in. The background is the median of the pixels under the
 // label painted without it; the ink is the text colour the painter sets (for
-// glyphs, the painted glyph pixel that stands out most). On the skinned
-// themes text must reach a contrast ratio of 4.5:1 (relative luminance),
-// glyphs 3:1, and disabled states, meant to read weaker, 1.5:1. The themes
-// that paint in the system's colours (or, Studio 2010, a colour set of their
-// own) only have to stay visible (1.5:1): their inks and grounds are not the
-// skin images'. Two parts of the Office 2007 Silver theme are drawn in inks
-// and grounds its colour table fixes; they too are held to 1.5:1 only.
+// glyphs, the painted glyph pixel that stands out most). Every theme's text
+// must reach a contrast ratio of 4.5:1 (relative luminance), glyphs 3:1.
+// Disabled states, meant to read weaker, need 1.5:1, and so does an inactive
+// bar caption where the theme draws it in the platform's inactive caption
+// colours (the skinned themes draw it on images of their own: held to 4.5:1).
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
@@ -17,6 +15,7 @@
 
 #include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/scroll_bar_skin.h"
 #include "toolkit/theme/core/tab_services.h"
 
 #include <algorithm>
@@ -139,7 +138,8 @@ enum class Kind
 {
     Text,
     Glyph,
-    Disabled
+    Disabled,
+    Inactive // weaker where the platform's inactive caption colours draw it
 };
 
 // Paints the part; pszLabel nullptr: without its label (or glyph). False:
@@ -176,8 +176,10 @@ bool RibbonButton(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel,
     return true;
 }
 
-bool TabItem(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bSelected, bool bHover, bool bEnabled)
+bool TabItem(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bSelected, bool bHover, bool bEnabled,
+             bool bMdi = false)
 {
+    s.tabs.m_bMdi = bMdi;
     const RECT rcClient = {0, 0, kCx, kCy};
     const RECT rcItems = {0, 0, kCx, 28};
     const RECT rcBorder = {0, 26, kCx, 28};
@@ -215,6 +217,45 @@ bool CheckOrRadio(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel,
     return true;
 }
 
+// A scroll bar across the surface with the first arrow's glyph; without the
+// label the skin's first-arrow glyphs are left out. False: the theme paints
+// scroll bars with the platform's frame controls, not a skin of its own.
+bool ScrollBarGlyph(CExtPaintManager& pm, CDC& dc, const char* pszLabel, bool bHorz, bool bFirstSkinSet)
+{
+    using Skin = CExtPaintManager::SCROLLBARSKINDATA;
+    Skin* pSkin = pm.GetScrollBarSkinData(bHorz, nullptr, 0, bFirstSkinSet);
+    if (pSkin == nullptr)
+        return false;
+    CExtPaintManager::PAINTSCROLLBARDATA data;
+    data.m_bHorzBar = bHorz;
+    data.m_bEnabled = true;
+    data.m_bFirstSkinSet = bFirstSkinSet;
+    data.m_nHotPart = -1;
+    auto span = [bHorz](int nFrom, int nTo) {
+        return bHorz ? RECT{10 + nFrom, 40, 10 + nTo, 57} : RECT{70, nFrom, 87, nTo};
+    };
+    const int nLength = bHorz ? 140 : kCy;
+    data.m_rcClient = span(0, nLength);
+    data.m_rcArrowFirst = span(0, 17);
+    data.m_rcArrowSecond = span(nLength - 17, nLength);
+    data.m_rcTrack = span(17, nLength - 17);
+    data.m_rcThumb = span(40, 60);
+    data.m_rcPageBefore = span(17, 40);
+    data.m_rcPageAfter = span(60, nLength - 17);
+    CExtBitmapCache arrKept[Skin::STATE_COUNT];
+    if (pszLabel == nullptr)
+        for (int nState = 0; nState < Skin::STATE_COUNT; ++nState)
+        {
+            arrKept[nState] = pSkin->m_arrBmpParts[nState][Skin::PART_GLYPH_FIRST];
+            pSkin->m_arrBmpParts[nState][Skin::PART_GLYPH_FIRST].Empty();
+        }
+    pm.PaintScrollBar(dc, data);
+    if (pszLabel == nullptr)
+        for (int nState = 0; nState < Skin::STATE_COUNT; ++nState)
+            pSkin->m_arrBmpParts[nState][Skin::PART_GLYPH_FIRST] = arrKept[nState];
+    return true;
+}
+
 const std::vector<Part>& Parts()
 {
     static const std::vector<Part> s_parts = {
@@ -231,6 +272,10 @@ const std::vector<Part>& Parts()
         {"tab item", Kind::Text,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
              return TabItem(pm, s, dc, l, false, false, true);
+         }},
+        {"tab item on an MDI strip", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             return TabItem(pm, s, dc, l, false, false, true, true);
          }},
         {"tab item hovered", Kind::Text,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
@@ -310,13 +355,28 @@ const std::vector<Part>& Parts()
              pm.PaintGripper(dc, data);
              return true;
          }},
-        {"bar caption, inactive", Kind::Text,
+        {"bar caption, inactive", Kind::Inactive,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
              CExtPaintManager::BarCaptionPaintData data(&s.bar, RECT{10, 30, 150, 50}, RECT{12, 30, 130, 50}, false,
                                                         false, false, true, l);
              pm.PaintGripper(dc, data);
              return true;
          }},
+        {"floating caption", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             CExtPaintManager::BarCaptionPaintData data(&s.bar, RECT{10, 30, 150, 50}, RECT{12, 30, 130, 50}, true,
+                                                        true, false, false, l);
+             pm.PaintGripper(dc, data);
+             return true;
+         }},
+        {"scroll-bar arrow glyph, horizontal", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return ScrollBarGlyph(pm, dc, l, true, true); }},
+        {"scroll-bar arrow glyph, vertical", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return ScrollBarGlyph(pm, dc, l, false, true); }},
+        {"scroll-bar arrow glyph, horizontal, second set", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return ScrollBarGlyph(pm, dc, l, true, false); }},
+        {"scroll-bar arrow glyph, vertical, second set", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return ScrollBarGlyph(pm, dc, l, false, false); }},
     };
     return s_parts;
 }
@@ -365,13 +425,21 @@ Measured Measure(CExtPaintManager& pm, Scene& scene, const Part& part)
                 rcBox.UnionRect(rcBox.IsRectEmpty() ? CRect(x, y, x + 1, y + 1) : rcBox, CRect(x, y, x + 1, y + 1));
     if (rcBox.IsRectEmpty())
         return m;
-    std::vector<COLORREF> back;
-    for (int y = rcBox.top; y < rcBox.bottom; ++y)
-        for (int x = rcBox.left; x < rcBox.right; ++x)
-            back.push_back(ToColor(without[size_t(y * kCx + x)]));
-    std::nth_element(back.begin(), back.begin() + back.size() / 2, back.end(),
-                     [](COLORREF a, COLORREF b) { return Luminance(a) < Luminance(b); });
-    m.clrBack = back[back.size() / 2];
+    auto median = [&rcBox](const std::vector<DWORD>& pixels) {
+        std::vector<COLORREF> back;
+        for (int y = rcBox.top; y < rcBox.bottom; ++y)
+            for (int x = rcBox.left; x < rcBox.right; ++x)
+                back.push_back(ToColor(pixels[size_t(y * kCx + x)]));
+        std::nth_element(back.begin(), back.begin() + back.size() / 2, back.end(),
+                         [](COLORREF a, COLORREF b) { return Luminance(a) < Luminance(b); });
+        return back[back.size() / 2];
+    };
+    m.clrBack = median(without);
+    // A band drawn only with its label (a ribbon group's caption band in the
+    // base look): the median under the label painted with it, the label's
+    // strokes being the fewer pixels.
+    if (m.clrBack == kGround)
+        m.clrBack = median(with);
     // The painter left the label's place to its caller: not this theme's
     // part.
     if (m.clrBack == kGround)
@@ -434,15 +502,6 @@ const Theme kThemes[] = {
     {"native", RUNTIME_CLASS(CExtPaintManagerNativeXP), false},
 };
 
-// The Office 2007 Silver theme's selected tab ink, RGB(128,128,128), reaches
-// 3.9:1 at most on a light face, and its active bar caption is its colour
-// table's orange gradient under its dark grey caption ink.
-bool IsColourTablePart(const std::string& strTheme, const std::string& strPart)
-{
-    return strTheme == "Office 2007 Silver" &&
-           (strPart.rfind("tab item selected", 0) == 0 || strPart == "bar caption, active");
-}
-
 std::string Hex(COLORREF clr)
 {
     char sz[32];
@@ -468,11 +527,11 @@ TEST(TextContrast, EveryTextAndGlyphOfEveryThemeReadsOnItsBackground)
             const Measured m = Measure(*pm, scene, part);
             if (!m.bPainted)
                 continue;
-            const bool bHeld = theme.bSkinned && !IsColourTablePart(theme.pszName, part.pszName);
-            const double dNeeded = !bHeld || part.eKind == Kind::Disabled ? 1.5 : part.eKind == Kind::Glyph ? 3.0 : 4.5;
+            const bool bWeaker = part.eKind == Kind::Disabled || (part.eKind == Kind::Inactive && !theme.bSkinned);
+            const double dNeeded = bWeaker ? 1.5 : part.eKind == Kind::Glyph ? 3.0 : 4.5;
             EXPECT_GE(m.dContrast, dNeeded)
                 << theme.pszName << ", " << part.pszName << ": ink " << Hex(m.clrInk) << " on " << Hex(m.clrBack);
-            if (part.eKind != Kind::Disabled && m.dContrast < dLowest)
+            if (!bWeaker && m.dContrast < dLowest)
             {
                 dLowest = m.dContrast;
                 strLowest = part.pszName;

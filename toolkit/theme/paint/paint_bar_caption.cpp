@@ -4,6 +4,7 @@
 // skin engine, with the caption and frame records and what the bar painters
 // share. Every body paints inside its record's rectangle and leaves the DC's
 // clip region as it found it.
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_bar_support.h"
@@ -341,7 +342,14 @@ void CExtPaintManager::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
     if (data.m_bUseCustomColors)
         dc.FillSolidRect(&rc, data.m_clrBackground);
     else if (!data.m_bBarCaption)
-        dc.FillSolidRect(&rc, GetColor(COLOR_HIGHLIGHT, pOwner, lParam));
+    {
+        // The selection colours of the platform, whose text need not read
+        // on its band (white on a light blue): it turns as far towards
+        // black or white as it takes.
+        const COLORREF clrBand = GetColor(COLOR_HIGHLIGHT, pOwner, lParam);
+        dc.FillSolidRect(&rc, clrBand);
+        clrText = ReadableInk(clrText, clrBand, 4.5);
+    }
     if (!data.m_bUseCustomColors && data.m_bBarCaption)
     {
         clrText = GetColor(data.m_bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT, pOwner, lParam);
@@ -403,12 +411,14 @@ void CExtPaintManagerXP::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
     if (data.m_bBarCaption || data.m_bFloatingCaption)
     {
         const bool bDockedCaption = data.m_bBarCaption && !data.m_bFloatingCaption;
+        COLORREF clrBand = COLORREF(-1);
         if (data.m_bUseCustomColors)
             dc.FillSolidRect(&rcG, data.m_clrBackground);
         else if (!data.m_bTransparent)
         {
             const int nColor = !bDockedCaption ? COLOR_BTNSHADOW : data.m_bActive ? COLOR_HIGHLIGHT : 2000;
-            dc.FillSolidRect(&rcG, GetColor(nColor, pOwner, lParam));
+            clrBand = GetColor(nColor, pOwner, lParam);
+            dc.FillSolidRect(&rcG, clrBand);
             if (bDockedCaption && !data.m_bActive)
             {
                 const COLORREF clrFrame = GetColor(COLOR_BTNSHADOW, pOwner, lParam);
@@ -425,8 +435,13 @@ void CExtPaintManagerXP::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
                                  GetVisualStyleKind() == 3
                              ? COLOR_WINDOW
                              : COLOR_HIGHLIGHTTEXT;
-        PaintCaptionText(dc, data, GetColor(nTextColor, pOwner, lParam),
-                         FontOf(data.m_bBarCaption ? m_FontBarCaption : m_FontBarCaptionBold));
+        // On a band it filled itself, the text turns as far towards black or
+        // white as it takes to read there (the platform's selection text on
+        // its selection colour, white on the shadow colour).
+        COLORREF clrText = GetColor(nTextColor, pOwner, lParam);
+        if (clrBand != COLORREF(-1))
+            clrText = ReadableInk(clrText, clrBand, 4.5);
+        PaintCaptionText(dc, data, clrText, FontOf(data.m_bBarCaption ? m_FontBarCaption : m_FontBarCaptionBold));
         return;
     }
     // The gripper: a row of short lines packed against the far end.

@@ -5,6 +5,7 @@
 // 2007/2010 skin engine.
 #include "toolkit/theme/core/paint_menu_frame.h"
 
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -218,10 +219,14 @@ void CExtPaintManager::PaintMenuCaption(CDC& dc, const RECT& rcBand, LPCTSTR lps
     if (!dc.RectVisible(&rcBand))
         return;
     const CRect rcFill(rcBand.left + 2, rcBand.top + 2, rcBand.right - 2, rcBand.bottom);
+    const COLORREF clrBand = GetColor(COLOR_BTNSHADOW, pPopup, lParam);
     if (!rcFill.IsRectEmpty())
-        dc.FillSolidRect(&rcFill, GetColor(COLOR_BTNSHADOW, pPopup, lParam));
+        dc.FillSolidRect(&rcFill, clrBand);
+    // The highlight colour on the shadow band need not read (white on a mid
+    // grey): it turns as far towards black or white as it takes.
     PaintPopupMenuCaptionText(*this, dc, CRect(rcBand.left + 8, rcBand.top, rcBand.right - 8, rcBand.bottom),
-                              lpszCaption, GetColor(COLOR_BTNHIGHLIGHT, pPopup, lParam), pPopup, lParam);
+                              lpszCaption, ReadableInk(GetColor(COLOR_BTNHIGHLIGHT, pPopup, lParam), clrBand, 4.5),
+                              pPopup, lParam);
 }
 
 void CExtPaintManager::PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam)

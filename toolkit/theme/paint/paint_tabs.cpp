@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <uxtheme.h>
 
 namespace {
@@ -50,12 +51,16 @@ bool IsEmptyRect(const RECT& rc)
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
-// The body of the base and XP themes.
-void PaintTabItemClassic(CExtPaintManager& pm, bool bXp, CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
-                         bool bSelected, bool bCenteredText, bool bGroupedMode, bool bInGroupActive,
-                         bool bInvertedVerticalMode, const RECT& rcEntireItem, int cxItem, int cyItem, HFONT hFont,
-                         LPCTSTR lpszText, CExtCmdIcon* pIcon, CObject* pOwner, int nItemIndex, COLORREF clrText,
-                         COLORREF clrBk, COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator, bool bComposited)
+// The body of the base and XP themes. stripColors: the colour ids of what
+// unselected items show through: the strip's client area (and, for the XP
+// line, the two ends of the Office 2003 docking band, which docked strips
+// show).
+void PaintTabItemClassic(CExtPaintManager& pm, bool bXp, std::initializer_list<int> stripColors, CDC& dc,
+                         const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected, bool bCenteredText,
+                         bool bGroupedMode, bool bInGroupActive, bool bInvertedVerticalMode, const RECT& rcEntireItem,
+                         int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText, CExtCmdIcon* pIcon, CObject* pOwner,
+                         int nItemIndex, COLORREF clrText, COLORREF clrBk, COLORREF clrLight, COLORREF clrDark,
+                         COLORREF clrSeparator, bool bComposited)
 {
     const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
     if (owner.bFlashing)
@@ -68,7 +73,16 @@ void PaintTabItemClassic(CExtPaintManager& pm, bool bXp, CDC& dc, const RECT& rc
     if (clrText == kNoColor)
     {
         if (owner.bEnabled)
+        {
             clrText = color(bGroupedMode || bSelected ? COLOR_BTNTEXT : bXp ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+            // An unselected label is drawn on the strip, in a colour of the
+            // strip's own scheme (the base theme's highlight on the shadow,
+            // the XP theme's shadow on its light strip) that need not read
+            // there: it turns as far towards black or white as it takes.
+            if (!bGroupedMode && !bSelected)
+                for (const int nStripColor : stripColors)
+                    clrText = ReadableInk(clrText, color(nStripColor), 4.5);
+        }
         else if (bXp || bGroupedMode || bSelected)
             clrText = color(1017);
         else
@@ -358,9 +372,10 @@ void CExtPaintManager::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bT
                                     COLORREF clrText, COLORREF clrBk, COLORREF clrLight, COLORREF clrDark,
                                     COLORREF clrSeparator, bool bComposited)
 {
-    PaintTabItemClassic(*this, false, dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
-                        bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxItem, cyItem, hFont, lpszText, pIcon,
-                        pOwner, nItemIndex, clrText, clrBk, clrLight, clrDark, clrSeparator, bComposited);
+    PaintTabItemClassic(*this, false, {IsHighContrast() ? COLOR_BTNFACE : COLOR_BTNSHADOW}, dc, rcTabItemsArea,
+                        bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode, bInGroupActive, bInvertedVerticalMode,
+                        rcEntireItem, cxItem, cyItem, hFont, lpszText, pIcon, pOwner, nItemIndex, clrText, clrBk,
+                        clrLight, clrDark, clrSeparator, bComposited);
 }
 
 void CExtPaintManagerXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected,
@@ -370,9 +385,10 @@ void CExtPaintManagerXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool 
                                       int nItemIndex, COLORREF clrText, COLORREF clrBk, COLORREF clrLight,
                                       COLORREF clrDark, COLORREF clrSeparator, bool bComposited)
 {
-    PaintTabItemClassic(*this, true, dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
-                        bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxItem, cyItem, hFont, lpszText, pIcon,
-                        pOwner, nItemIndex, clrText, clrBk, clrLight, clrDark, clrSeparator, bComposited);
+    PaintTabItemClassic(*this, true, {GetSchemeBitsPerPixel() > 8 ? 2001 : 2000, 3000, 3001}, dc, rcTabItemsArea,
+                        bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode, bInGroupActive, bInvertedVerticalMode,
+                        rcEntireItem, cxItem, cyItem, hFont, lpszText, pIcon, pOwner, nItemIndex, clrText, clrBk,
+                        clrLight, clrDark, clrSeparator, bComposited);
 }
 
 // ---- strip backgrounds, buttons and metrics -----------------------------------------------

@@ -259,7 +259,11 @@ Release2Skins SilverSkins()
     SetEach(v.arrClrDockSite, RGB(200, 203, 211));
     v.nIdDockSite = IDB_EXT_2007_SV_DOCK_SITE;
     v.nClrIdPushButtonText = int(RGB(76, 83, 92));
-    SetAll(v.arrClrBarCaption, {RGB(122, 121, 153), RGB(122, 121, 153), RGB(76, 83, 92), RGB(76, 83, 92), kWhiteColor});
+    // The active caption's ink is a darker shade of the inactive one's
+    // RGB(76,83,92), which reaches only 3.6:1 on the dark end of the orange
+    // active gradient; the floating caption's is black, as white reads at
+    // 4.3:1 only on its light violet band.
+    SetAll(v.arrClrBarCaption, {RGB(122, 121, 153), RGB(122, 121, 153), RGB(61, 66, 74), RGB(76, 83, 92), kBlackColor});
     v.clrBarNcButtonGlyph = kBlackColor;
     v.nIdFrameActive = IDB_EXT_2007_SV_FRAME_ACTIVE;
     v.nIdFrameInactive = IDB_EXT_2007_SV_FRAME_INACTIVE;
@@ -278,7 +282,10 @@ Release2Skins SilverSkins()
     v.nIdStatusBarSeparator = IDB_EXT_2007_SV_STATUS_BAR_SEPARATOR;
     v.clrStatusPaneTextDisabled = RGB(128, 128, 128);
     v.clrStatusPaneText = RGB(32, 32, 32);
-    SetAll(v.arrClrTabItemText, {RGB(84, 84, 84), RGB(128, 128, 128)});
+    // The selected tab's ink: RGB(128,128,128) reaches only 3.9:1 on the
+    // lightest face; this grey is the lightest that reads (4.5:1) on every
+    // selected face, still lighter than the other tabs' ink.
+    SetAll(v.arrClrTabItemText, {RGB(84, 84, 84), RGB(108, 108, 108)});
     v.nIdTabItem = IDB_EXT_2007_SV_TAB_ITEM;
     v.eTabItemPrep = Prep::Plain;
     v.nIdTabItemAlt = IDB_EXT_2007_SV_TAB_ITEM_ALT;

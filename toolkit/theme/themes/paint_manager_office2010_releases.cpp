@@ -235,9 +235,10 @@ Office2010Skins BlackSkins2010()
                                   IDB_EXT_2010_BK_SCROLL_BUTTONS_H_2, IDB_EXT_2010_BK_SCROLL_BUTTONS_V_2});
     v.arrIdScrollGripper[2] = IDB_EXT_2010_BK_SCROLL_GRIPPER_H_2;
     v.arrIdScrollGripper[3] = IDB_EXT_2010_BK_SCROLL_GRIPPER_V_2;
-    SetIds(v.arrIdScrollGlyphs[1], {IDB_EXT_2010_R1_SCROLL_GLYPH_UP, IDB_EXT_2010_R1_SCROLL_GLYPH_UP_DISABLED,
-                                    IDB_EXT_2010_R1_SCROLL_GLYPH_DOWN, IDB_EXT_2010_R1_SCROLL_GLYPH_DOWN_DISABLED});
-    for (int i : {2, 3})
+    // Every set shows Black's own light glyphs: Blue's dark blue ones and
+    // Release 1's grey ones, drawn for their light tracks, cannot be read on
+    // Black's dark track.
+    for (int i : {0, 1, 2, 3})
         SetIds(v.arrIdScrollGlyphs[i],
                {IDB_EXT_2010_BK_SCROLL_GLYPH_UP_2, IDB_EXT_2010_BK_SCROLL_GLYPH_UP_DISABLED_2,
                 IDB_EXT_2010_BK_SCROLL_GLYPH_DOWN_2, IDB_EXT_2010_BK_SCROLL_GLYPH_DOWN_DISABLED_2});

@@ -4,6 +4,7 @@
 // icon, the height of the group area). The base look paints them with the
 // push-button painter and plain fills; the Office 2007/2010 skin engine from
 // its group skins.
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -208,7 +209,8 @@ void CExtPaintManager::PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup
         rcBand.bottom = rcBand.top + nBandHeight;
     else
         rcBand.top = rcBand.bottom - nBandHeight;
-    dc.FillSolidRect(&rcBand, GetColor(COLOR_BTNSHADOW, pGroup, lParam));
+    const COLORREF clrBand = GetColor(COLOR_BTNSHADOW, pGroup, lParam);
+    dc.FillSolidRect(&rcBand, clrBand);
     dc.Draw3dRect(&rcBand, clrBorder, clrBorder);
     CRect rcText(rcBand);
     NarrowToCaptionArea(pGroup, rcText);
@@ -218,9 +220,14 @@ void CExtPaintManager::PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup
     const UINT nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     CRect rcShadow(rcText);
     rcShadow.OffsetRect(1, 1);
-    dc.SetTextColor(GetColor(COLOR_3DDKSHADOW, pGroup, lParam));
+    // The highlight colour on the shadow band need not read (white on a mid
+    // grey): it turns as far towards black or white as it takes, and a
+    // caption turned dark is engraved, its offset copy in the highlight.
+    const COLORREF clrHighlight = GetColor(COLOR_BTNHIGHLIGHT, pGroup, lParam);
+    const COLORREF clrText = ReadableInk(clrHighlight, clrBand, 4.5);
+    dc.SetTextColor(clrText == clrHighlight ? GetColor(COLOR_3DDKSHADOW, pGroup, lParam) : clrHighlight);
     ExtDrawText(dc.GetSafeHdc(), strBand, -1, &rcShadow, nFormat);
-    dc.SetTextColor(GetColor(COLOR_BTNHIGHLIGHT, pGroup, lParam));
+    dc.SetTextColor(clrText);
     ExtDrawText(dc.GetSafeHdc(), strBand, -1, &rcText, nFormat);
 }
 
