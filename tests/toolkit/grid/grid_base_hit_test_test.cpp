@@ -85,7 +85,9 @@ TEST(GridHitTestInfo, TheHelpersByArea)
         bool bRowHeader = false;
         EXPECT_EQ(hit.IsOuterHeaderItem(&bRowHeader), c.header);
         if (c.header)
+        {
             EXPECT_EQ(bRowHeader, c.rowHeader);
+        }
         EXPECT_EQ(hit.HitsNoItem(), c.noItem);
     }
     // Equal records: the numbers that matter for the area.

@@ -212,6 +212,43 @@ TEST_F(GridPaintTest, WalkOrderWithFrozenStrips)
     EXPECT_EQ(m_grid.m_vecPainted.size(), 16u);
 }
 
+TEST_F(GridPaintTest, RowsWithExtraSpace)
+{
+    // Rows of 20 with 2 pixels before and 3 after: 25 each; the cells leave
+    // the extra space out, the extra-space hook frames each row's cells.
+    Make(kItemModes, 300, 200, 2, 3);
+    m_grid.m_nRowSpaceBefore = 2;
+    m_grid.m_nRowSpaceAfter = 3;
+    m_grid.RecalcScrollLayout();
+    Dib24 dib(300, 200);
+    Render(m_grid, dib, false);
+    ASSERT_EQ(m_grid.m_vecExtraSpace.size(), 6u);
+    for (int r = 0; r < 3; ++r)
+    {
+        SCOPED_TRACE(r);
+        const auto& before = m_grid.m_vecExtraSpace[static_cast<size_t>(2 * r)];
+        const auto& after = m_grid.m_vecExtraSpace[static_cast<size_t>(2 * r + 1)];
+        EXPECT_EQ(before.nPhase, 0);
+        EXPECT_EQ(after.nPhase, 1);
+        EXPECT_EQ(before.nRow, r);
+        EXPECT_EQ(before.rcItem, CRect(0, 25 * r, 300, 25 * r + 25));
+        EXPECT_EQ(before.rcCell, CRect(0, 25 * r + 2, 300, 25 * r + 22));
+        EXPECT_EQ(m_grid.m_vecPainted[static_cast<size_t>(2 * r)].rcCell, CRect(0, 25 * r + 2, 50, 25 * r + 22));
+    }
+    // A point in the extra space hits the row's cell without its margins.
+    CExtGridHitTestInfo hit(CPoint(70, 26));
+    m_grid.HitTest(hit);
+    EXPECT_EQ(hit.m_nColNo, 1);
+    EXPECT_EQ(hit.m_nRowNo, 1);
+    EXPECT_EQ(hit.m_rcItem, CRect(50, 25, 100, 50));
+    EXPECT_EQ(hit.m_rcCell, CRect(50, 27, 100, 47));
+    EXPECT_EQ(hit.m_dwAreaFlags, 0x200u);
+    hit = CExtGridHitTestInfo(CPoint(70, 28));
+    m_grid.HitTest(hit);
+    EXPECT_EQ(hit.m_dwAreaFlags, 0x210u);
+    m_grid.m_nRowSpaceBefore = m_grid.m_nRowSpaceAfter = 0;
+}
+
 // ---- marks ---------------------------------------------------------------------------------------------------
 
 TEST_F(GridPaintTest, MarksByStyleHoverFocusAndSelection)

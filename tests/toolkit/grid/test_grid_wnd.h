@@ -52,6 +52,16 @@ public:
     bool m_arrEmptyLines[6] = {};
     CSize m_sizePhantom{0, 0};
     CExtPaintManager* m_pPaintManager = nullptr;
+    // Extra space before and after every row.
+    int m_nRowSpaceBefore = 0;
+    int m_nRowSpaceAfter = 0;
+    // The extra-space calls: phase, row, item and cell rectangles.
+    struct ExtraSpaceCall
+    {
+        int nPhase, nRow;
+        CRect rcItem, rcCell;
+    };
+    std::vector<ExtraSpaceCall> m_vecExtraSpace;
 
     bool CreateIn(HWND hParent, DWORD dwItemStyle, int cx, int cy)
     {
@@ -78,6 +88,18 @@ public:
             return m_vecWidths[static_cast<size_t>(nColumn)];
         }
         return CExtGridBaseWnd::GetColumnExtent(nColumn, nBefore, nAfter);
+    }
+    int GetRowExtent(int nRow, int& nBefore, int& nAfter) override
+    {
+        const int nExtent = CExtGridBaseWnd::GetRowExtent(nRow, nBefore, nAfter);
+        nBefore = m_nRowSpaceBefore;
+        nAfter = m_nRowSpaceAfter;
+        return nExtent + m_nRowSpaceBefore + m_nRowSpaceAfter;
+    }
+    void PaintRowExtraSpace(int nPhase, CDC&, const RECT& rcItem, const RECT& rcCell, int, int nRow, const RECT&, DWORD,
+                            bool) override
+    {
+        m_vecExtraSpace.push_back({nPhase, nRow, CRect(rcItem), CRect(rcCell)});
     }
     CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override
     {
