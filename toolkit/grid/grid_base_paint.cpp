@@ -682,7 +682,8 @@ void CExtGridBaseWnd::PaintFocusEdge(CDC& dc, int x1, int y1, int x2, int y2)
 {
     // A zero-width rectangle is a vertical edge, else a horizontal one; the
     // edge is one pixel wide, every second pixel inverted as the focus
-    // rectangle is.
+    // rectangle is. The callers pass a right or bottom edge one pixel in,
+    // where the focus rectangle of a whole cell draws its own.
     const bool bVertical = x1 == x2;
     const int cx = bVertical ? 1 : x2 - x1;
     const int cy = bVertical ? y2 - y1 : 1;
@@ -832,7 +833,7 @@ void CExtGridBaseWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColum
                 const int yBottom = bLinesH ? rcCell.bottom : rcCell.bottom + 1;
                 const int xRight = bLinesV ? rcCell.right - 1 : rcCell.right;
                 PaintFocusEdge(dc, rcCell.left, yTop, rcCell.left, yBottom);
-                PaintFocusEdge(dc, xRight, yTop, xRight, yBottom);
+                PaintFocusEdge(dc, xRight - 1, yTop, xRight - 1, yBottom);
                 int nFirstRow = 0, nLastRow = GetInnerRowCount() - 1;
                 if (GetScrollModeV() == SCROLL_MODE_VIRTUAL)
                 {
@@ -844,7 +845,7 @@ void CExtGridBaseWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColum
                 if (nRow == nLastRow)
                 {
                     const int y = bLinesH ? rcCell.bottom - 1 : rcCell.bottom;
-                    PaintFocusEdge(dc, rcCell.left, y, xRight, y);
+                    PaintFocusEdge(dc, rcCell.left, y - 1, xRight, y - 1);
                 }
             }
             break;
@@ -855,7 +856,7 @@ void CExtGridBaseWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColum
                 const int xRight = bLinesV ? rcCell.right : rcCell.right + 1;
                 const int yBottom = bLinesH ? rcCell.bottom - 1 : rcCell.bottom;
                 PaintFocusEdge(dc, xLeft, rcCell.top, xRight, rcCell.top);
-                PaintFocusEdge(dc, xLeft, yBottom, xRight, yBottom);
+                PaintFocusEdge(dc, xLeft, yBottom - 1, xRight, yBottom - 1);
                 int nFirstColumn = 0, nLastColumn = GetInnerColumnCount() - 1;
                 if (GetScrollModeH() == SCROLL_MODE_VIRTUAL)
                 {
@@ -867,7 +868,7 @@ void CExtGridBaseWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColum
                 if (nColumn == nLastColumn)
                 {
                     const int x = bLinesV ? rcCell.right - 1 : rcCell.right;
-                    PaintFocusEdge(dc, x, rcCell.top, x, yBottom);
+                    PaintFocusEdge(dc, x - 1, rcCell.top, x - 1, yBottom);
                 }
             }
             break;

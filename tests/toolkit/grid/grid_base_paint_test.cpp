@@ -412,23 +412,26 @@ TEST_F(GridPaintTest, FocusFramePerUnit)
 
     m_grid.ModifyItemWndStyle(GBS_FOCUS_UNIT_COLUMNS, GBS_FOCUS_UNIT, false);
     Render(m_grid, dib, true);
-    // Left and right edges down the whole column, the top edge on row 0,
-    // the bottom edge under row 7; nothing across the focused cell.
+    // Left and right edges down the whole column (the right one on the
+    // column's last pixels, as the cell frame's), the top edge on row 0, the
+    // bottom edge on row 7's last pixels; nothing across the focused cell.
     EXPECT_GE(fnOdd(CRect(100, 0, 101, 160)), 60);
-    EXPECT_GE(fnOdd(CRect(150, 0, 151, 160)), 60);
-    EXPECT_GE(fnOdd(CRect(102, 0, 149, 1)), 20);
-    EXPECT_GE(fnOdd(CRect(102, 160, 149, 161)), 20);
-    EXPECT_EQ(fnOdd(CRect(102, 40, 149, 41)), 0);
+    EXPECT_GE(fnOdd(CRect(149, 0, 150, 160)), 60);
+    EXPECT_GE(fnOdd(CRect(102, 0, 148, 1)), 20);
+    EXPECT_GE(fnOdd(CRect(102, 159, 148, 160)), 20);
+    EXPECT_EQ(fnOdd(CRect(102, 40, 148, 41)), 0);
     EXPECT_EQ(fnOdd(CRect(0, 0, 99, 200)), 0);
+    EXPECT_EQ(fnOdd(CRect(151, 0, 300, 200)), 0);
 
     m_grid.ModifyItemWndStyle(GBS_FOCUS_UNIT_ROWS, GBS_FOCUS_UNIT, false);
     Render(m_grid, dib, true);
     EXPECT_GE(fnOdd(CRect(0, 40, 250, 41)), 100);
-    EXPECT_GE(fnOdd(CRect(0, 60, 250, 61)), 100);
+    EXPECT_GE(fnOdd(CRect(0, 59, 250, 60)), 100);
     EXPECT_GE(fnOdd(CRect(0, 42, 1, 58)), 6);
-    EXPECT_GE(fnOdd(CRect(250, 42, 251, 58)), 6);
+    EXPECT_GE(fnOdd(CRect(249, 42, 250, 58)), 6);
     EXPECT_EQ(fnOdd(CRect(100, 42, 101, 58)), 0);
     EXPECT_EQ(fnOdd(CRect(0, 0, 300, 39)), 0);
+    EXPECT_EQ(fnOdd(CRect(0, 61, 300, 200)), 0);
 }
 
 TEST_F(GridPaintTest, PressedHoveredAndLineBands)
