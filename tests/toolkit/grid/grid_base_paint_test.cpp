@@ -212,6 +212,32 @@ TEST_F(GridPaintTest, WalkOrderWithFrozenStrips)
     EXPECT_EQ(m_grid.m_vecPainted.size(), 16u);
 }
 
+TEST_F(GridPaintTest, ZeroWidthItemsAreCountedAndCellRectsAdjusted)
+{
+    Make(kItemModes, 300, 200, 3, 2);
+    m_grid.m_vecWidths = {50, 0, 60};
+    m_grid.m_bIndentCells = true;
+    m_grid.InvalidateExtentCache();
+    m_grid.RecalcScrollLayout();
+    Dib24 dib(300, 200);
+    Render(m_grid, dib, false);
+    EXPECT_EQ(Sequence(m_grid), (std::vector<std::string>{"200:0,0", "200:2,0", "200:0,1", "200:2,1"}));
+    ASSERT_EQ(m_grid.m_vecPainted.size(), 4u);
+    // Column 2 is the third walked: position 2, right after column 0.
+    EXPECT_EQ(m_grid.m_vecPainted[1].nColumnPos, 2);
+    EXPECT_EQ(m_grid.m_vecPainted[3].nRowPos, 1);
+    EXPECT_EQ(m_grid.m_vecPainted[1].rcCell, CRect(51, 0, 110, 20));
+    // The hit test sees the adjusted rectangles too.
+    CExtGridHitTestInfo hit(CPoint(80, 30));
+    m_grid.HitTest(hit);
+    EXPECT_EQ(hit.m_nColNo, 2);
+    EXPECT_EQ(hit.m_nVisibleColNo, 2);
+    EXPECT_EQ(hit.m_rcCell, CRect(51, 20, 110, 40));
+    m_grid.m_bIndentCells = false;
+    m_grid.m_vecWidths.clear();
+    m_grid.InvalidateExtentCache();
+}
+
 TEST_F(GridPaintTest, RowsWithExtraSpace)
 {
     // Rows of 20 with 2 pixels before and 3 after: 25 each; the cells leave

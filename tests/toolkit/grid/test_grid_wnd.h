@@ -43,7 +43,11 @@ public:
         int nColumn, nRow;
         DWORD dwMarks;
         CRect rcCell;
+        int nColumnPos, nRowPos;
     };
+    // When set, AdjustCellRects moves the cell rectangle's left edge right
+    // by 1.
+    bool m_bIndentCells = false;
     std::vector<PaintedCell> m_vecPainted;
     // Columns and rows at or past these lie past the data's end (-1: none).
     int m_nEndColumn = -1;
@@ -122,9 +126,15 @@ public:
     void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
                    const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override
     {
-        m_vecPainted.push_back({dwAreaCode, nColumn, nRow, dwMarks, CRect(rcCell)});
+        m_vecPainted.push_back({dwAreaCode, nColumn, nRow, dwMarks, CRect(rcCell), nColumnPos, nRowPos});
         CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
                                    dwMarks);
+    }
+    void AdjustCellRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcItem, RECT& rcCell) override
+    {
+        CExtGridBaseWnd::AdjustCellRects(nColumn, nRow, nColumnType, nRowType, rcItem, rcCell);
+        if (m_bIndentCells)
+            ++rcCell.left;
     }
     bool StopWalkAtColumn(int nColumn, void*) override { return m_nEndColumn >= 0 && nColumn >= m_nEndColumn; }
     bool StopWalkAtRow(int nRow, void*) override { return m_nEndRow >= 0 && nRow >= m_nEndRow; }
