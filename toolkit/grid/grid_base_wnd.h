@@ -19,6 +19,7 @@
 //   - the frozen counts reach the item window's walk as GetItemRangeOffsets;
 //   - for a virtual direction, IsScrolledToStart / IsScrolledToEnd answer
 //     the negation of the derived grid's backward / forward queries;
+//   - the wheel (OnMouseWheelScroll) is the scroll window's HandleMouseWheel;
 //   - the page in items is CalcPageSizeInItems (its direction below 0 asks
 //     for the page before the position);
 //   - the per-cell step of the walk (WalkCell) is VisitCell: the hit-test
