@@ -437,10 +437,18 @@ TEST(GridScrolledRange, PerModeWithTheEdges)
     grid.SetDefaultColumnWidth(50, false);
     grid.SetDefaultRowHeight(20, false);
     int nFirst = 7, nLast = 7, nStart = 7;
-    // No columns: (0, -1).
+    // No columns: (0, -1), by pixels and by items (where the item window's
+    // own range would still name column 0).
     grid.CalcScrolledColumnRange(nFirst, nLast, nStart);
     EXPECT_EQ(nFirst, 0);
     EXPECT_EQ(nLast, -1);
+    grid.ModifyItemWndStyle(kItems, 0xFFFFFFFF, false);
+    grid.RecalcScrollLayout();
+    nFirst = nLast = 7;
+    grid.CalcScrolledColumnRange(nFirst, nLast, nStart);
+    EXPECT_EQ(nFirst, 0);
+    EXPECT_EQ(nLast, -1);
+    grid.ModifyItemWndStyle(kPixels, 0xFFFFFFFF, false);
     grid.SetInnerColumnCount(10, false);
     grid.SetInnerRowCount(10, false);
     grid.RecalcScrollLayout();
