@@ -269,7 +269,7 @@ CSize CExtScrollItemWnd::GetTotalSize()
                  GetScrollModeV() == SCROLL_MODE_VIRTUAL ? INT_MAX : 0);
 }
 
-CSize CExtScrollItemWnd::GetPageSize(int)
+CSize CExtScrollItemWnd::GetPageSize(int nDirection)
 {
     const int nModeH = GetScrollModeH();
     const int nModeV = GetScrollModeV();
@@ -282,7 +282,7 @@ CSize CExtScrollItemWnd::GetPageSize(int)
     }
     CSize sizeItems(0, 0);
     if (nModeH >= SCROLL_MODE_ITEMS || nModeV >= SCROLL_MODE_ITEMS)
-        sizeItems = CalcPageSizeInItems(0);
+        sizeItems = CalcPageSizeInItems(nDirection);
     return CSize(ScrollModeStep(nModeH, sizeClient.cx, sizeItems.cx),
                  ScrollModeStep(nModeV, sizeClient.cy, sizeItems.cy));
 }

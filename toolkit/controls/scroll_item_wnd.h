@@ -149,6 +149,8 @@ public:
     virtual bool SyncScrollState(int x, int y, bool bApply);
     // The uniform pixel extent of a column and a row. Base (0, 0).
     virtual CSize GetItemSize();
+    // The page in items; nDirection is GetPageSize's (below 0: the page
+    // before the position), which the base does not need.
     virtual CSize CalcPageSizeInItems(int nDirection);
     virtual bool IsScrolledToStart(bool bHorz);
     virtual bool IsScrolledToEnd(bool bHorz);

@@ -574,22 +574,45 @@ int CExtGridBaseWnd::RemoveRows(int nFirst, int nCount, bool bRedraw)
 namespace {
 
 // The scrolled range of one direction in modes 0 and 1: the scrolling items
-// [nFrom, nTo) laid out from 0, the window spanning nPos .. nPos + nSpan.
+// [nFrom, nTo) laid out from 0, the window spanning nPos .. nPos + nSpan. An
+// item belongs when it ends at or after nPos and starts at or before the
+// span's end; those items follow each other, so with the running sums of the
+// extents (pSums, entry i the start of item nFrom + i) both ends are found by
+// bisection, else by walking from the first item.
 template <typename TExtent>
-void CalcPixelRange(int nFrom, int nTo, int nPos, int nSpan, int nClientStart, TExtent fnExtent, int& nFirst,
-                    int& nLast, int& nStart)
+void CalcPixelRange(int nFrom, int nTo, int nPos, int nSpan, int nClientStart, TExtent fnExtent,
+                    const std::vector<long long>* pSums, int& nFirst, int& nLast, int& nStart)
 {
     nFirst = 0;
     nLast = -1;
     nStart = nClientStart;
+    if (nTo <= nFrom)
+        return;
+    const long long nEnd = static_cast<long long>(nPos) + nSpan;
+    if (pSums != nullptr && pSums->size() == static_cast<size_t>(nTo - nFrom) + 1)
+    {
+        const std::vector<long long>& sums = *pSums;
+        // The first item whose end (sums[i + 1]) reaches nPos.
+        const auto itFirst = std::lower_bound(sums.begin() + 1, sums.end(), static_cast<long long>(nPos));
+        if (itFirst == sums.end())
+            return;
+        const int i0 = static_cast<int>(itFirst - sums.begin()) - 1;
+        if (sums[static_cast<size_t>(i0)] > nEnd)
+            return;
+        // The last item whose start (sums[i]) lies at or before the end.
+        const auto itLast = std::upper_bound(sums.begin(), sums.end() - 1, nEnd);
+        const int i1 = static_cast<int>(itLast - sums.begin()) - 1;
+        nFirst = nFrom + i0;
+        nLast = nFrom + i1;
+        nStart = ClampSum(nClientStart + sums[static_cast<size_t>(i0)] - nPos);
+        return;
+    }
     bool bFound = false;
     long long x = 0;
-    const long long nEnd = static_cast<long long>(nPos) + nSpan;
     for (int i = nFrom; i < nTo; ++i)
     {
         const long long x2 = x + fnExtent(i);
-        const bool bIn = (x >= nPos && x <= nEnd) || (x2 >= nPos && x2 <= nEnd) || (x <= nPos && x2 >= nEnd);
-        if (bIn)
+        if (x2 >= nPos && x <= nEnd)
         {
             if (!bFound)
             {
@@ -605,52 +628,170 @@ void CalcPixelRange(int nFrom, int nTo, int nPos, int nSpan, int nClientStart, T
     }
 }
 
+// The uniform form: every item w pixels.
+void CalcUniformPixelRange(int nFrom, int nTo, int nPos, int nSpan, int nClientStart, int w, int& nFirst, int& nLast,
+                           int& nStart)
+{
+    nFirst = 0;
+    nLast = -1;
+    nStart = nClientStart;
+    const long long nCount = static_cast<long long>(nTo) - nFrom;
+    if (nCount <= 0 || w <= 0)
+        return;
+    const long long nEnd = static_cast<long long>(nPos) + nSpan;
+    // First: (i + 1) w >= nPos; last: i w <= nEnd.
+    long long i0 = nPos <= 0 ? 0 : (static_cast<long long>(nPos) + w - 1) / w - 1;
+    long long i1 = nEnd < 0 ? -1 : nEnd / w;
+    i0 = std::max<long long>(i0, 0);
+    i1 = std::min(i1, nCount - 1);
+    if (i0 > i1)
+        return;
+    nFirst = static_cast<int>(nFrom + i0);
+    nLast = static_cast<int>(nFrom + i1);
+    nStart = ClampSum(nClientStart + i0 * w - nPos);
+}
+
+// The item range of modes 2 and 3 from the item window's visible range: in
+// mode 2 it ends at the last scrolling item (an empty direction has none).
+void ClampItemRange(int nMode, int nCount, int nFrozenFar, int& nFirst, int& nLast)
+{
+    if (nMode != CExtScrollItemWnd::SCROLL_MODE_ITEMS)
+        return;
+    nLast = std::min(nLast, nCount - nFrozenFar - 1);
+    if (nLast < nFirst)
+    {
+        nFirst = 0;
+        nLast = -1;
+    }
+}
+
 } // namespace
 
 void CExtGridBaseWnd::CalcScrolledColumnRange(int& nFirst, int& nLast, int& nStart)
 {
     CRect rcClient;
     GetClientRectNoBars(rcClient);
-    if (GetScrollModeH() >= SCROLL_MODE_ITEMS)
+    const CRect rcFrozen = GetFrozenCounts();
+    const int nMode = GetScrollModeH();
+    if (nMode >= SCROLL_MODE_ITEMS)
     {
         const CRect rcRange = GetVisibleItemRange();
         nFirst = rcRange.left;
         nLast = rcRange.right;
         nStart = rcClient.left;
+        ClampItemRange(nMode, GetInnerColumnCount(), rcFrozen.right, nFirst, nLast);
         return;
     }
-    const CRect rcFrozen = GetFrozenCounts();
     const int nPos = IsScrollBarEnabled(true) ? GetScrollBarPos(SB_HORZ, false) : 0;
+    const int nFrom = rcFrozen.left;
+    const int nTo = GetInnerColumnCount() - rcFrozen.right;
+    if ((GetItemWndStyle() & GBS_UNIFORM_COLUMNS) != 0)
+    {
+        CalcUniformPixelRange(nFrom, nTo, nPos, rcClient.Width(), rcClient.left, GetDefaultColumnWidth(), nFirst, nLast,
+                              nStart);
+        return;
+    }
+    long long nSum = 0;
+    const bool bSums = nMode == SCROLL_MODE_PIXELS && GetCachedExtentBefore(true, nFrom, nSum);
     CalcPixelRange(
-        rcFrozen.left, GetInnerColumnCount() - rcFrozen.right, nPos, rcClient.Width(), rcClient.left,
+        nFrom, nTo, nPos, rcClient.Width(), rcClient.left,
         [this](int i) {
             int nBefore = 0, nAfter = 0;
             return GetColumnExtent(i, nBefore, nAfter);
         },
-        nFirst, nLast, nStart);
+        bSums ? &m_vecColumnSums : nullptr, nFirst, nLast, nStart);
 }
 
 void CExtGridBaseWnd::CalcScrolledRowRange(int& nFirst, int& nLast, int& nStart)
 {
     CRect rcClient;
     GetClientRectNoBars(rcClient);
-    if (GetScrollModeV() >= SCROLL_MODE_ITEMS)
+    const CRect rcFrozen = GetFrozenCounts();
+    const int nMode = GetScrollModeV();
+    if (nMode >= SCROLL_MODE_ITEMS)
     {
         const CRect rcRange = GetVisibleItemRange();
         nFirst = rcRange.top;
         nLast = rcRange.bottom;
         nStart = rcClient.top;
+        ClampItemRange(nMode, GetInnerRowCount(), rcFrozen.bottom, nFirst, nLast);
         return;
     }
-    const CRect rcFrozen = GetFrozenCounts();
     const int nPos = IsScrollBarEnabled(false) ? GetScrollBarPos(SB_VERT, false) : 0;
+    const int nFrom = rcFrozen.top;
+    const int nTo = GetInnerRowCount() - rcFrozen.bottom;
+    if ((GetItemWndStyle() & GBS_UNIFORM_ROWS) != 0)
+    {
+        CalcUniformPixelRange(nFrom, nTo, nPos, rcClient.Height(), rcClient.top, GetDefaultRowHeight(), nFirst, nLast,
+                              nStart);
+        return;
+    }
+    long long nSum = 0;
+    const bool bSums = nMode == SCROLL_MODE_PIXELS && GetCachedExtentBefore(false, nFrom, nSum);
     CalcPixelRange(
-        rcFrozen.top, GetInnerRowCount() - rcFrozen.bottom, nPos, rcClient.Height(), rcClient.top,
+        nFrom, nTo, nPos, rcClient.Height(), rcClient.top,
         [this](int i) {
             int nBefore = 0, nAfter = 0;
             return GetRowExtent(i, nBefore, nAfter);
         },
-        nFirst, nLast, nStart);
+        bSums ? &m_vecRowSums : nullptr, nFirst, nLast, nStart);
+}
+
+// ---- the page in items ------------------------------------------------------------------------------------
+
+CSize CExtGridBaseWnd::CalcPageSizeInItems(int nDirection)
+{
+    CSize size = CExtScrollItemWnd::CalcPageSizeInItems(nDirection);
+    const bool arrItems[2] = {GetScrollModeH() == SCROLL_MODE_ITEMS, GetScrollModeV() == SCROLL_MODE_ITEMS};
+    if (!arrItems[0] && !arrItems[1])
+        return size;
+    CRect rcClient;
+    GetClientRectNoBars(rcClient);
+    const CRect rcFrozen = GetFrozenCounts();
+    const CPoint ptPos = GetScrollPositions();
+    for (int d = 0; d < 2; ++d)
+    {
+        if (!arrItems[d])
+            continue;
+        const bool bHorz = d == 0;
+        const long long A = std::max(bHorz ? rcClient.Width() : rcClient.Height(), 0);
+        const int nNear = bHorz ? rcFrozen.left : rcFrozen.top;
+        const int nScrolling =
+            (bHorz ? GetInnerColumnCount() : GetInnerRowCount()) - nNear - (bHorz ? rcFrozen.right : rcFrozen.bottom);
+        const int nPos = bHorz ? ptPos.x : ptPos.y;
+        auto fnExtent = [&](int i) {
+            int nBefore = 0, nAfter = 0;
+            return bHorz ? GetColumnExtent(nNear + i, nBefore, nAfter) : GetRowExtent(nNear + i, nBefore, nAfter);
+        };
+        int nItems = 0;
+        long long nSum = 0;
+        // Whole items only; a step that no longer fits ends the count.
+        auto fnAdd = [&](int i) {
+            const int nExtent = fnExtent(i);
+            if (nSum + nExtent > A)
+                return false;
+            nSum += nExtent;
+            ++nItems;
+            return true;
+        };
+        int nBack = nPos - 1;
+        if (nDirection >= 0)
+        {
+            int i = std::max(nPos, 0);
+            for (; i < nScrolling; ++i)
+                if (!fnAdd(i))
+                    break;
+            // The last item reached with room left: the page goes on
+            // before the position.
+            if (i < nScrolling)
+                nBack = -1;
+        }
+        for (int i = std::min(nBack, nScrolling - 1); i >= 0; --i)
+            if (!fnAdd(i))
+                break;
+        (bHorz ? size.cx : size.cy) = std::max(nItems, 1);
+    }
+    return size;
 }
 
 int CExtGridBaseWnd::GetColumnsExtentBefore(int nColumn)
@@ -788,7 +929,7 @@ bool CExtGridBaseWnd::EnsureItemVisible(bool bHorz, int nItem, bool bRedraw)
 bool CExtGridBaseWnd::ScrollByOffset(int dx, int dy, bool bDoScroll)
 {
     if (dx != 0 || dy != 0)
-        HideCellTip();
+        DismissContentExpand();
     if (GetActiveEditorHwnd() != nullptr)
         return false;
     const CPoint ptOld = GetScrollPositions();
@@ -822,7 +963,7 @@ bool CExtGridBaseWnd::HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     if (GetActiveEditorHwnd() != nullptr)
         return false;
-    HideCellTip();
+    DismissContentExpand();
     const bool bResult = CExtScrollItemWnd::HandleMouseWheel(nFlags, zDelta, pt);
     CPoint ptClient = pt;
     ScreenToClient(&ptClient);

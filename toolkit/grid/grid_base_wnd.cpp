@@ -90,6 +90,13 @@ CExtGridBaseWnd::~CExtGridBaseWnd()
             ::DestroyCursor(hCursor);
         hCursor = nullptr;
     }
+    // The tip windows and the content popup go before the window object.
+    if (m_wndTip.GetSafeHwnd() != nullptr)
+        m_wndTip.DestroyWindow();
+    if (m_wndContentExpand.GetSafeHwnd() != nullptr)
+        m_wndContentExpand.DestroyWindow();
+    if (m_wndToolTip.GetSafeHwnd() != nullptr)
+        m_wndToolTip.DestroyWindow();
     m_arrSelection.RemoveAll();
 }
 
@@ -367,6 +374,15 @@ void CExtGridBaseWnd::OnHoverMove(CPoint) {}
 
 void CExtGridBaseWnd::HideCellTip() {}
 
+void CExtGridBaseWnd::DismissContentExpand()
+{
+    if (m_wndContentExpand.GetSafeHwnd() == nullptr)
+        return;
+    m_wndContentExpand.Dismiss();
+    m_htTip.Empty();
+    HideCellTip();
+}
+
 HWND CExtGridBaseWnd::GetActiveEditorHwnd()
 {
     if (m_hWndInplaceEditor != nullptr && !::IsWindow(m_hWndInplaceEditor))
@@ -388,6 +404,9 @@ void CExtGridBaseWnd::PreSubclassWindow()
 void CExtGridBaseWnd::PostNcDestroy()
 {
     m_ptLastMouse = CPoint(-32767, -32767);
+    if (m_wndContentExpand.GetSafeHwnd() != nullptr)
+        m_wndContentExpand.Dismiss();
+    m_htTip.Empty();
     HideCellTip();
     CExtScrollItemWnd::PostNcDestroy();
 }

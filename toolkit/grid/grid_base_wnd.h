@@ -18,16 +18,29 @@
 //   - the default item size is GetItemSize;
 //   - the frozen counts reach the item window's walk as GetItemRangeOffsets;
 //   - for a virtual direction, IsScrolledToStart / IsScrolledToEnd answer
-//     the negation of the derived grid's backward / forward queries.
+//     the negation of the derived grid's backward / forward queries;
+//   - the wheel (OnMouseWheelScroll) is the scroll window's HandleMouseWheel;
+//   - the page in items is CalcPageSizeInItems (its direction below 0 asks
+//     for the page before the position);
+//   - the per-cell step of the walk (WalkCell) is VisitCell: the hit-test
+//     record travels as its first context, the area code as its second;
+//   - whether a column or row lies past the data's end (IsColumnPastEnd,
+//     IsRowPastEnd) is StopWalkAtColumn / StopWalkAtRow, false here.
 // Sources: grid_base_wnd.cpp (members, styles, messages), grid_base_layout.cpp
 // (total size, the 24 area rectangles, counts, insert and remove, scrolling),
-// grid_base_selection.cpp (focus and selection).
+// grid_base_selection.cpp (focus and selection), grid_base_hit_test.cpp (the
+// cell walk, hit testing, cell rectangles), grid_base_paint.cpp (the area
+// walk, backgrounds, cells, grid lines).
 #pragma once
 
 #include "framework/framework.h"
 
 #include "toolkit/controls/scroll_item_wnd.h"
+#include "toolkit/grid/grid_hit_test_info.h"
 #include "toolkit/grid/range_set.h"
+#include "toolkit/menu/content_expand_wnd.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/theme/core/paint_grid_cells.h"
 
 #include <vector>
 
@@ -92,7 +105,7 @@ constexpr DWORD GBX_VIRTUAL_COUNTS = 0x10000000;
 constexpr DWORD GBX_THEMED_HEADERS = 0x20000000;
 constexpr DWORD GBX_THEMED_COLORS = 0x80000000;
 
-class CExtGridBaseWnd : public CExtScrollItemWnd
+class CExtGridBaseWnd : public CExtScrollItemWnd, public CExtGridWndThemeServices
 {
     DECLARE_DYNCREATE(CExtGridBaseWnd)
 public:
@@ -172,6 +185,43 @@ public:
     bool IsScrolledToEnd(bool bHorz) override;
     bool OnScrollStateChanging(const SCROLL_STATE& ssNew, const SCROLL_STATE& ssStored) override;
     bool HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    // Mode 2 counts the items that fit from the position, forward (or back
+    // for a direction below 0); the other modes keep the item window's.
+    CSize CalcPageSizeInItems(int nDirection) override;
+    bool VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
+                   const RECT& rcCell, const RECT& rcVisibleRange, bool& bStopColumnWalk, bool& bStopRowWalk,
+                   void* pAreaCode, bool bFocused) override;
+    bool WalkRowCells(CDC& dc, void* pHit, const RECT& rcRowItem, const RECT& rcRowCell, int nRowPos, int nRow,
+                      const RECT& rcVisibleRange, bool& bStopRowWalk, void* pAreaCode, bool bFocused) override;
+    bool WalkColumnCells(CDC& dc, void* pHit, const RECT& rcColumnItem, const RECT& rcColumnCell, int nColumnPos,
+                         int nColumn, const RECT& rcVisibleRange, bool& bStopColumnWalk, void* pAreaCode,
+                         bool bFocused) override;
+    void PaintForeground(CDC& dc, bool bFocused) override;
+
+    // ---- the grid painters' questions -----------------------------------------
+    COLORREF GetCellBackgroundColor(CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
+                                    CObject* pCallerA, CObject* pCallerB, DWORD dwAreaFlags,
+                                    DWORD dwCellFlags) override;
+    COLORREF GetGridColor(int nSysColorIndex) override;
+    HBRUSH GetGridBrush(int nCode) override;
+    LONG GetOuterColumnCountLeft() override;
+    LONG GetOuterColumnCountRight() override;
+    DWORD GetGridStyle() override;
+    LONG GetColumnCount() override;
+    CObject* GetTopHeaderCell(LONG nColNo) override;
+
+    // The area code of the walk's context and back.
+    static void* AreaContext(DWORD dwAreaCode) { return reinterpret_cast<void*>(static_cast<UINT_PTR>(dwAreaCode)); }
+    static DWORD AreaOfContext(void* pContext) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pContext)); }
+
+    // ---- hit testing ---------------------------------------------------------------
+    // Fills the record for its point: the walk without a drawing surface,
+    // then outer numbers turned back (not in the outer corners), a hit in
+    // the near margin of a column or row moved to the one before, the near
+    // edge of the first column and row dropped, the second half of an
+    // outer cell marked, each as asked.
+    virtual CExtGridHitTestInfo& HitTest(CExtGridHitTestInfo& hit, bool bAdjustToPrevious = false,
+                                         bool bNoEdgeAtStart = false, bool bMarkSecondHalf = false);
 
     // The four frozen counts as (left columns, top rows, right columns,
     // bottom rows), 0 in scroll modes 0 and 3 and reduced to fit the count.
@@ -242,6 +292,41 @@ public:
                                 bool bSelectFocus = true, bool bInvalidate = true, bool* pbRefused = nullptr);
     virtual void SplitSelectionRanges(bool bByColumns, bool bByRows);
 
+    // ---- cell rectangles and painting ----------------------------------------------
+    // The rectangles and walk positions of one cell (outer numbers as they
+    // are, not complemented), joined cells widened; false when the cell is
+    // not where the grid shows it.
+    virtual bool GetCellRect(int nColumn, int nRow, int nColumnType, int nRowType, RECT* pItem, RECT* pCell,
+                             int* pColumnPos = nullptr, int* pRowPos = nullptr);
+    // The walk over every area: paints into a DC with a surface, or fills a
+    // hit-test record; true when a cell or area was hit.
+    virtual bool PaintGrid(CDC& dc, bool bFocused, CExtGridHitTestInfo* pHit = nullptr);
+    virtual void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
+                           const RECT& rcCell, const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks);
+    // A colour replacing the cell's background, or COLORREF(-1).
+    virtual COLORREF QueryCellBackColor(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,
+                                        int nRowType, DWORD dwAreaCode, DWORD dwMarks);
+    virtual COLORREF GetGridLineColor();
+    virtual bool QueryGridLine(bool bHorz, CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow,
+                               const RECT& rcItem, const RECT& rcCell, const RECT& rcVisibleRange, DWORD dwAreaCode,
+                               DWORD dwMarks);
+    // The grid lines of the empty part of the inner area: phantom row lines
+    // under the columns, column lines below the data, row lines right of the
+    // data, phantom column lines beside the rows, phantom row lines right of
+    // the columns, phantom column lines below the rows; then the extents of
+    // the phantom items.
+    virtual void QueryEmptyAreaGridLines(bool& bRowsUnderColumns, bool& bColumnLinesBelow, bool& bRowLinesRight,
+                                         bool& bColumnsBesideRows, bool& bRowsRightOfColumns, bool& bColumnsBelowRows,
+                                         int& nColumnWidth, int& nRowHeight);
+    virtual void AdjustCellRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcItem, RECT& rcCell);
+    // Phase 0 before, 1 after the cells of a row (column) whose item
+    // rectangle differs from its cell rectangle.
+    virtual void PaintRowExtraSpace(int nPhase, CDC& dc, const RECT& rcRowItem, const RECT& rcRowCell, int nRowPos,
+                                    int nRow, const RECT& rcVisibleRange, DWORD dwAreaCode, bool bFocused);
+    virtual void PaintColumnExtraSpace(int nPhase, CDC& dc, const RECT& rcColumnItem, const RECT& rcColumnCell,
+                                       int nColumnPos, int nColumn, const RECT& rcVisibleRange, DWORD dwAreaCode,
+                                       bool bFocused);
+
     // ---- frozen counts -------------------------------------------------------
     virtual int GetFrozenLeftColumnCount();
     virtual int GetFrozenRightColumnCount();
@@ -256,6 +341,7 @@ public:
     // starts at; rows alike.
     virtual void CalcScrolledColumnRange(int& nFirst, int& nLast, int& nStart);
     virtual void CalcScrolledRowRange(int& nFirst, int& nLast, int& nStart);
+    virtual void PaintAreaBackground(CDC& dc, const RECT& rc, DWORD dwAreaCode);
     virtual CRect GetResizeMargins();
     virtual int GetColumnsExtentBefore(int nColumn);
     virtual int GetRowsExtentBefore(int nRow);
@@ -302,6 +388,12 @@ public:
     bool IsHighlightOption14() const { return (GetItemWndStyleEx() & 0x4000) != 0; }
     bool IsHighlightOption15() const { return (GetItemWndStyleEx() & 0x8000) != 0; }
 
+    // The marks WalkCell gives a cell (outer numbers turned back): hover,
+    // selection and focus by the extended style, 0x40 with bFocused.
+    DWORD CalcCellMarks(int nColumn, int nRow, DWORD dwAreaCode, const CPoint& ptFocus, bool bFocused);
+    // The hover record (the hover machinery fills it).
+    CExtGridHitTestInfo& GetHoverInfo() { return m_htHover; }
+
     // The header selection cursor of an outer area (0 top, 1 bottom, 2 left,
     // 3 right), loaded on first use.
     HCURSOR GetHeaderSelectCursor(int nArea);
@@ -327,8 +419,37 @@ public:
     int m_nCellTipStyle = 6;
     int m_nHotTrackTipStyle = 6;
     DWORD m_dwNotifyFlags = 0;
+    // The cell under the mouse, the pressed cell (or the item resized), the
+    // cell whose tip or content popup shows, the header item held pressed,
+    // the cell a drag of cells may start from.
+    CExtGridHitTestInfo m_htHover;
+    CExtGridHitTestInfo m_htPressed;
+    CExtGridHitTestInfo m_htTip;
+    CExtGridHitTestInfo m_htHeaderButton;
+    CExtGridHitTestInfo m_htDragStart;
+    // Made by the hover machinery when first needed.
+    CToolTipCtrl m_wndToolTip;
+    CExtContentExpandWnd m_wndContentExpand;
+    CExtPopupMenuTipWnd m_wndTip;
 
 protected:
+    // Dismisses the content popup when it exists, empties the tip record
+    // and hides the cell tip.
+    void DismissContentExpand();
+    // Whether the visual-styles class "HEADER" opens for the window.
+    bool OpenHeaderTheme();
+    // The frame of a 3D corner (GBX_3D_CORNERS) over an outer corner or an
+    // outer region beside a frozen strip.
+    void PaintCornerFrame(CDC& dc, const RECT& rc, DWORD dwAreaCode);
+    // The grid lines of the empty part of the inner area.
+    void PaintEmptyAreaGridLines(CDC& dc, const CRect& rcClient);
+    // The focus pattern along one edge, a zero-width (or zero-height)
+    // rectangle.
+    void PaintFocusEdge(CDC& dc, int x1, int y1, int x2, int y2);
+    // The inner area's items of one direction as the walk sees them: the
+    // visible scrolling range and where its first item starts.
+    void CalcWalkRange(CRect& rcRange, CPoint& ptStart);
+
     void PreSubclassWindow() override;
     void PostNcDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

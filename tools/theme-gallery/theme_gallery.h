@@ -381,5 +381,9 @@ int WriteWorldMapPages(const std::string& strFolder);
 // The page of the page containers and splitters (gallery_containers.cpp),
 // real windows in Luna-Blue; the number of pages that could not be written.
 int WriteContainerPages(const std::string& strFolder);
+// The page of the grid base window (gallery_grids.cpp), real windows printed
+// in the base theme and in Luna-Blue; the number of pages that could not be
+// written.
+int WriteGridPages(const std::string& strFolder);
 
 } // namespace theme_gallery

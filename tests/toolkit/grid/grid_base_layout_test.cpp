@@ -573,6 +573,48 @@ TEST_F(GridLayoutTest, APageThatChangesWithThePositionScrollsASecondTime)
     m_grid.m_bPageByPosition = false;
 }
 
+TEST_F(GridLayoutTest, AnItemPageCountsTheWholeItemsThatFitFromThePosition)
+{
+    // Ten columns of their own widths in a 400-pixel scroll area, one left
+    // frozen column of 20 (the positions count the scrolling columns).
+    m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS, 0xFFFFFFFF, false);
+    m_grid.m_vecWidths = {20, 100, 100, 50, 150, 60, 60, 60, 200, 30, 30};
+    m_grid.SetInnerColumnCount(11, false);
+    m_grid.SetInnerRowCount(40, false);
+    m_grid.SetFrozenLeftColumnCount(1, false);
+    m_grid.SetWindowPos(nullptr, 0, 0, 420, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_grid.RecalcScrollLayout();
+    CRect rcClient;
+    m_grid.GetClientRectNoBars(rcClient);
+    ASSERT_EQ(rcClient.Width(), 400);
+    const struct
+    {
+        int position;
+        int direction;
+        int page;
+    } cases[] = {
+        {0, 1, 4},  // 100 + 100 + 50 + 150 = 400, the next one does not fit
+        {4, 1, 4},  // 60 + 60 + 60 + 200 = 380
+        {7, 1, 5},  // 200 + 30 + 30 reaches the end, then 60 + 60 before
+        {4, -1, 4}, // before it: 150 + 50 + 100 + 100
+        {1, -1, 1}, // one item before, and at least one
+        {3, 0, 4},  // 150 + 60 + 60 + 60 = 330, 200 more does not fit
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "position " << c.position << ", direction " << c.direction);
+        m_grid.m_ptForcedPositions = CPoint(c.position, 0);
+        EXPECT_EQ(m_grid.CalcPageSizeInItems(c.direction).cx, c.page);
+        // The item window asks with its step's direction.
+        EXPECT_EQ(m_grid.GetPageSize(c.direction).cx, c.page);
+        // Rows from row 0: 300 / 20 forward; before it nothing, still 1.
+        EXPECT_EQ(m_grid.CalcPageSizeInItems(c.direction).cy, c.direction < 0 ? 1 : 15);
+    }
+    m_grid.m_ptForcedPositions = CPoint(-1, -1);
+    m_grid.m_vecWidths.clear();
+    m_grid.InvalidateExtentCache();
+}
+
 TEST_F(GridLayoutTest, AVirtualDirectionIsAtItsEndsByTheGridsAnswers)
 {
     m_grid.SetInnerColumnCount(-1, false);

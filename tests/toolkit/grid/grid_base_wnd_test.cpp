@@ -236,6 +236,41 @@ TEST_F(GridBaseWndTest, AWheelNotchWithAnOpenEditorMovesNothing)
     recorder.Unsubclass(m_parent.hwnd());
 }
 
+TEST_F(GridBaseWndTest, ScrollingClosesTheContentPopupFirst)
+{
+    // By offset, by the wheel, and when the window goes: the popup is
+    // dismissed and the tip record emptied; without a popup window the tip
+    // record stays.
+    for (int nWay = 0; nWay < 3; ++nWay)
+    {
+        SCOPED_TRACE(nWay);
+        m_grid.m_htTip.m_nColNo = 3;
+        m_grid.m_htTip.m_nRowNo = 4;
+        ASSERT_TRUE(m_grid.m_wndContentExpand.ShowOverItem(CRect(10, 10, 60, 30), &m_grid));
+        ASSERT_TRUE(m_grid.m_wndContentExpand.IsShown());
+        if (nWay == 0)
+            EXPECT_TRUE(m_grid.ScrollByOffset(0, 2, true));
+        else if (nWay == 1)
+        {
+            CRect rc;
+            m_grid.GetWindowRect(&rc);
+            m_grid.HandleMouseWheel(0, -WHEEL_DELTA, rc.CenterPoint());
+        }
+        else
+            m_grid.DestroyWindow();
+        EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
+        EXPECT_EQ(m_grid.m_htTip.m_nColNo, -1);
+        EXPECT_EQ(m_grid.m_htTip.m_nRowNo, -1);
+    }
+    ASSERT_TRUE(m_grid.CreateIn(m_parent, CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS, 300, 200));
+    m_grid.SetInnerRowCount(40, true);
+    if (m_grid.m_wndContentExpand.GetSafeHwnd() != nullptr)
+        m_grid.m_wndContentExpand.DestroyWindow();
+    m_grid.m_htTip.m_nColNo = 3;
+    EXPECT_TRUE(m_grid.ScrollByOffset(0, 1, true));
+    EXPECT_EQ(m_grid.m_htTip.m_nColNo, 3);
+}
+
 TEST_F(GridBaseWndTest, ScrollingByOffsetIsRefusedWhileAnEditorIsOpen)
 {
     HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, m_grid.GetSafeHwnd(), nullptr,

@@ -1,7 +1,9 @@
 // A grid base window for the window tests: a child of a plain test window,
 // its bars hidden (they take no room, scrolling still works), counting its
 // layouts, with per-column widths on demand, refusals of selection and focus
-// changes, and a stand-in for an in-place editor.
+// changes, and a stand-in for an in-place editor; for the walk it records the
+// cells it paints, stops at a given column and row, answers the empty area's
+// grid lines and takes a paint manager of the test's.
 #pragma once
 
 #include "toolkit/grid/grid_base_wnd.h"
@@ -32,6 +34,38 @@ public:
     bool m_bPageByPosition = false;
     // The notification flags seen by each scroll-bar update.
     std::vector<DWORD> m_vecNotifyFlagsSeen;
+    // When x is 0 or more, the scroll positions the grid reads.
+    CPoint m_ptForcedPositions{-1, -1};
+    // A cell PaintCell received.
+    struct PaintedCell
+    {
+        DWORD dwArea;
+        int nColumn, nRow;
+        DWORD dwMarks;
+        CRect rcCell;
+        int nColumnPos, nRowPos;
+    };
+    // When set, AdjustCellRects moves the cell rectangle's left edge right
+    // by 1.
+    bool m_bIndentCells = false;
+    std::vector<PaintedCell> m_vecPainted;
+    // Columns and rows at or past these lie past the data's end (-1: none).
+    int m_nEndColumn = -1;
+    int m_nEndRow = -1;
+    // The empty area's six line flags and the phantom extents.
+    bool m_arrEmptyLines[6] = {};
+    CSize m_sizePhantom{0, 0};
+    CExtPaintManager* m_pPaintManager = nullptr;
+    // Extra space before and after every row.
+    int m_nRowSpaceBefore = 0;
+    int m_nRowSpaceAfter = 0;
+    // The extra-space calls: phase, row, item and cell rectangles.
+    struct ExtraSpaceCall
+    {
+        int nPhase, nRow;
+        CRect rcItem, rcCell;
+    };
+    std::vector<ExtraSpaceCall> m_vecExtraSpace;
 
     bool CreateIn(HWND hParent, DWORD dwItemStyle, int cx, int cy)
     {
@@ -59,6 +93,18 @@ public:
         }
         return CExtGridBaseWnd::GetColumnExtent(nColumn, nBefore, nAfter);
     }
+    int GetRowExtent(int nRow, int& nBefore, int& nAfter) override
+    {
+        const int nExtent = CExtGridBaseWnd::GetRowExtent(nRow, nBefore, nAfter);
+        nBefore = m_nRowSpaceBefore;
+        nAfter = m_nRowSpaceAfter;
+        return nExtent + m_nRowSpaceBefore + m_nRowSpaceAfter;
+    }
+    void PaintRowExtraSpace(int nPhase, CDC&, const RECT& rcItem, const RECT& rcCell, int, int nRow, const RECT&, DWORD,
+                            bool) override
+    {
+        m_vecExtraSpace.push_back({nPhase, nRow, CRect(rcItem), CRect(rcCell)});
+    }
     CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override
     {
         return m_fnJoinSpan ? m_fnJoinSpan(nColumn, nRow)
@@ -72,6 +118,41 @@ public:
         if (m_bPageByPosition)
             size.cx = GetScrollBarPos(SB_HORZ, false) < 10 ? 6 : 2;
         return size;
+    }
+    CPoint GetScrollPositions() override
+    {
+        return m_ptForcedPositions.x >= 0 ? m_ptForcedPositions : CExtGridBaseWnd::GetScrollPositions();
+    }
+    void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override
+    {
+        m_vecPainted.push_back({dwAreaCode, nColumn, nRow, dwMarks, CRect(rcCell), nColumnPos, nRowPos});
+        CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
+                                   dwMarks);
+    }
+    void AdjustCellRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcItem, RECT& rcCell) override
+    {
+        CExtGridBaseWnd::AdjustCellRects(nColumn, nRow, nColumnType, nRowType, rcItem, rcCell);
+        if (m_bIndentCells)
+            ++rcCell.left;
+    }
+    bool StopWalkAtColumn(int nColumn, void*) override { return m_nEndColumn >= 0 && nColumn >= m_nEndColumn; }
+    bool StopWalkAtRow(int nRow, void*) override { return m_nEndRow >= 0 && nRow >= m_nEndRow; }
+    void QueryEmptyAreaGridLines(bool& b1, bool& b2, bool& b3, bool& b4, bool& b5, bool& b6, int& nWidth,
+                                 int& nHeight) override
+    {
+        b1 = m_arrEmptyLines[0];
+        b2 = m_arrEmptyLines[1];
+        b3 = m_arrEmptyLines[2];
+        b4 = m_arrEmptyLines[3];
+        b5 = m_arrEmptyLines[4];
+        b6 = m_arrEmptyLines[5];
+        nWidth = m_sizePhantom.cx;
+        nHeight = m_sizePhantom.cy;
+    }
+    CExtPaintManager* GetPaintManager() override
+    {
+        return m_pPaintManager != nullptr ? m_pPaintManager : CExtGridBaseWnd::GetPaintManager();
     }
     bool CanChangeSelection() override { return !m_bRefuseSelection; }
     void OnSelectionChange() override { ++m_nSelectionChanges; }

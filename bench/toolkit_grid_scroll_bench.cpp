@@ -1,0 +1,278 @@
+// Benchmark of the grid base window's scrolling and painting:
+//   toolkit_grid_scroll_bench.exe [pages]
+// A CExtGridBaseWnd of 5 columns of 100 pixels and rows 20 pixels high, with
+// one outer column and one outer row, whose PaintCell draws each position as
+// text, is paged down with SB_PAGEDOWN, each page painted with UpdateWindow,
+// in pixel scrolling (mode 1) and in item scrolling (mode 2), with 50,000
+// and with 1,000,000 rows. Beside it, in the same run, a report list view in
+// virtual mode (LVS_OWNERDATA, grid lines, five columns, texts from
+// LVN_GETDISPINFO) of the same size and rows is paged the same way, and, as
+// the floor of what paging costs at all, a plain window that scrolls with
+// ScrollWindowEx and draws the texts of the rows it uncovers with DrawText.
+// Each is measured 3 times in turn with [pages] pages (300 by default); the
+// median microseconds per page are printed with the ratios. The targets:
+// each grid mode at most half the list view's time, and the two row counts
+// within 10 % of each other (nothing walks all the rows).
+#include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "bench/bench_clock.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const int kColumns = 5;
+const int kColumnWidth = 100;
+const int kRowHeight = 20;
+const int kWidth = 600;
+const int kHeight = 480;
+const int kRuns = 3;
+
+using bench_clock::Now;
+
+int FormatCell(char* psz, size_t nSize, int nColumn, int nRow)
+{
+    return std::snprintf(psz, nSize, "L%d C%d", nRow + 1, nColumn + 1);
+}
+
+class CTextGridWnd : public CExtGridBaseWnd
+{
+public:
+    void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override
+    {
+        CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
+                                   dwMarks);
+        char sz[40];
+        const int n = FormatCell(sz, sizeof sz, nColumn, nRow);
+        ::TextOutA(dc.GetSafeHdc(), rcCell.left + 4, rcCell.top + 2, sz, n);
+    }
+};
+
+// The plain window: its own top row, the rows it uncovers drawn in WM_PAINT.
+int g_nPlainRows = 0;
+int g_nPlainTop = 0;
+
+LRESULT CALLBACK PlainProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hDC = ::BeginPaint(hWnd, &ps);
+    ::FillRect(hDC, &ps.rcPaint, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    ::SetBkMode(hDC, TRANSPARENT);
+    const int nFirst = g_nPlainTop + static_cast<int>(ps.rcPaint.top) / kRowHeight;
+    const int nLast = std::min(g_nPlainRows - 1, g_nPlainTop + static_cast<int>(ps.rcPaint.bottom - 1) / kRowHeight);
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+        for (int c = 0; c < kColumns; ++c)
+        {
+            char sz[40];
+            const int n = FormatCell(sz, sizeof sz, c, nRow);
+            RECT rc = {c * kColumnWidth + 4, (nRow - g_nPlainTop) * kRowHeight, (c + 1) * kColumnWidth,
+                       (nRow - g_nPlainTop + 1) * kRowHeight};
+            ::DrawTextA(hDC, sz, n, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
+// The list view's texts.
+LRESULT CALLBACK HostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY)
+    {
+        NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+        if (pHdr->code == LVN_GETDISPINFOA)
+        {
+            NMLVDISPINFOA* pInfo = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+            if ((pInfo->item.mask & LVIF_TEXT) != 0 && pInfo->item.pszText != nullptr)
+                FormatCell(pInfo->item.pszText, static_cast<size_t>(pInfo->item.cchTextMax), pInfo->item.iSubItem,
+                           pInfo->item.iItem);
+            return 0;
+        }
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Microseconds per page of one run.
+template <typename Reset, typename Page>
+double MeasureRun(int nPages, Reset fnReset, Page fnPage)
+{
+    fnReset();
+    const double t = Now();
+    for (int i = 0; i < nPages; ++i)
+        fnPage();
+    return (Now() - t) / nPages * 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nPages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = "LeilaoBenchGridHost";
+    ::RegisterClassA(&wc);
+    const HWND hHost = ::CreateWindowExA(0, wc.lpszClassName, "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 20,
+                                         kHeight + 20, nullptr, nullptr, wc.hInstance, nullptr);
+    if (hHost == nullptr)
+        return 1;
+    CWnd* pHost = CWnd::FromHandle(hHost);
+    WNDCLASSA wcPlain = {};
+    wcPlain.lpfnWndProc = PlainProc;
+    wcPlain.hInstance = wc.hInstance;
+    wcPlain.lpszClassName = "LeilaoBenchGridPlain";
+    ::RegisterClassA(&wcPlain);
+
+    const int arrRows[2] = {50000, 1000000};
+    const DWORD arrModes[2] = {CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS,
+                               CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS};
+    // Grids by mode and row count; one list view by row count.
+    CTextGridWnd arrGrid[2][2];
+    HWND arrList[2] = {};
+    HWND arrPlain[2] = {};
+    const int nPageRows = kHeight / kRowHeight;
+    for (int k = 0; k < 2; ++k)
+    {
+        for (int m = 0; m < 2; ++m)
+        {
+            CTextGridWnd& grid = arrGrid[m][k];
+            if (!grid.Create(pHost, CRect(0, 0, kWidth, kHeight), 10 + 2 * m + k,
+                             arrModes[m] | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
+                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL))
+                return 1;
+            grid.SetDefaultColumnWidth(kColumnWidth, false);
+            grid.SetDefaultRowHeight(kRowHeight, false);
+            grid.SetLeftOuterColumnCount(1, false);
+            grid.SetTopOuterRowCount(1, false);
+            grid.SetInnerColumnCount(kColumns, false);
+            grid.SetInnerRowCount(arrRows[k], false);
+            grid.RecalcScrollLayout();
+        }
+        arrList[k] =
+            ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, kWidth,
+                              kHeight, hHost, reinterpret_cast<HMENU>(static_cast<INT_PTR>(20 + k)), nullptr, nullptr);
+        if (arrList[k] == nullptr)
+            return 1;
+        ::SendMessageA(arrList[k], LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+        for (int c = 0; c < kColumns; ++c)
+        {
+            char szTitle[16];
+            std::snprintf(szTitle, sizeof szTitle, "C%d", c + 1);
+            LVCOLUMNA col = {};
+            col.mask = LVCF_TEXT | LVCF_WIDTH;
+            col.cx = kColumnWidth;
+            col.pszText = szTitle;
+            ::SendMessageA(arrList[k], LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+        }
+        ::SendMessageA(arrList[k], LVM_SETITEMCOUNT, static_cast<WPARAM>(arrRows[k]), 0);
+        arrPlain[k] = ::CreateWindowExA(0, wcPlain.lpszClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, kWidth,
+                                        kHeight, hHost, nullptr, nullptr, nullptr);
+        SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, arrRows[k] - 1, static_cast<UINT>(nPageRows), 0,
+                         0};
+        ::SetScrollInfo(arrPlain[k], SB_VERT, &si, TRUE);
+    }
+
+    std::vector<double> arrGridTimes[2][2], arrListTimes[2], arrPlainTimes[2];
+    for (int nRun = 0; nRun < kRuns; ++nRun)
+        for (int k = 0; k < 2; ++k)
+        {
+            // Only the measured window is on top.
+            const HWND hList = arrList[k];
+            ::SetWindowPos(hList, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            arrListTimes[k].push_back(MeasureRun(
+                nPages,
+                [&] {
+                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                    ::InvalidateRect(hList, nullptr, TRUE);
+                    ::UpdateWindow(hList);
+                },
+                [&] {
+                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                    ::UpdateWindow(hList);
+                }));
+            const HWND hPlain = arrPlain[k];
+            ::SetWindowPos(hPlain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            g_nPlainRows = arrRows[k];
+            const auto fnMovePlainBar = [&] {
+                SCROLLINFO siPos = {sizeof siPos, SIF_POS, 0, 0, 0, g_nPlainTop, 0};
+                ::SetScrollInfo(hPlain, SB_VERT, &siPos, TRUE);
+            };
+            arrPlainTimes[k].push_back(MeasureRun(
+                nPages,
+                [&] {
+                    g_nPlainTop = 0;
+                    fnMovePlainBar();
+                    ::InvalidateRect(hPlain, nullptr, TRUE);
+                    ::UpdateWindow(hPlain);
+                },
+                [&] {
+                    const int nTop = std::min(g_nPlainTop + nPageRows, std::max(arrRows[k] - nPageRows, 0));
+                    const int dy = (g_nPlainTop - nTop) * kRowHeight;
+                    g_nPlainTop = nTop;
+                    fnMovePlainBar();
+                    ::ScrollWindowEx(hPlain, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+                    ::UpdateWindow(hPlain);
+                }));
+            for (int m = 0; m < 2; ++m)
+            {
+                CTextGridWnd& grid = arrGrid[m][k];
+                grid.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                arrGridTimes[m][k].push_back(MeasureRun(
+                    nPages,
+                    [&] {
+                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                        grid.Invalidate();
+                        grid.UpdateWindow();
+                    },
+                    [&] {
+                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                        grid.UpdateWindow();
+                    }));
+            }
+        }
+    std::printf("%d pages a run, median of %d runs; microseconds per page (%d x %d, %d columns of %d)\n", nPages, kRuns,
+                kWidth, kHeight, kColumns, kColumnWidth);
+    const char* arrModeNames[2] = {"pixels (mode 1)", "items (mode 2)"};
+    for (int k = 0; k < 2; ++k)
+    {
+        const double dList = Median(arrListTimes[k]);
+        const double dPlain = Median(arrPlainTimes[k]);
+        std::printf("%8d rows  list view %8.1f  plain window %8.1f (ratio to the list view %5.2f)\n", arrRows[k], dList,
+                    dPlain, dPlain / dList);
+        for (int m = 0; m < 2; ++m)
+        {
+            const double dGrid = Median(arrGridTimes[m][k]);
+            std::printf("%8d rows  grid, %-16s %8.1f  ratio to the list view %5.2f (target <= 0.5)\n", arrRows[k],
+                        arrModeNames[m], dGrid, dGrid / dList);
+        }
+    }
+    for (int m = 0; m < 2; ++m)
+        std::printf("grid, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
+                    arrModeNames[m], Median(arrGridTimes[m][1]) / Median(arrGridTimes[m][0]));
+    for (int k = 0; k < 2; ++k)
+    {
+        ::DestroyWindow(arrList[k]);
+        ::DestroyWindow(arrPlain[k]);
+        for (int m = 0; m < 2; ++m)
+            arrGrid[m][k].DestroyWindow();
+    }
+    ::DestroyWindow(hHost);
+    return 0;
+}

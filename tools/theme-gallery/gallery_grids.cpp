@@ -1,0 +1,372 @@
+// The gallery page of the grid base window, gallery_grid_base.png: real
+// grid windows printed through WM_PRINT, a row in the base theme and a row in
+// Luna-Blue with themed colours: outer areas on all four sides with frozen
+// strips, the scroll-aware 3D corners scrolled and not, each focus unit, a
+// selection with and without the focus, hover marks on a row and a column,
+// and the grid lines of the empty area.
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "tools/png/png_writer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace theme_gallery {
+
+namespace {
+
+const int kGridsMargin = 16;
+const int kGridWidth = 230;
+const int kGridHeight = 150;
+const int kGridsPerRow = 5;
+
+// A grid that writes each cell's position, holds the focus when told to and
+// answers the empty area's lines when told to; its bars take no room (the
+// print shows the client area only), scrolling still works.
+class CGalleryGridWnd : public CExtGridBaseWnd
+{
+public:
+    bool m_bFocused = false;
+    bool m_bEmptyLines = false;
+
+    CGalleryGridWnd() { m_wScrollWndFlags |= HideScrollBars; }
+
+    bool IsFocusWithin() const override { return m_bFocused; }
+    void QueryEmptyAreaGridLines(bool& b1, bool& b2, bool& b3, bool& b4, bool& b5, bool& b6, int& nWidth,
+                                 int& nHeight) override
+    {
+        b1 = b2 = b3 = b4 = b5 = b6 = m_bEmptyLines;
+        nWidth = m_bEmptyLines ? GetDefaultColumnWidth() : 0;
+        nHeight = m_bEmptyLines ? GetDefaultRowHeight() : 0;
+    }
+    void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override
+    {
+        CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
+                                   dwMarks);
+        std::string str;
+        const int nColumnType = AreaColumnType(dwAreaCode);
+        const int nRowType = AreaRowType(dwAreaCode);
+        if (nColumnType != 0 && nRowType != 0)
+            return;
+        if (nRowType != 0)
+            str = Format("C%d", nColumn + 1);
+        else if (nColumnType != 0)
+            str = Format("%d", nRow + 1);
+        else
+            str = Format("%d,%d", nColumn + 1, nRow + 1);
+        RECT rc = rcCell;
+        ::DrawTextA(dc.GetSafeHdc(), str.c_str(), static_cast<int>(str.size()), &rc,
+                    DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    }
+};
+
+struct GridCase
+{
+    const char* pszLabel;
+    DWORD dwStyle;
+    DWORD dwStyleEx;
+    int nOuter;  // outer items on each side
+    int nFrozen; // frozen items on each side
+    int nColumns, nRows;
+    CPoint ptScroll;
+    CPoint ptFocus;
+    CRect rcSelection; // left below 0: none
+    bool bFocused;
+    DWORD dwHoverArea; // 0: no hover
+    CPoint ptHover;
+    bool bEmptyLines;
+};
+
+const DWORD kPixels = CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS;
+const DWORD kItems = CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS;
+const DWORD kLines = GBS_GRID_LINES_H | GBS_GRID_LINES_V;
+const DWORD kCorners3D = GBX_3D_CORNERS | GBX_3D_CORNERS_SCROLL_AWARE;
+const DWORD kHoverAll = GBX_HOVER_INNER | GBX_HOVER_OUTER | GBX_HOVER_CELL_INNER | GBX_HOVER_CELL_OUTER |
+                        GBX_HOVER_ROW_INNER | GBX_HOVER_ROW_HEADER | GBX_HOVER_COLUMN_INNER | GBX_HOVER_COLUMN_HEADER;
+const DWORD kFocusMarks = GBX_FOCUS_COLUMN_HEADER | GBX_FOCUS_ROW_HEADER;
+
+const GridCase g_gridCases[] = {
+    {"outer areas on four sides, frozen strips",
+     kItems | kLines,
+     0,
+     1,
+     1,
+     8,
+     12,
+     {1, 2},
+     {-1, -1},
+     {-1, -1, -1, -1},
+     false,
+     0,
+     {0, 0},
+     false},
+    {"3D scroll-aware corners",
+     kPixels | kLines,
+     kCorners3D,
+     1,
+     0,
+     8,
+     12,
+     {0, 0},
+     {-1, -1},
+     {-1, -1, -1, -1},
+     false,
+     0,
+     {0, 0},
+     false},
+    {"3D scroll-aware corners, scrolled",
+     kPixels | kLines,
+     kCorners3D,
+     1,
+     0,
+     8,
+     12,
+     {40, 30},
+     {-1, -1},
+     {-1, -1, -1, -1},
+     false,
+     0,
+     {0, 0},
+     false},
+    {"focus unit: cells",
+     kItems | kLines | GBS_FOCUS_UNIT_CELLS,
+     kFocusMarks,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {1, 2},
+     {-1, -1, -1, -1},
+     true,
+     0,
+     {0, 0},
+     false},
+    {"focus unit: rows",
+     kItems | kLines | GBS_FOCUS_UNIT_ROWS,
+     kFocusMarks,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {1, 2},
+     {-1, -1, -1, -1},
+     true,
+     0,
+     {0, 0},
+     false},
+    {"focus unit: columns",
+     kItems | kLines | GBS_FOCUS_UNIT_COLUMNS,
+     kFocusMarks,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {1, 2},
+     {-1, -1, -1, -1},
+     true,
+     0,
+     {0, 0},
+     false},
+    {"selection with the focus",
+     kItems | kLines | GBS_FOCUS_UNIT_CELLS,
+     GBX_SELECTED_COLUMN_HEADER | GBX_SELECTED_ROW_HEADER,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {2, 3},
+     {1, 1, 2, 3},
+     true,
+     0,
+     {0, 0},
+     false},
+    {"selection without the focus, kept visible",
+     kItems | kLines | GBS_FOCUS_UNIT_CELLS | GBS_KEEP_SELECTION_VISIBLE,
+     GBX_SELECTED_COLUMN_HEADER | GBX_SELECTED_ROW_HEADER,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {2, 3},
+     {1, 1, 2, 3},
+     false,
+     0,
+     {0, 0},
+     false},
+    {"hover on a row (its header)",
+     kItems | kLines,
+     kHoverAll,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {-1, -1},
+     {-1, -1, -1, -1},
+     false,
+     0x104,
+     {0, 2},
+     false},
+    {"hover on a column (a cell)",
+     kItems | kLines,
+     kHoverAll & ~GBX_HOVER_ROW_INNER,
+     1,
+     0,
+     6,
+     10,
+     {0, 0},
+     {-1, -1},
+     {-1, -1, -1, -1},
+     false,
+     0x200,
+     {1, 3},
+     false},
+    {"grid lines of the empty area",
+     kItems | kLines,
+     0,
+     1,
+     0,
+     2,
+     3,
+     {0, 0},
+     {-1, -1},
+     {-1, -1, -1, -1},
+     false,
+     0,
+     {0, 0},
+     true},
+};
+const int kGridCaseCount = static_cast<int>(sizeof g_gridCases / sizeof g_gridCases[0]);
+
+bool MakeGrid(CGalleryGridWnd& grid, CWnd& host, const GridCase& c, int nId)
+{
+    if (!grid.Create(&host, CRect(0, 0, kGridWidth, kGridHeight), nId, c.dwStyle, WS_CHILD | WS_VISIBLE))
+        return false;
+    grid.ModifyItemWndStyleEx(c.dwStyleEx, 0, false);
+    grid.SetDefaultColumnWidth(44, false);
+    grid.SetDefaultRowHeight(18, false);
+    grid.SetInnerColumnCount(c.nColumns, false);
+    grid.SetInnerRowCount(c.nRows, false);
+    grid.SetTopOuterRowCount(c.nOuter, false);
+    grid.SetLeftOuterColumnCount(c.nOuter, false);
+    if (c.nFrozen > 0)
+    {
+        grid.SetRightOuterColumnCount(c.nOuter, false);
+        grid.SetBottomOuterRowCount(c.nOuter, false);
+        for (int i = 0; i < c.nOuter; ++i)
+        {
+            grid.SetOuterColumnWidth(true, i, 30);
+            grid.SetOuterColumnWidth(false, i, 30);
+        }
+        grid.SetFrozenLeftColumnCount(c.nFrozen, false);
+        grid.SetFrozenRightColumnCount(c.nFrozen, false);
+        grid.SetFrozenTopRowCount(c.nFrozen, false);
+        grid.SetFrozenBottomRowCount(c.nFrozen, false);
+    }
+    else
+        grid.SetOuterColumnWidth(true, 0, 30);
+    grid.RecalcScrollLayout();
+    grid.ScrollToPosition(c.ptScroll);
+    grid.SetFocusCell(c.ptFocus, false, false, false, false);
+    if (c.rcSelection.left >= 0)
+        grid.SelectRange(c.rcSelection, true, false, false);
+    grid.m_bFocused = c.bFocused;
+    grid.m_bEmptyLines = c.bEmptyLines;
+    if (c.dwHoverArea != 0)
+    {
+        CExtGridHitTestInfo& hover = grid.GetHoverInfo();
+        hover.m_dwAreaFlags = c.dwHoverArea;
+        hover.m_nColNo = c.ptHover.x;
+        hover.m_nRowNo = c.ptHover.y;
+    }
+    return true;
+}
+
+// One grid printed into the canvas at (x, y).
+void PrintGrid(PageCanvas& canvas, CGalleryGridWnd& grid, int x, int y)
+{
+    HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), kGridWidth, kGridHeight);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    grid.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
+    ::BitBlt(canvas.Hdc(), x, y, kGridWidth, kGridHeight, hMem, 0, 0, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+}
+
+bool DrawGridPage(const std::string& strPath)
+{
+    struct ThemeRow
+    {
+        const char* pszName;
+        CRuntimeClass* pClass;
+        DWORD dwThemed;
+    } themes[] = {
+        {"base theme", RUNTIME_CLASS(CExtPaintManager), 0},
+        {"Luna-Blue, themed colours", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), GBX_THEMED_COLORS},
+    };
+    const int nRowsPerTheme = (kGridCaseCount + kGridsPerRow - 1) / kGridsPerRow;
+    const int cyCell = kGridHeight + 30;
+    const int cxPage = kGridsMargin + kGridsPerRow * (kGridWidth + kGridsMargin);
+    const int cyTheme = 30 + nRowsPerTheme * cyCell;
+    const int yFirst = kGridsMargin + 40;
+    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme);
+    if (!canvas.IsValid())
+        return false;
+    canvas.Title(kGridsMargin, kGridsMargin,
+                 "CExtGridBaseWnd: areas, corners, focus, selection, hover and lines "
+                 "(real windows, WM_PRINT)");
+    CWnd host;
+    if (!host.CreateEx(0,
+                       AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))),
+                       "grades", WS_POPUP | WS_VISIBLE, 0, 0, kGridWidth + 20, kGridHeight + 20, nullptr, nullptr))
+        return false;
+    bool bOk = true;
+    for (int t = 0; bOk && t < 2; ++t)
+    {
+        bOk = g_PaintManager.InstallTheme(themes[t].pClass);
+        const int yTheme = yFirst + t * cyTheme;
+        canvas.Text(kGridsMargin, yTheme, themes[t].pszName);
+        for (int i = 0; bOk && i < kGridCaseCount; ++i)
+        {
+            GridCase c = g_gridCases[i];
+            c.dwStyleEx |= themes[t].dwThemed;
+            CGalleryGridWnd grid;
+            bOk = MakeGrid(grid, host, c, 100 + i);
+            if (!bOk)
+                break;
+            const int x = kGridsMargin + (i % kGridsPerRow) * (kGridWidth + kGridsMargin);
+            const int y = yTheme + 30 + (i / kGridsPerRow) * cyCell + kLabelAbove;
+            canvas.Text(x, y - kLabelAbove, c.pszLabel, kNoteColor);
+            PrintGrid(canvas, grid, x, y);
+            grid.DestroyWindow();
+        }
+    }
+    host.DestroyWindow();
+    g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    if (!bOk)
+        return false;
+    std::vector<uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
+    return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
+}
+
+} // namespace
+
+int WriteGridPages(const std::string& strFolder)
+{
+    return WriteDrawnPage(strFolder + "gallery_grid_base.png", &DrawGridPage);
+}
+
+} // namespace theme_gallery
