@@ -581,6 +581,8 @@ struct SeenOptions
     bool bSeen = false;
     bool bQatbPage = false;
     int nPages = 0;
+    DWORD dwStyle = 0;
+    bool bMaximizeButton = true; // the skinned caption shows a maximize button
 };
 SeenOptions* s_pSeenOptions = nullptr;
 
@@ -604,6 +606,8 @@ void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
     s_pSeenOptions->bQatbPage =
         DYNAMIC_DOWNCAST(CExtRibbonOptionsPageCustomizeQATB, pDialog->GetShownPage()) != nullptr;
     s_pSeenOptions->nPages = pDialog->GetPageClassCount();
+    s_pSeenOptions->dwStyle = pDialog->GetStyle();
+    s_pSeenOptions->bMaximizeButton = pDialog->IsCaptionButtonAvailable(SC_MAXIMIZE);
     CWnd* pCancel = pDialog->GetDlgItem(IDCANCEL);
     if (pCancel == nullptr)
     {
@@ -619,7 +623,8 @@ void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
 
 // The quick access bar's chevron menu: its "Customize Quick
 // Access Toolbar" opens the Options dialog on the quick-access page (the
-// bar's own pages: the client adds none); Cancel closes it.
+// bar's own pages: the client adds none) in a resizable frame without a
+// maximize box; Cancel closes it.
 TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
 {
     frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
@@ -655,6 +660,12 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     EXPECT_TRUE(seen.bSeen);
     EXPECT_TRUE(seen.bQatbPage);
     EXPECT_EQ(1, seen.nPages);
+    // Its frame: resizable, the minimize box the bar's options keep (set
+    // when the bar is made), no maximize box.
+    EXPECT_NE(0u, seen.dwStyle & WS_THICKFRAME);
+    EXPECT_NE(0u, seen.dwStyle & WS_MINIMIZEBOX);
+    EXPECT_EQ(0u, seen.dwStyle & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(seen.bMaximizeButton);
     // Cancel closed it.
     CExtRibbonOptionsDialog* pLeft = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pLeft));

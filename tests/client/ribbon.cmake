@@ -3,3 +3,6 @@
 list(APPEND CLIENT_VIEW_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ribbon_test.cpp)
 # The frame's ribbon under real input (a click on a tab, the texts, a bid).
 list(APPEND CLIENT_VIEW_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_ribbon_test.cpp)
+# The ribbon's header in the frame's caption, against the toolkit's plain
+# skinned frame.
+list(APPEND CLIENT_VIEW_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_header_test.cpp)

@@ -144,7 +144,7 @@ public:
             // A menu bar created with the frame takes the platform menu
             // away: from then on the skin and its MDI watcher take over.
             if (message == WM_CREATE && lResult != -1 && ::IsWindow(hWnd) && IsSkinActive())
-                HookMdiWatcher(hWnd);
+                this->TakeOverAfterCreate(hWnd, wParam, lParam);
             return lResult;
         }
         if (message == WM_DESTROY)
@@ -161,6 +161,20 @@ public:
                 HookMdiWatcher(hWnd);
         }
         return lResult;
+    }
+
+    // The skin became active within the window's creation, which it did not
+    // see: it takes the steps it takes around every creation (the window
+    // counts as created, so a caption bridge such as the ribbon gets the
+    // caption band; the frame laid out again), then the watcher hooks.
+    void TakeOverAfterCreate(HWND hWnd, WPARAM wParam, LPARAM lParam)
+    {
+        LRESULT lSkin = 0;
+        PostWindowProc(lSkin, WM_CREATE, wParam, lParam);
+        if (!::IsWindow(hWnd))
+            return;
+        PreWindowProc(lSkin, WM_CREATE, wParam, lParam);
+        HookMdiWatcher(hWnd);
     }
 
     // The watcher of an MDI frame takes over the MDI client (other hosts:

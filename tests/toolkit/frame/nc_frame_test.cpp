@@ -1623,6 +1623,95 @@ TEST_F(NcFrameTest, AWindowWithAPlatformMenuBarKeepsTheSystemFrame)
     ::DeleteObject(hRgn);
 }
 
+// A child that takes the frame's caption band through the bridge, as a
+// ribbon does; it answers every other question as the frame's own.
+class CCaptionBridgeWnd : public CWnd, public CExtNcFrameImpl::IExtNcFrameImplBridge
+{
+public:
+    HWND NcFrameImplBridge_GetSafeHwnd() const override { return GetSafeHwnd(); }
+    bool NcFrameImplBridge_OnQueryCaptionShowsInBridge() const override { return true; }
+    void NcFrameImplBridge_OnOverPaint(CDC&, const RECT&, const RECT&) const override {}
+    bool NcFrameImplBridge_OnQueryDrawDwmCaption() const override { return false; }
+    void NcFrameImplBridge_OnDrawCaptionText(CDC&, LPCTSTR, const RECT&) const override {}
+    HRGN NcFrameImplBridge_GetNcExcludeHRGN() const override { return nullptr; }
+    HRGN NcFrameImplBridge_GetNcResizingHRGN() const override { return nullptr; }
+    bool NcFrameImplBridge_GetNcSysButtonRect(UINT, RECT&) const override { return false; }
+    bool NcFrameImplBridge_GetNcHtRect(RECT&, UINT, bool, bool, bool, const MINMAXINFO*, const RECT*) const override
+    {
+        return false;
+    }
+    bool NcFrameImplBridge_OnQueryCaptionIconRect(RECT&) const override { return true; }
+    bool NcFrameImplBridge_OnQueryCaptionTextRect(RECT&, UINT&) const override { return true; }
+    void NcFrameImplBridge_OnDwmPlacementStart(RECT&) override {}
+    void NcFrameImplBridge_OnDwmPlacementEnd(RECT&) override {}
+    void NcFrameImplBridge_OnDwmPlacementMargins(MARGINS&) override {}
+};
+
+// A window whose creation makes its caption bridge and, when it was made
+// with a platform menu, takes that menu away, as a frame whose menu bar or
+// ribbon is created in its WM_CREATE.
+class CBridgeCreatingWnd : public CWnd
+{
+public:
+    CCaptionBridgeWnd m_bridge;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_CREATE && lResult != -1)
+        {
+            m_bridge.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), this, 1);
+            CExtNcFrameImpl::FindNcFrameImpl(m_bridge.m_hWnd, &m_bridge);
+            if (HMENU hMenu = ::GetMenu(m_hWnd))
+            {
+                ::SetMenu(m_hWnd, nullptr);
+                ::DestroyMenu(hMenu);
+            }
+        }
+        return lResult;
+    }
+};
+
+// The skin that a creation with a platform menu leaves inactive until the
+// menu goes takes over at the end of the creation as it would have from the
+// start: the bridge gets the caption band (the client area begins one
+// caption height higher), as in a window made without a menu.
+TEST_F(NcFrameTest, ASkinThatTakesOverWithinTheCreationGivesTheBridgeTheCaption)
+{
+    RECT rcBorders = {}, rcDistances = {};
+    int nCaption = 0;
+    std::vector<CRect> clients;
+    for (const bool bMenu : {false, true})
+    {
+        SCOPED_TRACE(bMenu ? "made with a menu" : "made without a menu");
+        CExtNCW<CBridgeCreatingWnd> wnd;
+        HMENU hMenu = nullptr;
+        if (bMenu)
+        {
+            hMenu = ::CreateMenu();
+            ::AppendMenuA(hMenu, MF_STRING, 100, "&Leilão");
+        }
+        ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "Leilão",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, g_rcFrame.left, g_rcFrame.top, g_rcFrame.Width(),
+                                 g_rcFrame.Height(), nullptr, hMenu));
+        PumpPending();
+        EXPECT_EQ(nullptr, ::GetMenu(wnd.m_hWnd));
+        EXPECT_TRUE(wnd.IsSkinActive());
+        EXPECT_EQ(static_cast<CExtNcFrameImpl::IExtNcFrameImplBridge*>(&wnd.m_bridge), wnd.m_pBridge);
+        PM().NcFrameGetBorders(rcBorders, rcDistances, &wnd);
+        nCaption = PM().NcFrameGetCaptionHeight(true, &wnd);
+        clients.push_back(ClientInWindow(&wnd));
+        wnd.DestroyWindow();
+        PumpPending();
+    }
+    const CRect rcWnd(CPoint(0, 0), g_rcFrame.Size());
+    ASSERT_GT(nCaption, 0);
+    const CRect rcExpected(rcDistances.left, rcDistances.top - nCaption, rcWnd.right - rcDistances.right,
+                           rcWnd.bottom - rcDistances.bottom);
+    EXPECT_EQ(rcExpected, clients[0]);
+    EXPECT_EQ(rcExpected, clients[1]);
+}
+
 // A dialog of 160 x 90 dialog units without controls, built in memory.
 struct DialogTemplate
 {

@@ -1449,6 +1449,26 @@ TEST_F(RibbonOtherThemes, SkinnedCaptionTextOverTheQuickAccessBackground)
         // Nothing beyond the ends.
         EXPECT_EQ(60 * (60 - rcPadLeft.left), surface.Count(CRect(0, 0, 60 - rcPadLeft.left, 60), kBackground));
     }
+    // A skinned caption's band asks without a text (the frame's skin drew
+    // the title): the two ends come all the same, and no text.
+    surface.Clear();
+    {
+        TextRecorder texts(surface.Hdc());
+        pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, false, CRect(0, 0, 0, 0), nullptr, &bar);
+        const int yLeft = 14 + (22 - bmpLeft.GetSize().cy) / 2;
+        const int yRight = 14 + (22 - bmpRight.GetSize().cy) / 2;
+        ExpectBlendedImagePixels(surface, bmpLeft, 0, rcPadLeft.left, 0, bmpLeft.GetSize().cy,
+                                 CPoint(60 - rcPadLeft.left, yLeft));
+        ExpectBlendedImagePixels(surface, bmpRight, bmpRight.GetSize().cx - rcPadRight.right, bmpRight.GetSize().cx, 0,
+                                 bmpRight.GetSize().cy, CPoint(104, yRight));
+        EXPECT_TRUE(texts.Texts().empty());
+    }
+    // The quick-access bar below the ribbon has no ends in the caption.
+    bar.m_nQuickAccessBelow = 26;
+    surface.Clear();
+    pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "Leilao", &bar);
+    EXPECT_EQ(120 * 60, surface.Count(CRect(0, 0, 120, 60), kBackground));
+    bar.m_nQuickAccessBelow = 0;
     // High contrast: the base look, without the background.
     surface.Clear();
     pm.m_bHighContrast = true;

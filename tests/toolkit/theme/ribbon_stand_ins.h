@@ -113,6 +113,7 @@ public:
         nExtra = m_nCaptionExtra;
         return m_nCaptionBand;
     }
+    int GetQuickAccessBelowHeight() override { return m_nQuickAccessBelow; }
     int GetTopButtonCount() override { return int(m_arrTopButtons.size()); }
     CObject* GetTopButtonAt(int nIndex) override { return m_arrTopButtons[size_t(nIndex)]; }
     bool IsFileButtonTextShown() override { return m_bFileButtonText; }
@@ -127,6 +128,7 @@ public:
     int m_nTabRowHeight = 0;
     int m_nCaptionBand = 0;
     int m_nCaptionExtra = 0;
+    int m_nQuickAccessBelow = 0; // the strip's height while the bar is below the ribbon
     std::vector<CObject*> m_arrTopButtons;
     bool m_bFileButtonText = false;
     RECT m_rcTabRow = {0, 0, 0, 0};

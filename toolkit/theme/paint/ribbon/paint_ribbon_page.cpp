@@ -598,10 +598,13 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonCaptionGlowText(CDC& dc, bool b
                                                                pRibbonBar, lParam);
         return;
     }
-    if (!IsCaptionGlowTextWanted(pRibbonBar, bEnabled, rcCaption, lpszText))
-        return;
     CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
-    const CRect rcQat = QuickAccessButtonsRect(pBar);
+    if (pBar == nullptr)
+        return;
+    // The quick-access bar's background comes first, whether or not a text
+    // follows (the skinned caption gives none: the frame's skin drew it),
+    // while the bar stands above the ribbon, in the caption.
+    const CRect rcQat = pBar->GetQuickAccessBelowHeight() == 0 ? QuickAccessButtonsRect(pBar) : CRect(0, 0, 0, 0);
     if (!rcQat.IsRectEmpty())
     {
         // The quick-access bar's background in two ends, centred on its
@@ -630,7 +633,8 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonCaptionGlowText(CDC& dc, bool b
         DrawSkinCell(dc, bmpRight, centred(bmpRight, xMiddle, xRight), CRect(CPoint(0, 0), bmpRight.GetSize()),
                      m_rcQatbCaptionRightPadding, true);
     }
-    PaintCaptionIconAndGlowText(*this, dc, bActive, rcCaption, lpszText, pRibbonBar);
+    if (IsCaptionGlowTextWanted(pRibbonBar, bEnabled, rcCaption, lpszText))
+        PaintCaptionIconAndGlowText(*this, dc, bActive, rcCaption, lpszText, pRibbonBar);
 }
 
 // ---------------------------------------------------------------------------
