@@ -299,6 +299,9 @@ public:
     // base look's icon and glowing text.
     void PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool bIgnored, bool bEnabled, const RECT& rcCaption,
                                     LPCTSTR lpszText, CObject* pRibbonBar, LPARAM lParam = 0) override;
+    // Where that background ends at the right, in the bar's client
+    // coordinates (the title starts after it); INT_MIN when none is painted.
+    int GetQuickAccessCaptionImagesRight(CObject* pRibbonBar, LPARAM lParam = 0);
     // Caption and file button: the title in m_arrClrRibbonCaptionText, the
     // application menu's buttons on the tool-group skin, the round file
     // button from m_bmpRibbonFileButton.

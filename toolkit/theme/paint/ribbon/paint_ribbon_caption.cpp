@@ -15,6 +15,9 @@
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 
+#include <algorithm>
+#include <climits>
+
 using namespace ribbon_paint;
 
 namespace {
@@ -322,6 +325,21 @@ void CExtPaintManagerOffice2007_Impl::AdjustRibbonCaptionTextRect(RECT& rcText, 
     CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
     if (pBar != nullptr && pBar->IsCaptionComposited())
         return;
+    // The title starts after the quick-access bar's caption background,
+    // whose right end reaches past the bar's last button (the text
+    // rectangle is in the frame window's coordinates).
+    const int xImagesRight = GetQuickAccessCaptionImagesRight(pRibbonBar, lParam);
+    if (HWND hBar = WindowOf(pRibbonBar); hBar != nullptr && xImagesRight != INT_MIN)
+    {
+        HWND hTop = hBar;
+        while ((::GetWindowLong(hTop, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(hTop) != nullptr)
+            hTop = ::GetParent(hTop);
+        POINT pt = {xImagesRight, 0};
+        ::ClientToScreen(hBar, &pt);
+        RECT rcTop;
+        ::GetWindowRect(hTop, &rcTop);
+        rcText.left = std::max<LONG>(rcText.left, pt.x - rcTop.left);
+    }
     if (IsBarFrameMaximized(pRibbonBar))
         ::OffsetRect(&rcText, 0, 3);
 }

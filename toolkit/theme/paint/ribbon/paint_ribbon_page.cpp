@@ -14,6 +14,7 @@
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 
+#include <climits>
 #include <cstring>
 
 using namespace ribbon_paint;
@@ -604,13 +605,14 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonCaptionGlowText(CDC& dc, bool b
     // The quick-access bar's background comes first, whether or not a text
     // follows (the skinned caption gives none: the frame's skin drew it),
     // while the bar stands above the ribbon, in the caption.
-    const CRect rcQat = pBar->GetQuickAccessBelowHeight() == 0 ? QuickAccessButtonsRect(pBar) : CRect(0, 0, 0, 0);
-    if (!rcQat.IsRectEmpty())
+    const int xRight = GetQuickAccessCaptionImagesRight(pRibbonBar, lParam);
+    if (xRight != INT_MIN)
     {
         // The quick-access bar's background in two ends, centred on its
         // buttons: the left end from its curve before the first button to
         // the middle, the right end from there to its curve after the last
         // button and the bar's tail. Release 3 has ends of its own on glass.
+        const CRect rcQat = QuickAccessButtonsRect(pBar);
         const bool bOnGlass = IsBarCaptionOnGlass(pRibbonBar);
         const bool bRelease3Ends = bOnGlass && !m_bmpQatbCaptionLeftR3.IsEmpty() && !m_bmpQatbCaptionRightR3.IsEmpty();
         const CExtBitmap& bmpLeft = bRelease3Ends ? m_bmpQatbCaptionLeftR3
@@ -621,8 +623,6 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonCaptionGlowText(CDC& dc, bool b
                                                    : m_bmpQatbCaptionRightInactive;
         const int xMiddle = rcQat.left + rcQat.Width() / 2;
         const int xLeft = rcQat.left - m_rcQatbCaptionLeftPadding.left;
-        const int xRight = rcQat.right + GetRibbonQuickAccessBarCaptionTail(bOnGlass, pRibbonBar, lParam) +
-                           m_rcQatbCaptionRightPadding.right;
         const auto centred = [&](const CExtBitmap& bmp, int x0, int x1) {
             const int cy = bmp.GetSize().cy;
             const int y = rcQat.top + (rcQat.Height() - cy) / 2;
@@ -635,6 +635,24 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonCaptionGlowText(CDC& dc, bool b
     }
     if (IsCaptionGlowTextWanted(pRibbonBar, bEnabled, rcCaption, lpszText))
         PaintCaptionIconAndGlowText(*this, dc, bActive, rcCaption, lpszText, pRibbonBar);
+}
+
+int CExtPaintManagerOffice2007_Impl::GetQuickAccessCaptionImagesRight(CObject* pRibbonBar, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return INT_MIN;
+    CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
+    if (pBar == nullptr || pBar->GetQuickAccessBelowHeight() != 0)
+        return INT_MIN;
+    const CRect rcQat = QuickAccessButtonsRect(pBar);
+    if (rcQat.IsRectEmpty())
+        return INT_MIN;
+    const bool bOnGlass = IsBarCaptionOnGlass(pRibbonBar);
+    const bool bRelease3Ends = bOnGlass && !m_bmpQatbCaptionLeftR3.IsEmpty() && !m_bmpQatbCaptionRightR3.IsEmpty();
+    if (!bRelease3Ends && m_bmpQatbCaptionRightActive.IsEmpty() && m_bmpQatbCaptionRightInactive.IsEmpty())
+        return INT_MIN;
+    return rcQat.right + GetRibbonQuickAccessBarCaptionTail(bOnGlass, pRibbonBar, lParam) +
+           m_rcQatbCaptionRightPadding.right;
 }
 
 // ---------------------------------------------------------------------------
