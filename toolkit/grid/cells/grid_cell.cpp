@@ -2,9 +2,12 @@
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/frame/edit_hot_key.h"
+#include "toolkit/grid/cells/grid_variant.h"
 #include "toolkit/grid/data_provider.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <mbstring.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +30,20 @@ CExtGridCell::~CExtGridCell()
 
 void CExtGridCell::Serialize(CArchive& ar)
 {
-    CObject::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        ar << DWORD(m_dwStyle) << DWORD(m_dwStyleEx) << LONG(m_nIconIndex) << LONG(m_nFontIndex)
+           << DWORD(static_cast<DWORD_PTR>(m_lParam));
+        return;
+    }
+    DWORD dwStyle = 0, dwStyleEx = 0, dwUserData = 0;
+    LONG nIconIndex = -1, nFontIndex = -1;
+    ar >> dwStyle >> dwStyleEx >> nIconIndex >> nFontIndex >> dwUserData;
+    m_dwStyle = dwStyle;
+    m_dwStyleEx = dwStyleEx;
+    m_nIconIndex = nIconIndex;
+    m_nFontIndex = nFontIndex;
+    m_lParam = static_cast<LPARAM>(static_cast<LONG>(dwUserData));
 }
 
 void CExtGridCell::InitDefaults()
@@ -142,22 +158,25 @@ int CExtGridCell::Compare(int nReserved, const CExtGridCell& other, DWORD dwStyl
 
 int CExtGridCell::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const
 {
-    int nResult = 0;
     LPCTSTR pszThis = GetTextBuffer();
     LPCTSTR pszOther = other.GetTextBuffer();
     if (pszThis != nullptr && pszOther != nullptr)
     {
-        nResult = std::strcmp(pszThis, pszOther);
+        const int nResult = ::_mbscmp(reinterpret_cast<const unsigned char*>(pszThis),
+                                      reinterpret_cast<const unsigned char*>(pszOther));
+        if (nResult != 0)
+            return nResult;
     }
-    else
-    {
-        CString strThis, strOther;
-        GetText(strThis);
-        other.GetText(strOther);
-        nResult = std::strcmp(strThis, strOther);
-    }
+    VARIANT varThis, varOther;
+    ::VariantInit(&varThis);
+    ::VariantInit(&varOther);
+    GetVariant(varThis);
+    other.GetVariant(varOther);
+    const int nResult = CompareVariants(varThis, varOther, LOCALE_USER_DEFAULT, 0);
+    ClearVariantValue(&varThis);
+    ClearVariantValue(&varOther);
     if (nResult != 0)
-        return nResult < 0 ? -1 : 1;
+        return nResult;
     return CompareStyles(other, dwStyleMask, dwStyleExMask);
 }
 
@@ -1239,6 +1258,32 @@ int CExtGridCell::CompareColors(const CExtGridCell& other, bool bText, bool bBac
     return 0;
 }
 
+void CExtGridCell::SerializeColors(CArchive& ar, bool bText, bool bBack)
+{
+    if (ar.IsStoring())
+    {
+        ar << DWORD(10);
+        for (INT nIndex = 0; nIndex < 10; ++nIndex)
+            ar << DWORD(GetTextColorAt(nIndex)) << DWORD(GetBackColorAt(nIndex));
+        return;
+    }
+    ResetColors(bText, bBack);
+    DWORD nCount = 0;
+    ar >> nCount;
+    // Pair by pair as the data holds them; those beyond index 9 are dropped.
+    for (DWORD nIndex = 0; nIndex < nCount; ++nIndex)
+    {
+        DWORD clrText = 0, clrBack = 0;
+        ar >> clrText >> clrBack;
+        if (nIndex >= 10)
+            continue;
+        if (bText)
+            SetTextColorAt(INT(nIndex), COLORREF(clrText));
+        if (bBack)
+            SetBackColorAt(INT(nIndex), COLORREF(clrBack));
+    }
+}
+
 LPCTSTR CExtGridCell::GetCustomTipText() const
 {
     return nullptr;
@@ -1280,6 +1325,19 @@ int CExtGridCell::CompareJoin(const CExtGridCell& other) const
     if (sizeThis.cy != sizeOther.cy)
         return sizeThis.cy < sizeOther.cy ? -1 : 1;
     return 0;
+}
+
+void CExtGridCell::SerializeJoin(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        const CSize sizeJoin = GetJoin();
+        ar << LONG(sizeJoin.cx) << LONG(sizeJoin.cy);
+        return;
+    }
+    LONG nColumns = 1, nRows = 1;
+    ar >> nColumns >> nRows;
+    SetJoin(nColumns, nRows);
 }
 
 void CExtGridCell::QueryJoin(CSize& sizeJoin, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
@@ -1563,4 +1621,46 @@ CExtGridCell* CreateGridCellFromClass(CRuntimeClass* pRuntimeClass, IMalloc* pMa
     if (pCell == nullptr && bThrow)
         AfxThrowMemoryException();
     return pCell;
+}
+
+bool StoreGridCellToArchive(CExtGridCell& cell, CArchive& ar, bool bThrow)
+{
+    try
+    {
+        ar.WriteClass(cell.GetRuntimeClass());
+        cell.Serialize(ar);
+        return true;
+    }
+    catch (CException* pException)
+    {
+        if (bThrow)
+            throw;
+        pException->Delete();
+    }
+    return false;
+}
+
+CExtGridCell* LoadGridCellFromArchive(CArchive& ar, IMalloc* pMalloc, bool bThrow)
+{
+    CExtGridCell* pCell = nullptr;
+    try
+    {
+        DWORD dwObjectTag = 0;
+        CRuntimeClass* pRuntimeClass = ar.ReadClass(RUNTIME_CLASS(CExtGridCell), nullptr, &dwObjectTag);
+        if (pRuntimeClass == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        pCell = CreateGridCellFromClass(pRuntimeClass, pMalloc, bThrow);
+        if (pCell == nullptr)
+            return nullptr;
+        pCell->Serialize(ar);
+        return pCell;
+    }
+    catch (CException* pException)
+    {
+        DestroyGridCell(pCell, pMalloc, false);
+        if (bThrow)
+            throw;
+        pException->Delete();
+    }
+    return nullptr;
 }

@@ -50,6 +50,9 @@ public:
     // rectangle. Where an operation's work needs the grid window, the root
     // does what it can without one (see the folder's README).
     ~CExtGridCell() override;
+    // The root's record: both style words, the icon and font indices and
+    // the low 32 bits of the user data (sign-extended when read), so both
+    // targets write the same bytes.
     void Serialize(CArchive& ar) override;
     virtual LPARAM GetUserData() const;
     virtual LPARAM SetUserData(LPARAM lParam);
@@ -79,8 +82,9 @@ public:
     // to CompareEx.
     virtual int Compare(int nReserved, const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask,
                         LPARAM lReserved) const;
-    // Values, then styles: both text buffers byte-wise when both cells keep
-    // one, else both texts byte-wise; a tie goes to CompareStyles.
+    // Values, then styles: both text buffers byte-wise (_mbscmp, its raw
+    // answer) when both cells keep one; else, or on a tie, both values
+    // (GetVariant) by CompareVariants; a tie goes to CompareStyles.
     virtual int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const;
     // The style words under the masks, unsigned; a style mask of 0 answers 0.
     virtual int CompareStyles(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const;
@@ -432,6 +436,10 @@ public:
     // Index by index, background then text colour, as signed numbers; the
     // first difference decides.
     virtual int CompareColors(const CExtGridCell& other, bool bText = true, bool bBack = true) const;
+    // The colour block: the count 10, then the text and background colour
+    // of each index. Loading resets the chosen colours to -1 first and
+    // drops the pairs beyond index 9.
+    virtual void SerializeColors(CArchive& ar, bool bText = true, bool bBack = true);
     virtual LPCTSTR GetCustomTipText() const;
     virtual void SetCustomTipText(LPCTSTR pszText);
     // The join span: (1, 1) for a cell that is not joined; the root keeps
@@ -441,6 +449,8 @@ public:
     virtual void ResetJoin();
     virtual void AssignJoin(const CExtGridCell& other);
     virtual int CompareJoin(const CExtGridCell& other) const;
+    // The join span's columns and rows (32-bit, signed).
+    virtual void SerializeJoin(CArchive& ar);
     virtual void QueryJoin(CSize& sizeJoin, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                            INT nRowType) const;
     // Nine optional font attributes, a set, a get and a reset each: the root
@@ -603,3 +613,12 @@ void DestroyGridCell(CExtGridCell* pCell, IMalloc* pMalloc, bool bThrow = false)
 // cannot be created, or when the copy cannot be had; with bThrow a missing
 // copy raises the memory exception and exceptions go on to the caller.
 CExtGridCell* CreateGridCellFromClass(CRuntimeClass* pRuntimeClass, IMalloc* pMalloc, bool bThrow = true);
+// The cell's class record, then its record. False when an exception was
+// swallowed (without bThrow); with bThrow it goes on to the caller.
+bool StoreGridCellToArchive(CExtGridCell& cell, CArchive& ar, bool bThrow = false);
+// Reads a class record that must name a cell class, makes the cell in the
+// allocator (CreateGridCellFromClass) and loads it. A null reference, a
+// class that is not a cell or an exception answer null without bThrow;
+// with bThrow the first two raise CArchiveException::badClass and an
+// exception goes on. A cell whose loading failed is destroyed.
+CExtGridCell* LoadGridCellFromArchive(CArchive& ar, IMalloc* pMalloc, bool bThrow = false);
