@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
+#include <mbctype.h>
 #include <mbstring.h>
 
 #include <algorithm>
@@ -162,8 +163,7 @@ int CExtGridCell::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD 
     LPCTSTR pszOther = other.GetTextBuffer();
     if (pszThis != nullptr && pszOther != nullptr)
     {
-        const int nResult = ::_mbscmp(reinterpret_cast<const unsigned char*>(pszThis),
-                                      reinterpret_cast<const unsigned char*>(pszOther));
+        const int nResult = CompareGridCellTexts(pszThis, pszOther);
         if (nResult != 0)
             return nResult;
     }
@@ -1547,6 +1547,29 @@ bool CExtGridCell::GetExtraSpace(INT& nExtraSpace, bool bAfter) const
 bool CExtGridCell::SetExtraSpace(INT nExtraSpace, bool bAfter)
 {
     return AccessExtraSpace(nExtraSpace, false, bAfter);
+}
+
+namespace {
+
+// Whether the multibyte code page has one byte a character: asked once, when
+// the program starts (the program never changes that code page, and asking
+// it costs more than comparing).
+bool IsMultiByteCodePageSingleByte()
+{
+    const int nCodePage = ::_getmbcp();
+    CPINFO info;
+    return nCodePage == 0 || (::GetCPInfo(UINT(nCodePage), &info) && info.MaxCharSize == 1);
+}
+
+const bool g_bCellTextsSingleByte = IsMultiByteCodePageSingleByte();
+
+} // namespace
+
+int CompareGridCellTexts(LPCTSTR pszLeft, LPCTSTR pszRight)
+{
+    if (g_bCellTextsSingleByte)
+        return std::strcmp(pszLeft, pszRight);
+    return ::_mbscmp(reinterpret_cast<const unsigned char*>(pszLeft), reinterpret_cast<const unsigned char*>(pszRight));
 }
 
 DWORD GridHitFlagsFromAreaTypes(INT nColType, INT nRowType)

@@ -605,6 +605,11 @@ private:
 // 0x108 right outer area, plus 0x101 top or 0x102 bottom; 0x200 inner.
 DWORD GridHitFlagsFromAreaTypes(INT nColType, INT nRowType);
 
+// Compares two cell texts byte-wise in the multibyte code page, as
+// _mbscmp answers (strcmp's answer where that code page, asked once, has one
+// byte a character).
+int CompareGridCellTexts(LPCTSTR pszLeft, LPCTSTR pszRight);
+
 // Runs the cell's destructor, then gives its block back through
 // CExtGridCell::operator delete (null is ignored).
 void DestroyGridCell(CExtGridCell* pCell, IMalloc* pMalloc, bool bThrow = false);

@@ -4,8 +4,6 @@
 #include "toolkit/grid/data_provider.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
-#include <mbstring.h>
-
 #include <cstring>
 
 IMPLEMENT_SERIAL(CExtGridCellEx, CExtGridCell, VERSIONABLE_SCHEMA | 1)
@@ -92,9 +90,7 @@ int CompareFontAttributes(const CExtGridCell& cell, const CExtGridCell& other)
         strThis.Empty();
     if (!other.GetFontFaceName(strOther))
         strOther.Empty();
-    return compare(::_mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strThis)),
-                             reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strOther))),
-                   0);
+    return compare(CompareGridCellTexts(strThis, strOther), 0);
 }
 
 // ---- CExtGridCellEx ---------------------------------------------------------------

@@ -3,8 +3,6 @@
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/grid/cells/grid_variant.h"
 
-#include <mbstring.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +17,17 @@ namespace {
 int CompareTextCellValues(DWORD dwLeft, DWORD dwRight)
 {
     return dwLeft < dwRight ? -1 : (dwRight < dwLeft ? 1 : 0);
+}
+
+// The string cell classes of this file, which keep GetText and the hidden
+// tests of the string cell. Every cell class has its own runtime class (the
+// cells are made and cloned by it), so a class derived from them is told
+// apart by it.
+bool HasOwnStringText(const CExtGridCell& cell)
+{
+    const CRuntimeClass* pClass = cell.GetRuntimeClass();
+    return pClass == RUNTIME_CLASS(CExtGridCellString) || pClass == RUNTIME_CLASS(CExtGridCellPassword) ||
+           pClass == RUNTIME_CLASS(CExtGridCellStringMasked);
 }
 
 } // namespace
@@ -88,13 +97,23 @@ void CExtGridCellString::Assign(const CExtGridCell& other)
 
 int CExtGridCellString::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const
 {
-    if (other.IsKindOf(RUNTIME_CLASS(CExtGridCellString)))
+    // The classes of this file answer GetText from their member: their
+    // texts are read in place (sorting compares them many times).
+    const bool bOwnTexts = HasOwnStringText(*this) && HasOwnStringText(other);
+    if (bOwnTexts || other.IsKindOf(RUNTIME_CLASS(CExtGridCellString)))
     {
-        CString strThis, strOther;
-        GetText(strThis);
-        other.GetText(strOther);
-        const int nResult = ::_mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strThis)),
-                                      reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strOther)));
+        int nResult = 0;
+        if (bOwnTexts)
+        {
+            nResult = CompareGridCellTexts(ShownText(), static_cast<const CExtGridCellString&>(other).ShownText());
+        }
+        else
+        {
+            CString strThis, strOther;
+            GetText(strThis);
+            other.GetText(strOther);
+            nResult = CompareGridCellTexts(strThis, strOther);
+        }
         if (nResult != 0)
             return nResult < 0 ? -1 : 1;
     }
@@ -107,6 +126,11 @@ void CExtGridCellString::GetText(CString& strText) const
         strText.Empty();
     else
         strText = m_strText;
+}
+
+LPCTSTR CExtGridCellString::ShownText() const
+{
+    return (GetStyleEx() & (EGCSEX_INVISIBLE | EGCSEX_EMPTY | EGCSEX_UNDEFINED)) != 0 ? "" : m_strText.GetString();
 }
 
 void CExtGridCellString::SetText(LPCTSTR pszText, bool /*bAllowChangeDataType*/)

@@ -38,6 +38,9 @@ public:
     void ResetValue() override;
 
 protected:
+    // GetText's answer of this class, without a copy.
+    LPCTSTR ShownText() const;
+
     CString m_strText;
 };
 
