@@ -6,8 +6,10 @@
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
+#include "toolkit/text/draw_text.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,7 +72,9 @@ TEST(GridCellText, IPAddressParserAndTypedDigits)
         DWORD dwAddress = 0xDEADBEEF;
         EXPECT_EQ(row.bParsed, ParseIPAddressText(row.pszText, dwAddress));
         if (row.bParsed)
+        {
             EXPECT_EQ(row.dwAddress, dwAddress);
+        }
         EXPECT_EQ(row.bParsed ? S_OK : E_FAIL, cell.ParseText(row.pszText));
     }
     // A text that parses changes the address; any other does not.
@@ -126,6 +130,63 @@ TEST(GridCellText, HotKeyCell)
     cellShiftA.SetHotKey(0x00050041);
     EXPECT_EQ(-1, cellShiftA.Compare(0, cell, 0, 0, 0));
     EXPECT_EQ(1, cell.Compare(0, cellShiftA, 0, 0, 0));
+}
+
+// A 32-bit memory DC of 60 x 20 filled white, with the GUI font.
+struct CPasswordCanvas
+{
+    CPasswordCanvas() : hDC(::CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = 60;
+        bmi.bmiHeader.biHeight = -20;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+        hOldBitmap = ::SelectObject(hDC, hBitmap);
+        hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+        ::SetBkMode(hDC, TRANSPARENT);
+        const RECT rc = {0, 0, 60, 20};
+        ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        dc.Attach(hDC);
+    }
+    ~CPasswordCanvas()
+    {
+        dc.Detach();
+        ::SelectObject(hDC, hOldFont);
+        ::SelectObject(hDC, hOldBitmap);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hDC);
+    }
+    std::vector<DWORD> Pixels() const { return std::vector<DWORD>(pBits, pBits + 60 * 20); }
+    HDC hDC;
+    HBITMAP hBitmap;
+    HGDIOBJ hOldBitmap, hOldFont;
+    DWORD* pBits = nullptr;
+    CDC dc;
+};
+
+TEST(GridCellText, PasswordPaintsItsCharacters)
+{
+    const RECT rc = {2, 0, 58, 20};
+    CExtGridCellPassword cell;
+    cell.SetText("abcde");
+    CPasswordCanvas canvas, reference, blank;
+    cell.PaintText(rc, nullptr, canvas.dc, 0, 0, 0, 0, 0, 0, rc, rc, rc, 0x200, 0);
+    RECT rcReference = rc;
+    ExtDrawText(reference.hDC, "*****", 5, &rcReference,
+                cell.QueryDrawTextFlags(0, 0, 0, 0, 0, 0, 0x200, 0, true, true, true));
+    EXPECT_EQ(reference.Pixels(), canvas.Pixels());
+    EXPECT_NE(blank.Pixels(), canvas.Pixels());
+    // An empty text and an empty cell paint nothing.
+    CPasswordCanvas empty;
+    cell.SetText("");
+    cell.PaintText(rc, nullptr, empty.dc, 0, 0, 0, 0, 0, 0, rc, rc, rc, 0x200, 0);
+    cell.SetText("abc");
+    cell.ModifyStyleEx(EGCSEX_EMPTY);
+    cell.PaintText(rc, nullptr, empty.dc, 0, 0, 0, 0, 0, 0, rc, rc, rc, 0x200, 0);
+    EXPECT_EQ(blank.Pixels(), empty.Pixels());
 }
 
 TEST(GridCellText, AssignAcrossClassesAndRuntimeClasses)

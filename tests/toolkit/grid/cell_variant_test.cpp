@@ -350,7 +350,9 @@ TEST(GridCellVariant, ValuesTextAndConversion)
         VARIANT var = VariantOf(cellText);
         EXPECT_EQ(row.vt, var.vt);
         if (row.vt == VT_I4)
+        {
             EXPECT_EQ(row.nValue, var.lVal);
+        }
         ::VariantClear(&var);
     }
     // SetText converts into the current type: "-" is 0, letters change

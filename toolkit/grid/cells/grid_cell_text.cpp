@@ -2,6 +2,7 @@
 
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/grid/cells/grid_variant.h"
+#include "toolkit/text/draw_text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -234,6 +235,47 @@ int CExtGridCellPassword::CompareEx(const CExtGridCell& other, DWORD dwStyleMask
     if (strThis.GetLength() != strOther.GetLength())
         return strThis.GetLength() < strOther.GetLength() ? -1 : 1;
     return CExtGridCellString::CompareEx(other, dwStyleMask, dwStyleExMask);
+}
+
+void CExtGridCellPassword::PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo,
+                                     LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                     const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcVisibleRange,
+                                     DWORD dwAreaFlags, DWORD dwHelperPaintFlags) const
+{
+    if (::IsRectEmpty(&rcCellText) || !dc.RectVisible(&rcCellText) || IsInvisible() || IsEmpty() || IsUndefined())
+        return;
+    const UINT nFormat = QueryDrawTextFlags(nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                                            dwAreaFlags, dwHelperPaintFlags, true, true, true);
+    if ((dwAreaFlags & 0x100) != 0 && (GetStyle() & EGCS_NUMBERED_OUTER) != 0 && (nColType != 0 || nRowType != 0))
+    {
+        CExtGridCellString::PaintText(rcCellText, pGrid, dc, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                      nRowType, rcCellExtra, rcCell, rcVisibleRange, dwAreaFlags, dwHelperPaintFlags);
+        return;
+    }
+    bool bFontMustBeDestroyed = false;
+    HFONT hFont = OnQueryFont(pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType, dwAreaFlags,
+                              bFontMustBeDestroyed, dwHelperPaintFlags);
+    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(dc.GetSafeHdc(), hFont) : nullptr;
+    LPCTSTR pszBuffer = GetTextBuffer();
+    CString strText;
+    if (pszBuffer == nullptr || *pszBuffer == '\0')
+        GetText(strText);
+    const int nLength = pszBuffer != nullptr && *pszBuffer != '\0' ? int(std::strlen(pszBuffer)) : strText.GetLength();
+    if (nLength > 0)
+    {
+        const COLORREF clrText = GetTextColor(pGrid, dc, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                              nRowType, dwAreaFlags, dwHelperPaintFlags);
+        const COLORREF clrOld = clrText != COLORREF(-1) ? dc.SetTextColor(clrText) : COLORREF(-1);
+        const CString strHidden(GetPasswordChar(), nLength);
+        RECT rcDraw = rcCellText;
+        ExtDrawText(dc.GetSafeHdc(), strHidden, nLength, &rcDraw, nFormat);
+        if (clrText != COLORREF(-1))
+            dc.SetTextColor(clrOld);
+    }
+    if (hOldFont != nullptr)
+        ::SelectObject(dc.GetSafeHdc(), hOldFont);
+    if (hFont != nullptr && bFontMustBeDestroyed)
+        ::DeleteObject(hFont);
 }
 
 void CExtGridCellPassword::QueryEditorTextOptions(CExtGridWnd* pGrid, HWND hWndEditor, LONG nVisibleColNo,

@@ -77,6 +77,12 @@ public:
     // Against another password cell the text lengths (shorter first), then
     // the string cell's comparison; against any other cell 0.
     int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
+    // The text as that many password characters (GetPasswordChar) in the
+    // text rectangle, in the cell's font and text colour; a numbered outer
+    // cell paints its number as every cell does.
+    void PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo,
+                   LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) const override;
     // The base options with hidden characters.
     void QueryEditorTextOptions(CExtGridWnd* pGrid, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
                                 LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
