@@ -3,10 +3,13 @@
 // - 100,000 string cells (by default) holding random 12-letter texts sorted
 //   by Compare (kind 6, masks 0xB0000 and 0x80) with std::sort, beside
 //   std::sort of the same texts by strcmp in the same run; target at most
-//   3x;
+//   3x. The cells live in a cell allocator's pages, as a provider keeps
+//   them;
 // - printed only: storing the cells into a memory-file archive (class
 //   record and record each) and loading them back.
-// Each sort runs once on its own copy of the order; milliseconds.
+// Each sort runs five times on a fresh copy of the unsorted order, the best
+// time counts; milliseconds.
+#include "toolkit/grid/alloc.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "bench/bench_clock.h"
 
@@ -14,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,33 +38,44 @@ int main(int argc, char** argv)
 {
     const size_t nCells = argc > 1 ? static_cast<size_t>(std::max(1000, std::atoi(argv[1]))) : 100000;
 
+    CExtAlloc* pAlloc = CreateCellAllocator(256);
     std::vector<std::string> texts(nCells);
-    std::vector<std::unique_ptr<CExtGridCellString>> cells;
+    std::vector<CExtGridCell*> cells;
     cells.reserve(nCells);
     for (std::string& text : texts)
     {
         text.resize(12);
         for (char& ch : text)
             ch = RandomCompareLetter();
-        cells.emplace_back(new CExtGridCellString);
+        cells.push_back(CreateGridCellFromClass(RUNTIME_CLASS(CExtGridCellString), pAlloc));
         cells.back()->SetText(text.c_str());
     }
 
-    std::vector<const char*> baseline(nCells);
+    // Each sort runs five times on a fresh copy of the unsorted order; the
+    // best time counts.
+    std::vector<const char*> unsortedTexts(nCells), baseline;
     for (size_t i = 0; i < nCells; ++i)
-        baseline[i] = texts[i].c_str();
-    double t = Now();
-    std::sort(baseline.begin(), baseline.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    const double dBaseline = (Now() - t) * 1e3;
+        unsortedTexts[i] = texts[i].c_str();
+    double dBaseline = 1e9;
+    for (int nRun = 0; nRun < 5; ++nRun)
+    {
+        baseline = unsortedTexts;
+        const double t = Now();
+        std::sort(baseline.begin(), baseline.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        dBaseline = std::min(dBaseline, (Now() - t) * 1e3);
+    }
 
-    std::vector<const CExtGridCell*> order(nCells);
-    for (size_t i = 0; i < nCells; ++i)
-        order[i] = cells[i].get();
-    t = Now();
-    std::sort(order.begin(), order.end(), [](const CExtGridCell* a, const CExtGridCell* b) {
-        return a->Compare(6, *b, 0x000B0000, 0x00000080, 0) < 0;
-    });
-    const double dCells = (Now() - t) * 1e3;
+    std::vector<const CExtGridCell*> unsortedCells(cells.begin(), cells.end()), order;
+    double dCells = 1e9;
+    for (int nRun = 0; nRun < 5; ++nRun)
+    {
+        order = unsortedCells;
+        const double t = Now();
+        std::sort(order.begin(), order.end(), [](const CExtGridCell* a, const CExtGridCell* b) {
+            return a->Compare(6, *b, 0x000B0000, 0x00000080, 0) < 0;
+        });
+        dCells = std::min(dCells, (Now() - t) * 1e3);
+    }
     bool bSame = true;
     for (size_t i = 0; i < nCells && bSame; ++i)
     {
@@ -77,10 +90,10 @@ int main(int argc, char** argv)
 
     // Storing and loading the same cells through a memory-file archive.
     CMemFile file;
-    t = Now();
+    double t = Now();
     {
         CArchive ar(&file, CArchive::store);
-        for (const auto& pCell : cells)
+        for (CExtGridCell* pCell : cells)
             StoreGridCellToArchive(*pCell, ar, true);
         ar.Close();
     }
@@ -93,18 +106,16 @@ int main(int argc, char** argv)
     {
         CArchive ar(&file, CArchive::load);
         for (size_t i = 0; i < nCells; ++i)
-        {
-            CRuntimeClass* pClass = ar.ReadClass(RUNTIME_CLASS(CExtGridCell));
-            CExtGridCell* pCell = static_cast<CExtGridCell*>(pClass->CreateObject());
-            pCell->Serialize(ar);
-            loaded.push_back(pCell);
-        }
+            loaded.push_back(LoadGridCellFromArchive(ar, pAlloc, true));
         ar.Close();
     }
     const double dLoad = (Now() - t) * 1e3;
     std::printf("  store into a memory-file archive %.1f ms (%llu bytes); load %.1f ms\n", dStore,
                 static_cast<unsigned long long>(nBytes), dLoad);
     for (CExtGridCell* pCell : loaded)
-        delete pCell;
+        DestroyGridCell(pCell, pAlloc);
+    for (CExtGridCell* pCell : cells)
+        DestroyGridCell(pCell, pAlloc);
+    pAlloc->Release();
     return bSame ? 0 : 1;
 }

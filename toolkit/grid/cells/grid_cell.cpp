@@ -1551,9 +1551,8 @@ bool CExtGridCell::SetExtraSpace(INT nExtraSpace, bool bAfter)
 
 namespace {
 
-// Whether the multibyte code page has one byte a character: asked once, when
-// the program starts (the program never changes that code page, and asking
-// it costs more than comparing).
+// The program never changes the multibyte code page, and asking it costs
+// more than comparing: it is asked once.
 bool IsMultiByteCodePageSingleByte()
 {
     const int nCodePage = ::_getmbcp();
@@ -1561,14 +1560,12 @@ bool IsMultiByteCodePageSingleByte()
     return nCodePage == 0 || (::GetCPInfo(UINT(nCodePage), &info) && info.MaxCharSize == 1);
 }
 
-const bool g_bCellTextsSingleByte = IsMultiByteCodePageSingleByte();
-
 } // namespace
 
-int CompareGridCellTexts(LPCTSTR pszLeft, LPCTSTR pszRight)
+const bool g_bGridCellTextsSingleByte = IsMultiByteCodePageSingleByte();
+
+int CompareGridCellTextsMultiByte(LPCTSTR pszLeft, LPCTSTR pszRight)
 {
-    if (g_bCellTextsSingleByte)
-        return std::strcmp(pszLeft, pszRight);
     return ::_mbscmp(reinterpret_cast<const unsigned char*>(pszLeft), reinterpret_cast<const unsigned char*>(pszRight));
 }
 

@@ -14,6 +14,8 @@
 
 #include <objidl.h>
 
+#include <cstring>
+
 class CExtGridDataProvider;
 
 class CExtCmdIcon;
@@ -608,7 +610,15 @@ DWORD GridHitFlagsFromAreaTypes(INT nColType, INT nRowType);
 // Compares two cell texts byte-wise in the multibyte code page, as
 // _mbscmp answers (strcmp's answer where that code page, asked once, has one
 // byte a character).
-int CompareGridCellTexts(LPCTSTR pszLeft, LPCTSTR pszRight);
+int CompareGridCellTextsMultiByte(LPCTSTR pszLeft, LPCTSTR pszRight);
+// Whether that code page has one byte a character, asked once when the
+// program starts.
+extern const bool g_bGridCellTextsSingleByte;
+inline int CompareGridCellTexts(LPCTSTR pszLeft, LPCTSTR pszRight)
+{
+    return g_bGridCellTextsSingleByte ? std::strcmp(pszLeft, pszRight)
+                                      : CompareGridCellTextsMultiByte(pszLeft, pszRight);
+}
 
 // Runs the cell's destructor, then gives its block back through
 // CExtGridCell::operator delete (null is ignored).

@@ -131,7 +131,10 @@ void CExtGridCellString::GetText(CString& strText) const
 
 LPCTSTR CExtGridCellString::ShownText() const
 {
-    return (GetStyleEx() & (EGCSEX_INVISIBLE | EGCSEX_EMPTY | EGCSEX_UNDEFINED)) != 0 ? "" : m_strText.GetString();
+    // Only for the classes of this file, which keep the root's GetStyleEx.
+    return (CExtGridCell::GetStyleEx() & (EGCSEX_INVISIBLE | EGCSEX_EMPTY | EGCSEX_UNDEFINED)) != 0
+               ? ""
+               : m_strText.GetString();
 }
 
 void CExtGridCellString::SetText(LPCTSTR pszText, bool /*bAllowChangeDataType*/)

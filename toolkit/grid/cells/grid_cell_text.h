@@ -38,7 +38,7 @@ public:
     void ResetValue() override;
 
 protected:
-    // GetText's answer of this class, without a copy.
+    // GetText's answer of the classes of this file, without a copy.
     LPCTSTR ShownText() const;
 
     CString m_strText;
