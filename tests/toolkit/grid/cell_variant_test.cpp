@@ -73,6 +73,14 @@ HRESULT LoadVariantRecord(CVariantBytes bytes, VARIANT& var, bool bThroughArchiv
     return hr;
 }
 
+VARIANT MakeVariantForRecord(VARTYPE vt)
+{
+    VARIANT var;
+    ::VariantInit(&var);
+    var.vt = vt;
+    return var;
+}
+
 TEST(GridVariantRecord, BytesOfTheRecord)
 {
     VARIANT var;
@@ -96,6 +104,69 @@ TEST(GridVariantRecord, BytesOfTheRecord)
     EXPECT_EQ(S_OK, LoadVariantRecord(expected, varLoaded, true, nCause));
     EXPECT_EQ(VT_DISPATCH, varLoaded.vt);
     EXPECT_EQ(nullptr, varLoaded.pdispVal);
+}
+
+// An object that offers no persistence.
+class CPlainUnknown : public IUnknown
+{
+public:
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
+    {
+        if (ppv == nullptr)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (!::IsEqualIID(riid, IID_IUnknown))
+            return E_NOINTERFACE;
+        *ppv = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_nRefs; }
+    STDMETHOD_(ULONG, Release)() override { return --m_nRefs; }
+    ULONG m_nRefs = 1;
+};
+
+TEST(GridVariantRecord, ValuesWithoutTextOrPersistenceKeepTheRecordWhole)
+{
+    // A VT_NULL value and an object that cannot be saved: the failure is
+    // answered, and the record still has its length, so what follows it
+    // reads back.
+    CPlainUnknown object;
+    VARIANT varNull = MakeVariantForRecord(VT_NULL);
+    VARIANT varObject = MakeVariantForRecord(VT_UNKNOWN);
+    varObject.punkVal = &object;
+    for (VARIANT* pVar : {&varNull, &varObject})
+    {
+        SCOPED_TRACE(pVar->vt);
+        HRESULT hr = S_OK;
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            hr = SerializeVariantToArchive(pVar, ar);
+            ar << DWORD(0xA5A5A5A5);
+            ar.Close();
+        }
+        EXPECT_TRUE(FAILED(hr));
+        const size_t nLength = static_cast<size_t>(file.GetLength());
+        BYTE* p = file.Detach();
+        CVariantBytes bytes(p, p + nLength);
+        std::free(p);
+        CMemFile fileIn(bytes.data(), static_cast<UINT>(bytes.size()));
+        {
+            CArchive ar(&fileIn, CArchive::load);
+            VARIANT varLoaded;
+            ::VariantInit(&varLoaded);
+            SerializeVariantToArchive(&varLoaded, ar);
+            EXPECT_EQ(pVar == &varNull ? VT_EMPTY : VT_UNKNOWN, varLoaded.vt);
+            EXPECT_EQ(nullptr, pVar == &varNull ? nullptr : varLoaded.punkVal);
+            DWORD dwAfter = 0;
+            ar >> dwAfter;
+            EXPECT_EQ(0xA5A5A5A5u, dwAfter);
+            ar.Close();
+        }
+        fileIn.Detach();
+    }
+    EXPECT_EQ(1u, object.m_nRefs);
 }
 
 TEST(GridVariantRecord, RoundTrips)

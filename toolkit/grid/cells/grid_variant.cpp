@@ -297,7 +297,12 @@ HRESULT StoreVariant(const VARIANT* pVariant, IStream* pStream, const VARTYPE* p
         if (FAILED(hr))
             hr = pObject->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&pPersist));
         if (FAILED(hr))
-            return hr;
+        {
+            // The record stays whole: an object that cannot be saved is
+            // stored as none.
+            const HRESULT hrNull = ::WriteClassStm(pStream, CLSID_NULL);
+            return FAILED(hrNull) ? hrNull : hr;
+        }
         hr = ::OleSaveToStream(pPersist, pStream);
         pPersist->Release();
         return hr;
@@ -313,7 +318,13 @@ HRESULT StoreVariant(const VARIANT* pVariant, IStream* pStream, const VARTYPE* p
     {
         hr = ::VariantChangeType(&varText, const_cast<VARIANT*>(pVariant), VARIANT_NOVALUEPROP, VT_BSTR);
         if (FAILED(hr))
-            return hr;
+        {
+            // The record stays whole: a value without a text (VT_NULL) is
+            // stored with the byte count 0, which loads as no value.
+            const DWORD nNone = 0;
+            const HRESULT hrCount = WriteVariantBytes(pStream, &nNone, sizeof(nNone));
+            return FAILED(hrCount) ? hrCount : hr;
+        }
         bstrText = varText.bstrVal;
     }
     const DWORD nBytes = bstrText != nullptr ? ::SysStringByteLen(bstrText) + 2 : 0;
