@@ -143,6 +143,30 @@ TEST(GridCellArchive, GoldenBytes)
     expected.insert(expected.end(), record.begin(), record.end());
     EXPECT_EQ(expected, bytes);
 
+    // The tree node's base: the root's record and the five extents, the
+    // current one first.
+    CExtGCE<CExtGridCell> node;
+    node.ModifyStyleEx(0, EGCSEX_UNDEFINED);
+    node.SetUserData(-2);
+    node.SetExtent(50, 0);
+    node.SetExtent(10, -1);
+    node.SetExtent(90, 1);
+    node.SetExtraSpace(3, true);
+    node.SetExtraSpace(4, false);
+    expected.clear();
+    for (DWORD dw : {DWORD(0x40000000), DWORD(0), DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFE), DWORD(50),
+                     DWORD(10), DWORD(90), DWORD(3), DWORD(4)})
+        AppendDword(expected, dw);
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { node.Serialize(ar); }));
+    CExtGCE<CExtGridCell> nodeLoaded;
+    EXPECT_EQ(0u, LoadBytes(expected, [&](CArchive& ar) { nodeLoaded.Serialize(ar); }));
+    INT nExtent = 0;
+    EXPECT_TRUE(nodeLoaded.GetExtent(nExtent, -1));
+    EXPECT_EQ(10, nExtent);
+    EXPECT_TRUE(nodeLoaded.GetExtraSpace(nExtent, false));
+    EXPECT_EQ(4, nExtent);
+    EXPECT_EQ(-2, nodeLoaded.GetUserData());
+
     // The sort order (column 2 descending, column 0 ascending).
     CExtGridDataSortOrder order;
     order.Add(2, false);

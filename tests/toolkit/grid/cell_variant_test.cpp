@@ -8,6 +8,8 @@
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 
+#include <olectl.h>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -215,6 +217,54 @@ TEST(GridVariantRecord, RoundTrips)
     EXPECT_EQ(S_OK, LoadVariantRecord(bytes, varLoaded, true, nCause));
     EXPECT_EQ(VT_DECIMAL, varLoaded.vt);
     EXPECT_EQ(VARCMP_EQ, ::VarDecCmp(&var.decVal, &varLoaded.decVal));
+}
+
+TEST(GridVariantRecord, AFontObjectRoundTrips)
+{
+    // The standard font is one of the classes a record may create.
+    ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+    FONTDESC desc = {
+        sizeof(FONTDESC), const_cast<LPOLESTR>(L"Arial"), {120000, 0}, 700, ANSI_CHARSET, FALSE, TRUE, FALSE};
+    IFontDisp* pFontDisp = nullptr;
+    ASSERT_EQ(S_OK, ::OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(&pFontDisp)));
+    VARIANT var = MakeVariantForRecord(VT_DISPATCH);
+    var.pdispVal = pFontDisp;
+    HRESULT hr = E_FAIL;
+    const CVariantBytes bytes = StoreVariantRecord(var, &hr);
+    EXPECT_EQ(S_OK, hr);
+    VARIANT varLoaded;
+    ::VariantInit(&varLoaded);
+    int nCause = 0;
+    EXPECT_EQ(S_OK, LoadVariantRecord(bytes, varLoaded, true, nCause));
+    ASSERT_EQ(VT_DISPATCH, varLoaded.vt);
+    ASSERT_NE(nullptr, varLoaded.pdispVal);
+    // The loaded font answers what the stored one answers.
+    IFont* pFonts[2] = {};
+    ASSERT_EQ(S_OK, pFontDisp->QueryInterface(IID_IFont, reinterpret_cast<void**>(&pFonts[0])));
+    ASSERT_EQ(S_OK, varLoaded.pdispVal->QueryInterface(IID_IFont, reinterpret_cast<void**>(&pFonts[1])));
+    BSTR bstrNames[2] = {};
+    short nWeights[2] = {};
+    BOOL bUnderlines[2] = {};
+    CY sizes[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(S_OK, pFonts[i]->get_Name(&bstrNames[i]));
+        EXPECT_EQ(S_OK, pFonts[i]->get_Weight(&nWeights[i]));
+        EXPECT_EQ(S_OK, pFonts[i]->get_Underline(&bUnderlines[i]));
+        EXPECT_EQ(S_OK, pFonts[i]->get_Size(&sizes[i]));
+    }
+    EXPECT_STREQ(bstrNames[0], bstrNames[1]);
+    EXPECT_EQ(700, nWeights[1]);
+    EXPECT_TRUE(bUnderlines[1]);
+    EXPECT_EQ(sizes[0].int64, sizes[1].int64);
+    for (int i = 0; i < 2; ++i)
+    {
+        ::SysFreeString(bstrNames[i]);
+        pFonts[i]->Release();
+    }
+    ::VariantClear(&varLoaded);
+    ::VariantClear(&var);
+    ::CoUninitialize();
 }
 
 TEST(GridVariantRecord, RefusedRecords)
