@@ -163,9 +163,11 @@ int CExtGridCell::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD 
     LPCTSTR pszOther = other.GetTextBuffer();
     if (pszThis != nullptr && pszOther != nullptr)
     {
+        // Equal texts hold equal values: the styles decide.
         const int nResult = CompareGridCellTexts(pszThis, pszOther);
         if (nResult != 0)
             return nResult;
+        return CompareStyles(other, dwStyleMask, dwStyleExMask);
     }
     VARIANT varThis, varOther;
     ::VariantInit(&varThis);

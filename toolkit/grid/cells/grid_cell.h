@@ -85,8 +85,8 @@ public:
     virtual int Compare(int nReserved, const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask,
                         LPARAM lReserved) const;
     // Values, then styles: both text buffers byte-wise (_mbscmp, its raw
-    // answer) when both cells keep one; else, or on a tie, both values
-    // (GetVariant) by CompareVariants; a tie goes to CompareStyles.
+    // answer) when both cells keep one, else both values (GetVariant) by
+    // CompareVariants; a tie goes to CompareStyles.
     virtual int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const;
     // The style words under the masks, unsigned; a style mask of 0 answers 0.
     virtual int CompareStyles(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const;
