@@ -7,6 +7,7 @@
 #include "toolkit/grid/archive_stream.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
+#include "toolkit/grid/data_provider_memory.h"
 
 #include <olectl.h>
 
@@ -335,6 +336,34 @@ HRESULT STDAPICALLTYPE NoVarCmp(LPVARIANT, LPVARIANT, LCID, ULONG)
 PFN_VAR_CMP LoadNoVarCmp()
 {
     return nullptr;
+}
+
+int g_nVarCmpCalls = 0;
+
+HRESULT STDAPICALLTYPE CountingVarCmp(LPVARIANT, LPVARIANT, LCID, ULONG)
+{
+    ++g_nVarCmpCalls;
+    return VARCMP_EQ;
+}
+
+TEST(GridVariantCompare, EqualTextBuffersLeaveItToTheStyles)
+{
+    // Compact text cells with equal texts compare their styles only; cells
+    // without text buffers compare their values.
+    const PFN_VAR_CMP_LOADER pfnOld = SetVarCmpLoader([]() -> PFN_VAR_CMP { return CountingVarCmp; });
+    g_nVarCmpCalls = 0;
+    CExtGridDataProviderMemory provider;
+    CExtGridCellStringDM cellLeft(&provider), cellRight(&provider);
+    cellLeft.SetText("same");
+    cellRight.SetText("same");
+    cellRight.ModifyStyle(EGCS_CHECKED);
+    EXPECT_EQ(-1, cellLeft.Compare(0, cellRight, 0xB0000, 0x80, 0));
+    EXPECT_EQ(0, g_nVarCmpCalls);
+    CExtGridCellString cellString;
+    cellString.SetText("same");
+    EXPECT_EQ(0, cellLeft.Compare(0, cellString, 0xB0000, 0x80, 0));
+    EXPECT_EQ(1, g_nVarCmpCalls);
+    SetVarCmpLoader(pfnOld);
 }
 
 TEST(GridVariantCompare, ValuesAndCells)
