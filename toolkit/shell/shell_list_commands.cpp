@@ -299,7 +299,9 @@ LRESULT CExtShellListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
     ::CoTaskMemFree(pidlNew);
     SetItemText(nRow, 0, strNew);
     ResortItems();
-    return 1;
+    // The row has its trimmed text and may have moved: the list view must
+    // not write the typed text over the row now at its old index.
+    return 0;
 }
 
 // ---- opening ---------------------------------------------------------------------------------------

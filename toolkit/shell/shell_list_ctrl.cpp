@@ -813,8 +813,10 @@ int CExtNCSB<CExtShellListCtrl>::GetScrollUnit(bool bHorz)
     const bool bHasTop =
         nTop >= 0 && nTop < static_cast<int>(::SendMessageA(hWnd, LVM_GETITEMCOUNT, 0, 0)) &&
         ::SendMessageA(hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nTop), reinterpret_cast<LPARAM>(&rc)) != 0;
+    // The list view of this platform takes LVM_SCROLL's horizontal amount
+    // in whole columns in the list view: one unit is one column there.
     if (bHorz)
-        return (dwView == LVS_LIST && bHasTop && rc.right > rc.left) ? static_cast<int>(rc.right - rc.left) : 1;
+        return 1;
     if (dwView != LVS_REPORT)
         return 1;
     if (bHasTop && rc.bottom > rc.top)

@@ -24,6 +24,8 @@ public:
     // The item-execute records seen, and whether to answer them handled.
     std::vector<ShellItemExecuteData> m_arrExecutes;
     bool m_bHandleExecutes = false;
+    // The lowest item answered handled (-1: the selection too).
+    INT_PTR m_nHandleFrom = -1;
 
     bool Make()
     {
@@ -45,7 +47,7 @@ public:
         {
             auto* pData = reinterpret_cast<ShellItemExecuteData*>(lParam);
             m_arrExecutes.push_back(*pData);
-            if (m_bHandleExecutes)
+            if (m_bHandleExecutes && pData->m_nItem >= m_nHandleFrom)
                 pData->m_nFlags |= ShellItemExecuteData::__FLAG_HANDLED;
             return 0;
         }
@@ -63,6 +65,8 @@ class TestShellList : public CExtNCSB<CExtShellListCtrl>
 {
 public:
     CExtShellListItemData* AddTestRecord() { return NewRecord(); }
+    // The command ids of the last popup menu the list showed.
+    std::vector<UINT> m_arrMenuIds;
 };
 
 class ShellListFixture : public ::testing::Test
