@@ -9,7 +9,7 @@ constexpr char kFilterBlanks[] = " \r\n\t";
 } // namespace
 
 CExtShellExtensionsComboBox::CExtShellExtensionsComboBox()
-    : m_listCurrentMasks(10), m_listDescriptions(10), m_mapFilters(10)
+    : m_listCurrentMasks(10), m_listDescriptions(10), m_mapFilters(10), m_bItemsPending(false)
 {}
 
 CExtShellExtensionsComboBox::~CExtShellExtensionsComboBox()
@@ -143,8 +143,23 @@ bool CExtShellExtensionsComboBox::GetFilterMasks(LPCTSTR lpszDescription, CStrin
 void CExtShellExtensionsComboBox::PreSubclassWindow()
 {
     CExtNCSB<CExtComboBox>::PreSubclassWindow();
+    AddDescriptionItems();
+}
+
+void CExtShellExtensionsComboBox::AddDescriptionItems()
+{
+    m_bItemsPending = false;
     if (m_listDescriptions.IsEmpty())
         return;
+    // A combo box being created answers nothing yet: its items follow its
+    // WM_CREATE.
+    COMBOBOXINFO cbi = {};
+    cbi.cbSize = sizeof(cbi);
+    if (!::GetComboBoxInfo(m_hWnd, &cbi))
+    {
+        m_bItemsPending = true;
+        return;
+    }
     for (POSITION pos = m_listDescriptions.GetHeadPosition(); pos != nullptr;)
         AddString(m_listDescriptions.GetNext(pos));
     SetCurSel(0);
@@ -170,5 +185,8 @@ BOOL CExtShellExtensionsComboBox::OnChildNotify(UINT message, WPARAM wParam, LPA
 
 LRESULT CExtShellExtensionsComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CExtNCSB<CExtComboBox>::WindowProc(message, wParam, lParam);
+    const LRESULT lResult = CExtNCSB<CExtComboBox>::WindowProc(message, wParam, lParam);
+    if (message == WM_CREATE && lResult != -1 && m_bItemsPending)
+        AddDescriptionItems();
+    return lResult;
 }

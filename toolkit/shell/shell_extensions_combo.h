@@ -46,4 +46,9 @@ protected:
     void PreSubclassWindow() override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The descriptions as the items, the first selected.
+    void AddDescriptionItems();
+
+    // Subclassed while being created: the items wait for WM_CREATE.
+    bool m_bItemsPending;
 };
