@@ -10,6 +10,8 @@
 
 #include <mbstring.h>
 
+#include <algorithm>
+
 namespace {
 
 struct ColumnCaption
@@ -173,8 +175,12 @@ int CExtShellListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int 
 {
     if (nRow1 == nRow2)
         return 0;
-    const CExtShellItemData* p1 = GetItemRecord(nRow1);
-    const CExtShellItemData* p2 = GetItemRecord(nRow2);
+    return CompareRecords(order, CompareRecord(nRow1), CompareRecord(nRow2), nRow1, nRow2);
+}
+
+int CExtShellListCtrl::CompareRecords(const CExtListCtrlDataSortOrder& order, const CExtShellItemData* p1,
+                                      const CExtShellItemData* p2, int nRow1, int nRow2)
+{
     if (p1 == nullptr)
         return p2 != nullptr ? 1 : 0;
     if (p2 == nullptr)
@@ -228,10 +234,12 @@ int CExtShellListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int 
         }
         default:
         {
-            const CString s1 = GetItemText(nRow1, entry.nColumn);
-            const CString s2 = GetItemText(nRow2, entry.nColumn);
-            nResult = _mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(s1)),
-                              reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(s2)));
+            const char* psz1 = nullptr;
+            const char* psz2 = nullptr;
+            const CString s1 = CompareText(nRow1, entry.nColumn, psz1);
+            const CString s2 = CompareText(nRow2, entry.nColumn, psz2);
+            nResult =
+                _mbscmp(reinterpret_cast<const unsigned char*>(psz1), reinterpret_cast<const unsigned char*>(psz2));
             break;
         }
         }
@@ -239,4 +247,173 @@ int CExtShellListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int 
             return entry.bAscending ? nResult : -nResult;
     }
     return 0;
+}
+
+const CExtShellItemData* CExtShellListCtrl::CompareRecord(int nRow) const
+{
+    if (m_bSortSnapshot)
+        return (nRow >= 0 && static_cast<size_t>(nRow) < m_arrSortRecords.size())
+                   ? m_arrSortRecords[static_cast<size_t>(nRow)]
+                   : nullptr;
+    return GetItemRecord(nRow);
+}
+
+CString CExtShellListCtrl::CompareText(int nRow, int nColumn, const char*& pszText)
+{
+    if (m_bSortSnapshot && nRow >= 0)
+    {
+        const auto it = m_mapSortTexts.find(nColumn);
+        if (it != m_mapSortTexts.end() && static_cast<size_t>(nRow) < it->second.size())
+        {
+            pszText = it->second[static_cast<size_t>(nRow)];
+            return CString();
+        }
+    }
+    CString strText = GetItemText(nRow, nColumn);
+    pszText = strText;
+    return strText;
+}
+
+namespace {
+
+struct ColumnSortContext
+{
+    CExtShellListCtrl* pList;
+    const CExtListCtrlDataSortOrder* pOrder;
+    const std::unordered_set<const CExtShellItemData*>* pRecords;
+};
+
+// Only record keys are compared: the item data are compared as records
+// (item data that are not the list's records count as none).
+int CALLBACK ColumnSortRecordsCallback(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
+{
+    const auto* pContext = reinterpret_cast<const ColumnSortContext*>(lParamSort);
+    const auto* p1 = reinterpret_cast<const CExtShellItemData*>(lParam1);
+    const auto* p2 = reinterpret_cast<const CExtShellItemData*>(lParam2);
+    if (p1 == p2)
+        return 0;
+    if (p1 != nullptr && pContext->pRecords->count(p1) == 0)
+        p1 = nullptr;
+    if (p2 != nullptr && pContext->pRecords->count(p2) == 0)
+        p2 = nullptr;
+    return pContext->pList->CompareRecords(*pContext->pOrder, p1, p2, -1, -1);
+}
+
+// The item data are the rows' records, each marked with its row before the
+// sort.
+int CALLBACK ColumnSortCallback(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
+{
+    const auto* pContext = reinterpret_cast<const ColumnSortContext*>(lParamSort);
+    return pContext->pList->CompareItems(*pContext->pOrder,
+                                         reinterpret_cast<const CExtShellListItemData*>(lParam1)->m_nSortRow,
+                                         reinterpret_cast<const CExtShellListItemData*>(lParam2)->m_nSortRow);
+}
+
+} // namespace
+
+bool CExtShellListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, int nHi)
+{
+    if (m_hWnd == nullptr || m_bSortSnapshot)
+        return CExtListCtrl::SortItems(order, nLo, nHi);
+    const int nCount = GetItemCount();
+    if (nHi == -1)
+        nHi = nCount - 1;
+    // The platform sorts all rows by their records: every row needs one of
+    // its own (its item data names the row while the rows move).
+    bool bWhole = nCount > 1 && nLo == 0 && nHi == nCount - 1 && !order.IsEmpty() && IsSortOrderValid(order);
+    // Orders of sizes, dates and attributes only compare what the records
+    // hold: the platform sorts the item data.
+    bool bRecordsOnly = bWhole;
+    for (const auto& entry : order.m_arrItems)
+    {
+        const int nId = (entry.nColumn >= 0 && static_cast<size_t>(entry.nColumn) < m_arrColumnIds.size())
+                            ? m_arrColumnIds[static_cast<size_t>(entry.nColumn)]
+                            : __COLUMN_NAME;
+        if (nId != __COLUMN_SIZE && nId != __COLUMN_MODIFIED && nId != __COLUMN_CREATED && nId != __COLUMN_ACCESSED &&
+            nId != __COLUMN_ATTRIBUTES)
+            bRecordsOnly = false;
+    }
+    if (bRecordsOnly)
+    {
+        const ColumnSortContext context = {this, &order, &m_setRecords};
+        return ::SendMessageA(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&context),
+                              reinterpret_cast<LPARAM>(&ColumnSortRecordsCallback)) != 0;
+    }
+    m_arrSortRecords.assign(static_cast<size_t>(std::max(0, nCount)), nullptr);
+    LVITEMA lvi = {};
+    lvi.mask = LVIF_PARAM;
+    for (int i = 0; i < nCount; ++i)
+    {
+        lvi.iItem = i;
+        lvi.lParam = 0;
+        ::SendMessageA(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lvi));
+        auto* pData = reinterpret_cast<CExtShellItemData*>(lvi.lParam);
+        if (pData == nullptr || m_setRecords.count(pData) == 0)
+        {
+            pData = nullptr;
+            bWhole = false;
+        }
+        else if (bWhole)
+        {
+            // A record shown by two rows cannot name its row.
+            auto* pListData = static_cast<CExtShellListItemData*>(pData);
+            if (pListData->m_nSortRow >= 0 && pListData->m_nSortRow < i &&
+                m_arrSortRecords[static_cast<size_t>(pListData->m_nSortRow)] == pData)
+                bWhole = false;
+            pListData->m_nSortRow = i;
+        }
+        m_arrSortRecords[static_cast<size_t>(i)] = pData;
+    }
+    m_mapSortTexts.clear();
+    m_arrSortTextBlocks.clear();
+    if (bWhole)
+    {
+        // The cells of the text columns, read once.
+        for (const auto& entry : order.m_arrItems)
+        {
+            const int nColumn = static_cast<int>(entry.nColumn);
+            const int nId = (nColumn >= 0 && static_cast<size_t>(nColumn) < m_arrColumnIds.size())
+                                ? m_arrColumnIds[static_cast<size_t>(nColumn)]
+                                : __COLUMN_NAME;
+            if (m_mapSortTexts.count(nColumn) != 0)
+                continue;
+            if (nId == __COLUMN_SIZE || nId == __COLUMN_MODIFIED || nId == __COLUMN_CREATED ||
+                nId == __COLUMN_ACCESSED || nId == __COLUMN_ATTRIBUTES)
+                continue;
+            m_arrSortTextBlocks.emplace_back();
+            std::vector<CString>& texts = m_arrSortTextBlocks.back();
+            texts.reserve(static_cast<size_t>(nCount));
+            for (int i = 0; i < nCount; ++i)
+                texts.push_back(GetItemText(i, nColumn));
+            std::vector<const char*>& pointers = m_mapSortTexts[nColumn];
+            for (const CString& str : texts)
+                pointers.push_back(str);
+        }
+    }
+    m_bSortSnapshot = true;
+    bool bResult = false;
+    try
+    {
+        if (bWhole)
+        {
+            const ColumnSortContext context = {this, &order, &m_setRecords};
+            bResult = ::SendMessageA(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&context),
+                                     reinterpret_cast<LPARAM>(&ColumnSortCallback)) != 0;
+        }
+        else
+            bResult = CExtListCtrl::SortItems(order, nLo, nHi == nCount - 1 ? -1 : nHi);
+    }
+    catch (...)
+    {
+        m_bSortSnapshot = false;
+        m_arrSortRecords.clear();
+        m_mapSortTexts.clear();
+        m_arrSortTextBlocks.clear();
+        throw;
+    }
+    m_bSortSnapshot = false;
+    m_arrSortRecords.clear();
+    m_mapSortTexts.clear();
+    m_arrSortTextBlocks.clear();
+    return bResult;
 }

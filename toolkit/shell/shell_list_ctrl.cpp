@@ -75,7 +75,8 @@ bool ListSpecialFolder(HWND hWnd, int nFolder, CExtPIDL& pidl)
 // ---- the row record ------------------------------------------------------------------------------
 
 CExtShellListItemData::CExtShellListItemData()
-    : m_bFileFound(false), m_nFileSize(0), m_ftLastWrite(), m_ftCreation(), m_ftLastAccess(), m_dwFileAttributes(0)
+    : m_bFileFound(false), m_nFileSize(0), m_ftLastWrite(), m_ftCreation(), m_ftLastAccess(), m_dwFileAttributes(0),
+      m_nSortRow(-1)
 {}
 
 void CExtShellListItemData::SetFileData(const CFileFind* pFinder)

@@ -46,6 +46,8 @@ public:
     FILETIME m_ftCreation;
     FILETIME m_ftLastAccess;
     DWORD m_dwFileAttributes;
+    // The row of the record while the list sorts.
+    int m_nSortRow;
 };
 
 class CExtShellListCtrl : public CExtListCtrl, public CExtShellLock, public CExtSWDC
@@ -165,6 +167,14 @@ public:
     virtual bool ExecuteItem(int nRow, UINT nTrigger);
 
     int CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1, int nRow2) override;
+    // The comparison of two records (null: a row without one); the rows
+    // give the text columns' cells.
+    int CompareRecords(const CExtListCtrlDataSortOrder& order, const CExtShellItemData* p1, const CExtShellItemData* p2,
+                       int nRow1, int nRow2);
+    // All rows, each with a record of its own: the platform's sort over the
+    // records and the text cells read once (a row moves with its item data).
+    // Other ranges: the base's sort, comparing with the records read once.
+    bool SortItems(const CExtListCtrlDataSortOrder& order, int nLo = 0, int nHi = -1) override;
 
     // ---- rows and navigation ---------------------------------------------------
 
@@ -236,7 +246,19 @@ protected:
     int LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative);
     void ForgetRowLookUp() { m_bRowLookUpValid = false; }
 
+    // The record of a row for a comparison: from the sort's snapshot while
+    // a sort compares, else from the row.
+    const CExtShellItemData* CompareRecord(int nRow) const;
+    // A cell's text for a comparison (the sort's cache while it runs).
+    CString CompareText(int nRow, int nColumn, const char*& pszText);
+
     std::unordered_set<const CExtShellItemData*> m_setRecords;
+    // While SortItems compares: the record and the text-column cells of
+    // each row as it was before the sort.
+    std::vector<const CExtShellItemData*> m_arrSortRecords;
+    std::unordered_map<int, std::vector<const char*>> m_mapSortTexts;
+    std::vector<std::vector<CString>> m_arrSortTextBlocks;
+    bool m_bSortSnapshot = false;
     // Relative-id bytes to row, built at the start of a look-up fill.
     std::unordered_map<std::string, int> m_mapRowLookUp;
     bool m_bRowLookUpValid;
