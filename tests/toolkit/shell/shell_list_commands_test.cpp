@@ -326,6 +326,103 @@ TEST_F(ShellListCommands, TheContextMenuAsksTheShellWithTheFlagsOfWhatWasClicked
     }
 }
 
+TEST_F(ShellListCommands, AnEmptyShellMenuShowsOnlyWithCtrlAndTheKeyboardMenuOpensAtTheFocusedRow)
+{
+    test_support::TempTree tree("listmenu2");
+    for (const char* pszName : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_TRUE(tree.AddFile(pszName));
+    test_support::FakeContextMenu menu;
+    test_support::FakeShellFolder fake;
+    fake.m_pMenu = &menu;
+    Make();
+    SortBy(0, true);
+    ASSERT_TRUE(FillPath(tree.Root()));
+    IShellFolder* pReal = m_pList->m_pCurrentFolder;
+    m_pList->m_pCurrentFolder = &fake;
+    Focus();
+    const auto menuWindow = [] {
+        const HWND hWnd = ::FindWindowA("#32768", nullptr);
+        return hWnd != nullptr && ::IsWindowVisible(hWnd) ? hWnd : nullptr;
+    };
+
+    // The shell adds nothing: no menu without Ctrl.
+    menu.m_nItems = 0;
+    test_support::MouseMoveTo(RowCenterOnScreen(RowOf("b.txt")));
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+    Settle(150);
+    EXPECT_EQ(1u, menu.m_arrQueryFlags.size());
+    EXPECT_EQ(nullptr, menuWindow());
+
+    // With Ctrl: the grayed "---" item alone.
+    std::vector<UINT> ids;
+    UINT nState = 0;
+    {
+        test_support::StepScript script;
+        script.Add([&] {
+            test_support::KeyEvent(VK_CONTROL, false);
+            test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+        });
+        script.AddUntil([&] { return menuWindow() != nullptr; });
+        script.Add([&] {
+            const HMENU hMenu = reinterpret_cast<HMENU>(::SendMessageA(menuWindow(), MN_GETHMENU, 0, 0));
+            for (int i = 0; hMenu != nullptr && i < ::GetMenuItemCount(hMenu); ++i)
+                ids.push_back(::GetMenuItemID(hMenu, i));
+            nState = hMenu != nullptr ? ::GetMenuState(hMenu, 32777, MF_BYCOMMAND) : 0;
+            test_support::KeyEvent(VK_CONTROL, true);
+            KeyPress(VK_ESCAPE);
+        });
+        script.Run([] { KeyPress(VK_ESCAPE); });
+    }
+    EXPECT_EQ(std::vector<UINT>{32777u}, ids);
+    EXPECT_NE(0u, nState & MF_GRAYED);
+
+    // From the keyboard: at the focused row.
+    menu.m_nItems = 2;
+    m_pList->SetFocusedItem(RowOf("c.txt"), true, true);
+    RECT rcRow = {};
+    m_pList->GetItemRect(RowOf("c.txt"), &rcRow, LVIR_LABEL);
+    POINT ptExpected = {rcRow.left, rcRow.bottom};
+    ::ClientToScreen(m_pList->m_hWnd, &ptExpected);
+    RECT rcMenu = {};
+    {
+        test_support::StepScript script;
+        script.Add([&] { KeyPress(VK_F10, {VK_SHIFT}); });
+        script.AddUntil([&] { return menuWindow() != nullptr; });
+        script.Add([&] {
+            ::GetWindowRect(menuWindow(), &rcMenu);
+            KeyPress(VK_ESCAPE);
+        });
+        script.Run([] { KeyPress(VK_ESCAPE); });
+    }
+    m_pList->m_pCurrentFolder = pReal;
+    EXPECT_EQ(ptExpected.x, rcMenu.left);
+    EXPECT_EQ(ptExpected.y, rcMenu.top);
+}
+
+TEST_F(ShellListCommands, DelayedFocusKeepsOneMessageAndShowsTheLastFolder)
+{
+    test_support::TempTree tree("listdelay");
+    ASSERT_TRUE(tree.AddFolder("one"));
+    ASSERT_TRUE(tree.AddFolder("two"));
+    Make();
+    CExtPIDL pidlOne(tree.Path("one").c_str(), m_pList->m_hWnd);
+    CExtPIDL pidlTwo(tree.Path("two").c_str(), m_pList->m_hWnd);
+    m_pList->DelayFocusPIDL(pidlOne);
+    m_pList->DelayFocusPIDL(pidlTwo);
+    m_pList->DelayFocusPIDL(pidlTwo);
+    MSG msg;
+    int nQueued = 0;
+    while (::PeekMessageA(&msg, m_pList->m_hWnd, CExtShellBase::g_nMsgDelayFocusPIDL,
+                          CExtShellBase::g_nMsgDelayFocusPIDL, PM_REMOVE))
+        ++nQueued;
+    EXPECT_EQ(1, nQueued);
+    ::PostMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgDelayFocusPIDL, 0, 0);
+    Settle();
+    EXPECT_TRUE(pidlTwo.IsEqual(m_pList->GetCurrentFolder()));
+}
+
 TEST_F(ShellListCommands, TheBarsScrollByRowsInTheReportViewAndByColumnsInTheListView)
 {
     test_support::TempTree tree("listscroll");
