@@ -864,6 +864,18 @@ LRESULT CExtNCSB<CExtShellListCtrl>::WindowProc(UINT message, WPARAM wParam, LPA
             RECT rcClient = {};
             ::GetClientRect(m_hWnd, &rcClient);
             int nExtent = bHorz ? rcClient.right : rcClient.bottom;
+            if (bHorz && (::GetWindowLong(m_hWnd, GWL_STYLE) & LVS_TYPEMASK) == LVS_LIST)
+            {
+                // Columns: as many as the client area shows whole.
+                RECT rcItem = {};
+                rcItem.left = LVIR_BOUNDS;
+                const int nTop = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETTOPINDEX, 0, 0));
+                const int nWidth = ::SendMessageA(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(std::max(0, nTop)),
+                                                  reinterpret_cast<LPARAM>(&rcItem)) != 0
+                                       ? static_cast<int>(rcItem.right - rcItem.left)
+                                       : 0;
+                nExtent = nWidth > 0 ? nExtent / nWidth : 1;
+            }
             if (!bHorz && (::GetWindowLong(m_hWnd, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT)
             {
                 // The rows under the header, in whole rows.

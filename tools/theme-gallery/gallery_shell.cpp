@@ -141,6 +141,8 @@ bool DrawShellPage(const std::string& strPath)
     if (bOk)
     {
         location.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        // Hidden folders of the desktop stay out of the picture.
+        location.m_nComboOptions &= static_cast<BYTE>(~CExtShellComboBox::__OPT_INCLUDE_HIDDEN);
         location.SetLocation(pidlFolder);
     }
     if (bOk)

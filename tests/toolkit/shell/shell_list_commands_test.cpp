@@ -473,6 +473,14 @@ TEST_F(ShellListCommands, TheBarsScrollByRowsInTheReportViewAndByColumnsInTheLis
     EXPECT_EQ(3 * nPerColumn, top());
     ::SendMessageA(hWnd, WM_HSCROLL, SB_LINEUP, 0);
     EXPECT_EQ(2 * nPerColumn, top());
+    // A page: the columns the client area shows whole.
+    RECT rcClient = {};
+    m_pList->GetClientRect(&rcClient);
+    const int nColumnsPerPage = std::max<int>(1, rcClient.right / (rcItem.right - rcItem.left));
+    ::SendMessageA(hWnd, WM_HSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ((2 + nColumnsPerPage) * nPerColumn, top());
+    ::SendMessageA(hWnd, WM_HSCROLL, SB_PAGEUP, 0);
+    EXPECT_EQ(2 * nPerColumn, top());
 }
 
 } // namespace
