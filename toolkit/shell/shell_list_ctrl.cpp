@@ -121,7 +121,10 @@ CExtShellListCtrl::~CExtShellListCtrl()
 
 CString CExtShellListCtrl::GetPath() const
 {
-    return m_pidlCurrent.GetPath();
+    m_csWatchPath.Lock();
+    const CString strPath(m_strWatchPath.GetString());
+    m_csWatchPath.Unlock();
+    return strPath;
 }
 
 void CExtShellListCtrl::PreSubclassWindow()
@@ -413,7 +416,14 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     if (!bFilled || !IsPIDLAccessible(m_pidlCurrent))
         return false;
     if ((m_nOptions & __OPT_WATCH) != 0 && CanWatchFolder())
+    {
+        WatchStop();
+        const CString strPath = m_pidlCurrent.GetPath();
+        m_csWatchPath.Lock();
+        m_strWatchPath = strPath.GetString();
+        m_csWatchPath.Unlock();
         WatchStart(true, false);
+    }
     if (const HWND hWndParent = ::GetParent(m_hWnd))
         ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
     return true;

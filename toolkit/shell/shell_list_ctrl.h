@@ -120,6 +120,8 @@ public:
     ~CExtShellListCtrl() override;
 
     HWND GetOwnerHwnd() const override { return m_hWnd; }
+    // The path of the folder being watched (the current folder's when the
+    // watch started): a watch worker asks from its own thread.
     CString GetPath() const override;
     HWND GetNotifyWindow() const override { return m_hWnd; }
 
@@ -264,6 +266,9 @@ protected:
     bool m_bRowLookUpValid;
     // The fill of a failed enumeration's previous folder is running.
     bool m_bFallingBack;
+    // The watched path, read by the watch worker under the lock.
+    mutable CCriticalSection m_csWatchPath;
+    CString m_strWatchPath;
 };
 
 // The shell list with themed scroll bars: thumb, line and page scrolling of
