@@ -103,7 +103,8 @@ void CExtShellListItemData::SetFileData(const CFileFind* pFinder)
 CExtShellListCtrl::CExtShellListCtrl()
     : m_nState(__STATE_SHOW_DATE | __STATE_SHOW_TIME), m_nHourMode(0), m_nDateParts(0x5F), m_listMasks(10),
       m_pCurrentFolder(nullptr), m_nOptions(0xBC), m_dwAllowedAttributes(0x50000000), m_dwRequiredAttributes(0),
-      m_dwExcludedAttributes(0), m_nRootFilter(0x01), m_bRowLookUpValid(false), m_bFallingBack(false)
+      m_dwExcludedAttributes(0), m_nRootFilter(0x01), m_bRowLookUpValid(false), m_bMarkSeen(false),
+      m_bFallingBack(false)
 {
     for (int nId = __COLUMN_NAME; nId >= __COLUMN_ATTRIBUTES; --nId)
         m_arrColumnIds.push_back(nId);
@@ -370,7 +371,13 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     if (bFull)
         DeleteAllItems();
     else
-        RemoveVanishedItems();
+    {
+        // The enumeration is the one pass over the folder: the rows whose
+        // items it does not give again vanished and go after it, without
+        // parsing every row's path first.
+        m_setSeen.clear();
+        m_bMarkSeen = true;
+    }
     m_bRowLookUpValid = false;
 
     int nRow = 0;
@@ -400,6 +407,13 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
             nRow = GetItemCount();
         pFolder->AddRef();
         FillFromEnumerator(pEnum2, pFolder, pFolder, nRow, bSpecialRoot, !bFull, dwSecond == SHCONTF_NONFOLDERS, false);
+    }
+    if (!bFull)
+    {
+        m_bMarkSeen = false;
+        if (bFilled)
+            RemoveUnseenRows();
+        m_setSeen.clear();
     }
     m_mapRowLookUp.clear();
     m_bRowLookUpValid = false;
@@ -474,6 +488,8 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
             nFound = LookUpRowByRelativeId(pidlItem);
             if (nFound < 0)
                 nFound = FindItemByPIDL(pidlItem, true, -1);
+            if (nFound >= 0 && m_bMarkSeen)
+                m_setSeen.insert(GetItemRecord(nFound));
         }
         CExtPIDL pidlAbsolute(m_pidlCurrent.GetPtr(), pidlItem);
         const DWORD dwAttributes = pidlAbsolute.GetAttributesOf(kListRowAttributes);
@@ -551,6 +567,8 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
             nResult = nFound;
         if (nResult >= 0 && pData != nullptr)
         {
+            if (m_bMarkSeen)
+                m_setSeen.insert(pData);
             ApplyItemAttributes(nResult, dwAttributes);
             CString strPath = pData->m_pidl.GetPath();
             CFileFind finder;
@@ -693,6 +711,17 @@ void CExtShellListCtrl::RemoveVanishedItems()
             continue;
         const CString strPath = pData->m_pidl.GetPath();
         if (!PathParsesAsShellItem(strPath, m_hWnd))
+            DeleteItem(i);
+    }
+    m_bRowLookUpValid = false;
+}
+
+void CExtShellListCtrl::RemoveUnseenRows()
+{
+    for (int i = GetItemCount() - 1; i >= 0; --i)
+    {
+        const CExtShellItemData* pData = GetItemRecord(i);
+        if (pData != nullptr && pData->m_dwEntryKind == __ENTRY_ITEM && m_setSeen.count(pData) == 0)
             DeleteItem(i);
     }
     m_bRowLookUpValid = false;

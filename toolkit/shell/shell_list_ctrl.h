@@ -140,8 +140,9 @@ public:
     // Lists the first sub-folder's parent of the folder interface (the
     // desktop for the relative ids folders give).
     virtual bool FillFromFolderInterface(IShellFolder* pFolder);
-    // Full: empties and refills; update: keeps the rows, drops vanished
-    // ones, changes the others in place and appends new ones. A failed
+    // Full: empties and refills; update: keeps the rows, changes those the
+    // enumeration gives again in place, appends new ones and drops the
+    // others (vanished). A failed
     // enumeration goes back once to the folder shown before; when that
     // fails too the list ends empty with no folder. False when re-entered,
     // on failure, or when the folder's path does not parse.
@@ -246,6 +247,8 @@ protected:
     // The row of the item whose last id has exactly these bytes, from the
     // look-up table of the update fill; -1 when not there.
     int LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative);
+    // Deletes the ordinary rows the update fill's enumeration did not give.
+    void RemoveUnseenRows();
     void ForgetRowLookUp() { m_bRowLookUpValid = false; }
 
     // The record of a row for a comparison: from the sort's snapshot while
@@ -264,6 +267,10 @@ protected:
     // Relative-id bytes to row, built at the start of a look-up fill.
     std::unordered_map<std::string, int> m_mapRowLookUp;
     bool m_bRowLookUpValid;
+    // While an update fill enumerates: the records of the rows its items
+    // gave again (the others vanished).
+    std::unordered_set<const CExtShellItemData*> m_setSeen;
+    bool m_bMarkSeen;
     // The fill of a failed enumeration's previous folder is running.
     bool m_bFallingBack;
     // The watched path, read by the watch worker under the lock.
