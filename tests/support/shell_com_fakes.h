@@ -37,6 +37,7 @@ public:
     std::vector<UINT> m_arrInvokedOffsets;
     std::vector<DWORD> m_arrInvokeSizes;
     std::vector<UINT> m_arrHelpKinds;
+    std::vector<UINT> m_arrQueryFlags;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
@@ -53,8 +54,9 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return ULONG(++m_nRefs); }
     STDMETHODIMP_(ULONG) Release() override { return ULONG(--m_nRefs); }
 
-    STDMETHODIMP QueryContextMenu(HMENU hMenu, UINT indexMenu, UINT idCmdFirst, UINT, UINT) override
+    STDMETHODIMP QueryContextMenu(HMENU hMenu, UINT indexMenu, UINT idCmdFirst, UINT, UINT uFlags) override
     {
+        m_arrQueryFlags.push_back(uFlags);
         if (m_bFailQuery)
             return E_FAIL;
         for (UINT i = 0; i < m_nItems; ++i)

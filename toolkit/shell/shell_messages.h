@@ -17,3 +17,12 @@ constexpr char kShellBaseDelayFocusPIDL[] = "CExtShellBase::g_nMsgDelayFocusPIDL
 // be executed (LPARAM: ShellItemExecuteData*).
 constexpr char kShellBaseShellItemExecute[] = "CExtShellBase::g_nMsgShellItemExecute";
 } // namespace ext_msg_name
+
+namespace ext_msg_name {
+// Sent by the shell list to its parent after it filled an accessible folder
+// (WPARAM: the list's CWnd*).
+constexpr char kShellListLocationChanged[] = "CExtShellListCtrl::g_nMsgShellLocationChanged";
+// Sent by the location combo box to its parent when its location changed
+// (WPARAM: the combo's CWnd*).
+constexpr char kShellComboLocationChanged[] = "CExtShellComboBox::g_nMsgShellLocationChanged";
+} // namespace ext_msg_name

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     nProblems += theme_gallery::WriteListPages(strFolder);
+    nProblems += theme_gallery::WriteShellPages(strFolder);
     nProblems += theme_gallery::WriteColourPages(strFolder);
     nProblems += theme_gallery::WriteImageEditPages(strFolder);
     nProblems += theme_gallery::WriteCustomizeFormPages(strFolder);

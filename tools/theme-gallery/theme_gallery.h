@@ -340,6 +340,10 @@ int WritePopupControlPages(const std::string& strFolder);
 // The page of the header, list view and check list box (gallery_lists.cpp),
 // made of real windows; the number of pages that could not be written.
 int WriteListPages(const std::string& strFolder);
+// The page of the shell list and the location and file-type boxes
+// (gallery_shell.cpp), made of real windows; the number of pages that could
+// not be written.
+int WriteShellPages(const std::string& strFolder);
 // The page of the colour control's sixteen modes (gallery_colour.cpp), made
 // of real windows; the number of pages that could not be written.
 int WriteColourPages(const std::string& strFolder);

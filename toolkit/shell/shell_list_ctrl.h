@@ -1,0 +1,296 @@
+// CExtShellListCtrl: the contents of one shell folder as the rows of the
+// toolkit's list view. It binds to a folder by its item-id list, enumerates
+// it through the shell's folder interfaces, filters the items by their
+// attributes and by file masks, fills up to seven columns (name, size,
+// type, three dates, attributes), sorts folders before files, can show a
+// ".." row for the parent folder and a "\" row for the desktop, refills
+// itself when the folder changes on disk and tells its parent each time it
+// shows a new folder. Its commands (keys, mouse, context menu, renaming,
+// deleting, opening) live in shell_list_commands.cpp, its columns and
+// sorting in shell_list_columns.cpp.
+//
+// CExtNCSB<CExtShellListCtrl> (below) turns scrolling of its themed bars
+// into list-view scrolling.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/controls/lists/list_ctrl.h"
+#include "toolkit/frame/ncsb.h"
+#include "toolkit/shell/shell_base.h"
+#include "toolkit/shell/shell_context_menu.h"
+#include "toolkit/shell/shell_item_data.h"
+#include "toolkit/shell/shell_watch.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CFileFind;
+
+// The record of one row: the shell record plus what the file system told
+// about the row's path at the last fill (the sort keys of the size, date and
+// attribute columns, so that sorting never asks the file system again).
+class CExtShellListItemData : public CExtShellItemData
+{
+public:
+    CExtShellListItemData();
+    // Takes the finder's current file, or forgets the file when null.
+    void SetFileData(const CFileFind* pFinder);
+
+    // The file was found at the last fill.
+    bool m_bFileFound;
+    ULONGLONG m_nFileSize;
+    FILETIME m_ftLastWrite;
+    FILETIME m_ftCreation;
+    FILETIME m_ftLastAccess;
+    DWORD m_dwFileAttributes;
+    // The row of the record while the list sorts.
+    int m_nSortRow;
+};
+
+class CExtShellListCtrl : public CExtListCtrl, public CExtShellLock, public CExtSWDC
+{
+    DECLARE_DYNCREATE(CExtShellListCtrl)
+public:
+    // The row kinds of CExtShellItemData::m_dwEntryKind.
+    enum : DWORD
+    {
+        __ENTRY_ITEM = 0,
+        __ENTRY_DESKTOP = 1,
+        __ENTRY_PARENT = 2,
+    };
+    // Bits of m_nState.
+    enum : BYTE
+    {
+        __STATE_FILLING = 0x01,
+        __STATE_MENU_TRACKING = 0x02,
+        __STATE_SHOW_DATE = 0x04,
+        __STATE_SHOW_TIME = 0x08,
+    };
+    // Bits of m_nOptions.
+    enum : BYTE
+    {
+        __OPT_PARENT_ENTRY = 0x01,
+        __OPT_DESKTOP_ENTRY = 0x02,
+        __OPT_FOLDERS_FIRST = 0x04,
+        __OPT_SHOW_FILES = 0x08,
+        __OPT_WATCH = 0x10,
+        __OPT_SHOW_EXTENSIONS = 0x20,
+        __OPT_OPEN_FILES = 0x40,
+        __OPT_CONTEXT_MENU = 0x80,
+    };
+    // Bits of m_nDateParts.
+    enum : BYTE
+    {
+        __DATE_YEAR = 0x01,
+        __DATE_MONTH = 0x02,
+        __DATE_DAY = 0x04,
+        __DATE_HOURS = 0x08,
+        __DATE_MINUTES = 0x10,
+        __DATE_SECONDS = 0x20,
+        __DATE_DESIGNATOR = 0x40,
+    };
+    // The column ids of m_arrColumnIds.
+    enum : int
+    {
+        __COLUMN_NAME = -1,
+        __COLUMN_SIZE = -2,
+        __COLUMN_TYPE = -3,
+        __COLUMN_MODIFIED = -4,
+        __COLUMN_CREATED = -5,
+        __COLUMN_ACCESSED = -6,
+        __COLUMN_ATTRIBUTES = -7,
+    };
+    // The command range of the context menu and its rename command.
+    enum : UINT
+    {
+        __CMD_FIRST = 10000,
+        __CMD_LAST = 20000,
+        __CMD_RENAME = 10018,
+        __CMD_EMPTY_MENU = 32777,
+    };
+
+    // Sent to the parent after every successful fill of an accessible
+    // folder (WPARAM: the list's CWnd*, LPARAM 0).
+    static const UINT g_nMsgShellLocationChanged;
+
+    CExtShellListCtrl();
+    ~CExtShellListCtrl() override;
+
+    HWND GetOwnerHwnd() const override { return m_hWnd; }
+    // The path of the folder being watched (the current folder's when the
+    // watch started): a watch worker asks from its own thread.
+    CString GetPath() const override;
+    HWND GetNotifyWindow() const override { return m_hWnd; }
+
+    // ---- operations (commands: shell_list_commands.cpp) ---------------------
+
+    virtual void DeleteSelectedItems();
+    virtual void RemoveProtectedItems(std::vector<int>& rows);
+    virtual bool PrepareContextMenuForItems(const std::vector<int>& rows, CExtSCM& scm);
+    virtual bool PrepareContextMenuForItem(int nRow, CExtSCM& scm);
+    virtual bool IsProtectedItem(int nRow);
+    virtual bool HasProtectedItems(const std::vector<int>& rows);
+    virtual int CountProtectedItems(const std::vector<int>& rows);
+
+    // ---- filling (this file's source) --------------------------------------
+
+    // Lists the first sub-folder's parent of the folder interface (the
+    // desktop for the relative ids folders give).
+    virtual bool FillFromFolderInterface(IShellFolder* pFolder);
+    // Full: empties and refills; update: keeps the rows, changes those the
+    // enumeration gives again in place, appends new ones and drops the
+    // others (vanished). A failed
+    // enumeration goes back once to the folder shown before; when that
+    // fails too the list ends empty with no folder. False when re-entered,
+    // on failure, or when the folder's path does not parse.
+    virtual bool FillFromPIDL(LPCITEMIDLIST pidl, bool bFull = true, CExtShellItemData* pFolderItem = nullptr);
+
+    // ---- columns (shell_list_columns.cpp) ------------------------------------
+
+    virtual CString GetColumnCaption(int nColumnId);
+    virtual void InsertColumns();
+    virtual void UpdateItemColumns(int nRow, CExtShellItemData* pData, LPCTSTR lpszPath, CFileFind* pFinder);
+    virtual void SetColumnText(int nRow, int nColumn, CExtShellItemData* pData, LPCTSTR lpszPath, CFileFind* pFinder);
+    virtual CString FormatDateTimeText(const COleDateTime& value, bool bShowDate, bool bShowTime, int nHourMode,
+                                       bool bYear, bool bMonth, bool bDay, bool bHours, bool bMinutes, bool bSeconds,
+                                       bool bDesignator);
+
+    virtual void RemoveVanishedItems();
+    virtual void GetMasks(CStringList& listMasks) const;
+    virtual void SetMasks(const CStringList& listMasks);
+    virtual bool PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IShellFolder* pFolder,
+                             LPCITEMIDLIST pidlRelative, CString& strText);
+    virtual bool FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFolderRef, IShellFolder* pFolder, int& nRow,
+                                    bool bSpecialRoot, bool bUpdate, bool bSkipFolders, bool bSkipNonFolders);
+    virtual void ApplyItemAttributes(int nRow, DWORD dwAttributes);
+    virtual bool CanWatchFolder();
+    virtual bool ExecuteItem(int nRow, UINT nTrigger);
+
+    int CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1, int nRow2) override;
+    // The comparison of two records (null: a row without one); the rows
+    // give the text columns' cells.
+    int CompareRecords(const CExtListCtrlDataSortOrder& order, const CExtShellItemData* p1, const CExtShellItemData* p2,
+                       int nRow1, int nRow2);
+    // All rows, each with a record of its own: the platform's sort over the
+    // records and the text cells read once (a row moves with its item data).
+    // Other ranges: the base's sort, comparing with the records read once.
+    bool SortItems(const CExtListCtrlDataSortOrder& order, int nLo = 0, int nHi = -1) override;
+
+    // ---- rows and navigation ---------------------------------------------------
+
+    // The first row after nAfter (all rows when negative) whose record's
+    // list equals the given one (made absolute with the current folder when
+    // bRelative); -1 when none.
+    int FindItemByPIDL(LPCITEMIDLIST pidl, bool bRelative, int nAfter = -1);
+    bool FocusPIDL(LPCITEMIDLIST pidl);
+    void DelayFocusPIDL(LPCITEMIDLIST pidl);
+    bool RefreshCurrentFolder();
+    void OpenFolderItem(LPCITEMIDLIST pidl);
+    void SelectPreviousFolderItem();
+    void AddParentEntry(LPCITEMIDLIST pidl, bool bDesktopForm);
+    void AddRootEntry();
+    // Files match when one mask matches the name (both lower-cased, the
+    // wildcard rules of file masks); "*.*" matches every file.
+    bool MatchesMasks(LPCITEMIDLIST pidlAbsolute) const;
+    bool IsPIDLAccessible(LPCITEMIDLIST pidl) const;
+    LRESULT OnUpdateItemContent(WPARAM wParam, LPARAM lParam);
+    bool NotifyItemExecute(HWND hWnd, int nRow, UINT nTrigger, UINT nReserved = 0);
+
+    // The record of a row (null outside the rows or without one).
+    CExtShellItemData* GetItemRecord(int nRow) const;
+    // The records the list owns.
+    size_t GetRecordCount() const { return m_setRecords.size(); }
+    bool OwnsRecord(const CExtShellItemData* pData) const { return m_setRecords.count(pData) != 0; }
+    const CExtPIDL& GetCurrentFolder() const { return m_pidlCurrent; }
+    IShellFolder* GetCurrentFolderInterface() const { return m_pCurrentFolder; }
+
+    // ---- members, in the order and with the values of construction ------------
+
+    CExtPIDL m_pidlDelayedFocus;
+    BYTE m_nState;
+    int m_nHourMode;
+    BYTE m_nDateParts;
+    std::vector<int> m_arrColumnIds;
+    CStringList m_listMasks;
+    CExtPIDL m_pidlCurrent;
+    CExtPIDL m_pidlPrevious;
+    IShellFolder* m_pCurrentFolder;
+    CExtSCM m_scm;
+    BYTE m_nOptions;
+    DWORD m_dwAllowedAttributes;
+    DWORD m_dwRequiredAttributes;
+    DWORD m_dwExcludedAttributes;
+    BYTE m_nRootFilter;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void PreSubclassWindow() override;
+    void PostNcDestroy() override;
+
+    bool OnDeleteItem(NMLISTVIEW* pNMLV);
+    void OnDeleteAllItems();
+    LRESULT OnBeginLabelEdit(NMLVDISPINFOA* pInfo);
+    LRESULT OnEndLabelEdit(NMLVDISPINFOA* pInfo);
+    void OnContextMenu(HWND hWnd, POINT ptScreen);
+    void OnCommandRange(UINT nCmdId);
+    bool OnKeyBackspace(LRESULT& lResult, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The system image lists and the columns (once the list view exists).
+    void SetUpListView();
+    CExtShellListItemData* NewRecord();
+    void SetCurrentFolderInterface(IShellFolder* pFolder);
+    void DeleteAllRecords();
+    // The row of the item whose last id has exactly these bytes, from the
+    // look-up table of the update fill; -1 when not there.
+    int LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative);
+    // Deletes the ordinary rows the update fill's enumeration did not give.
+    void RemoveUnseenRows();
+    void ForgetRowLookUp() { m_bRowLookUpValid = false; }
+
+    // The record of a row for a comparison: from the sort's snapshot while
+    // a sort compares, else from the row.
+    const CExtShellItemData* CompareRecord(int nRow) const;
+    // A cell's text for a comparison (the sort's cache while it runs).
+    CString CompareText(int nRow, int nColumn, const char*& pszText);
+
+    std::unordered_set<const CExtShellItemData*> m_setRecords;
+    // While SortItems compares: the record and the text-column cells of
+    // each row as it was before the sort.
+    std::vector<const CExtShellItemData*> m_arrSortRecords;
+    std::unordered_map<int, std::vector<const char*>> m_mapSortTexts;
+    std::vector<std::vector<CString>> m_arrSortTextBlocks;
+    bool m_bSortSnapshot = false;
+    // Relative-id bytes to row, built at the start of a look-up fill.
+    std::unordered_map<std::string, int> m_mapRowLookUp;
+    bool m_bRowLookUpValid;
+    // While an update fill enumerates: the records of the rows its items
+    // gave again (the others vanished).
+    std::unordered_set<const CExtShellItemData*> m_setSeen;
+    bool m_bMarkSeen;
+    // The fill of a failed enumeration's previous folder is running.
+    bool m_bFallingBack;
+    // The watched path, read by the watch worker under the lock.
+    mutable CCriticalSection m_csWatchPath;
+    CString m_strWatchPath;
+};
+
+// The shell list with themed scroll bars: thumb, line and page scrolling of
+// the bars become LVM_SCROLL (item widths in the list view, line heights in
+// the report view).
+template <>
+class CExtNCSB<CExtShellListCtrl> : public CExtNCSB_Impl<CExtShellListCtrl>
+{
+public:
+    explicit CExtNCSB(bool bDelayedCreation = false, bool bOuterContainer = false)
+        : CExtNCSB_Impl<CExtShellListCtrl>(bDelayedCreation, bOuterContainer)
+    {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The scroll unit of a bar in pixels; the page is the client extent.
+    int GetScrollUnit(bool bHorz);
+};
