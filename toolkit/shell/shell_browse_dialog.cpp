@@ -2,6 +2,7 @@
 
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_path_utils.h"
+#include "toolkit/shell/shell_start_folder.h"
 
 namespace {
 
@@ -167,74 +168,13 @@ void CExtShellDialogBrowseFor::ApplyLayout()
 
 void CExtShellDialogBrowseFor::ChooseStartFolder(const CString& strInitialPath, CExtPIDL& pidlLocal)
 {
-    CString strSection, strKey, strProfile;
-    GetRegistryLocation(strSection, strKey, strProfile);
-    bool bLooking = true;
-    // a. The remembered folder.
-    if ((m_nOptions & __BFO_REMEMBER_FOLDER) != 0)
-    {
-        CExtPIDL pidlStored;
-        if (pidlStored.RegSerialize(strSection, strKey, strProfile, false, HKEY_CURRENT_USER) &&
-            pidlStored.GetPtr() != nullptr)
-        {
-            pidlLocal = pidlStored;
-            if (!PathParsesAsShellItem(pidlLocal.GetPath()))
-                pidlLocal.Empty();
-            else
-                bLooking = false;
-        }
-    }
-    // b. The current directory.
-    if (bLooking && (m_nOptions & __BFO_START_IN_CURRENT_DIR) != 0)
-    {
-        const CString strCurrent = BrowseCurrentDirectory();
-        if (!strCurrent.IsEmpty() && m_wndTree.FocusPath(strCurrent) != nullptr)
-        {
-            bLooking = false;
-            pidlLocal.Empty();
-        }
-    }
-    // c. The initial path.
-    if (bLooking && (pidlLocal.GetPtr() == nullptr || !pidlLocal.IsBrowsableFileFolder()) && !strInitialPath.IsEmpty())
-    {
-        CExtPIDL pidlPath;
-        if (pidlPath.SetFromPath(strInitialPath, m_hWnd) && pidlPath.IsBrowsableFileFolder())
-        {
-            pidlLocal = pidlPath;
-            if (!PathParsesAsShellItem(pidlLocal.GetPath()))
-                pidlLocal.Empty();
-            else
-                bLooking = false;
-        }
-    }
-    // d. My Computer.
-    if (bLooking && pidlLocal.GetPtr() == nullptr && pidlLocal.SetSpecialFolder(m_hWnd, CSIDL_DRIVES))
-        bLooking = false;
-    // e. Focus it.
-    HTREEITEM hItem = nullptr;
-    if (pidlLocal.GetPtr() != nullptr)
-    {
-        const HTREEITEM hTop = m_wndTree.GetRootItem();
-        if (hTop != nullptr && m_wndTree.GetChildItem(hTop) == nullptr)
-            m_wndTree.ExpandItemNotify(hTop, TVE_EXPAND);
-        for (HTREEITEM h = m_wndTree.GetChildItem(hTop); h != nullptr && hItem == nullptr;
-             h = m_wndTree.GetNextSiblingItem(h))
-            if (CExtShellItemData* pData = m_wndTree.GetItemData(h))
-                if (pData->m_pidl.IsEqual(pidlLocal))
-                    hItem = h;
-        if (hItem != nullptr)
-        {
-            m_wndTree.SetFocusedItem(hItem, true, true);
-            m_wndTree.SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(hItem));
-        }
-        else
-            hItem = m_wndTree.FocusPIDL(pidlLocal);
-        if (hItem != nullptr)
-            m_wndTree.ExpandItemNotify(hItem, TVE_EXPAND);
-    }
-    if (hItem == nullptr && bLooking)
-        if (HTREEITEM hTop = m_wndTree.GetRootItem())
-            m_wndTree.SetFocusedItem(hTop, true, true);
+    ShellStartFolderRequest request;
+    GetRegistryLocation(request.strSection, request.strKey, request.strProfile);
+    request.bRememberFolder = (m_nOptions & __BFO_REMEMBER_FOLDER) != 0;
+    request.bStartInCurrentDirectory = (m_nOptions & __BFO_START_IN_CURRENT_DIR) != 0;
+    request.strInitialPath = strInitialPath;
+    request.hWndOwner = m_hWnd;
+    ChooseShellStartFolder(m_wndTree, request, pidlLocal);
 }
 
 void CExtShellDialogBrowseFor::ApplyAutoComplete()
