@@ -32,6 +32,12 @@ HTREEITEM CommandsFindChild(CTreeCtrl& tree, HTREEITEM hItem, const char* pszTex
     return nullptr;
 }
 
+class CommandsProbeTree : public CExtShellTreeCtrl
+{
+public:
+    using CExtShellTreeCtrl::AttachItemData;
+};
+
 // The parent of the tree: it answers the item-execute notification and
 // counts what reached it.
 struct ExecuteParentState
@@ -78,7 +84,7 @@ protected:
                                          60, 440, 540, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, m_hWndParent);
         ::SetForegroundWindow(m_hWndParent);
-        m_pTree = std::make_unique<CExtShellTreeCtrl>();
+        m_pTree = std::make_unique<CommandsProbeTree>();
         ::GetCurrentDirectoryA(MAX_PATH, m_szDirectory);
     }
     void TearDown() override
@@ -116,7 +122,7 @@ protected:
     }
 
     HWND m_hWndParent = nullptr;
-    std::unique_ptr<CExtShellTreeCtrl> m_pTree;
+    std::unique_ptr<CommandsProbeTree> m_pTree;
     char m_szDirectory[MAX_PATH] = {};
 };
 
@@ -203,15 +209,95 @@ TEST_F(ShellTreeCommandsTest, CreateNewFolderMakesTheFolderAndFocusesItsItem)
     EXPECT_EQ(nullptr, m_pTree->CreateNewFolder("fresh"));
 }
 
-// Answers the shell's confirmation of a deletion, whatever its caption.
+// Closes any other dialog of the process that stays up for a second and a
+// half (a shell error or progress window a deletion may show), so that a
+// test fails instead of waiting for ever; keeps the titles.
+class StrayDialogCloser
+{
+public:
+    StrayDialogCloser()
+    {
+        ::InitializeCriticalSection(&m_cs);
+        m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_hThread = ::CreateThread(nullptr, 0, &StrayDialogCloser::ThreadProc, this, 0, nullptr);
+    }
+    ~StrayDialogCloser()
+    {
+        ::SetEvent(m_hStop);
+        ::WaitForSingleObject(m_hThread, INFINITE);
+        ::CloseHandle(m_hThread);
+        ::CloseHandle(m_hStop);
+        ::DeleteCriticalSection(&m_cs);
+    }
+    StrayDialogCloser(const StrayDialogCloser&) = delete;
+    StrayDialogCloser& operator=(const StrayDialogCloser&) = delete;
+    std::string Titles()
+    {
+        ::EnterCriticalSection(&m_cs);
+        const std::string str = m_strTitles;
+        ::LeaveCriticalSection(&m_cs);
+        return str;
+    }
+
+private:
+    static DWORD WINAPI ThreadProc(void* p)
+    {
+        auto* pThis = static_cast<StrayDialogCloser*>(p);
+        while (::WaitForSingleObject(pThis->m_hStop, 50) == WAIT_TIMEOUT)
+            ::EnumWindows(&StrayDialogCloser::EnumProc, reinterpret_cast<LPARAM>(pThis));
+        return 0;
+    }
+    static BOOL CALLBACK EnumProc(HWND hWnd, LPARAM lParam)
+    {
+        auto* pThis = reinterpret_cast<StrayDialogCloser*>(lParam);
+        DWORD dwProcess = 0;
+        ::GetWindowThreadProcessId(hWnd, &dwProcess);
+        char szClass[16] = {}, szTitle[256] = {};
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        if (dwProcess != ::GetCurrentProcessId() || lstrcmpA(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd))
+            return TRUE;
+        ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+        const std::string strTitle = szTitle;
+        if (strTitle == "Confirm file deletion" || strTitle == "Confirm folder deletion" ||
+            strTitle == "Confirm multiple file deletion")
+            return TRUE;
+        if (hWnd != pThis->m_hWndSeen)
+        {
+            pThis->m_hWndSeen = hWnd;
+            pThis->m_dwSeen = ::GetTickCount();
+            return TRUE;
+        }
+        if (::GetTickCount() - pThis->m_dwSeen < 1500)
+            return TRUE;
+        ::EnterCriticalSection(&pThis->m_cs);
+        pThis->m_strTitles += "[" + strTitle + "]";
+        ::LeaveCriticalSection(&pThis->m_cs);
+        ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        pThis->m_hWndSeen = nullptr;
+        return TRUE;
+    }
+
+    CRITICAL_SECTION m_cs;
+    HANDLE m_hStop = nullptr;
+    HANDLE m_hThread = nullptr;
+    HWND m_hWndSeen = nullptr;
+    DWORD m_dwSeen = 0;
+    std::string m_strTitles;
+};
+
+// Answers the shell's confirmation of a deletion, whatever its caption;
+// other dialogs are closed and their titles kept.
 struct DeletionAnswers
 {
     explicit DeletionAnswers(int nButton)
         : file("Confirm file deletion", nButton), folder("Confirm folder deletion", nButton),
           multiple("Confirm multiple file deletion", nButton)
     {}
+    ~DeletionAnswers() { EXPECT_EQ(std::string(), stray.Titles()) << "dialogs nobody expected"; }
     LONG Answered() const { return file.Answered() + folder.Answered() + multiple.Answered(); }
     test_support::DialogResponder file, folder, multiple;
+    StrayDialogCloser stray;
 };
 
 TEST_F(ShellTreeCommandsTest, TheDeleteKeyDeletesOnlyWhatTheShellDeleted)
@@ -280,28 +366,23 @@ TEST_F(ShellTreeCommandsTest, TheDeleteKeyDeletesOnlyWhatTheShellDeleted)
 
 TEST_F(ShellTreeCommandsTest, AVirtualItemIsLeftOutOfADeletion)
 {
+    // A virtual item beside a real folder (My Computer's list, which has no
+    // file-system path), so that the desktop's namespace is not walked.
     test_support::TempTree temp("scmd");
     ASSERT_TRUE(temp.AddFolder("real"));
     m_pTree->SetWatching(false);
     CreateTree();
-    m_pTree->RefreshRoot();
-    const HTREEITEM hReal = m_pTree->FocusPath(temp.Path("real").c_str());
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hReal = CommandsFindChild(*m_pTree, hRoot, "real");
     ASSERT_NE(nullptr, hReal);
-    // A virtual item that is not an ancestor of the real one (a selected
-    // item's descendants are not collected).
-    CExtPIDL pidlVirtual;
-    HTREEITEM hVirtual = nullptr;
-    for (int nFolder : {CSIDL_NETWORK, CSIDL_BITBUCKET, CSIDL_PRINTERS, CSIDL_CONTROLS})
-    {
-        if (!pidlVirtual.SetSpecialFolder(nullptr, nFolder))
-            continue;
-        hVirtual = m_pTree->FocusPIDL(pidlVirtual, false, false, false, false);
-        if (hVirtual != nullptr && !m_pTree->IsItemInBranch(hVirtual, hReal))
-            break;
-        hVirtual = nullptr;
-    }
-    if (hVirtual == nullptr)
-        GTEST_SKIP() << "no virtual item beside the temporary folder";
+    // My Computer's list on an item of this tree.
+    CExtPIDL pidlDrives;
+    ASSERT_TRUE(pidlDrives.SetSpecialFolder(nullptr, CSIDL_DRIVES));
+    const HTREEITEM hVirtual = m_pTree->InsertItem("virtual", hRoot);
+    ASSERT_NE(nullptr, hVirtual);
+    m_pTree->AttachItemData(hVirtual, pidlDrives, SFGAO_FOLDER, 0, true);
+    ASSERT_NE(nullptr, hVirtual);
+    ASSERT_TRUE(m_pTree->GetItemData(hVirtual)->m_pidl.GetPath().IsEmpty());
     m_pTree->ModifyTreeStyle(0, CExtTreeCtrl::TreeStyleMultiSelect);
     m_pTree->SetFocusedItem(hReal);
     m_pTree->SelectItem(hVirtual, true);
@@ -320,8 +401,7 @@ TEST_F(ShellTreeCommandsTest, AVirtualItemIsLeftOutOfADeletion)
         EXPECT_EQ(0, answers.multiple.Answered());
     }
     EXPECT_TRUE(CommandsPathExists(temp.Path("real")));
-    EXPECT_EQ(hReal, m_pTree->FocusPath(temp.Path("real").c_str(), false, false, false, false));
-    EXPECT_EQ(hVirtual, m_pTree->FocusPIDL(pidlVirtual, false, false, false, false));
+    EXPECT_EQ(hReal, CommandsFindChild(*m_pTree, hRoot, "real"));
 }
 
 // The menu the tree tracks now (null when none is up).
@@ -342,7 +422,7 @@ TEST_F(ShellTreeCommandsTest, ARightClickShowsTheShellMenuAndItsRenameCommandEdi
     {
         if (m_pTree->GetSafeHwnd() != nullptr)
             m_pTree->DestroyWindow();
-        m_pTree = std::make_unique<CExtShellTreeCtrl>();
+        m_pTree = std::make_unique<CommandsProbeTree>();
         CreateTree(bEditLabels ? TVS_EDITLABELS : 0);
         const HTREEITEM hRoot = RootAt(temp.Root());
         const HTREEITEM hOne = CommandsFindChild(*m_pTree, hRoot, "one");
@@ -453,6 +533,22 @@ TEST_F(ShellTreeCommandsTest, ExecutingRunsFilesOnlyWithTheOptionAndAParentCanTa
     test_support::Settle(100);
     ASSERT_GE(g_executeParent.nNotifications, 1);
     EXPECT_EQ(UINT(WM_LBUTTONDBLCLK), g_executeParent.arrTriggers.back());
+}
+
+TEST_F(ShellTreeCommandsTest, ADelayedFocusIsCarriedOutWhenItsMessageArrives)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("later"));
+    ASSERT_TRUE(temp.AddFolder("later\\deep"));
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    CExtPIDL pidl(temp.Path("later\\deep").c_str(), nullptr);
+    m_pTree->DelayFocusPIDL(pidl);
+    // Nothing before the message.
+    EXPECT_EQ(nullptr, CommandsFindChild(*m_pTree, CommandsFindChild(*m_pTree, hRoot, "later"), "deep"));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return ItemPath(m_pTree->GetFocusedItem()) == temp.Path("later\\deep"); }));
+    EXPECT_TRUE(m_pTree->IsItemSelected(m_pTree->GetFocusedItem()));
 }
 
 } // namespace
