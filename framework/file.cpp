@@ -888,3 +888,20 @@ void COleStreamFile::Close()
 }
 
 #undef CHECK_STREAM
+
+BOOL AFXAPI AfxFullPath(LPTSTR lpszPathOut, LPCTSTR lpszFileIn)
+{
+    if (lpszPathOut == nullptr)
+        return FALSE;
+    lpszPathOut[0] = 0;
+    if (lpszFileIn == nullptr)
+        return FALSE;
+    LPSTR pszFilePart = nullptr;
+    const DWORD dwLength = ::GetFullPathNameA(lpszFileIn, _MAX_PATH, lpszPathOut, &pszFilePart);
+    if (dwLength == 0 || dwLength >= _MAX_PATH)
+    {
+        lstrcpynA(lpszPathOut, lpszFileIn, _MAX_PATH);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -213,3 +213,8 @@ public:
 protected:
     LPSTREAM m_lpStream;
 };
+
+// The full path of a file name (relative to the current directory) into a
+// buffer of _MAX_PATH characters. FALSE, with the name copied as it is
+// (truncated), when the system cannot form it or it does not fit.
+BOOL AFXAPI AfxFullPath(LPTSTR lpszPathOut, LPCTSTR lpszFileIn);

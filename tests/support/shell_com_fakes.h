@@ -219,7 +219,17 @@ public:
     STDMETHODIMP BindToStorage(LPCITEMIDLIST, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP CompareIDs(LPARAM, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }
     STDMETHODIMP CreateViewObject(HWND, REFIID, void**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetAttributesOf(UINT, LPCITEMIDLIST*, SFGAOF*) override { return E_NOTIMPL; }
+    // With m_bAnswerAttributes every item has m_nAttributes (within the
+    // mask asked for); otherwise the request fails.
+    bool m_bAnswerAttributes = false;
+    SFGAOF m_nAttributes = 0;
+    STDMETHODIMP GetAttributesOf(UINT, LPCITEMIDLIST*, SFGAOF* pInOut) override
+    {
+        if (!m_bAnswerAttributes)
+            return E_NOTIMPL;
+        *pInOut &= m_nAttributes;
+        return S_OK;
+    }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST*, REFIID riid, UINT*, void** ppv) override
     {
         m_arrAskedIids.push_back(riid);

@@ -22,6 +22,9 @@ public:
         wsprintfA(szName, "%sleilao_%s_%lu_%ld", szTemp, pszPrefix, ::GetCurrentProcessId(),
                   ::InterlockedIncrement(&s_nCount));
         m_strRoot = szName;
+        // Wine reuses process ids: a folder an earlier run could not remove
+        // goes first.
+        RemoveAll(m_strRoot);
         ::CreateDirectoryA(m_strRoot.c_str(), nullptr);
     }
     ~TempTree() { RemoveAll(m_strRoot); }

@@ -89,6 +89,32 @@ bool CExtShellPlatform::IsVistaOrLater()
     return ProbeOsVersion(&osvi) && osvi.dwPlatformId == VER_PLATFORM_WIN32_NT && osvi.dwMajorVersion >= 6;
 }
 
+void CExtShellPlatform::GetOsVersion(DWORD& dwMajor, DWORD& dwMinor)
+{
+    if (CExtPmHolder* pHolder = CExtPmHolder::GetHolder())
+    {
+        dwMajor = pHolder->m_osVersionInfo.dwMajorVersion;
+        dwMinor = pHolder->m_osVersionInfo.dwMinorVersion;
+        return;
+    }
+    OSVERSIONINFOA osvi = {sizeof(osvi)};
+    if (!ProbeOsVersion(&osvi))
+        osvi.dwMajorVersion = osvi.dwMinorVersion = 0;
+    dwMajor = osvi.dwMajorVersion;
+    dwMinor = osvi.dwMinorVersion;
+}
+
+HICON CExtShellPlatform::GetSmallIconWithOverlays(LPCITEMIDLIST pidl)
+{
+    if (pidl == nullptr)
+        return nullptr;
+    SHFILEINFOA sfi = {};
+    if (::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidl), 0, &sfi, sizeof(sfi),
+                         SHGFI_ICON | SHGFI_SMALLICON | SHGFI_ADDOVERLAYS | SHGFI_PIDL) == 0)
+        return nullptr;
+    return sfi.hIcon;
+}
+
 CExtShellBase::CExtShellBase() : m_pShellFolder(nullptr) {}
 
 CExtShellBase::~CExtShellBase() = default;

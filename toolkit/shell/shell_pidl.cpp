@@ -47,8 +47,8 @@ bool PidlBlockIsWellFormed(const BYTE* pBytes, UINT nSize)
         nPos += cb;
     }
 }
+} // namespace
 
-// A UTF-16 text of the thread's ANSI code page, truncated to nChars - 1.
 void PidlAnsiToWide(LPCSTR lpszText, WCHAR* pBuffer, int nChars)
 {
     pBuffer[0] = 0;
@@ -56,6 +56,7 @@ void PidlAnsiToWide(LPCSTR lpszText, WCHAR* pBuffer, int nChars)
         pBuffer[nChars - 1] = 0;
 }
 
+namespace {
 LPITEMIDLIST PidlParsePath(LPCSTR lpszPath, HWND hWndOwner)
 {
     IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
@@ -69,6 +70,7 @@ LPITEMIDLIST PidlParsePath(LPCSTR lpszPath, HWND hWndOwner)
         return nullptr;
     return pidl;
 }
+} // namespace
 
 CString PidlStrRetToText(STRRET& strret, LPCITEMIDLIST pidl)
 {
@@ -101,7 +103,6 @@ CString PidlStrRetToText(STRRET& strret, LPCITEMIDLIST pidl)
         ::CoTaskMemFree(strret.pOleStr);
     return strText;
 }
-} // namespace
 
 // ---- raw functions ---------------------------------------------------------
 

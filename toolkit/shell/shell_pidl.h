@@ -54,6 +54,11 @@ int PidlCopyParent(LPCITEMIDLIST pidl, LPITEMIDLIST* ppidlParent);
 // and, when ppidlLast is given, a one-record copy of the last record.
 // E_INVALIDARG for a null list or out-pointer.
 HRESULT PidlBindToParent(LPCITEMIDLIST pidl, REFIID riid, void** ppv, LPITEMIDLIST* ppidlLast = nullptr);
+// The shell's answer as text of the thread's ANSI code page (a UTF-16
+// answer is freed with the task allocator).
+CString PidlStrRetToText(STRRET& strret, LPCITEMIDLIST pidl);
+// A UTF-16 text of the thread's ANSI code page, truncated to nChars - 1.
+void PidlAnsiToWide(LPCSTR lpszText, WCHAR* pBuffer, int nChars);
 // The desktop folder's ParseDisplayName accepts the path text.
 bool PathParsesAsShellItem(LPCSTR lpszPath, HWND hWndOwner = nullptr);
 

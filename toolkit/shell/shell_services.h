@@ -36,4 +36,11 @@ public:
     virtual HRESULT GetDataFromIDList(IShellFolder* pFolder, LPCITEMIDLIST pidl, int nFormat, void* pv, int cb);
     // Windows Vista or later, by the toolkit's OS flags.
     virtual bool IsVistaOrLater();
+    // The system's major and minor version, as the toolkit's start-up probe
+    // found them.
+    virtual void GetOsVersion(DWORD& dwMajor, DWORD& dwMinor);
+    // The item's small icon with its overlays (SHGetFileInfoA with
+    // SHGFI_ICON, SHGFI_SMALLICON, SHGFI_ADDOVERLAYS and SHGFI_PIDL); the
+    // caller destroys it. Null on failure.
+    virtual HICON GetSmallIconWithOverlays(LPCITEMIDLIST pidl);
 };

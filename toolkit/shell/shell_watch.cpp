@@ -96,7 +96,14 @@ CExtSWDC_ThreadPool& CExtSWDC_ThreadPool::GetInstance()
     return s_pool;
 }
 
-CExtSWDC_ThreadPool::CExtSWDC_ThreadPool() : m_dwLockOwner(0), m_nLockDepth(0) {}
+CExtSWDC_ThreadPool::CExtSWDC_ThreadPool() : m_dwLockOwner(0), m_nLockDepth(0)
+{
+    // Workers woken at process end may still call the default hooks: the
+    // default is made before the pool, so that it is destroyed after it
+    // (function statics go in the reverse order of their construction).
+    CExtServices::Scope<CExtShellWatchHooks> none(nullptr);
+    CExtServices::Get<CExtShellWatchHooks>();
+}
 
 CExtSWDC_ThreadPool::~CExtSWDC_ThreadPool()
 {

@@ -1,0 +1,554 @@
+// The shell tree's commands on a temporary folder tree: focusing by path
+// (nested and same-named folders), renaming through the label editor, new
+// folders, deleting with the Delete key through the shell's own
+// confirmation, the context menu by a real right click, and executing
+// items, which a parent can take over (no real verb runs here).
+#include "toolkit/shell/shell_tree_ctrl.h"
+
+#include "tests/support/dialog_responder.h"
+#include "tests/support/real_input.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/test_window.h"
+#include "tests/toolkit/shell/shell_test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool CommandsPathExists(const std::string& strPath)
+{
+    return ::GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+HTREEITEM CommandsFindChild(CTreeCtrl& tree, HTREEITEM hItem, const char* pszText)
+{
+    for (HTREEITEM h = tree.GetChildItem(hItem); h != nullptr; h = tree.GetNextSiblingItem(h))
+        if (tree.GetItemText(h) == pszText)
+            return h;
+    return nullptr;
+}
+
+class CommandsProbeTree : public CExtShellTreeCtrl
+{
+public:
+    using CExtShellTreeCtrl::AttachItemData;
+};
+
+// The parent of the tree: it answers the item-execute notification and
+// counts what reached it.
+struct ExecuteParentState
+{
+    int nNotifications = 0;
+    bool bHandle = false;
+    std::vector<INT_PTR> arrItems;
+    std::vector<UINT> arrTriggers;
+};
+ExecuteParentState g_executeParent;
+
+LRESULT CALLBACK ExecuteParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CExtShellBase::g_nMsgShellItemExecute && lParam != 0)
+    {
+        auto* pData = reinterpret_cast<ShellItemExecuteData*>(lParam);
+        ++g_executeParent.nNotifications;
+        g_executeParent.arrItems.push_back(pData->m_nItem);
+        g_executeParent.arrTriggers.push_back(pData->m_nTrigger);
+        if (g_executeParent.bHandle)
+            pData->m_nFlags |= ShellItemExecuteData::__FLAG_HANDLED;
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+class ShellTreeCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_executeParent = ExecuteParentState();
+        static ATOM s_atom = 0;
+        if (s_atom == 0)
+        {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = &ExecuteParentProc;
+            wc.hInstance = ::GetModuleHandleA(nullptr);
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+            wc.lpszClassName = "ShellTreeCommandsParent";
+            s_atom = ::RegisterClassA(&wc);
+        }
+        m_hWndParent = ::CreateWindowExA(0, "ShellTreeCommandsParent", "commands", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60,
+                                         60, 440, 540, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, m_hWndParent);
+        ::SetForegroundWindow(m_hWndParent);
+        m_pTree = std::make_unique<CommandsProbeTree>();
+        ::GetCurrentDirectoryA(MAX_PATH, m_szDirectory);
+    }
+    void TearDown() override
+    {
+        ::SetCurrentDirectoryA(m_szDirectory);
+        if (m_pTree->GetSafeHwnd() != nullptr)
+            m_pTree->DestroyWindow();
+        m_pTree.reset();
+        ::DestroyWindow(m_hWndParent);
+    }
+    void CreateTree(DWORD dwExtraStyle = 0)
+    {
+        ASSERT_TRUE(m_pTree->Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                                        TVS_SHOWSELALWAYS | dwExtraStyle,
+                                    CRect(0, 0, 400, 500), CWnd::FromHandle(m_hWndParent), 100));
+        test_support::PumpPending();
+    }
+    HTREEITEM RootAt(const std::string& strPath)
+    {
+        CExtPIDL pidl(strPath.c_str(), nullptr);
+        m_pTree->SetRootFolder(pidl);
+        m_pTree->RefreshRoot();
+        return m_pTree->GetRootItem();
+    }
+    std::string ItemPath(HTREEITEM hItem)
+    {
+        CExtShellItemData* pData = m_pTree->GetItemData(hItem);
+        return pData != nullptr ? std::string(pData->m_pidl.GetPath()) : std::string();
+    }
+    void FocusTree()
+    {
+        ::SetForegroundWindow(m_hWndParent);
+        m_pTree->SetFocus();
+        test_support::Settle();
+    }
+
+    HWND m_hWndParent = nullptr;
+    std::unique_ptr<CommandsProbeTree> m_pTree;
+    char m_szDirectory[MAX_PATH] = {};
+};
+
+TEST_F(ShellTreeCommandsTest, FocusPathWalksNestedAndSameNamedFoldersByTheirLists)
+{
+    test_support::TempTree temp("scmd");
+    for (const char* psz : {"a", "a\\b", "a\\b\\c", "x", "x\\docs", "y", "y\\docs"})
+        ASSERT_TRUE(temp.AddFolder(psz));
+    CreateTree();
+    ASSERT_NE(nullptr, RootAt(temp.Root()));
+    const HTREEITEM hC = m_pTree->FocusPath(temp.Path("a\\b\\c").c_str());
+    ASSERT_NE(nullptr, hC);
+    EXPECT_EQ(hC, m_pTree->GetFocusedItem());
+    EXPECT_EQ(temp.Path("a\\b\\c"), ItemPath(hC));
+    EXPECT_TRUE(m_pTree->IsItemExpanded(m_pTree->GetParentItem(hC)));
+    // Two folders named "docs": each path reaches its own.
+    const HTREEITEM hX = m_pTree->FocusPath(temp.Path("x\\docs").c_str());
+    const HTREEITEM hY = m_pTree->FocusPath(temp.Path("y\\docs").c_str());
+    ASSERT_NE(nullptr, hX);
+    ASSERT_NE(nullptr, hY);
+    EXPECT_NE(hX, hY);
+    EXPECT_EQ(temp.Path("x\\docs"), ItemPath(hX));
+    EXPECT_EQ(temp.Path("y\\docs"), ItemPath(hY));
+    // Without apply nothing moves; the focused item answers at once.
+    EXPECT_EQ(hX, m_pTree->FocusPath(temp.Path("x\\docs").c_str(), true, true, true, false));
+    EXPECT_EQ(hY, m_pTree->GetFocusedItem());
+    EXPECT_EQ(nullptr, m_pTree->FocusPath(temp.Path("nowhere").c_str()));
+    // An empty path is ".".
+    ASSERT_TRUE(::SetCurrentDirectoryA(temp.Path("a\\b").c_str()));
+    EXPECT_EQ(m_pTree->FocusPath(".", false, false, false, false), m_pTree->FocusPath("", false, false, false, false));
+}
+
+TEST_F(ShellTreeCommandsTest, RenamingThroughTheEditorChangesTheFolderOnlyForANewName)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("old"));
+    CreateTree(TVS_EDITLABELS);
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hOld = CommandsFindChild(*m_pTree, hRoot, "old");
+    ASSERT_NE(nullptr, hOld);
+    CExtPIDL pidlBefore(m_pTree->GetItemData(hOld)->m_pidl);
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"old", "old"},           // unchanged
+        {"  old \t", "old"},      // surrounding blanks only
+        {" renamed ", "renamed"}, // a new name, trimmed
+    };
+    for (const auto& c : cases)
+    {
+        FocusTree();
+        HWND hEdit = reinterpret_cast<HWND>(m_pTree->SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hOld)));
+        ASSERT_NE(nullptr, hEdit) << c.first;
+        ::SetWindowTextA(hEdit, c.first);
+        ::SetFocus(hEdit);
+        test_support::KeyPress(VK_RETURN);
+        test_support::Settle(100);
+        EXPECT_EQ(nullptr, m_pTree->GetEditorWindow());
+        EXPECT_EQ(std::string(c.second), std::string(m_pTree->GetItemText(hOld)));
+        EXPECT_TRUE(CommandsPathExists(temp.Path(c.second))) << c.first;
+        if (std::string(c.second) == "old")
+            EXPECT_TRUE(m_pTree->GetItemData(hOld)->m_pidl.IsEqual(pidlBefore));
+    }
+    EXPECT_FALSE(CommandsPathExists(temp.Path("old")));
+    EXPECT_EQ(temp.Path("renamed"), ItemPath(hOld));
+    EXPECT_EQ(temp.Path("renamed"), std::string(m_pTree->GetWatchClient(hOld)->GetPath()));
+}
+
+TEST_F(ShellTreeCommandsTest, CreateNewFolderMakesTheFolderAndFocusesItsItem)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("p"));
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hP = CommandsFindChild(*m_pTree, hRoot, "p");
+    m_pTree->SetFocusedItem(hP);
+    EXPECT_EQ(nullptr, m_pTree->CreateNewFolder(""));
+    const HTREEITEM hNew = m_pTree->CreateNewFolder("fresh");
+    ASSERT_NE(nullptr, hNew);
+    EXPECT_TRUE(CommandsPathExists(temp.Path("p\\fresh")));
+    EXPECT_EQ(hNew, m_pTree->GetFocusedItem());
+    EXPECT_EQ(std::string("fresh"), std::string(m_pTree->GetItemText(hNew)));
+    EXPECT_EQ(hP, m_pTree->GetParentItem(hNew));
+    // An existing name fails.
+    m_pTree->SetFocusedItem(hP);
+    EXPECT_EQ(nullptr, m_pTree->CreateNewFolder("fresh"));
+}
+
+// Closes any other dialog of the process that stays up for a second and a
+// half (a shell error or progress window a deletion may show), so that a
+// test fails instead of waiting for ever; keeps the titles.
+class StrayDialogCloser
+{
+public:
+    StrayDialogCloser()
+    {
+        ::InitializeCriticalSection(&m_cs);
+        m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_hThread = ::CreateThread(nullptr, 0, &StrayDialogCloser::ThreadProc, this, 0, nullptr);
+    }
+    ~StrayDialogCloser()
+    {
+        ::SetEvent(m_hStop);
+        ::WaitForSingleObject(m_hThread, INFINITE);
+        ::CloseHandle(m_hThread);
+        ::CloseHandle(m_hStop);
+        ::DeleteCriticalSection(&m_cs);
+    }
+    StrayDialogCloser(const StrayDialogCloser&) = delete;
+    StrayDialogCloser& operator=(const StrayDialogCloser&) = delete;
+    std::string Titles()
+    {
+        ::EnterCriticalSection(&m_cs);
+        const std::string str = m_strTitles;
+        ::LeaveCriticalSection(&m_cs);
+        return str;
+    }
+
+private:
+    static DWORD WINAPI ThreadProc(void* p)
+    {
+        auto* pThis = static_cast<StrayDialogCloser*>(p);
+        while (::WaitForSingleObject(pThis->m_hStop, 50) == WAIT_TIMEOUT)
+            ::EnumWindows(&StrayDialogCloser::EnumProc, reinterpret_cast<LPARAM>(pThis));
+        return 0;
+    }
+    static BOOL CALLBACK EnumProc(HWND hWnd, LPARAM lParam)
+    {
+        auto* pThis = reinterpret_cast<StrayDialogCloser*>(lParam);
+        DWORD dwProcess = 0;
+        ::GetWindowThreadProcessId(hWnd, &dwProcess);
+        char szClass[16] = {}, szTitle[256] = {};
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        if (dwProcess != ::GetCurrentProcessId() || lstrcmpA(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd))
+            return TRUE;
+        ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+        const std::string strTitle = szTitle;
+        if (strTitle == "Confirm file deletion" || strTitle == "Confirm folder deletion" ||
+            strTitle == "Confirm multiple file deletion")
+            return TRUE;
+        if (hWnd != pThis->m_hWndSeen)
+        {
+            pThis->m_hWndSeen = hWnd;
+            pThis->m_dwSeen = ::GetTickCount();
+            return TRUE;
+        }
+        if (::GetTickCount() - pThis->m_dwSeen < 1500)
+            return TRUE;
+        ::EnterCriticalSection(&pThis->m_cs);
+        pThis->m_strTitles += "[" + strTitle + "]";
+        ::LeaveCriticalSection(&pThis->m_cs);
+        ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        pThis->m_hWndSeen = nullptr;
+        return TRUE;
+    }
+
+    CRITICAL_SECTION m_cs;
+    HANDLE m_hStop = nullptr;
+    HANDLE m_hThread = nullptr;
+    HWND m_hWndSeen = nullptr;
+    DWORD m_dwSeen = 0;
+    std::string m_strTitles;
+};
+
+// Answers the shell's confirmation of a deletion, whatever its caption;
+// other dialogs are closed and their titles kept.
+struct DeletionAnswers
+{
+    explicit DeletionAnswers(int nButton)
+        : file("Confirm file deletion", nButton), folder("Confirm folder deletion", nButton),
+          multiple("Confirm multiple file deletion", nButton)
+    {}
+    ~DeletionAnswers() { EXPECT_EQ(std::string(), stray.Titles()) << "dialogs nobody expected"; }
+    LONG Answered() const { return file.Answered() + folder.Answered() + multiple.Answered(); }
+    test_support::DialogResponder file, folder, multiple;
+    StrayDialogCloser stray;
+};
+
+TEST_F(ShellTreeCommandsTest, TheDeleteKeyDeletesOnlyWhatTheShellDeleted)
+{
+    if (!ShellTestTrash().IsPrivate())
+        GTEST_SKIP() << "the trash is the platform's own";
+    test_support::TempTree temp("scmd");
+    for (const char* psz : {"keep", "goes", "dir"})
+        ASSERT_TRUE(temp.AddFolder(psz));
+    ASSERT_TRUE(temp.AddFile("dir\\inner.txt"));
+    m_pTree->SetWatching(false);
+    m_pTree->SetFillOption(true, false);
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    // No: the folder stays, and so does its item.
+    HTREEITEM hKeep = CommandsFindChild(*m_pTree, hRoot, "keep");
+    m_pTree->SetFocusedItem(hKeep);
+    {
+        DeletionAnswers answers(IDNO);
+        FocusTree();
+        test_support::KeyPress(VK_DELETE);
+        test_support::PumpUntil([&] { return answers.Answered() > 0; }, 5000);
+        test_support::Settle(200);
+        if (answers.Answered() == 0)
+            GTEST_SKIP() << "the shell asked nothing";
+    }
+    EXPECT_TRUE(CommandsPathExists(temp.Path("keep")));
+    EXPECT_EQ(hKeep, CommandsFindChild(*m_pTree, hRoot, "keep"));
+    // Yes: the folder goes and the item with it; the focus moves on.
+    const HTREEITEM hGoes = CommandsFindChild(*m_pTree, hRoot, "goes");
+    m_pTree->SetFocusedItem(hGoes);
+    {
+        DeletionAnswers answers(IDYES);
+        FocusTree();
+        test_support::KeyPress(VK_DELETE);
+        test_support::PumpUntil([&] { return answers.Answered() > 0; }, 5000);
+        test_support::Settle(200);
+    }
+    EXPECT_FALSE(CommandsPathExists(temp.Path("goes")));
+    EXPECT_EQ(nullptr, CommandsFindChild(*m_pTree, hRoot, "goes"));
+    EXPECT_NE(nullptr, m_pTree->GetFocusedItem());
+    // A folder and a file inside it, both selected: the folder only is
+    // given to the shell, which asks about one item, not several (answered
+    // No: Wine's trash handles folders with content unreliably).
+    const HTREEITEM hDir = CommandsFindChild(*m_pTree, hRoot, "dir");
+    m_pTree->ExpandItemNotify(hDir, TVE_EXPAND);
+    const HTREEITEM hInner = CommandsFindChild(*m_pTree, hDir, "inner.txt");
+    ASSERT_NE(nullptr, hInner);
+    m_pTree->ModifyTreeStyle(0, CExtTreeCtrl::TreeStyleMultiSelect);
+    m_pTree->SetFocusedItem(hDir);
+    m_pTree->SelectItem(hInner, true);
+    ASSERT_TRUE(m_pTree->IsItemSelected(hDir));
+    {
+        DeletionAnswers answers(IDNO);
+        FocusTree();
+        test_support::KeyPress(VK_DELETE);
+        test_support::PumpUntil([&] { return answers.Answered() > 0; }, 5000);
+        test_support::Settle(200);
+        EXPECT_EQ(1, answers.Answered());
+        EXPECT_EQ(0, answers.multiple.Answered());
+    }
+    EXPECT_TRUE(CommandsPathExists(temp.Path("dir\\inner.txt")));
+    EXPECT_EQ(hDir, CommandsFindChild(*m_pTree, hRoot, "dir"));
+    EXPECT_EQ(hKeep, CommandsFindChild(*m_pTree, hRoot, "keep"));
+}
+
+TEST_F(ShellTreeCommandsTest, AVirtualItemIsLeftOutOfADeletion)
+{
+    // A virtual item beside a real folder (My Computer's list, which has no
+    // file-system path), so that the desktop's namespace is not walked.
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("real"));
+    m_pTree->SetWatching(false);
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hReal = CommandsFindChild(*m_pTree, hRoot, "real");
+    ASSERT_NE(nullptr, hReal);
+    // My Computer's list on an item of this tree.
+    CExtPIDL pidlDrives;
+    ASSERT_TRUE(pidlDrives.SetSpecialFolder(nullptr, CSIDL_DRIVES));
+    const HTREEITEM hVirtual = m_pTree->InsertItem("virtual", hRoot);
+    ASSERT_NE(nullptr, hVirtual);
+    m_pTree->AttachItemData(hVirtual, pidlDrives, SFGAO_FOLDER, 0, true);
+    ASSERT_NE(nullptr, hVirtual);
+    ASSERT_TRUE(m_pTree->GetItemData(hVirtual)->m_pidl.GetPath().IsEmpty());
+    m_pTree->ModifyTreeStyle(0, CExtTreeCtrl::TreeStyleMultiSelect);
+    m_pTree->SetFocusedItem(hReal);
+    m_pTree->SelectItem(hVirtual, true);
+    std::list<HTREEITEM> selected;
+    m_pTree->CollectItems(selected, nullptr, true, false);
+    ASSERT_EQ(2u, selected.size());
+    // The shell is asked about one item (answered No: the test needs no
+    // more than the question).
+    {
+        DeletionAnswers answers(IDNO);
+        FocusTree();
+        test_support::KeyPress(VK_DELETE);
+        test_support::PumpUntil([&] { return answers.Answered() > 0; }, 5000);
+        test_support::Settle(200);
+        EXPECT_EQ(1, answers.Answered());
+        EXPECT_EQ(0, answers.multiple.Answered());
+    }
+    EXPECT_TRUE(CommandsPathExists(temp.Path("real")));
+    EXPECT_EQ(hReal, CommandsFindChild(*m_pTree, hRoot, "real"));
+}
+
+// The menu the tree tracks now (null when none is up).
+HMENU CommandsTrackedMenu()
+{
+    HWND hWndMenu = ::FindWindowA("#32768", nullptr);
+    if (hWndMenu == nullptr || !::IsWindowVisible(hWndMenu))
+        return nullptr;
+    return reinterpret_cast<HMENU>(::SendMessageA(hWndMenu, MN_GETHMENU, 0, 0));
+}
+
+TEST_F(ShellTreeCommandsTest, ARightClickShowsTheShellMenuAndItsRenameCommandEditsTheClickedItem)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("one"));
+    ASSERT_TRUE(temp.AddFolder("two"));
+    for (bool bEditLabels : {false, true})
+    {
+        if (m_pTree->GetSafeHwnd() != nullptr)
+            m_pTree->DestroyWindow();
+        m_pTree = std::make_unique<CommandsProbeTree>();
+        CreateTree(bEditLabels ? TVS_EDITLABELS : 0);
+        const HTREEITEM hRoot = RootAt(temp.Root());
+        const HTREEITEM hOne = CommandsFindChild(*m_pTree, hRoot, "one");
+        const HTREEITEM hTwo = CommandsFindChild(*m_pTree, hRoot, "two");
+        m_pTree->SetFocusedItem(hOne);
+        FocusTree();
+        CRect rc;
+        ASSERT_TRUE(m_pTree->GetItemPartRect(hTwo, rc, CExtTreeCtrl::PartLabel));
+        POINT pt = rc.CenterPoint();
+        m_pTree->ClientToScreen(&pt);
+        int nItems = -1;
+        bool bRename = false;
+        test_support::StepScript script;
+        script.Add([&] {
+            test_support::MouseMoveTo(pt);
+            test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+        });
+        script.AddUntil([] { return CommandsTrackedMenu() != nullptr; });
+        script.Add([&] {
+            HMENU hMenu = CommandsTrackedMenu();
+            nItems = ::GetMenuItemCount(hMenu);
+            bRename = ::GetMenuState(hMenu, CExtShellTreeCtrl::__CMD_RENAME, MF_BYCOMMAND) != UINT(-1);
+            test_support::KeyPress(VK_ESCAPE);
+        });
+        script.Run([] { test_support::KeyPress(VK_ESCAPE); });
+        EXPECT_GT(nItems, 0);
+        if (!bEditLabels)
+            EXPECT_FALSE(bRename);
+        // The clicked item (not the focused one) is the context item.
+        EXPECT_EQ(hTwo, m_pTree->GetContextItem());
+        EXPECT_EQ(0, m_pTree->GetOptions() & CExtShellTreeCtrl::__STF_MENU_TRACKING);
+        m_pTree->SendMessage(WM_COMMAND, CExtShellTreeCtrl::__CMD_RENAME);
+        EXPECT_EQ(nullptr, m_pTree->GetContextItem());
+        if (bEditLabels)
+            EXPECT_EQ(hTwo, m_pTree->GetEditingItem());
+        if (m_pTree->GetEditorWindow() != nullptr)
+            m_pTree->SendMessage(WM_CANCELMODE);
+    }
+}
+
+TEST_F(ShellTreeCommandsTest, BuildingTheMenuNeedsOneParentForAllItems)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("a"));
+    ASSERT_TRUE(temp.AddFolder("a\\inner"));
+    ASSERT_TRUE(temp.AddFolder("b"));
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hA = CommandsFindChild(*m_pTree, hRoot, "a");
+    const HTREEITEM hB = CommandsFindChild(*m_pTree, hRoot, "b");
+    m_pTree->ExpandItemNotify(hA, TVE_EXPAND);
+    const HTREEITEM hInner = CommandsFindChild(*m_pTree, hA, "inner");
+    CExtSCM scm;
+    EXPECT_FALSE(m_pTree->BuildContextMenu({}, scm));
+    EXPECT_TRUE(m_pTree->BuildContextMenu({hA, hB}, scm));
+    EXPECT_NE(nullptr, scm.GetInterface());
+    EXPECT_FALSE(m_pTree->BuildContextMenu({hA, hInner}, scm));
+}
+
+TEST_F(ShellTreeCommandsTest, ExecutingRunsFilesOnlyWithTheOptionAndAParentCanTakeItOver)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("dir"));
+    ASSERT_TRUE(temp.AddFile("file.txt"));
+    m_pTree->SetFillOption(true, false);
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hDir = CommandsFindChild(*m_pTree, hRoot, "dir");
+    const HTREEITEM hFile = CommandsFindChild(*m_pTree, hRoot, "file.txt");
+    ASSERT_NE(nullptr, hFile);
+    // Folders never and files not without the option: the parent is asked
+    // first, then nothing runs.
+    EXPECT_FALSE(m_pTree->ExecuteItem(hDir, WM_LBUTTONDBLCLK));
+    EXPECT_FALSE(m_pTree->ExecuteItem(hFile, WM_LBUTTONDBLCLK));
+    EXPECT_EQ(4, g_executeParent.nNotifications);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(hFile), g_executeParent.arrItems.back());
+    // A parent that sets the handled bit takes over, whatever the options.
+    g_executeParent = ExecuteParentState();
+    g_executeParent.bHandle = true;
+    EXPECT_TRUE(m_pTree->ExecuteItem(hFile, WM_LBUTTONDBLCLK));
+    EXPECT_EQ(1, g_executeParent.nNotifications);
+    // Enter executes the selected items with the key-down trigger: the
+    // first notification names none, then the item is asked about twice
+    // (once for the selected items' run, once for itself).
+    g_executeParent = ExecuteParentState();
+    m_pTree->SetFocusedItem(hFile);
+    FocusTree();
+    test_support::KeyPress(VK_RETURN);
+    test_support::Settle(100);
+    ASSERT_EQ(3, g_executeParent.nNotifications);
+    EXPECT_EQ(0, g_executeParent.arrItems[0]);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(hFile), g_executeParent.arrItems[1]);
+    EXPECT_EQ(UINT(WM_KEYDOWN), g_executeParent.arrTriggers[0]);
+    // A double click on the label executes too (taken over here).
+    g_executeParent = ExecuteParentState();
+    g_executeParent.bHandle = true;
+    CRect rc;
+    ASSERT_TRUE(m_pTree->GetItemPartRect(hFile, rc, CExtTreeCtrl::PartLabel));
+    POINT pt = rc.CenterPoint();
+    m_pTree->ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle(100);
+    ASSERT_GE(g_executeParent.nNotifications, 1);
+    EXPECT_EQ(UINT(WM_LBUTTONDBLCLK), g_executeParent.arrTriggers.back());
+}
+
+TEST_F(ShellTreeCommandsTest, ADelayedFocusIsCarriedOutWhenItsMessageArrives)
+{
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("later"));
+    ASSERT_TRUE(temp.AddFolder("later\\deep"));
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    CExtPIDL pidl(temp.Path("later\\deep").c_str(), nullptr);
+    m_pTree->DelayFocusPIDL(pidl);
+    // Nothing before the message.
+    EXPECT_EQ(nullptr, CommandsFindChild(*m_pTree, CommandsFindChild(*m_pTree, hRoot, "later"), "deep"));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return ItemPath(m_pTree->GetFocusedItem()) == temp.Path("later\\deep"); }));
+    EXPECT_TRUE(m_pTree->IsItemSelected(m_pTree->GetFocusedItem()));
+}
+
+} // namespace
