@@ -1,6 +1,7 @@
 #include "toolkit/formula/formula_item.h"
 
 #include "toolkit/formula/formula_errors.h"
+#include "toolkit/formula/formula_value.h"
 
 #include <cctype>
 #include <climits>
@@ -110,9 +111,25 @@ int CExtFormulaItem::Evaluate(CExtFormulaCellMap& /*context*/, CExtFormulaValue&
     return FORMULA_ERROR_NOT_IMPLEMENTED;
 }
 
-bool CExtFormulaItem::EvaluateLiteral(CExtFormulaValue& /*value*/) const
+bool CExtFormulaItem::EvaluateLiteral(CExtFormulaValue& value) const
 {
-    return IsLiteral();
+    if (!IsLiteral())
+        return false;
+    value.Reset();
+    switch (m_nKind)
+    {
+    case KIND_INTEGER:
+        value.m_cell.AssignInt32(IntegerLiteralValue(m_strText));
+        break;
+    case KIND_FLOATING:
+        value.m_cell.AssignDouble(FloatingLiteralValue(m_strText));
+        break;
+    default:
+        value.m_cell.AssignString(m_strText);
+        break;
+    }
+    value.m_nKind = CExtFormulaValue::KIND_SINGLE;
+    return true;
 }
 
 CString CExtFormulaItem::GetText() const

@@ -86,10 +86,10 @@ public:
     // blaming itself, and leaves the value as it is.
     virtual int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager,
                          CExtFormulaItem** ppErrorNode);
-    // Whether the node is a literal (integer, floating, string). The value
-    // of a literal is IntegerLiteralValue or FloatingLiteralValue of its
-    // text, or the text itself for a string; until the formula value exists,
-    // the value is left as it is.
+    // Whether the node is a literal (integer, floating, string). A literal
+    // resets the value and writes its own as a single value: VT_I4 of
+    // IntegerLiteralValue, VT_R8 of FloatingLiteralValue, or VT_BSTR of the
+    // string. Any other node leaves the value as it is.
     virtual bool EvaluateLiteral(CExtFormulaValue& value) const;
     // The formula text of the node and its children ("=" first at the root).
     virtual CString GetText() const;
