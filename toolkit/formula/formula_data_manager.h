@@ -5,13 +5,21 @@
 //
 // The alphabet reads the data area's extent through it: the provider's
 // column and row counts without its outer (header) columns and rows.
+//
+// Named ranges are range sets the manager owns, found by their exact name
+// (case matters). The expression tree reads referenced cells through
+// EvaluateCell, which never creates a cell.
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/formula/formula_maps.h"
 
 class CExtFormulaAlphabet;
 class CExtFormulaParser;
+class CExtFormulaValue;
+class CExtGridCell;
 class CExtGridDataProvider;
+class CExtGridRangeSet;
 
 class CExtFormulaDataManager
 {
@@ -26,8 +34,41 @@ public:
     virtual CExtFormulaAlphabet* GetAlphabet();
     // A parser without text.
     virtual CExtFormulaParser* GetParser();
+    // The cell at a data-area position: false outside the data area; else
+    // true with the cell (null when there is none and the flags do not ask
+    // for one to be made of the runtime class).
+    virtual bool GetCell(LONG nColumn, LONG nRow, CExtGridCell*& pCell, CRuntimeClass* pInitRTC = nullptr,
+                         bool bAutoFindValue = false, bool bUseColumnDefaultValue = false) = 0;
+    // The value of a referenced cell, read without making one: false outside
+    // the data area. A missing cell is a blank (VT_EMPTY: the empty text,
+    // and 0 wherever a number is wanted); a cell covered by another cell's
+    // join reads VT_R8 0.0; any other cell its VARIANT. Always a single
+    // value.
+    virtual bool EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value);
+
+    // ---- named ranges ---------------------------------------------------------------
+    // A non-null, non-empty name.
+    virtual bool IsValidName(LPCSTR pszName) const;
+    virtual INT_PTR GetNamedRangeCount() const;
+    // Null when there is no named range.
+    virtual POSITION GetFirstNamedRangePosition() const;
+    // The name and the set at the position, which moves on; a null position
+    // empties the name and answers null.
+    virtual CExtGridRangeSet* GetNextNamedRange(POSITION& pos, CString& strName) const;
+    virtual CExtGridRangeSet* LookupNamedRange(LPCSTR pszName) const;
+    // A new name takes a copy of the set (bCopy) or the set itself, which the
+    // manager then owns; a null set for a new name answers false and stores
+    // nothing. An existing name: a null set empties its range, bCopy copies
+    // the set into it, else the set replaces it (the old one is destroyed).
+    // An invalid name answers false.
+    virtual bool SetNamedRange(LPCSTR pszName, CExtGridRangeSet* pRangeSet, bool bCopy = true);
+    // False when there is no such name.
+    virtual bool RemoveNamedRange(LPCSTR pszName);
+    // How many were removed.
+    virtual int RemoveAllNamedRanges();
 
 protected:
     CExtFormulaParser* m_pParser;
     CExtFormulaAlphabet* m_pAlphabet;
+    CMapStringToPtr m_mapNamedRanges; // name -> owned CExtGridRangeSet
 };

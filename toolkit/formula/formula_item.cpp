@@ -103,14 +103,6 @@ CExtFormulaItem* CExtFormulaItem::GetChild(INT_PTR nIndex) const
     return m_arrChildren[nIndex];
 }
 
-int CExtFormulaItem::Evaluate(CExtFormulaCellMap& /*context*/, CExtFormulaValue& /*value*/,
-                              CExtFormulaDataManager* /*pDataManager*/, CExtFormulaItem** ppErrorNode)
-{
-    if (ppErrorNode != nullptr)
-        *ppErrorNode = this;
-    return FORMULA_ERROR_NOT_IMPLEMENTED;
-}
-
 bool CExtFormulaItem::EvaluateLiteral(CExtFormulaValue& value) const
 {
     if (!IsLiteral())
