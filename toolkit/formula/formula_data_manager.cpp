@@ -1,12 +1,15 @@
 #include "toolkit/formula/formula_data_manager.h"
 
 #include "toolkit/formula/formula_alphabet.h"
+#include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/range_set.h"
 
-CExtFormulaDataManager::CExtFormulaDataManager() : m_pParser(nullptr), m_pAlphabet(nullptr), m_mapNamedRanges(10) {}
+CExtFormulaDataManager::CExtFormulaDataManager()
+    : m_pParser(nullptr), m_pAlphabet(nullptr), m_pFunctionSet(nullptr), m_mapNamedRanges(10)
+{}
 
 CExtFormulaDataManager::~CExtFormulaDataManager()
 {
@@ -14,6 +17,8 @@ CExtFormulaDataManager::~CExtFormulaDataManager()
     m_pParser = nullptr;
     delete m_pAlphabet;
     m_pAlphabet = nullptr;
+    delete m_pFunctionSet;
+    m_pFunctionSet = nullptr;
     RemoveAllNamedRanges();
 }
 
@@ -29,6 +34,16 @@ CExtFormulaParser* CExtFormulaDataManager::GetParser()
     if (m_pParser == nullptr)
         m_pParser = new CExtFormulaParser;
     return m_pParser;
+}
+
+CExtFormulaFunctionSet* CExtFormulaDataManager::GetFunctionSet()
+{
+    if (m_pFunctionSet == nullptr)
+    {
+        m_pFunctionSet = new CExtFormulaFunctionSet;
+        m_pFunctionSet->Reset();
+    }
+    return m_pFunctionSet;
 }
 
 bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& /*context*/, LONG nColumn, LONG nRow,

@@ -1,7 +1,8 @@
 // CExtFormulaDataManager: the formula engine of one sheet. It is abstract:
 // the grid side gives the data provider holding the cells. It owns the
 // parser and the alphabet, each made on its first request and destroyed with
-// the manager (the parser first).
+// the manager (the parser first), and the function set, made on its first
+// request.
 //
 // The alphabet reads the data area's extent through it: the provider's
 // column and row counts without its outer (header) columns and rows.
@@ -15,6 +16,7 @@
 #include "toolkit/formula/formula_maps.h"
 
 class CExtFormulaAlphabet;
+class CExtFormulaFunctionSet;
 class CExtFormulaParser;
 class CExtFormulaValue;
 class CExtGridCell;
@@ -34,6 +36,8 @@ public:
     virtual CExtFormulaAlphabet* GetAlphabet();
     // A parser without text.
     virtual CExtFormulaParser* GetParser();
+    // Made on the first request with every built-in function.
+    virtual CExtFormulaFunctionSet* GetFunctionSet();
     // The cell at a data-area position: false outside the data area; else
     // true with the cell (null when there is none and the flags do not ask
     // for one to be made of the runtime class).
@@ -70,5 +74,6 @@ public:
 protected:
     CExtFormulaParser* m_pParser;
     CExtFormulaAlphabet* m_pAlphabet;
+    CExtFormulaFunctionSet* m_pFunctionSet;
     CMapStringToPtr m_mapNamedRanges; // name -> owned CExtGridRangeSet
 };

@@ -4,6 +4,7 @@
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_errors.h"
+#include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_value.h"
 
 #include <cmath>
@@ -313,6 +314,9 @@ int CExtFormulaItem::Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& val
             value.m_nKind = CExtFormulaValue::KIND_RANGE;
             return FORMULA_ERROR_NONE;
         }
+        CExtFormulaFunction* pFunction = pDataManager->GetFunctionSet()->Lookup(m_strText);
+        if (pFunction != nullptr && pFunction->CanUseAsIdentifier())
+            return pFunction->ValidateCall(context, value, pDataManager, this, ppErrorNode);
         const CPoint ptCell = FormulaCellOfText(m_strText, pDataManager);
         if (!IsFormulaCell(ptCell))
         {
@@ -395,8 +399,18 @@ int CExtFormulaItem::Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& val
         return FORMULA_ERROR_NONE;
     }
 
+    case KIND_FUNCTION_CALL:
+    {
+        CExtFormulaFunction* pFunction = pDataManager->GetFunctionSet()->Lookup(m_strText);
+        if (pFunction == nullptr)
+        {
+            BlameFormulaNodeAlways(ppErrorNode, this);
+            return FORMULA_ERROR_UNKNOWN_FUNCTION;
+        }
+        return pFunction->ValidateCall(context, value, pDataManager, this, ppErrorNode);
+    }
+
     default:
-        // Function calls come with the function set.
         break;
     }
     BlameFormulaNode(ppErrorNode, this);
