@@ -1,5 +1,6 @@
 #include "toolkit/formula/formula_data_manager.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
@@ -7,9 +8,26 @@
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/range_set.h"
 
+namespace {
+
+constexpr LONG kNoHotReference = -32767;
+
+} // namespace
+
 CExtFormulaDataManager::CExtFormulaDataManager()
-    : m_pParser(nullptr), m_pAlphabet(nullptr), m_pFunctionSet(nullptr), m_mapNamedRanges(10)
-{}
+    : m_clrNumber(static_cast<COLORREF>(-1)), m_clrString(static_cast<COLORREF>(-1)),
+      m_clrFunctionName(static_cast<COLORREF>(-1)), m_nFrameOptions(3), m_nFillAlphaSet(0x10), m_nFillAlphaRect(0x10),
+      m_nColorCounter(0), m_listDisplayedReferences(10), m_listDisplayedCalls(10), m_pHotReference(nullptr),
+      m_nHotEdges(0), m_rcHotReference(kNoHotReference, kNoHotReference, kNoHotReference, kNoHotReference),
+      m_nSelectionBegin(-1), m_nSelectionEnd(-1), m_nDashPeriod(100), m_nDashGap(2), m_nDashLength(2),
+      m_pParser(nullptr), m_pAlphabet(nullptr), m_pFunctionSet(nullptr), m_mapFormulaCells(10), m_mapNamedRanges(10),
+      m_mapColorImages(10)
+{
+    m_nDashThickness[0] = m_nDashThickness[1] = 1;
+    for (COLORREF clr : {RGB(0, 0, 255), RGB(0, 128, 0), RGB(153, 0, 204), RGB(128, 0, 0), RGB(0, 204, 51),
+                         RGB(255, 102, 0), RGB(204, 0, 153)})
+        m_arrReferenceColors.Add(clr);
+}
 
 CExtFormulaDataManager::~CExtFormulaDataManager()
 {
@@ -19,7 +37,17 @@ CExtFormulaDataManager::~CExtFormulaDataManager()
     m_pAlphabet = nullptr;
     delete m_pFunctionSet;
     m_pFunctionSet = nullptr;
+    ClearReferenceMarks();
     RemoveAllNamedRanges();
+    POSITION pos = m_mapColorImages.GetStartPosition();
+    while (pos != nullptr)
+    {
+        COLORREF clr = 0;
+        CExtBitmap* pImage = nullptr;
+        m_mapColorImages.GetNextAssoc(pos, clr, pImage);
+        delete pImage;
+    }
+    m_mapColorImages.RemoveAll();
 }
 
 CExtFormulaAlphabet* CExtFormulaDataManager::GetAlphabet()
@@ -44,6 +72,78 @@ CExtFormulaFunctionSet* CExtFormulaDataManager::GetFunctionSet()
         m_pFunctionSet->Reset();
     }
     return m_pFunctionSet;
+}
+
+void CExtFormulaDataManager::RemoveFormulaCells(const CList<ULONGLONG, ULONGLONG>& listPositions)
+{
+    POSITION pos = listPositions.GetHeadPosition();
+    while (pos != nullptr)
+        m_mapFormulaCells.RemoveKey(listPositions.GetNext(pos));
+}
+
+void CExtFormulaDataManager::RemoveFormulaCellsInRanges(const CExtGridRangeSet& setRanges)
+{
+    if (setRanges.GetSize() == 0)
+        return;
+    CList<ULONGLONG, ULONGLONG> listPositions;
+    POSITION pos = m_mapFormulaCells.GetStartPosition();
+    while (pos != nullptr)
+    {
+        ULONGLONG nKey = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        m_mapFormulaCells.GetNextAssoc(pos, nKey, pCell);
+        if (setRanges.ContainsCell(CPoint(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey))))
+            listPositions.AddTail(nKey);
+    }
+    RemoveFormulaCells(listPositions);
+}
+
+void CExtFormulaDataManager::RemoveFormulaCell(LONG nColumn, LONG nRow)
+{
+    m_mapFormulaCells.RemoveKey(FormulaCellKey(nColumn, nRow));
+}
+
+void CExtFormulaDataManager::SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell)
+{
+    m_mapFormulaCells[FormulaCellKey(nColumn, nRow)] = pCell;
+}
+
+void CExtFormulaDataManager::UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell)
+{
+    if (pCell != nullptr)
+        SetFormulaCell(nColumn, nRow, pCell);
+    else
+        RemoveFormulaCell(nColumn, nRow);
+}
+
+CExtBitmap* CExtFormulaDataManager::GetColorImage(COLORREF clr)
+{
+    CExtBitmap* pImage = nullptr;
+    if (m_mapColorImages.Lookup(clr, pImage))
+        return pImage;
+    try
+    {
+        pImage = new CExtBitmap;
+        if (!pImage->CreateFilled(clr, CSize(8, 8), 255, true))
+            AfxThrowResourceException();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        delete pImage;
+        return nullptr;
+    }
+    m_mapColorImages.SetAt(clr, pImage);
+    return pImage;
+}
+
+void CExtFormulaDataManager::ClearReferenceMarks()
+{
+    m_listDisplayedReferences.RemoveAll();
+    m_listDisplayedCalls.RemoveAll();
+    m_pHotReference = nullptr;
+    m_nHotEdges = 0;
+    m_rcHotReference.SetRect(kNoHotReference, kNoHotReference, kNoHotReference, kNoHotReference);
 }
 
 bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& /*context*/, LONG nColumn, LONG nRow,

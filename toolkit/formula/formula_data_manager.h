@@ -15,8 +15,11 @@
 #include "framework/framework.h"
 #include "toolkit/formula/formula_maps.h"
 
+class CExtBitmap;
 class CExtFormulaAlphabet;
 class CExtFormulaFunctionSet;
+class CExtFormulaGridCell;
+class CExtFormulaItem;
 class CExtFormulaParser;
 class CExtFormulaValue;
 class CExtGridCell;
@@ -43,6 +46,17 @@ public:
     // for one to be made of the runtime class).
     virtual bool GetCell(LONG nColumn, LONG nRow, CExtGridCell*& pCell, CRuntimeClass* pInitRTC = nullptr,
                          bool bAutoFindValue = false, bool bUseColumnDefaultValue = false) = 0;
+    // ---- the index of formula cells (the provider owns the cells) ------------------
+    virtual void RemoveFormulaCells(const CList<ULONGLONG, ULONGLONG>& listPositions);
+    // Every indexed position the set contains, in index order; an empty set
+    // does nothing.
+    virtual void RemoveFormulaCellsInRanges(const CExtGridRangeSet& setRanges);
+    virtual void RemoveFormulaCell(LONG nColumn, LONG nRow);
+    // Replaces what was indexed there.
+    virtual void SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
+    // SetFormulaCell, or RemoveFormulaCell for a null cell.
+    virtual void UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
+
     // The value of a referenced cell, read without making one: false outside
     // the data area. A missing cell is a blank (VT_EMPTY: the empty text,
     // and 0 wherever a number is wanted); a cell covered by another cell's
@@ -71,9 +85,36 @@ public:
     // How many were removed.
     virtual int RemoveAllNamedRanges();
 
+    // The 8 x 8 image of a colour (alpha 255), made once and kept; null when
+    // it cannot be made.
+    CExtBitmap* GetColorImage(COLORREF clr);
+    // Empties both lists of displayed references and clears the hot
+    // reference, its edges and rectangle; the selection span and the colour
+    // counter stay.
+    void ClearReferenceMarks();
+
+    // ---- the state of the displayed references (the editor's and the window's) ----
+    CArray<COLORREF, COLORREF> m_arrReferenceColors;      // the palette, in order
+    COLORREF m_clrNumber, m_clrString, m_clrFunctionName; // -1: none
+    BYTE m_nFrameOptions;                                 // bit 0 frames range sets, bit 1 rectangles
+    BYTE m_nFillAlphaSet;                                 // tint of range-set references, 0 none
+    BYTE m_nFillAlphaRect;                                // tint of rectangle references, 0 none
+    LONG m_nColorCounter;                                 // the next reference's palette entry, modulo its size
+    CList<CExtFormulaItem*, CExtFormulaItem*> m_listDisplayedReferences;
+    CList<CExtFormulaItem*, CExtFormulaItem*> m_listDisplayedCalls;
+    CExtFormulaItem* m_pHotReference;
+    BYTE m_nHotEdges;                        // 1 left, 2 top, 4 right, 8 bottom
+    CRect m_rcHotReference;                  // -32767 values when none
+    LONG m_nSelectionBegin, m_nSelectionEnd; // -1 when none
+    LONG m_nDashPeriod;                      // milliseconds
+    LONG m_nDashGap, m_nDashLength;
+    LONG m_nDashThickness[2];
+
 protected:
     CExtFormulaParser* m_pParser;
     CExtFormulaAlphabet* m_pAlphabet;
     CExtFormulaFunctionSet* m_pFunctionSet;
-    CMapStringToPtr m_mapNamedRanges; // name -> owned CExtGridRangeSet
+    CExtFormulaCellMap m_mapFormulaCells;                                // position -> formula cell
+    CMapStringToPtr m_mapNamedRanges;                                    // name -> owned CExtGridRangeSet
+    CMap<COLORREF, COLORREF, CExtBitmap*, CExtBitmap*> m_mapColorImages; // owned
 };

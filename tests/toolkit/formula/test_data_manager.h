@@ -31,5 +31,8 @@ public:
         return true;
     }
 
+    // The index of formula cells.
+    const CExtFormulaCellMap& FormulaCells() const { return m_mapFormulaCells; }
+
     CExtGridDataProviderSparse m_provider;
 };
