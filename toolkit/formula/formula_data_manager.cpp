@@ -2,6 +2,7 @@
 
 #include "toolkit/base/bitmap.h"
 #include "toolkit/formula/formula_alphabet.h"
+#include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/formula/formula_value.h"
@@ -146,35 +147,52 @@ void CExtFormulaDataManager::ClearReferenceMarks()
     m_rcHotReference.SetRect(kNoHotReference, kNoHotReference, kNoHotReference, kNoHotReference);
 }
 
-bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& /*context*/, LONG nColumn, LONG nRow,
-                                          CExtFormulaValue& value)
+bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value)
 {
     value.Reset();
     CExtGridCell* pCell = nullptr;
     if (!GetCell(nColumn, nRow, pCell))
         return false;
-    if (pCell == nullptr)
-    {
-        value.m_cell.DeleteVariantValue();
-    }
-    else
+    if (pCell != nullptr)
     {
         const CSize sizeJoin = pCell->GetJoin();
         if (sizeJoin.cx <= 0 || sizeJoin.cy <= 0)
         {
             value.m_cell.AssignDouble(0.0);
+            value.m_nKind = CExtFormulaValue::KIND_SINGLE;
+            return true;
         }
-        else
-        {
-            VARIANT varValue;
-            ::VariantInit(&varValue);
-            pCell->GetVariant(varValue);
-            value.m_cell.AssignVariant(varValue);
-            ::VariantClear(&varValue);
-        }
+        CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+        CExtFormulaGridCell* pInContext = nullptr;
+        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() &&
+            !context.Lookup(FormulaCellKey(nColumn, nRow), pInContext))
+            return pFormulaCell->ComputeValue(context, nColumn, nRow, value, this);
     }
+    // A cell's own value (a formula met again in this computation: its last
+    // result); a missing cell or one holding nothing, or only the empty
+    // text without a formula, is a blank.
+    VARIANT varValue;
+    ::VariantInit(&varValue);
+    if (pCell != nullptr)
+        pCell->GetVariant(varValue);
+    const CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+    const bool bBlank = varValue.vt == VT_EMPTY || (varValue.vt == VT_BSTR && ::SysStringLen(varValue.bstrVal) == 0 &&
+                                                    (pFormulaCell == nullptr || !pFormulaCell->HasFormula()));
+    if (bBlank)
+        value.m_cell.DeleteVariantValue();
+    else
+        value.m_cell.AssignVariant(varValue);
+    ::VariantClear(&varValue);
     value.m_nKind = CExtFormulaValue::KIND_SINGLE;
     return true;
+}
+
+CExtFormulaGridCell* CExtFormulaDataManager::GetFormulaCell(LONG nColumn, LONG nRow)
+{
+    CExtGridCell* pCell = nullptr;
+    if (!GetCell(nColumn, nRow, pCell, RUNTIME_CLASS(CExtFormulaGridCell), true, true))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
 }
 
 bool CExtFormulaDataManager::IsValidName(LPCSTR pszName) const

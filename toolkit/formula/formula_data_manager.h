@@ -58,10 +58,12 @@ public:
     virtual void UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
 
     // The value of a referenced cell, read without making one: false outside
-    // the data area. A missing cell is a blank (VT_EMPTY: the empty text,
-    // and 0 wherever a number is wanted); a cell covered by another cell's
-    // join reads VT_R8 0.0; any other cell its VARIANT. Always a single
-    // value.
+    // the data area. A cell covered by another cell's join reads VT_R8 0.0.
+    // A formula cell not yet in the context is computed (false when that
+    // fails); one in it reads its last result, which cuts cycles. A missing
+    // cell, or one holding nothing or the empty text without a formula, is
+    // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
+    // wanted); any other cell reads its VARIANT. Always a single value.
     virtual bool EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value);
 
     // ---- named ranges ---------------------------------------------------------------
@@ -85,6 +87,9 @@ public:
     // How many were removed.
     virtual int RemoveAllNamedRanges();
 
+    // The formula cell at a data-area position, made when missing; null
+    // outside the data area or for a cell of another class.
+    CExtFormulaGridCell* GetFormulaCell(LONG nColumn, LONG nRow);
     // The 8 x 8 image of a colour (alpha 255), made once and kept; null when
     // it cannot be made.
     CExtBitmap* GetColorImage(COLORREF clr);
