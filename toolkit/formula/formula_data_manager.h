@@ -46,6 +46,15 @@ public:
     // for one to be made of the runtime class).
     virtual bool GetCell(LONG nColumn, LONG nRow, CExtGridCell*& pCell, CRuntimeClass* pInitRTC = nullptr,
                          bool bAutoFindValue = false, bool bUseColumnDefaultValue = false) = 0;
+    // The value of a referenced cell, read without making one: false outside
+    // the data area. A cell covered by another cell's join reads VT_R8 0.0.
+    // A formula cell not yet in the context is computed (false when that
+    // fails); one in it reads its last result, which cuts cycles. A missing
+    // cell, or one holding nothing or the empty text without a formula, is
+    // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
+    // wanted); any other cell reads its VARIANT. Always a single value.
+    virtual bool EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value);
+
     // ---- the index of formula cells (the provider owns the cells) ------------------
     virtual void RemoveFormulaCells(const CList<ULONGLONG, ULONGLONG>& listPositions);
     // Every indexed position the set contains, in index order; an empty set
@@ -56,15 +65,6 @@ public:
     virtual void SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
     // SetFormulaCell, or RemoveFormulaCell for a null cell.
     virtual void UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
-
-    // The value of a referenced cell, read without making one: false outside
-    // the data area. A cell covered by another cell's join reads VT_R8 0.0.
-    // A formula cell not yet in the context is computed (false when that
-    // fails); one in it reads its last result, which cuts cycles. A missing
-    // cell, or one holding nothing or the empty text without a formula, is
-    // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
-    // wanted); any other cell reads its VARIANT. Always a single value.
-    virtual bool EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value);
 
     // ---- named ranges ---------------------------------------------------------------
     // A non-null, non-empty name.
