@@ -1,17 +1,30 @@
 // CExtFormulaDataManager: the formula engine of one sheet. It is abstract:
 // the grid side gives the data provider holding the cells. It owns the
 // parser and the alphabet, each made on its first request and destroyed with
-// the manager (the parser first).
+// the manager (the parser first), and the function set, made on its first
+// request.
 //
 // The alphabet reads the data area's extent through it: the provider's
 // column and row counts without its outer (header) columns and rows.
+//
+// Named ranges are range sets the manager owns, found by their exact name
+// (case matters). The expression tree reads referenced cells through
+// EvaluateCell, which never creates a cell.
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/formula/formula_maps.h"
 
+class CExtBitmap;
 class CExtFormulaAlphabet;
+class CExtFormulaFunctionSet;
+class CExtFormulaGridCell;
+class CExtFormulaItem;
 class CExtFormulaParser;
+class CExtFormulaValue;
+class CExtGridCell;
 class CExtGridDataProvider;
+class CExtGridRangeSet;
 
 class CExtFormulaDataManager
 {
@@ -26,8 +39,87 @@ public:
     virtual CExtFormulaAlphabet* GetAlphabet();
     // A parser without text.
     virtual CExtFormulaParser* GetParser();
+    // Made on the first request with every built-in function.
+    virtual CExtFormulaFunctionSet* GetFunctionSet();
+    // The cell at a data-area position: false outside the data area; else
+    // true with the cell (null when there is none and the flags do not ask
+    // for one to be made of the runtime class).
+    virtual bool GetCell(LONG nColumn, LONG nRow, CExtGridCell*& pCell, CRuntimeClass* pInitRTC = nullptr,
+                         bool bAutoFindValue = false, bool bUseColumnDefaultValue = false) = 0;
+    // The value of a referenced cell, read without making one: false outside
+    // the data area. A cell covered by another cell's join reads VT_R8 0.0.
+    // A formula cell not yet in the context is computed (false when that
+    // fails); one in it reads its last result, which cuts cycles. A missing
+    // cell, or one holding nothing or the empty text without a formula, is
+    // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
+    // wanted); any other cell reads its VARIANT. Always a single value.
+    virtual bool EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value);
+
+    // ---- the index of formula cells (the provider owns the cells) ------------------
+    virtual void RemoveFormulaCells(const CList<ULONGLONG, ULONGLONG>& listPositions);
+    // Every indexed position the set contains, in index order; an empty set
+    // does nothing.
+    virtual void RemoveFormulaCellsInRanges(const CExtGridRangeSet& setRanges);
+    virtual void RemoveFormulaCell(LONG nColumn, LONG nRow);
+    // Replaces what was indexed there.
+    virtual void SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
+    // SetFormulaCell, or RemoveFormulaCell for a null cell.
+    virtual void UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
+
+    // ---- named ranges ---------------------------------------------------------------
+    // A non-null, non-empty name.
+    virtual bool IsValidName(LPCSTR pszName) const;
+    virtual INT_PTR GetNamedRangeCount() const;
+    // Null when there is no named range.
+    virtual POSITION GetFirstNamedRangePosition() const;
+    // The name and the set at the position, which moves on; a null position
+    // empties the name and answers null.
+    virtual CExtGridRangeSet* GetNextNamedRange(POSITION& pos, CString& strName) const;
+    virtual CExtGridRangeSet* LookupNamedRange(LPCSTR pszName) const;
+    // A new name takes a copy of the set (bCopy) or the set itself, which the
+    // manager then owns; a null set for a new name answers false and stores
+    // nothing. An existing name: a null set empties its range, bCopy copies
+    // the set into it, else the set replaces it (the old one is destroyed).
+    // An invalid name answers false.
+    virtual bool SetNamedRange(LPCSTR pszName, CExtGridRangeSet* pRangeSet, bool bCopy = true);
+    // False when there is no such name.
+    virtual bool RemoveNamedRange(LPCSTR pszName);
+    // How many were removed.
+    virtual int RemoveAllNamedRanges();
+
+    // The formula cell at a data-area position, made when missing; null
+    // outside the data area or for a cell of another class.
+    CExtFormulaGridCell* GetFormulaCell(LONG nColumn, LONG nRow);
+    // The 8 x 8 image of a colour (alpha 255), made once and kept; null when
+    // it cannot be made.
+    CExtBitmap* GetColorImage(COLORREF clr);
+    // Empties both lists of displayed references and clears the hot
+    // reference, its edges and rectangle; the selection span and the colour
+    // counter stay.
+    void ClearReferenceMarks();
+
+    // ---- the state of the displayed references (the editor's and the window's) ----
+    CArray<COLORREF, COLORREF> m_arrReferenceColors;      // the palette, in order
+    COLORREF m_clrNumber, m_clrString, m_clrFunctionName; // -1: none
+    BYTE m_nFrameOptions;                                 // bit 0 frames range sets, bit 1 rectangles
+    BYTE m_nFillAlphaSet;                                 // tint of range-set references, 0 none
+    BYTE m_nFillAlphaRect;                                // tint of rectangle references, 0 none
+    LONG m_nColorCounter;                                 // the next reference's palette entry, modulo its size
+    CList<CExtFormulaItem*, CExtFormulaItem*> m_listDisplayedReferences;
+    CList<CExtFormulaItem*, CExtFormulaItem*> m_listDisplayedCalls;
+    CExtFormulaItem* m_pHotReference;
+    BYTE m_nHotEdges;                        // 1 left, 2 top, 4 right, 8 bottom
+    CRect m_rcHotReference;                  // -32767 values when none
+    LONG m_nSelectionBegin, m_nSelectionEnd; // -1 when none
+    LONG m_nDashPeriod;                      // milliseconds
+    LONG m_nDashGap, m_nDashLength;
+    LONG m_nDashThickness[2];
 
 protected:
     CExtFormulaParser* m_pParser;
     CExtFormulaAlphabet* m_pAlphabet;
+    CExtFormulaFunctionSet* m_pFunctionSet;
+    CExtFormulaCellMap m_mapFormulaCells;                                // position -> formula cell
+    CMapStringToPtr m_mapNamedRanges;                                    // name -> owned CExtGridRangeSet
+    CMap<COLORREF, COLORREF, CExtBitmap*, CExtBitmap*> m_mapColorImages; // owned
 };

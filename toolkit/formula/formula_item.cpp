@@ -1,6 +1,7 @@
 #include "toolkit/formula/formula_item.h"
 
 #include "toolkit/formula/formula_errors.h"
+#include "toolkit/formula/formula_value.h"
 
 #include <cctype>
 #include <climits>
@@ -102,17 +103,25 @@ CExtFormulaItem* CExtFormulaItem::GetChild(INT_PTR nIndex) const
     return m_arrChildren[nIndex];
 }
 
-int CExtFormulaItem::Evaluate(CExtFormulaCellMap& /*context*/, CExtFormulaValue& /*value*/,
-                              CExtFormulaDataManager* /*pDataManager*/, CExtFormulaItem** ppErrorNode)
+bool CExtFormulaItem::EvaluateLiteral(CExtFormulaValue& value) const
 {
-    if (ppErrorNode != nullptr)
-        *ppErrorNode = this;
-    return FORMULA_ERROR_NOT_IMPLEMENTED;
-}
-
-bool CExtFormulaItem::EvaluateLiteral(CExtFormulaValue& /*value*/) const
-{
-    return IsLiteral();
+    if (!IsLiteral())
+        return false;
+    value.Reset();
+    switch (m_nKind)
+    {
+    case KIND_INTEGER:
+        value.m_cell.AssignInt32(IntegerLiteralValue(m_strText));
+        break;
+    case KIND_FLOATING:
+        value.m_cell.AssignDouble(FloatingLiteralValue(m_strText));
+        break;
+    default:
+        value.m_cell.AssignString(m_strText);
+        break;
+    }
+    value.m_nKind = CExtFormulaValue::KIND_SINGLE;
+    return true;
 }
 
 CString CExtFormulaItem::GetText() const

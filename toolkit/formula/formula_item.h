@@ -81,15 +81,23 @@ public:
     virtual INT_PTR GetChildCount() const;
     // Null for an index out of range.
     virtual CExtFormulaItem* GetChild(INT_PTR nIndex) const;
-    // The node's value; answers a formula error code. Until the evaluation
-    // comes, every node answers "Function is not implemented." (101),
-    // blaming itself, and leaves the value as it is.
+    // The node's value (reset first, the slot cleared); answers a formula
+    // error code, the slot naming the node to blame. Literals give their
+    // values; + - * / ^ convert to numbers (22 left, 23 right; 3 for a zero
+    // divisor; 8 for a result that is not finite), a date on the left of
+    // + - * / giving a date; comparisons give booleans; & joins display
+    // texts (30, 31); % and negation take one value (21, 5); two operands
+    // that are not single values give 5. An identifier is a named range (one
+    // cell: its value), a function usable without parentheses, or a cell
+    // (11 when it is none, 10 when it cannot be read); a call goes to its
+    // function (100 when there is none); ranges and intersections give
+    // range values. Other kinds answer 101.
     virtual int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager,
                          CExtFormulaItem** ppErrorNode);
-    // Whether the node is a literal (integer, floating, string). The value
-    // of a literal is IntegerLiteralValue or FloatingLiteralValue of its
-    // text, or the text itself for a string; until the formula value exists,
-    // the value is left as it is.
+    // Whether the node is a literal (integer, floating, string). A literal
+    // resets the value and writes its own as a single value: VT_I4 of
+    // IntegerLiteralValue, VT_R8 of FloatingLiteralValue, or VT_BSTR of the
+    // string. Any other node leaves the value as it is.
     virtual bool EvaluateLiteral(CExtFormulaValue& value) const;
     // The formula text of the node and its children ("=" first at the root).
     virtual CString GetText() const;

@@ -1,0 +1,294 @@
+#include "toolkit/formula/formula_cell.h"
+
+#include "toolkit/formula/formula_alphabet.h"
+#include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_errors.h"
+#include "toolkit/formula/formula_item.h"
+#include "toolkit/formula/formula_parser.h"
+#include "toolkit/formula/formula_value.h"
+#include "toolkit/grid/cells/grid_cell_styles.h"
+
+IMPLEMENT_SERIAL(CExtFormulaGridCell, CExtGridCellVariant, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+constexpr DWORD kFormulaFlagHasFormula = 0x00000001;
+
+} // namespace
+
+CExtFormulaGridCell::CExtFormulaGridCell(CExtGridDataProvider* pDataProvider)
+    : CExtGridCellVariant(pDataProvider), m_pParsedFormula(nullptr), m_pErrorItem(nullptr), m_nErrorCode(0)
+{
+    AssignString("");
+    ModifyStyleEx(EGCSEX_UNDEFINED | EGCSEX_EDITOR_AUTO_SIZE | EGCSEX_ACCEPT_ANY_TEXT);
+}
+
+CExtFormulaGridCell::~CExtFormulaGridCell()
+{
+    ResetParsedFormula();
+}
+
+bool CExtFormulaGridCell::IsFormulaText(LPCTSTR pszText)
+{
+    if (pszText == nullptr)
+        return false;
+    while (*pszText == ' ' || *pszText == '\t' || *pszText == '\r' || *pszText == '\n')
+        ++pszText;
+    return *pszText == '=';
+}
+
+void CExtFormulaGridCell::Serialize(CArchive& ar)
+{
+    CExtGridCellVariant::Serialize(ar);
+    SerializeFormula(ar);
+}
+
+void CExtFormulaGridCell::SerializeFormula(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        const DWORD dwFlags = HasFormula() ? kFormulaFlagHasFormula : 0;
+        ar << dwFlags;
+        if ((dwFlags & kFormulaFlagHasFormula) != 0)
+            ar << m_strFormula;
+        return;
+    }
+    DWORD dwFlags = 0;
+    ar >> dwFlags;
+    CString strFormula;
+    if ((dwFlags & kFormulaFlagHasFormula) != 0)
+        ar >> strFormula;
+    FormulaText(strFormula, false);
+}
+
+void CExtFormulaGridCell::Assign(const CExtGridCell& other)
+{
+    if (&other == this)
+        return;
+    CExtGridCellVariant::Assign(other);
+    ResetParsedFormula();
+    const CExtFormulaGridCell* pOther = DYNAMIC_DOWNCAST(CExtFormulaGridCell, const_cast<CExtGridCell*>(&other));
+    m_strFormula = pOther != nullptr ? pOther->m_strFormula : CString();
+}
+
+void CExtFormulaGridCell::SetTextWithContext(LPCTSTR pszText, bool bAllowChangeDataType, LPVOID pContext)
+{
+    m_strFormula.Empty();
+    ResetParsedFormula();
+    CExtGridCellVariant::SetTextWithContext(pszText, bAllowChangeDataType, pContext);
+}
+
+CExtGridCell* CExtFormulaGridCell::Clone(IMalloc* pMalloc) const
+{
+    return CloneAs(*this, pMalloc);
+}
+
+UINT CExtFormulaGridCell::QueryValueAlignClass(LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
+                                               INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags,
+                                               bool bIncludeHorzFlags, bool bIncludeVertFlags,
+                                               bool bIncludeOtherFlags) const
+{
+    return CExtGridCellVariant::QueryValueAlignClass(nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                                                     dwAreaFlags, dwHelperPaintFlags, bIncludeHorzFlags,
+                                                     bIncludeVertFlags, bIncludeOtherFlags) &
+           ~3u;
+}
+
+HWND CExtFormulaGridCell::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                      LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                      const RECT& rcCell, const RECT& rcEditor, LONG nLastEditedColNo,
+                                      LONG nLastEditedRowNo)
+{
+    VARIANT var;
+    ::VariantInit(&var);
+    GetVariant(var);
+    if (var.vt == VT_EMPTY)
+        AssignString("");
+    ::VariantClear(&var);
+    return CExtGridCellVariant::OnBeginEdit(pWndParent, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                            nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo,
+                                            nLastEditedRowNo);
+}
+
+void CExtFormulaGridCell::GetTextForEditing(CString& strText) const
+{
+    if (HasFormula())
+        strText = m_strFormula;
+    else
+        CExtGridCellVariant::GetTextForEditing(strText);
+}
+
+HRESULT CExtFormulaGridCell::ParseText(LPCTSTR pszText) const
+{
+    if (IsFormulaText(pszText))
+        return S_OK;
+    return CExtGridCellVariant::ParseText(pszText);
+}
+
+bool CExtFormulaGridCell::FormulaText(CString& strFormula, bool bGet)
+{
+    if (bGet)
+    {
+        if (!HasFormula())
+            return false;
+        strFormula = m_strFormula;
+        return true;
+    }
+    ResetParsedFormula();
+    m_strFormula = strFormula;
+    return true;
+}
+
+void CExtFormulaGridCell::SetFormulaText(LPCSTR pszFormula)
+{
+    CString strFormula(pszFormula != nullptr ? pszFormula : "");
+    FormulaText(strFormula, false);
+}
+
+CString CExtFormulaGridCell::GetFormulaText() const
+{
+    return m_strFormula;
+}
+
+void CExtFormulaGridCell::SetError(int nError)
+{
+    if (nError == m_nErrorCode)
+        return;
+    m_nErrorCode = nError;
+    DeleteVariantValue();
+    if (nError == FORMULA_ERROR_NONE)
+    {
+        AssignString("");
+        return;
+    }
+    CString strText;
+    strText.Format("Error: %d - %s", nError, static_cast<LPCSTR>(FormulaErrorMessage(nError)));
+    AssignString(strText);
+}
+
+void CExtFormulaGridCell::SetErrorInCell(CExtFormulaDataManager* pDataManager, const CPoint& ptCell)
+{
+    m_pErrorItem = nullptr;
+    m_nErrorCode = FORMULA_ERROR_DEPENDENCY;
+    DeleteVariantValue();
+    CString strText;
+    strText.Format("Error: error in %s",
+                   static_cast<LPCSTR>(pDataManager->GetAlphabet()->FormatCell(ptCell.x, ptCell.y)));
+    AssignString(strText);
+}
+
+void CExtFormulaGridCell::SetCrossReferenceError(CExtFormulaDataManager* pDataManager, const CPoint& ptCell,
+                                                 const CPoint& ptPartner)
+{
+    m_pErrorItem = nullptr;
+    m_nErrorCode = FORMULA_ERROR_DEPENDENCY;
+    DeleteVariantValue();
+    CExtFormulaAlphabet* pAlphabet = pDataManager->GetAlphabet();
+    CString strText;
+    strText.Format("Error: cross reference between %s and %s",
+                   static_cast<LPCSTR>(pAlphabet->FormatCell(ptCell.x, ptCell.y)),
+                   static_cast<LPCSTR>(pAlphabet->FormatCell(ptPartner.x, ptPartner.y)));
+    AssignString(strText);
+}
+
+bool CExtFormulaGridCell::Parse(CExtFormulaDataManager* pDataManager)
+{
+    ResetParsedFormula();
+    if (!HasFormula())
+        return false;
+    CExtFormulaParser* pParser = pDataManager->GetParser();
+    pParser->SetText(m_strFormula);
+    if (!pParser->Parse())
+        return false;
+    m_pParsedFormula = pParser->DetachRoot();
+    return m_pParsedFormula != nullptr;
+}
+
+bool CExtFormulaGridCell::IsEmptyCell() const
+{
+    if (GetJoin() != CSize(1, 1))
+        return false;
+    if ((GetStyleEx() & EGCSEX_UNDEFINED) != 0)
+        return true;
+    if (HasFormula())
+        return false;
+    CString strText;
+    GetText(strText);
+    return strText.IsEmpty();
+}
+
+void CExtFormulaGridCell::ResetParsedFormula()
+{
+    delete m_pParsedFormula;
+    m_pParsedFormula = nullptr;
+    m_pErrorItem = nullptr;
+    m_nErrorCode = FORMULA_ERROR_NONE;
+}
+
+CExtFormulaItem* CExtFormulaGridCell::GetParsedFormula() const
+{
+    return m_pParsedFormula;
+}
+
+CExtFormulaItem* CExtFormulaGridCell::GetErrorItem() const
+{
+    return m_pErrorItem;
+}
+
+int CExtFormulaGridCell::GetErrorCode() const
+{
+    return m_nErrorCode;
+}
+
+bool CExtFormulaGridCell::ComputeValue(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value,
+                                       CExtFormulaDataManager* pDataManager)
+{
+    value.Reset();
+    context[FormulaCellKey(nColumn, nRow)] = this;
+    if (m_pParsedFormula == nullptr && !Parse(pDataManager))
+    {
+        if (!HasFormula())
+        {
+            VARIANT var;
+            ::VariantInit(&var);
+            GetVariant(var);
+            value.m_cell.AssignVariant(var);
+            ::VariantClear(&var);
+            value.m_nKind = CExtFormulaValue::KIND_SINGLE;
+            return true;
+        }
+        // The formula stays as typed, for editing; the cell shows why it
+        // has no value.
+        SetError(FORMULA_ERROR_SYNTAX);
+        return false;
+    }
+    m_pErrorItem = nullptr;
+    const int nError = m_pParsedFormula->Evaluate(context, value, pDataManager, &m_pErrorItem);
+    if (nError != FORMULA_ERROR_NONE)
+    {
+        SetError(nError);
+        return false;
+    }
+    if (value.m_nKind != CExtFormulaValue::KIND_RANGE)
+        return true;
+    if (!value.m_ranges.IsSingleCell())
+    {
+        m_pErrorItem = m_pParsedFormula;
+        SetError(FORMULA_ERROR_RANGE_RESULT);
+        return false;
+    }
+    const CRect rcCell = value.m_ranges[0];
+    if (!pDataManager->EvaluateCell(context, rcCell.left, rcCell.top, value))
+    {
+        SetError(FORMULA_ERROR_DEPENDENCY);
+        return false;
+    }
+    return true;
+}
+
+bool CExtFormulaGridCell::ComputeValue(LONG nColumn, LONG nRow, CExtFormulaValue& value,
+                                       CExtFormulaDataManager* pDataManager)
+{
+    CExtFormulaCellMap context;
+    return ComputeValue(context, nColumn, nRow, value, pDataManager);
+}
