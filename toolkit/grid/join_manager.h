@@ -53,3 +53,19 @@ protected:
     void Inserted(bool bColumns, ULONG nFirst, ULONG nCount, CExtGridDataProvider* pProvider);
     void Removed(bool bColumns, ULONG nFirst, ULONG nCount, CExtGridDataProvider* pProvider);
 };
+
+// CExtGDPJ: the join layer of a provider. The provider keeps its joined
+// cells in a join manager of its own (the spreadsheet's form) instead of in
+// the cells' spans; its structure changes reach that manager through
+// GetJoinManager, and the manager's notifications come back to the
+// provider's OnCellsJoined ... OnJoinResized.
+template <class BASE>
+class CExtGDPJ : public BASE
+{
+public:
+    using BASE::BASE;
+
+    CExtGridJoinManager* GetJoinManager() override { return &m_joinManager; }
+
+    CExtGridJoinManager m_joinManager;
+};

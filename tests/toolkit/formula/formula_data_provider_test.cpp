@@ -1,4 +1,4 @@
-// The formula sheet's provider over the sparse provider: data-area cell
+// The formula sheet's provider over the sparse provider with its join layer: data-area cell
 // access, the cells it makes by position (header letters, plain left
 // headers, data cells with the empty text), its defaults, and a sheet that
 // computes through it.
@@ -9,13 +9,14 @@
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/data_provider_sparse.h"
+#include "toolkit/grid/join_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <string>
 
 namespace {
 
-using CFormulaSheetProvider = CExtFDP<CExtGridDataProviderSparse, CExtFormulaDataManager>;
+using CFormulaSheetProvider = CExtFDP<CExtGDPJ<CExtGridDataProviderSparse>, CExtFormulaDataManager>;
 
 // 30 data columns and 10 data rows past one outer column and row.
 class FormulaDataProviderTest : public ::testing::Test
@@ -40,6 +41,20 @@ protected:
 
     CFormulaSheetProvider m_provider;
 };
+
+// The sheet's joins live in the provider's join manager, which follows the
+// provider's structure changes.
+TEST_F(FormulaDataProviderTest, JoinsFollowInsertedColumns)
+{
+    ASSERT_EQ(&m_provider.m_joinManager, m_provider.GetJoinManager());
+    m_provider.m_joinManager.SetJoin(3, 3, 2, 2, &m_provider);
+    ASSERT_TRUE(m_provider.InsertColumns(1, 2));
+    CSize size;
+    m_provider.m_joinManager.GetJoin(size, 5, 3);
+    EXPECT_EQ(CSize(2, 2), size);
+    m_provider.m_joinManager.GetJoin(size, 3, 3);
+    EXPECT_EQ(CSize(1, 1), size);
+}
 
 TEST_F(FormulaDataProviderTest, Defaults)
 {
@@ -123,8 +138,8 @@ public:
 
 TEST(FormulaDataProvider, TransposedHeaders)
 {
-    CExtFDP<CExtGridDataProviderSparse, TransposedFormulaManager> provider(RUNTIME_CLASS(CExtGridCellHeader),
-                                                                           RUNTIME_CLASS(CExtFormulaGridCell));
+    CExtFDP<CExtGDPJ<CExtGridDataProviderSparse>, TransposedFormulaManager> provider(
+        RUNTIME_CLASS(CExtGridCellHeader), RUNTIME_CLASS(CExtFormulaGridCell));
     provider.InsertColumns(0, 4);
     provider.InsertRows(0, 8);
     provider.SetOuterItemCounts(1, 1);

@@ -12,12 +12,11 @@
 
 namespace {
 
-// A provider with a join manager that writes down what it is told.
+// A provider with the join layer that writes down what its manager tells it.
 template <class BASE>
-class CJoinedProvider : public BASE
+class CJoinedProvider : public CExtGDPJ<BASE>
 {
 public:
-    CExtGridJoinManager* GetJoinManager() override { return &m_joins; }
     void OnCellsJoined(ULONG nColNo, ULONG nRowNo, LONG nColumns, LONG nRows) override
     {
         Add("joined", {nColNo, nRowNo}, {nColumns, nRows});
@@ -46,7 +45,6 @@ public:
         return lines;
     }
 
-    CExtGridJoinManager m_joins;
     std::vector<std::string> m_lines;
 
 private:
@@ -67,7 +65,7 @@ typedef std::vector<std::string> join_lines_t;
 TEST(GridJoinManager, SetJoinAndGetJoin)
 {
     CJoinedProvider<CExtGridDataProviderMemory> provider;
-    CExtGridJoinManager& joins = provider.m_joins;
+    CExtGridJoinManager& joins = *provider.GetJoinManager();
     CSize size;
     joins.GetJoin(size, 4, 4);
     EXPECT_EQ(CSize(1, 1), size);
@@ -164,7 +162,7 @@ void RunStructureChanges()
         ASSERT_TRUE(provider.InsertColumns(0, 10));
         ASSERT_TRUE(provider.InsertRows(0, 10));
         for (const CJoin& join : c.joins)
-            provider.m_joins.SetJoin(join.nColNo, join.nRowNo, join.nColumns, join.nRows, &provider);
+            provider.m_joinManager.SetJoin(join.nColNo, join.nRowNo, join.nColumns, join.nRows, &provider);
         provider.Told();
         switch (c.change)
         {
@@ -184,11 +182,11 @@ void RunStructureChanges()
         join_lines_t expected = c.told;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(expected, provider.Told());
-        EXPECT_EQ(static_cast<INT_PTR>(c.stored.size()), provider.m_joins.m_mapJoins.GetCount());
+        EXPECT_EQ(static_cast<INT_PTR>(c.stored.size()), provider.m_joinManager.m_mapJoins.GetCount());
         for (const CJoin& join : c.stored)
         {
             CSize size;
-            provider.m_joins.GetJoin(size, join.nColNo, join.nRowNo);
+            provider.m_joinManager.GetJoin(size, join.nColNo, join.nRowNo);
             EXPECT_EQ(CSize(join.nColumns, join.nRows), size) << join.nColNo << "," << join.nRowNo;
         }
     }
@@ -197,7 +195,7 @@ void RunStructureChanges()
     PROVIDER provider;
     ASSERT_TRUE(provider.InsertColumns(0, 4));
     ASSERT_TRUE(provider.InsertRows(0, 4));
-    provider.m_joins.SetJoin(1, 1, 2, 2, &provider);
+    provider.m_joinManager.SetJoin(1, 1, 2, 2, &provider);
     provider.Told();
     ASSERT_TRUE(provider.RemoveColumns(0, 4));
     EXPECT_TRUE(provider.Told().empty());
