@@ -1,9 +1,14 @@
 #include "toolkit/grid/cells/grid_cell.h"
 
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/frame/edit_hot_key.h"
+#include "toolkit/grid/cells/grid_variant.h"
 #include "toolkit/grid/data_provider.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <mbctype.h>
+#include <mbstring.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +31,20 @@ CExtGridCell::~CExtGridCell()
 
 void CExtGridCell::Serialize(CArchive& ar)
 {
-    CObject::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        ar << DWORD(m_dwStyle) << DWORD(m_dwStyleEx) << LONG(m_nIconIndex) << LONG(m_nFontIndex)
+           << DWORD(static_cast<DWORD_PTR>(m_lParam));
+        return;
+    }
+    DWORD dwStyle = 0, dwStyleEx = 0, dwUserData = 0;
+    LONG nIconIndex = -1, nFontIndex = -1;
+    ar >> dwStyle >> dwStyleEx >> nIconIndex >> nFontIndex >> dwUserData;
+    m_dwStyle = dwStyle;
+    m_dwStyleEx = dwStyleEx;
+    m_nIconIndex = nIconIndex;
+    m_nFontIndex = nFontIndex;
+    m_lParam = static_cast<LPARAM>(static_cast<LONG>(dwUserData));
 }
 
 void CExtGridCell::InitDefaults()
@@ -141,22 +159,24 @@ int CExtGridCell::Compare(int nReserved, const CExtGridCell& other, DWORD dwStyl
 
 int CExtGridCell::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const
 {
-    int nResult = 0;
     LPCTSTR pszThis = GetTextBuffer();
     LPCTSTR pszOther = other.GetTextBuffer();
     if (pszThis != nullptr && pszOther != nullptr)
     {
-        nResult = std::strcmp(pszThis, pszOther);
+        const int nResult = CompareGridCellTexts(pszThis, pszOther);
+        if (nResult != 0)
+            return nResult;
     }
-    else
-    {
-        CString strThis, strOther;
-        GetText(strThis);
-        other.GetText(strOther);
-        nResult = std::strcmp(strThis, strOther);
-    }
+    VARIANT varThis, varOther;
+    ::VariantInit(&varThis);
+    ::VariantInit(&varOther);
+    GetVariant(varThis);
+    other.GetVariant(varOther);
+    const int nResult = CompareVariants(varThis, varOther, LOCALE_USER_DEFAULT, 0);
+    ClearVariantValue(&varThis);
+    ClearVariantValue(&varOther);
     if (nResult != 0)
-        return nResult < 0 ? -1 : 1;
+        return nResult;
     return CompareStyles(other, dwStyleMask, dwStyleExMask);
 }
 
@@ -420,6 +440,741 @@ HRESULT CExtGridCell::ParseText(LPCTSTR pszText) const
     return pszText == nullptr ? E_INVALIDARG : 0;
 }
 
+void CExtGridCell::SetTextWithContext(LPCTSTR pszText, bool bAllowChangeDataType, LPVOID /*pContext*/)
+{
+    SetText(pszText, bAllowChangeDataType);
+}
+
+// ---- painting and part layout ---------------------------------------------------------
+// The grid's hooks, theme colours and painters join these operations with
+// the grid window; until then the root paints what needs no grid.
+
+bool CExtGridCell::PaintBackground(CExtGridWnd* /*pGrid*/, CDC& dc, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                   LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                   const RECT& /*rcCellExtra*/, const RECT& rcCell, const RECT& /*rcVisibleRange*/,
+                                   DWORD /*dwAreaFlags*/, DWORD dwHelperPaintFlags) const
+{
+    if (::IsRectEmpty(&rcCell))
+        return true;
+    if ((dwHelperPaintFlags & (EGCPF_PRINTER | EGCPF_PRINT_PREVIEW)) == 0)
+        return false;
+    // Printing and preview: the print colour, else the plain one.
+    COLORREF clrBack = GetBackColorAt(9);
+    if (clrBack == COLORREF(-1))
+        clrBack = GetBackColorAt(0);
+    if (clrBack == COLORREF(-1))
+        return false;
+    const COLORREF clrOld = dc.GetBkColor();
+    dc.FillSolidRect(&rcCell, clrBack);
+    dc.SetBkColor(clrOld);
+    return true;
+}
+
+bool CExtGridCell::PaintForeground(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                   LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                   const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
+                                   DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{
+    return false;
+}
+
+void CExtGridCell::PaintText(const RECT& /*rcCellText*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                             LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                             INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                             const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{}
+
+bool CExtGridCell::PaintContent(const RECT& /*rcCellContent*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
+                                LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
+                                INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                DWORD /*dwHelperPaintFlags*/) const
+{
+    return IsInvisible() || IsEmpty() || IsUndefined();
+}
+
+CSize CExtGridCell::MeasureText(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
+                                DWORD /*dwAreaFlags*/) const
+{
+    return CSize(0, 0);
+}
+
+void CExtGridCell::PaintSortArrow(const RECT& /*rcSortArrow*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
+                                  LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
+                                  INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/,
+                                  const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                  DWORD /*dwHelperPaintFlags*/) const
+{}
+
+void CExtGridCell::PaintButton(const RECT& /*rcButton*/, INT /*nButtonType*/, bool /*bPressed*/, bool /*bHovered*/,
+                               bool /*bReserved*/, bool /*bEnabled*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
+                               LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
+                               INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                               const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                               DWORD /*dwHelperPaintFlags*/) const
+{}
+
+void CExtGridCell::PaintIcon(const CExtCmdIcon* /*pIcon*/, const RECT& /*rcIcon*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
+                             LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
+                             INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                             const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{}
+
+void CExtGridCell::PaintCheck(const RECT& /*rcCheck*/, bool /*bPressed*/, bool /*bHovered*/, bool /*bEnabled*/,
+                              CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                              LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                              const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
+                              DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{}
+
+CSize CExtGridCell::MeasureCheck(bool bPressed, bool bHovered, bool bEnabled, CExtGridWnd* pGrid, CDC& dc,
+                                 LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
+                                 INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/,
+                                 const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                 DWORD /*dwHelperPaintFlags*/) const
+{
+    const DWORD dwStyle = GetStyle();
+    const DWORD dwKind = dwStyle & EGCS_CHK_MASK;
+    if (dwKind == 0)
+        return CSize(0, 0);
+    // Twelve states: unchecked, checked, mixed in each of normal, pressed,
+    // hovered and disabled; disabled wins over hovered, hovered over
+    // pressed. An empty cell shows the mixed state (an empty radio button
+    // is measured as a mixed check box).
+    const bool bMixed = dwKind == EGCS_CHK_INDETERMINATE || IsEmpty();
+    const int nValue = bMixed ? 2 : ((dwStyle & EGCS_CHECKED) != 0 ? 1 : 0);
+    int nLook = 0;
+    if (!bEnabled)
+        nLook = 3;
+    else if (bHovered)
+        nLook = 2;
+    else if (bPressed)
+        nLook = 1;
+    (void)pGrid;
+    // The grid's own paint manager takes this place with the grid window.
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    CExtPaintManager::CheckRadioPaintData data;
+    data.m_pOwner = const_cast<CExtGridCell*>(this);
+    data.m_nBoxState = nLook * 3 + nValue;
+    SIZE size = {0, 0};
+    if (dwKind == EGCS_CHK_RADIO && !bMixed)
+        pPM->GetRadioButtonBoxSize(size, dc, data);
+    else
+        pPM->GetCheckButtonBoxSize(size, dc, data);
+    return CSize(size);
+}
+
+void CExtGridCell::CalcPartRects(DWORD /*dwStyle*/, DWORD /*dwStyleEx*/, RECT& /*rcCellRest*/, RECT& rcCellContent,
+                                 RECT& rcCellText, RECT& rcFocusArrow, RECT& rcIcon, RECT& rcCheck, RECT& rcSortArrow,
+                                 RECT& rcUp, RECT& rcDown, RECT& rcDropDown, RECT& rcEllipsis,
+                                 const SIZE& /*sizeFocusArrow*/, const SIZE& /*sizeIcon*/, const SIZE& /*sizeCheck*/,
+                                 const SIZE& /*sizeSortArrow*/, INT /*nButtonExtentUpDown*/,
+                                 INT /*nButtonExtentDropDown*/, INT /*nButtonExtentEllipsis*/, INT& nFocusGlyph,
+                                 CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                 LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                 const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
+                                 DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{
+    for (RECT* pRect : {&rcCellContent, &rcCellText, &rcFocusArrow, &rcIcon, &rcCheck, &rcSortArrow, &rcUp, &rcDown,
+                        &rcDropDown, &rcEllipsis})
+        ::SetRectEmpty(pRect);
+    nFocusGlyph = -1;
+}
+
+void CExtGridCell::GetContentMargins(RECT& rcMargins, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                     LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                     INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                     const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                     DWORD /*dwHelperPaintFlags*/) const
+{
+    ::SetRect(&rcMargins, GetIconSize().cx > 0 ? 2 : 1, 1, 1, 1);
+}
+
+void CExtGridCell::GetTextMargins(RECT& rcMargins, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                  LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                  INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                  const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                  DWORD /*dwHelperPaintFlags*/) const
+{
+    ::SetRect(&rcMargins, 2, 0, 2, 0);
+}
+
+CSize CExtGridCell::MeasureSortArrow(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                     LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT nColType,
+                                     INT nRowType, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                     const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                     DWORD /*dwHelperPaintFlags*/) const
+{
+    if ((nColType != 0 || nRowType != 0) && (GetStyle() & EGCS_SORT_ARROW) != 0)
+        return CSize(14, 14);
+    return CSize(0, 0);
+}
+
+CSize CExtGridCell::MeasureFocusArrow(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                      LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT nColType,
+                                      INT nRowType, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                      const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                      DWORD dwHelperPaintFlags) const
+{
+    if (nColType == 0 && nRowType == 0)
+        return CSize(0, 0);
+    if ((GetStyle() & (EGCS_FOCUS_ARROW_ROOM | EGCS_FOCUS_ARROW_FOCUSED)) == 0)
+        return CSize(0, 0);
+    if ((dwHelperPaintFlags & EGCPF_PRINTING_RENDER_MASK) != 0 && (dwHelperPaintFlags & EGCPF_NO_FOCUS_ARROW) != 0)
+        return CSize(0, 0);
+    return CSize(12, 12);
+}
+
+INT CExtGridCell::GetButtonExtent(INT /*nButtonType*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                  LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                  INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                  const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                  DWORD /*dwHelperPaintFlags*/) const
+{
+    // A button takes room only where the grid's display policy shows it;
+    // without the grid window no button is shown.
+    return 0;
+}
+
+void CExtGridCell::GetOuterNumberText(CString& strText, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                      LONG /*nVisibleRowNo*/, LONG nColNo, LONG nRowNo, INT nColType, INT /*nRowType*/,
+                                      const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                      const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
+                                      DWORD /*dwHelperPaintFlags*/) const
+{
+    strText.Format("%ld", static_cast<long>(nColType != 0 ? nRowNo + 1 : nColNo + 1));
+}
+
+COLORREF CExtGridCell::GetTextColor(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                    LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                    DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{
+    return COLORREF(-1);
+}
+
+COLORREF CExtGridCell::OnQueryBackColor(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                        LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                        INT /*nRowType*/, DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
+{
+    return COLORREF(-1);
+}
+
+UINT CExtGridCell::QueryDrawTextFlags(LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
+                                      INT /*nColType*/, INT /*nRowType*/, DWORD /*dwAreaFlags*/,
+                                      DWORD dwHelperPaintFlags, bool bIncludeHorzFlags, bool bIncludeVertFlags,
+                                      bool bIncludeOtherFlags) const
+{
+    const DWORD dwStyle = GetStyle(), dwStyleEx = GetStyleEx();
+    UINT nFlags = 0;
+    if (bIncludeOtherFlags)
+    {
+        if ((dwStyleEx & EGCSEX_WRAP_WORDS) != 0)
+            nFlags = DT_NOPREFIX | DT_WORDBREAK;
+        else if ((dwStyleEx & EGCSEX_MULTILINE_NO_WRAP) != 0)
+            nFlags = DT_NOPREFIX;
+        else
+            nFlags = DT_NOPREFIX | DT_SINGLELINE;
+        if ((dwStyle & EGCS_TEXT_ELLIPSIS) != 0)
+            nFlags |= DT_END_ELLIPSIS;
+    }
+    if (bIncludeHorzFlags)
+    {
+        if ((dwStyle & EGCS_TA_HORZ_MASK) == EGCS_TA_HORZ_RIGHT)
+            nFlags |= DT_RIGHT;
+        else if ((dwStyle & EGCS_TA_HORZ_MASK) == EGCS_TA_HORZ_CENTER)
+            nFlags |= DT_CENTER;
+    }
+    if (bIncludeVertFlags)
+    {
+        if ((dwStyle & EGCS_TA_VERT_MASK) == EGCS_TA_VERT_BOTTOM)
+            nFlags |= DT_BOTTOM;
+        else if ((dwStyle & EGCS_TA_VERT_MASK) != EGCS_TA_VERT_TOP)
+            nFlags |= DT_VCENTER;
+    }
+    if ((dwHelperPaintFlags & EGCPF_PRINTING_RENDER_MASK) != 0)
+        nFlags = (nFlags & ~UINT(DT_END_ELLIPSIS)) | DT_NOCLIP;
+    return nFlags;
+}
+
+UINT CExtGridCell::QueryValueAlignClass(LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                                        INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags,
+                                        bool bIncludeHorzFlags, bool bIncludeVertFlags, bool bIncludeOtherFlags) const
+{
+    return QueryDrawTextFlags(nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType, dwAreaFlags,
+                              dwHelperPaintFlags, bIncludeHorzFlags, bIncludeVertFlags, bIncludeOtherFlags);
+}
+
+void CExtGridCell::AdjustTextMeasureFlags(UINT& nDrawTextFlags, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                          LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                          DWORD /*dwAreaFlags*/) const
+{
+    if ((GetStyleEx() & EGCSEX_MULTILINE_NO_WRAP) != 0)
+        nDrawTextFlags &= ~UINT(DT_WORDBREAK);
+}
+
+// ---- hit testing, clicks, check state, buttons and keys ---------------------------
+
+void CExtGridCell::HitTestParts(CExtGridWnd* /*pGrid*/, CExtGridHitTestInfo& /*htInfo*/) const {}
+
+void CExtGridCell::OnCellHoverChange(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, bool /*bEntering*/,
+                                     bool /*bLeaving*/)
+{}
+
+bool CExtGridCell::OnCellClick(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, UINT /*nButton*/,
+                               UINT /*nEvent*/, UINT /*nFlags*/)
+{
+    return false;
+}
+
+bool CExtGridCell::SetCheckState(INT nCheck, CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                 INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/)
+{
+    const DWORD dwKind = GetStyle() & EGCS_CHK_MASK;
+    if (dwKind == 0)
+        return false;
+    // A radio button keeps its kind and has no third state.
+    const DWORD dwPlain = dwKind == EGCS_CHK_RADIO ? EGCS_CHK_RADIO : EGCS_CHK_CHECK;
+    switch (nCheck)
+    {
+    case 0:
+        ModifyStyle(dwPlain, EGCS_CHK_MASK | EGCS_CHECKED);
+        break;
+    case 1:
+        ModifyStyle(dwPlain | EGCS_CHECKED, EGCS_CHK_MASK);
+        break;
+    case 2:
+        if (dwKind == EGCS_CHK_RADIO)
+            return false;
+        ModifyStyle(EGCS_CHK_INDETERMINATE | EGCS_CHECKED, EGCS_CHK_MASK);
+        break;
+    default:
+        return false;
+    }
+    ModifyStyleEx(0, EGCSEX_UNDEFINED);
+    // The repaint and the grid's notification of the new state come with
+    // the grid window.
+    return true;
+}
+
+void CExtGridCell::OnButtonPressed(CExtGridWnd* /*pGrid*/, INT /*nButtonType*/, bool /*bMouseInsideButton*/,
+                                   ULONG /*nPressedTimerCounter*/, const RECT& /*rcButton*/,
+                                   const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, LONG /*nColNo*/,
+                                   LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/)
+{}
+
+void CExtGridCell::OnButtonClicked(CExtGridWnd* /*pGrid*/, INT /*nButtonType*/, const RECT& /*rcCellExtra*/,
+                                   const RECT& /*rcCell*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                   LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/)
+{}
+
+DWORD CExtGridCell::SetButtonPressed(INT nButtonType, bool bPressed)
+{
+    const DWORD dwStyle = GetStyle();
+    DWORD dwPresent = 0, dwPressed = 0;
+    switch (nButtonType)
+    {
+    case BUTTON_ELLIPSIS:
+        dwPresent = EGCS_BUTTON_ELLIPSIS;
+        dwPressed = EGCS_PRESSED_ELLIPSIS;
+        break;
+    case BUTTON_DROPDOWN:
+        dwPresent = EGCS_BUTTON_DROPDOWN;
+        dwPressed = EGCS_PRESSED_DROPDOWN;
+        break;
+    case BUTTON_UP:
+        dwPresent = EGCS_BUTTON_UPDOWN;
+        dwPressed = EGCS_PRESSED_UP;
+        break;
+    case BUTTON_DOWN:
+        dwPresent = EGCS_BUTTON_UPDOWN;
+        dwPressed = EGCS_PRESSED_DOWN;
+        break;
+    default:
+        return dwStyle;
+    }
+    if ((dwStyle & dwPresent) == 0)
+        return dwStyle;
+    return bPressed ? ModifyStyle(dwPressed) : ModifyStyle(0, dwPressed);
+}
+
+bool CExtGridCell::CanIncrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                     INT /*nRowType*/) const
+{
+    return false;
+}
+
+bool CExtGridCell::CanDecrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                     INT /*nRowType*/) const
+{
+    return false;
+}
+
+bool CExtGridCell::IncrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                  INT /*nRowType*/)
+{
+    return false;
+}
+
+bool CExtGridCell::DecrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                  INT /*nRowType*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnCellSysKey(CExtGridWnd* /*pGrid*/, bool /*bKeyDown*/, UINT /*nChar*/, UINT /*nRepCnt*/,
+                                UINT /*nFlags*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnCellKeyDown(CExtGridWnd* /*pGrid*/, bool /*bKeyDown*/, UINT /*nChar*/, UINT /*nRepCnt*/,
+                                 UINT /*nFlags*/)
+{
+    return false;
+}
+
+// ---- tips and the content-expand popup ------------------------------------------------
+
+void CExtGridCell::GetToolTipText(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, CString& strText) const
+{
+    strText.Empty();
+}
+
+bool CExtGridCell::OnShowToolTip(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/,
+                                 CExtPopupMenuTipWnd& /*wndTip*/, const RECT& /*rcArea*/) const
+{
+    return false;
+}
+
+bool CExtGridCell::UpdateToolTip(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/,
+                                 CToolTipCtrl& /*wndToolTip*/, UINT /*nToolId*/, const RECT& /*rcTool*/) const
+{
+    return false;
+}
+
+bool CExtGridCell::OnContentExpand(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/,
+                                   CExtContentExpandWnd& /*wndContentExpand*/, const RECT& /*rcCell*/,
+                                   INT /*nShadowSize*/) const
+{
+    return false;
+}
+
+bool CExtGridCell::PaintExpandedContent(CDC& /*dc*/, const RECT& /*rcItem*/, CExtGridWnd* /*pGrid*/,
+                                        const CExtGridHitTestInfo& /*htInfo*/,
+                                        CExtContentExpandWnd& /*wndContentExpand*/, INT /*nShadowSize*/) const
+{
+    return false;
+}
+
+// ---- in-place editing -----------------------------------------------------------------
+
+void CExtGridCell::AdjustEditorRect(CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+                                    LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
+                                    const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, RECT& /*rcEditor*/) const
+{
+    // The grid's hook fits the rectangle (not for an invisible cell or one
+    // without in-place editing); it comes with the grid window.
+}
+
+HWND CExtGridCell::CreateInplaceEditor(CWnd* /*pWndParent*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                       LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                       INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                       const RECT& /*rcEditorUnadjusted*/, const RECT& /*rcEditor*/,
+                                       LONG /*nLastEditedColNo*/, LONG /*nLastEditedRowNo*/)
+{
+    return nullptr;
+}
+
+HWND CExtGridCell::OnBeginEdit(CWnd* /*pWndParent*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                               LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                               INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                               const RECT& /*rcEditor*/, LONG /*nLastEditedColNo*/, LONG /*nLastEditedRowNo*/)
+{
+    return nullptr;
+}
+
+bool CExtGridCell::OnEditorWindowProc(LRESULT& /*lResult*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                      HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                      LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                      INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                      const RECT& /*rcEditor*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnEditorMessage(MSG& /*msg*/, HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                   LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                   INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                   const RECT& /*rcEditor*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnEditorHook(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nIdleCounter*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnValidateEditedText(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                        LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                        INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                        const RECT& /*rcEditor*/, LPCTSTR /*pszTextInitial*/,
+                                        LPCTSTR /*pszTextPrevious*/, CString& /*strTextNew*/, bool /*bEndEdit*/)
+{
+    return true;
+}
+
+bool CExtGridCell::OnValidateEditedDateTime(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                            LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                            INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                            const RECT& /*rcEditor*/, const COleDateTime& /*dtInitial*/,
+                                            const COleDateTime& /*dtPrevious*/, COleDateTime& /*dtNew*/,
+                                            bool /*bEndEdit*/)
+{
+    return true;
+}
+
+bool CExtGridCell::OnValidateEditedDuration(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                            LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                            INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                            const RECT& /*rcEditor*/, const COleDateTimeSpan& /*spanInitial*/,
+                                            const COleDateTimeSpan& /*spanPrevious*/, COleDateTimeSpan& /*spanNew*/,
+                                            bool /*bEndEdit*/)
+{
+    return true;
+}
+
+bool CExtGridCell::OnValidateEditedHotKey(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                          LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                          INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                          const RECT& /*rcEditor*/, DWORD /*dwHotKeyInitial*/,
+                                          DWORD /*dwHotKeyPrevious*/, DWORD& /*dwHotKeyNew*/, bool /*bEndEdit*/)
+{
+    return true;
+}
+
+bool CExtGridCell::OnValidateEditedInteger(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                           LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                           INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                           const RECT& /*rcEditor*/, INT /*nInitial*/, INT /*nPrevious*/, INT& /*nNew*/,
+                                           bool /*bEndEdit*/)
+{
+    return true;
+}
+
+bool CExtGridCell::OnValidateEditedIPAddress(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                             LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                             INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                             const RECT& /*rcEditor*/, DWORD /*dwInitial*/, DWORD /*dwPrevious*/,
+                                             DWORD& /*dwNew*/, bool /*bEndEdit*/)
+{
+    return true;
+}
+
+// Each stores the value as text when saving; the grid's notification of the
+// edit comes with the grid window.
+void CExtGridCell::ApplyEditedText(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                   LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                   INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                   const RECT& /*rcEditor*/, LPCTSTR pszText, bool bSave)
+{
+    if (bSave)
+        SetText(pszText);
+}
+
+void CExtGridCell::ApplyEditedDateTime(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                       LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                       INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                       const RECT& /*rcEditor*/, const COleDateTime& dtValue, bool bSave)
+{
+    if (bSave)
+        SetText(dtValue.Format(0, LANG_USER_DEFAULT));
+}
+
+void CExtGridCell::ApplyEditedDuration(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                       LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                       INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                       const RECT& /*rcEditor*/, const COleDateTimeSpan& spanValue, bool bSave)
+{
+    if (!bSave)
+        return;
+    // Whole seconds, half a second rounding away from zero.
+    const double dHalfSecond = 5.787037037037037e-6;
+    const double dDays = static_cast<double>(spanValue);
+    const LONGLONG nSeconds =
+        static_cast<LONGLONG>((dDays >= 0.0 ? dDays + dHalfSecond : dDays - dHalfSecond) * 86400.0);
+    CString strText;
+    strText.Format("%lld", nSeconds);
+    SetText(strText);
+}
+
+void CExtGridCell::ApplyEditedHotKey(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                     LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                     INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                     const RECT& /*rcEditor*/, DWORD dwHotKey, bool bSave)
+{
+    if (!bSave)
+        return;
+    ACCEL accel;
+    accel.cmd = 0;
+    accel.key = static_cast<WORD>(dwHotKey & 0xFFFF);
+    accel.fVirt = static_cast<BYTE>((dwHotKey >> 16) & 0xFF);
+    SetText(KeyCombinationToText(accel));
+}
+
+void CExtGridCell::ApplyEditedInteger(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                      LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                      INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                      const RECT& /*rcEditor*/, INT nValue, bool bSave)
+{
+    if (!bSave)
+        return;
+    CString strText;
+    strText.Format("%d", nValue);
+    SetText(strText);
+}
+
+void CExtGridCell::ApplyEditedIPAddress(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
+                                        LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                        INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
+                                        const RECT& /*rcEditor*/, DWORD dwIPAddress, bool bSave)
+{
+    if (!bSave)
+        return;
+    CString strText;
+    strText.Format("%d.%d.%d.%d", int((dwIPAddress >> 24) & 0xFF), int((dwIPAddress >> 16) & 0xFF),
+                   int((dwIPAddress >> 8) & 0xFF), int(dwIPAddress & 0xFF));
+    SetText(strText);
+}
+
+void CExtGridCell::QueryEditorTextOptions(CExtGridWnd* /*pGrid*/, HWND /*hWndEditor*/, LONG /*nVisibleColNo*/,
+                                          LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                          INT /*nRowType*/, DWORD /*dwAreaFlags*/, bool& bReadOnly,
+                                          bool& /*bHiddenChars*/, COLORREF& /*clrBack*/, COLORREF& /*clrText*/) const
+{
+    // The text colour of the grid's cell-colour hook joins with the grid
+    // window; the background stays the editor's own.
+    bReadOnly = (GetStyle() & EGCS_READ_ONLY) != 0;
+}
+
+// ---- the drop-down popup list -----------------------------------------------------------
+
+bool CExtGridCell::TrackDropDownPopup(CExtGridCellActionContext& /*context*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxClosedOK(CExtGridCellActionContext& /*context*/)
+{
+    return true;
+}
+
+void CExtGridCell::OnPopupListBoxQueryItemMargins(CSize& sizeMargins, CExtGridCellActionContext& /*context*/,
+                                                  INT /*nItemIndex*/) const
+{
+    sizeMargins = CSize(2, 1);
+}
+
+void CExtGridCell::OnPopupListBoxQueryMinSize(CSize& sizeMin, CExtGridCellActionContext& /*context*/,
+                                              CExtPopupListBoxMenuWnd* /*pPopup*/) const
+{
+    sizeMin = CSize(150, 100);
+}
+
+void CExtGridCell::OnPopupListBoxQueryMaxSize(CSize& /*sizeMax*/, CExtPopupInplaceListBox& /*wndListBox*/,
+                                              CExtGridCellActionContext& /*context*/) const
+{}
+
+void CExtGridCell::OnPopupListBoxCalcSize(CSize& /*size*/, CExtPopupInplaceListBox& /*wndListBox*/,
+                                          CExtGridCellActionContext& /*context*/) const
+{}
+
+bool CExtGridCell::OnPopupListBoxInitContent(CExtPopupInplaceListBox& /*wndListBox*/,
+                                             CExtGridCellActionContext& /*context*/)
+{
+    return true;
+}
+
+bool CExtGridCell::OnPopupListBoxSelChange(CExtPopupInplaceListBox& /*wndListBox*/,
+                                           CExtGridCellActionContext& /*context*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxSelEndOK(CExtPopupInplaceListBox& /*wndListBox*/,
+                                          CExtGridCellActionContext& /*context*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxSelEndCancel(CExtPopupInplaceListBox& /*wndListBox*/,
+                                              CExtGridCellActionContext& /*context*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxClose(CExtPopupInplaceListBox& /*wndListBox*/, CExtGridCellActionContext& /*context*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxItemEvent(CExtPopupInplaceListBox& /*wndListBox*/,
+                                           CExtGridCellActionContext& /*context*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxDrawItem(CExtPopupInplaceListBox& /*wndListBox*/,
+                                          CExtGridCellActionContext& /*context*/, LPDRAWITEMSTRUCT /*pDIS*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPopupListBoxMeasureItem(CExtPopupInplaceListBox& /*wndListBox*/,
+                                             CExtGridCellActionContext& /*context*/, LPMEASUREITEMSTRUCT /*pMIS*/)
+{
+    return false;
+}
+
+// ---- press tracking and dragging of outer header cells ----------------------------------
+
+bool CExtGridCell::OnPressTrackBegin(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, INT /*nButton*/,
+                                     UINT /*nFlags*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPressTrackMove(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, INT /*nButton*/,
+                                    UINT /*nFlags*/, bool /*bInside*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnPressTrackEnd(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, INT /*nButton*/,
+                                   UINT /*nFlags*/, bool /*bReleasedInside*/, bool /*bDragStarted*/)
+{
+    return false;
+}
+
+bool CExtGridCell::OnBeforeOuterDrag(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, INT /*nButton*/,
+                                     UINT /*nFlags*/)
+{
+    return false;
+}
+
+INT CExtGridCell::OnOuterDndMove(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htSource*/,
+                                 const CExtGridHitTestInfo& /*htTarget*/)
+{
+    return 0;
+}
+
+bool CExtGridCell::OnOuterDndRemove(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/)
+{
+    return false;
+}
+
 bool CExtGridCell::IsExtStyleBit12() const
 {
     return (GetStyleEx() & EGCSEX_BIT12) != 0;
@@ -503,6 +1258,32 @@ int CExtGridCell::CompareColors(const CExtGridCell& other, bool bText, bool bBac
     return 0;
 }
 
+void CExtGridCell::SerializeColors(CArchive& ar, bool bText, bool bBack)
+{
+    if (ar.IsStoring())
+    {
+        ar << DWORD(10);
+        for (INT nIndex = 0; nIndex < 10; ++nIndex)
+            ar << DWORD(GetTextColorAt(nIndex)) << DWORD(GetBackColorAt(nIndex));
+        return;
+    }
+    ResetColors(bText, bBack);
+    DWORD nCount = 0;
+    ar >> nCount;
+    // Pair by pair as the data holds them; those beyond index 9 are dropped.
+    for (DWORD nIndex = 0; nIndex < nCount; ++nIndex)
+    {
+        DWORD clrText = 0, clrBack = 0;
+        ar >> clrText >> clrBack;
+        if (nIndex >= 10)
+            continue;
+        if (bText)
+            SetTextColorAt(INT(nIndex), COLORREF(clrText));
+        if (bBack)
+            SetBackColorAt(INT(nIndex), COLORREF(clrBack));
+    }
+}
+
 LPCTSTR CExtGridCell::GetCustomTipText() const
 {
     return nullptr;
@@ -546,6 +1327,19 @@ int CExtGridCell::CompareJoin(const CExtGridCell& other) const
     return 0;
 }
 
+void CExtGridCell::SerializeJoin(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        const CSize sizeJoin = GetJoin();
+        ar << LONG(sizeJoin.cx) << LONG(sizeJoin.cy);
+        return;
+    }
+    LONG nColumns = 1, nRows = 1;
+    ar >> nColumns >> nRows;
+    SetJoin(nColumns, nRows);
+}
+
 void CExtGridCell::QueryJoin(CSize& sizeJoin, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                              INT nRowType) const
 {
@@ -580,6 +1374,39 @@ EXT_GRID_CELL_ROOT_FONT_ATTRIBUTE(CharSet, BYTE, BYTE&)
 EXT_GRID_CELL_ROOT_FONT_ATTRIBUTE(Quality, BYTE, BYTE&)
 EXT_GRID_CELL_ROOT_FONT_ATTRIBUTE(FaceName, LPCTSTR, CString&)
 #undef EXT_GRID_CELL_ROOT_FONT_ATTRIBUTE
+
+// ---- measuring ------------------------------------------------------------------------
+
+CSize CExtGridCell::MeasureCell(CExtGridWnd* pGrid, CDC& dc) const
+{
+    return MeasureCellInDC(pGrid, dc, 0);
+}
+
+CSize CExtGridCell::MeasureCellWithState(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const
+{
+    return OnMeasureContent(pGrid, dc, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType, 0);
+}
+
+CSize CExtGridCell::MeasureCellInDC(CExtGridWnd* pGrid, CDC& dc, DWORD dwHelperPaintFlags) const
+{
+    return OnMeasureContent(pGrid, dc, 0, 0, 0, 0, 0, 0, dwHelperPaintFlags);
+}
+
+CSize CExtGridCell::OnMeasureContent(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
+                                     LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
+                                     INT /*nRowType*/, DWORD /*dwHelperPaintFlags*/) const
+{
+    return CSize(0, 0);
+}
+
+INT CExtGridCell::MeasureCellExtent(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                                    LONG nRowNo, INT nColType, INT nRowType, bool bWidth) const
+{
+    const CSize size =
+        MeasureCellWithState(pGrid, dc, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType);
+    return bWidth ? size.cx : size.cy;
+}
 
 void CExtGridCell::MeasureCheckGlyph(CSize& size, CDC* pDC, CExtGridWnd* pGrid) const
 {
@@ -648,6 +1475,13 @@ bool CExtGridCell::OnAfterAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArc
     return false;
 }
 
+bool CExtGridCell::ShowCustomTip(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/)
+{
+    // The grid's custom tip window shows the cell's own tip with the grid
+    // window; without it nothing is shown.
+    return false;
+}
+
 CExtGridCell& CExtGridCell::operator=(const CExtGridCell& other)
 {
     Assign(other);
@@ -659,6 +1493,30 @@ bool CExtGridCell::IsButtonEnabled(INT nButtonType, CExtGridWnd* pGrid, LONG nCo
 {
     bool bEnabled = false;
     return QueryButtonInfo(nButtonType, pGrid, nColNo, nRowNo, nColType, nRowType, &bEnabled) && bEnabled;
+}
+
+CSize CExtGridCell::MeasureContent(CExtGridWnd* pGrid) const
+{
+    // The grid window's client DC takes the desktop's place with the grid.
+    HDC hDC = ::GetWindowDC(nullptr);
+    if (hDC == nullptr)
+        return CSize(0, 0);
+    CDC dc;
+    dc.Attach(hDC);
+    CSize size(0, 0);
+    try
+    {
+        size = OnMeasureContent(pGrid, dc, 0, 0, 0, 0, 0, 0, 0);
+    }
+    catch (...)
+    {
+        dc.Detach();
+        ::ReleaseDC(nullptr, hDC);
+        throw;
+    }
+    dc.Detach();
+    ::ReleaseDC(nullptr, hDC);
+    return size;
 }
 
 bool CExtGridCell::GetExtent(INT& nExtent, INT nType) const
@@ -689,6 +1547,26 @@ bool CExtGridCell::GetExtraSpace(INT& nExtraSpace, bool bAfter) const
 bool CExtGridCell::SetExtraSpace(INT nExtraSpace, bool bAfter)
 {
     return AccessExtraSpace(nExtraSpace, false, bAfter);
+}
+
+namespace {
+
+// The program never changes the multibyte code page, and asking it costs
+// more than comparing: it is asked once.
+bool IsMultiByteCodePageSingleByte()
+{
+    const int nCodePage = ::_getmbcp();
+    CPINFO info;
+    return nCodePage == 0 || (::GetCPInfo(UINT(nCodePage), &info) && info.MaxCharSize == 1);
+}
+
+} // namespace
+
+const bool g_bGridCellTextsSingleByte = IsMultiByteCodePageSingleByte();
+
+int CompareGridCellTextsMultiByte(LPCTSTR pszLeft, LPCTSTR pszRight)
+{
+    return ::_mbscmp(reinterpret_cast<const unsigned char*>(pszLeft), reinterpret_cast<const unsigned char*>(pszRight));
 }
 
 DWORD GridHitFlagsFromAreaTypes(INT nColType, INT nRowType)
@@ -763,4 +1641,46 @@ CExtGridCell* CreateGridCellFromClass(CRuntimeClass* pRuntimeClass, IMalloc* pMa
     if (pCell == nullptr && bThrow)
         AfxThrowMemoryException();
     return pCell;
+}
+
+bool StoreGridCellToArchive(CExtGridCell& cell, CArchive& ar, bool bThrow)
+{
+    try
+    {
+        ar.WriteClass(cell.GetRuntimeClass());
+        cell.Serialize(ar);
+        return true;
+    }
+    catch (CException* pException)
+    {
+        if (bThrow)
+            throw;
+        pException->Delete();
+    }
+    return false;
+}
+
+CExtGridCell* LoadGridCellFromArchive(CArchive& ar, IMalloc* pMalloc, bool bThrow)
+{
+    CExtGridCell* pCell = nullptr;
+    try
+    {
+        DWORD dwObjectTag = 0;
+        CRuntimeClass* pRuntimeClass = ar.ReadClass(RUNTIME_CLASS(CExtGridCell), nullptr, &dwObjectTag);
+        if (pRuntimeClass == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        pCell = CreateGridCellFromClass(pRuntimeClass, pMalloc, bThrow);
+        if (pCell == nullptr)
+            return nullptr;
+        pCell->Serialize(ar);
+        return pCell;
+    }
+    catch (CException* pException)
+    {
+        DestroyGridCell(pCell, pMalloc, false);
+        if (bThrow)
+            throw;
+        pException->Delete();
+    }
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "toolkit/grid/cells/grid_cell_ex.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/grid/data_provider.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
@@ -57,6 +58,41 @@ HFONT CreateGridCellFontFromAttributes(const CExtGridCell& cell, HFONT hBaseFont
     return ::CreateFontIndirect(&lf);
 }
 
+int CompareFontAttributes(const CExtGridCell& cell, const CExtGridCell& other)
+{
+    const auto compare = [](auto left, auto right) { return left < right ? -1 : (right < left ? 1 : 0); };
+    using LongGetter = bool (CExtGridCell::*)(LONG&) const;
+    for (LongGetter pfnGet : {&CExtGridCell::GetFontHeight, &CExtGridCell::GetFontWidth, &CExtGridCell::GetFontWeight})
+    {
+        LONG nThis = 0, nOther = 0;
+        if (!(cell.*pfnGet)(nThis))
+            nThis = 0;
+        if (!(other.*pfnGet)(nOther))
+            nOther = 0;
+        if (const int nResult = compare(nThis, nOther))
+            return nResult;
+    }
+    using ByteGetter = bool (CExtGridCell::*)(BYTE&) const;
+    for (ByteGetter pfnGet :
+         {&CExtGridCell::GetFontItalic, &CExtGridCell::GetFontUnderline, &CExtGridCell::GetFontStrikeOut,
+          &CExtGridCell::GetFontCharSet, &CExtGridCell::GetFontQuality})
+    {
+        BYTE nThis = 0, nOther = 0;
+        if (!(cell.*pfnGet)(nThis))
+            nThis = 0;
+        if (!(other.*pfnGet)(nOther))
+            nOther = 0;
+        if (const int nResult = compare(nThis, nOther))
+            return nResult;
+    }
+    CString strThis, strOther;
+    if (!cell.GetFontFaceName(strThis))
+        strThis.Empty();
+    if (!other.GetFontFaceName(strOther))
+        strOther.Empty();
+    return compare(CompareGridCellTexts(strThis, strOther), 0);
+}
+
 // ---- CExtGridCellEx ---------------------------------------------------------------
 
 CExtGridCellEx::CExtGridCellEx(CExtGridDataProvider* pDataProvider)
@@ -80,6 +116,86 @@ void CExtGridCellEx::SetCursor(HCURSOR hCursor)
     m_hCursor = hCursor;
 }
 
+void CExtGridCellEx::Serialize(CArchive& ar)
+{
+    CBase::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        ar << LONG(m_nTextLimit);
+        StoreCursor(ar);
+        return;
+    }
+    LONG nTextLimit = -1;
+    ar >> nTextLimit;
+    m_nTextLimit = nTextLimit;
+    LoadCursor(ar);
+}
+
+void CExtGridCellEx::StoreCursor(CArchive& ar) const
+{
+    ICONINFO ii = {};
+    if (m_hCursor == nullptr || !::GetIconInfo(m_hCursor, &ii))
+    {
+        ar << BYTE(0);
+        return;
+    }
+    const BYTE nFlags = BYTE((ii.fIcon ? CURSOR_IS_ICON : 0) | (ii.hbmColor != nullptr ? CURSOR_HAS_COLOR : 0) |
+                             (ii.hbmMask != nullptr ? CURSOR_HAS_MASK : 0));
+    try
+    {
+        ar << BYTE(1) << nFlags << DWORD(ii.xHotspot) << DWORD(ii.yHotspot);
+        for (HBITMAP hBitmap : {ii.hbmColor, ii.hbmMask})
+        {
+            if (hBitmap == nullptr)
+                continue;
+            CExtBitmap bitmap;
+            bitmap.FromHBITMAP(hBitmap);
+            bitmap.Serialize(ar);
+        }
+    }
+    catch (...)
+    {
+        DeleteIconBitmaps(ii);
+        throw;
+    }
+    DeleteIconBitmaps(ii);
+}
+
+void CExtGridCellEx::LoadCursor(CArchive& ar)
+{
+    SetCursor(nullptr);
+    BYTE nHasCursor = 0;
+    ar >> nHasCursor;
+    if (nHasCursor == 0)
+        return;
+    BYTE nFlags = 0;
+    DWORD nHotX = 0, nHotY = 0;
+    ar >> nFlags >> nHotX >> nHotY;
+    CExtBitmap bitmapColor, bitmapMask;
+    if ((nFlags & CURSOR_HAS_COLOR) != 0)
+        bitmapColor.Serialize(ar);
+    if ((nFlags & CURSOR_HAS_MASK) != 0)
+        bitmapMask.Serialize(ar);
+    ICONINFO ii = {};
+    ii.fIcon = (nFlags & CURSOR_IS_ICON) != 0;
+    ii.xHotspot = nHotX;
+    ii.yHotspot = nHotY;
+    ii.hbmColor = bitmapColor.IsEmpty() ? nullptr : bitmapColor.CreateHBITMAP();
+    ii.hbmMask = bitmapMask.IsEmpty() ? nullptr : bitmapMask.CreateHBITMAP();
+    if (ii.hbmMask != nullptr)
+        m_hCursor = ::CreateIconIndirect(&ii);
+    DeleteIconBitmaps(ii);
+}
+
+void CExtGridCellEx::DeleteIconBitmaps(ICONINFO& ii)
+{
+    if (ii.hbmMask != nullptr)
+        ::DeleteObject(ii.hbmMask);
+    if (ii.hbmColor != nullptr)
+        ::DeleteObject(ii.hbmColor);
+    ii.hbmMask = ii.hbmColor = nullptr;
+}
+
 void CExtGridCellEx::Assign(const CExtGridCell& other)
 {
     if (&other == this)
@@ -99,10 +215,7 @@ void CExtGridCellEx::Assign(const CExtGridCell& other)
     if (!::GetIconInfo(pOther->GetCursor(), &ii))
         return;
     m_hCursor = ::CreateIconIndirect(&ii);
-    if (ii.hbmMask != nullptr)
-        ::DeleteObject(ii.hbmMask);
-    if (ii.hbmColor != nullptr)
-        ::DeleteObject(ii.hbmColor);
+    DeleteIconBitmaps(ii);
 }
 
 bool CExtGridCellEx::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo)
@@ -154,6 +267,20 @@ void CExtGridCellStringDM::Assign(const CExtGridCell& other)
     }
     CString strText;
     other.GetText(strText);
+    SetText(strText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strText));
+}
+
+void CExtGridCellStringDM::Serialize(CArchive& ar)
+{
+    CExtGridCell::Serialize(ar);
+    CString strText;
+    if (ar.IsStoring())
+    {
+        GetText(strText);
+        ar << strText;
+        return;
+    }
+    ar >> strText;
     SetText(strText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strText));
 }
 

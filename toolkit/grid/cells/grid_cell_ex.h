@@ -16,6 +16,10 @@ public:
     explicit CExtGridCellEx(CExtGridDataProvider* pDataProvider = nullptr);
     ~CExtGridCellEx() override;
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    // The lower layers' record, then the text limit and the cursor block: a
+    // has-cursor byte, then the flags (icon, colour bitmap, mask bitmap), the
+    // hot spot and the bitmaps. Loading destroys the old cursor first.
+    void Serialize(CArchive& ar) override;
     // The lower layers' copy; then from another CExtGridCellEx its text
     // limit and a cursor of its own made from the other's, else no limit and
     // no cursor. The old cursor is destroyed first.
@@ -31,6 +35,16 @@ public:
     void SetCursor(HCURSOR hCursor);
 
 private:
+    enum e_cursor_flags_t : BYTE
+    {
+        CURSOR_IS_ICON = 0x01,
+        CURSOR_HAS_COLOR = 0x02,
+        CURSOR_HAS_MASK = 0x04,
+    };
+    void StoreCursor(CArchive& ar) const;
+    void LoadCursor(CArchive& ar);
+    static void DeleteIconBitmaps(ICONINFO& ii);
+
     INT m_nTextLimit;
     HCURSOR m_hCursor;
 };
@@ -42,6 +56,9 @@ public:
     explicit CExtGridCellStringDM(CExtGridDataProvider* pDataProvider = nullptr);
     ~CExtGridCellStringDM() override;
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    // The root's record, then the text as GetText answers it; loading
+    // stores it with SetText.
+    void Serialize(CArchive& ar) override;
     // The root's fields, then the other's text buffer, else its text.
     void Assign(const CExtGridCell& other) override;
     // Empty (null buffer) while invisible, empty or undefined.

@@ -27,6 +27,9 @@
 // set. Deletes the base font when bBaseMustBeDestroyed.
 HFONT CreateGridCellFontFromAttributes(const CExtGridCell& cell, HFONT hBaseFont, bool bBaseMustBeDestroyed);
 
+// The font layer's comparison of two cells' font attributes: -1, 0 or 1.
+int CompareFontAttributes(const CExtGridCell& cell, const CExtGridCell& other);
+
 // Clone of a layer without an allocator: a heap object of the layer's class
 // with the source's provider link, then Assign; with bCatch every exception
 // is swallowed and null answered.
@@ -79,6 +82,15 @@ public:
         BASE::Assign(other);
         SetCustomTipText(other.GetCustomTipText());
     }
+    // The base's record, then the tip text.
+    void Serialize(CArchive& ar) override
+    {
+        BASE::Serialize(ar);
+        if (ar.IsStoring())
+            ar << m_strCustomTipText;
+        else
+            ar >> m_strCustomTipText;
+    }
     LPCTSTR GetCustomTipText() const override { return m_strCustomTipText; }
     void SetCustomTipText(LPCTSTR pszText) override { m_strCustomTipText = pszText != nullptr ? pszText : ""; }
 
@@ -115,6 +127,25 @@ public:
             m_nExtraSpaceAfter = nSpace;
         if (other.GetExtraSpace(nSpace, false))
             m_nExtraSpaceBefore = nSpace;
+    }
+    // The base's record, then the current, minimum and maximum extent and
+    // the extra space after and before.
+    void Serialize(CArchive& ar) override
+    {
+        BASE::Serialize(ar);
+        if (ar.IsStoring())
+        {
+            ar << LONG(m_nExtentCurrent) << LONG(m_nExtentMin) << LONG(m_nExtentMax) << LONG(m_nExtraSpaceAfter)
+               << LONG(m_nExtraSpaceBefore);
+            return;
+        }
+        LONG nCurrent = 0, nMin = 0, nMax = 0, nAfter = 0, nBefore = 0;
+        ar >> nCurrent >> nMin >> nMax >> nAfter >> nBefore;
+        m_nExtentCurrent = nCurrent;
+        m_nExtentMin = nMin;
+        m_nExtentMax = nMax;
+        m_nExtraSpaceAfter = nAfter;
+        m_nExtraSpaceBefore = nBefore;
     }
     bool AccessExtent(INT& nExtent, bool bGet = true, INT nType = 0) override
     {
@@ -159,6 +190,14 @@ public:
         if (other.GetExtentPercent(dExtentPercent))
             m_dExtentPercent = dExtentPercent;
     }
+    void Serialize(CArchive& ar) override
+    {
+        BASE::Serialize(ar);
+        if (ar.IsStoring())
+            ar << m_dExtentPercent;
+        else
+            ar >> m_dExtentPercent;
+    }
     bool AccessExtentPercent(double& dExtentPercent, bool bGet = true) override
     {
         if (bGet)
@@ -188,6 +227,19 @@ public:
             return;
         BASE::Assign(other);
         this->AssignColors(other, true, true);
+    }
+    void Serialize(CArchive& ar) override
+    {
+        BASE::Serialize(ar);
+        this->SerializeColors(ar, true, true);
+    }
+    // The lower layers' answer, then on a tie the colours.
+    int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override
+    {
+        const int nResult = BASE::CompareEx(other, dwStyleMask, dwStyleExMask);
+        if (nResult != 0)
+            return nResult;
+        return this->CompareColors(other, true, true);
     }
     // Index 0 to 9; any other changes nothing and answers -1.
     COLORREF SetTextColorAt(INT nIndex, COLORREF clr) override { return Store(m_clrText, nIndex, clr); }
@@ -249,6 +301,60 @@ public:
         if (other.GetFontFaceName(strFace))
             SetFontFaceName(strFace);
     }
+    // The base's record, then the nine attributes, each with its not-set
+    // mark: height, width and weight as a not-set byte and the value; the
+    // four switches and the character set and quality as a word (0xFFFF not
+    // set); the face name as a not-set byte and the name.
+    void Serialize(CArchive& ar) override
+    {
+        BASE::Serialize(ar);
+        if (ar.IsStoring())
+        {
+            StoreLong(ar, m_nHeight, m_nHeightNotSet);
+            StoreLong(ar, m_nWidth, m_nWidthNotSet);
+            StoreLong(ar, m_nWeight, m_nWeightNotSet);
+            for (SHORT nShort : {m_nItalic, m_nUnderline, m_nStrikeOut, m_nCharSet, m_nQuality})
+                ar << WORD(nShort < 0 ? 0xFFFF : nShort);
+            ar << BYTE(m_nFaceNameNotSet != 0 ? 1 : 0);
+            if (m_nFaceNameNotSet == 0)
+                ar << m_strFaceName;
+            return;
+        }
+        ResetAll();
+        LoadLong(ar, m_nHeight, m_nHeightNotSet);
+        LoadLong(ar, m_nWidth, m_nWidthNotSet);
+        LoadLong(ar, m_nWeight, m_nWeightNotSet);
+        for (SHORT* pSwitch : {&m_nItalic, &m_nUnderline, &m_nStrikeOut})
+        {
+            WORD wValue = 0;
+            ar >> wValue;
+            *pSwitch = wValue == 0xFFFF ? SHORT(-1) : SHORT(wValue != 0 ? 1 : 0);
+        }
+        for (SHORT* pByte : {&m_nCharSet, &m_nQuality})
+        {
+            WORD wValue = 0;
+            ar >> wValue;
+            *pByte = wValue == 0xFFFF ? SHORT(-1) : SHORT(wValue & 0xFF);
+        }
+        BYTE nNotSet = 1;
+        ar >> nNotSet;
+        if (nNotSet == 0)
+        {
+            ar >> m_strFaceName;
+            m_nFaceNameNotSet = 0;
+        }
+    }
+    // The nine attributes in order (height, width and weight signed, the
+    // switches set to true after the rest, character set and quality as
+    // bytes, the face name byte-wise; an attribute not set counts as 0 or
+    // empty), then the lower layers.
+    int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override
+    {
+        int nResult = CompareFontAttributes(*this, other);
+        if (nResult != 0)
+            return nResult;
+        return BASE::CompareEx(other, dwStyleMask, dwStyleExMask);
+    }
     // The lower layers' font with the set attributes applied, a new font the
     // caller deletes; the lower layers' answer when none is set.
     HFONT OnQueryFont(CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
@@ -307,6 +413,21 @@ public:
     }
 
 private:
+    static void StoreLong(CArchive& ar, LONG nField, BYTE nNotSet)
+    {
+        ar << BYTE(nNotSet != 0 ? 1 : 0);
+        if (nNotSet == 0)
+            ar << nField;
+    }
+    static void LoadLong(CArchive& ar, LONG& nField, BYTE& nNotSet)
+    {
+        BYTE nFlag = 1;
+        ar >> nFlag;
+        if (nFlag != 0)
+            return;
+        ar >> nField;
+        nNotSet = 0;
+    }
     static void SetLong(LONG& nField, BYTE& nNotSet, LONG nValue)
     {
         nField = nValue;
@@ -373,6 +494,11 @@ public:
             return;
         BASE::Assign(other);
         this->AssignJoin(other);
+    }
+    void Serialize(CArchive& ar) override
+    {
+        BASE::Serialize(ar);
+        this->SerializeJoin(ar);
     }
     CSize SetJoin(INT nColumns, INT nRows) override
     {

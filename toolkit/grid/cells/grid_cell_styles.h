@@ -67,3 +67,25 @@ constexpr DWORD EGCSEX_POPUP_REAPPLY_SAME = 0x00200000;  // choosing the current
 constexpr DWORD EGCSEX_MULTILINE_NO_WRAP = 0x00400000;   //
 constexpr DWORD EGCSEX_RICH_EDITOR = 0x00800000;         // system number and currency cells
 constexpr DWORD EGCSEX_BEST_FIT = 0x01000000;            // the outer header cell takes part in automatic best fit
+
+// The state flags a cell is painted, measured and hit-tested with.
+constexpr DWORD EGCPF_HOVER_BY_COLUMN = 0x00000001;          // the column under the pointer
+constexpr DWORD EGCPF_HOVER_BY_ROW = 0x00000002;             // the row under the pointer (both: over the cell)
+constexpr DWORD EGCPF_SELECTED_BY_COLUMN = 0x00000004;       // the whole column is selected
+constexpr DWORD EGCPF_SELECTED_BY_ROW = 0x00000008;          // the whole row is selected
+constexpr DWORD EGCPF_FOCUSED_BY_COLUMN = 0x00000010;        //
+constexpr DWORD EGCPF_FOCUSED_BY_ROW = 0x00000020;           //
+constexpr DWORD EGCPF_FOCUSED_CONTROL = 0x00000040;          // the grid or a child has the keyboard focus
+constexpr DWORD EGCPF_OUTER_TRACKING_COLUMN = 0x00000080;    // the column of the tracked outer item
+constexpr DWORD EGCPF_OUTER_TRACKING_ROW = 0x00000100;       // the row of the tracked outer item
+constexpr DWORD EGCPF_OUTER_DND = 0x00000200;                // painted alone as a header's drag image
+constexpr DWORD EGCPF_PRINTER = 0x00000400;                  //
+constexpr DWORD EGCPF_PRINT_PREVIEW = 0x00000800;            //
+constexpr DWORD EGCPF_PRINTING = 0x00001000;                 // a print page
+constexpr DWORD EGCPF_PRINTING_RENDER_MASK = 0x00001C00;     //
+constexpr DWORD EGCPF_NO_BUTTONS = 0x00002000;               // printing: no cell buttons
+constexpr DWORD EGCPF_NO_SORT_ARROW = 0x00004000;            // the sort glyph is not painted
+constexpr DWORD EGCPF_NO_FOCUS_ARROW = 0x00008000;           // printing: no focus-arrow strip
+constexpr DWORD EGCPF_NO_BUTTON_ELLIPSIS_DOTS = 0x00010000;  // printing: the ellipsis button has no glyph
+constexpr DWORD EGCPF_NO_BUTTON_DROPDOWN_ARROW = 0x00020000; // printing: the drop-down button has no glyph
+constexpr DWORD EGCPF_CONTENT_EXPAND = 0x00080000;           // painting into the content-expand popup

@@ -1,0 +1,454 @@
+// The cells' archive records: golden bytes of the string cell, long
+// strings, repeated class records, the sort order and the colour block;
+// every class of the text and variant cells and both layer chains stored,
+// loaded, compared and stored again; truncated records.
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/cells/grid_cell_variant.h"
+#include "toolkit/grid/data_provider_memory.h"
+#include "toolkit/grid/sort_order.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CBytes = std::vector<BYTE>;
+
+CBytes StoredBytes(const std::function<void(CArchive&)>& fnStore)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        fnStore(ar);
+        ar.Close();
+    }
+    const size_t nLength = static_cast<size_t>(file.GetLength());
+    BYTE* p = file.Detach();
+    CBytes bytes(p, p + nLength);
+    std::free(p);
+    return bytes;
+}
+
+// Loads from the bytes; answers the bytes left unread.
+size_t LoadBytes(CBytes bytes, const std::function<void(CArchive&)>& fnLoad)
+{
+    if (bytes.empty())
+        bytes.reserve(1);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    size_t nLeft = 0;
+    {
+        CArchive ar(&file, CArchive::load);
+        fnLoad(ar);
+        BYTE buffer[64];
+        UINT nRead = 0;
+        while ((nRead = ar.Read(buffer, sizeof(buffer))) != 0)
+            nLeft += nRead;
+        ar.Close();
+    }
+    file.Detach();
+    return nLeft;
+}
+
+// The cause of the archive exception fnLoad raises; -1 for none.
+int ArchiveFailure(const CBytes& bytes, const std::function<void(CArchive&)>& fnLoad)
+{
+    int nCause = -1;
+    try
+    {
+        LoadBytes(bytes, fnLoad);
+    }
+    catch (CArchiveException* pException)
+    {
+        nCause = pException->m_cause;
+        pException->Delete();
+    }
+    return nCause;
+}
+
+void Append(CBytes& bytes, std::initializer_list<BYTE> more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
+void AppendDword(CBytes& bytes, DWORD dw)
+{
+    Append(bytes, {BYTE(dw), BYTE(dw >> 8), BYTE(dw >> 16), BYTE(dw >> 24)});
+}
+
+// The value chain of a cell at its defaults but the extended style word,
+// with a colour block of the given pairs.
+CBytes ValueChainRecord(DWORD dwStyleEx, const std::vector<std::pair<DWORD, DWORD>>& colours)
+{
+    CBytes bytes;
+    for (DWORD dw : {DWORD(0x40000000), dwStyleEx, DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFF), DWORD(0)})
+        AppendDword(bytes, dw);
+    Append(bytes, {0}); // no tip
+    AppendDword(bytes, static_cast<DWORD>(colours.size()));
+    for (const auto& pair : colours)
+    {
+        AppendDword(bytes, pair.first);
+        AppendDword(bytes, pair.second);
+    }
+    Append(bytes, {1, 1, 1});
+    for (int i = 0; i < 5; ++i)
+        Append(bytes, {0xFF, 0xFF});
+    Append(bytes, {1});
+    AppendDword(bytes, 1);
+    AppendDword(bytes, 1);
+    AppendDword(bytes, 0xFFFFFFFF); // no text limit
+    Append(bytes, {0});             // no cursor
+    return bytes;
+}
+
+const std::vector<std::pair<DWORD, DWORD>> g_noColours(10, {0xFFFFFFFF, 0xFFFFFFFF});
+
+TEST(GridCellArchive, GoldenBytes)
+{
+    // The string cell "abc": the value chain, then the text.
+    CExtGridCellString cell;
+    cell.SetText("abc");
+    CBytes expected = ValueChainRecord(0, g_noColours);
+    Append(expected, {3, 'a', 'b', 'c'});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { cell.Serialize(ar); }));
+
+    // A 300-character string: 0xFF, the WORD 300, the characters.
+    cell.SetText(std::string(300, 'x').c_str());
+    expected = ValueChainRecord(0, g_noColours);
+    Append(expected, {0xFF, 0x2C, 0x01});
+    expected.insert(expected.end(), 300, BYTE('x'));
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { cell.Serialize(ar); }));
+
+    // Two cells of one class: one class record, then the repeat 0x8000 | 1.
+    CExtGridCellString second;
+    second.SetText("abc");
+    const CBytes bytes = StoredBytes([&](CArchive& ar) {
+        EXPECT_TRUE(StoreGridCellToArchive(second, ar));
+        EXPECT_TRUE(StoreGridCellToArchive(second, ar));
+    });
+    CBytes record = ValueChainRecord(0, g_noColours);
+    Append(record, {3, 'a', 'b', 'c'});
+    expected.clear();
+    Append(expected, {0xFF, 0xFF, 0x01, 0x00, 18, 0x00});
+    for (char ch : std::string("CExtGridCellString"))
+        expected.push_back(BYTE(ch));
+    expected.insert(expected.end(), record.begin(), record.end());
+    Append(expected, {0x01, 0x80});
+    expected.insert(expected.end(), record.begin(), record.end());
+    EXPECT_EQ(expected, bytes);
+
+    // The tree node's base: the root's record and the five extents, the
+    // current one first.
+    CExtGCE<CExtGridCell> node;
+    node.ModifyStyleEx(0, EGCSEX_UNDEFINED);
+    node.SetUserData(-2);
+    node.SetExtent(50, 0);
+    node.SetExtent(10, -1);
+    node.SetExtent(90, 1);
+    node.SetExtraSpace(3, true);
+    node.SetExtraSpace(4, false);
+    expected.clear();
+    for (DWORD dw : {DWORD(0x40000000), DWORD(0), DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFE), DWORD(50),
+                     DWORD(10), DWORD(90), DWORD(3), DWORD(4)})
+        AppendDword(expected, dw);
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { node.Serialize(ar); }));
+    CExtGCE<CExtGridCell> nodeLoaded;
+    EXPECT_EQ(0u, LoadBytes(expected, [&](CArchive& ar) { nodeLoaded.Serialize(ar); }));
+    INT nExtent = 0;
+    EXPECT_TRUE(nodeLoaded.GetExtent(nExtent, -1));
+    EXPECT_EQ(10, nExtent);
+    EXPECT_TRUE(nodeLoaded.GetExtraSpace(nExtent, false));
+    EXPECT_EQ(4, nExtent);
+    EXPECT_EQ(-2, nodeLoaded.GetUserData());
+
+    // The sort order (column 2 descending, column 0 ascending).
+    CExtGridDataSortOrder order;
+    order.Add(2, false);
+    order.Add(0, true);
+    EXPECT_EQ((CBytes{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
+              StoredBytes([&](CArchive& ar) { order.Serialize(ar); }));
+}
+
+TEST(GridCellArchive, ColourBlocksAndUtf16Strings)
+{
+    // Twelve pairs: the first ten load, two are read and dropped; three
+    // pairs leave the rest at -1.
+    for (DWORD nPairs : {12u, 3u})
+    {
+        SCOPED_TRACE(nPairs);
+        std::vector<std::pair<DWORD, DWORD>> colours;
+        for (DWORD n = 0; n < nPairs; ++n)
+            colours.push_back({RGB(n, 1, 2), RGB(n, 3, 4)});
+        CExtGridCellEx cell;
+        for (INT n = 0; n < 10; ++n)
+        {
+            cell.SetTextColorAt(n, RGB(9, 9, 9));
+            cell.SetBackColorAt(n, RGB(8, 8, 8));
+        }
+        EXPECT_EQ(0u, LoadBytes(ValueChainRecord(0, colours), [&](CArchive& ar) { cell.Serialize(ar); }));
+        for (INT n = 0; n < 10; ++n)
+        {
+            EXPECT_EQ(DWORD(n) < nPairs ? RGB(n, 1, 2) : COLORREF(-1), cell.GetTextColorAt(n)) << n;
+            EXPECT_EQ(DWORD(n) < nPairs ? RGB(n, 3, 4) : COLORREF(-1), cell.GetBackColorAt(n)) << n;
+        }
+    }
+    // A tip text in the UTF-16 form reads back in the ANSI code page.
+    CBytes bytes = ValueChainRecord(0x80, g_noColours);
+    const size_t nTipAt = 20;
+    bytes.erase(bytes.begin() + nTipAt);
+    const CBytes tip = {0xFF, 0xFE, 0xFF, 2, 'h', 0, 0xE9, 0};
+    bytes.insert(bytes.begin() + nTipAt, tip.begin(), tip.end());
+    CExtGridCellEx cell;
+    EXPECT_EQ(0u, LoadBytes(bytes, [&](CArchive& ar) { cell.Serialize(ar); }));
+    char szExpected[3] = {};
+    const wchar_t szWide[] = L"h\u00E9";
+    ::WideCharToMultiByte(CP_ACP, 0, szWide, 2, szExpected, 2, nullptr, nullptr);
+    EXPECT_STREQ(szExpected, cell.GetCustomTipText());
+}
+
+// A cell of every class with state in every layer, and whether it needs
+// the provider for its text (the compact text cells: loaded by Serialize
+// into a cell linked to the provider, not through the class record).
+struct CArchiveRow
+{
+    const char* pszName;
+    std::function<CExtGridCell*(CExtGridDataProvider&)> fnMake;
+    bool bCompactText;
+};
+
+void FillValueLayers(CExtGridCell& cell)
+{
+    cell.ModifyStyle(EGCS_TA_HORZ_RIGHT | EGCS_BUTTON_ELLIPSIS);
+    cell.ModifyStyleEx(EGCSEX_WRAP_WORDS);
+    cell.SetIconIndex(3);
+    cell.SetFontIndex(2);
+    cell.SetUserData(-5);
+    cell.SetCustomTipText("tip");
+    cell.SetTextColorAt(1, RGB(1, 2, 3));
+    cell.SetBackColorAt(9, RGB(4, 5, 6));
+    cell.SetFontHeight(-13);
+    cell.SetFontWeight(700);
+    cell.SetFontItalic(1);
+    cell.SetFontCharSet(204);
+    cell.SetFontFaceName("Tahoma");
+    cell.SetJoin(2, 3);
+}
+
+CExtGridCell* MakeValueCell(CExtGridCellEx* pCell)
+{
+    FillValueLayers(*pCell);
+    pCell->SetTextLimit(40);
+    return pCell;
+}
+
+const CArchiveRow g_archiveRows[] = {
+    {"root",
+     [](CExtGridDataProvider&) {
+         CExtGridCell* pCell = new CExtGridCell;
+         pCell->ModifyStyle(EGCS_CHK_CHECK, EGCS_DEFAULT);
+         pCell->SetUserData(0x12345678);
+         return pCell;
+     },
+     false},
+    {"value with a cursor",
+     [](CExtGridDataProvider&) {
+         CExtGridCellEx* pCell = new CExtGridCellEx;
+         pCell->SetCursor(
+             reinterpret_cast<HCURSOR>(::CopyIcon(reinterpret_cast<HICON>(::LoadCursor(nullptr, IDC_CROSS)))));
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"string",
+     [](CExtGridDataProvider&) {
+         CExtGridCellString* pCell = new CExtGridCellString;
+         pCell->SetText("text");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"masked",
+     [](CExtGridDataProvider&) {
+         CExtGridCellStringMasked* pCell = new CExtGridCellStringMasked;
+         pCell->SetText("12-ab");
+         pCell->GetBehavior().SetMaskText("##-@@");
+         pCell->GetBehavior().SetPlaceholderChar('\xB7');
+         pCell->GetBehavior().SetInsertMode(true);
+         pCell->GetBehavior().SetSkipToNextField(true);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"password",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPassword* pCell = new CExtGridCellPassword;
+         pCell->SetText("secret");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"IP address",
+     [](CExtGridDataProvider&) {
+         CExtGridCellIPAddress* pCell = new CExtGridCellIPAddress;
+         pCell->SetAddress(0xC0A80A01);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"hot key",
+     [](CExtGridDataProvider&) {
+         CExtGridCellHotKey* pCell = new CExtGridCellHotKey;
+         pCell->SetHotKey(0x00090053);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"variant I4",
+     [](CExtGridDataProvider&) {
+         CExtGridCellVariant* pCell = new CExtGridCellVariant;
+         pCell->AssignInt32(-7);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"variant string",
+     [](CExtGridDataProvider&) {
+         CExtGridCellVariant* pCell = new CExtGridCellVariant;
+         pCell->AssignString("value");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"variant date",
+     [](CExtGridDataProvider&) {
+         CExtGridCellVariant* pCell = new CExtGridCellVariant;
+         pCell->AssignDouble(46000.25, VT_DATE);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"variant undefined",
+     [](CExtGridDataProvider&) {
+         CExtGridCellVariant* pCell = new CExtGridCellVariant;
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"compact text",
+     [](CExtGridDataProvider& provider) {
+         CExtGridCellStringDM* pCell = new CExtGridCellStringDM(&provider);
+         pCell->SetText("compact");
+         FillValueLayers(*pCell);
+         return pCell;
+     },
+     true},
+    {"header",
+     [](CExtGridDataProvider& provider) {
+         CExtGridCellHeader* pCell = new CExtGridCellHeader(&provider);
+         pCell->SetText("Column");
+         FillValueLayers(*pCell);
+         pCell->SetExtent(120, 0);
+         pCell->SetExtent(30, -1);
+         pCell->SetExtent(400, 1);
+         pCell->SetExtraSpace(2, true);
+         pCell->SetExtraSpace(5, false);
+         pCell->SetExtentPercent(0.25);
+         return pCell;
+     },
+     true},
+};
+
+TEST(GridCellArchive, EveryClassRoundTrips)
+{
+    for (const CArchiveRow& row : g_archiveRows)
+    {
+        SCOPED_TRACE(row.pszName);
+        CExtGridDataProviderMemory provider;
+        std::unique_ptr<CExtGridCell> pCell(row.fnMake(provider));
+        CCountingAlloc alloc(1);
+        const auto fnStore = [&](CArchive& ar, CExtGridCell& cell) {
+            if (row.bCompactText)
+                cell.Serialize(ar);
+            else
+                EXPECT_TRUE(StoreGridCellToArchive(cell, ar, true));
+        };
+        // Loads a cell: through the class record into the allocator, or a
+        // compact text cell linked to the provider.
+        const auto fnLoad = [&](CArchive& ar) -> CExtGridCell* {
+            if (!row.bCompactText)
+                return LoadGridCellFromArchive(ar, &alloc, true);
+            std::unique_ptr<CExtGridCell> pLoaded(static_cast<CExtGridCell*>(pCell->GetRuntimeClass()->CreateObject()));
+            pLoaded->SetDataProvider(&provider);
+            pLoaded->Serialize(ar);
+            return pLoaded.release();
+        };
+        const auto fnDestroy = [&](CExtGridCell* pLoaded) {
+            if (row.bCompactText)
+                delete pLoaded;
+            else
+                DestroyGridCell(pLoaded, &alloc);
+        };
+        const CBytes bytes = StoredBytes([&](CArchive& ar) { fnStore(ar, *pCell); });
+        CExtGridCell* pLoaded = nullptr;
+        EXPECT_EQ(0u, LoadBytes(bytes, [&](CArchive& ar) { pLoaded = fnLoad(ar); }));
+        ASSERT_NE(nullptr, pLoaded);
+        EXPECT_EQ(pCell->GetRuntimeClass(), pLoaded->GetRuntimeClass());
+        EXPECT_EQ(0, pLoaded->Compare(0, *pCell, 0xFFFFFFFF, 0xFFFFFFFF, 0));
+        EXPECT_EQ(0, pCell->Compare(0, *pLoaded, 0xFFFFFFFF, 0xFFFFFFFF, 0));
+        EXPECT_EQ(pCell->GetUserData(), pLoaded->GetUserData());
+        CString strText, strLoaded;
+        pCell->GetText(strText);
+        pLoaded->GetText(strLoaded);
+        EXPECT_STREQ(strText, strLoaded);
+        EXPECT_EQ(bytes, StoredBytes([&](CArchive& ar) { fnStore(ar, *pLoaded); }));
+        fnDestroy(pLoaded);
+        EXPECT_EQ(0, alloc.m_nLive);
+
+        // Every truncated copy ends in endOfFile and leaves no cell behind.
+        for (size_t nLength = 0; nLength < bytes.size(); ++nLength)
+        {
+            const CBytes truncated(bytes.begin(), bytes.begin() + nLength);
+            CExtGridCell* pPartial = nullptr;
+            EXPECT_EQ(CArchiveException::endOfFile,
+                      ArchiveFailure(truncated,
+                                     [&](CArchive& ar) {
+                                         if (!row.bCompactText)
+                                         {
+                                             pPartial = fnLoad(ar);
+                                             return;
+                                         }
+                                         std::unique_ptr<CExtGridCell> pTarget(
+                                             static_cast<CExtGridCell*>(pCell->GetRuntimeClass()->CreateObject()));
+                                         pTarget->SetDataProvider(&provider);
+                                         pTarget->Serialize(ar);
+                                     }))
+                << nLength;
+            EXPECT_EQ(nullptr, pPartial);
+            EXPECT_EQ(0, alloc.m_nLive) << nLength;
+        }
+    }
+}
+
+TEST(GridCellArchive, LoadingRefusesWhatIsNotACell)
+{
+    CCountingAlloc alloc(1);
+    CExtGridDataSortOrder order;
+    // A class record of a class that is not a cell, and a null reference.
+    const CBytes notACell = StoredBytes([&](CArchive& ar) { ar << &order; });
+    const CBytes nullReference = {0, 0};
+    for (const CBytes& bytes : {notACell, nullReference})
+    {
+        EXPECT_EQ(CArchiveException::badClass,
+                  ArchiveFailure(bytes, [&](CArchive& ar) { LoadGridCellFromArchive(ar, &alloc, true); }));
+        CExtGridCell* pCell = reinterpret_cast<CExtGridCell*>(1);
+        LoadBytes(bytes, [&](CArchive& ar) { pCell = LoadGridCellFromArchive(ar, &alloc, false); });
+        EXPECT_EQ(nullptr, pCell);
+    }
+    // A storing error is swallowed without the throw flag.
+    CExtGridCellString cell;
+    CBytes bytes(4);
+    CMemFile file(bytes.data(), 4);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_FALSE(StoreGridCellToArchive(cell, ar, false));
+    ar.Abort();
+    file.Detach();
+    EXPECT_EQ(0, alloc.m_nLive);
+}
+
+} // namespace

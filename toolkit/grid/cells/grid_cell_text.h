@@ -1,0 +1,165 @@
+// The text cells on CExtGridCellEx: CExtGridCellString (a string member),
+// CExtGridCellStringMasked (with a masked-input behaviour),
+// CExtGridCellPassword (its text shown as password characters),
+// CExtGridCellIPAddress (a 32-bit IPv4 address, first octet in the high
+// byte) and CExtGridCellHotKey (a key code in the low word and the
+// accelerator flags in the next byte). Storing a value clears the undefined
+// bit; every class has its archive record, its runtime class and its Assign
+// from any other cell.
+#pragma once
+
+#include "toolkit/frame/edit_with_behavior.h"
+#include "toolkit/grid/cells/grid_cell_ex.h"
+
+// Parses "a.b.c.d" with the blanks removed: the parts up to the first three
+// dots and the rest, each read as atoi reads it and held to 0..255. False
+// for an empty text or fewer than three dots.
+bool ParseIPAddressText(LPCTSTR pszText, DWORD& dwAddress);
+
+class CExtGridCellString : public CExtGridCellEx
+{
+    DECLARE_SERIAL(CExtGridCellString)
+public:
+    explicit CExtGridCellString(CExtGridDataProvider* pDataProvider = nullptr);
+    // The lower layers' record, then the text.
+    void Serialize(CArchive& ar) override;
+    // From another string cell its text (GetText), else the empty text.
+    void Assign(const CExtGridCell& other) override;
+    // Against another string cell the texts byte-wise (-1 or 1), then the
+    // lower layers.
+    int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
+    // Empty while invisible, empty or undefined.
+    void GetText(CString& strText) const override;
+    // Null stores the empty text; storing clears the undefined bit.
+    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override;
+    // A BSTR of GetText (VT_EMPTY only when it cannot be had).
+    void GetVariant(VARIANT& varValue) const override;
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    void ResetValue() override;
+
+protected:
+    // GetText's answer of the classes of this file, without a copy.
+    LPCTSTR ShownText() const;
+
+    CString m_strText;
+};
+
+class CExtGridCellStringMasked : public CExtGridCellString
+{
+    DECLARE_SERIAL(CExtGridCellStringMasked)
+public:
+    explicit CExtGridCellStringMasked(CExtGridDataProvider* pDataProvider = nullptr);
+    // The string record, then the behaviour's option bits (insert, fill,
+    // skip to the next field), its prompt character (sign-extended; the low
+    // byte is kept), its mask and its rules (count, then character and value
+    // of each).
+    void Serialize(CArchive& ar) override;
+    // The string cell's part; from another masked cell its mask, prompt,
+    // options and rules.
+    void Assign(const CExtGridCell& other) override;
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    // Any text but the empty one.
+    bool IsTextAcceptable(CString& strText) const override;
+
+    CExtEditWithBehavior::CBehaviorMasked& GetBehavior() { return m_behavior; }
+    const CExtEditWithBehavior::CBehaviorMasked& GetBehavior() const { return m_behavior; }
+
+private:
+    CExtEditWithBehavior::CBehaviorMasked m_behavior;
+};
+
+class CExtGridCellPassword : public CExtGridCellString
+{
+    DECLARE_SERIAL(CExtGridCellPassword)
+public:
+    explicit CExtGridCellPassword(CExtGridDataProvider* pDataProvider = nullptr);
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    // Against another password cell the text lengths (shorter first), then
+    // the string cell's comparison; against any other cell 0.
+    int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
+    // The text as that many password characters (GetPasswordChar) in the
+    // text rectangle, in the cell's font and text colour; a numbered outer
+    // cell paints its number as every cell does.
+    void PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo,
+                   LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) const override;
+    // The base options with hidden characters.
+    void QueryEditorTextOptions(CExtGridWnd* pGrid, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
+                                bool& bReadOnly, bool& bHiddenChars, COLORREF& clrBack,
+                                COLORREF& clrText) const override;
+};
+
+class CExtGridCellIPAddress : public CExtGridCellEx
+{
+    DECLARE_SERIAL(CExtGridCellIPAddress)
+public:
+    explicit CExtGridCellIPAddress(CExtGridDataProvider* pDataProvider = nullptr);
+    // The lower layers' record, then the address.
+    void Serialize(CArchive& ar) override;
+    // From another address cell its address, else 0.
+    void Assign(const CExtGridCell& other) override;
+    // Against another address cell the addresses (unsigned), then the lower
+    // layers.
+    int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
+    // FormatAddress; empty while invisible, empty or undefined.
+    void GetText(CString& strText) const override;
+    // A text ParseIPAddressText accepts becomes the address; any other
+    // changes nothing.
+    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override;
+    // VT_UINT holding the address.
+    void GetVariant(VARIANT& varValue) const override;
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    void ResetValue() override;
+    // Stores the address when saving (the grid's notification comes with
+    // the grid window).
+    void ApplyEditedIPAddress(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                              LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                              const RECT& rcEditor, DWORD dwIPAddress, bool bSave) override;
+    // A text that parses; or a single "0", "1" or "2", which becomes the
+    // current address with that first octet.
+    bool IsTextAcceptable(CString& strText) const override;
+    // S_OK when the text parses, else E_FAIL.
+    HRESULT ParseText(LPCTSTR pszText) const override;
+
+    // "%d.%d.%d.%d" from the high byte down.
+    virtual void FormatAddress(CString& strText, DWORD dwAddress) const;
+
+    DWORD GetAddress() const { return m_dwAddress; }
+    void SetAddress(DWORD dwAddress);
+
+private:
+    DWORD m_dwAddress;
+};
+
+class CExtGridCellHotKey : public CExtGridCellEx
+{
+    DECLARE_SERIAL(CExtGridCellHotKey)
+public:
+    explicit CExtGridCellHotKey(CExtGridDataProvider* pDataProvider = nullptr);
+    // The lower layers' record, then the key combination.
+    void Serialize(CArchive& ar) override;
+    // From another hot-key cell its key combination, else 0.
+    void Assign(const CExtGridCell& other) override;
+    // Against another hot-key cell the flags word, then the key code
+    // (unsigned), then the lower layers.
+    int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
+    // The accelerator's display text; empty while invisible, empty or
+    // undefined. A text never sets a key combination.
+    void GetText(CString& strText) const override;
+    // VT_UI4 holding the key combination.
+    void GetVariant(VARIANT& varValue) const override;
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    void ResetValue() override;
+    // Stores the key combination when saving (the grid's notification comes
+    // with the grid window).
+    void ApplyEditedHotKey(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                           LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                           const RECT& rcEditor, DWORD dwHotKey, bool bSave) override;
+
+    DWORD GetHotKey() const { return m_dwHotKey; }
+    void SetHotKey(DWORD dwHotKey);
+
+private:
+    DWORD m_dwHotKey;
+};
