@@ -1,0 +1,507 @@
+// The grid window over its provider: addressing through the outer items,
+// counts, insertion, removal and hiding (the focus staying on its item),
+// outer counts changing the provider's items at their area's boundary, the
+// provider made on first use, the style words, sorting at grid level with
+// its marks and the focus and selection following the sort, joined cells
+// and the un-joining walker.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_window.h"
+#include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_styles.h"
+#include "toolkit/grid/grid_wnd.h"
+#include "toolkit/grid/mapping_provider.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::TestWindow;
+
+class CTestDataGridWnd : public CExtGridWnd
+{
+public:
+    bool CreateIn(HWND hParent, int cx = 400, int cy = 300)
+    {
+        m_wScrollWndFlags |= HideScrollBars;
+        return Create(CWnd::FromHandle(hParent), CRect(0, 0, cx, cy), 1,
+                      CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS |
+                          GBS_MULTIPLE_RANGES,
+                      WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
+    }
+    CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }
+    const std::vector<int>& SortPermutation() const { return m_vecSortItemAt; }
+};
+
+std::string GridWndRangeText(const CRect& rc)
+{
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
+           std::to_string(rc.bottom) + ")";
+}
+
+std::vector<std::string> GridWndRangeTexts(const CArray<CRect, const CRect&>& arr)
+{
+    std::vector<std::string> v;
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+        v.push_back(GridWndRangeText(arr[i]));
+    return v;
+}
+
+CString GridWndCellText(CExtGridCell* pCell)
+{
+    CString str;
+    if (pCell != nullptr)
+        pCell->GetText(str);
+    return str;
+}
+
+class GridWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_grid.CreateIn(m_parent)); }
+    void TearDown() override { m_grid.DestroyWindow(); }
+
+    // Texts the inner cells of a column, top down.
+    void FillColumn(int nColumn, const std::vector<const char*>& vecTexts)
+    {
+        for (size_t i = 0; i < vecTexts.size(); ++i)
+        {
+            CExtGridCell* pCell = m_grid.GetCell(nColumn, int(i), 0, 0, RUNTIME_CLASS(CTestGridCell));
+            ASSERT_NE(nullptr, pCell);
+            pCell->SetText(CString(vecTexts[i]));
+        }
+    }
+    std::string ColumnTexts(int nColumn)
+    {
+        std::string s;
+        for (int r = 0; r < m_grid.GetInnerRowCount(); ++r)
+            s += std::string(GridWndCellText(m_grid.GetCell(nColumn, r)).GetString());
+        return s;
+    }
+
+    TestWindow m_parent{600, 500};
+    CTestDataGridWnd m_grid;
+};
+
+TEST_F(GridWndTest, InnerItemsLieBehindBothOuterAreasOfTheProvider)
+{
+    ASSERT_EQ(0, m_grid.SetLeftOuterColumnCount(1, false));
+    ASSERT_EQ(0, m_grid.SetRightOuterColumnCount(1, false));
+    ASSERT_EQ(0, m_grid.SetTopOuterRowCount(1, false));
+    ASSERT_EQ(0, m_grid.SetBottomOuterRowCount(1, false));
+    ASSERT_TRUE(m_grid.InsertColumns(-1, 3, false));
+    ASSERT_TRUE(m_grid.InsertRows(-1, 4, false));
+    CExtGridDataProvider& provider = m_grid.GetDataProvider();
+    EXPECT_EQ(&provider, &m_grid.OnGridQueryDataProvider());
+    EXPECT_EQ(5u, provider.GetColumnCount());
+    EXPECT_EQ(6u, provider.GetRowCount());
+    struct Case
+    {
+        int nColumn, nRow, nColumnType, nRowType;
+        ULONG nProviderColumn, nProviderRow;
+    };
+    const Case arrCases[] = {
+        {0, 0, 0, 0, 2, 2},  {2, 3, 0, 0, 4, 5}, {0, 0, -1, 0, 0, 2},  {0, 1, 1, 0, 1, 3},
+        {1, 0, 0, -1, 3, 0}, {1, 0, 0, 1, 3, 1}, {0, 0, -1, -1, 0, 0}, {0, 0, 1, 1, 1, 1},
+    };
+    for (const Case& c : arrCases)
+    {
+        CExtGridCell* pCell =
+            m_grid.GetCell(c.nColumn, c.nRow, c.nColumnType, c.nRowType, RUNTIME_CLASS(CTestGridCell));
+        ASSERT_NE(nullptr, pCell) << c.nColumn << "," << c.nRow;
+        EXPECT_EQ(pCell, provider.GetCell(c.nProviderColumn, c.nProviderRow, nullptr, false))
+            << c.nColumn << "," << c.nRow << " types " << c.nColumnType << "," << c.nRowType;
+    }
+    // Outside its area or negative: nothing.
+    EXPECT_EQ(nullptr, m_grid.GetCell(3, 0, 0, 0, RUNTIME_CLASS(CTestGridCell)));
+    EXPECT_EQ(nullptr, m_grid.GetCell(1, 0, -1, 0, RUNTIME_CLASS(CTestGridCell)));
+    EXPECT_EQ(nullptr, m_grid.GetCell(0, 1, 0, 1, RUNTIME_CLASS(CTestGridCell)));
+    EXPECT_EQ(nullptr, m_grid.GetCell(-1, 0, 0, 0, RUNTIME_CLASS(CTestGridCell)));
+    // The header shortcuts.
+    EXPECT_EQ(m_grid.GetCell(1, 0, 0, -1), m_grid.GetTopHeaderCell(1, 0));
+    EXPECT_EQ(m_grid.GetCell(0, 1, 1, 0), m_grid.GetRightHeaderCell(0, 1));
+}
+
+TEST_F(GridWndTest, VirtualCountsComeFromTheProvider)
+{
+    m_grid.SetTopOuterRowCount(1, false);
+    m_grid.ModifyItemWndStyleEx(GBX_VIRTUAL_COUNTS, 0, false);
+    CExtGridDataProvider& provider = m_grid.GetDataProvider();
+    ASSERT_TRUE(provider.InsertColumns(0, 2));
+    ASSERT_TRUE(provider.InsertRows(1, 7));
+    EXPECT_EQ(2, m_grid.GetInnerColumnCount());
+    EXPECT_EQ(7, m_grid.GetInnerRowCount());
+    // The structure belongs to the provider then.
+    EXPECT_FALSE(m_grid.InsertRows(-1, 1, false));
+    EXPECT_EQ(0, m_grid.RemoveRows(0, 1, false));
+    EXPECT_FALSE(m_grid.HideRows(0, 1, false));
+    EXPECT_NE(nullptr, m_grid.GetCell(1, 6, 0, 0, RUNTIME_CLASS(CTestGridCell)));
+    EXPECT_EQ(nullptr, m_grid.GetCell(1, 7, 0, 0, RUNTIME_CLASS(CTestGridCell)));
+}
+
+TEST_F(GridWndTest, InsertingAndRemovingGoThroughTheProvider)
+{
+    ASSERT_TRUE(m_grid.InsertColumns(0, 1, false));
+    ASSERT_TRUE(m_grid.InsertRows(0, 6, false));
+    FillColumn(0, {"a", "b", "c", "d", "e", "f"});
+    // A negative first appends.
+    ASSERT_TRUE(m_grid.InsertColumns(-1, 2, false));
+    EXPECT_EQ(3, m_grid.GetInnerColumnCount());
+    EXPECT_EQ(3u, m_grid.GetDataProvider().GetColumnCount());
+    EXPECT_EQ("abcdef", ColumnTexts(0));
+    EXPECT_FALSE(m_grid.InsertColumns(4, 1, false));
+    EXPECT_FALSE(m_grid.InsertColumns(0, -1, false));
+    ASSERT_TRUE(m_grid.InsertRows(2, 1, false));
+    m_grid.GetCell(0, 2, 0, 0, RUNTIME_CLASS(CTestGridCell))->SetText(_T("x"));
+    EXPECT_EQ("abxcdef", ColumnTexts(0));
+    // A negative count removes to the end.
+    EXPECT_EQ(4, m_grid.RemoveRows(3, -1, false));
+    EXPECT_EQ(3, m_grid.GetInnerRowCount());
+    EXPECT_EQ(3u, m_grid.GetDataProvider().GetRowCount());
+    EXPECT_EQ("abx", ColumnTexts(0));
+    EXPECT_EQ(0, m_grid.RemoveRows(2, 2, false));
+    EXPECT_EQ(0, m_grid.RemoveRows(-1, 1, false));
+    EXPECT_EQ(1, m_grid.RemoveRows(0, 1, false));
+    EXPECT_EQ("bx", ColumnTexts(0));
+}
+
+TEST_F(GridWndTest, OuterCountsChangeTheProviderAtTheirAreasBoundary)
+{
+    m_grid.SetLeftOuterColumnCount(1, false);
+    m_grid.SetRightOuterColumnCount(1, false);
+    m_grid.InsertColumns(-1, 2, false);
+    m_grid.InsertRows(-1, 2, false);
+    m_grid.GetCell(0, 0, -1, 0, RUNTIME_CLASS(CTestGridCell))->SetText(_T("L"));
+    m_grid.GetCell(0, 0, 1, 0, RUNTIME_CLASS(CTestGridCell))->SetText(_T("R"));
+    m_grid.GetCell(0, 0, 0, 0, RUNTIME_CLASS(CTestGridCell))->SetText(_T("I"));
+    CExtGridDataProvider& provider = m_grid.GetDataProvider();
+    // A second left column goes in after the first; the right and inner
+    // cells keep their places in the grid.
+    EXPECT_EQ(1, m_grid.SetLeftOuterColumnCount(2, false));
+    EXPECT_EQ(5u, provider.GetColumnCount());
+    EXPECT_EQ(_T("L"), GridWndCellText(m_grid.GetCell(0, 0, -1, 0)));
+    EXPECT_EQ(_T(""), GridWndCellText(m_grid.GetCell(1, 0, -1, 0)));
+    EXPECT_EQ(_T("R"), GridWndCellText(m_grid.GetCell(0, 0, 1, 0)));
+    EXPECT_EQ(_T("I"), GridWndCellText(m_grid.GetCell(0, 0, 0, 0)));
+    EXPECT_EQ(_T("R"), GridWndCellText(provider.GetCell(2, 0, nullptr, false)));
+    // The unchanged count answers 1; dropping the right column removes its
+    // provider column only.
+    EXPECT_EQ(1, m_grid.SetLeftOuterColumnCount(2, false));
+    EXPECT_EQ(1, m_grid.SetRightOuterColumnCount(0, false));
+    EXPECT_EQ(4u, provider.GetColumnCount());
+    EXPECT_EQ(_T("I"), GridWndCellText(m_grid.GetCell(0, 0, 0, 0)));
+    EXPECT_EQ(_T("L"), GridWndCellText(m_grid.GetCell(0, 0, -1, 0)));
+    // Rows alike: a bottom row goes in behind the top rows.
+    m_grid.SetTopOuterRowCount(1, false);
+    m_grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CTestGridCell))->SetText(_T("T"));
+    EXPECT_EQ(0, m_grid.SetBottomOuterRowCount(1, false));
+    EXPECT_EQ(4u, provider.GetRowCount());
+    EXPECT_EQ(_T("T"), GridWndCellText(provider.GetCell(2, 0, nullptr, false)));
+    EXPECT_EQ(_T("I"), GridWndCellText(provider.GetCell(2, 2, nullptr, false)));
+}
+
+TEST(GridWndProvider, OneProviderMadeOnFirstUseGoesWithTheGrid)
+{
+    const int nLiveBefore = CTestGridCell::s_nLive;
+    {
+        CTestDataGridWnd grid;
+        EXPECT_FALSE(grid.HasOwnDataProvider());
+        CExtGridDataProvider* pFirst = &grid.OnGridQueryDataProvider();
+        EXPECT_TRUE(grid.HasOwnDataProvider());
+        EXPECT_EQ(pFirst, &grid.OnGridQueryDataProvider());
+        // Its mapping is not switched off when only outer items are left.
+        CExtMDP* pMapping = dynamic_cast<CExtMDP*>(pFirst);
+        ASSERT_NE(nullptr, pMapping);
+        EXPECT_EQ(0, pMapping->m_nMappingFlags & (CExtMDP::MAPPING_COLUMNS_AUTO_OFF | CExtMDP::MAPPING_ROWS_AUTO_OFF));
+        grid.InsertColumns(0, 2, false);
+        grid.InsertRows(0, 2, false);
+        EXPECT_NE(nullptr, grid.GetCell(1, 1, 0, 0, RUNTIME_CLASS(CTestGridCell)));
+        EXPECT_EQ(nLiveBefore + 1, CTestGridCell::s_nLive);
+    }
+    EXPECT_EQ(nLiveBefore, CTestGridCell::s_nLive);
+}
+
+TEST_F(GridWndTest, StyleWordsAndTheirDefaults)
+{
+    EXPECT_EQ(0x281E0090u, m_grid.GetBehaviourWord());
+    EXPECT_EQ(0u, m_grid.GetSecondStyle());
+    EXPECT_EQ(0u, m_grid.GetDragStyle());
+    EXPECT_EQ(0x281E0090u, m_grid.ModifyBehaviourWord(0x1, 0x90));
+    EXPECT_EQ(0x281E0001u, m_grid.GetBehaviourWord());
+    EXPECT_EQ(0u, m_grid.ModifySecondStyle(0x30, 0));
+    EXPECT_EQ(0x30u, m_grid.ModifySecondStyle(0x400, 0x10));
+    EXPECT_EQ(0x420u, m_grid.GetSecondStyle());
+    EXPECT_EQ(0u, m_grid.ModifyDragStyle(0x18, 0));
+    EXPECT_EQ(0x18u, m_grid.GetHotTrackAreas());
+    EXPECT_EQ(CString(_T("Talvex-CExtGridWnd-clipboard-format")), m_grid.GetClipboardFormatName());
+    const WORD nFormat = m_grid.GetClipboardFormat();
+    EXPECT_NE(0, nFormat);
+    EXPECT_EQ(nFormat, m_grid.GetClipboardFormat());
+    EXPECT_EQ(CSize(4, 4), m_grid.GetHeaderDragThreshold());
+}
+
+TEST_F(GridWndTest, HidingKeepsSelectionAndFocusOnTheirItems)
+{
+    struct Case
+    {
+        int nFocusRow;
+        int nExpectedFocusRow;
+    };
+    // Ten rows, rows 2..4 hidden: behind the run the focus moves back by
+    // three; inside it, to the run's first row.
+    const Case arrCases[] = {{7, 4}, {9, 6}, {3, 2}, {2, 2}, {1, 1}};
+    for (const Case& c : arrCases)
+    {
+        CTestDataGridWnd grid;
+        ASSERT_TRUE(grid.CreateIn(m_parent));
+        grid.InsertColumns(0, 2, false);
+        grid.InsertRows(0, 10, false);
+        for (int r = 0; r < 10; ++r)
+            grid.GetCell(0, r, 0, 0, RUNTIME_CLASS(CTestGridCell))->SetText(CString(TCHAR('0' + r)));
+        grid.SelectionList().Add(CRect(0, 0, 1, 1));
+        grid.SelectionList().Add(CRect(0, 3, 1, 3));
+        grid.SelectionList().Add(CRect(0, 1, 0, 6));
+        grid.SelectionList().Add(CRect(1, 9, 1, 8));
+        grid.SetFocusCell(CPoint(1, c.nFocusRow), false, false, false, false);
+        ASSERT_TRUE(grid.HideRows(2, 3, false));
+        EXPECT_EQ(7, grid.GetInnerRowCount());
+        EXPECT_EQ(CPoint(1, c.nExpectedFocusRow), grid.GetFocusCell()) << c.nFocusRow;
+        EXPECT_EQ(GridWndRangeTexts(grid.SelectionList()),
+                  (std::vector<std::string>{"(0, 0, 1, 1)", "(0, 1, 0, 3)", "(1, 6, 1, 5)"}));
+        std::string s;
+        for (int r = 0; r < grid.GetInnerRowCount(); ++r)
+            s += std::string(GridWndCellText(grid.GetCell(0, r)).GetString());
+        EXPECT_EQ("0156789", s);
+        grid.DestroyWindow();
+    }
+    // Nothing left behind the run: the focus row goes to -1, and without a
+    // focused column the focus is cleared.
+    ASSERT_TRUE(m_grid.InsertColumns(0, 1, false));
+    ASSERT_TRUE(m_grid.InsertRows(0, 5, false));
+    m_grid.SetFocusCell(CPoint(0, 4), false, false, false, false);
+    ASSERT_TRUE(m_grid.HideRows(3, 2, false));
+    EXPECT_EQ(CPoint(0, -1), m_grid.GetFocusCell());
+    EXPECT_FALSE(m_grid.HideRows(2, 2, false));
+    EXPECT_TRUE(m_grid.HideRows(0, 0, false));
+}
+
+TEST_F(GridWndTest, OneKeyToggleSortsDescendingAndMarksTheHeader)
+{
+    m_grid.SetTopOuterRowCount(1, false);
+    m_grid.InsertColumns(0, 2, false);
+    m_grid.InsertRows(0, 5, false);
+    FillColumn(0, {"c", "a", "e", "b", "d"});
+    FillColumn(1, {"3", "1", "5", "2", "4"});
+    CExtGridCell* pHeader = m_grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CTestGridCell));
+    ASSERT_NE(nullptr, pHeader);
+    m_grid.SetFocusCell(CPoint(1, 0), false, false, false, false); // the row of "c"
+    CExtGridDataSortOrder order;
+    order.Add(0, true);
+    ASSERT_TRUE(m_grid.SortOrderSet(false, order, false, true));
+    EXPECT_EQ("abcde", ColumnTexts(0));
+    EXPECT_EQ("12345", ColumnTexts(1));
+    EXPECT_EQ(CPoint(1, 2), m_grid.GetFocusCell());
+    EXPECT_EQ(EGCS_SORT_ARROW, pHeader->GetStyle() & (EGCS_SORT_ARROW | EGCS_SORT_DESCENDING));
+    // The same one-key order again with toggle: descending.
+    ASSERT_TRUE(m_grid.SortOrderSet(false, order, false, true));
+    EXPECT_EQ("edcba", ColumnTexts(0));
+    EXPECT_EQ(CPoint(1, 2), m_grid.GetFocusCell());
+    EXPECT_EQ(EGCS_SORT_ARROW | EGCS_SORT_DESCENDING, pHeader->GetStyle() & (EGCS_SORT_ARROW | EGCS_SORT_DESCENDING));
+    CExtGridDataSortOrder stored;
+    ASSERT_TRUE(m_grid.SortOrderGet(false, stored));
+    ASSERT_EQ(1, stored.GetCount());
+    EXPECT_EQ(0, stored.GetItem(0).m_nRowColNo);
+    EXPECT_FALSE(stored.GetItem(0).IsAscending());
+    // Another key: the old column's marks go.
+    CExtGridCell* pHeader1 = m_grid.GetCell(1, 0, 0, -1, RUNTIME_CLASS(CTestGridCell));
+    CExtGridDataSortOrder order1;
+    order1.Add(1, true);
+    ASSERT_TRUE(m_grid.SortOrderSet(false, order1, false, true));
+    EXPECT_EQ("abcde", ColumnTexts(0));
+    EXPECT_EQ(0u, pHeader->GetStyle() & (EGCS_SORT_ARROW | EGCS_SORT_DESCENDING));
+    EXPECT_EQ(EGCS_SORT_ARROW, pHeader1->GetStyle() & (EGCS_SORT_ARROW | EGCS_SORT_DESCENDING));
+    // Duplicates are refused.
+    CExtGridDataSortOrder twice;
+    twice.Add(1, true);
+    twice.Add(1, true);
+    EXPECT_FALSE(m_grid.SortOrderSet(false, twice));
+}
+
+TEST_F(GridWndTest, SelectedRowsKeepTheirDataThroughASort)
+{
+    m_grid.InsertColumns(0, 1, false);
+    m_grid.InsertRows(0, 8, false);
+    FillColumn(0, {"h", "c", "f", "a", "g", "b", "e", "d"});
+    // Rows "c", "f", "a" and "e".
+    m_grid.SelectionList().Add(CRect(0, 1, 0, 3));
+    m_grid.SelectionList().Add(CRect(0, 6, 0, 6));
+    CExtGridDataSortOrder order;
+    order.Add(0, true);
+    ASSERT_TRUE(m_grid.SortOrderSet(false, order, false, false));
+    ASSERT_EQ("abcdefgh", ColumnTexts(0));
+    std::string strSelected;
+    for (int r = 0; r < 8; ++r)
+        if (m_grid.IsCellSelectedAt(0, r))
+            strSelected += std::string(GridWndCellText(m_grid.GetCell(0, r)).GetString());
+    EXPECT_EQ("acef", strSelected);
+    for (INT_PTR i = 0; i < m_grid.SelectionList().GetSize(); ++i)
+        EXPECT_EQ(m_grid.SelectionList()[i].top, m_grid.SelectionList()[i].bottom);
+    EXPECT_TRUE(m_grid.SortPermutation().empty());
+}
+
+// The rule as first stated: the selection split into single rows at the
+// first swap, then every swap exchanging the single-row ranges that name
+// its two rows, range by range.
+std::vector<std::string> SwapRuleModel(std::vector<CRect> vecRanges, const std::vector<std::pair<int, int>>& vecSwaps)
+{
+    for (size_t nSwap = 0; nSwap < vecSwaps.size(); ++nSwap)
+    {
+        if (nSwap == 0)
+        {
+            std::vector<CRect> vecSplit;
+            for (const CRect& rc : vecRanges)
+            {
+                const int nTop = std::min(rc.top, rc.bottom), nBottom = std::max(rc.top, rc.bottom);
+                const int nLeft = std::min(rc.left, rc.right), nRight = std::max(rc.left, rc.right);
+                if (nBottom <= nTop)
+                {
+                    vecSplit.push_back(rc);
+                    continue;
+                }
+                for (int r = nTop; r <= nBottom; ++r)
+                    vecSplit.push_back(CRect(nLeft, r, nRight, r));
+            }
+            vecRanges = vecSplit;
+        }
+        const int a = vecSwaps[nSwap].first, b = vecSwaps[nSwap].second;
+        for (CRect& rc : vecRanges)
+        {
+            if (rc.top != rc.bottom)
+                continue;
+            if (rc.top == a)
+                rc.top = rc.bottom = b;
+            else if (rc.top == b)
+                rc.top = rc.bottom = a;
+        }
+    }
+    std::vector<std::string> v;
+    for (const CRect& rc : vecRanges)
+        v.push_back(GridWndRangeText(rc));
+    return v;
+}
+
+TEST_F(GridWndTest, ThePermutationRebuildEqualsTheSwapRule)
+{
+    m_grid.SetTopOuterRowCount(2, false);
+    m_grid.InsertColumns(0, 4, false);
+    const int nRows = 12;
+    m_grid.InsertRows(0, nRows, false);
+    std::mt19937 rng(116);
+    for (int nCase = 0; nCase < 200; ++nCase)
+    {
+        std::vector<CRect> vecRanges;
+        m_grid.SelectionList().RemoveAll();
+        const int nRanges = int(rng() % 4) + 1;
+        for (int i = 0; i < nRanges; ++i)
+        {
+            const CRect rc(int(rng() % 4), int(rng() % nRows), int(rng() % 4), int(rng() % nRows));
+            vecRanges.push_back(rc);
+            m_grid.SelectionList().Add(rc);
+        }
+        std::vector<std::pair<int, int>> vecSwaps;
+        const int nSwaps = int(rng() % 20);
+        for (int i = 0; i < nSwaps; ++i)
+            vecSwaps.push_back({int(rng() % nRows), int(rng() % nRows)});
+        const CPoint ptFocus(int(rng() % 4), int(rng() % nRows));
+        m_grid.SetFocusCell(ptFocus, false, false, false, false);
+        int nFocusModel = ptFocus.y;
+        // The provider's swaps carry provider rows, behind the two outer rows.
+        m_grid.OnDataProviderSortEnter(false);
+        for (size_t i = 0; i < vecSwaps.size(); ++i)
+        {
+            const int a = vecSwaps[i].first, b = vecSwaps[i].second;
+            m_grid.OnDataProviderSwapSeries(false, ULONG(a + 2), ULONG(b + 2), LONG(i));
+            nFocusModel = nFocusModel == a ? b : nFocusModel == b ? a : nFocusModel;
+        }
+        m_grid.OnDataProviderSortLeave(false);
+        EXPECT_EQ(SwapRuleModel(vecRanges, vecSwaps), GridWndRangeTexts(m_grid.SelectionList())) << "case " << nCase;
+        EXPECT_EQ(CPoint(ptFocus.x, nFocusModel), m_grid.GetFocusCell()) << "case " << nCase;
+    }
+}
+
+TEST_F(GridWndTest, MovedSeriesTakeFocusAndSingleRowsAlong)
+{
+    m_grid.InsertColumns(0, 1, false);
+    m_grid.InsertRows(0, 6, false);
+    FillColumn(0, {"a", "b", "c", "d", "e", "f"});
+    m_grid.SetFocusCell(CPoint(0, 1), false, false, false, false);
+    m_grid.SelectionList().Add(CRect(0, 1, 0, 2));
+    // "b" goes before "f".
+    ASSERT_TRUE(m_grid.GetDataProvider().MoveSeries(false, 1, 5, &m_grid));
+    EXPECT_EQ("acdebf", ColumnTexts(0));
+    EXPECT_EQ(CPoint(0, 4), m_grid.GetFocusCell());
+    EXPECT_EQ(GridWndRangeTexts(m_grid.SelectionList()), (std::vector<std::string>{"(0, 4, 0, 4)", "(0, 1, 0, 1)"}));
+}
+
+TEST_F(GridWndTest, JoinsKeptInTheCells)
+{
+    m_grid.InsertColumns(0, 5, false);
+    m_grid.InsertRows(0, 5, false);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            m_grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CTestGridCell));
+    ASSERT_TRUE(m_grid.JoinCells(2, 2, 1, 1));
+    EXPECT_EQ(CSize(2, 2), m_grid.GetCellJoinSpan(1, 1));
+    EXPECT_EQ(CSize(-1, 0), m_grid.GetCellJoinSpan(2, 1));
+    EXPECT_EQ(CSize(0, -1), m_grid.GetCellJoinSpan(1, 2));
+    EXPECT_EQ(CSize(-1, -1), m_grid.GetCellJoinSpan(2, 2));
+    EXPECT_EQ(CSize(1, 1), m_grid.GetCellJoinSpan(3, 3));
+    // The base window's cell rectangle covers the join.
+    CRect rcItem, rcCell, rcItem1;
+    ASSERT_TRUE(m_grid.GetCellRect(2, 2, 0, 0, &rcItem, &rcCell));
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem1, nullptr));
+    EXPECT_EQ(rcItem1, rcItem);
+    EXPECT_EQ(2 * m_grid.GetDefaultColumnWidth(), rcItem.Width());
+    // A covered cell is no anchor; a 2 x 2 join holding the anchor of a
+    // 3 x 1 join that sticks out of it is refused; one leaving the area too.
+    EXPECT_FALSE(m_grid.CanJoinCells(1, 1, 2, 2));
+    ASSERT_TRUE(m_grid.JoinCells(1, 1, 1, 1));
+    ASSERT_TRUE(m_grid.JoinCells(3, 1, 1, 3));
+    EXPECT_FALSE(m_grid.CanJoinCells(2, 2, 0, 2));
+    EXPECT_TRUE(m_grid.CanJoinCells(4, 2, 0, 2));
+    EXPECT_FALSE(m_grid.CanJoinCells(2, 1, 4, 0));
+    // Un-joined: every cell of the old rectangle is back to 1 x 1.
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_EQ(CSize(1, 1), m_grid.GetCellJoinSpan(c, r)) << c << "," << r;
+    // The walker finds the join in its ranges, then un-joins it from any of
+    // its cells.
+    CExtGridRangeSet ranges(CRect(0, 3, 4, 4));
+    CExtGridWnd::for_each_unmerge_t check(m_grid, ranges, CExtGridWnd::for_each_unmerge_t::CHECK_ONLY);
+    check.Walk();
+    EXPECT_NE(0u, check.m_dwFlags & CExtGridWnd::for_each_unmerge_t::FOUND);
+    CExtGridWnd::for_each_unmerge_t unmerge(m_grid, CExtGridRangeSet(CRect(3, 3, 3, 3)));
+    unmerge.Walk();
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(CSize(1, 1), m_grid.GetCellJoinSpan(c, 3)) << c;
+}
+
+TEST_F(GridWndTest, HeaderCellsDecideVisibility)
+{
+    m_grid.SetTopOuterRowCount(1, false);
+    m_grid.SetLeftOuterColumnCount(1, false);
+    m_grid.InsertColumns(0, 2, false);
+    m_grid.InsertRows(0, 2, false);
+    EXPECT_TRUE(m_grid.IsColumnVisible(1));
+    m_grid.GetCell(1, 0, 0, -1, RUNTIME_CLASS(CTestGridCell))->ModifyStyleEx(EGCSEX_BIT12);
+    EXPECT_FALSE(m_grid.IsColumnVisible(1));
+    EXPECT_TRUE(m_grid.IsColumnVisible(1, true));
+    EXPECT_TRUE(m_grid.IsColumnVisible(0));
+    m_grid.GetCell(0, 1, -1, 0, RUNTIME_CLASS(CTestGridCell))->ModifyStyleEx(EGCSEX_BIT12);
+    EXPECT_FALSE(m_grid.IsRowVisible(1));
+    EXPECT_TRUE(m_grid.IsRowVisible(0));
+}
+
+} // namespace

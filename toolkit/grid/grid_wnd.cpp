@@ -1,0 +1,737 @@
+// CExtGridWnd: members, the three style words, the provider and the cells,
+// counts, insertion, removal and hiding, joined cells and the hooks.
+#include "toolkit/grid/grid_wnd.h"
+
+#include "toolkit/base/cmd_icon.h"
+#include "toolkit/controls/lists/lists_ids.h"
+#include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/grid/cells/grid_cell_styles.h"
+#include "toolkit/grid/grid_class_names.h"
+#include "toolkit/grid/join_manager.h"
+#include "toolkit/grid/mapping_provider.h"
+#include "toolkit/menu/local_resource_helper.h"
+#include "toolkit/theme/core/paint_manager.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CExtGridWnd, CExtGridBaseWnd)
+
+namespace {
+
+// The no-drop cursor of the toolkit's resources, the window's own handle.
+HCURSOR LoadGridWndCursor(UINT nId)
+{
+    CExtLocalResourceHelper helper;
+    return static_cast<HCURSOR>(
+        ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nId), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+}
+
+} // namespace
+
+CExtGridWnd::CExtGridWnd() : m_strClipboardFormatName(ext_class_name::kGridClipboardFormat)
+{
+    m_nFlags = static_cast<BYTE>(m_nFlags & 0xF0);
+    std::fill(std::begin(m_arrDragState), std::end(m_arrDragState), -1);
+    m_hCursorDragInside = static_cast<HCURSOR>(::CopyIcon(::LoadCursor(nullptr, IDC_ARROW)));
+    m_hCursorNoDrop = LoadGridWndCursor(IDC_EXT_HEADER_NO_DROP);
+}
+
+CExtGridWnd::~CExtGridWnd()
+{
+    if (m_hClipboardCache != nullptr)
+        ::GlobalFree(m_hClipboardCache);
+    m_hClipboardCache = nullptr;
+    delete m_pDataProvider;
+    m_pDataProvider = nullptr;
+    for (HCURSOR* phCursor : {&m_hCursorDragInside, &m_hCursorNoDrop})
+    {
+        if (*phCursor != nullptr)
+            ::DestroyCursor(*phCursor);
+        *phCursor = nullptr;
+    }
+    m_rangesDragged.RemoveAll();
+    m_rangesDropTarget.RemoveAll();
+}
+
+void CExtGridWnd::PostNcDestroy()
+{
+    RegisterDropTarget(false);
+    m_rangesDragged.RemoveAll();
+    m_rangesDropTarget.RemoveAll();
+    std::fill(std::begin(m_arrDragState), std::end(m_arrDragState), -1);
+    m_nDropColumn = m_nDropRow = -1;
+    CExtGridBaseWnd::PostNcDestroy();
+}
+
+LRESULT CExtGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+    return CExtGridBaseWnd::WindowProc(message, wParam, lParam);
+}
+
+void CExtGridWnd::OnPaintManagerChanged(CExtPaintManager* pPM)
+{
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    const LONG nCount = provider.GetIconCount();
+    for (LONG i = 0; i < nCount; ++i)
+    {
+        CExtCmdIcon* pIcon = provider.GetIconAt(i);
+        if (pIcon != nullptr)
+            pIcon->OnThemeChanged(pPM, 0, 0);
+    }
+    CExtGridBaseWnd::OnPaintManagerChanged(pPM);
+}
+
+// ---- the three words ---------------------------------------------------------------------------
+
+DWORD CExtGridWnd::ModifyWord(DWORD& dwWord, DWORD dwAdd, DWORD dwRemove, bool bRedraw)
+{
+    const DWORD dwOld = dwWord;
+    const bool bWindow = bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd);
+    if (bWindow)
+        SendMessage(WM_CANCELMODE);
+    dwWord = dwAdd | (dwOld & ~dwRemove);
+    if (bWindow)
+    {
+        RecalcScrollLayout();
+        RefreshContent();
+    }
+    return dwOld;
+}
+
+DWORD CExtGridWnd::ModifyBehaviourWord(DWORD dwAdd, DWORD dwRemove, bool bRedraw)
+{
+    return ModifyWord(m_dwBehaviour, dwAdd, dwRemove, bRedraw);
+}
+
+DWORD CExtGridWnd::ModifySecondStyle(DWORD dwAdd, DWORD dwRemove, bool bRedraw)
+{
+    return ModifyWord(m_dwSecondStyle, dwAdd, dwRemove, bRedraw);
+}
+
+DWORD CExtGridWnd::ModifyDragStyle(DWORD dwAdd, DWORD dwRemove, bool bRedraw)
+{
+    const DWORD dwOld = ModifyWord(m_dwDragStyle, dwAdd, dwRemove, bRedraw);
+    RegisterDropTarget((m_dwDragStyle & GDS_DROP_TARGET) != 0 && m_hWnd != nullptr && ::IsWindow(m_hWnd));
+    return dwOld;
+}
+
+void CExtGridWnd::RegisterDropTarget(bool) {}
+
+// ---- provider and cells ------------------------------------------------------------------------
+
+CExtGridDataProvider& CExtGridWnd::OnGridQueryDataProvider()
+{
+    if (m_pDataProvider == nullptr)
+    {
+        CExtMDP* pProvider = new CExtMDP;
+        pProvider->m_nMappingFlags = static_cast<BYTE>(
+            pProvider->m_nMappingFlags & ~(CExtMDP::MAPPING_COLUMNS_AUTO_OFF | CExtMDP::MAPPING_ROWS_AUTO_OFF));
+        m_pDataProvider = pProvider;
+    }
+    return *m_pDataProvider;
+}
+
+bool CExtGridWnd::ColumnToProvider(int nColumn, int nColumnType, ULONG& nProviderColumn)
+{
+    if (nColumn < 0)
+        return false;
+    const int nLeft = GetLeftOuterColumnCount(), nRight = GetRightOuterColumnCount();
+    if (nColumnType < 0)
+    {
+        if (nColumn >= nLeft)
+            return false;
+        nProviderColumn = ULONG(nColumn);
+    }
+    else if (nColumnType > 0)
+    {
+        if (nColumn >= nRight)
+            return false;
+        nProviderColumn = ULONG(nLeft + nColumn);
+    }
+    else
+    {
+        if (nColumn >= GetInnerColumnCount())
+            return false;
+        nProviderColumn = ULONG(nLeft + nRight + nColumn);
+    }
+    return true;
+}
+
+bool CExtGridWnd::RowToProvider(int nRow, int nRowType, ULONG& nProviderRow)
+{
+    if (nRow < 0)
+        return false;
+    const int nTop = GetTopOuterRowCount(), nBottom = GetBottomOuterRowCount();
+    if (nRowType < 0)
+    {
+        if (nRow >= nTop)
+            return false;
+        nProviderRow = ULONG(nRow);
+    }
+    else if (nRowType > 0)
+    {
+        if (nRow >= nBottom)
+            return false;
+        nProviderRow = ULONG(nTop + nRow);
+    }
+    else
+    {
+        if (nRow >= GetInnerRowCount())
+            return false;
+        nProviderRow = ULONG(nTop + nBottom + nRow);
+    }
+    return true;
+}
+
+CExtGridCell* CExtGridWnd::GetCell(int nColumn, int nRow, int nColumnType, int nRowType, CRuntimeClass* pInitRTC,
+                                   bool bAutoFindValue, bool bUseColumnDefaultValue)
+{
+    ULONG nProviderColumn = 0, nProviderRow = 0;
+    if (!ColumnToProvider(nColumn, nColumnType, nProviderColumn) || !RowToProvider(nRow, nRowType, nProviderRow))
+        return nullptr;
+    return OnGridQueryDataProvider().GetCell(nProviderColumn, nProviderRow, pInitRTC, bAutoFindValue,
+                                             bUseColumnDefaultValue);
+}
+
+CExtGridCell* CExtGridWnd::GetTopHeaderCell(int nColumn, int nRow, bool bAutoFindValue)
+{
+    return GetCell(nColumn, nRow, 0, -1, nullptr, bAutoFindValue);
+}
+
+CExtGridCell* CExtGridWnd::GetBottomHeaderCell(int nColumn, int nRow, bool bAutoFindValue)
+{
+    return GetCell(nColumn, nRow, 0, 1, nullptr, bAutoFindValue);
+}
+
+CExtGridCell* CExtGridWnd::GetLeftHeaderCell(int nColumn, int nRow, bool bAutoFindValue)
+{
+    return GetCell(nColumn, nRow, -1, 0, nullptr, bAutoFindValue);
+}
+
+CExtGridCell* CExtGridWnd::GetRightHeaderCell(int nColumn, int nRow, bool bAutoFindValue)
+{
+    return GetCell(nColumn, nRow, 1, 0, nullptr, bAutoFindValue);
+}
+
+CObject* CExtGridWnd::GetTopHeaderCell(LONG nColNo)
+{
+    return GetTopHeaderCell(int(nColNo), 0);
+}
+
+CExtGridCell* CExtGridWnd::GetCellAtHit(const CExtGridHitTestInfo& hit, CRuntimeClass* pInitRTC, bool bAutoFindValue,
+                                        bool bUseColumnDefaultValue)
+{
+    if (hit.HitsNoItem())
+        return nullptr;
+    return GetCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType(), pInitRTC, bAutoFindValue,
+                   bUseColumnDefaultValue);
+}
+
+bool CExtGridWnd::AssignCells(int nColumn, int nRow, const CExtGridCell* pCellSrc, int nColumnCount, int nRowCount,
+                              int nColumnType, int nRowType, bool bRedraw)
+{
+    if (nColumn < 0 || nRow < 0 || nColumnCount < 0 || nRowCount < 0)
+        return false;
+    bool bResult = true;
+    if (nColumnCount > 0 && nRowCount > 0)
+    {
+        ULONG nProviderColumn = 0, nProviderRow = 0;
+        if (!ColumnToProvider(nColumn, nColumnType, nProviderColumn) || !RowToProvider(nRow, nRowType, nProviderRow))
+            return false;
+        bResult = OnGridQueryDataProvider().AssignCellRange(nProviderColumn, nProviderRow, ULONG(nColumnCount),
+                                                            ULONG(nRowCount), pCellSrc, true, nullptr, true, true);
+    }
+    if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        RefreshContent();
+    return bResult;
+}
+
+LONG CExtGridWnd::GetIconCount()
+{
+    return OnGridQueryDataProvider().GetIconCount();
+}
+
+CExtCmdIcon* CExtGridWnd::GetIconAt(LONG nIndex)
+{
+    return OnGridQueryDataProvider().GetIconAt(nIndex);
+}
+
+LONG CExtGridWnd::InsertIcon(CExtCmdIcon* pIcon, LONG nIndex, bool bCopyIcon)
+{
+    return OnGridQueryDataProvider().InsertIcon(pIcon, nIndex, bCopyIcon);
+}
+
+WORD CExtGridWnd::GetClipboardFormat()
+{
+    if (m_nClipboardFormat == 0 && !m_strClipboardFormatName.IsEmpty())
+        m_nClipboardFormat = static_cast<WORD>(::RegisterClipboardFormat(m_strClipboardFormatName));
+    return m_nClipboardFormat;
+}
+
+// ---- counts, insertion, removal, hiding ----------------------------------------------------------
+
+int CExtGridWnd::GetInnerColumnCount()
+{
+    if ((GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) != 0 && GetScrollModeH() != SCROLL_MODE_VIRTUAL)
+        return std::max(0, int(OnGridQueryDataProvider().GetColumnCount()) - GetLeftOuterColumnCount() -
+                               GetRightOuterColumnCount());
+    return CExtGridBaseWnd::GetInnerColumnCount();
+}
+
+int CExtGridWnd::GetInnerRowCount()
+{
+    if ((GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) != 0 && GetScrollModeV() != SCROLL_MODE_VIRTUAL)
+        return std::max(0, int(OnGridQueryDataProvider().GetRowCount()) - GetTopOuterRowCount() -
+                               GetBottomOuterRowCount());
+    return CExtGridBaseWnd::GetInnerRowCount();
+}
+
+bool CExtGridWnd::InsertInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw)
+{
+    if ((GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) != 0 || nCount < 0)
+        return false;
+    const int nInner = bColumns ? GetInnerColumnCount() : GetInnerRowCount();
+    if (nFirst < 0)
+        nFirst = nInner;
+    if (nFirst > nInner)
+        return false;
+    if (nCount == 0)
+    {
+        if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        {
+            RecalcScrollLayout();
+            RefreshContent();
+        }
+        return true;
+    }
+    EndHover(true);
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    const ULONG nOuter = ULONG(bColumns ? GetLeftOuterColumnCount() + GetRightOuterColumnCount()
+                                        : GetTopOuterRowCount() + GetBottomOuterRowCount());
+    const bool bInserted = bColumns ? provider.InsertColumns(nOuter + ULONG(nFirst), ULONG(nCount))
+                                    : provider.InsertRows(nOuter + ULONG(nFirst), ULONG(nCount));
+    if (!bInserted)
+        return false;
+    return bColumns ? CExtGridBaseWnd::InsertColumns(nFirst, nCount, bRedraw)
+                    : CExtGridBaseWnd::InsertRows(nFirst, nCount, bRedraw);
+}
+
+int CExtGridWnd::RemoveInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw)
+{
+    if ((GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) != 0)
+        return 0;
+    const int nInner = bColumns ? GetInnerColumnCount() : GetInnerRowCount();
+    if (nCount < 0 && nFirst >= 0)
+        nCount = std::max(0, nInner - nFirst);
+    if (nCount == 0)
+    {
+        if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        {
+            RecalcScrollLayout();
+            RefreshContent();
+        }
+        return 0;
+    }
+    if (nFirst < 0 || nFirst + nCount > nInner)
+        return 0;
+    EndHover(true);
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    const ULONG nOuter = ULONG(bColumns ? GetLeftOuterColumnCount() + GetRightOuterColumnCount()
+                                        : GetTopOuterRowCount() + GetBottomOuterRowCount());
+    const bool bRemoved = bColumns ? provider.RemoveColumns(nOuter + ULONG(nFirst), ULONG(nCount))
+                                   : provider.RemoveRows(nOuter + ULONG(nFirst), ULONG(nCount));
+    if (!bRemoved)
+        return 0;
+    return bColumns ? CExtGridBaseWnd::RemoveColumns(nFirst, nCount, bRedraw)
+                    : CExtGridBaseWnd::RemoveRows(nFirst, nCount, bRedraw);
+}
+
+bool CExtGridWnd::InsertColumns(int nFirst, int nCount, bool bRedraw)
+{
+    return InsertInnerItems(true, nFirst, nCount, bRedraw);
+}
+
+bool CExtGridWnd::InsertRows(int nFirst, int nCount, bool bRedraw)
+{
+    return InsertInnerItems(false, nFirst, nCount, bRedraw);
+}
+
+int CExtGridWnd::RemoveColumns(int nFirst, int nCount, bool bRedraw)
+{
+    return RemoveInnerItems(true, nFirst, nCount, bRedraw);
+}
+
+int CExtGridWnd::RemoveRows(int nFirst, int nCount, bool bRedraw)
+{
+    return RemoveInnerItems(false, nFirst, nCount, bRedraw);
+}
+
+// nArea: -1 the near (left, top) area, 1 the far one.
+int CExtGridWnd::SetOuterItemCount(bool bColumns, int nArea, int nCount, bool bRedraw)
+{
+    const int nNear = bColumns ? GetLeftOuterColumnCount() : GetTopOuterRowCount();
+    const int nFar = bColumns ? GetRightOuterColumnCount() : GetBottomOuterRowCount();
+    const int nOld = nArea < 0 ? nNear : nFar;
+    if (nCount < 0)
+        return 0;
+    if (nCount == nOld)
+    {
+        if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        {
+            RecalcScrollLayout();
+            RefreshContent();
+        }
+        return 1;
+    }
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    const ULONG nOtherOuter = ULONG(bColumns ? GetTopOuterRowCount() + GetBottomOuterRowCount()
+                                             : GetLeftOuterColumnCount() + GetRightOuterColumnCount());
+    const ULONG nNewOuter = ULONG(nArea < 0 ? nCount + nFar : nNear + nCount);
+    bool bDone = bColumns ? provider.SetOuterItemCounts(nNewOuter, nOtherOuter)
+                          : provider.SetOuterItemCounts(nOtherOuter, nNewOuter);
+    if (!bDone)
+    {
+        // The boundary of the changed area: the near area starts at 0, the
+        // far one behind the near one.
+        const ULONG nBase = ULONG(nArea < 0 ? 0 : nNear);
+        if (nCount < nOld)
+        {
+            const ULONG nAt = nBase + ULONG(nCount), n = ULONG(nOld - nCount);
+            bDone = bColumns ? provider.RemoveColumns(nAt, n) : provider.RemoveRows(nAt, n);
+        }
+        else
+        {
+            const ULONG nAt = nBase + ULONG(nOld), n = ULONG(nCount - nOld);
+            bDone = bColumns ? provider.InsertColumns(nAt, n) : provider.InsertRows(nAt, n);
+        }
+    }
+    if (!bDone)
+        return 0;
+    if (bColumns)
+        return nArea < 0 ? CExtGridBaseWnd::SetLeftOuterColumnCount(nCount, bRedraw)
+                         : CExtGridBaseWnd::SetRightOuterColumnCount(nCount, bRedraw);
+    return nArea < 0 ? CExtGridBaseWnd::SetTopOuterRowCount(nCount, bRedraw)
+                     : CExtGridBaseWnd::SetBottomOuterRowCount(nCount, bRedraw);
+}
+
+int CExtGridWnd::SetLeftOuterColumnCount(int nCount, bool bRedraw)
+{
+    return SetOuterItemCount(true, -1, nCount, bRedraw);
+}
+
+int CExtGridWnd::SetRightOuterColumnCount(int nCount, bool bRedraw)
+{
+    return SetOuterItemCount(true, 1, nCount, bRedraw);
+}
+
+int CExtGridWnd::SetTopOuterRowCount(int nCount, bool bRedraw)
+{
+    return SetOuterItemCount(false, -1, nCount, bRedraw);
+}
+
+int CExtGridWnd::SetBottomOuterRowCount(int nCount, bool bRedraw)
+{
+    return SetOuterItemCount(false, 1, nCount, bRedraw);
+}
+
+bool CExtGridWnd::IsColumnPastEnd(int nColumn)
+{
+    if (GetScrollModeH() != SCROLL_MODE_VIRTUAL)
+        return false;
+    const long long nEnd = (long long)OnGridQueryDataProvider().GetGridColumnCount() - GetLeftOuterColumnCount() -
+                           GetRightOuterColumnCount();
+    return nColumn >= nEnd;
+}
+
+bool CExtGridWnd::IsRowPastEnd(int nRow)
+{
+    if (GetScrollModeV() != SCROLL_MODE_VIRTUAL)
+        return false;
+    const long long nEnd =
+        (long long)OnGridQueryDataProvider().GetGridRowCount() - GetTopOuterRowCount() - GetBottomOuterRowCount();
+    return nRow >= nEnd;
+}
+
+bool CExtGridWnd::StopWalkAtColumn(int nColumn, void* pContext)
+{
+    const DWORD dwArea = AreaOfContext(pContext);
+    if ((dwArea & (AREA_LEFT | AREA_RIGHT)) != 0)
+        return false;
+    return IsColumnPastEnd(nColumn);
+}
+
+bool CExtGridWnd::StopWalkAtRow(int nRow, void* pContext)
+{
+    const DWORD dwArea = AreaOfContext(pContext);
+    if ((dwArea & (AREA_TOP | AREA_BOTTOM)) != 0)
+        return false;
+    return IsRowPastEnd(nRow);
+}
+
+bool CExtGridWnd::HideItems(bool bColumns, int nFirst, int nCount, bool bRedraw)
+{
+    if ((GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) != 0 ||
+        (bColumns ? GetScrollModeH() : GetScrollModeV()) == SCROLL_MODE_VIRTUAL)
+        return false;
+    const int nInner = bColumns ? GetInnerColumnCount() : GetInnerRowCount();
+    if (nFirst < 0 || nCount < 0 || nFirst + nCount > nInner)
+        return false;
+    if (nCount == 0)
+        return true;
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    const ULONG nOuter = ULONG(bColumns ? GetLeftOuterColumnCount() + GetRightOuterColumnCount()
+                                        : GetTopOuterRowCount() + GetBottomOuterRowCount());
+    const bool bHidden = bColumns ? provider.RemoveColumnsFromView(nOuter + ULONG(nFirst), ULONG(nCount))
+                                  : provider.RemoveRowsFromView(nOuter + ULONG(nFirst), ULONG(nCount));
+    if (!bHidden)
+        return false;
+    const int nNewCount = nInner - nCount;
+    if (bColumns)
+        m_nInnerColumns = nNewCount;
+    else
+        m_nInnerRows = nNewCount;
+    RecalcScrollLayout();
+    InvalidateExtentCache();
+    // An index behind the run moves back by the count, one inside it goes
+    // to the run's first index.
+    const auto fnCorrect = [nFirst, nCount](LONG n) -> LONG {
+        if (n >= nFirst + nCount)
+            return n - nCount;
+        return n >= nFirst ? nFirst : n;
+    };
+    for (INT_PTR i = m_arrSelection.GetSize() - 1; i >= 0; --i)
+    {
+        CRect rc = m_arrSelection[i];
+        LONG& nLow = bColumns ? rc.left : rc.top;
+        LONG& nHigh = bColumns ? rc.right : rc.bottom;
+        const LONG nMin = std::min(nLow, nHigh), nMax = std::max(nLow, nHigh);
+        if (nMin >= nFirst && nMax < nFirst + nCount)
+        {
+            m_arrSelection.RemoveAt(i);
+            continue;
+        }
+        nLow = fnCorrect(nLow);
+        nHigh = fnCorrect(nHigh);
+        if (std::min(nLow, nHigh) >= nNewCount)
+        {
+            m_arrSelection.RemoveAt(i);
+            continue;
+        }
+        nLow = std::min<LONG>(nLow, nNewCount - 1);
+        nHigh = std::min<LONG>(nHigh, nNewCount - 1);
+        m_arrSelection[i] = rc;
+    }
+    // The focus stays on its item: behind the run it moves back by the
+    // count; inside it it goes to the run's first index, or to -1 when
+    // nothing is left there.
+    const CPoint ptOld = GetFocusCell();
+    CPoint ptFocus = ptOld;
+    LONG& nFocus = bColumns ? ptFocus.x : ptFocus.y;
+    if (nFocus >= 0)
+    {
+        nFocus = fnCorrect(nFocus);
+        if (nFocus >= nNewCount)
+            nFocus = -1;
+    }
+    if (ptFocus != ptOld)
+    {
+        if ((bColumns ? ptFocus.y : ptFocus.x) < 0 && nFocus < 0)
+            SetFocusedCellDefault(false);
+        else
+            SetFocusCell(ptFocus, false, false, false, false);
+    }
+    if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
+        RecalcScrollLayout();
+        RefreshContent();
+    }
+    return true;
+}
+
+bool CExtGridWnd::HideColumns(int nFirst, int nCount, bool bRedraw)
+{
+    return HideItems(true, nFirst, nCount, bRedraw);
+}
+
+bool CExtGridWnd::HideRows(int nFirst, int nCount, bool bRedraw)
+{
+    return HideItems(false, nFirst, nCount, bRedraw);
+}
+
+bool CExtGridWnd::OnScrollStateChanging(const SCROLL_STATE& ssNew, const SCROLL_STATE& ssStored)
+{
+    SCROLL_STATE ssOld;
+    ssOld.Copy(ssStored);
+    SCROLL_STATE ssNext;
+    ssNext.Copy(ssNew);
+    if (GetScrollModeH() <= SCROLL_MODE_PIXELS)
+    {
+        ssOld.ResetHorzPart();
+        ssNext.ResetHorzPart();
+    }
+    if (GetScrollModeV() <= SCROLL_MODE_PIXELS)
+    {
+        ssOld.ResetVertPart();
+        ssNext.ResetVertPart();
+    }
+    if ((m_dwNotifyFlags & NOTIFY_SKIP_H) != 0)
+        ssOld.CopyHorzPart(ssNext);
+    if ((m_dwNotifyFlags & NOTIFY_SKIP_V) != 0)
+        ssOld.CopyVertPart(ssNext);
+    return OnGridQueryDataProvider().OnScrollStateChanged(ssOld, ssNext);
+}
+
+// ---- joined cells ----------------------------------------------------------------------------------
+
+CSize CExtGridWnd::GetCellJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType)
+{
+    const CExtGridCell* pCell = GetCell(nColumn, nRow, nColumnType, nRowType);
+    return pCell != nullptr ? pCell->GetJoin() : CSize(1, 1);
+}
+
+CSize CExtGridWnd::GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType)
+{
+    return GetCellJoinSpan(nColumnType != 0 ? ~nColumn : nColumn, nRowType != 0 ? ~nRow : nRow, nColumnType, nRowType);
+}
+
+bool CExtGridWnd::CanJoinCells(int cx, int cy, int nColumn, int nRow, int nColumnType, int nRowType, bool bStrict,
+                               bool bCheckFrozen)
+{
+    if (cx < 1 || cy < 1 || nColumn < 0 || nRow < 0)
+        return false;
+    const int nColumns = nColumnType < 0   ? GetLeftOuterColumnCount()
+                         : nColumnType > 0 ? GetRightOuterColumnCount()
+                                           : GetInnerColumnCount();
+    const int nRows = nRowType < 0   ? GetTopOuterRowCount()
+                      : nRowType > 0 ? GetBottomOuterRowCount()
+                                     : GetInnerRowCount();
+    if (nColumns <= 0 || nRows <= 0 || nColumn >= nColumns || nRow >= nRows)
+        return false;
+    const CExtGridCell* pAnchor = GetCell(nColumn, nRow, nColumnType, nRowType);
+    if (pAnchor == nullptr)
+        return false;
+    const CSize sizeNow = pAnchor->GetJoin();
+    if (sizeNow.cx <= 0 || sizeNow.cy <= 0)
+        return false;
+    if (cx >= sizeNow.cx && cy >= sizeNow.cy && (!bStrict || (cx == 1 && cy == 1)))
+        return true;
+    const int nLastColumn = nColumn + cx - 1, nLastRow = nRow + cy - 1;
+    if (nLastColumn >= nColumns || nLastRow >= nRows)
+        return false;
+    if (bCheckFrozen && (nColumnType == 0 || nRowType == 0))
+    {
+        const CRect rcFrozen = GetFrozenCounts();
+        // A join may not reach from a frozen strip into the scrolling items.
+        const auto fnFrozenOk = [](int nFirst, int nLast, int nNear, int nFar) {
+            if (nFirst < nFar)
+                return nLast < (nFirst < nNear ? nNear : nFar);
+            return true;
+        };
+        if (nColumnType == 0 && !fnFrozenOk(nColumn, nLastColumn, rcFrozen.left, rcFrozen.right))
+            return false;
+        if (nRowType == 0 && !fnFrozenOk(nRow, nLastRow, rcFrozen.top, rcFrozen.bottom))
+            return false;
+    }
+    for (int r = nRow; r <= nLastRow; ++r)
+        for (int c = nColumn; c <= nLastColumn; ++c)
+        {
+            if (c == nColumn && r == nRow)
+                continue;
+            const CExtGridCell* pCell = GetCell(c, r, nColumnType, nRowType);
+            if (pCell == nullptr)
+            {
+                if (bStrict)
+                    return false;
+                continue;
+            }
+            const CSize size = pCell->GetJoin();
+            const auto fnPasses = [](LONG nValue, int nPos, int nFirst, int nLast) {
+                if (nValue >= 2)
+                    return nPos + nValue - 1 <= nLast;
+                if (nValue < 0)
+                    return nPos + nValue >= nFirst;
+                return true;
+            };
+            if (!fnPasses(size.cx, c, nColumn, nLastColumn) || !fnPasses(size.cy, r, nRow, nLastRow))
+                return false;
+        }
+    return true;
+}
+
+bool CExtGridWnd::JoinCells(int cx, int cy, int nColumn, int nRow, int nColumnType, int nRowType, bool bValidate,
+                            bool bStrict, bool bCheckFrozen)
+{
+    if (bValidate && !CanJoinCells(cx, cy, nColumn, nRow, nColumnType, nRowType, bStrict, bCheckFrozen))
+        return false;
+    CExtGridCell* pAnchor = GetCell(nColumn, nRow, nColumnType, nRowType);
+    if (pAnchor == nullptr)
+        return false;
+    const CSize sizeOld = pAnchor->GetJoin();
+    if (sizeOld == CSize(cx, cy))
+        return true;
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    if (CExtGridJoinManager* pManager = provider.GetJoinManager())
+    {
+        ULONG nProviderColumn = 0, nProviderRow = 0;
+        if (!ColumnToProvider(nColumn, nColumnType, nProviderColumn) || !RowToProvider(nRow, nRowType, nProviderRow))
+            return false;
+        pManager->SetJoin(nProviderColumn, nProviderRow, cx, cy, &provider);
+        return true;
+    }
+    pAnchor->SetJoin(cx, cy);
+    const int nWidth = std::max<int>(cx, sizeOld.cx), nHeight = std::max<int>(cy, sizeOld.cy);
+    for (int j = 0; j < nHeight; ++j)
+        for (int k = 0; k < nWidth; ++k)
+        {
+            if (j == 0 && k == 0)
+                continue;
+            CExtGridCell* pCell = GetCell(nColumn + k, nRow + j, nColumnType, nRowType);
+            if (pCell == nullptr)
+                continue;
+            // Covered: the offsets back to the anchor; outside the new
+            // rectangle (in either direction): an ordinary cell again.
+            if (k < cx && j < cy)
+                pCell->SetJoin(-k, -j);
+            else
+                pCell->SetJoin(1, 1);
+        }
+    return true;
+}
+
+// ---- hooks ----------------------------------------------------------------------------------------
+
+bool CExtGridWnd::IsColumnVisible(int nColumn, bool bIgnore)
+{
+    if (bIgnore)
+        return true;
+    const CExtGridCell* pCell = nullptr;
+    if (GetTopOuterRowCount() > 0)
+        pCell = GetTopHeaderCell(nColumn, 0);
+    else if (GetBottomOuterRowCount() > 0)
+        pCell = GetBottomHeaderCell(nColumn, 0);
+    return pCell == nullptr || (pCell->GetStyleEx() & EGCSEX_BIT12) == 0;
+}
+
+bool CExtGridWnd::IsRowVisible(int nRow, bool bIgnore)
+{
+    if (bIgnore)
+        return true;
+    const CExtGridCell* pCell = nullptr;
+    if (GetLeftOuterColumnCount() > 0)
+        pCell = GetLeftHeaderCell(0, nRow);
+    else if (GetRightOuterColumnCount() > 0)
+        pCell = GetRightHeaderCell(0, nRow);
+    return pCell == nullptr || (pCell->GetStyleEx() & EGCSEX_BIT12) == 0;
+}
+
+CSize CExtGridWnd::GetHeaderDragThreshold()
+{
+    return CSize(4, 4);
+}
+
+DWORD CExtGridWnd::OnGridGiveFeedback(DWORD)
+{
+    return 0x00040102;
+}

@@ -1,0 +1,250 @@
+// CExtGridWnd: the grid window over a data provider. It fills the base
+// window's counts and cells from the provider (its own mapping provider over
+// dense memory, made on first use, unless a derived grid answers another),
+// converts the grid's (area, index) addressing to provider indices, sorts
+// through the provider, follows the provider's swaps and moves with the
+// focus and the selection, and joins cells (through the provider's join
+// manager, or through the cells' own spans).
+//
+// Addressing: a column area type is -1 (left outer), 0 (inner) or 1 (right
+// outer), rows alike (top, inner, bottom). The provider holds the left outer
+// columns first, then the right outer ones, then the inner ones (rows: top,
+// bottom, inner).
+//
+// The base window's names it overrides: StopWalkAtColumn / StopWalkAtRow are
+// the past-the-end queries IsColumnPastEnd / IsRowPastEnd; GetJoinSpan reads
+// the cells' spans (GetCellJoinSpan).
+//
+// Sources: grid_wnd.cpp (members, style words, provider and cells, counts,
+// hiding, joins, hooks), grid_wnd_sort.cpp (sorting at grid level, the
+// provider's events), grid_wnd_walkers.cpp (the range walkers).
+#pragma once
+
+#include "toolkit/grid/data_provider.h"
+#include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/grid/range_set.h"
+#include "toolkit/grid/sort_order.h"
+
+#include <vector>
+
+class CExtGridCell;
+class CExtGridDataSortOrder;
+
+class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
+{
+    DECLARE_DYNCREATE(CExtGridWnd)
+public:
+    // The default behaviour word.
+    static constexpr DWORD DEFAULT_BEHAVIOUR = 0x281E0090;
+
+    // Second style word bits used by the window itself.
+    enum : DWORD
+    {
+        GSS_HEADER_MARKS = 0x0000000F,
+        GSS_KEEP_PRESSED_COLUMN_HEADERS = 0x00000010,
+        GSS_KEEP_PRESSED_ROW_HEADERS = 0x00000020,
+        GSS_DRAG_OUT_REMOVES_COLUMN = 0x00000400,
+        GSS_DRAG_OUT_REMOVES_ROW = 0x00000800,
+        GSS_PROPORTIONAL_COLUMNS = 0x00001000,
+        GSS_PROPORTIONAL_ROWS = 0x00002000,
+        GSS_AUTO_BEST_FIT_COLUMNS = 0x40000000,
+        GSS_AUTO_BEST_FIT_ROWS = 0x80000000,
+    };
+    // Drag word bits.
+    enum : DWORD
+    {
+        GDS_DRAG_SOURCE = 0x1,
+        GDS_DROP_TARGET = 0x2,
+    };
+
+    CExtGridWnd();
+    ~CExtGridWnd() override;
+
+    // ---- the three words ---------------------------------------------------
+    // Each answers the old word; new = add | (old & ~remove). With redraw and
+    // a window: WM_CANCELMODE first, then bars, layout and a redraw.
+    DWORD GetBehaviourWord() const { return m_dwBehaviour; }
+    DWORD ModifyBehaviourWord(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
+    DWORD GetSecondStyle() const { return m_dwSecondStyle; }
+    DWORD ModifySecondStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
+    DWORD GetDragStyle() const { return m_dwDragStyle; }
+    // The drop target's registration follows bit 0x2 (registered through
+    // RegisterDropTarget, which the drag and drop support provides).
+    DWORD ModifyDragStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
+    // The areas whose hovered cells hot-track: the drag word.
+    DWORD GetHotTrackAreas() const { return m_dwDragStyle; }
+
+    // ---- provider and cells --------------------------------------------------
+    // The provider; made (a mapping provider over dense memory, its automatic
+    // switching-off bits cleared) and owned on first use.
+    virtual CExtGridDataProvider& OnGridQueryDataProvider();
+    CExtGridDataProvider& GetDataProvider() { return OnGridQueryDataProvider(); }
+    // Whether the grid made and owns its provider (made yet).
+    bool HasOwnDataProvider() const { return m_pDataProvider != nullptr; }
+
+    // The provider index of an item of an area; false for a negative index
+    // or one outside its area.
+    bool ColumnToProvider(int nColumn, int nColumnType, ULONG& nProviderColumn);
+    bool RowToProvider(int nRow, int nRowType, ULONG& nProviderRow);
+
+    virtual CExtGridCell* GetCell(int nColumn, int nRow, int nColumnType = 0, int nRowType = 0,
+                                  CRuntimeClass* pInitRTC = nullptr, bool bAutoFindValue = true,
+                                  bool bUseColumnDefaultValue = true);
+    CExtGridCell* GetTopHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    CExtGridCell* GetBottomHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    CExtGridCell* GetLeftHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    CExtGridCell* GetRightHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    // The cell a hit record names (outer numbers as the record keeps them),
+    // or null.
+    CExtGridCell* GetCellAtHit(const CExtGridHitTestInfo& hit, CRuntimeClass* pInitRTC = nullptr,
+                               bool bAutoFindValue = true, bool bUseColumnDefaultValue = true);
+    // The painters' question: the top header cell of a column, row 0.
+    CObject* GetTopHeaderCell(LONG nColNo) override;
+    virtual bool AssignCells(int nColumn, int nRow, const CExtGridCell* pCellSrc, int nColumnCount, int nRowCount,
+                             int nColumnType = 0, int nRowType = 0, bool bRedraw = true);
+
+    LONG GetIconCount();
+    CExtCmdIcon* GetIconAt(LONG nIndex);
+    LONG InsertIcon(CExtCmdIcon* pIcon, LONG nIndex = -1, bool bCopyIcon = true);
+
+    // The clipboard format's name and its id, registered on first use.
+    const CString& GetClipboardFormatName() const { return m_strClipboardFormatName; }
+    WORD GetClipboardFormat();
+
+    // ---- counts, insertion, removal, hiding -----------------------------------
+    int GetInnerColumnCount() override;
+    int GetInnerRowCount() override;
+    bool InsertColumns(int nFirst, int nCount, bool bRedraw = true) override;
+    bool InsertRows(int nFirst, int nCount, bool bRedraw = true) override;
+    int RemoveColumns(int nFirst, int nCount, bool bRedraw = true) override;
+    int RemoveRows(int nFirst, int nCount, bool bRedraw = true) override;
+    int SetLeftOuterColumnCount(int nCount, bool bRedraw = true) override;
+    int SetRightOuterColumnCount(int nCount, bool bRedraw = true) override;
+    int SetTopOuterRowCount(int nCount, bool bRedraw = true) override;
+    int SetBottomOuterRowCount(int nCount, bool bRedraw = true) override;
+    virtual bool IsColumnPastEnd(int nColumn);
+    virtual bool IsRowPastEnd(int nRow);
+    bool StopWalkAtColumn(int nColumn, void* pContext) override;
+    bool StopWalkAtRow(int nRow, void* pContext) override;
+    // Hides inner items through the provider's mapping; the selection and
+    // the focus stay on their items.
+    virtual bool HideColumns(int nFirst, int nCount, bool bRedraw = true);
+    virtual bool HideRows(int nFirst, int nCount, bool bRedraw = true);
+    // The scroll states reach the provider unless the notification bits skip
+    // that direction.
+    bool OnScrollStateChanging(const SCROLL_STATE& ssNew, const SCROLL_STATE& ssStored) override;
+
+    // ---- sorting -----------------------------------------------------------------
+    // Inner indices: the column sort order (columns true) names rows and
+    // orders the columns; the row sort order names columns.
+    virtual bool SortOrderGet(bool bColumns, CExtGridDataSortOrder& order);
+    virtual bool SortOrderSet(bool bColumns, const CExtGridDataSortOrder& order, bool bMerge = false,
+                              bool bToggle = false, bool bRedraw = true);
+    virtual void UpdateSortMarks(bool bColumns, const CExtGridDataSortOrder& order, bool bSet);
+
+    // ---- the provider's events ------------------------------------------------
+    void OnDataProviderSortEnter(bool bColumns) override;
+    void OnDataProviderSortLeave(bool bColumns) override;
+    void OnDataProviderSwapSeries(bool bColumns, ULONG nFirst, ULONG nSecond, LONG nSwapCounter) override;
+    void OnDataProviderSeriesMoved(bool bColumns, ULONG nFrom, ULONG nTo) override;
+
+    // ---- joined cells ----------------------------------------------------------
+    virtual CSize GetCellJoinSpan(int nColumn, int nRow, int nColumnType = 0, int nRowType = 0);
+    virtual bool CanJoinCells(int cx, int cy, int nColumn, int nRow, int nColumnType = 0, int nRowType = 0,
+                              bool bStrict = true, bool bCheckFrozen = true);
+    virtual bool JoinCells(int cx, int cy, int nColumn, int nRow, int nColumnType = 0, int nRowType = 0,
+                           bool bValidate = true, bool bStrict = true, bool bCheckFrozen = true);
+    // The walk's question, outer numbers complemented.
+    CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override;
+
+    // ---- hooks -------------------------------------------------------------------
+    virtual bool IsColumnVisible(int nColumn, bool bIgnore = false);
+    virtual bool IsRowVisible(int nRow, bool bIgnore = false);
+    virtual CSize GetHeaderDragThreshold();
+    virtual DWORD OnGridGiveFeedback(DWORD dwDropEffect);
+
+    // ---- the range walkers ---------------------------------------------------------
+    // The base of the walkers: the grid, its provider, the outer counts and a
+    // copy of the given ranges of inner indices moved to provider positions.
+    class for_each_abstract_t : public CExtGridDataProvider::IDataProviderForEachCallBack
+    {
+    public:
+        for_each_abstract_t(CExtGridWnd& wndGrid, const CExtGridRangeSet& rangeSet);
+        ~for_each_abstract_t() override;
+        // The provider's walk over the ranges.
+        virtual bool Walk(LPVOID pParam = nullptr);
+
+        CExtGridWnd& m_wndGrid;
+        CExtGridDataProvider& m_provider;
+        ULONG m_nOuterColumns = 0;
+        ULONG m_nOuterRows = 0;
+        ULONG m_nWalkIndex = 0;
+        ULONG m_nColumn = ULONG(-1);
+        ULONG m_nRow = ULONG(-1);
+        CExtGridRangeSet m_rangeSet;
+    };
+    // Un-joins every join found in the ranges; with the check-only flag it
+    // only finds whether there is one.
+    class for_each_unmerge_t : public for_each_abstract_t
+    {
+    public:
+        enum : DWORD
+        {
+            CHECK_ONLY = 0x1,
+            FOUND = 0x2,
+        };
+        for_each_unmerge_t(CExtGridWnd& wndGrid, const CExtGridRangeSet& rangeSet, DWORD dwFlags = 0)
+            : for_each_abstract_t(wndGrid, rangeSet), m_dwFlags(dwFlags)
+        {}
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,
+                        const CExtGridRangeSet& rangeSet) override;
+        DWORD m_dwFlags;
+    };
+
+    // Every icon of the provider's table hears the theme change first.
+    void OnPaintManagerChanged(CExtPaintManager* pPM) override;
+
+    // ---- data --------------------------------------------------------------------
+    HGLOBAL m_hClipboardCache = nullptr;
+    HCURSOR m_hCursorDragInside = nullptr;
+    HCURSOR m_hCursorNoDrop = nullptr;
+
+protected:
+    void PostNcDestroy() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The common work of the three Modify… operations.
+    DWORD ModifyWord(DWORD& dwWord, DWORD dwAdd, DWORD dwRemove, bool bRedraw);
+    // The drop target's registration (the drag and drop support fills it in).
+    virtual void RegisterDropTarget(bool bRegister);
+    int SetOuterItemCount(bool bColumns, int nArea, int nCount, bool bRedraw);
+    bool HideItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    bool InsertInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    int RemoveInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    // The selection ranges of one column (row), each following the swaps or
+    // moves told by the provider.
+    void MoveSingleItemRanges(bool bColumns, int nFrom, int nTo);
+
+    CExtGridDataProvider* m_pDataProvider = nullptr;
+    DWORD m_dwBehaviour = DEFAULT_BEHAVIOUR;
+    DWORD m_dwSecondStyle = 0;
+    DWORD m_dwDragStyle = 0;
+    BYTE m_nFlags = 0;
+    int m_nDropColumn = -1;
+    int m_nDropRow = -1;
+    int m_nLastKey = 0;
+    CString m_strClipboardFormatName;
+    WORD m_nClipboardFormat = 0;
+    CExtGridRangeSet m_rangesDragged;
+    CExtGridRangeSet m_rangesDropTarget;
+    int m_arrDragState[12];
+
+    // A sort in progress (between the provider's enter and leave) over a
+    // selection: the rows (columns) it holds follow a permutation updated in
+    // constant time per swap, and the single-item ranges are rebuilt from it
+    // when the sort ends.
+    bool m_bSortTracking = false;
+    bool m_bSortColumns = false;
+    bool m_bSortSplit = false;
+    // Position -> the item (by its position before the sort) now there.
+    std::vector<int> m_vecSortItemAt;
+};
