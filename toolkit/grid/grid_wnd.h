@@ -20,6 +20,8 @@
 // provider's events), grid_wnd_walkers.cpp (the range walkers).
 #pragma once
 
+#include "toolkit/base/ext_hash_map.h"
+#include "toolkit/grid/alloc.h"
 #include "toolkit/grid/data_provider.h"
 #include "toolkit/grid/grid_base_wnd.h"
 #include "toolkit/grid/range_set.h"
@@ -203,6 +205,51 @@ public:
 
     // Every icon of the provider's table hears the theme change first.
     void OnPaintManagerChanged(CExtPaintManager* pPM) override;
+
+    // The walker of the clipboard and drag commands: collects the cells of
+    // the ranges (or their clones in its own allocator) under their inner
+    // (column, row), lets each cell take part in the command, and stores or
+    // loads the collected cells through an archive over shared memory.
+    class for_each_accmd_range_t : public for_each_abstract_t
+    {
+    public:
+        enum : DWORD
+        {
+            COLLECT_CELLS = 0x1,
+            COLLECT_CLONES = 0x2,
+            MAP_OWNS_CELLS = 0x4,
+        };
+        typedef CExtHashMapT<ULONGLONG, ULONGLONG, CExtGridCell*, CExtGridCell*> cell_map_t;
+
+        for_each_accmd_range_t(DWORD dwCommand, CExtGridWnd& wndGrid, const CExtGridRangeSet& rangeSet,
+                               DWORD dwFlags = COLLECT_CELLS);
+        ~for_each_accmd_range_t() override;
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,
+                        const CExtGridRangeSet& rangeSet) override;
+        bool Walk(LPVOID pParam = nullptr) override;
+        // False when an archive or file exists or either cannot be made.
+        bool OpenArchive(bool bStore, bool bMakeCurrent = true, UINT nAllocFlags = GMEM_MOVEABLE | GMEM_DDESHARE,
+                         UINT nGrowBytes = 4096);
+        // The file's memory block with detach (the caller's), else null.
+        HGLOBAL CloseArchive(bool bDetach = false);
+        // A storing archive becomes a loading one over the same bytes.
+        bool ReopenForLoading(bool bMakeCurrent = true);
+        // The count, then column, row and cell per collected cell; loading
+        // makes the cells in the walker's allocator (the map owns them).
+        void SerializeCells(CArchive& ar);
+        // The allocator of clones and loaded cells, made on first use.
+        IMalloc* GetAllocator();
+        static ULONGLONG Key(ULONG nColumn, ULONG nRow) { return (ULONGLONG(nRow) << 32) | nColumn; }
+
+        DWORD m_dwCommand;
+        cell_map_t m_mapCells{10};
+        CArchive* m_pCurrentArchive = nullptr;
+        CArchive* m_pArchive = nullptr;
+        CSharedFile* m_pFile = nullptr;
+        CExtAlloc* m_pAllocator = nullptr;
+        DWORD m_dwFlags;
+        bool m_bFailed = false;
+    };
 
     // ---- data --------------------------------------------------------------------
     HGLOBAL m_hClipboardCache = nullptr;

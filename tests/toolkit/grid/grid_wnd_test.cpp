@@ -16,6 +16,25 @@
 #include <string>
 #include <vector>
 
+// A class that is no cell: counts its constructions.
+class CGridWndNotACell : public CObject
+{
+    DECLARE_SERIAL(CGridWndNotACell)
+public:
+    CGridWndNotACell() { ++s_nMade; }
+    void Serialize(CArchive& ar) override
+    {
+        LONG n = 7;
+        if (ar.IsStoring())
+            ar << n;
+        else
+            ar >> n;
+    }
+    static int s_nMade;
+};
+int CGridWndNotACell::s_nMade = 0;
+IMPLEMENT_SERIAL(CGridWndNotACell, CObject, 1)
+
 namespace {
 
 using test_support::TestWindow;
@@ -502,6 +521,78 @@ TEST_F(GridWndTest, HeaderCellsDecideVisibility)
     m_grid.GetCell(0, 1, -1, 0, RUNTIME_CLASS(CTestGridCell))->ModifyStyleEx(EGCSEX_BIT12);
     EXPECT_FALSE(m_grid.IsRowVisible(1));
     EXPECT_TRUE(m_grid.IsRowVisible(0));
+}
+
+TEST_F(GridWndTest, TheCommandWalkerStoresAndLoadsItsCells)
+{
+    m_grid.SetLeftOuterColumnCount(1, false);
+    m_grid.SetTopOuterRowCount(1, false);
+    m_grid.InsertColumns(0, 3, false);
+    m_grid.InsertRows(0, 3, false);
+    FillColumn(0, {"a", "b", "c"});
+    FillColumn(1, {"d", "e", "f"});
+    const int nLiveBefore = CTestGridCell::s_nLive;
+    {
+        CExtGridWnd::for_each_accmd_range_t walker(
+            CExtGridCell::GRID_COMMAND_COPY, m_grid, CExtGridRangeSet(CRect(0, 1, 2, 2)),
+            CExtGridWnd::for_each_accmd_range_t::COLLECT_CELLS | CExtGridWnd::for_each_accmd_range_t::COLLECT_CLONES);
+        ASSERT_TRUE(walker.OpenArchive(true));
+        EXPECT_FALSE(walker.OpenArchive(true));
+        ASSERT_TRUE(walker.Walk());
+        // Column 2 has no cells: four clones, under inner positions.
+        EXPECT_EQ(4, walker.m_mapCells.GetCount());
+        EXPECT_EQ(nLiveBefore + 4, CTestGridCell::s_nLive);
+        walker.SerializeCells(*walker.m_pArchive);
+        ASSERT_TRUE(walker.ReopenForLoading());
+        CExtGridWnd::for_each_accmd_range_t loaded(CExtGridCell::GRID_COMMAND_PASTE, m_grid, CExtGridRangeSet());
+        loaded.SerializeCells(*walker.m_pArchive);
+        ASSERT_EQ(4, loaded.m_mapCells.GetCount());
+        const struct
+        {
+            ULONG nColumn, nRow;
+            LPCTSTR pszText;
+        } arrExpected[] = {{0, 1, _T("b")}, {0, 2, _T("c")}, {1, 1, _T("e")}, {1, 2, _T("f")}};
+        for (const auto& e : arrExpected)
+        {
+            CExtGridCell* pCell = nullptr;
+            ASSERT_TRUE(loaded.m_mapCells.Lookup(CExtGridWnd::for_each_accmd_range_t::Key(e.nColumn, e.nRow), pCell));
+            EXPECT_EQ(CString(e.pszText), GridWndCellText(pCell));
+            EXPECT_TRUE(pCell->IsKindOf(RUNTIME_CLASS(CTestGridCell)));
+        }
+        EXPECT_EQ(nullptr, walker.CloseArchive(false));
+    }
+    // The clones and the loaded cells went with their walkers.
+    EXPECT_EQ(nLiveBefore, CTestGridCell::s_nLive);
+}
+
+TEST_F(GridWndTest, ACellBlockNamingAnotherClassIsRefusedBeforeConstruction)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CGridWndNotACell notACell;
+        ar << LONG(1) << LONG(0) << LONG(0);
+        ar << &notACell;
+        ar.Close();
+    }
+    const int nMade = CGridWndNotACell::s_nMade;
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CExtGridWnd::for_each_accmd_range_t loaded(CExtGridCell::GRID_COMMAND_PASTE, m_grid, CExtGridRangeSet());
+    int nCause = -1;
+    try
+    {
+        loaded.SerializeCells(ar);
+    }
+    catch (CArchiveException* pException)
+    {
+        nCause = pException->m_cause;
+        pException->Delete();
+    }
+    ar.Abort();
+    EXPECT_EQ(CArchiveException::badClass, nCause);
+    EXPECT_EQ(nMade, CGridWndNotACell::s_nMade);
+    EXPECT_EQ(0, loaded.m_mapCells.GetCount());
 }
 
 } // namespace
