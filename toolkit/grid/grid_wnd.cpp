@@ -735,3 +735,61 @@ DWORD CExtGridWnd::OnGridGiveFeedback(DWORD)
 {
     return 0x00040102;
 }
+
+// ---- painting -------------------------------------------------------------------------------------
+
+void CExtGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
+                            const RECT& rcCell, const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks)
+{
+    const int nColumnType = AreaColumnType(dwAreaCode);
+    const int nRowType = AreaRowType(dwAreaCode);
+    if ((m_dwSecondStyle & GSS_HEADER_MARKS) != 0 && !m_htHeaderButton.HitsNoItem())
+    {
+        // The column or row of a header item held pressed.
+        const bool bOuter = (dwAreaCode & AREA_OUTER) != 0;
+        const DWORD dwColumnBit = bOuter ? 0x2 : 0x1, dwRowBit = bOuter ? 0x8 : 0x4;
+        if ((m_dwSecondStyle & dwColumnBit) != 0 && m_htHeaderButton.GetAreaColumnType() == 0 && nColumnType == 0 &&
+            m_htHeaderButton.m_nColNo == nColumn)
+            dwMarks |= 0x80;
+        if ((m_dwSecondStyle & dwRowBit) != 0 && m_htHeaderButton.GetAreaRowType() == 0 && nRowType == 0 &&
+            m_htHeaderButton.m_nRowNo == nRow)
+            dwMarks |= 0x100;
+    }
+    const CExtGridCell* pCell = GetCell(nColumn, nRow, nColumnType, nRowType);
+    if (pCell == nullptr)
+    {
+        CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
+                                   dwMarks);
+        return;
+    }
+    if (!pCell->PaintBackground(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem, rcCell,
+                                rcVisibleRange, dwAreaCode, dwMarks))
+        CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
+                                   dwMarks);
+    pCell->PaintForeground(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem, rcCell,
+                           rcVisibleRange, dwAreaCode, dwMarks);
+}
+
+COLORREF CExtGridWnd::QueryCellBackColor(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,
+                                         int nRowType, DWORD dwAreaCode, DWORD dwMarks)
+{
+    const CExtGridCell* pCell = GetCell(nColumn, nRow, nColumnType, nRowType);
+    if (pCell == nullptr)
+        return COLORREF(-1);
+    return pCell->OnQueryBackColor(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, dwAreaCode,
+                                   dwMarks);
+}
+
+void CExtGridWnd::QueryEmptyAreaGridLines(bool& bRowsUnderColumns, bool& bColumnLinesBelow, bool& bRowLinesRight,
+                                          bool& bColumnsBesideRows, bool& bRowsRightOfColumns, bool& bColumnsBelowRows,
+                                          int& nColumnWidth, int& nRowHeight)
+{
+    bRowsUnderColumns = (m_dwSecondStyle & 0x01000000) != 0;
+    bColumnLinesBelow = (m_dwSecondStyle & 0x02000000) != 0;
+    bRowLinesRight = (m_dwSecondStyle & 0x04000000) != 0;
+    bColumnsBesideRows = (m_dwSecondStyle & 0x08000000) != 0;
+    bRowsRightOfColumns = (m_dwSecondStyle & 0x10000000) != 0;
+    bColumnsBelowRows = (m_dwSecondStyle & 0x20000000) != 0;
+    nColumnWidth = GetDefaultColumnWidth();
+    nRowHeight = GetDefaultRowHeight();
+}

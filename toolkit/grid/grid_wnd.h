@@ -159,6 +159,20 @@ public:
     // The walk's question, outer numbers complemented.
     CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override;
 
+    // ---- painting --------------------------------------------------------------------
+    // The cell paints itself (background, then foreground); the base
+    // painting stands in when there is no cell or its background is not
+    // painted. Header-button marks (second word 0x1-0x8) are added first.
+    void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
+    // The cell's background colour, or -1 without a cell.
+    COLORREF QueryCellBackColor(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,
+                                int nRowType, DWORD dwAreaCode, DWORD dwMarks) override;
+    // The second word's bits 0x1000000-0x20000000, then the default extents.
+    void QueryEmptyAreaGridLines(bool& bRowsUnderColumns, bool& bColumnLinesBelow, bool& bRowLinesRight,
+                                 bool& bColumnsBesideRows, bool& bRowsRightOfColumns, bool& bColumnsBelowRows,
+                                 int& nColumnWidth, int& nRowHeight) override;
+
     // ---- hooks -------------------------------------------------------------------
     virtual bool IsColumnVisible(int nColumn, bool bIgnore = false);
     virtual bool IsRowVisible(int nRow, bool bIgnore = false);

@@ -35,6 +35,40 @@ public:
 int CGridWndNotACell::s_nMade = 0;
 IMPLEMENT_SERIAL(CGridWndNotACell, CObject, 1)
 
+// A cell that paints its background in a colour of its own (or declines),
+// answers a background colour, and counts its foreground calls.
+class CGridWndPaintProbeCell : public CExtGridCell
+{
+    DECLARE_DYNCREATE(CGridWndPaintProbeCell)
+public:
+    explicit CGridWndPaintProbeCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCell(pDataProvider) {}
+    bool PaintBackground(CExtGridWnd*, CDC& dc, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT& rcCell,
+                         const RECT&, DWORD, DWORD) const override
+    {
+        if (m_clrOwn == COLORREF(-1))
+            return false;
+        dc.FillSolidRect(&rcCell, m_clrOwn);
+        return true;
+    }
+    bool PaintForeground(CExtGridWnd*, CDC&, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT&, const RECT&,
+                         DWORD, DWORD) const override
+    {
+        ++s_nForegrounds;
+        return true;
+    }
+    COLORREF OnQueryBackColor(CExtGridWnd*, CDC&, LONG, LONG, LONG, LONG, INT, INT, DWORD, DWORD) const override
+    {
+        return m_clrAnswer;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+
+    COLORREF m_clrOwn = COLORREF(-1);
+    COLORREF m_clrAnswer = COLORREF(-1);
+    static int s_nForegrounds;
+};
+int CGridWndPaintProbeCell::s_nForegrounds = 0;
+IMPLEMENT_DYNCREATE(CGridWndPaintProbeCell, CExtGridCell)
+
 namespace {
 
 using test_support::TestWindow;
@@ -593,6 +627,54 @@ TEST_F(GridWndTest, ACellBlockNamingAnotherClassIsRefusedBeforeConstruction)
     EXPECT_EQ(CArchiveException::badClass, nCause);
     EXPECT_EQ(nMade, CGridWndNotACell::s_nMade);
     EXPECT_EQ(0, loaded.m_mapCells.GetCount());
+}
+
+TEST_F(GridWndTest, CellsPaintThemselvesOrLeaveItToTheBase)
+{
+    m_grid.InsertColumns(0, 3, false);
+    m_grid.InsertRows(0, 1, false);
+    auto* pOwn =
+        static_cast<CGridWndPaintProbeCell*>(m_grid.GetCell(0, 0, 0, 0, RUNTIME_CLASS(CGridWndPaintProbeCell)));
+    auto* pAnswer =
+        static_cast<CGridWndPaintProbeCell*>(m_grid.GetCell(1, 0, 0, 0, RUNTIME_CLASS(CGridWndPaintProbeCell)));
+    ASSERT_TRUE(pOwn != nullptr && pAnswer != nullptr);
+    pOwn->m_clrOwn = RGB(0, 0, 255);
+    pAnswer->m_clrAnswer = RGB(255, 0, 0);
+    CRect rcClient;
+    m_grid.GetClientRect(&rcClient);
+    CBitmap bmp;
+    CDC dcScreen;
+    dcScreen.Attach(::GetDC(nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(&dcScreen);
+    bmp.CreateCompatibleBitmap(&dcScreen, rcClient.Width(), rcClient.Height());
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    dc.FillSolidRect(&rcClient, RGB(1, 2, 3));
+    const int nForegrounds = CGridWndPaintProbeCell::s_nForegrounds;
+    m_grid.PaintGrid(dc, false);
+    EXPECT_EQ(nForegrounds + 2, CGridWndPaintProbeCell::s_nForegrounds);
+    COLORREF arrCentres[3] = {};
+    for (int c = 0; c < 3; ++c)
+    {
+        CRect rcItem, rcCell;
+        ASSERT_TRUE(m_grid.GetCellRect(c, 0, 0, 0, &rcItem, &rcCell));
+        arrCentres[c] = dc.GetPixel(rcCell.CenterPoint());
+    }
+    dc.SelectObject(pOld);
+    ::ReleaseDC(nullptr, dcScreen.Detach());
+    EXPECT_EQ(RGB(0, 0, 255), arrCentres[0]);
+    EXPECT_EQ(RGB(255, 0, 0), arrCentres[1]);
+    EXPECT_NE(RGB(0, 0, 255), arrCentres[2]);
+    EXPECT_NE(RGB(255, 0, 0), arrCentres[2]);
+    // The empty area's grid lines come from the second word.
+    bool arrLines[6] = {};
+    int cx = 0, cy = 0;
+    m_grid.ModifySecondStyle(0x01000000 | 0x20000000, 0, false);
+    m_grid.QueryEmptyAreaGridLines(arrLines[0], arrLines[1], arrLines[2], arrLines[3], arrLines[4], arrLines[5], cx,
+                                   cy);
+    EXPECT_TRUE(arrLines[0] && !arrLines[1] && !arrLines[2] && !arrLines[3] && !arrLines[4] && arrLines[5]);
+    EXPECT_EQ(m_grid.GetDefaultColumnWidth(), cx);
+    EXPECT_EQ(m_grid.GetDefaultRowHeight(), cy);
 }
 
 } // namespace
