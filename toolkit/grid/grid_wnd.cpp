@@ -440,8 +440,8 @@ bool CExtGridWnd::IsColumnPastEnd(int nColumn)
 {
     if (GetScrollModeH() != SCROLL_MODE_VIRTUAL)
         return false;
-    const long long nEnd = (long long)OnGridQueryDataProvider().GetGridColumnCount() - GetLeftOuterColumnCount() -
-                           GetRightOuterColumnCount();
+    const long long nEnd = static_cast<long long>(OnGridQueryDataProvider().GetGridColumnCount()) -
+                           GetLeftOuterColumnCount() - GetRightOuterColumnCount();
     return nColumn >= nEnd;
 }
 
@@ -449,8 +449,8 @@ bool CExtGridWnd::IsRowPastEnd(int nRow)
 {
     if (GetScrollModeV() != SCROLL_MODE_VIRTUAL)
         return false;
-    const long long nEnd =
-        (long long)OnGridQueryDataProvider().GetGridRowCount() - GetTopOuterRowCount() - GetBottomOuterRowCount();
+    const long long nEnd = static_cast<long long>(OnGridQueryDataProvider().GetGridRowCount()) - GetTopOuterRowCount() -
+                           GetBottomOuterRowCount();
     return nRow >= nEnd;
 }
 

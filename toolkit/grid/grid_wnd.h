@@ -16,7 +16,8 @@
 // the cells' spans (GetCellJoinSpan).
 //
 // Sources: grid_wnd.cpp (members, style words, provider and cells, counts,
-// hiding, joins, hooks), grid_wnd_sort.cpp (sorting at grid level, the
+// hiding, joins, hooks, painting), grid_wnd_extents.cpp (extents, limits,
+// best fit, proportional layout), grid_wnd_sort.cpp (sorting at grid level, the
 // provider's events), grid_wnd_walkers.cpp (the range walkers).
 #pragma once
 
@@ -159,6 +160,46 @@ public:
     // The walk's question, outer numbers complemented.
     CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override;
 
+    // ---- extents ------------------------------------------------------------------------
+    // Inner extents live in the header cells: a column's in its cell of the
+    // first top outer row (else bottom outer, else inner row 0), a row's in
+    // its cell of the first left outer column (else right, else inner 0).
+    CExtGridCell* GetExtentCell(bool bColumns, int nIndex);
+    int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override;
+    int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
+    // The limits of an inner item; true when it can be resized.
+    virtual bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax);
+    virtual bool GetRowExtentLimits(int nRow, int& nMin, int& nMax);
+    virtual void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn);
+    // Stores the width (columns) or height of an inner item in its header
+    // cell within the cell's limits (with uniform extents: the default).
+    virtual bool SetItemExtent(bool bColumns, int nIndex, int nExtent);
+    // Stretches the inner items to the total by their shares; items up to
+    // fixedIndex keep their extents.
+    virtual void ProportionalLayout(int nTotal, bool bColumns, int nFixedIndex = -1);
+    virtual bool BestFitColumn(int nColumn, int nColumnType = 0, bool bHeaders = true, bool bInner = true,
+                               bool bVisibleOnly = false, bool bRedraw = true);
+    virtual bool BestFitRow(int nRow, int nRowType = 0, bool bHeaders = true, bool bInner = true,
+                            bool bVisibleOnly = false, bool bRedraw = true);
+    virtual int BestFitColumns(int nFirst, int nLast, int nColumnType = 0, bool bHeaders = true, bool bInner = true,
+                               bool bVisibleOnly = false, bool bRedraw = true);
+    virtual int BestFitRows(int nFirst, int nLast, int nRowType = 0, bool bHeaders = true, bool bInner = true,
+                            bool bVisibleOnly = false, bool bRedraw = true);
+    // The measured extent of one cell; unchanged here.
+    virtual int AdjustMeasuredExtent(const CExtGridCell& cell, int nExtent, bool bWidth, int nColumn, int nRow,
+                                     int nColumnType, int nRowType);
+    bool QueryVirtualBackward(bool bHorz) override;
+    bool QueryVirtualForward(bool bHorz) override;
+    // Automatic best fit after edits (second word 0x40000000 columns,
+    // 0x80000000 rows) of the items whose header cell carries the best-fit
+    // style.
+    bool IsAutoBestFitColumns();
+    bool IsAutoBestFitRows();
+    bool IsAutoFitKeyColumn(int nColumn);
+    bool IsAutoFitKeyRow(int nRow);
+    virtual void OnColumnChangedBestFit(int nColumn, bool bRedraw = true);
+    virtual void OnRowChangedBestFit(int nRow, bool bRedraw = true);
+
     // ---- painting --------------------------------------------------------------------
     // The cell paints itself (background, then foreground); the base
     // painting stands in when there is no cell or its background is not
@@ -279,6 +320,8 @@ protected:
     virtual void RegisterDropTarget(bool bRegister);
     int SetOuterItemCount(bool bColumns, int nArea, int nCount, bool bRedraw);
     bool HideItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    bool GetItemExtentLimits(bool bColumns, int nIndex, int& nMin, int& nMax);
+    bool BestFitItem(bool bColumns, int nIndex, int nType, bool bHeaders, bool bInner, bool bVisibleOnly, bool bRedraw);
     bool InsertInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
     int RemoveInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
     // The selection ranges of one column (row), each following the swaps or

@@ -86,7 +86,38 @@ public:
     }
     CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }
     const std::vector<int>& SortPermutation() const { return m_vecSortItemAt; }
+    // Every best fit of a column: (column, redraw).
+    bool BestFitColumn(int nColumn, int nColumnType, bool bHeaders, bool bInner, bool bVisibleOnly,
+                       bool bRedraw) override
+    {
+        m_vecBestFits.push_back({nColumn, bRedraw});
+        return CExtGridWnd::BestFitColumn(nColumn, nColumnType, bHeaders, bInner, bVisibleOnly, bRedraw);
+    }
+    int AdjustMeasuredExtent(const CExtGridCell& cell, int nExtent, bool bWidth, int nColumn, int nRow, int nColumnType,
+                             int nRowType) override
+    {
+        return CExtGridWnd::AdjustMeasuredExtent(cell, nExtent, bWidth, nColumn, nRow, nColumnType, nRowType) +
+               m_nMeasureExtra;
+    }
+    std::vector<std::pair<int, bool>> m_vecBestFits;
+    int m_nMeasureExtra = 0;
 };
+
+// A test cell whose measured width is ten pixels a character of its text.
+class CGridWndMeasureCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CGridWndMeasureCell)
+public:
+    explicit CGridWndMeasureCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    INT MeasureCellExtent(CExtGridWnd*, CDC&, LONG, LONG, LONG, LONG, INT, INT, bool bWidth) const override
+    {
+        CString str;
+        GetText(str);
+        return bWidth ? 10 * str.GetLength() : 0;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+};
+IMPLEMENT_DYNCREATE(CGridWndMeasureCell, CTestGridCell)
 
 std::string GridWndRangeText(const CRect& rc)
 {
@@ -516,7 +547,8 @@ TEST_F(GridWndTest, JoinsKeptInTheCells)
     ASSERT_TRUE(m_grid.GetCellRect(2, 2, 0, 0, &rcItem, &rcCell));
     ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem1, nullptr));
     EXPECT_EQ(rcItem1, rcItem);
-    EXPECT_EQ(2 * m_grid.GetDefaultColumnWidth(), rcItem.Width());
+    int nBefore = 0, nAfter = 0;
+    EXPECT_EQ(m_grid.GetColumnExtent(1, nBefore, nAfter) + m_grid.GetColumnExtent(2, nBefore, nAfter), rcItem.Width());
     // A covered cell is no anchor; a 2 x 2 join holding the anchor of a
     // 3 x 1 join that sticks out of it is refused; one leaving the area too.
     EXPECT_FALSE(m_grid.CanJoinCells(1, 1, 2, 2));
@@ -675,6 +707,111 @@ TEST_F(GridWndTest, CellsPaintThemselvesOrLeaveItToTheBase)
     EXPECT_TRUE(arrLines[0] && !arrLines[1] && !arrLines[2] && !arrLines[3] && !arrLines[4] && arrLines[5]);
     EXPECT_EQ(m_grid.GetDefaultColumnWidth(), cx);
     EXPECT_EQ(m_grid.GetDefaultRowHeight(), cy);
+}
+
+int GridWndColumnWidth(CExtGridWnd& grid, int nColumn)
+{
+    int nBefore = 0, nAfter = 0;
+    return grid.GetColumnExtent(nColumn, nBefore, nAfter);
+}
+
+TEST_F(GridWndTest, ProportionalLayoutSharesTheDifference)
+{
+    m_grid.InsertColumns(0, 3, false);
+    m_grid.InsertRows(0, 1, false);
+    const double arrShares[3] = {0.25, 0.25, 0.5};
+    const auto fnReset = [&] {
+        for (int c = 0; c < 3; ++c)
+        {
+            CExtGridCell* pCell = m_grid.GetCell(c, 0, 0, 0, RUNTIME_CLASS(CTestGridCell));
+            pCell->SetExtent(100, 0);
+            pCell->SetExtentPercent(arrShares[c]);
+        }
+    };
+    struct Case
+    {
+        int nTotal, nFixed;
+        int arrExpected[3];
+    };
+    const Case arrCases[] = {
+        {500, -1, {150, 150, 200}},
+        // Shrinking shares the loss alike.
+        {200, -1, {75, 75, 50}},
+        // The first keeps its width; 66 and 133 shared, the last pixel one by one.
+        {500, 0, {100, 167, 233}},
+        {300, -1, {100, 100, 100}},
+    };
+    for (const Case& c : arrCases)
+    {
+        fnReset();
+        m_grid.ProportionalLayout(c.nTotal, true, c.nFixed);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.arrExpected[i], GridWndColumnWidth(m_grid, i))
+                << c.nTotal << " fixed " << c.nFixed << " column " << i;
+    }
+    // Limits hold: the first column stops at 120, what it could not take
+    // comes to the others pixel by pixel.
+    fnReset();
+    m_grid.GetCell(0, 0)->SetExtent(120, 1);
+    m_grid.ProportionalLayout(500, true);
+    EXPECT_EQ(120, GridWndColumnWidth(m_grid, 0));
+    EXPECT_EQ(165, GridWndColumnWidth(m_grid, 1));
+    EXPECT_EQ(215, GridWndColumnWidth(m_grid, 2));
+    EXPECT_EQ(500, GridWndColumnWidth(m_grid, 0) + GridWndColumnWidth(m_grid, 1) + GridWndColumnWidth(m_grid, 2));
+}
+
+TEST_F(GridWndTest, ExtentsLiveInTheHeaderCellsWithinTheirLimits)
+{
+    m_grid.SetTopOuterRowCount(1, false);
+    m_grid.InsertColumns(0, 2, false);
+    m_grid.InsertRows(0, 2, false);
+    // Without a header cell: the default width.
+    EXPECT_EQ(m_grid.GetDefaultColumnWidth(), GridWndColumnWidth(m_grid, 0));
+    CExtGridCell* pHeader = m_grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CTestGridCell));
+    pHeader->SetExtent(30, -1);
+    pHeader->SetExtent(200, 1);
+    pHeader->SetExtent(80, 0);
+    EXPECT_EQ(80, GridWndColumnWidth(m_grid, 0));
+    int nMin = 0, nMax = 0;
+    EXPECT_TRUE(m_grid.GetColumnExtentLimits(0, nMin, nMax));
+    EXPECT_EQ(30, nMin);
+    EXPECT_EQ(200, nMax);
+    EXPECT_TRUE(m_grid.SetItemExtent(true, 0, 500));
+    EXPECT_EQ(200, GridWndColumnWidth(m_grid, 0));
+    EXPECT_TRUE(m_grid.SetItemExtent(true, 0, 5));
+    EXPECT_EQ(30, GridWndColumnWidth(m_grid, 0));
+    // No header cell to keep it: nothing stored.
+    EXPECT_FALSE(m_grid.SetItemExtent(true, 1, 90));
+    // Uniform widths: the default, limits 2 and 32767.
+    m_grid.ModifyItemWndStyle(GBS_UNIFORM_COLUMNS, 0, false);
+    EXPECT_TRUE(m_grid.GetColumnExtentLimits(0, nMin, nMax));
+    EXPECT_EQ(2, nMin);
+    EXPECT_EQ(32767, nMax);
+    EXPECT_EQ(m_grid.GetDefaultColumnWidth(), GridWndColumnWidth(m_grid, 0));
+    EXPECT_TRUE(m_grid.SetItemExtent(true, 1, 90));
+    EXPECT_EQ(90, m_grid.GetDefaultColumnWidth());
+    EXPECT_FALSE(m_grid.CExtGridWnd::BestFitColumn(0));
+}
+
+TEST_F(GridWndTest, BestFitMeasuresTheCellsOfTheItem)
+{
+    m_grid.InsertColumns(0, 5, false);
+    m_grid.InsertRows(0, 2, false);
+    // An empty column: nothing stored, and nothing to fit to.
+    EXPECT_FALSE(m_grid.CExtGridWnd::BestFitColumn(0));
+    EXPECT_EQ(m_grid.GetDefaultColumnWidth(), GridWndColumnWidth(m_grid, 0));
+    const char* arrTexts[2][5] = {{"a", "bb", "ccc", "dddd", "eeeee"}, {"abcdef", "", "x", "xy", "xyz"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            m_grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CGridWndMeasureCell))->SetText(arrTexts[r][c]);
+    m_grid.m_nMeasureExtra = 1;
+    m_grid.m_vecBestFits.clear();
+    EXPECT_EQ(5, m_grid.BestFitColumns(0, -1));
+    EXPECT_EQ(m_grid.m_vecBestFits,
+              (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, false}, {3, false}, {4, true}}));
+    const int arrExpected[5] = {61, 21, 31, 41, 51};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(arrExpected[c], GridWndColumnWidth(m_grid, c)) << c;
 }
 
 } // namespace
