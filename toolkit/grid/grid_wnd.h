@@ -17,7 +17,8 @@
 //
 // Sources: grid_wnd.cpp (members, style words, provider and cells, counts,
 // hiding, joins, hooks, painting), grid_wnd_extents.cpp (extents, limits,
-// best fit, proportional layout), grid_wnd_sort.cpp (sorting at grid level, the
+// best fit, proportional layout), grid_wnd_loops.cpp (the button loop),
+// grid_wnd_sort.cpp (sorting at grid level, the
 // provider's events), grid_wnd_walkers.cpp (the range walkers).
 #pragma once
 
@@ -200,6 +201,15 @@ public:
     virtual void OnColumnChangedBestFit(int nColumn, bool bRedraw = true);
     virtual void OnRowChangedBestFit(int nRow, bool bRedraw = true);
 
+    // ---- the button loop -----------------------------------------------------------
+    // Tracks a press on the cell's button named by the hit's part index (a
+    // button type) until the button is released or the loop is ended by
+    // another message, which stays queued. The repeat timer ticks reach the
+    // cell's OnButtonPressed, a release inside its OnButtonClicked.
+    virtual bool TrackCellButton(CExtGridCell* pCell, const CExtGridHitTestInfo& hit);
+    // The cell whose button is tracked (one in the process), or null.
+    static CExtGridCell* GetTrackedButtonCell() { return g_pTrackedButtonCell; }
+
     // ---- painting --------------------------------------------------------------------
     // The cell paints itself (background, then foreground); the base
     // painting stands in when there is no cell or its background is not
@@ -327,6 +337,8 @@ protected:
     // The selection ranges of one column (row), each following the swaps or
     // moves told by the provider.
     void MoveSingleItemRanges(bool bColumns, int nFrom, int nTo);
+
+    static CExtGridCell* g_pTrackedButtonCell;
 
     CExtGridDataProvider* m_pDataProvider = nullptr;
     DWORD m_dwBehaviour = DEFAULT_BEHAVIOUR;

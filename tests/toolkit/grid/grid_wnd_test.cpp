@@ -119,6 +119,44 @@ public:
 };
 IMPLEMENT_DYNCREATE(CGridWndMeasureCell, CTestGridCell)
 
+// A test cell with spin buttons that records the button loop's calls.
+class CGridWndButtonCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CGridWndButtonCell)
+public:
+    explicit CGridWndButtonCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    void OnButtonPressed(CExtGridWnd*, INT nButtonType, bool bMouseInsideButton, ULONG nCounter, const RECT&,
+                         const RECT&, const RECT&, LONG, LONG, INT, INT) override
+    {
+        m_vecRepeats.push_back({nButtonType, int(nCounter), bMouseInsideButton});
+    }
+    void OnButtonClicked(CExtGridWnd*, INT nButtonType, const RECT&, const RECT&, LONG, LONG, LONG, LONG, INT,
+                         INT) override
+    {
+        m_vecClicks.push_back(nButtonType);
+    }
+    DWORD SetButtonPressed(INT nButtonType, bool bPressed = true) override
+    {
+        m_vecPressed.push_back(bPressed);
+        return CTestGridCell::SetButtonPressed(nButtonType, bPressed);
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+
+    struct Repeat
+    {
+        int nButton, nCounter;
+        bool bInside;
+        bool operator==(const Repeat& o) const
+        {
+            return nButton == o.nButton && nCounter == o.nCounter && bInside == o.bInside;
+        }
+    };
+    std::vector<Repeat> m_vecRepeats;
+    std::vector<int> m_vecClicks;
+    std::vector<bool> m_vecPressed;
+};
+IMPLEMENT_DYNCREATE(CGridWndButtonCell, CTestGridCell)
+
 std::string GridWndRangeText(const CRect& rc)
 {
     return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
@@ -812,6 +850,95 @@ TEST_F(GridWndTest, BestFitMeasuresTheCellsOfTheItem)
     const int arrExpected[5] = {61, 21, 31, 41, 51};
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(arrExpected[c], GridWndColumnWidth(m_grid, c)) << c;
+}
+
+class GridWndButtonLoopTest : public GridWndTest
+{
+protected:
+    void SetUp() override
+    {
+        GridWndTest::SetUp();
+        m_grid.InsertColumns(0, 2, false);
+        m_grid.InsertRows(0, 2, false);
+        m_pCell = static_cast<CGridWndButtonCell*>(m_grid.GetCell(1, 1, 0, 0, RUNTIME_CLASS(CGridWndButtonCell)));
+        ASSERT_NE(nullptr, m_pCell);
+        m_pCell->ModifyStyle(EGCS_BUTTON_UPDOWN);
+        m_hit.m_dwAreaFlags = CExtGridHitTestInfo::HT_INNER;
+        m_hit.m_nColNo = 1;
+        m_hit.m_nRowNo = 1;
+        m_hit.m_rcCell.SetRect(64, 20, 128, 40);
+        m_hit.m_rcItem = m_hit.m_rcCell;
+        m_hit.m_rcPart.SetRect(110, 20, 128, 30);
+        m_hit.m_nPartIndex = CExtGridCell::BUTTON_UP;
+        // Nothing of the window's own start-up left in the queue.
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    void Post(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        ASSERT_TRUE(::PostMessage(m_grid.m_hWnd, nMessage, wParam, lParam));
+    }
+    bool Pressed() const { return (m_pCell->GetStyle() & EGCS_PRESSED_UP) != 0; }
+
+    CGridWndButtonCell* m_pCell = nullptr;
+    CExtGridHitTestInfo m_hit;
+};
+
+TEST_F(GridWndButtonLoopTest, RepeatTicksThenAReleaseInsideClicks)
+{
+    Post(WM_TIMER, 651);
+    Post(WM_TIMER, 651);
+    Post(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(115, 25));
+    Post(WM_LBUTTONUP, 0, MAKELPARAM(115, 25));
+    ASSERT_TRUE(m_grid.TrackCellButton(m_pCell, m_hit));
+    EXPECT_EQ(m_pCell->m_vecRepeats, (std::vector<CGridWndButtonCell::Repeat>{{2, 0, true}, {2, 1, true}}));
+    EXPECT_EQ(m_pCell->m_vecClicks, (std::vector<int>{CExtGridCell::BUTTON_UP}));
+    EXPECT_FALSE(Pressed());
+    EXPECT_EQ(nullptr, CExtGridWnd::GetTrackedButtonCell());
+    EXPECT_NE(m_grid.m_hWnd, ::GetCapture());
+    // Nothing the loop took is left behind.
+    MSG msg;
+    EXPECT_FALSE(::PeekMessage(&msg, m_grid.m_hWnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_FALSE(::PeekMessage(&msg, m_grid.m_hWnd, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_NOREMOVE));
+}
+
+TEST_F(GridWndButtonLoopTest, ThePressFollowsThePointerAndAReleaseOutsideDoesNotClick)
+{
+    Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 25));
+    Post(WM_TIMER, 651);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(112, 22));
+    Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 60));
+    Post(WM_LBUTTONUP, 0, MAKELPARAM(20, 60));
+    ASSERT_TRUE(m_grid.TrackCellButton(m_pCell, m_hit));
+    EXPECT_EQ(m_pCell->m_vecRepeats, (std::vector<CGridWndButtonCell::Repeat>{{2, 0, false}}));
+    EXPECT_TRUE(m_pCell->m_vecClicks.empty());
+    // Pressed, out, in, out; released at the end.
+    EXPECT_EQ(m_pCell->m_vecPressed, (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_FALSE(Pressed());
+}
+
+TEST_F(GridWndButtonLoopTest, AKeyEndsTheLoopAndStaysQueued)
+{
+    Post(WM_TIMER, 651);
+    Post(WM_KEYDOWN, 'A', 1);
+    Post(WM_LBUTTONUP, 0, MAKELPARAM(115, 25));
+    ASSERT_TRUE(m_grid.TrackCellButton(m_pCell, m_hit));
+    EXPECT_EQ(1u, m_pCell->m_vecRepeats.size());
+    EXPECT_TRUE(m_pCell->m_vecClicks.empty());
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(WPARAM('A'), msg.wParam);
+    EXPECT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+    // Refusals: no part, a button the cell lacks, a disabled one.
+    CExtGridHitTestInfo hitNoPart = m_hit;
+    hitNoPart.m_rcPart.SetRectEmpty();
+    EXPECT_FALSE(m_grid.TrackCellButton(m_pCell, hitNoPart));
+    CExtGridHitTestInfo hitEllipsis = m_hit;
+    hitEllipsis.m_nPartIndex = CExtGridCell::BUTTON_ELLIPSIS;
+    EXPECT_FALSE(m_grid.TrackCellButton(m_pCell, hitEllipsis));
+    m_pCell->ModifyStyle(EGCS_READ_ONLY);
+    EXPECT_FALSE(m_grid.TrackCellButton(m_pCell, m_hit));
 }
 
 } // namespace
