@@ -67,6 +67,12 @@ LRESULT CExtGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY)
         g_PaintManager.m_UxTheme.CloseCachedTheme();
+    if (message == CExtContentExpandWnd::g_nMsgPaintItemContent && wParam != 0)
+    {
+        // A content popup of the grid asks for its item.
+        auto* pData = reinterpret_cast<CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);
+        return pData->m_pDC != nullptr && PaintItemContent(*pData->m_pDC, pData->m_rcItem) ? 1 : 0;
+    }
     return CExtGridBaseWnd::WindowProc(message, wParam, lParam);
 }
 

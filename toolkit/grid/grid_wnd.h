@@ -17,7 +17,8 @@
 //
 // Sources: grid_wnd.cpp (members, style words, provider and cells, counts,
 // hiding, joins, hooks, painting), grid_wnd_extents.cpp (extents, limits,
-// best fit, proportional layout), grid_wnd_loops.cpp (the button loop),
+// best fit, proportional layout), grid_wnd_loops.cpp (the button loop,
+// the header click loop, the header-item drag and its drop),
 // grid_wnd_sort.cpp (sorting at grid level, the
 // provider's events), grid_wnd_walkers.cpp (the range walkers).
 #pragma once
@@ -210,6 +211,47 @@ public:
     // The cell whose button is tracked (one in the process), or null.
     static CExtGridCell* GetTrackedButtonCell() { return g_pTrackedButtonCell; }
 
+    // ---- the header click loop and the header-item drag -------------------------------
+    // Tracks a press on an outer header cell: a release of the button inside
+    // it is a click (sorting by the given order, toggled), a move of the drag
+    // threshold hands over to the header-item drag.
+    virtual void TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags,
+                                  bool bAllowDrag, const CExtGridDataSortOrder* pOrder, bool bMerge, bool bColumns);
+    // Drags an outer header item: dropped on another item of its header line
+    // it moves its column or row there, dropped outside it may remove it.
+    virtual void DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags);
+    // The header item of the same area and header line under the point, or
+    // an empty record.
+    virtual void HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget, int x,
+                                         int y);
+    virtual void OnHeaderItemDropped(const CExtGridHitTestInfo& hitDragged, const CExtGridHitTestInfo& hitTarget);
+    virtual void OnHeaderItemDroppedOutside(const CExtGridHitTestInfo& hitDragged);
+    // An index a derived grid offers for a drop outside the header line;
+    // -1: none (the item is dropped outside).
+    virtual int OnHeaderItemDragOutsideIndex(const CExtGridHitTestInfo& hitDragged, CPoint pt);
+    // One cell painted into a DC (the drag image): the cell's background, the
+    // default painting when it paints none, its foreground.
+    virtual void PaintHeaderDragItem(CDC& dc, int nColumn, int nRow, const RECT& rcCell, DWORD dwAreaCode);
+    // The content of a content-expansion popup of the grid: the dragged
+    // header item, else the cell whose tip shows.
+    virtual bool PaintItemContent(CDC& dc, const RECT& rcItem);
+    const CExtGridHitTestInfo& GetHeaderButtonRecord() const { return m_htHeaderButton; }
+    static CExtGridCell* GetTrackedHeaderCell() { return g_pTrackedHeaderCell; }
+    static CExtGridCell* GetDraggedHeaderCell() { return g_pDraggedHeaderCell; }
+
+    // Until the cells have header-tracking operations, these seams stand
+    // where the grid asks the cell: whether the cell takes the press over,
+    // the pressed look changing, the end of the tracking (true: taken over),
+    // the start of a drag (true: taken over), and a drop on or outside the
+    // header line (true: handled). Here: false, nothing.
+    virtual bool HeaderCellTrackBegin(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
+    virtual void HeaderCellTrackStateChanged(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bInside);
+    virtual bool HeaderCellTrackEnd(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bClick, bool bDrag);
+    virtual bool HeaderCellDragStart(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
+    virtual bool HeaderCellItemDrop(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged,
+                                    const CExtGridHitTestInfo& hitTarget, bool bDragged);
+    virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
+
     // ---- painting --------------------------------------------------------------------
     // The cell paints itself (background, then foreground); the base
     // painting stands in when there is no cell or its background is not
@@ -339,6 +381,11 @@ protected:
     void MoveSingleItemRanges(bool bColumns, int nFrom, int nTo);
 
     static CExtGridCell* g_pTrackedButtonCell;
+    static CExtGridCell* g_pTrackedHeaderCell;
+    static CExtGridCell* g_pDraggedHeaderCell;
+    // The dragged header item's image and the insertion marker.
+    CExtContentExpandWnd m_wndDragImage;
+    CExtContentExpandWnd m_wndDragMarker;
 
     CExtGridDataProvider* m_pDataProvider = nullptr;
     DWORD m_dwBehaviour = DEFAULT_BEHAVIOUR;

@@ -101,6 +101,18 @@ public:
     }
     std::vector<std::pair<int, bool>> m_vecBestFits;
     int m_nMeasureExtra = 0;
+    // With the flag, a header drag is only recorded (the column dragged).
+    void DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags) override
+    {
+        if (m_bRecordDrags)
+        {
+            m_vecDrags.push_back(hit.m_nColNo);
+            return;
+        }
+        CExtGridWnd::DragHeaderItem(pCell, hit, nButton, nKeyFlags);
+    }
+    bool m_bRecordDrags = false;
+    std::vector<int> m_vecDrags;
 };
 
 // A test cell whose measured width is ten pixels a character of its text.
@@ -939,6 +951,151 @@ TEST_F(GridWndButtonLoopTest, AKeyEndsTheLoopAndStaysQueued)
     EXPECT_FALSE(m_grid.TrackCellButton(m_pCell, hitEllipsis));
     m_pCell->ModifyStyle(EGCS_READ_ONLY);
     EXPECT_FALSE(m_grid.TrackCellButton(m_pCell, m_hit));
+}
+
+class GridWndHeaderLoopTest : public GridWndTest
+{
+protected:
+    void SetUp() override
+    {
+        GridWndTest::SetUp();
+        m_grid.SetTopOuterRowCount(1, false);
+        m_grid.InsertColumns(0, 4, false);
+        m_grid.InsertRows(0, 3, false);
+        const char* arrTexts[4][3] = {{"a", "z", "m"}, {"b", "x", "n"}, {"c", "y", "o"}, {"d", "w", "p"}};
+        for (int c = 0; c < 4; ++c)
+        {
+            FillColumn(c, {arrTexts[c][0], arrTexts[c][1], arrTexts[c][2]});
+            m_grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CTestGridCell));
+        }
+        m_grid.RecalcScrollLayout();
+        m_grid.UpdateWindow();
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    // The header cell's rectangle of an inner column.
+    CRect HeaderRect(int nColumn)
+    {
+        CRect rcItem, rcCell;
+        EXPECT_TRUE(m_grid.GetCellRect(nColumn, 0, 0, -1, &rcItem, &rcCell));
+        return rcCell;
+    }
+    CExtGridHitTestInfo HitAt(CPoint pt)
+    {
+        CExtGridHitTestInfo hit(pt);
+        m_grid.HitTest(hit, false, false, true);
+        return hit;
+    }
+    std::string FirstRow()
+    {
+        std::string s;
+        for (int c = 0; c < m_grid.GetInnerColumnCount(); ++c)
+            s += std::string(GridWndCellText(m_grid.GetCell(c, 0)).GetString());
+        return s;
+    }
+    void Post(UINT nMessage, WPARAM wParam, CPoint pt)
+    {
+        ASSERT_TRUE(::PostMessage(m_grid.m_hWnd, nMessage, wParam, MAKELPARAM(pt.x, pt.y)));
+    }
+    void Drag(int nColumn)
+    {
+        const CPoint pt = HeaderRect(nColumn).CenterPoint();
+        const CExtGridHitTestInfo hit = HitAt(pt);
+        ASSERT_TRUE(hit.IsOuterHeaderItem());
+        ASSERT_EQ(nColumn, hit.m_nColNo);
+        m_grid.DragHeaderItem(m_grid.GetCell(nColumn, 0, 0, -1), hit, 1, 0);
+    }
+};
+
+TEST_F(GridWndHeaderLoopTest, AClickSortsAndAShortMoveOutsideDoesNothing)
+{
+    m_grid.m_bRecordDrags = true;
+    CExtGridDataSortOrder order;
+    order.Add(1, true);
+    const CRect rc = HeaderRect(1);
+    // Pressed near the bottom edge, released just outside it, 3 pixels away.
+    const CPoint ptPress(rc.CenterPoint().x, rc.bottom - 2);
+    const CPoint ptOut(ptPress.x + 1, rc.bottom + 1);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, ptOut);
+    Post(WM_LBUTTONUP, 0, ptOut);
+    m_grid.TrackHeaderClick(m_grid.GetCell(1, 0, 0, -1), HitAt(ptPress), 1, 0, true, &order, false, false);
+    CExtGridDataSortOrder stored;
+    ASSERT_TRUE(m_grid.SortOrderGet(false, stored));
+    EXPECT_TRUE(stored.IsEmpty());
+    EXPECT_TRUE(m_grid.m_vecDrags.empty());
+    EXPECT_EQ("abcd", FirstRow());
+    EXPECT_TRUE(m_grid.GetHeaderButtonRecord().HitsNoItem());
+    MSG msg;
+    // The release outside stays for the grid.
+    EXPECT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+    // Moved 4 pixels: the drag takes over, nothing is sorted.
+    Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(ptPress.x + 4, ptPress.y));
+    Post(WM_LBUTTONUP, 0, CPoint(ptPress.x + 4, ptPress.y));
+    m_grid.TrackHeaderClick(m_grid.GetCell(1, 0, 0, -1), HitAt(ptPress), 1, 0, true, &order, false, false);
+    EXPECT_EQ(m_grid.m_vecDrags, (std::vector<int>{1}));
+    ASSERT_TRUE(m_grid.SortOrderGet(false, stored));
+    EXPECT_TRUE(stored.IsEmpty());
+    ::PeekMessage(&msg, m_grid.m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE);
+    // A click sorts by the order (rows by column 1: x, y, z... "w x y z").
+    Post(WM_LBUTTONUP, 0, rc.CenterPoint());
+    m_grid.TrackHeaderClick(m_grid.GetCell(1, 0, 0, -1), HitAt(rc.CenterPoint()), 1, 0, true, &order, false, false);
+    EXPECT_EQ("bnx", ColumnTexts(1));
+    EXPECT_NE(0u, m_grid.GetCell(1, 0, 0, -1)->GetStyle() & EGCS_SORT_ARROW);
+    EXPECT_EQ(m_grid.m_vecDrags.size(), 1u);
+    EXPECT_EQ(nullptr, CExtGridWnd::GetTrackedHeaderCell());
+}
+
+TEST_F(GridWndHeaderLoopTest, DroppedOnItsNextPositionAHeaderStays)
+{
+    const CRect rc2 = HeaderRect(2);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(rc2.left + 3, rc2.CenterPoint().y));
+    Post(WM_LBUTTONUP, 0, CPoint(rc2.left + 3, rc2.CenterPoint().y));
+    Drag(1);
+    EXPECT_EQ("abcd", FirstRow());
+    EXPECT_EQ(nullptr, CExtGridWnd::GetDraggedHeaderCell());
+    // Dropped on the second half of column 3 it goes behind it.
+    const CRect rc3 = HeaderRect(3);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(rc3.right - 3, rc3.CenterPoint().y));
+    Post(WM_LBUTTONUP, 0, CPoint(rc3.right - 3, rc3.CenterPoint().y));
+    Drag(1);
+    EXPECT_EQ("acdb", FirstRow());
+    // Dropped on the first half of column 0 it goes before it.
+    const CRect rc0 = HeaderRect(0);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(rc0.left + 3, rc0.CenterPoint().y));
+    Post(WM_LBUTTONUP, 0, CPoint(rc0.left + 3, rc0.CenterPoint().y));
+    Drag(2);
+    EXPECT_EQ("dacb", FirstRow());
+}
+
+TEST_F(GridWndHeaderLoopTest, DraggedOutAColumnGoesOnlyWhenTheStyleSaysSo)
+{
+    const CRect rc2 = HeaderRect(2);
+    const CPoint ptInner(rc2.CenterPoint().x, rc2.bottom + 30);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, ptInner);
+    Post(WM_LBUTTONUP, 0, ptInner);
+    Drag(1);
+    EXPECT_EQ("abcd", FirstRow());
+    m_grid.ModifySecondStyle(CExtGridWnd::GSS_DRAG_OUT_REMOVES_COLUMN, 0, false);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, ptInner);
+    Post(WM_LBUTTONUP, 0, ptInner);
+    Drag(1);
+    EXPECT_EQ("acd", FirstRow());
+    EXPECT_EQ(3, m_grid.GetInnerColumnCount());
+}
+
+TEST_F(GridWndHeaderLoopTest, EscapeCancelsTheDrag)
+{
+    m_grid.ModifySecondStyle(CExtGridWnd::GSS_DRAG_OUT_REMOVES_COLUMN, 0, false);
+    const CRect rc3 = HeaderRect(3);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(rc3.right - 3, rc3.CenterPoint().y));
+    Post(WM_KEYDOWN, VK_ESCAPE, CPoint(1, 0));
+    Post(WM_LBUTTONUP, 0, CPoint(rc3.right - 3, rc3.CenterPoint().y));
+    Drag(1);
+    EXPECT_EQ("abcd", FirstRow());
+    MSG msg;
+    EXPECT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
 }
 
 } // namespace
