@@ -188,6 +188,16 @@ public:
     virtual int BestFitRows(int nFirst, int nLast, int nRowType = 0, bool bHeaders = true, bool bInner = true,
                             bool bVisibleOnly = false, bool bRedraw = true);
     // The measured extent of one cell; unchanged here.
+    // One step of resizing the item of the pressed record (tracking mode 8
+    // a column, 9 a row): the start, a move to the point (or the cursor), or
+    // the finish; without live resizing two tracking lines show the item's
+    // edges until the finish stores the extent.
+    virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
+    // Starts the resizing of an inner column (row) by the given hit, as the
+    // mouse press does: tracking mode and pressed record.
+    void BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit);
+    virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
+    int GetResizeExtent() const { return m_nResizeExtent; }
     virtual int AdjustMeasuredExtent(const CExtGridCell& cell, int nExtent, bool bWidth, int nColumn, int nRow,
                                      int nColumnType, int nRowType);
     bool QueryVirtualBackward(bool bHorz) override;

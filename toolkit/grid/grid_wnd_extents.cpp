@@ -494,6 +494,107 @@ int CExtGridWnd::BestFitRows(int nFirst, int nLast, int nRowType, bool bHeaders,
     return nChanged;
 }
 
+// ---- interactive resizing -----------------------------------------------------------------------
+
+void CExtGridWnd::BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit)
+{
+    m_nTrackingMode = bColumns ? 8 : 9;
+    m_htPressed = hit;
+    m_nResizeExtent = bColumns ? hit.m_rcCell.Width() : hit.m_rcCell.Height();
+}
+
+void CExtGridWnd::AdjustResizeHit(CExtGridHitTestInfo& hit)
+{
+    if (m_nTrackingMode != 8 || (hit.m_dwAreaFlags & CExtGridHitTestInfo::HT_INNER) == 0)
+        return;
+    DWORD dwSide = 0;
+    if (GetTopOuterRowCount() > 0)
+        dwSide = CExtGridHitTestInfo::HT_AREA_TOP;
+    else if (GetBottomOuterRowCount() > 0)
+        dwSide = CExtGridHitTestInfo::HT_AREA_BOTTOM;
+    else
+        return;
+    hit.m_nRowNo = 0;
+    hit.m_dwAreaFlags &=
+        ~(CExtGridHitTestInfo::HT_INNER | CExtGridHitTestInfo::HT_AREA_TOP | CExtGridHitTestInfo::HT_AREA_BOTTOM);
+    hit.m_dwAreaFlags |= CExtGridHitTestInfo::HT_OUTER | dwSide;
+    hit.m_rcCell.left = hit.m_rcCell.right - m_nResizeExtent;
+}
+
+bool CExtGridWnd::TrackResize(bool bStart, bool bFinish, const POINT* pPoint)
+{
+    if (m_nTrackingMode != 8 && m_nTrackingMode != 9)
+        return false;
+    const bool bColumns = m_nTrackingMode == 8;
+    const bool bLive = (GetItemWndStyle() & (bColumns ? GBS_LIVE_RESIZE_COLUMNS : GBS_LIVE_RESIZE_ROWS)) != 0;
+    const CRect rcCell = m_htPressed.m_rcCell;
+    const int nIndex = bColumns ? m_htPressed.m_nColNo : m_htPressed.m_nRowNo;
+    const int nStartEdge = bColumns ? rcCell.left : rcCell.top;
+    const auto fnLine = [this, nStartEdge](int nExtent) { DrawTrackingLine(CalcTrackingBounds(nStartEdge + nExtent)); };
+    if (bStart)
+    {
+        DismissContentExpand();
+        HideCellTip();
+        if (m_hWnd != nullptr)
+            UpdateWindow();
+        // The limits of the item as the press found them.
+        GetItemExtentLimits(bColumns, nIndex, m_nResizeMin, m_nResizeMax);
+    }
+    else
+        m_nResizeExtent = std::min(std::max(m_nResizeExtent, m_nResizeMin), m_nResizeMax);
+    if (bFinish)
+    {
+        if (!bLive)
+        {
+            fnLine(0);
+            fnLine(m_nResizeExtent);
+        }
+        if (m_nResizeExtent != (bColumns ? rcCell.Width() : rcCell.Height()))
+            return SetItemExtent(bColumns, nIndex, m_nResizeExtent);
+        return true;
+    }
+    CPoint pt;
+    if (pPoint != nullptr)
+        pt = *pPoint;
+    else
+    {
+        if (!::GetCursorPos(&pt))
+            return false;
+        ScreenToClient(&pt);
+    }
+    if (bStart)
+        m_ptResizeOffset = CPoint(rcCell.right - pt.x, rcCell.bottom - pt.y);
+    const int nOffset = bColumns ? m_ptResizeOffset.x : m_ptResizeOffset.y;
+    int nExtent = std::max(0, int(bColumns ? pt.x : pt.y) - (nStartEdge - nOffset));
+    ClampExtent(nExtent, m_nResizeMin, m_nResizeMax, m_htPressed, bColumns);
+    if (bStart)
+    {
+        EndHover(true);
+        if (!bLive)
+        {
+            fnLine(0);
+            fnLine(nExtent);
+            m_nResizeExtent = nExtent;
+            return true;
+        }
+        if (nExtent == m_nResizeExtent)
+            return true;
+        m_nResizeExtent = nExtent;
+        return SetItemExtent(bColumns, nIndex, nExtent);
+    }
+    if (nExtent == m_nResizeExtent)
+        return true;
+    if (!bLive)
+    {
+        fnLine(m_nResizeExtent);
+        fnLine(nExtent);
+        m_nResizeExtent = nExtent;
+        return true;
+    }
+    m_nResizeExtent = nExtent;
+    return SetItemExtent(bColumns, nIndex, nExtent);
+}
+
 bool CExtGridWnd::QueryVirtualBackward(bool bHorz)
 {
     if ((bHorz ? GetScrollModeH() : GetScrollModeV()) != SCROLL_MODE_VIRTUAL)

@@ -541,9 +541,16 @@ void CExtGridWnd::PaintHeaderDragItem(CDC& dc, int nColumn, int nRow, const RECT
 
 bool CExtGridWnd::PaintItemContent(CDC& dc, const RECT& rcItem)
 {
-    const CExtGridHitTestInfo& hit = g_pDraggedHeaderCell != nullptr ? m_htHeaderButton : m_htTip;
-    if (hit.HitsNoItem())
+    if (!m_htHeaderButton.HitsNoItem())
+    {
+        // The image of the header item being dragged.
+        PaintHeaderDragItem(dc, m_htHeaderButton.m_nColNo, m_htHeaderButton.m_nRowNo, rcItem,
+                            m_htHeaderButton.m_dwAreaFlags & 0x0F0F);
+        return true;
+    }
+    if (m_wndContentExpand.GetSafeHwnd() == nullptr || m_htTip.HitsNoItem() || !m_htTip.IsRectValid())
         return false;
-    PaintHeaderDragItem(dc, hit.m_nColNo, hit.m_nRowNo, rcItem, hit.m_dwAreaFlags & 0x0F0F);
-    return true;
+    const CExtGridCell* pCell = GetCellAtHit(m_htTip);
+    return pCell != nullptr &&
+           pCell->PaintExpandedContent(dc, rcItem, this, m_htTip, m_wndContentExpand, m_nContentExpandParam);
 }

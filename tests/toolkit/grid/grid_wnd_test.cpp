@@ -1098,4 +1098,110 @@ TEST_F(GridWndHeaderLoopTest, EscapeCancelsTheDrag)
     EXPECT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
 }
 
+class GridWndResizeTest : public GridWndTest
+{
+protected:
+    void SetUp() override
+    {
+        GridWndTest::SetUp();
+        m_grid.SetTopOuterRowCount(1, false);
+        m_grid.InsertColumns(0, 3, false);
+        m_grid.InsertRows(0, 3, false);
+        for (int c = 0; c < 3; ++c)
+        {
+            CExtGridCell* pHeader = m_grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CTestGridCell));
+            pHeader->SetExtent(30, -1);
+            pHeader->SetExtent(200, 1);
+            pHeader->SetExtent(80, 0);
+        }
+        m_grid.RecalcScrollLayout();
+        m_grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CRect rcItem;
+        ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &m_rcHeader));
+        CExtGridHitTestInfo hit(m_rcHeader.CenterPoint());
+        m_grid.HitTest(hit);
+        ASSERT_EQ(1, hit.m_nColNo);
+        m_grid.BeginResizeTracking(true, hit);
+    }
+    // The window's pixels, column by column.
+    std::vector<COLORREF> Pixels()
+    {
+        std::vector<COLORREF> v;
+        CRect rcClient;
+        m_grid.GetClientRect(&rcClient);
+        HDC hdc = ::GetDC(m_grid.m_hWnd);
+        for (int x = 0; x < 300; ++x)
+            for (int y = 0; y < std::min(120, int(rcClient.bottom)); ++y)
+                v.push_back(::GetPixel(hdc, x, y));
+        ::ReleaseDC(m_grid.m_hWnd, hdc);
+        return v;
+    }
+    // Whether any pixel of column x differs between two snapshots.
+    static bool ColumnDiffers(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b, int x)
+    {
+        const size_t nRows = a.size() / 300;
+        for (size_t y = 0; y < nRows; ++y)
+            if (a[size_t(x) * nRows + y] != b[size_t(x) * nRows + y])
+                return true;
+        return false;
+    }
+    int Width(int nColumn)
+    {
+        int nBefore = 0, nAfter = 0;
+        return m_grid.GetColumnExtent(nColumn, nBefore, nAfter);
+    }
+
+    CRect m_rcHeader;
+};
+
+TEST_F(GridWndResizeTest, TrackingLinesStopAtTheMinimumAndAreErased)
+{
+    const std::vector<COLORREF> before = Pixels();
+    const CPoint ptStart(m_rcHeader.right - 2, m_rcHeader.CenterPoint().y);
+    ASSERT_TRUE(m_grid.TrackResize(true, false, &ptStart));
+    EXPECT_EQ(80, m_grid.GetResizeExtent());
+    std::vector<COLORREF> now = Pixels();
+    EXPECT_TRUE(ColumnDiffers(before, now, m_rcHeader.left));
+    EXPECT_TRUE(ColumnDiffers(before, now, m_rcHeader.left + 80));
+    EXPECT_FALSE(ColumnDiffers(before, now, m_rcHeader.left + 30));
+    // Far to the left: the line stops at the minimum, 30.
+    const CPoint ptLeft(m_rcHeader.left + 5, ptStart.y);
+    ASSERT_TRUE(m_grid.TrackResize(false, false, &ptLeft));
+    EXPECT_EQ(30, m_grid.GetResizeExtent());
+    now = Pixels();
+    EXPECT_TRUE(ColumnDiffers(before, now, m_rcHeader.left + 30));
+    EXPECT_FALSE(ColumnDiffers(before, now, m_rcHeader.left + 80));
+    // Back at the start width and released: the lines are gone, nothing
+    // changed.
+    ASSERT_TRUE(m_grid.TrackResize(false, false, &ptStart));
+    ASSERT_TRUE(m_grid.TrackResize(false, true));
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(80, Width(1));
+    // Released narrower: stored at the finish.
+    ASSERT_TRUE(m_grid.TrackResize(true, false, &ptStart));
+    const CPoint ptNarrower(ptStart.x - 20, ptStart.y);
+    ASSERT_TRUE(m_grid.TrackResize(false, false, &ptNarrower));
+    EXPECT_EQ(80, Width(1));
+    ASSERT_TRUE(m_grid.TrackResize(false, true));
+    EXPECT_EQ(60, Width(1));
+}
+
+TEST_F(GridWndResizeTest, LiveResizingFollowsThePointerWithoutLines)
+{
+    m_grid.ModifyItemWndStyle(GBS_LIVE_RESIZE_COLUMNS, 0, false);
+    m_grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<COLORREF> before = Pixels();
+    const CPoint ptStart(m_rcHeader.right - 2, m_rcHeader.CenterPoint().y);
+    ASSERT_TRUE(m_grid.TrackResize(true, false, &ptStart));
+    EXPECT_EQ(Pixels(), before);
+    const CPoint ptWider(ptStart.x + 20, ptStart.y);
+    ASSERT_TRUE(m_grid.TrackResize(false, false, &ptWider));
+    EXPECT_EQ(100, Width(1));
+    const CPoint ptFar(ptStart.x + 400, ptStart.y);
+    ASSERT_TRUE(m_grid.TrackResize(false, false, &ptFar));
+    EXPECT_EQ(200, Width(1));
+    ASSERT_TRUE(m_grid.TrackResize(false, true));
+    EXPECT_EQ(200, Width(1));
+}
+
 } // namespace
