@@ -198,6 +198,10 @@ public:
     void BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit);
     virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
     int GetResizeExtent() const { return m_nResizeExtent; }
+    // The layout of the areas; when laying out, in scrolling mode 0 with
+    // proportional columns (rows) the inner items are stretched to the
+    // width (height) left beside the outer areas.
+    void CalcClientRectNoBars(RECT& rc, bool bReposition, const RECT* pRectInput = nullptr) override;
     virtual int AdjustMeasuredExtent(const CExtGridCell& cell, int nExtent, bool bWidth, int nColumn, int nRow,
                                      int nColumnType, int nRowType);
     bool QueryVirtualBackward(bool bHorz) override;

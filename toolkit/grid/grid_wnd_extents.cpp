@@ -494,6 +494,27 @@ int CExtGridWnd::BestFitRows(int nFirst, int nLast, int nRowType, bool bHeaders,
     return nChanged;
 }
 
+void CExtGridWnd::CalcClientRectNoBars(RECT& rc, bool bReposition, const RECT* pRectInput)
+{
+    CExtGridBaseWnd::CalcClientRectNoBars(rc, bReposition, pRectInput);
+    if (!bReposition)
+        return;
+    const bool bColumns = GetScrollModeH() == SCROLL_MODE_NONE && (m_dwSecondStyle & GSS_PROPORTIONAL_COLUMNS) != 0;
+    const bool bRows = GetScrollModeV() == SCROLL_MODE_NONE && (m_dwSecondStyle & GSS_PROPORTIONAL_ROWS) != 0;
+    if (!bColumns && !bRows)
+        return;
+    // No frozen items while the items are stretched.
+    const CRect rcFrozen = m_rcFrozen;
+    m_rcFrozen.SetRect(0, 0, 0, 0);
+    // The base layout leaves the inner area in the rectangle.
+    const CRect rcInner(rc);
+    if (bColumns)
+        ProportionalLayout(rcInner.Width(), true);
+    if (bRows)
+        ProportionalLayout(rcInner.Height(), false);
+    m_rcFrozen = rcFrozen;
+}
+
 // ---- interactive resizing -----------------------------------------------------------------------
 
 void CExtGridWnd::BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit)

@@ -1204,4 +1204,36 @@ TEST_F(GridWndResizeTest, LiveResizingFollowsThePointerWithoutLines)
     EXPECT_EQ(200, Width(1));
 }
 
+TEST(GridWndProportional, ColumnsFillTheWidthBesideTheOuterColumn)
+{
+    TestWindow parent(600, 500);
+    CTestDataGridWnd grid;
+    ASSERT_TRUE(grid.Create(CWnd::FromHandle(parent), CRect(0, 0, 460, 300), 1,
+                            CExtScrollItemWnd::SIWS_H_NONE | CExtScrollItemWnd::SIWS_V_ITEMS, WS_CHILD | WS_VISIBLE));
+    grid.SetLeftOuterColumnCount(1, false);
+    grid.SetOuterColumnWidth(true, 0, 60);
+    grid.InsertColumns(0, 3, false);
+    grid.InsertRows(0, 2, false);
+    const double arrShares[3] = {0.25, 0.25, 0.5};
+    for (int c = 0; c < 3; ++c)
+    {
+        CExtGridCell* pCell = grid.GetCell(c, 0, 0, 0, RUNTIME_CLASS(CTestGridCell));
+        pCell->SetExtent(100, 0);
+        pCell->SetExtentPercent(arrShares[c]);
+    }
+    grid.ModifySecondStyle(CExtGridWnd::GSS_PROPORTIONAL_COLUMNS);
+    CRect rcClient;
+    grid.GetClientRect(&rcClient);
+    const int nInner = rcClient.Width() - 60;
+    int nSum = 0;
+    for (int c = 0; c < 3; ++c)
+        nSum += GridWndColumnWidth(grid, c);
+    EXPECT_EQ(nInner, nSum);
+    // The 100 pixels gained shared 1 : 1 : 2.
+    EXPECT_EQ(125, GridWndColumnWidth(grid, 0));
+    EXPECT_EQ(125, GridWndColumnWidth(grid, 1));
+    EXPECT_EQ(150, GridWndColumnWidth(grid, 2));
+    grid.DestroyWindow();
+}
+
 } // namespace
