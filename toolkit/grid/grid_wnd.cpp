@@ -4,6 +4,7 @@
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/controls/lists/lists_ids.h"
+#include "toolkit/frame/memory_dc.h"
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_class_names.h"
@@ -743,6 +744,76 @@ DWORD CExtGridWnd::OnGridGiveFeedback(DWORD)
 }
 
 // ---- painting -------------------------------------------------------------------------------------
+
+bool CExtGridWnd::VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
+                            const RECT& rcCell, const RECT& rcVisibleRange, bool& bStopColumnWalk, bool& bStopRowWalk,
+                            void* pAreaCode, bool bFocused)
+{
+    const DWORD dwArea = AreaOfContext(pAreaCode);
+    const int nColumnType = AreaColumnType(dwArea), nRowType = AreaRowType(dwArea);
+    const bool bHitWalk = pHit != nullptr || dc.GetSafeHdc() == nullptr;
+    const CSize sizeSpan = GetJoinSpan(nColumn, nRow, nColumnType, nRowType);
+    if (sizeSpan.cx == 1 && sizeSpan.cy == 1)
+    {
+        const bool bHit =
+            CExtGridBaseWnd::VisitCell(dc, pHit, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange,
+                                       bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
+        if (bHit && pHit != nullptr)
+        {
+            CExtGridHitTestInfo& hit = *static_cast<CExtGridHitTestInfo*>(pHit);
+            if (const CExtGridCell* pCell = GetCellAtHit(hit))
+                pCell->HitTestParts(this, hit);
+        }
+        return bHit;
+    }
+    // Outer numbers travel complemented; the join's first cell.
+    const bool bOuter = (dwArea & AREA_OUTER) != 0;
+    const bool bColumnComplemented = bOuter && nColumn < 0, bRowComplemented = bOuter && nRow < 0;
+    const int nColumnPlain = bColumnComplemented ? ~nColumn : nColumn;
+    const int nRowPlain = bRowComplemented ? ~nRow : nRow;
+    const int nColumn0 = sizeSpan.cx < 0 ? nColumnPlain + sizeSpan.cx : nColumnPlain;
+    const int nRow0 = sizeSpan.cy < 0 ? nRowPlain + sizeSpan.cy : nRowPlain;
+    CRect rcJoinItem, rcJoinCell;
+    if (!GetCellRect(nColumn0, nRow0, nColumnType, nRowType, &rcJoinItem, &rcJoinCell))
+        return false;
+    const int nColumnArg = bColumnComplemented ? ~nColumn0 : nColumn0;
+    const int nRowArg = bRowComplemented ? ~nRow0 : nRow0;
+    if (bHitWalk)
+    {
+        if (pHit == nullptr || !CRect(rcItem).PtInRect(static_cast<CExtGridHitTestInfo*>(pHit)->m_ptClient))
+            return false;
+        const bool bHit =
+            CExtGridBaseWnd::VisitCell(dc, pHit, nColumnPos, nRowPos, nColumnArg, nRowArg, rcJoinItem, rcJoinCell,
+                                       rcVisibleRange, bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
+        if (bHit)
+        {
+            CExtGridHitTestInfo& hit = *static_cast<CExtGridHitTestInfo*>(pHit);
+            if (const CExtGridCell* pCell = GetCellAtHit(hit))
+                pCell->HitTestParts(this, hit);
+        }
+        return bHit;
+    }
+    const CRect rcSlice(rcItem);
+    if (rcSlice.IsRectEmpty() || !dc.RectVisible(&rcSlice))
+        return false;
+    {
+        // This slice's part of the whole cell, painted off screen.
+        CExtMemoryDC dcSlice(&dc, &rcSlice, CExtMemoryDC::MDC_OFFSCREEN);
+        dcSlice.SetTextColor(dc.GetTextColor());
+        dcSlice.SetBkColor(dc.GetBkColor());
+        dcSlice.SetBkMode(dc.GetBkMode());
+        CFont* pOldFont = nullptr;
+        if (CFont* pFont = dc.GetCurrentFont())
+            pOldFont = dcSlice.SelectObject(pFont);
+        PaintAreaBackground(dcSlice, rcSlice, dwArea);
+        CExtGridBaseWnd::VisitCell(dcSlice, nullptr, nColumnPos, nRowPos, nColumnArg, nRowArg, rcJoinItem, rcJoinCell,
+                                   rcVisibleRange, bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
+        if (pOldFont != nullptr)
+            dcSlice.SelectObject(pOldFont);
+        dcSlice.FlushToTarget(true);
+    }
+    return false;
+}
 
 void CExtGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
                             const RECT& rcCell, const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks)

@@ -267,6 +267,13 @@ public:
     virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
 
     // ---- painting --------------------------------------------------------------------
+    // The walk's step per cell: a joined cell is painted whole, each visible
+    // slice through an off-screen context over its own rectangle, and a hit
+    // anywhere on it names the join's first cell; the cell then refines a
+    // hit to its parts.
+    bool VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
+                   const RECT& rcCell, const RECT& rcVisibleRange, bool& bStopColumnWalk, bool& bStopRowWalk,
+                   void* pAreaCode, bool bFocused) override;
     // The cell paints itself (background, then foreground); the base
     // painting stands in when there is no cell or its background is not
     // painted. Header-button marks (second word 0x1-0x8) are added first.

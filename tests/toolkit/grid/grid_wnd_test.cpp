@@ -131,6 +131,23 @@ public:
 };
 IMPLEMENT_DYNCREATE(CGridWndMeasureCell, CTestGridCell)
 
+// A test cell painting a blue cell with a red bar 100 pixels from its left.
+class CGridWndJoinProbeCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CGridWndJoinProbeCell)
+public:
+    explicit CGridWndJoinProbeCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    bool PaintBackground(CExtGridWnd*, CDC& dc, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT& rcCell,
+                         const RECT&, DWORD, DWORD) const override
+    {
+        dc.FillSolidRect(&rcCell, RGB(0, 0, 255));
+        dc.FillSolidRect(rcCell.left + 100, rcCell.top + 2, 3, rcCell.bottom - rcCell.top - 4, RGB(255, 0, 0));
+        return true;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+};
+IMPLEMENT_DYNCREATE(CGridWndJoinProbeCell, CTestGridCell)
+
 // A test cell with spin buttons that records the button loop's calls.
 class CGridWndButtonCell : public CTestGridCell
 {
@@ -1233,6 +1250,79 @@ TEST(GridWndProportional, ColumnsFillTheWidthBesideTheOuterColumn)
     EXPECT_EQ(125, GridWndColumnWidth(grid, 0));
     EXPECT_EQ(125, GridWndColumnWidth(grid, 1));
     EXPECT_EQ(150, GridWndColumnWidth(grid, 2));
+    grid.DestroyWindow();
+}
+
+// The grid painted into a bitmap of its client size; pixels by row.
+std::vector<COLORREF> GridWndPaintedPixels(CExtGridWnd& grid, const CRect& rcArea)
+{
+    CRect rcClient;
+    grid.GetClientRect(&rcClient);
+    CDC dcScreen;
+    dcScreen.Attach(::GetDC(nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(&dcScreen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dcScreen, rcClient.Width(), rcClient.Height());
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    dc.FillSolidRect(&rcClient, RGB(1, 2, 3));
+    grid.PaintGrid(dc, false);
+    std::vector<COLORREF> v;
+    for (int y = rcArea.top; y < rcArea.bottom; ++y)
+        for (int x = rcArea.left; x < rcArea.right; ++x)
+            v.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(pOld);
+    ::ReleaseDC(nullptr, dcScreen.Detach());
+    return v;
+}
+
+TEST(GridWndJoinedPainting, AScrolledJoinShowsItsSliceOfTheWholeCell)
+{
+    TestWindow parent(600, 500);
+    CTestDataGridWnd grid;
+    ASSERT_TRUE(grid.Create(CWnd::FromHandle(parent), CRect(0, 0, 400, 300), 1,
+                            CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS | GBS_UNIFORM_COLUMNS |
+                                GBS_UNIFORM_ROWS,
+                            WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL));
+    grid.InsertColumns(0, 12, false);
+    grid.InsertRows(0, 30, false);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c)
+            grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CGridWndJoinProbeCell));
+    ASSERT_TRUE(grid.JoinCells(3, 2, 1, 1));
+    grid.RecalcScrollLayout();
+    const int cx = grid.GetDefaultColumnWidth(), cy = grid.GetDefaultRowHeight();
+    // The join's rows, from the left edge to past its end.
+    const CRect rcBand(0, cy + 2, 6 * cx, 3 * cy - 2);
+    const std::vector<COLORREF> whole = GridWndPaintedPixels(grid, rcBand);
+    // The bar lies in the join's second column.
+    int nBars = 0;
+    for (int x = 0; x < rcBand.Width(); ++x)
+        nBars += whole[size_t(x)] == RGB(255, 0, 0);
+    EXPECT_EQ(3, nBars);
+
+    // Scrolled two columns: the join's first column is gone, the rest shows
+    // what the unscrolled join showed there, the bar too.
+    const int dx = 2 * cx;
+    grid.ScrollByOffset(dx, 0, true);
+    ASSERT_EQ(dx, grid.GetScrollPositions().x);
+    const std::vector<COLORREF> scrolled = GridWndPaintedPixels(grid, rcBand);
+    const int nWidth = rcBand.Width();
+    int nScrolledBars = 0;
+    for (int y = 0; y < rcBand.Height(); ++y)
+        for (int x = 0; x + dx < 4 * cx; ++x)
+        {
+            if (x + dx < 2 * cx)
+                continue;
+            ASSERT_EQ(whole[size_t(y * nWidth + x + dx)], scrolled[size_t(y * nWidth + x)]) << x << "," << y;
+            nScrolledBars += y == 0 && scrolled[size_t(x)] == RGB(255, 0, 0);
+        }
+    EXPECT_EQ(3, nScrolledBars);
+    // A hit on the join's last column names its first cell.
+    CExtGridHitTestInfo hit(CPoint(cx + 5, 2 * cy + 5));
+    grid.HitTest(hit);
+    EXPECT_EQ(1, hit.m_nColNo);
+    EXPECT_EQ(1, hit.m_nRowNo);
     grid.DestroyWindow();
 }
 
