@@ -870,3 +870,143 @@ void CExtGridWnd::QueryEmptyAreaGridLines(bool& bRowsUnderColumns, bool& bColumn
     nColumnWidth = GetDefaultColumnWidth();
     nRowHeight = GetDefaultRowHeight();
 }
+
+void CExtGridWnd::ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT& rc)
+{
+    if ((dwAreaCode & AREA_OUTER) != 0 || (dwAreaCode & AREA_INNER) == 0 || m_hWnd == nullptr)
+        return;
+    const CRect rcFrozen = GetFrozenCounts();
+    if (nColumn < rcFrozen.left || nColumn >= GetInnerColumnCount() - rcFrozen.right || nRow < rcFrozen.top ||
+        nRow >= GetInnerRowCount() - rcFrozen.bottom)
+        return;
+    CRect rcArea;
+    GetClientRectNoBars(rcArea);
+    ::IntersectRect(&rc, &rc, &rcArea);
+}
+
+COLORREF CExtGridWnd::OnQueryCellTextColor(const CExtGridCell&, CDC&, int, int, DWORD)
+{
+    // With GBX_THEMED_COLORS the paint manager's cell text colour answers
+    // here once the theme has one; until then the cell decides.
+    return COLORREF(-1);
+}
+
+bool CExtGridWnd::QueryCellColors(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode,
+                                  bool& bReadOnly, COLORREF& clrText)
+{
+    bReadOnly = (cell.GetStyle() & EGCS_READ_ONLY) != 0;
+    clrText = OnQueryCellTextColor(cell, dc, nColumn, nRow, dwAreaCode);
+    return clrText != COLORREF(-1);
+}
+
+HFONT CExtGridWnd::HookQueryCellFont(const CExtGridCell&, LONG, LONG, INT, INT, DWORD, bool& bFontMustBeDestroyed,
+                                     DWORD)
+{
+    bFontMustBeDestroyed = false;
+    return nullptr;
+}
+
+COLORREF CExtGridWnd::HookQueryCellBackColor(const CExtGridCell&, CDC&)
+{
+    return COLORREF(-1);
+}
+
+bool CExtGridWnd::HookQueryButtonInfo(INT, const CExtGridCell&, LONG, LONG, INT, INT, bool*, bool*, bool*, UINT*, bool&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookCellButtonPressed(CExtGridCell&, INT, const RECT&, const RECT&, LONG, LONG, INT, INT)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookCellButtonClicked(CExtGridCell&, INT, const RECT&, const RECT&, LONG, LONG, INT, INT)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookCanIncrement(const CExtGridCell&, LONG, LONG, INT, INT, bool& bHandled)
+{
+    bHandled = false;
+    return false;
+}
+
+bool CExtGridWnd::HookCanDecrement(const CExtGridCell&, LONG, LONG, INT, INT, bool& bHandled)
+{
+    bHandled = false;
+    return false;
+}
+
+bool CExtGridWnd::HookIncrement(CExtGridCell&, LONG, LONG, INT, INT, bool& bHandled)
+{
+    bHandled = false;
+    return false;
+}
+
+bool CExtGridWnd::HookDecrement(CExtGridCell&, LONG, LONG, INT, INT, bool& bHandled)
+{
+    bHandled = false;
+    return false;
+}
+
+bool CExtGridWnd::HookCellTipText(const CExtGridCell&, const CExtGridHitTestInfo&, CString&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookSuppressHoverExpand()
+{
+    return false;
+}
+
+void CExtGridWnd::HookPopupListBoxQueryItemMargins(CSize& size, HWND)
+{
+    size = CSize(-1, -1);
+}
+
+void CExtGridWnd::HookPopupListBoxQueryMinSize(CSize& size, HWND)
+{
+    size = CSize(-1, -1);
+}
+
+void CExtGridWnd::HookPopupListBoxQueryMaxSize(CSize& size, HWND)
+{
+    size = CSize(-1, -1);
+}
+
+void CExtGridWnd::HookPopupListBoxCalcSize(CSize& size, HWND)
+{
+    size = CSize(-1, -1);
+}
+
+// ---- after an in-place edit -------------------------------------------------------------------------
+
+void CExtGridWnd::OnCellChangedBestFit(int nColumn, int nRow, bool bRedraw)
+{
+    OnColumnChangedBestFit(nColumn, bRedraw);
+    OnRowChangedBestFit(nRow, bRedraw);
+}
+
+void CExtGridWnd::OnInplaceEditCommitted(CExtGridCell*, int nColumn, int nRow, int nColumnType, int nRowType,
+                                         bool bAdvance)
+{
+    // The header filters' re-check of the new value comes with the filters.
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    provider.SortApply(true, this);
+    provider.SortApply(false, this);
+    const DWORD dwFocusUnit = GetItemWndStyle() & GBS_FOCUS_UNIT;
+    if (m_nLastKey == VK_RETURN && bAdvance && (m_dwBehaviour & 0x10000000) != 0 &&
+        (GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) == 0 &&
+        (dwFocusUnit == GBS_FOCUS_UNIT_CELLS || dwFocusUnit == GBS_FOCUS_UNIT_ROWS) && nColumnType == 0 &&
+        nRowType == 0 && nRow >= 0 && nRow < GetInnerRowCount() - 1)
+    {
+        SetFocusCell(CPoint(nColumn, nRow + 1));
+        return;
+    }
+    OnCellChangedBestFit(nColumn, nRow, true);
+    if (nColumn >= 0 && nColumnType == 0)
+        EnsureColumnVisible(nColumn);
+    if (nRow >= 0 && nRowType == 0)
+        EnsureRowVisible(nRow);
+}

@@ -291,6 +291,58 @@ public:
     virtual bool IsColumnVisible(int nColumn, bool bIgnore = false);
     virtual bool IsRowVisible(int nRow, bool bIgnore = false);
     virtual CSize GetHeaderDragThreshold();
+    // For an inner scrolling cell of this window (not frozen, not outer) the
+    // rectangle is cut to the scrolling data area.
+    virtual void ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT& rc);
+    // -1 (with GBX_THEMED_COLORS the paint manager's cell text colour, once
+    // the theme has one).
+    virtual COLORREF OnQueryCellTextColor(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode);
+    // The text colour above when not -1 (false: none) and whether the cell
+    // is read-only (style 0x20000000).
+    virtual bool QueryCellColors(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode,
+                                 bool& bReadOnly, COLORREF& clrText);
+
+    // ---- hooks the cells ask first (each declines here) ----------------------------
+    // A font for the cell (null: the cell's own), the delete flag cleared.
+    virtual HFONT HookQueryCellFont(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                    DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags);
+    // A background colour for the cell, or -1.
+    virtual COLORREF HookQueryCellBackColor(const CExtGridCell& cell, CDC& dc);
+    // True when the grid answered the button query itself.
+    virtual bool HookQueryButtonInfo(INT nButtonType, const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType,
+                                     INT nRowType, bool* pbEnabled, bool* pbPressed, bool* pbStayPressed,
+                                     UINT* pnRepeatDelay, bool& bAnswer);
+    // True when the grid handled a button's press or click.
+    virtual bool HookCellButtonPressed(CExtGridCell& cell, INT nButtonType, const RECT& rcButton, const RECT& rcCell,
+                                       LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
+    virtual bool HookCellButtonClicked(CExtGridCell& cell, INT nButtonType, const RECT& rcButton, const RECT& rcCell,
+                                       LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
+    // Value steps: false and not handled.
+    virtual bool HookCanIncrement(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                  bool& bHandled);
+    virtual bool HookCanDecrement(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                  bool& bHandled);
+    virtual bool HookIncrement(CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                               bool& bHandled);
+    virtual bool HookDecrement(CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                               bool& bHandled);
+    // True when the grid supplied the cell's tip text.
+    virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
+    virtual bool HookSuppressHoverExpand();
+    // The popup list's measurements: the size is left at -1 by -1 (not set).
+    virtual void HookPopupListBoxQueryItemMargins(CSize& size, HWND hWndListBox);
+    virtual void HookPopupListBoxQueryMinSize(CSize& size, HWND hWndListBox);
+    virtual void HookPopupListBoxQueryMaxSize(CSize& size, HWND hWndListBox);
+    virtual void HookPopupListBoxCalcSize(CSize& size, HWND hWndListBox);
+
+    // ---- after an in-place edit ------------------------------------------------------
+    // The provider re-sorts; Enter (the last key) with behaviour bit
+    // 0x10000000 moves the focus one row down; otherwise the best fit of the
+    // item's other direction and the cell scrolled into view.
+    virtual void OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
+                                        bool bAdvance);
+    virtual void OnCellChangedBestFit(int nColumn, int nRow, bool bRedraw = true);
+    void SetLastEditKey(int nKey) { m_nLastKey = nKey; }
     virtual DWORD OnGridGiveFeedback(DWORD dwDropEffect);
 
     // ---- the range walkers ---------------------------------------------------------

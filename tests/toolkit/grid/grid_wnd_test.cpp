@@ -1326,4 +1326,34 @@ TEST(GridWndJoinedPainting, AScrolledJoinShowsItsSliceOfTheWholeCell)
     grid.DestroyWindow();
 }
 
+TEST_F(GridWndTest, ACommittedEditResortsAndEnterMovesDown)
+{
+    m_grid.InsertColumns(0, 1, false);
+    m_grid.InsertRows(0, 4, false);
+    FillColumn(0, {"b", "d", "a", "c"});
+    CExtGridDataSortOrder order;
+    order.Add(0, true);
+    ASSERT_TRUE(m_grid.SortOrderSet(false, order, false, false, false));
+    ASSERT_EQ("abcd", ColumnTexts(0));
+    // "a" edited to "e": re-sorted at the commit.
+    CExtGridCell* pCell = m_grid.GetCell(0, 0);
+    pCell->SetText(_T("e"));
+    m_grid.SetFocusCell(CPoint(0, 0), false, false, false, false);
+    m_grid.OnInplaceEditCommitted(pCell, 0, 0, 0, 0, true);
+    EXPECT_EQ("bcde", ColumnTexts(0));
+    // Ended by Enter with the behaviour bit: the focus goes one row down.
+    m_grid.ModifyBehaviourWord(0x10000000, 0, false);
+    m_grid.SetFocusCell(CPoint(0, 1), false, false, false, false);
+    m_grid.SetLastEditKey(VK_RETURN);
+    m_grid.OnInplaceEditCommitted(m_grid.GetCell(0, 1), 0, 1, 0, 0, true);
+    EXPECT_EQ(CPoint(0, 2), m_grid.GetFocusCell());
+    // Not on the last row, nor without advance.
+    m_grid.SetFocusCell(CPoint(0, 3), false, false, false, false);
+    m_grid.OnInplaceEditCommitted(m_grid.GetCell(0, 3), 0, 3, 0, 0, true);
+    EXPECT_EQ(CPoint(0, 3), m_grid.GetFocusCell());
+    m_grid.SetFocusCell(CPoint(0, 1), false, false, false, false);
+    m_grid.OnInplaceEditCommitted(m_grid.GetCell(0, 1), 0, 1, 0, 0, false);
+    EXPECT_EQ(CPoint(0, 1), m_grid.GetFocusCell());
+}
+
 } // namespace
