@@ -743,6 +743,30 @@ DWORD CExtGridWnd::OnGridGiveFeedback(DWORD)
     return 0x00040102;
 }
 
+// ---- hit testing ------------------------------------------------------------------------------------
+
+CExtGridHitTestInfo& CExtGridWnd::HitTest(CExtGridHitTestInfo& hit, bool bAdjustToPrevious, bool bNoEdgeAtStart,
+                                          bool bMarkSecondHalf)
+{
+    CExtGridBaseWnd::HitTest(hit, bAdjustToPrevious, bNoEdgeAtStart, bMarkSecondHalf);
+    if (hit.HitsNoItem())
+        return hit;
+    const int nColumnType = hit.GetAreaColumnType(), nRowType = hit.GetAreaRowType();
+    // The far edge of the last proportional item resizes nothing: the items
+    // fill the window.
+    if (nColumnType != 0 && nRowType == 0 && (hit.m_dwAreaFlags & CExtGridHitTestInfo::HT_NEAR_BOTTOM) != 0 &&
+        (m_dwSecondStyle & GSS_PROPORTIONAL_ROWS) != 0 && GetScrollModeV() == SCROLL_MODE_NONE &&
+        hit.m_nRowNo == GetInnerRowCount() - 1)
+        hit.m_dwAreaFlags &= ~CExtGridHitTestInfo::HT_NEAR_BOTTOM;
+    if (nRowType != 0 && nColumnType == 0 && (hit.m_dwAreaFlags & CExtGridHitTestInfo::HT_NEAR_RIGHT) != 0 &&
+        (m_dwSecondStyle & GSS_PROPORTIONAL_COLUMNS) != 0 && GetScrollModeH() == SCROLL_MODE_NONE &&
+        hit.m_nColNo == GetInnerColumnCount() - 1)
+        hit.m_dwAreaFlags &= ~CExtGridHitTestInfo::HT_NEAR_RIGHT;
+    if (const CExtGridCell* pCell = GetCellAtHit(hit))
+        pCell->HitTestParts(this, hit);
+    return hit;
+}
+
 // ---- painting -------------------------------------------------------------------------------------
 
 bool CExtGridWnd::VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
@@ -755,16 +779,8 @@ bool CExtGridWnd::VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, in
     const CSize sizeSpan = GetJoinSpan(nColumn, nRow, nColumnType, nRowType);
     if (sizeSpan.cx == 1 && sizeSpan.cy == 1)
     {
-        const bool bHit =
-            CExtGridBaseWnd::VisitCell(dc, pHit, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange,
-                                       bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
-        if (bHit && pHit != nullptr)
-        {
-            CExtGridHitTestInfo& hit = *static_cast<CExtGridHitTestInfo*>(pHit);
-            if (const CExtGridCell* pCell = GetCellAtHit(hit))
-                pCell->HitTestParts(this, hit);
-        }
-        return bHit;
+        return CExtGridBaseWnd::VisitCell(dc, pHit, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange,
+                                          bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
     }
     // Outer numbers travel complemented; the join's first cell.
     const bool bOuter = (dwArea & AREA_OUTER) != 0;
@@ -782,16 +798,8 @@ bool CExtGridWnd::VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, in
     {
         if (pHit == nullptr || !CRect(rcItem).PtInRect(static_cast<CExtGridHitTestInfo*>(pHit)->m_ptClient))
             return false;
-        const bool bHit =
-            CExtGridBaseWnd::VisitCell(dc, pHit, nColumnPos, nRowPos, nColumnArg, nRowArg, rcJoinItem, rcJoinCell,
-                                       rcVisibleRange, bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
-        if (bHit)
-        {
-            CExtGridHitTestInfo& hit = *static_cast<CExtGridHitTestInfo*>(pHit);
-            if (const CExtGridCell* pCell = GetCellAtHit(hit))
-                pCell->HitTestParts(this, hit);
-        }
-        return bHit;
+        return CExtGridBaseWnd::VisitCell(dc, pHit, nColumnPos, nRowPos, nColumnArg, nRowArg, rcJoinItem, rcJoinCell,
+                                          rcVisibleRange, bStopColumnWalk, bStopRowWalk, pAreaCode, bFocused);
     }
     const CRect rcSlice(rcItem);
     if (rcSlice.IsRectEmpty() || !dc.RectVisible(&rcSlice))

@@ -266,11 +266,16 @@ public:
                                     const CExtGridHitTestInfo& hitTarget, bool bDragged);
     virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
 
+    // ---- hit testing ---------------------------------------------------------------------
+    // The base hit test; the far edge of the last proportional column (row)
+    // is no resizing edge; then the cell refines the record to its parts.
+    CExtGridHitTestInfo& HitTest(CExtGridHitTestInfo& hit, bool bAdjustToPrevious = false, bool bNoEdgeAtStart = false,
+                                 bool bMarkSecondHalf = false) override;
+
     // ---- painting --------------------------------------------------------------------
     // The walk's step per cell: a joined cell is painted whole, each visible
     // slice through an off-screen context over its own rectangle, and a hit
-    // anywhere on it names the join's first cell; the cell then refines a
-    // hit to its parts.
+    // anywhere on it names the join's first cell.
     bool VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
                    const RECT& rcCell, const RECT& rcVisibleRange, bool& bStopColumnWalk, bool& bStopRowWalk,
                    void* pAreaCode, bool bFocused) override;

@@ -1250,6 +1250,18 @@ TEST(GridWndProportional, ColumnsFillTheWidthBesideTheOuterColumn)
     EXPECT_EQ(125, GridWndColumnWidth(grid, 0));
     EXPECT_EQ(125, GridWndColumnWidth(grid, 1));
     EXPECT_EQ(150, GridWndColumnWidth(grid, 2));
+    // The right edge of the last column's header resizes nothing; the
+    // others' edges do.
+    grid.SetTopOuterRowCount(1);
+    for (int c = 1; c < 3; ++c)
+    {
+        CRect rcItem, rcCell;
+        ASSERT_TRUE(grid.GetCellRect(c, 0, 0, -1, &rcItem, &rcCell));
+        CExtGridHitTestInfo hit(CPoint(rcCell.right - 1, rcCell.CenterPoint().y));
+        grid.HitTest(hit);
+        ASSERT_EQ(c, hit.m_nColNo);
+        EXPECT_EQ(c == 2, (hit.m_dwAreaFlags & CExtGridHitTestInfo::HT_NEAR_RIGHT) == 0) << c;
+    }
     grid.DestroyWindow();
 }
 
