@@ -255,6 +255,50 @@ bool CExtGridWnd::AssignCells(int nColumn, int nRow, const CExtGridCell* pCellSr
     return bResult;
 }
 
+bool CExtGridWnd::CalcCellPartRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcCell, RECT& rcItem,
+                                    RECT arrParts[10])
+{
+    ::SetRectEmpty(&rcCell);
+    ::SetRectEmpty(&rcItem);
+    for (int i = 0; i < 10; ++i)
+        ::SetRectEmpty(&arrParts[i]);
+    int nColumnPos = 0, nRowPos = 0;
+    if (!GetCellRect(nColumn, nRow, nColumnType, nRowType, &rcItem, &rcCell, &nColumnPos, &nRowPos))
+        return false;
+    const CExtGridCell* pCell = GetCell(nColumn, nRow, nColumnType, nRowType);
+    if (pCell == nullptr || m_hWnd == nullptr)
+        return true;
+    CClientDC dc(this);
+    const DWORD dwArea = (nColumnType < 0   ? DWORD(AREA_LEFT | AREA_OUTER)
+                          : nColumnType > 0 ? DWORD(AREA_RIGHT | AREA_OUTER)
+                                            : 0) |
+                         (nRowType < 0   ? DWORD(AREA_TOP | AREA_OUTER)
+                          : nRowType > 0 ? DWORD(AREA_BOTTOM | AREA_OUTER)
+                                         : 0);
+    const DWORD dwAreaCode = dwArea != 0 ? dwArea : DWORD(AREA_INNER);
+    const CRect rcVisible = GetVisibleItemRange();
+    const CSize sizeFocusArrow = pCell->MeasureFocusArrow(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType,
+                                                          nRowType, rcItem, rcCell, rcVisible, dwAreaCode, 0);
+    const CSize sizeIcon = pCell->GetIconSize();
+    const CSize sizeCheck = pCell->MeasureCheck(false, false, true, this, dc, nColumnPos, nRowPos, nColumn, nRow,
+                                                nColumnType, nRowType, rcItem, rcCell, rcVisible, dwAreaCode, 0);
+    const CSize sizeSortArrow = pCell->MeasureSortArrow(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType,
+                                                        nRowType, rcItem, rcCell, rcVisible, dwAreaCode, 0);
+    INT arrButtons[3] = {};
+    const INT arrKinds[3] = {CExtGridCell::BUTTON_UP, CExtGridCell::BUTTON_DROPDOWN, CExtGridCell::BUTTON_ELLIPSIS};
+    for (int i = 0; i < 3; ++i)
+        arrButtons[i] = pCell->GetButtonExtent(arrKinds[i], this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType,
+                                               nRowType, rcItem, rcCell, rcVisible, dwAreaCode, 0);
+    RECT rcRest = rcCell;
+    INT nFocusGlyph = -1;
+    pCell->CalcPartRects(pCell->GetStyle(), pCell->GetStyleEx(), rcRest, arrParts[0], arrParts[1], arrParts[2],
+                         arrParts[3], arrParts[4], arrParts[5], arrParts[6], arrParts[7], arrParts[8], arrParts[9],
+                         sizeFocusArrow, sizeIcon, sizeCheck, sizeSortArrow, arrButtons[0], arrButtons[1],
+                         arrButtons[2], nFocusGlyph, this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType,
+                         nRowType, rcItem, rcCell, rcVisible, dwAreaCode, 0);
+    return true;
+}
+
 LONG CExtGridWnd::GetIconCount()
 {
     return OnGridQueryDataProvider().GetIconCount();

@@ -108,6 +108,12 @@ public:
     virtual bool AssignCells(int nColumn, int nRow, const CExtGridCell* pCellSrc, int nColumnCount, int nRowCount,
                              int nColumnType = 0, int nRowType = 0, bool bRedraw = true);
 
+    // The cell's and item's rectangles and the cell's ten parts as its part
+    // layout gives them: content, text, focus arrow, icon, check, sort arrow,
+    // up, down, drop-down, ellipsis (all empty without a cell); false when
+    // the cell is not where the grid shows it.
+    bool CalcCellPartRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcCell, RECT& rcItem,
+                           RECT arrParts[10]);
     LONG GetIconCount();
     CExtCmdIcon* GetIconAt(LONG nIndex);
     LONG InsertIcon(CExtCmdIcon* pIcon, LONG nIndex = -1, bool bCopyIcon = true);

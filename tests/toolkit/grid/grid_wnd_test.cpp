@@ -148,6 +148,29 @@ public:
 };
 IMPLEMENT_DYNCREATE(CGridWndJoinProbeCell, CTestGridCell)
 
+// A test cell whose part layout numbers its parts: part i is the i-th pixel
+// column of the cell, one pixel wide.
+class CGridWndPartsCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CGridWndPartsCell)
+public:
+    explicit CGridWndPartsCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    void CalcPartRects(DWORD, DWORD, RECT& rcCellRest, RECT& rcContent, RECT& rcText, RECT& rcFocusArrow, RECT& rcIcon,
+                       RECT& rcCheck, RECT& rcSortArrow, RECT& rcUp, RECT& rcDown, RECT& rcDropDown, RECT& rcEllipsis,
+                       const SIZE&, const SIZE&, const SIZE&, const SIZE&, INT, INT, INT, INT&, CExtGridWnd*, CDC&,
+                       LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT& rcCell, const RECT&, DWORD,
+                       DWORD) const override
+    {
+        RECT* arrParts[10] = {&rcContent,   &rcText, &rcFocusArrow, &rcIcon,     &rcCheck,
+                              &rcSortArrow, &rcUp,   &rcDown,       &rcDropDown, &rcEllipsis};
+        for (int i = 0; i < 10; ++i)
+            ::SetRect(arrParts[i], rcCell.left + i, rcCell.top, rcCell.left + i + 1, rcCell.bottom);
+        rcCellRest = rcCell;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+};
+IMPLEMENT_DYNCREATE(CGridWndPartsCell, CTestGridCell)
+
 // A test cell with spin buttons that records the button loop's calls.
 class CGridWndButtonCell : public CTestGridCell
 {
@@ -1366,6 +1389,26 @@ TEST_F(GridWndTest, ACommittedEditResortsAndEnterMovesDown)
     m_grid.SetFocusCell(CPoint(0, 1), false, false, false, false);
     m_grid.OnInplaceEditCommitted(m_grid.GetCell(0, 1), 0, 1, 0, 0, false);
     EXPECT_EQ(CPoint(0, 1), m_grid.GetFocusCell());
+}
+
+TEST_F(GridWndTest, PartRectanglesComeFromTheCellsLayoutInItsOrder)
+{
+    m_grid.InsertColumns(0, 2, false);
+    m_grid.InsertRows(0, 2, false);
+    m_grid.GetCell(1, 1, 0, 0, RUNTIME_CLASS(CGridWndPartsCell));
+    RECT rcCell, rcItem, arrParts[10];
+    ASSERT_TRUE(m_grid.CalcCellPartRects(1, 1, 0, 0, rcCell, rcItem, arrParts));
+    CRect rcExpectedItem, rcExpectedCell;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcExpectedItem, &rcExpectedCell));
+    EXPECT_EQ(rcExpectedCell, CRect(rcCell));
+    EXPECT_EQ(rcExpectedItem, CRect(rcItem));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(rcCell.left + i, arrParts[i].left) << i;
+    // Without a cell every part is empty; outside the grid, false.
+    ASSERT_TRUE(m_grid.CalcCellPartRects(0, 0, 0, 0, rcCell, rcItem, arrParts));
+    for (const RECT& rc : arrParts)
+        EXPECT_TRUE(::IsRectEmpty(&rc));
+    EXPECT_FALSE(m_grid.CalcCellPartRects(5, 0, 0, 0, rcCell, rcItem, arrParts));
 }
 
 } // namespace
