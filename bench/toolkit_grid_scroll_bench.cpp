@@ -13,7 +13,18 @@
 // median microseconds per page are printed with the ratios. The targets:
 // each grid mode at most half the list view's time, and the two row counts
 // within 10 % of each other (nothing walks all the rows).
+// Then the grid window over its provider: a CExtGridWnd over a sparse
+// provider holding 5 columns of the bench's own text cells (each painting its
+// text), one outer column and row, paged [pages] x 10/3 times (1,000 by
+// default) in modes 1 and 2 with 50,000 and 1,000,000 rows, beside the list
+// view paged as often, and a jump to row 900,000 (the thumb's position set
+// at once). Printed: the mean and the slowest page, the ratio to the list
+// view (targets: a mean under 16 ms and at most 1.0x the list view's page),
+// the two row counts' ratio (within 10 %), the jump.
+#include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/grid/grid_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "bench/bench_clock.h"
 
@@ -22,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -53,6 +65,60 @@ public:
         ::TextOutA(dc.GetSafeHdc(), rcCell.left + 4, rcCell.top + 2, sz, n);
     }
 };
+
+// A cell of the bench: a short text of its own, painted by the cell.
+class CBenchTextCell : public CExtGridCell
+{
+    DECLARE_DYNCREATE(CBenchTextCell)
+public:
+    explicit CBenchTextCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCell(pDataProvider)
+    {
+        m_szText[0] = '\0';
+    }
+    void GetText(CString& strText) const override { strText = m_szText; }
+    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override
+    {
+        (void)bAllowChangeDataType;
+        std::snprintf(m_szText, sizeof m_szText, "%s", pszText);
+    }
+    LPCTSTR GetTextBuffer() const override { return m_szText; }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+    bool PaintForeground(CExtGridWnd*, CDC& dc, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT& rcCell,
+                         const RECT&, DWORD, DWORD) const override
+    {
+        ::TextOutA(dc.GetSafeHdc(), rcCell.left + 4, rcCell.top + 2, m_szText, int(std::strlen(m_szText)));
+        return true;
+    }
+
+private:
+    char m_szText[20];
+};
+
+IMPLEMENT_DYNCREATE(CBenchTextCell, CExtGridCell)
+
+// The grid window over a sparse provider shared by the grids of one row
+// count; the counts come from the provider.
+class CProviderGridWnd : public CExtGridWnd
+{
+public:
+    CExtGridDataProvider& OnGridQueryDataProvider() override { return *m_pProvider; }
+    CExtGridDataProvider* m_pProvider = nullptr;
+};
+
+// A sparse provider of one outer column and row and 5 columns of text cells.
+void FillProvider(CExtGridDataProviderSparse& provider, int nRows)
+{
+    provider.InsertColumns(0, kColumns + 1);
+    provider.InsertRows(0, ULONG(nRows) + 1);
+    provider.SetOuterItemCounts(1, 1);
+    char sz[40];
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+        {
+            FormatCell(sz, sizeof sz, c, r);
+            provider.GetCell(ULONG(c) + 1, ULONG(r) + 1, RUNTIME_CLASS(CBenchTextCell))->SetText(sz);
+        }
+}
 
 // The plain window: its own top row, the rows it uncovers drawn in WM_PAINT.
 int g_nPlainRows = 0;
@@ -250,6 +316,7 @@ int main(int argc, char** argv)
     std::printf("%d pages a run, median of %d runs; microseconds per page (%d x %d, %d columns of %d)\n", nPages, kRuns,
                 kWidth, kHeight, kColumns, kColumnWidth);
     const char* arrModeNames[2] = {"pixels (mode 1)", "items (mode 2)"};
+    double arrProviderMeans[2][2] = {};
     for (int k = 0; k < 2; ++k)
     {
         const double dList = Median(arrListTimes[k]);
@@ -266,6 +333,81 @@ int main(int argc, char** argv)
     for (int m = 0; m < 2; ++m)
         std::printf("grid, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
                     arrModeNames[m], Median(arrGridTimes[m][1]) / Median(arrGridTimes[m][0]));
+    // The grid window over its provider, beside the list view, 1,000 pages
+    // (by default) each; per-page times kept for the mean and the slowest.
+    const int nProviderPages = nPages * 10 / 3;
+    for (int k = 0; k < 2; ++k)
+    {
+        CExtGridDataProviderSparse provider;
+        const double tFill = Now();
+        FillProvider(provider, arrRows[k]);
+        const double dFill = Now() - tFill;
+        std::vector<double> vecListPages;
+        const HWND hList = arrList[k];
+        ::SetWindowPos(hList, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+        ::InvalidateRect(hList, nullptr, TRUE);
+        ::UpdateWindow(hList);
+        for (int i = 0; i < nProviderPages; ++i)
+        {
+            const double t = Now();
+            ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+            ::UpdateWindow(hList);
+            vecListPages.push_back(Now() - t);
+        }
+        double dListMean = 0;
+        for (double d : vecListPages)
+            dListMean += d;
+        dListMean /= double(vecListPages.size());
+        std::printf("grid window over a sparse provider, %d rows (filled in %.1f s); list view mean page %.2f ms\n",
+                    arrRows[k], dFill, dListMean * 1e3);
+        for (int m = 0; m < 2; ++m)
+        {
+            CProviderGridWnd grid;
+            grid.m_pProvider = &provider;
+            if (!grid.Create(pHost, CRect(0, 0, kWidth, kHeight), 40 + m,
+                             arrModes[m] | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
+                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL))
+                return 1;
+            grid.ModifyItemWndStyleEx(GBX_VIRTUAL_COUNTS, 0, false);
+            grid.SetDefaultColumnWidth(kColumnWidth, false);
+            grid.SetDefaultRowHeight(kRowHeight, false);
+            // The outer counts are the provider's already.
+            grid.CExtGridBaseWnd::SetLeftOuterColumnCount(1, false);
+            grid.CExtGridBaseWnd::SetTopOuterRowCount(1, false);
+            grid.RecalcScrollLayout();
+            grid.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            grid.Invalidate();
+            grid.UpdateWindow();
+            double dSum = 0, dSlowest = 0;
+            for (int i = 0; i < nProviderPages; ++i)
+            {
+                const double t = Now();
+                grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                grid.UpdateWindow();
+                const double d = Now() - t;
+                dSum += d;
+                dSlowest = std::max(dSlowest, d);
+            }
+            const double dMean = dSum / nProviderPages;
+            // The jump: from the top to row 900,000 (or the last page).
+            grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+            grid.UpdateWindow();
+            const int nTarget = std::min(900000, arrRows[k] - nPageRows);
+            const double tJump = Now();
+            grid.ScrollByOffset(0, m == 0 ? nTarget * kRowHeight : nTarget, true);
+            grid.UpdateWindow();
+            const double dJump = Now() - tJump;
+            std::printf("  %-16s mean page %.2f ms (target < 16), slowest %.2f ms, ratio to the list view %.2f "
+                        "(target <= 1.0); jump to row %d %.2f ms\n",
+                        arrModeNames[m], dMean * 1e3, dSlowest * 1e3, dMean / dListMean, nTarget, dJump * 1e3);
+            arrProviderMeans[m][k] = dMean;
+            grid.DestroyWindow();
+        }
+    }
+    for (int m = 0; m < 2; ++m)
+        std::printf("grid window, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
+                    arrModeNames[m], arrProviderMeans[m][1] / arrProviderMeans[m][0]);
     for (int k = 0; k < 2; ++k)
     {
         ::DestroyWindow(arrList[k]);

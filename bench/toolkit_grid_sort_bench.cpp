@@ -8,9 +8,13 @@
 // - printed only: the sort of the rows already sorted (it stays n log n),
 //   two keys (the first with only 16 distinct values, so many rows tie on
 //   it), a key with those many ties alone (the recursion must stay shallow),
-//   and the sparse provider by one key.
+//   and the sparse provider by one key;
+// - the grid window's SortOrderSet over its own provider with every row
+//   selected beside the same sort without a selection (the selected rows
+//   follow the sort); target at most 1.2x.
 // Each sort runs once on freshly random keys; milliseconds.
 #include "toolkit/grid/data_provider_sparse.h"
+#include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/mapping_provider.h"
 #include "bench/bench_clock.h"
 
@@ -104,6 +108,38 @@ bool IsSorted(CExtGridDataProvider& provider, ULONG nColumn)
     return true;
 }
 
+// The grid's sort by column 0 on fresh keys, with or without every row
+// selected; milliseconds.
+double TimeGridSort(ULONG nRows, bool bSelectAll, bool& bFollowed)
+{
+    CExtGridWnd grid;
+    grid.InsertColumns(0, 5, false);
+    grid.InsertRows(0, int(nRows), false);
+    FillKeys(grid.GetDataProvider(), nRows);
+    if (bSelectAll)
+        grid.SelectRange(CRect(0, 0, 4, int(nRows) - 1), true, false, false);
+    CExtGridDataSortOrder order;
+    order.Add(0, true);
+    const double t = Now();
+    grid.SortOrderSet(false, order, false, false, false);
+    const double dTime = (Now() - t) * 1e3;
+    bFollowed = IsSorted(grid.GetDataProvider(), 0);
+    if (bSelectAll)
+    {
+        // One single-row range per row, each row once.
+        std::vector<bool> vecSeen(nRows, false);
+        bFollowed = bFollowed && grid.GetSelectionRangeCount() == int(nRows);
+        for (int i = 0; bFollowed && i < grid.GetSelectionRangeCount(); ++i)
+        {
+            const CRect rc = grid.GetSelectionRange(true, i);
+            bFollowed = rc.top == rc.bottom && rc.top >= 0 && ULONG(rc.top) < nRows && !vecSeen[size_t(rc.top)];
+            if (bFollowed)
+                vecSeen[size_t(rc.top)] = true;
+        }
+    }
+    return dTime;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,5 +184,12 @@ int main(int argc, char** argv)
     FillKeys(sparse, nRows);
     const double dSparse = TimeOrder(sparse, {0});
     std::printf("  sparse provider, one key: %.0f ms%s\n", dSparse, IsSorted(sparse, 0) ? "" : " NOT SORTED");
+    bool bPlainOk = false, bSelectedOk = false;
+    const double dGridPlain = TimeGridSort(nRows, false, bPlainOk);
+    const double dGridSelected = TimeGridSort(nRows, true, bSelectedOk);
+    std::printf("  grid window, one key: no selection %.0f ms%s; every row selected %.0f ms%s; ratio %.2f (target "
+                "<= 1.2)\n",
+                dGridPlain, bPlainOk ? "" : " NOT SORTED", dGridSelected, bSelectedOk ? "" : " SELECTION LOST",
+                dGridSelected / dGridPlain);
     return 0;
 }

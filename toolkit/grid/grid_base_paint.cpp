@@ -965,3 +965,46 @@ CObject* CExtGridBaseWnd::GetTopHeaderCell(LONG)
 {
     return nullptr;
 }
+
+// ---- the resize tracking line ---------------------------------------------------------------------
+
+void CExtGridBaseWnd::DrawTrackingLine(const RECT& rc)
+{
+    if (m_hWnd == nullptr || ::IsRectEmpty(&rc))
+        return;
+    HDC hdc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
+    if (hdc == nullptr)
+        return;
+    CBrush* pBrush = CDC::GetHalftoneBrush();
+    HGDIOBJ hOld = pBrush != nullptr ? ::SelectObject(hdc, pBrush->GetSafeHandle()) : nullptr;
+    ::PatBlt(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATINVERT);
+    if (hOld != nullptr)
+        ::SelectObject(hdc, hOld);
+    ::ReleaseDC(m_hWnd, hdc);
+}
+
+CRect CExtGridBaseWnd::CalcTrackingBounds(int nPosition)
+{
+    CRect rcClient;
+    GetClientRectNoBars(rcClient);
+    const CRect& rcLeft = m_arrAreaRects[AR_OUTER_LEFT];
+    const CRect& rcRight = m_arrAreaRects[AR_OUTER_RIGHT];
+    const CRect& rcTop = m_arrAreaRects[AR_OUTER_TOP];
+    const CRect& rcBottom = m_arrAreaRects[AR_OUTER_BOTTOM];
+    CRect rcBounds = rcClient;
+    if (!rcLeft.IsRectEmpty())
+        rcBounds.left = std::max(rcBounds.left, rcLeft.right);
+    if (!rcRight.IsRectEmpty())
+        rcBounds.right = std::min(rcBounds.right, rcRight.left);
+    if (!rcTop.IsRectEmpty())
+        rcBounds.top = std::max(rcBounds.top, rcTop.bottom);
+    if (!rcBottom.IsRectEmpty())
+        rcBounds.bottom = std::min(rcBounds.bottom, rcBottom.top);
+    if (m_nTrackingMode == 8)
+    {
+        const int x = std::min(std::max(nPosition, int(rcBounds.left)), int(rcBounds.right) - 1);
+        return CRect(x, rcClient.top, x + 1, rcClient.bottom);
+    }
+    const int y = std::min(std::max(nPosition, int(rcBounds.top)), int(rcBounds.bottom) - 1);
+    return CRect(rcClient.left, y, rcClient.right, y + 1);
+}

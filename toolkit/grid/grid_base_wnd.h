@@ -394,6 +394,14 @@ public:
     // The hover record (the hover machinery fills it).
     CExtGridHitTestInfo& GetHoverInfo() { return m_htHover; }
 
+    // Inverts a rectangle of the window with the halftone brush (drawing it
+    // twice erases it).
+    void DrawTrackingLine(const RECT& rc);
+    // The resize tracking line at a position (x for column resizing,
+    // tracking mode 8; else y): one pixel wide, across the client area
+    // without the outer areas.
+    CRect CalcTrackingBounds(int nPosition);
+
     // The header selection cursor of an outer area (0 top, 1 bottom, 2 left,
     // 3 right), loaded on first use.
     HCURSOR GetHeaderSelectCursor(int nArea);

@@ -1,0 +1,497 @@
+// CExtGridWnd: the grid window over a data provider. It fills the base
+// window's counts and cells from the provider (its own mapping provider over
+// dense memory, made on first use, unless a derived grid answers another),
+// converts the grid's (area, index) addressing to provider indices, sorts
+// through the provider, follows the provider's swaps and moves with the
+// focus and the selection, and joins cells (through the provider's join
+// manager, or through the cells' own spans).
+//
+// Addressing: a column area type is -1 (left outer), 0 (inner) or 1 (right
+// outer), rows alike (top, inner, bottom). The provider holds the left outer
+// columns first, then the right outer ones, then the inner ones (rows: top,
+// bottom, inner).
+//
+// The base window's names it overrides: StopWalkAtColumn / StopWalkAtRow are
+// the past-the-end queries IsColumnPastEnd / IsRowPastEnd; GetJoinSpan reads
+// the cells' spans (GetCellJoinSpan).
+//
+// Sources: grid_wnd.cpp (members, style words, provider and cells, counts,
+// hiding, joins, hooks, painting), grid_wnd_extents.cpp (extents, limits,
+// best fit, proportional layout), grid_wnd_loops.cpp (the button loop,
+// the header click loop, the header-item drag and its drop),
+// grid_wnd_sort.cpp (sorting at grid level, the
+// provider's events), grid_wnd_walkers.cpp (the range walkers).
+#pragma once
+
+#include "toolkit/base/ext_hash_map.h"
+#include "toolkit/grid/alloc.h"
+#include "toolkit/grid/data_provider.h"
+#include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/grid/range_set.h"
+#include "toolkit/grid/sort_order.h"
+
+#include <vector>
+
+class CExtGridCell;
+class CExtGridDataSortOrder;
+
+class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
+{
+    DECLARE_DYNCREATE(CExtGridWnd)
+public:
+    // The default behaviour word.
+    static constexpr DWORD DEFAULT_BEHAVIOUR = 0x281E0090;
+
+    // Second style word bits used by the window itself.
+    enum : DWORD
+    {
+        GSS_HEADER_MARKS = 0x0000000F,
+        GSS_KEEP_PRESSED_COLUMN_HEADERS = 0x00000010,
+        GSS_KEEP_PRESSED_ROW_HEADERS = 0x00000020,
+        GSS_DRAG_OUT_REMOVES_COLUMN = 0x00000400,
+        GSS_DRAG_OUT_REMOVES_ROW = 0x00000800,
+        GSS_PROPORTIONAL_COLUMNS = 0x00001000,
+        GSS_PROPORTIONAL_ROWS = 0x00002000,
+        GSS_AUTO_BEST_FIT_COLUMNS = 0x40000000,
+        GSS_AUTO_BEST_FIT_ROWS = 0x80000000,
+    };
+    // Drag word bits.
+    enum : DWORD
+    {
+        GDS_DRAG_SOURCE = 0x1,
+        GDS_DROP_TARGET = 0x2,
+    };
+
+    CExtGridWnd();
+    ~CExtGridWnd() override;
+
+    // ---- the three words ---------------------------------------------------
+    // Each answers the old word; new = add | (old & ~remove). With redraw and
+    // a window: WM_CANCELMODE first, then bars, layout and a redraw.
+    DWORD GetBehaviourWord() const { return m_dwBehaviour; }
+    DWORD ModifyBehaviourWord(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
+    DWORD GetSecondStyle() const { return m_dwSecondStyle; }
+    DWORD ModifySecondStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
+    DWORD GetDragStyle() const { return m_dwDragStyle; }
+    // The drop target's registration follows bit 0x2 (registered through
+    // RegisterDropTarget, which the drag and drop support provides).
+    DWORD ModifyDragStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
+    // The areas whose hovered cells hot-track: the drag word.
+    DWORD GetHotTrackAreas() const { return m_dwDragStyle; }
+
+    // ---- provider and cells --------------------------------------------------
+    // The provider; made (a mapping provider over dense memory, its automatic
+    // switching-off bits cleared) and owned on first use.
+    virtual CExtGridDataProvider& OnGridQueryDataProvider();
+    CExtGridDataProvider& GetDataProvider() { return OnGridQueryDataProvider(); }
+    // Whether the grid made and owns its provider (made yet).
+    bool HasOwnDataProvider() const { return m_pDataProvider != nullptr; }
+
+    // The provider index of an item of an area; false for a negative index
+    // or one outside its area.
+    bool ColumnToProvider(int nColumn, int nColumnType, ULONG& nProviderColumn);
+    bool RowToProvider(int nRow, int nRowType, ULONG& nProviderRow);
+
+    virtual CExtGridCell* GetCell(int nColumn, int nRow, int nColumnType = 0, int nRowType = 0,
+                                  CRuntimeClass* pInitRTC = nullptr, bool bAutoFindValue = true,
+                                  bool bUseColumnDefaultValue = true);
+    CExtGridCell* GetTopHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    CExtGridCell* GetBottomHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    CExtGridCell* GetLeftHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    CExtGridCell* GetRightHeaderCell(int nColumn, int nRow, bool bAutoFindValue = true);
+    // The cell a hit record names (outer numbers as the record keeps them),
+    // or null.
+    CExtGridCell* GetCellAtHit(const CExtGridHitTestInfo& hit, CRuntimeClass* pInitRTC = nullptr,
+                               bool bAutoFindValue = true, bool bUseColumnDefaultValue = true);
+    // The painters' question: the top header cell of a column, row 0.
+    CObject* GetTopHeaderCell(LONG nColNo) override;
+    virtual bool AssignCells(int nColumn, int nRow, const CExtGridCell* pCellSrc, int nColumnCount, int nRowCount,
+                             int nColumnType = 0, int nRowType = 0, bool bRedraw = true);
+
+    // The cell's and item's rectangles and the cell's ten parts as its part
+    // layout gives them: content, text, focus arrow, icon, check, sort arrow,
+    // up, down, drop-down, ellipsis (all empty without a cell); false when
+    // the cell is not where the grid shows it.
+    bool CalcCellPartRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcCell, RECT& rcItem,
+                           RECT arrParts[10]);
+    LONG GetIconCount();
+    CExtCmdIcon* GetIconAt(LONG nIndex);
+    LONG InsertIcon(CExtCmdIcon* pIcon, LONG nIndex = -1, bool bCopyIcon = true);
+
+    // The clipboard format's name and its id, registered on first use.
+    const CString& GetClipboardFormatName() const { return m_strClipboardFormatName; }
+    WORD GetClipboardFormat();
+
+    // ---- counts, insertion, removal, hiding -----------------------------------
+    int GetInnerColumnCount() override;
+    int GetInnerRowCount() override;
+    bool InsertColumns(int nFirst, int nCount, bool bRedraw = true) override;
+    bool InsertRows(int nFirst, int nCount, bool bRedraw = true) override;
+    int RemoveColumns(int nFirst, int nCount, bool bRedraw = true) override;
+    int RemoveRows(int nFirst, int nCount, bool bRedraw = true) override;
+    int SetLeftOuterColumnCount(int nCount, bool bRedraw = true) override;
+    int SetRightOuterColumnCount(int nCount, bool bRedraw = true) override;
+    int SetTopOuterRowCount(int nCount, bool bRedraw = true) override;
+    int SetBottomOuterRowCount(int nCount, bool bRedraw = true) override;
+    virtual bool IsColumnPastEnd(int nColumn);
+    virtual bool IsRowPastEnd(int nRow);
+    bool StopWalkAtColumn(int nColumn, void* pContext) override;
+    bool StopWalkAtRow(int nRow, void* pContext) override;
+    // Hides inner items through the provider's mapping; the selection and
+    // the focus stay on their items.
+    virtual bool HideColumns(int nFirst, int nCount, bool bRedraw = true);
+    virtual bool HideRows(int nFirst, int nCount, bool bRedraw = true);
+    // The scroll states reach the provider unless the notification bits skip
+    // that direction.
+    bool OnScrollStateChanging(const SCROLL_STATE& ssNew, const SCROLL_STATE& ssStored) override;
+
+    // ---- sorting -----------------------------------------------------------------
+    // Inner indices: the column sort order (columns true) names rows and
+    // orders the columns; the row sort order names columns.
+    virtual bool SortOrderGet(bool bColumns, CExtGridDataSortOrder& order);
+    virtual bool SortOrderSet(bool bColumns, const CExtGridDataSortOrder& order, bool bMerge = false,
+                              bool bToggle = false, bool bRedraw = true);
+    virtual void UpdateSortMarks(bool bColumns, const CExtGridDataSortOrder& order, bool bSet);
+
+    // ---- the provider's events ------------------------------------------------
+    void OnDataProviderSortEnter(bool bColumns) override;
+    void OnDataProviderSortLeave(bool bColumns) override;
+    void OnDataProviderSwapSeries(bool bColumns, ULONG nFirst, ULONG nSecond, LONG nSwapCounter) override;
+    void OnDataProviderSeriesMoved(bool bColumns, ULONG nFrom, ULONG nTo) override;
+
+    // ---- joined cells ----------------------------------------------------------
+    virtual CSize GetCellJoinSpan(int nColumn, int nRow, int nColumnType = 0, int nRowType = 0);
+    virtual bool CanJoinCells(int cx, int cy, int nColumn, int nRow, int nColumnType = 0, int nRowType = 0,
+                              bool bStrict = true, bool bCheckFrozen = true);
+    virtual bool JoinCells(int cx, int cy, int nColumn, int nRow, int nColumnType = 0, int nRowType = 0,
+                           bool bValidate = true, bool bStrict = true, bool bCheckFrozen = true);
+    // The walk's question, outer numbers complemented.
+    CSize GetJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType) override;
+
+    // ---- extents ------------------------------------------------------------------------
+    // Inner extents live in the header cells: a column's in its cell of the
+    // first top outer row (else bottom outer, else inner row 0), a row's in
+    // its cell of the first left outer column (else right, else inner 0).
+    CExtGridCell* GetExtentCell(bool bColumns, int nIndex);
+    int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override;
+    int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
+    // The limits of an inner item; true when it can be resized.
+    virtual bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax);
+    virtual bool GetRowExtentLimits(int nRow, int& nMin, int& nMax);
+    virtual void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn);
+    // Stores the width (columns) or height of an inner item in its header
+    // cell within the cell's limits (with uniform extents: the default).
+    virtual bool SetItemExtent(bool bColumns, int nIndex, int nExtent);
+    // Stretches the inner items to the total by their shares; items up to
+    // fixedIndex keep their extents.
+    virtual void ProportionalLayout(int nTotal, bool bColumns, int nFixedIndex = -1);
+    virtual bool BestFitColumn(int nColumn, int nColumnType = 0, bool bHeaders = true, bool bInner = true,
+                               bool bVisibleOnly = false, bool bRedraw = true);
+    virtual bool BestFitRow(int nRow, int nRowType = 0, bool bHeaders = true, bool bInner = true,
+                            bool bVisibleOnly = false, bool bRedraw = true);
+    virtual int BestFitColumns(int nFirst, int nLast, int nColumnType = 0, bool bHeaders = true, bool bInner = true,
+                               bool bVisibleOnly = false, bool bRedraw = true);
+    virtual int BestFitRows(int nFirst, int nLast, int nRowType = 0, bool bHeaders = true, bool bInner = true,
+                            bool bVisibleOnly = false, bool bRedraw = true);
+    // The measured extent of one cell; unchanged here.
+    // One step of resizing the item of the pressed record (tracking mode 8
+    // a column, 9 a row): the start, a move to the point (or the cursor), or
+    // the finish; without live resizing two tracking lines show the item's
+    // edges until the finish stores the extent.
+    virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
+    // Starts the resizing of an inner column (row) by the given hit, as the
+    // mouse press does: tracking mode and pressed record.
+    void BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit);
+    virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
+    int GetResizeExtent() const { return m_nResizeExtent; }
+    // The layout of the areas; when laying out, in scrolling mode 0 with
+    // proportional columns (rows) the inner items are stretched to the
+    // width (height) left beside the outer areas.
+    void CalcClientRectNoBars(RECT& rc, bool bReposition, const RECT* pRectInput = nullptr) override;
+    virtual int AdjustMeasuredExtent(const CExtGridCell& cell, int nExtent, bool bWidth, int nColumn, int nRow,
+                                     int nColumnType, int nRowType);
+    bool QueryVirtualBackward(bool bHorz) override;
+    bool QueryVirtualForward(bool bHorz) override;
+    // Automatic best fit after edits (second word 0x40000000 columns,
+    // 0x80000000 rows) of the items whose header cell carries the best-fit
+    // style.
+    bool IsAutoBestFitColumns();
+    bool IsAutoBestFitRows();
+    bool IsAutoFitKeyColumn(int nColumn);
+    bool IsAutoFitKeyRow(int nRow);
+    virtual void OnColumnChangedBestFit(int nColumn, bool bRedraw = true);
+    virtual void OnRowChangedBestFit(int nRow, bool bRedraw = true);
+
+    // ---- the button loop -----------------------------------------------------------
+    // Tracks a press on the cell's button named by the hit's part index (a
+    // button type) until the button is released or the loop is ended by
+    // another message, which stays queued. The repeat timer ticks reach the
+    // cell's OnButtonPressed, a release inside its OnButtonClicked.
+    virtual bool TrackCellButton(CExtGridCell* pCell, const CExtGridHitTestInfo& hit);
+    // The cell whose button is tracked (one in the process), or null.
+    static CExtGridCell* GetTrackedButtonCell() { return g_pTrackedButtonCell; }
+
+    // ---- the header click loop and the header-item drag -------------------------------
+    // Tracks a press on an outer header cell: a release of the button inside
+    // it is a click (sorting by the given order, toggled), a move of the drag
+    // threshold hands over to the header-item drag.
+    virtual void TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags,
+                                  bool bAllowDrag, const CExtGridDataSortOrder* pOrder, bool bMerge, bool bColumns);
+    // Drags an outer header item: dropped on another item of its header line
+    // it moves its column or row there, dropped outside it may remove it.
+    virtual void DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags);
+    // The header item of the same area and header line under the point, or
+    // an empty record.
+    virtual void HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget, int x,
+                                         int y);
+    virtual void OnHeaderItemDropped(const CExtGridHitTestInfo& hitDragged, const CExtGridHitTestInfo& hitTarget);
+    virtual void OnHeaderItemDroppedOutside(const CExtGridHitTestInfo& hitDragged);
+    // An index a derived grid offers for a drop outside the header line;
+    // -1: none (the item is dropped outside).
+    virtual int OnHeaderItemDragOutsideIndex(const CExtGridHitTestInfo& hitDragged, CPoint pt);
+    // One cell painted into a DC (the drag image): the cell's background, the
+    // default painting when it paints none, its foreground.
+    virtual void PaintHeaderDragItem(CDC& dc, int nColumn, int nRow, const RECT& rcCell, DWORD dwAreaCode);
+    // The content of a content-expansion popup of the grid: the dragged
+    // header item, else the cell whose tip shows.
+    virtual bool PaintItemContent(CDC& dc, const RECT& rcItem);
+    const CExtGridHitTestInfo& GetHeaderButtonRecord() const { return m_htHeaderButton; }
+    static CExtGridCell* GetTrackedHeaderCell() { return g_pTrackedHeaderCell; }
+    static CExtGridCell* GetDraggedHeaderCell() { return g_pDraggedHeaderCell; }
+
+    // Until the cells have header-tracking operations, these seams stand
+    // where the grid asks the cell: whether the cell takes the press over,
+    // the pressed look changing, the end of the tracking (true: taken over),
+    // the start of a drag (true: taken over), and a drop on or outside the
+    // header line (true: handled). Here: false, nothing.
+    virtual bool HeaderCellTrackBegin(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
+    virtual void HeaderCellTrackStateChanged(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bInside);
+    virtual bool HeaderCellTrackEnd(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bClick, bool bDrag);
+    virtual bool HeaderCellDragStart(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
+    virtual bool HeaderCellItemDrop(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged,
+                                    const CExtGridHitTestInfo& hitTarget, bool bDragged);
+    virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
+
+    // ---- hit testing ---------------------------------------------------------------------
+    // The base hit test; the far edge of the last proportional column (row)
+    // is no resizing edge; then the cell refines the record to its parts.
+    CExtGridHitTestInfo& HitTest(CExtGridHitTestInfo& hit, bool bAdjustToPrevious = false, bool bNoEdgeAtStart = false,
+                                 bool bMarkSecondHalf = false) override;
+
+    // ---- painting --------------------------------------------------------------------
+    // The walk's step per cell: a joined cell is painted whole, each visible
+    // slice through an off-screen context over its own rectangle, and a hit
+    // anywhere on it names the join's first cell.
+    bool VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem,
+                   const RECT& rcCell, const RECT& rcVisibleRange, bool& bStopColumnWalk, bool& bStopRowWalk,
+                   void* pAreaCode, bool bFocused) override;
+    // The cell paints itself (background, then foreground); the base
+    // painting stands in when there is no cell or its background is not
+    // painted. Header-button marks (second word 0x1-0x8) are added first.
+    void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
+    // The cell's background colour, or -1 without a cell.
+    COLORREF QueryCellBackColor(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,
+                                int nRowType, DWORD dwAreaCode, DWORD dwMarks) override;
+    // The second word's bits 0x1000000-0x20000000, then the default extents.
+    void QueryEmptyAreaGridLines(bool& bRowsUnderColumns, bool& bColumnLinesBelow, bool& bRowLinesRight,
+                                 bool& bColumnsBesideRows, bool& bRowsRightOfColumns, bool& bColumnsBelowRows,
+                                 int& nColumnWidth, int& nRowHeight) override;
+
+    // ---- hooks -------------------------------------------------------------------
+    virtual bool IsColumnVisible(int nColumn, bool bIgnore = false);
+    virtual bool IsRowVisible(int nRow, bool bIgnore = false);
+    virtual CSize GetHeaderDragThreshold();
+    // For an inner scrolling cell of this window (not frozen, not outer) the
+    // rectangle is cut to the scrolling data area.
+    virtual void ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT& rc);
+    // -1 (with GBX_THEMED_COLORS the paint manager's cell text colour, once
+    // the theme has one).
+    virtual COLORREF OnQueryCellTextColor(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode);
+    // The text colour above when not -1 (false: none) and whether the cell
+    // is read-only (style 0x20000000).
+    virtual bool QueryCellColors(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode,
+                                 bool& bReadOnly, COLORREF& clrText);
+
+    // ---- hooks the cells ask first (each declines here) ----------------------------
+    // A font for the cell (null: the cell's own), the delete flag cleared.
+    virtual HFONT HookQueryCellFont(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                    DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags);
+    // A background colour for the cell, or -1.
+    virtual COLORREF HookQueryCellBackColor(const CExtGridCell& cell, CDC& dc);
+    // True when the grid answered the button query itself.
+    virtual bool HookQueryButtonInfo(INT nButtonType, const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType,
+                                     INT nRowType, bool* pbEnabled, bool* pbPressed, bool* pbStayPressed,
+                                     UINT* pnRepeatDelay, bool& bAnswer);
+    // True when the grid handled a button's press or click.
+    virtual bool HookCellButtonPressed(CExtGridCell& cell, INT nButtonType, const RECT& rcButton, const RECT& rcCell,
+                                       LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
+    virtual bool HookCellButtonClicked(CExtGridCell& cell, INT nButtonType, const RECT& rcButton, const RECT& rcCell,
+                                       LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
+    // Value steps: false and not handled.
+    virtual bool HookCanIncrement(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                  bool& bHandled);
+    virtual bool HookCanDecrement(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                  bool& bHandled);
+    virtual bool HookIncrement(CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                               bool& bHandled);
+    virtual bool HookDecrement(CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                               bool& bHandled);
+    // True when the grid supplied the cell's tip text.
+    virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
+    virtual bool HookSuppressHoverExpand();
+    // The popup list's measurements: the size is left at -1 by -1 (not set).
+    virtual void HookPopupListBoxQueryItemMargins(CSize& size, HWND hWndListBox);
+    virtual void HookPopupListBoxQueryMinSize(CSize& size, HWND hWndListBox);
+    virtual void HookPopupListBoxQueryMaxSize(CSize& size, HWND hWndListBox);
+    virtual void HookPopupListBoxCalcSize(CSize& size, HWND hWndListBox);
+
+    // ---- after an in-place edit ------------------------------------------------------
+    // The provider re-sorts; Enter (the last key) with behaviour bit
+    // 0x10000000 moves the focus one row down; otherwise the best fit of the
+    // item's other direction and the cell scrolled into view.
+    virtual void OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
+                                        bool bAdvance);
+    virtual void OnCellChangedBestFit(int nColumn, int nRow, bool bRedraw = true);
+    void SetLastEditKey(int nKey) { m_nLastKey = nKey; }
+    virtual DWORD OnGridGiveFeedback(DWORD dwDropEffect);
+
+    // ---- the range walkers ---------------------------------------------------------
+    // The base of the walkers: the grid, its provider, the outer counts and a
+    // copy of the given ranges of inner indices moved to provider positions.
+    class for_each_abstract_t : public CExtGridDataProvider::IDataProviderForEachCallBack
+    {
+    public:
+        for_each_abstract_t(CExtGridWnd& wndGrid, const CExtGridRangeSet& rangeSet);
+        ~for_each_abstract_t() override;
+        // The provider's walk over the ranges.
+        virtual bool Walk(LPVOID pParam = nullptr);
+
+        CExtGridWnd& m_wndGrid;
+        CExtGridDataProvider& m_provider;
+        ULONG m_nOuterColumns = 0;
+        ULONG m_nOuterRows = 0;
+        ULONG m_nWalkIndex = 0;
+        ULONG m_nColumn = ULONG(-1);
+        ULONG m_nRow = ULONG(-1);
+        CExtGridRangeSet m_rangeSet;
+    };
+    // Un-joins every join found in the ranges; with the check-only flag it
+    // only finds whether there is one.
+    class for_each_unmerge_t : public for_each_abstract_t
+    {
+    public:
+        enum : DWORD
+        {
+            CHECK_ONLY = 0x1,
+            FOUND = 0x2,
+        };
+        for_each_unmerge_t(CExtGridWnd& wndGrid, const CExtGridRangeSet& rangeSet, DWORD dwFlags = 0)
+            : for_each_abstract_t(wndGrid, rangeSet), m_dwFlags(dwFlags)
+        {}
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,
+                        const CExtGridRangeSet& rangeSet) override;
+        DWORD m_dwFlags;
+    };
+
+    // Every icon of the provider's table hears the theme change first.
+    void OnPaintManagerChanged(CExtPaintManager* pPM) override;
+
+    // The walker of the clipboard and drag commands: collects the cells of
+    // the ranges (or their clones in its own allocator) under their inner
+    // (column, row), lets each cell take part in the command, and stores or
+    // loads the collected cells through an archive over shared memory.
+    class for_each_accmd_range_t : public for_each_abstract_t
+    {
+    public:
+        enum : DWORD
+        {
+            COLLECT_CELLS = 0x1,
+            COLLECT_CLONES = 0x2,
+            MAP_OWNS_CELLS = 0x4,
+        };
+        typedef CExtHashMapT<ULONGLONG, ULONGLONG, CExtGridCell*, CExtGridCell*> cell_map_t;
+
+        for_each_accmd_range_t(DWORD dwCommand, CExtGridWnd& wndGrid, const CExtGridRangeSet& rangeSet,
+                               DWORD dwFlags = COLLECT_CELLS);
+        ~for_each_accmd_range_t() override;
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,
+                        const CExtGridRangeSet& rangeSet) override;
+        bool Walk(LPVOID pParam = nullptr) override;
+        // False when an archive or file exists or either cannot be made.
+        bool OpenArchive(bool bStore, bool bMakeCurrent = true, UINT nAllocFlags = GMEM_MOVEABLE | GMEM_DDESHARE,
+                         UINT nGrowBytes = 4096);
+        // The file's memory block with detach (the caller's), else null.
+        HGLOBAL CloseArchive(bool bDetach = false);
+        // A storing archive becomes a loading one over the same bytes.
+        bool ReopenForLoading(bool bMakeCurrent = true);
+        // The count, then column, row and cell per collected cell; loading
+        // makes the cells in the walker's allocator (the map owns them).
+        void SerializeCells(CArchive& ar);
+        // The allocator of clones and loaded cells, made on first use.
+        IMalloc* GetAllocator();
+        static ULONGLONG Key(ULONG nColumn, ULONG nRow) { return (ULONGLONG(nRow) << 32) | nColumn; }
+
+        DWORD m_dwCommand;
+        cell_map_t m_mapCells{10};
+        CArchive* m_pCurrentArchive = nullptr;
+        CArchive* m_pArchive = nullptr;
+        CSharedFile* m_pFile = nullptr;
+        CExtAlloc* m_pAllocator = nullptr;
+        DWORD m_dwFlags;
+        bool m_bFailed = false;
+    };
+
+    // ---- data --------------------------------------------------------------------
+    HGLOBAL m_hClipboardCache = nullptr;
+    HCURSOR m_hCursorDragInside = nullptr;
+    HCURSOR m_hCursorNoDrop = nullptr;
+
+protected:
+    void PostNcDestroy() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The common work of the three Modify… operations.
+    DWORD ModifyWord(DWORD& dwWord, DWORD dwAdd, DWORD dwRemove, bool bRedraw);
+    // The drop target's registration (the drag and drop support fills it in).
+    virtual void RegisterDropTarget(bool bRegister);
+    int SetOuterItemCount(bool bColumns, int nArea, int nCount, bool bRedraw);
+    bool HideItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    bool GetItemExtentLimits(bool bColumns, int nIndex, int& nMin, int& nMax);
+    bool BestFitItem(bool bColumns, int nIndex, int nType, bool bHeaders, bool bInner, bool bVisibleOnly, bool bRedraw);
+    bool InsertInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    int RemoveInnerItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    // The selection ranges of one column (row), each following the swaps or
+    // moves told by the provider.
+    void MoveSingleItemRanges(bool bColumns, int nFrom, int nTo);
+
+    static CExtGridCell* g_pTrackedButtonCell;
+    static CExtGridCell* g_pTrackedHeaderCell;
+    static CExtGridCell* g_pDraggedHeaderCell;
+    // The dragged header item's image and the insertion marker.
+    CExtContentExpandWnd m_wndDragImage;
+    CExtContentExpandWnd m_wndDragMarker;
+
+    CExtGridDataProvider* m_pDataProvider = nullptr;
+    DWORD m_dwBehaviour = DEFAULT_BEHAVIOUR;
+    DWORD m_dwSecondStyle = 0;
+    DWORD m_dwDragStyle = 0;
+    BYTE m_nFlags = 0;
+    int m_nDropColumn = -1;
+    int m_nDropRow = -1;
+    int m_nLastKey = 0;
+    CString m_strClipboardFormatName;
+    WORD m_nClipboardFormat = 0;
+    CExtGridRangeSet m_rangesDragged;
+    CExtGridRangeSet m_rangesDropTarget;
+    int m_arrDragState[12];
+
+    // A sort in progress (between the provider's enter and leave) over a
+    // selection: the rows (columns) it holds follow a permutation updated in
+    // constant time per swap, and the single-item ranges are rebuilt from it
+    // when the sort ends.
+    bool m_bSortTracking = false;
+    bool m_bSortColumns = false;
+    bool m_bSortSplit = false;
+    // Position -> the item (by its position before the sort) now there.
+    std::vector<int> m_vecSortItemAt;
+};
