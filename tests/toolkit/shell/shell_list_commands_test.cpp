@@ -232,8 +232,10 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
         SelectRows({strKeep});
         test_support::DialogResponder responder("Confirm file deletion", IDNO);
         KeyPress(VK_DELETE);
-        Settle(200);
-        EXPECT_EQ(1, responder.Answered());
+        // The key may arrive late on a loaded machine: the responder stays
+        // until it has answered (else the confirmation would wait forever).
+        EXPECT_TRUE(test_support::PumpUntil([&] { return responder.Answered() == 1; }, 15000));
+        Settle(100);
     }
     EXPECT_TRUE(CommandFileExists(tree.Path(strKeep)));
     EXPECT_GE(RowOf(strKeep), 0);
@@ -241,8 +243,8 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
         SelectRows({strGone});
         test_support::DialogResponder responder("Confirm file deletion", IDYES);
         KeyPress(VK_DELETE);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return responder.Answered() == 1; }, 15000));
         Settle(200);
-        EXPECT_EQ(1, responder.Answered());
     }
     EXPECT_FALSE(CommandFileExists(tree.Path(strGone)));
     EXPECT_EQ((std::vector<std::string>{strKeep}), RowTexts());
@@ -258,7 +260,12 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
     m_pList->SetFocusedItem(nC, true, true);
     test_support::DialogResponder responder("Confirm file deletion", IDYES);
     KeyPress(VK_DELETE);
-    Settle(200);
+    // A key after it that the list shows: once it has arrived, so has the
+    // Delete before it.
+    const int nBefore = m_pList->GetNextItem(-1, LVNI_FOCUSED);
+    KeyPress(nBefore > 0 ? VK_UP : VK_DOWN);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return m_pList->GetNextItem(-1, LVNI_FOCUSED) != nBefore; }, 15000));
+    Settle(100);
     EXPECT_EQ(0, responder.Answered());
     EXPECT_TRUE(CommandFileExists("C:\\windows"));
 }
