@@ -213,8 +213,8 @@ TEST_F(FormulaEvaluateTest, Table)
         // built; TRUE without parentheses is a call, PI is not.
         {"=XYZ(1)", "", 100, "=XYZ(1)"},
         {"=xyz(1)", "", 100, "=xyz(1)"},
-        {"=SUM(1,2)", "", 101, "=SUM(1,2)"},
-        {"=TRUE", "", 101, "=TRUE"},
+        {"=SUM(1,2)", "R8:3", 0, ""},
+        {"=TRUE", "BOOL:TRUE", 0, ""},
         {"=PI", "", 11, "=PI"},
         {"=IF(1)", "", 102, "=IF(1)"},
     };
