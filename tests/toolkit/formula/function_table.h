@@ -33,8 +33,12 @@ struct FormulaTableCase
 class FormulaFunctionTableTest : public ::testing::Test
 {
 protected:
-    FormulaFunctionTableTest() : m_manager(7, 7, 1, 1)
+    FormulaFunctionTableTest() : FormulaFunctionTableTest(true) {}
+    // Without the cells above when bFill is false.
+    explicit FormulaFunctionTableTest(bool bFill) : m_manager(7, 7, 1, 1)
     {
+        if (!bFill)
+            return;
         Cell(0, 0)->AssignDouble(1.0);
         Cell(0, 1)->AssignDouble(2.0);
         Cell(0, 2)->AssignDouble(3.0);
