@@ -108,7 +108,7 @@ TEST_F(FormulaDateTimeTest, NowAndTodayFollowTheClock)
     const double dAfter = COleDateTime::GetCurrentTime().m_dt;
     EXPECT_GE(dNow, dBefore);
     EXPECT_LE(dNow, dAfter);
-    EXPECT_EQ(dNow * 86400.0, std::floor(dNow * 86400.0 + 1e-3)) << "whole seconds";
+    EXPECT_NEAR(dNow * 86400.0, std::round(dNow * 86400.0), 1e-3) << "whole seconds";
     EXPECT_EQ(std::floor(dToday), dToday);
     EXPECT_TRUE(dToday == std::floor(dBefore) || dToday == std::floor(dAfter));
     const double dTime = Number("=TIMEVALUE(NOW())");
