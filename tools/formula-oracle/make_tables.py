@@ -119,7 +119,7 @@ def cell_xml(value):
                 % escape(value))
 
 
-def write_ods(path, cases):
+def write_ods(path, cases, wrap_in_n=False):
     sheets = []
     for index, (formula, cells, _, _) in enumerate(cases):
         values = parse_cells(cells)
@@ -131,14 +131,19 @@ def write_ods(path, cases):
             row.append('<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>'
                        % MARKER if r == 0 else "<table:table-cell/>")
             if r == 0:
-                row.append('<table:table-cell table:formula="%s"/>' % escape(to_odf(formula), {'"': "&quot;"}))
+                odf = to_odf(formula)
+                if wrap_in_n:
+                    # Dates as their serial numbers, not as the programs show them.
+                    odf = "of:=N(" + odf[4:] + ")"
+                row.append('<table:table-cell table:formula="%s"/>' % escape(odf, {'"': "&quot;"}))
             rows.append("<table:table-row>%s</table:table-row>" % "".join(row))
         sheets.append('<table:table table:name="c%d">%s</table:table>' % (index, "".join(rows)))
     content = (
         '<?xml version="1.0" encoding="UTF-8"?>'
         '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
         'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
-        'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">'
+        'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+        'xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2">'
         "<office:body><office:spreadsheet>%s</office:spreadsheet></office:body>"
         "</office:document-content>" % "".join(sheets))
     manifest = (
@@ -183,27 +188,33 @@ def run_libreoffice(ods, count, work):
     office = shutil.which("soffice") or shutil.which("libreoffice")
     if office is None:
         return None
+    out = os.path.join(work, "lo")
+    os.makedirs(out, exist_ok=True)
+    # Field separator |, no text delimiter, UTF-8, the values as stored
+    # (not as shown), every sheet into its own file (<name>-<sheet>.csv).
+    subprocess.run([office, "--headless", "-env:UserInstallation=file://" + os.path.join(work, "profile"),
+                    "--convert-to", "csv:Text - txt - csv (StarCalc):124,,76,1,,0,false,false,false,false,false,-1",
+                    "--outdir", out, ods], check=True, env=c_locale(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    base = os.path.splitext(os.path.basename(ods))[0]
     answers = []
-    # One sheet at a time: the CSV filter writes the sheet it is given.
     for index in range(count):
-        out = os.path.join(work, "lo_%d" % index)
-        os.makedirs(out, exist_ok=True)
-        subprocess.run([office, "--headless", "--convert-to",
-                        'csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,false,false,false,%d' % (index + 1),
-                        "--outdir", out, ods], check=True, env=c_locale(),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        names = [n for n in os.listdir(out) if n.endswith(".csv")]
-        with open(os.path.join(out, names[0]), encoding="utf-8", errors="replace") as f:
-            first = f.readline().rstrip("\n").split("\t")
-        answers.append(first[7].strip('"') if len(first) > 7 else "")
+        with open(os.path.join(out, "%s-c%d.csv" % (base, index)), encoding="utf-8", errors="replace") as f:
+            fields = f.readline().rstrip("\r\n").split("|")
+        # Every column from A is written: H is the eighth field.
+        answers.append(fields[7] if len(fields) > 7 else "")
     return answers
+
+
+def is_error(value):
+    return value in ERRORS or re.fullmatch(r"Err:\d+", value or "") is not None
 
 
 def same(a, b):
     if a is None or b is None:
         return True
-    if a in ERRORS or b in ERRORS:
-        return (a in ERRORS) == (b in ERRORS)
+    if is_error(a) or is_error(b):
+        return is_error(a) == is_error(b)
     try:
         x, y = float(a), float(b)
         return math.isclose(x, y, rel_tol=1e-12, abs_tol=1e-12)
@@ -214,8 +225,8 @@ def same(a, b):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("families", nargs="*", default=FAMILIES)
-    parser.add_argument("--libreoffice", action="store_true",
-                        help="also ask LibreOffice (math and dates)")
+    parser.add_argument("--no-libreoffice", action="store_true",
+                        help="ask gnumeric alone (LibreOffice answers beside it for math and dates)")
     args = parser.parse_args()
     problems = 0
     os.makedirs(OUT, exist_ok=True)
@@ -223,13 +234,15 @@ def main():
         cases = read_cases(family)
         with tempfile.TemporaryDirectory() as work:
             ods = os.path.join(work, family + ".ods")
-            write_ods(ods, cases)
+            write_ods(ods, cases, wrap_in_n=family == "datetime")
             gnumeric = run_gnumeric(ods, len(cases), work)
             if gnumeric is None:
                 sys.exit("ssconvert (gnumeric) is needed")
             libre = None
-            if args.libreoffice and family in ("math", "datetime"):
+            if not args.no_libreoffice and family in ("math", "datetime"):
                 libre = run_libreoffice(ods, len(cases), work)
+                if libre is None:
+                    sys.exit("soffice (LibreOffice) is needed for %s, or --no-libreoffice" % family)
         lines = ["# formula\tcells\tgnumeric\tlibreoffice\tengine\tnote"]
         for index, (formula, cells, engine, note) in enumerate(cases):
             g = gnumeric[index]
@@ -238,7 +251,7 @@ def main():
                 if libre is not None and not same(g, lo):
                     print("%s: the oracles disagree on %s: %s / %s" % (family, formula, g, lo))
                     problems += 1
-                if (g in ERRORS) != engine.startswith("oracle error"):
+                if is_error(g) != engine.startswith("oracle error"):
                     print("%s: %s gives %s; the list says %s" % (family, formula, g, engine))
                     problems += 1
             else:
