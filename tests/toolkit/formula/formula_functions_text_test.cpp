@@ -96,3 +96,38 @@ TEST_F(FormulaTextTest, LongResultsAndHelpTexts)
 }
 
 } // namespace
+
+namespace {
+
+// Under a double-byte code page of the thread a character may count two
+// bytes.
+TEST_F(FormulaTextTest, BytePositionsInADoubleByteCodePage)
+{
+    const LCID lcidBefore = ::GetThreadLocale();
+    if (!::SetThreadLocale(MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), SORT_DEFAULT)))
+        GTEST_SKIP() << "no Japanese thread locale";
+    CPINFO info = {};
+    if (!::GetCPInfo(CP_THREAD_ACP, &info) || info.MaxCharSize != 2)
+    {
+        ::SetThreadLocale(lcidBefore);
+        GTEST_SKIP() << "the thread's code page is not double-byte here";
+    }
+    // F1 holds one CJK character (U+65E5) and an "a".
+    VARIANT var;
+    ::VariantInit(&var);
+    var.vt = VT_BSTR;
+    var.bstrVal = ::SysAllocString(L"\x65E5"
+                                   L"a");
+    Cell(5, 0)->AssignVariant(var);
+    ::VariantClear(&var);
+    std::string strValue, strBlamed;
+    EXPECT_EQ(0, Evaluate("=LEN(F1)", strValue, strBlamed));
+    EXPECT_EQ("I4:3", strValue);
+    EXPECT_EQ(0, Evaluate("=RIGHT(F1)", strValue, strBlamed));
+    EXPECT_EQ("BSTR:a", strValue);
+    EXPECT_EQ(0, Evaluate("=FIND(\"a\", F1)", strValue, strBlamed));
+    EXPECT_EQ("I4:3", strValue);
+    ::SetThreadLocale(lcidBefore);
+}
+
+} // namespace
