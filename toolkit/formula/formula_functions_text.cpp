@@ -29,11 +29,9 @@ void FormulaTextHelp1(int nIndex, CString& strText, LPCSTR pszDescription)
 class FormulaTextArguments
 {
 public:
-    FormulaTextArguments(CExtFormulaFunction* pFunction, CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode)
+    FormulaTextArguments(CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode)
         : m_pArguments(nullptr), m_pCallNode(pCallNode), m_ppErrorNode(ppErrorNode)
-    {
-        (void)pFunction;
-    }
+    {}
     ~FormulaTextArguments() { delete[] m_pArguments; }
 
     int Evaluate(CExtFormulaCellMap& context, CExtFormulaDataManager* pDataManager)
@@ -121,7 +119,7 @@ int FormulaTextFind(const CString& strFind, const CString& strWithin, LONG nStar
 int FormulaTextFindCall(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager,
                         CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode, bool bIgnoreCase)
 {
-    FormulaTextArguments arguments(nullptr, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strFind, strWithin;
     if (nError == FORMULA_ERROR_NONE)
@@ -323,7 +321,7 @@ int CExtFormulaFunctionSet::FF_Text_LEFT::Evaluate(CExtFormulaCellMap& context, 
                                                    CExtFormulaDataManager* pDataManager, CExtFormulaItem* pCallNode,
                                                    CExtFormulaItem** ppErrorNode)
 {
-    FormulaTextArguments arguments(this, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strText;
     LONG nCount = 1;
@@ -350,7 +348,7 @@ int CExtFormulaFunctionSet::FF_Text_RIGHT::Evaluate(CExtFormulaCellMap& context,
                                                     CExtFormulaDataManager* pDataManager, CExtFormulaItem* pCallNode,
                                                     CExtFormulaItem** ppErrorNode)
 {
-    FormulaTextArguments arguments(this, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strText;
     LONG nCount = 1;
@@ -379,7 +377,7 @@ int CExtFormulaFunctionSet::FF_Text_MID::Evaluate(CExtFormulaCellMap& context, C
                                                   CExtFormulaDataManager* pDataManager, CExtFormulaItem* pCallNode,
                                                   CExtFormulaItem** ppErrorNode)
 {
-    FormulaTextArguments arguments(this, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strText;
     LONG nStart = 1, nCount = 1;
@@ -507,7 +505,7 @@ int CExtFormulaFunctionSet::FF_Text_REPT::Evaluate(CExtFormulaCellMap& context, 
                                                    CExtFormulaDataManager* pDataManager, CExtFormulaItem* pCallNode,
                                                    CExtFormulaItem** ppErrorNode)
 {
-    FormulaTextArguments arguments(this, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strText;
     LONG nCount = 0;
@@ -578,7 +576,7 @@ int CExtFormulaFunctionSet::FF_Text_REPLACE::Evaluate(CExtFormulaCellMap& contex
                                                       CExtFormulaDataManager* pDataManager, CExtFormulaItem* pCallNode,
                                                       CExtFormulaItem** ppErrorNode)
 {
-    FormulaTextArguments arguments(this, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strText, strNew;
     LONG nStart = 1, nCount = 0;
@@ -614,7 +612,7 @@ int CExtFormulaFunctionSet::FF_Text_SUBSTITUTE::Evaluate(CExtFormulaCellMap& con
                                                          CExtFormulaDataManager* pDataManager,
                                                          CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode)
 {
-    FormulaTextArguments arguments(this, pCallNode, ppErrorNode);
+    FormulaTextArguments arguments(pCallNode, ppErrorNode);
     int nError = arguments.Evaluate(context, pDataManager);
     CString strText, strOld, strNew;
     LONG nInstance = 0;
