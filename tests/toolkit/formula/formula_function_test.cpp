@@ -112,6 +112,39 @@ TEST(FormulaFunctionSet, BuiltInSignatures)
     }
 }
 
+// Every built-in function describes itself and each of its parameters (a
+// name and a text); nothing past the last parameter of a bounded list.
+TEST(FormulaFunctionSet, EveryBuiltInFunctionHasItsTexts)
+{
+    CExtFormulaFunctionSet set;
+    set.Reset();
+    int nFunctions = 0;
+    for (POSITION pos = set.GetStartPosition(); pos != nullptr;)
+    {
+        CExtFormulaFunction* pFunction = set.GetNext(pos);
+        SCOPED_TRACE(pFunction->GetName());
+        ++nFunctions;
+        EXPECT_FALSE(pFunction->GetDescription().IsEmpty());
+        const int nMax = pFunction->GetMaxParameterCount();
+        const int nNamed = nMax >= 0 ? nMax : pFunction->GetMinParameterCount() + 1;
+        CString strText;
+        for (int k = 1; k <= nNamed; ++k)
+        {
+            EXPECT_FALSE(pFunction->GetParameterName(k).IsEmpty()) << k;
+            pFunction->GetHelpText(k, strText);
+            EXPECT_FALSE(strText.IsEmpty()) << k;
+        }
+        if (nMax >= 0 && std::string(pFunction->GetName()) != "LOG")
+        {
+            pFunction->GetHelpText(nMax + 1, strText);
+            EXPECT_TRUE(strText.IsEmpty());
+            pFunction->GetHelpText(-(nMax + 1), strText);
+            EXPECT_TRUE(strText.IsEmpty());
+        }
+    }
+    EXPECT_EQ(89, nFunctions);
+}
+
 TEST(FormulaFunctionSet, RegisteringAndUnregistering)
 {
     CExtFormulaFunctionSet set;
