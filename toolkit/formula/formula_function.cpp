@@ -17,8 +17,15 @@ struct FormulaFunctionFactory
 #define EXT_FORMULA_FUNCTION(word, name, min, max, category) \
     {category, []() -> CExtFormulaFunction* { return new CExtFormulaFunctionSet::FF_##word##_##name; }},
 #define EXT_FORMULA_FUNCTION_NOT_IDENTIFIER EXT_FORMULA_FUNCTION
-#define EXT_FORMULA_FUNCTION_STATISTICAL(name) \
-    {2, []() -> CExtFormulaFunction* { return new CExtFormulaFunctionSet::FF_Statistical_##name; }},
+#define EXT_FORMULA_FUNCTION_BUILT EXT_FORMULA_FUNCTION
+#define EXT_FORMULA_FUNCTION_BUILT_NOT_IDENTIFIER EXT_FORMULA_FUNCTION
+#define EXT_FORMULA_FUNCTION_MATH0(name, identifier) EXT_FORMULA_FUNCTION(MathTrig, name, 0, 0, 1)
+#define EXT_FORMULA_FUNCTION_MATH1(name) EXT_FORMULA_FUNCTION(MathTrig, name, 1, 1, 1)
+#define EXT_FORMULA_FUNCTION_MATH2(name) EXT_FORMULA_FUNCTION(MathTrig, name, 2, 2, 1)
+#define EXT_FORMULA_FUNCTION_INFO_CHECK(name) EXT_FORMULA_FUNCTION(Info, name, 1, 1, 6)
+#define EXT_FORMULA_FUNCTION_INFO_ISERROR(name) EXT_FORMULA_FUNCTION(Info, name, 1, 1, 6)
+#define EXT_FORMULA_FUNCTION_INFO_AS_ISERROR(name) EXT_FORMULA_FUNCTION(Info, name, 1, 1, 6)
+#define EXT_FORMULA_FUNCTION_STATISTICAL(name) EXT_FORMULA_FUNCTION(Statistical, name, 1, -1, 2)
 
 // Every built-in function, by category in the order of registration.
 const FormulaFunctionFactory g_formulaFunctionFactories[] = {
@@ -27,6 +34,14 @@ const FormulaFunctionFactory g_formulaFunctionFactories[] = {
 
 #undef EXT_FORMULA_FUNCTION
 #undef EXT_FORMULA_FUNCTION_NOT_IDENTIFIER
+#undef EXT_FORMULA_FUNCTION_BUILT
+#undef EXT_FORMULA_FUNCTION_BUILT_NOT_IDENTIFIER
+#undef EXT_FORMULA_FUNCTION_MATH0
+#undef EXT_FORMULA_FUNCTION_MATH1
+#undef EXT_FORMULA_FUNCTION_MATH2
+#undef EXT_FORMULA_FUNCTION_INFO_CHECK
+#undef EXT_FORMULA_FUNCTION_INFO_ISERROR
+#undef EXT_FORMULA_FUNCTION_INFO_AS_ISERROR
 #undef EXT_FORMULA_FUNCTION_STATISTICAL
 
 void BlameFormulaCall(CExtFormulaItem** ppErrorNode, CExtFormulaItem* pItem)

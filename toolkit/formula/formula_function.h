@@ -20,6 +20,8 @@
 
 #include "framework/framework.h"
 #include "toolkit/formula/formula_maps.h"
+#include "toolkit/grid/data_provider.h"
+#include "toolkit/grid/range_set.h"
 
 class CExtFormulaDataManager;
 class CExtFormulaItem;
@@ -86,6 +88,46 @@ public:
     // The name of a category id.
     static CString CategoryName(int nCategory);
 
+    // The walk of one range argument of a statistical function: the
+    // provider's cells inside the argument's ranges, each handed to the
+    // function's callback in formula (data-area) coordinates.
+    class for_each_FF_t : public CExtGridDataProvider::IDataProviderForEachCallBack
+    {
+    public:
+        for_each_FF_t(CExtFormulaCellMap& context, CExtFormulaDataManager* pDataManager, CExtFormulaItem* pCallNode,
+                      const CExtGridRangeSet& rangeSet, CExtGridDataProvider::IDataProviderForEachCallBack* pCallBack,
+                      double* pAccumulator, INT_PTR nArgument);
+        // Subtracts the outer counts and calls the function back with the
+        // argument's own range set.
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,
+                        const CExtGridRangeSet& rangeSet) override;
+        ~for_each_FF_t() override {}
+
+        enum : DWORD
+        {
+            FLAG_VALUE_TAKEN = 0x1,
+        };
+
+        CExtFormulaCellMap& m_context;
+        CExtFormulaDataManager* m_pDataManager;
+        CExtGridDataProvider* m_pDataProvider;
+        CExtFormulaItem* m_pCallNode;
+        ULONG m_nOuterColumns;
+        ULONG m_nOuterRows;
+        CExtGridRangeSet m_rangeSetShifted; // in the provider's coordinates
+        const CExtGridRangeSet& m_rangeSet;
+        CExtGridDataProvider::IDataProviderForEachCallBack* m_pCallBack;
+        ULONG m_nWalkIndex;
+        ULONG m_nColNo;
+        ULONG m_nRowNo;
+        int m_nError;
+        CExtFormulaItem* m_pErrorNode;
+        double* m_pAccumulator;
+        INT_PTR m_nArgument;
+        DWORD m_dwFlags;
+        LONG m_nCounted; // cells taken that are not blank
+    };
+
 protected:
     // Evaluates the call's arguments in order into the array (one value for
     // each), stopping at the first failure; with a target type each value
@@ -107,6 +149,14 @@ public:
     int GetMinParameterCount() const override { return nMinParameterCount; }
     int GetMaxParameterCount() const override { return nMaxParameterCount; }
 };
+
+// One parameter of a category: the base of the one-argument predicates.
+template <class BASE, int nCategory>
+class CFFPCC1T : public CFFP<BASE, 1, 1, nCategory>
+{};
+template <int nCategory>
+class CFFPCC1 : public CFFPCC1T<class CExtFormulaFunction, nCategory>
+{};
 
 // The function set: one object per name, owned, found by the exact
 // (upper-case) name.
@@ -141,8 +191,50 @@ public:
     // Every built-in function, afresh.
     virtual void Reset();
 
+    // Numeric functions of no, one and two operands: the argument handling
+    // is the base's, Compute the function's kernel (0 or an error code).
+    class FF_MathTrig__impl0 : public CExtFormulaFunction
+    {
+    public:
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager,
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;
+        virtual int Compute(double& dResult) = 0;
+    };
+    class FF_MathTrig__impl1 : public CExtFormulaFunction
+    {
+    public:
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager,
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;
+        virtual int Compute(double& dResult, double x) = 0;
+    };
+    class FF_MathTrig__impl2 : public CExtFormulaFunction
+    {
+    public:
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager,
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;
+        virtual int Compute(double& dResult, double x, double y) = 0;
+    };
+
+    // The one-argument information predicates: the argument is evaluated;
+    // a failure goes to OnArgumentError, a value to CheckValue; the answer
+    // is stored as a logical value when the code is 0.
+    class FF_Info__impl_check_1 : public CFFPCC1<6>
+    {
+    public:
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager,
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;
+        // Base: blames the argument (when the slot is empty) and passes the
+        // code on.
+        virtual int OnArgumentError(int nError, bool& bAnswer, CExtFormulaValue& result,
+                                    CExtFormulaDataManager* pDataManager, CExtFormulaItem* pArgument,
+                                    CExtFormulaItem** ppErrorNode);
+        virtual int CheckValue(bool& bAnswer, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager,
+                               CExtFormulaItem* pArgument, CExtFormulaItem** ppErrorNode) = 0;
+    };
+
     // The built-in functions, FF_<category>_<NAME>, each on CFFP with its
-    // parameter counts and category.
+    // parameter counts and category (or on its family's base). A function
+    // still listed with EXT_FORMULA_FUNCTION is not built.
 #define EXT_FORMULA_FUNCTION(word, name, min, max, category)                        \
     class FF_##word##_##name : public CFFP<CExtFormulaFunction, min, max, category> \
     {                                                                               \
@@ -156,16 +248,100 @@ public:
         LPCSTR GetName() const override { return #name; }                           \
         bool CanUseAsIdentifier() const override { return false; }                  \
     };
-#define EXT_FORMULA_FUNCTION_STATISTICAL(name)                               \
-    class FF_Statistical_##name : public CFFP<CExtFormulaFunction, 1, -1, 2> \
-    {                                                                        \
-    public:                                                                  \
-        LPCSTR GetName() const override { return #name; }                    \
-        bool AcceptsEmptyValues() const override { return true; }            \
+#define EXT_FORMULA_FUNCTION_BUILT(word, name, min, max, category)                                                \
+    class FF_##word##_##name : public CFFP<CExtFormulaFunction, min, max, category>                               \
+    {                                                                                                             \
+    public:                                                                                                       \
+        LPCSTR GetName() const override { return #name; }                                                         \
+        void GetHelpText(int nIndex, CString& strText) const override;                                            \
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager, \
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;                         \
+    };
+#define EXT_FORMULA_FUNCTION_BUILT_NOT_IDENTIFIER(word, name, min, max, category)                                 \
+    class FF_##word##_##name : public CFFP<CExtFormulaFunction, min, max, category>                               \
+    {                                                                                                             \
+    public:                                                                                                       \
+        LPCSTR GetName() const override { return #name; }                                                         \
+        bool CanUseAsIdentifier() const override { return false; }                                                \
+        void GetHelpText(int nIndex, CString& strText) const override;                                            \
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager, \
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;                         \
+    };
+#define EXT_FORMULA_FUNCTION_MATH0(name, identifier)                    \
+    class FF_MathTrig_##name : public CFFP<FF_MathTrig__impl0, 0, 0, 1> \
+    {                                                                   \
+    public:                                                             \
+        LPCSTR GetName() const override { return #name; }               \
+        bool CanUseAsIdentifier() const override { return identifier; } \
+        void GetHelpText(int nIndex, CString& strText) const override;  \
+        int Compute(double& dResult) override;                          \
+    };
+#define EXT_FORMULA_FUNCTION_MATH1(name)                                \
+    class FF_MathTrig_##name : public CFFP<FF_MathTrig__impl1, 1, 1, 1> \
+    {                                                                   \
+    public:                                                             \
+        LPCSTR GetName() const override { return #name; }               \
+        void GetHelpText(int nIndex, CString& strText) const override;  \
+        int Compute(double& dResult, double x) override;                \
+    };
+#define EXT_FORMULA_FUNCTION_MATH2(name)                                \
+    class FF_MathTrig_##name : public CFFP<FF_MathTrig__impl2, 2, 2, 1> \
+    {                                                                   \
+    public:                                                             \
+        LPCSTR GetName() const override { return #name; }               \
+        void GetHelpText(int nIndex, CString& strText) const override;  \
+        int Compute(double& dResult, double x, double y) override;      \
+    };
+#define EXT_FORMULA_FUNCTION_INFO_CHECK(name)                                                        \
+    class FF_Info_##name : public FF_Info__impl_check_1                                              \
+    {                                                                                                \
+    public:                                                                                          \
+        LPCSTR GetName() const override { return #name; }                                            \
+        void GetHelpText(int nIndex, CString& strText) const override;                               \
+        int CheckValue(bool& bAnswer, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager, \
+                       CExtFormulaItem* pArgument, CExtFormulaItem** ppErrorNode) override;          \
+    };
+#define EXT_FORMULA_FUNCTION_INFO_ISERROR(name)                                                                        \
+    class FF_Info_##name : public FF_Info__impl_check_1                                                                \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        LPCSTR GetName() const override { return #name; }                                                              \
+        void GetHelpText(int nIndex, CString& strText) const override;                                                 \
+        int OnArgumentError(int nError, bool& bAnswer, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager, \
+                            CExtFormulaItem* pArgument, CExtFormulaItem** ppErrorNode) override;                       \
+        int CheckValue(bool& bAnswer, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager,                   \
+                       CExtFormulaItem* pArgument, CExtFormulaItem** ppErrorNode) override;                            \
+    };
+#define EXT_FORMULA_FUNCTION_INFO_AS_ISERROR(name)        \
+    class FF_Info_##name : public FF_Info_ISERROR         \
+    {                                                     \
+    public:                                               \
+        LPCSTR GetName() const override { return #name; } \
+    };
+#define EXT_FORMULA_FUNCTION_STATISTICAL(name)                                                                    \
+    class FF_Statistical_##name : public CFFP<CExtFormulaFunction, 1, -1, 2>,                                     \
+                                  public CExtGridDataProvider::IDataProviderForEachCallBack                       \
+    {                                                                                                             \
+    public:                                                                                                       \
+        LPCSTR GetName() const override { return #name; }                                                         \
+        bool AcceptsEmptyValues() const override { return true; }                                                 \
+        void GetHelpText(int nIndex, CString& strText) const override;                                            \
+        int Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& result, CExtFormulaDataManager* pDataManager, \
+                     CExtFormulaItem* pCallNode, CExtFormulaItem** ppErrorNode) override;                         \
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,         \
+                        const CExtGridRangeSet& rangeSet) override;                                               \
     };
 #include "toolkit/formula/formula_function_list.h"
 #undef EXT_FORMULA_FUNCTION
 #undef EXT_FORMULA_FUNCTION_NOT_IDENTIFIER
+#undef EXT_FORMULA_FUNCTION_BUILT
+#undef EXT_FORMULA_FUNCTION_BUILT_NOT_IDENTIFIER
+#undef EXT_FORMULA_FUNCTION_MATH0
+#undef EXT_FORMULA_FUNCTION_MATH1
+#undef EXT_FORMULA_FUNCTION_MATH2
+#undef EXT_FORMULA_FUNCTION_INFO_CHECK
+#undef EXT_FORMULA_FUNCTION_INFO_ISERROR
+#undef EXT_FORMULA_FUNCTION_INFO_AS_ISERROR
 #undef EXT_FORMULA_FUNCTION_STATISTICAL
 
 protected:

@@ -209,12 +209,12 @@ TEST_F(FormulaEvaluateTest, Table)
         {"=A1:B3 XYZ", "", 11, "=A1:B3 XYZ"},
         {"=A1:B2+1", "", 11, "=A1:(B2+1)"},
         {"=(A1:B2)+1", "", 5, "=(A1:B2+1)"},
-        // Calls: an unknown name; the functions answer 101 until they are
-        // built; TRUE without parentheses is a call, PI is not.
+        // Calls: an unknown name, a built-in function; TRUE without
+        // parentheses is a call, PI is not.
         {"=XYZ(1)", "", 100, "=XYZ(1)"},
         {"=xyz(1)", "", 100, "=xyz(1)"},
-        {"=SUM(1,2)", "", 101, "=SUM(1,2)"},
-        {"=TRUE", "", 101, "=TRUE"},
+        {"=SUM(1,2)", "R8:3", 0, ""},
+        {"=TRUE", "BOOL:TRUE", 0, ""},
         {"=PI", "", 11, "=PI"},
         {"=IF(1)", "", 102, "=IF(1)"},
     };

@@ -112,6 +112,39 @@ TEST(FormulaFunctionSet, BuiltInSignatures)
     }
 }
 
+// Every built-in function describes itself and each of its parameters (a
+// name and a text); nothing past the last parameter of a bounded list.
+TEST(FormulaFunctionSet, EveryBuiltInFunctionHasItsTexts)
+{
+    CExtFormulaFunctionSet set;
+    set.Reset();
+    int nFunctions = 0;
+    for (POSITION pos = set.GetStartPosition(); pos != nullptr;)
+    {
+        CExtFormulaFunction* pFunction = set.GetNext(pos);
+        SCOPED_TRACE(pFunction->GetName());
+        ++nFunctions;
+        EXPECT_FALSE(pFunction->GetDescription().IsEmpty());
+        const int nMax = pFunction->GetMaxParameterCount();
+        const int nNamed = nMax >= 0 ? nMax : pFunction->GetMinParameterCount() + 1;
+        CString strText;
+        for (int k = 1; k <= nNamed; ++k)
+        {
+            EXPECT_FALSE(pFunction->GetParameterName(k).IsEmpty()) << k;
+            pFunction->GetHelpText(k, strText);
+            EXPECT_FALSE(strText.IsEmpty()) << k;
+        }
+        if (nMax >= 0 && std::string(pFunction->GetName()) != "LOG")
+        {
+            pFunction->GetHelpText(nMax + 1, strText);
+            EXPECT_TRUE(strText.IsEmpty());
+            pFunction->GetHelpText(-(nMax + 1), strText);
+            EXPECT_TRUE(strText.IsEmpty());
+        }
+    }
+    EXPECT_EQ(89, nFunctions);
+}
+
 TEST(FormulaFunctionSet, RegisteringAndUnregistering)
 {
     CExtFormulaFunctionSet set;
@@ -283,9 +316,9 @@ TEST_F(FormulaCallTest, ValidationOverTheRegistry)
         {"=IF(1,2,3,4)", "102 =IF(1,2,3,4)"},
         {"=NOT(A1:A3)", "104 =NOT(A1:A3)"},
         {"=NOT(A1:B3 B1)", "104 =NOT(A1:B3 B1)"},
-        {"=SUM(A1:A3)", "101 =SUM(A1:A3)"}, // both checks passed: not built yet
-        {"=TRUE", "101 =TRUE"},
-        {"=TRUE()", "101 =TRUE()"},
+        {"=SUM(A1:A3)", "0 0"}, // both checks passed
+        {"=TRUE", "0 -1"},
+        {"=TRUE()", "0 -1"},
         {"=1+NOT(A1:A3)", "104 NOT(A1:A3)"},
         {"=sum(1)", "100 =sum(1)"},
         {"=TESTSUM(1,\"2\",3)", "0 6"},
@@ -332,9 +365,9 @@ TEST_F(FormulaCallTest, IdentifierAndEmptyArgumentNodes)
         call.AddChild(new CExtFormulaItem(CExtFormulaItem::KIND_EMPTY));
         CExtFormulaItem* pBlamed = nullptr;
         const int nError = pSet->Lookup(pszName)->ValidateCall(context, value, &m_manager, &call, &pBlamed);
-        EXPECT_EQ(std::string(pszName) == "NOT" ? FORMULA_ERROR_EMPTY_PARAMETER : FORMULA_ERROR_NOT_IMPLEMENTED,
-                  nError);
-        EXPECT_EQ(&call, pBlamed);
+        EXPECT_EQ(FORMULA_ERROR_EMPTY_PARAMETER, nError);
+        // SUM itself finds the empty value and blames the argument.
+        EXPECT_EQ(std::string(pszName) == "NOT" ? &call : call.GetChild(0), pBlamed);
     }
 }
 
