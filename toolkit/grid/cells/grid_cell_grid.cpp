@@ -14,7 +14,7 @@ HFONT CellGridFont(CExtGridWnd* pGrid)
     if (pGrid != nullptr)
         if (HFONT hFont = CellGridBase(pGrid)->GetItemFont())
             return hFont;
-    return static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle());
+    return static_cast<HFONT>(CellGridPaintManager(pGrid)->m_FontNormal.GetSafeHandle());
 }
 
 CExtPaintManager* CellGridPaintManager(CExtGridWnd* pGrid)

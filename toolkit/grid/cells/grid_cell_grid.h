@@ -28,7 +28,7 @@ inline CExtGridWnd* CellGridOf(CExtGridBaseWnd* pBase)
 // The grid's colour of a system-colour index (its theme colour with themed
 // colours); the system colour without a grid.
 COLORREF CellGridColor(CExtGridWnd* pGrid, int nSysColorIndex);
-// The grid's font, the theme's normal font without a grid.
+// The grid's font, else its paint manager's normal font.
 HFONT CellGridFont(CExtGridWnd* pGrid);
 // The grid's paint manager, the installed one without a grid.
 CExtPaintManager* CellGridPaintManager(CExtGridWnd* pGrid);
