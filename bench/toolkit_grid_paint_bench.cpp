@@ -12,6 +12,7 @@
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/data_provider_memory.h"
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "bench/bench_clock.h"
 
@@ -108,6 +109,19 @@ int main(int argc, char** argv)
             ::DrawTextA(hDC, strText, strText.GetLength(), &rcText, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
         }
     });
+    // The toolkit's text drawing alone in the same loop, for the share of
+    // the text layer in the cells' figure.
+    const double dExtText = Measure(nRounds, [&](int) {
+        for (int i = 0; i < kCells; ++i)
+        {
+            const int x = (i % kColumns) * kCellWidth;
+            const RECT rc = {x, 0, x + kCellWidth, kCellHeight};
+            ::FillRect(hDC, &rc, hBack);
+            RECT rcText = {x + 2 + 16 + 2, 0, x + kCellWidth - 2, kCellHeight};
+            const CString& strText = arrTexts[i % kDistinctCells];
+            ExtDrawText(hDC, strText, strText.GetLength(), &rcText, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+        }
+    });
     const double dOwn = Measure(nRounds, [&](int) {
         for (int i = 0; i < kCells; ++i)
         {
@@ -124,6 +138,7 @@ int main(int argc, char** argv)
                 nRounds);
     std::printf("FillRect + DrawTextA %10.1f  PaintBackground + PaintForeground %10.1f  ratio %5.2f (target <= 2.5)\n",
                 dPlatform, dOwn, dOwn / dPlatform);
+    std::printf("FillRect + ExtDrawText %10.1f  ratio %5.2f\n", dExtText, dExtText / dPlatform);
     dc.Detach();
     ::SelectObject(hDC, hOldFont);
     ::SelectObject(hDC, hOldBitmap);

@@ -17,6 +17,13 @@ HFONT CellGridFont(CExtGridWnd* pGrid)
     return static_cast<HFONT>(CellGridPaintManager(pGrid)->m_FontNormal.GetSafeHandle());
 }
 
+HGDIOBJ SelectCellFont(CDC& dc, HFONT hFont)
+{
+    if (hFont == nullptr || ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT) == hFont)
+        return nullptr;
+    return ::SelectObject(dc.GetSafeHdc(), hFont);
+}
+
 CExtPaintManager* CellGridPaintManager(CExtGridWnd* pGrid)
 {
     if (pGrid != nullptr)

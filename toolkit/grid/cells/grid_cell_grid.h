@@ -30,6 +30,10 @@ inline CExtGridWnd* CellGridOf(CExtGridBaseWnd* pBase)
 COLORREF CellGridColor(CExtGridWnd* pGrid, int nSysColorIndex);
 // The grid's font, else its paint manager's normal font.
 HFONT CellGridFont(CExtGridWnd* pGrid);
+// Selects a font into the DC unless it is the DC's font already (selecting
+// a font is costly); answers the font to restore, or null for nothing to
+// restore.
+HGDIOBJ SelectCellFont(CDC& dc, HFONT hFont);
 // The grid's paint manager, the installed one without a grid.
 CExtPaintManager* CellGridPaintManager(CExtGridWnd* pGrid);
 // The grid's style word, 0 without a grid.

@@ -140,7 +140,7 @@ CSize CExtGridCell::MeasureText(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo,
         bDeleteFont = false;
         hFont = CellGridFont(pGrid);
     }
-    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(dc.GetSafeHdc(), hFont) : nullptr;
+    HGDIOBJ hOldFont = SelectCellFont(dc, hFont);
     const DWORD dwStyleEx = GetStyleEx();
     UINT nFormat = DT_CALCRECT | DT_NOPREFIX;
     RECT rcLimit = {0, 0, 0, 0};
@@ -216,7 +216,7 @@ CSize CExtGridCell::OnMeasureContent(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleC
             hFont = CellGridFont(pGrid);
         }
     }
-    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(dc.GetSafeHdc(), hFont) : nullptr;
+    HGDIOBJ hOldFont = SelectCellFont(dc, hFont);
     AdjustTextMeasureFlags(nFormat, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType, dwAreaFlags);
     CString strText;
     CellTextForMeasure(*this, strText);

@@ -305,7 +305,7 @@ void CExtGridCell::PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc
         bDeleteFont = false;
         hFont = CellGridFont(pGrid);
     }
-    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(dc.GetSafeHdc(), hFont) : nullptr;
+    HGDIOBJ hOldFont = SelectCellFont(dc, hFont);
     if (!::IsRectEmpty(&rcCellText))
     {
         const bool bPaintedByHook = CellGridHookPaintCellText(pGrid, 0, *this, rcCellText, dc);
@@ -313,26 +313,31 @@ void CExtGridCell::PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc
         {
             const UINT nFormat = QueryDrawTextFlags(nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
                                                     dwAreaFlags, dwHelperPaintFlags, true, true, true);
+            // The cell's own buffer is drawn in place; other texts are asked for.
             CString strText;
+            LPCTSTR pszText = nullptr;
             if ((dwAreaFlags & kCellAreaOuter) != 0 && (GetStyle() & EGCS_NUMBERED_OUTER) != 0 &&
                 (nColType != 0 || nRowType != 0))
                 GetOuterNumberText(strText, pGrid, dc, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
                                    rcCellExtra, rcCell, rcVisibleRange, dwAreaFlags, dwHelperPaintFlags);
             else
             {
-                LPCTSTR pszBuffer = GetTextBuffer();
-                if (pszBuffer != nullptr && *pszBuffer != '\0')
-                    strText = pszBuffer;
-                else
+                pszText = GetTextBuffer();
+                if (pszText == nullptr || *pszText == '\0')
+                {
+                    pszText = nullptr;
                     GetText(strText);
+                }
             }
-            if (!strText.IsEmpty())
+            if (pszText == nullptr)
+                pszText = strText;
+            if (*pszText != '\0')
             {
                 const COLORREF clrText = GetTextColor(pGrid, dc, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
                                                       nRowType, dwAreaFlags, dwHelperPaintFlags);
                 const COLORREF clrOld = clrText != COLORREF(-1) ? dc.SetTextColor(clrText) : COLORREF(-1);
                 RECT rcDraw = rcCellText;
-                ExtDrawText(dc.GetSafeHdc(), strText, strText.GetLength(), &rcDraw, nFormat);
+                ExtDrawText(dc.GetSafeHdc(), pszText, -1, &rcDraw, nFormat);
                 if (clrText != COLORREF(-1))
                     dc.SetTextColor(clrOld);
             }
