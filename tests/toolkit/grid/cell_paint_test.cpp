@@ -1131,4 +1131,73 @@ TEST_F(CellPaintTest, InvisibleCellPaintsNoForeground)
     cell.PaintForeground(Grid(), dib.DC(), 0, 0, 1, 0, 0, -1, rcCell, rcCell, rcCell, 0x101, EGCPF_PRINTER);
     EXPECT_EQ(dib.Count(rcCell, kCellPrefill), 100 * 20);
 }
+
+TEST_F(CellPaintTest, ForegroundInPrintIsTheFrameControlAndTheText)
+{
+    // A checked check box at the left, then the text, in print rendering:
+    // the platform's DrawFrameControl and DrawTextA in the same places.
+    const CRect rcCell(0, 0, 120, 20);
+    CExtGridCellString cell;
+    cell.SetText("Lance 42");
+    cell.ModifyStyle(EGCS_CHK_CHECK | EGCS_CHECKED | EGCS_TEXT_ELLIPSIS);
+    CellDib dib(120, 20), reference(120, 20);
+    for (CellDib* pDib : {&dib, &reference})
+    {
+        pDib->DC().SetBkMode(TRANSPARENT);
+        pDib->DC().SetTextColor(RGB(0, 0, 128));
+    }
+    cell.PaintForeground(Grid(), dib.DC(), 0, 0, 1, 1, 0, 0, rcCell, rcCell, rcCell, 0x200, EGCPF_PRINTER);
+    const CSize sizeBox = cell.MeasureCheck(false, false, true, Grid(), dib.DC(), 0, 0, 1, 1, 0, 0, rcCell, rcCell,
+                                            rcCell, 0x200, EGCPF_PRINTER);
+    // The box 2 pixels in, centred down; the text 3 pixels after the box
+    // plus its margin of 2.
+    const int nTop = (20 - sizeBox.cy) / 2;
+    CRect rcBox(2, nTop, 2 + sizeBox.cx, nTop + sizeBox.cy);
+    reference.DC().DrawFrameControl(&rcBox, DFC_BUTTON, DFCS_CHECKED | DFCS_FLAT);
+    HGDIOBJ hOld = ::SelectObject(reference.DC().GetSafeHdc(), m_theme.m_FontNormal.GetSafeHandle());
+    RECT rcText = {2 + sizeBox.cx + 3 + 2, 0, 118, 20};
+    ::DrawTextA(reference.DC().GetSafeHdc(), "Lance 42", -1, &rcText,
+                DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+    ::SelectObject(reference.DC().GetSafeHdc(), hOld);
+    EXPECT_EQ(dib.Differences(reference), 0);
+}
+
+TEST_F(CellPaintTest, FocusArrowGlyphBesideTheFocusedRow)
+{
+    // A row header cell of the left outer column: the arrow in the strip at
+    // its right edge while its row holds the focus, in the cell's text
+    // colour; nothing in the strip for another row.
+    const CRect rcCell(0, 0, 60, 20), rcStrip(48, 0, 60, 20);
+    CExtGridCellString cell;
+    cell.ModifyStyle(EGCS_FOCUS_ARROW_FOCUSED);
+    cell.SetTextColorAt(1, RGB(200, 0, 0));
+    m_grid.SetFocusCell(CPoint(1, 2), false, false);
+    {
+        CellDib dib(60, 20);
+        cell.PaintForeground(Grid(), dib.DC(), 0, 2, 0, 2, -1, 0, rcCell, rcCell, rcCell, 0x104, 0);
+        EXPECT_GT(dib.Count(rcStrip, RGB(200, 0, 0)), 0);
+        EXPECT_EQ(dib.Count(rcStrip, RGB(200, 0, 0)) + dib.Count(rcStrip, kCellPrefill), 12 * 20);
+        EXPECT_EQ(dib.Count(CRect(0, 0, 48, 20), kCellPrefill), 48 * 20);
+    }
+    CellDib dib(60, 20);
+    cell.PaintForeground(Grid(), dib.DC(), 0, 3, 0, 3, -1, 0, rcCell, rcCell, rcCell, 0x104, 0);
+    EXPECT_EQ(dib.Count(rcCell, kCellPrefill), 60 * 20);
+}
+
+TEST_F(CellPaintTest, MeasuringInADCDropsAGridWithoutAWindow)
+{
+    // Measured with a grid, the text margins count; a grid object without
+    // its window is measured as no grid (no margins, the DC's font).
+    CellDib dib(10, 10);
+    HGDIOBJ hOld = dib.DC().SelectObject(m_theme.m_FontNormal.GetSafeHandle());
+    CExtGridCellString cell;
+    cell.SetText("Pregao");
+    const CSize sizeWithGrid = cell.MeasureCellInDC(Grid(), dib.DC(), 0);
+    CTestGridWnd gridWithoutWindow;
+    const CSize sizeWithout = cell.MeasureCellInDC(CellGridOf(&gridWithoutWindow), dib.DC(), 0);
+    EXPECT_EQ(sizeWithout, cell.MeasureCellInDC(nullptr, dib.DC(), 0));
+    EXPECT_EQ(sizeWithGrid.cx, sizeWithout.cx + 4);
+    EXPECT_EQ(sizeWithGrid.cy, sizeWithout.cy);
+    dib.DC().SelectObject(hOld);
+}
 } // namespace
