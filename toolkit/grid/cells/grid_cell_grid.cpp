@@ -42,49 +42,7 @@ DWORD CellGridStyleEx(CExtGridWnd* pGrid)
     return pGrid != nullptr ? CellGridBase(pGrid)->GetItemWndStyleEx() : 0;
 }
 
-bool CellGridHookPaintCellBackground(CExtGridWnd*, const CExtGridCell&, CDC&, const RECT&)
-{
-    return false;
-}
-
-bool CellGridHookPaintCell(CExtGridWnd*, const CExtGridCell&, CDC&, const RECT&)
-{
-    return false;
-}
-
-bool CellGridHookPaintCellText(CExtGridWnd*, int, const CExtGridCell&, const RECT&, CDC&)
-{
-    return false;
-}
-
-HFONT CellGridHookQueryCellFont(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD,
-                                bool& bFontMustBeDestroyed, DWORD)
-{
-    bFontMustBeDestroyed = false;
-    return nullptr;
-}
-
-COLORREF CellGridQueryCellTextColor(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD, DWORD)
-{
-    return COLORREF(-1);
-}
-
-COLORREF CellGridHookQueryCellBackColor(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD, DWORD)
-{
-    return COLORREF(-1);
-}
-
 COLORREF CellGridDisabledTextColor(CExtGridWnd* pGrid)
 {
     return CellGridColor(pGrid, COLOR_BTNSHADOW);
-}
-
-COLORREF CellGridDisabledBackColor(CExtGridWnd*)
-{
-    return COLORREF(-1);
-}
-
-DWORD CellGridEditingStyle(CExtGridWnd*)
-{
-    return 0;
 }

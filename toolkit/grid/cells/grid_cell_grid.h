@@ -42,27 +42,53 @@ DWORD CellGridStyle(CExtGridWnd* pGrid);
 DWORD CellGridStyleEx(CExtGridWnd* pGrid);
 
 // ---- the grid window's hooks (declining until the grid window comes) ------
+// Defined here, inline: the compiler's folding of identical functions once
+// merged such an empty body with member functions of another calling
+// convention on the 32-bit target.
 // Before the cell paints its background, and before its foreground: true
 // when the grid painted it.
-bool CellGridHookPaintCellBackground(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, const RECT& rcCell);
-bool CellGridHookPaintCell(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, const RECT& rcCell);
+inline bool CellGridHookPaintCellBackground(CExtGridWnd*, const CExtGridCell&, CDC&, const RECT&)
+{
+    return false;
+}
+inline bool CellGridHookPaintCell(CExtGridWnd*, const CExtGridCell&, CDC&, const RECT&)
+{
+    return false;
+}
 // Around a cell's text: phase 0 before (true: the grid painted the text),
 // phase 1 after.
-bool CellGridHookPaintCellText(CExtGridWnd* pGrid, int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc);
+inline bool CellGridHookPaintCellText(CExtGridWnd*, int /*nPhase*/, const CExtGridCell&, const RECT&, CDC&)
+{
+    return false;
+}
 // The font of a cell without one of its own, or null (the grid font).
-HFONT CellGridHookQueryCellFont(CExtGridWnd* pGrid, const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType,
-                                INT nRowType, DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags);
+inline HFONT CellGridHookQueryCellFont(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD,
+                                       bool& bFontMustBeDestroyed, DWORD)
+{
+    bFontMustBeDestroyed = false;
+    return nullptr;
+}
 // A text or background colour the grid gives a cell, or COLORREF(-1).
-COLORREF CellGridQueryCellTextColor(CExtGridWnd* pGrid, const CExtGridCell& cell, LONG nColNo, LONG nRowNo,
-                                    INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwStateFlags);
-COLORREF CellGridHookQueryCellBackColor(CExtGridWnd* pGrid, const CExtGridCell& cell, LONG nColNo, LONG nRowNo,
-                                        INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwStateFlags);
+inline COLORREF CellGridQueryCellTextColor(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD, DWORD)
+{
+    return COLORREF(-1);
+}
+inline COLORREF CellGridHookQueryCellBackColor(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD, DWORD)
+{
+    return COLORREF(-1);
+}
 // The grid's disabled text colour (colour 16) and background (none).
 COLORREF CellGridDisabledTextColor(CExtGridWnd* pGrid);
-COLORREF CellGridDisabledBackColor(CExtGridWnd* pGrid);
+inline COLORREF CellGridDisabledBackColor(CExtGridWnd*)
+{
+    return COLORREF(-1);
+}
 // The grid's behaviour word, whose bits 0x1ff80 are the button display
 // policy (GRID_BUTTONS_*); 0 until the grid window comes.
-DWORD CellGridEditingStyle(CExtGridWnd* pGrid);
+inline DWORD CellGridEditingStyle(CExtGridWnd*)
+{
+    return 0;
+}
 
 // The button display policy of the behaviour word: a present button takes
 // room and is painted only where one of these applies.
