@@ -1,4 +1,5 @@
 #include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/grid/cells/grid_cell_grid.h"
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/frame/edit_hot_key.h"
@@ -256,23 +257,6 @@ CExtGridCell* CExtGridCell::CloneOnHeap(const CExtGridCell& source)
     return nullptr;
 }
 
-HFONT CExtGridCell::OnQueryFont(CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
-                                INT nColType, INT nRowType, DWORD dwAreaFlags, bool& bFontMustBeDestroyed,
-                                DWORD dwStateFlags) const
-{
-    (void)pGrid;
-    (void)nVisibleColNo;
-    (void)nVisibleRowNo;
-    (void)nColNo;
-    (void)nRowNo;
-    (void)nColType;
-    (void)nRowType;
-    (void)dwAreaFlags;
-    (void)dwStateFlags;
-    bFontMustBeDestroyed = false;
-    return GetFont();
-}
-
 bool CExtGridCell::IsExtStyleBit8() const
 {
     return (GetStyleEx() & EGCSEX_SLIDER_VERTICAL) != 0;
@@ -447,44 +431,7 @@ void CExtGridCell::SetTextWithContext(LPCTSTR pszText, bool bAllowChangeDataType
     SetText(pszText, bAllowChangeDataType);
 }
 
-// ---- painting and part layout ---------------------------------------------------------
-// The grid's hooks, theme colours and painters join these operations with
-// the grid window; until then the root paints what needs no grid.
-
-bool CExtGridCell::PaintBackground(CExtGridWnd* /*pGrid*/, CDC& dc, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                   LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                                   const RECT& /*rcCellExtra*/, const RECT& rcCell, const RECT& /*rcVisibleRange*/,
-                                   DWORD /*dwAreaFlags*/, DWORD dwHelperPaintFlags) const
-{
-    if (::IsRectEmpty(&rcCell))
-        return true;
-    if ((dwHelperPaintFlags & (EGCPF_PRINTER | EGCPF_PRINT_PREVIEW)) == 0)
-        return false;
-    // Printing and preview: the print colour, else the plain one.
-    COLORREF clrBack = GetBackColorAt(9);
-    if (clrBack == COLORREF(-1))
-        clrBack = GetBackColorAt(0);
-    if (clrBack == COLORREF(-1))
-        return false;
-    const COLORREF clrOld = dc.GetBkColor();
-    dc.FillSolidRect(&rcCell, clrBack);
-    dc.SetBkColor(clrOld);
-    return true;
-}
-
-bool CExtGridCell::PaintForeground(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                   LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                                   const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
-                                   DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{
-    return false;
-}
-
-void CExtGridCell::PaintText(const RECT& /*rcCellText*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
-                             LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                             INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
-                             const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{}
+// ---- painting and part layout (the painting itself: grid_cell_paint.cpp) ---------------
 
 bool CExtGridCell::PaintContent(const RECT& /*rcCellContent*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
                                 LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
@@ -493,96 +440,6 @@ bool CExtGridCell::PaintContent(const RECT& /*rcCellContent*/, CExtGridWnd* /*pG
                                 DWORD /*dwHelperPaintFlags*/) const
 {
     return IsInvisible() || IsEmpty() || IsUndefined();
-}
-
-CSize CExtGridCell::MeasureText(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                                const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
-                                DWORD /*dwAreaFlags*/) const
-{
-    return CSize(0, 0);
-}
-
-void CExtGridCell::PaintSortArrow(const RECT& /*rcSortArrow*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
-                                  LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
-                                  INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/,
-                                  const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
-                                  DWORD /*dwHelperPaintFlags*/) const
-{}
-
-void CExtGridCell::PaintButton(const RECT& /*rcButton*/, INT /*nButtonType*/, bool /*bPressed*/, bool /*bHovered*/,
-                               bool /*bReserved*/, bool /*bEnabled*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
-                               LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
-                               INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
-                               const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
-                               DWORD /*dwHelperPaintFlags*/) const
-{}
-
-void CExtGridCell::PaintIcon(const CExtCmdIcon* /*pIcon*/, const RECT& /*rcIcon*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/,
-                             LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
-                             INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
-                             const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{}
-
-void CExtGridCell::PaintCheck(const RECT& /*rcCheck*/, bool /*bPressed*/, bool /*bHovered*/, bool /*bEnabled*/,
-                              CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                              LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                              const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
-                              DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{}
-
-CSize CExtGridCell::MeasureCheck(bool bPressed, bool bHovered, bool bEnabled, CExtGridWnd* pGrid, CDC& dc,
-                                 LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
-                                 INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/,
-                                 const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
-                                 DWORD /*dwHelperPaintFlags*/) const
-{
-    const DWORD dwStyle = GetStyle();
-    const DWORD dwKind = dwStyle & EGCS_CHK_MASK;
-    if (dwKind == 0)
-        return CSize(0, 0);
-    // Twelve states: unchecked, checked, mixed in each of normal, pressed,
-    // hovered and disabled; disabled wins over hovered, hovered over
-    // pressed. An empty cell shows the mixed state (an empty radio button
-    // is measured as a mixed check box).
-    const bool bMixed = dwKind == EGCS_CHK_INDETERMINATE || IsEmpty();
-    const int nValue = bMixed ? 2 : ((dwStyle & EGCS_CHECKED) != 0 ? 1 : 0);
-    int nLook = 0;
-    if (!bEnabled)
-        nLook = 3;
-    else if (bHovered)
-        nLook = 2;
-    else if (bPressed)
-        nLook = 1;
-    (void)pGrid;
-    // The grid's own paint manager takes this place with the grid window.
-    CExtPaintManager* pPM = g_PaintManager.GetPM();
-    CExtPaintManager::CheckRadioPaintData data;
-    data.m_pOwner = const_cast<CExtGridCell*>(this);
-    data.m_nBoxState = nLook * 3 + nValue;
-    SIZE size = {0, 0};
-    if (dwKind == EGCS_CHK_RADIO && !bMixed)
-        pPM->GetRadioButtonBoxSize(size, dc, data);
-    else
-        pPM->GetCheckButtonBoxSize(size, dc, data);
-    return CSize(size);
-}
-
-void CExtGridCell::CalcPartRects(DWORD /*dwStyle*/, DWORD /*dwStyleEx*/, RECT& /*rcCellRest*/, RECT& rcCellContent,
-                                 RECT& rcCellText, RECT& rcFocusArrow, RECT& rcIcon, RECT& rcCheck, RECT& rcSortArrow,
-                                 RECT& rcUp, RECT& rcDown, RECT& rcDropDown, RECT& rcEllipsis,
-                                 const SIZE& /*sizeFocusArrow*/, const SIZE& /*sizeIcon*/, const SIZE& /*sizeCheck*/,
-                                 const SIZE& /*sizeSortArrow*/, INT /*nButtonExtentUpDown*/,
-                                 INT /*nButtonExtentDropDown*/, INT /*nButtonExtentEllipsis*/, INT& nFocusGlyph,
-                                 CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                 LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                                 const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, const RECT& /*rcVisibleRange*/,
-                                 DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{
-    for (RECT* pRect : {&rcCellContent, &rcCellText, &rcFocusArrow, &rcIcon, &rcCheck, &rcSortArrow, &rcUp, &rcDown,
-                        &rcDropDown, &rcEllipsis})
-        ::SetRectEmpty(pRect);
-    nFocusGlyph = -1;
 }
 
 void CExtGridCell::GetContentMargins(RECT& rcMargins, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
@@ -629,17 +486,6 @@ CSize CExtGridCell::MeasureFocusArrow(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG 
     return CSize(12, 12);
 }
 
-INT CExtGridCell::GetButtonExtent(INT /*nButtonType*/, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
-                                  LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                  INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
-                                  const RECT& /*rcVisibleRange*/, DWORD /*dwAreaFlags*/,
-                                  DWORD /*dwHelperPaintFlags*/) const
-{
-    // A button takes room only where the grid's display policy shows it;
-    // without the grid window no button is shown.
-    return 0;
-}
-
 void CExtGridCell::GetOuterNumberText(CString& strText, CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
                                       LONG /*nVisibleRowNo*/, LONG nColNo, LONG nRowNo, INT nColType, INT /*nRowType*/,
                                       const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
@@ -647,20 +493,6 @@ void CExtGridCell::GetOuterNumberText(CString& strText, CExtGridWnd* /*pGrid*/, 
                                       DWORD /*dwHelperPaintFlags*/) const
 {
     strText.Format("%ld", static_cast<long>(nColType != 0 ? nRowNo + 1 : nColNo + 1));
-}
-
-COLORREF CExtGridCell::GetTextColor(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                    LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                                    DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{
-    return COLORREF(-1);
-}
-
-COLORREF CExtGridCell::OnQueryBackColor(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
-                                        LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                        INT /*nRowType*/, DWORD /*dwAreaFlags*/, DWORD /*dwHelperPaintFlags*/) const
-{
-    return COLORREF(-1);
 }
 
 UINT CExtGridCell::QueryDrawTextFlags(LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
@@ -1392,14 +1224,9 @@ CSize CExtGridCell::MeasureCellWithState(CExtGridWnd* pGrid, CDC& dc, LONG nVisi
 
 CSize CExtGridCell::MeasureCellInDC(CExtGridWnd* pGrid, CDC& dc, DWORD dwHelperPaintFlags) const
 {
+    if (pGrid != nullptr && !::IsWindow(CellGridBase(pGrid)->GetSafeHwnd()))
+        pGrid = nullptr;
     return OnMeasureContent(pGrid, dc, 0, 0, 0, 0, 0, 0, dwHelperPaintFlags);
-}
-
-CSize CExtGridCell::OnMeasureContent(CExtGridWnd* /*pGrid*/, CDC& /*dc*/, LONG /*nVisibleColNo*/,
-                                     LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                     INT /*nRowType*/, DWORD /*dwHelperPaintFlags*/) const
-{
-    return CSize(0, 0);
 }
 
 INT CExtGridCell::MeasureCellExtent(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
@@ -1412,7 +1239,6 @@ INT CExtGridCell::MeasureCellExtent(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCo
 
 void CExtGridCell::MeasureCheckGlyph(CSize& size, CDC* pDC, CExtGridWnd* pGrid) const
 {
-    (void)pGrid;
     size = CSize(0, 0);
     HDC hDesktopDC = nullptr;
     CDC dcDesktop;
@@ -1424,8 +1250,7 @@ void CExtGridCell::MeasureCheckGlyph(CSize& size, CDC* pDC, CExtGridWnd* pGrid) 
         dcDesktop.Attach(hDesktopDC);
         pDC = &dcDesktop;
     }
-    // The grid's own paint manager takes this place with the grid window.
-    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    CExtPaintManager* pPM = CellGridPaintManager(pGrid);
     CExtPaintManager::CheckRadioPaintData data;
     data.m_pOwner = const_cast<CExtGridCell*>(this);
     for (int nBoxState : {0, 1})
@@ -1499,8 +1324,11 @@ bool CExtGridCell::IsButtonEnabled(INT nButtonType, CExtGridWnd* pGrid, LONG nCo
 
 CSize CExtGridCell::MeasureContent(CExtGridWnd* pGrid) const
 {
-    // The grid window's client DC takes the desktop's place with the grid.
-    HDC hDC = ::GetWindowDC(nullptr);
+    // A client DC of the grid window, a window DC of the desktop without one.
+    HWND hWnd = pGrid != nullptr ? CellGridBase(pGrid)->GetSafeHwnd() : nullptr;
+    if (hWnd != nullptr && !::IsWindow(hWnd))
+        hWnd = nullptr;
+    HDC hDC = hWnd != nullptr ? ::GetDC(hWnd) : ::GetWindowDC(nullptr);
     if (hDC == nullptr)
         return CSize(0, 0);
     CDC dc;
@@ -1513,11 +1341,11 @@ CSize CExtGridCell::MeasureContent(CExtGridWnd* pGrid) const
     catch (...)
     {
         dc.Detach();
-        ::ReleaseDC(nullptr, hDC);
+        ::ReleaseDC(hWnd, hDC);
         throw;
     }
     dc.Detach();
-    ::ReleaseDC(nullptr, hDC);
+    ::ReleaseDC(hWnd, hDC);
     return size;
 }
 
