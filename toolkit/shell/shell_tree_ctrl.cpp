@@ -418,9 +418,23 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
         for (HTREEITEM h : gone)
             SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(h));
     }
-    // 5. A root item shows its children.
-    if (bRootInserted && m_hWnd != nullptr)
-        ExpandItemNotify(hParent, TVE_EXPAND);
+    // 5. A root item shows its children: they are there already, so the
+    // tree control expands it without the layer's second fill.
+    if (bRootInserted && m_hWnd != nullptr && !IsItemExpanded(hParent))
+    {
+        if (GetChildItem(hParent) == nullptr)
+            ExpandItemNotify(hParent, TVE_EXPAND);
+        else
+        {
+            CExtTreeCtrl::ExpandItemNotify(hParent, TVE_EXPAND);
+            if ((m_nOptions & __STF_WATCH) != 0 && CanWatchItem(hParent))
+            {
+                if (CExtSWDCTI* pClient = GetWatchClient(hParent))
+                    pClient->WatchStart(true, false);
+                WatchChildren(hParent);
+            }
+        }
+    }
     // 6.
     pFolder->Release();
     return true;
