@@ -418,23 +418,9 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
         for (HTREEITEM h : gone)
             SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(h));
     }
-    // 5. A root item shows its children: they are there already, so the
-    // tree control expands it without the layer's second fill.
-    if (bRootInserted && m_hWnd != nullptr && !IsItemExpanded(hParent))
-    {
-        if (GetChildItem(hParent) == nullptr)
-            ExpandItemNotify(hParent, TVE_EXPAND);
-        else
-        {
-            CExtTreeCtrl::ExpandItemNotify(hParent, TVE_EXPAND);
-            if ((m_nOptions & __STF_WATCH) != 0 && CanWatchItem(hParent))
-            {
-                if (CExtSWDCTI* pClient = GetWatchClient(hParent))
-                    pClient->WatchStart(true, false);
-                WatchChildren(hParent);
-            }
-        }
-    }
+    // 5. A root item shows its children.
+    if (bRootInserted && m_hWnd != nullptr)
+        ExpandItemNotify(hParent, TVE_EXPAND);
     // 6.
     pFolder->Release();
     return true;
@@ -692,11 +678,16 @@ HTREEITEM CExtShellTreeCtrl::GetItemToFocusAfterDelete(HTREEITEM hItem)
         hItem = GetFocusedItem();
     if (hItem == nullptr)
         return nullptr;
+    // The tree keeps its selection in the item records; the platform's
+    // TVIS_SELECTED marks the caret only.
+    auto bSelected = [this](HTREEITEM h) {
+        return IsItemSelected(h) || (GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED) != 0;
+    };
     for (HTREEITEM h = hItem; h != nullptr; h = GetNextSiblingItem(h))
-        if ((GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED) == 0)
+        if (!bSelected(h))
             return h;
     for (HTREEITEM h = hItem; h != nullptr; h = GetPrevSiblingItem(h))
-        if ((GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED) == 0)
+        if (!bSelected(h))
             return h;
     return GetParentItem(hItem);
 }
