@@ -257,12 +257,26 @@ private:
         ::GetWindowThreadProcessId(hWnd, &dwProcess);
         char szClass[16] = {}, szTitle[256] = {};
         ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        if (dwProcess != ::GetCurrentProcessId() || lstrcmpA(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd))
+        if (dwProcess != ::GetCurrentProcessId() || lstrcmpA(szClass, "#32770") != 0)
             return TRUE;
         ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
         const std::string strTitle = szTitle;
-        if (strTitle == "Confirm file deletion" || strTitle == "Confirm folder deletion" ||
-            strTitle == "Confirm multiple file deletion")
+        const bool bKnown = strTitle == "Confirm file deletion" || strTitle == "Confirm folder deletion" ||
+                            strTitle == "Confirm multiple file deletion";
+        if (!::IsWindowVisible(hWnd))
+        {
+            // A dialog box shows itself once its queue is idle: a known one
+            // kept hidden for long is shown, so that it can be answered.
+            if (bKnown && hWnd == pThis->m_hWndHidden && ::GetTickCount() - pThis->m_dwHidden > 1000)
+                ::ShowWindowAsync(hWnd, SW_SHOWNA);
+            else if (bKnown && hWnd != pThis->m_hWndHidden)
+            {
+                pThis->m_hWndHidden = hWnd;
+                pThis->m_dwHidden = ::GetTickCount();
+            }
+            return TRUE;
+        }
+        if (bKnown)
             return TRUE;
         if (hWnd != pThis->m_hWndSeen)
         {
@@ -286,6 +300,8 @@ private:
     HANDLE m_hThread = nullptr;
     HWND m_hWndSeen = nullptr;
     DWORD m_dwSeen = 0;
+    HWND m_hWndHidden = nullptr;
+    DWORD m_dwHidden = 0;
     std::string m_strTitles;
 };
 
