@@ -678,11 +678,16 @@ HTREEITEM CExtShellTreeCtrl::GetItemToFocusAfterDelete(HTREEITEM hItem)
         hItem = GetFocusedItem();
     if (hItem == nullptr)
         return nullptr;
+    // The tree keeps its selection in the item records; the platform's
+    // TVIS_SELECTED marks the caret only.
+    auto bSelected = [this](HTREEITEM h) {
+        return IsItemSelected(h) || (GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED) != 0;
+    };
     for (HTREEITEM h = hItem; h != nullptr; h = GetNextSiblingItem(h))
-        if ((GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED) == 0)
+        if (!bSelected(h))
             return h;
     for (HTREEITEM h = hItem; h != nullptr; h = GetPrevSiblingItem(h))
-        if ((GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED) == 0)
+        if (!bSelected(h))
             return h;
     return GetParentItem(hItem);
 }

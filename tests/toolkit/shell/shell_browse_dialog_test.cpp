@@ -117,7 +117,9 @@ TEST_F(BrowseDialogTest, TheTreeTakesThePlaceOfAnEmptyPromptAndOfAHiddenEdit)
         EXPECT_EQ(c.pszPrompt[0] != 0, bPromptShown);
         EXPECT_EQ(c.bButtonShown, bButtonShown);
         if (c.pszPrompt[0] != 0)
+        {
             EXPECT_EQ(std::string(c.pszPrompt), strPrompt);
+        }
     }
 }
 

@@ -350,6 +350,30 @@ TEST_F(ShellTreeTest, DeletingTheFocusedItemFocusesItsParentAndTheLastChildClear
     EXPECT_EQ(0, TreeChildrenFlag(*m_pTree, hP));
 }
 
+TEST_F(ShellTreeTest, TheItemToFocusAfterADeletionIsTheFirstUnselectedSiblingElseTheParent)
+{
+    test_support::TempTree temp("stree");
+    for (const char* psz : {"a", "b", "c"})
+        ASSERT_TRUE(temp.AddFolder(psz));
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hA = TreeFindChild(*m_pTree, hRoot, "a");
+    const HTREEITEM hB = TreeFindChild(*m_pTree, hRoot, "b");
+    const HTREEITEM hC = TreeFindChild(*m_pTree, hRoot, "c");
+    m_pTree->ModifyTreeStyle(0, CExtTreeCtrl::TreeStyleMultiSelect);
+    // a and b selected, a focused: forward to c.
+    m_pTree->SetFocusedItem(hA);
+    m_pTree->SelectItem(hB, true);
+    EXPECT_EQ(hC, m_pTree->GetItemToFocusAfterDelete());
+    // b and c selected, c focused: back to a.
+    m_pTree->SetFocusedItem(hC);
+    m_pTree->SelectItem(hB, true);
+    EXPECT_EQ(hA, m_pTree->GetItemToFocusAfterDelete());
+    // All selected: the parent.
+    m_pTree->SelectItem(hA, true);
+    EXPECT_EQ(hRoot, m_pTree->GetItemToFocusAfterDelete(hB));
+}
+
 // ---- icons ---------------------------------------------------------------------------------------------------
 
 class FakeIconPlatform : public CExtShellPlatform
