@@ -3,17 +3,33 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_cell.h"
+#include "toolkit/formula/formula_dependencies.h"
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/range_set.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
 constexpr LONG kNoHotReference = -32767;
 
 } // namespace
+
+// The readers' index and what keeps it in step: the positions whose formula
+// changed since it was last read, and the position of each indexed cell
+// (which tells the manager when its tree changes).
+struct CExtFormulaDataManager::DependencyState
+{
+    CExtFormulaDependencyIndex m_index;
+    std::unordered_set<ULONGLONG> m_setStale;
+    std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
+    bool m_bRefreshing = false;
+};
 
 CExtFormulaDataManager::CExtFormulaDataManager()
     : m_clrNumber(static_cast<COLORREF>(-1)), m_clrString(static_cast<COLORREF>(-1)),
@@ -22,7 +38,7 @@ CExtFormulaDataManager::CExtFormulaDataManager()
       m_nHotEdges(0), m_rcHotReference(kNoHotReference, kNoHotReference, kNoHotReference, kNoHotReference),
       m_nSelectionBegin(-1), m_nSelectionEnd(-1), m_nDashPeriod(100), m_nDashGap(2), m_nDashLength(2),
       m_pParser(nullptr), m_pAlphabet(nullptr), m_pFunctionSet(nullptr), m_mapFormulaCells(10), m_mapNamedRanges(10),
-      m_mapColorImages(10)
+      m_mapColorImages(10), m_pDependencies(new DependencyState)
 {
     m_nDashThickness[0] = m_nDashThickness[1] = 1;
     for (COLORREF clr : {RGB(0, 0, 255), RGB(0, 128, 0), RGB(153, 0, 204), RGB(128, 0, 0), RGB(0, 204, 51),
@@ -32,6 +48,10 @@ CExtFormulaDataManager::CExtFormulaDataManager()
 
 CExtFormulaDataManager::~CExtFormulaDataManager()
 {
+    for (const auto& entry : m_pDependencies->m_mapCellKeys)
+        entry.first->SetIndexingManager(nullptr);
+    delete m_pDependencies;
+    m_pDependencies = nullptr;
     delete m_pParser;
     m_pParser = nullptr;
     delete m_pAlphabet;
@@ -79,7 +99,7 @@ void CExtFormulaDataManager::RemoveFormulaCells(const CList<ULONGLONG, ULONGLONG
 {
     POSITION pos = listPositions.GetHeadPosition();
     while (pos != nullptr)
-        m_mapFormulaCells.RemoveKey(listPositions.GetNext(pos));
+        UnindexFormulaCell(listPositions.GetNext(pos));
 }
 
 void CExtFormulaDataManager::RemoveFormulaCellsInRanges(const CExtGridRangeSet& setRanges)
@@ -101,12 +121,12 @@ void CExtFormulaDataManager::RemoveFormulaCellsInRanges(const CExtGridRangeSet& 
 
 void CExtFormulaDataManager::RemoveFormulaCell(LONG nColumn, LONG nRow)
 {
-    m_mapFormulaCells.RemoveKey(FormulaCellKey(nColumn, nRow));
+    UnindexFormulaCell(FormulaCellKey(nColumn, nRow));
 }
 
 void CExtFormulaDataManager::SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell)
 {
-    m_mapFormulaCells[FormulaCellKey(nColumn, nRow)] = pCell;
+    IndexFormulaCell(FormulaCellKey(nColumn, nRow), pCell);
 }
 
 void CExtFormulaDataManager::UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell)
@@ -164,9 +184,35 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
         }
         CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
         CExtFormulaGridCell* pInContext = nullptr;
-        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() &&
-            !context.Lookup(FormulaCellKey(nColumn, nRow), pInContext))
-            return pFormulaCell->ComputeValue(context, nColumn, nRow, value, this);
+        const ULONGLONG nKey = FormulaCellKey(nColumn, nRow);
+        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext))
+        {
+            // Entered, then what it reads is computed first, in order, so
+            // that its own computation nests no other; then its dependents.
+            context[nKey] = pFormulaCell;
+            if (pFormulaCell->GetParsedFormula() == nullptr)
+                pFormulaCell->Parse(this);
+            CList<ULONGLONG, ULONGLONG> listOrder;
+            CExtFormulaCellMap mapPending;
+            if (m_mapFormulaCells.Lookup(nKey, pInContext))
+            {
+                CollectPrecedents(nColumn, nRow, mapPending);
+                OrderForRecalculation(mapPending, context, listOrder);
+            }
+            if (!listOrder.IsEmpty())
+            {
+                std::vector<ULONGLONG> vecRoots;
+                for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+                    vecRoots.push_back(listOrder.GetNext(pos));
+                CExtFormulaPairMap mapPairs;
+                FindCycles(vecRoots, mapPairs);
+                ComputeInOrder(context, listOrder, nKey, true, mapPairs);
+                ShowCrossReferences(mapPairs);
+            }
+            if (!pFormulaCell->ComputeValue(context, nColumn, nRow, value, this))
+                return false;
+            return RecalculateDependents(context, nColumn, nRow, false);
+        }
     }
     // A cell's own value (a formula met again in this computation: its last
     // result); a missing cell or one holding nothing, or only the empty
@@ -254,6 +300,7 @@ bool CExtFormulaDataManager::SetNamedRange(LPCSTR pszName, CExtGridRangeSet* pRa
             }
         }
         m_mapNamedRanges.SetAt(pszName, pStored);
+        MarkAllDependenciesStale();
         return true;
     }
     if (pExisting == pRangeSet)
@@ -267,6 +314,7 @@ bool CExtFormulaDataManager::SetNamedRange(LPCSTR pszName, CExtGridRangeSet* pRa
         m_mapNamedRanges.SetAt(pszName, pRangeSet);
         delete pExisting;
     }
+    MarkAllDependenciesStale();
     return true;
 }
 
@@ -277,6 +325,7 @@ bool CExtFormulaDataManager::RemoveNamedRange(LPCSTR pszName)
         return false;
     m_mapNamedRanges.RemoveKey(pszName);
     delete pExisting;
+    MarkAllDependenciesStale();
     return true;
 }
 
@@ -293,5 +342,453 @@ int CExtFormulaDataManager::RemoveAllNamedRanges()
         ++nRemoved;
     }
     m_mapNamedRanges.RemoveAll();
+    if (nRemoved > 0 && m_pDependencies != nullptr)
+        MarkAllDependenciesStale();
     return nRemoved;
+}
+
+// ---- the readers' index --------------------------------------------------------------
+
+void CExtFormulaDataManager::IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCell* pCell)
+{
+    CExtFormulaGridCell* pOld = nullptr;
+    if (m_mapFormulaCells.Lookup(nKey, pOld) && pOld != pCell)
+    {
+        auto it = m_pDependencies->m_mapCellKeys.find(pOld);
+        if (it != m_pDependencies->m_mapCellKeys.end() && it->second == nKey)
+        {
+            m_pDependencies->m_mapCellKeys.erase(it);
+            pOld->SetIndexingManager(nullptr);
+        }
+    }
+    m_mapFormulaCells[nKey] = pCell;
+    if (pCell != nullptr)
+    {
+        auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+        if (it != m_pDependencies->m_mapCellKeys.end() && it->second != nKey)
+            m_pDependencies->m_setStale.insert(it->second); // indexed elsewhere before
+        m_pDependencies->m_mapCellKeys[pCell] = nKey;
+        pCell->SetIndexingManager(this);
+    }
+    m_pDependencies->m_setStale.insert(nKey);
+}
+
+void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
+{
+    CExtFormulaGridCell* pCell = nullptr;
+    if (m_mapFormulaCells.Lookup(nKey, pCell) && pCell != nullptr)
+    {
+        auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+        if (it != m_pDependencies->m_mapCellKeys.end() && it->second == nKey)
+        {
+            m_pDependencies->m_mapCellKeys.erase(it);
+            pCell->SetIndexingManager(nullptr);
+        }
+    }
+    m_mapFormulaCells.RemoveKey(nKey);
+    m_pDependencies->m_index.RemoveReferences(nKey);
+    m_pDependencies->m_setStale.erase(nKey);
+}
+
+void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
+{
+    auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+    if (it != m_pDependencies->m_mapCellKeys.end())
+        m_pDependencies->m_setStale.insert(it->second);
+}
+
+void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
+{
+    auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+    if (it == m_pDependencies->m_mapCellKeys.end())
+        return;
+    // The index keeps the position (the provider owns its cells), but a
+    // destroyed cell reads nothing.
+    m_pDependencies->m_index.RemoveReferences(it->second);
+    m_pDependencies->m_setStale.erase(it->second);
+    m_pDependencies->m_mapCellKeys.erase(it);
+}
+
+void CExtFormulaDataManager::MarkAllDependenciesStale()
+{
+    for (const auto& entry : m_pDependencies->m_mapCellKeys)
+        m_pDependencies->m_setStale.insert(entry.second);
+}
+
+void CExtFormulaDataManager::RefreshDependencies()
+{
+    DependencyState& state = *m_pDependencies;
+    // Reading a formula's references may evaluate parts of it, which may
+    // parse other cells: the outer loop takes up what they mark.
+    if (state.m_bRefreshing)
+        return;
+    state.m_bRefreshing = true;
+    CExtGridRangeSet setReferences;
+    while (!state.m_setStale.empty())
+    {
+        const ULONGLONG nKey = *state.m_setStale.begin();
+        state.m_setStale.erase(state.m_setStale.begin());
+        CExtFormulaGridCell* pCell = nullptr;
+        if (!m_mapFormulaCells.Lookup(nKey, pCell) || pCell == nullptr)
+        {
+            state.m_index.RemoveReferences(nKey);
+            continue;
+        }
+        auto it = state.m_mapCellKeys.find(pCell);
+        if (it == state.m_mapCellKeys.end() || it->second != nKey)
+        {
+            state.m_index.RemoveReferences(nKey);
+            continue;
+        }
+        pCell->GetReferencedRanges(this, setReferences);
+        state.m_index.SetReferences(nKey, setReferences);
+    }
+    state.m_bRefreshing = false;
+}
+
+void CExtFormulaDataManager::CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders)
+{
+    vecReaders.clear();
+    RefreshDependencies();
+    m_pDependencies->m_index.CollectReaders(nKey, vecReaders);
+}
+
+void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse)
+{
+    vecPrecedents.clear();
+    CExtFormulaGridCell* pCell = nullptr;
+    if (!m_mapFormulaCells.Lookup(nKey, pCell))
+        return;
+    if (bParse && pCell != nullptr && pCell->GetParsedFormula() == nullptr && pCell->HasFormula() &&
+        m_pDependencies->m_mapCellKeys.count(pCell) != 0)
+        pCell->Parse(this);
+    RefreshDependencies();
+    const CExtGridRangeSet* pReferences = m_pDependencies->m_index.GetReferences(nKey);
+    if (pReferences == nullptr)
+        return;
+    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
+    for (INT_PTR nIndex = 0; nIndex < pReferences->GetSize(); ++nIndex)
+    {
+        const CRect& rcRange = (*pReferences)[nIndex];
+        const LONGLONG nCells = (static_cast<LONGLONG>(rcRange.right) - rcRange.left + 1) *
+                                (static_cast<LONGLONG>(rcRange.bottom) - rcRange.top + 1);
+        CExtFormulaGridCell* pFound = nullptr;
+        if (nCells <= nFormulas)
+        {
+            for (LONG nRow = rcRange.top; nRow <= rcRange.bottom; ++nRow)
+                for (LONG nColumn = rcRange.left; nColumn <= rcRange.right; ++nColumn)
+                    if (m_mapFormulaCells.Lookup(FormulaCellKey(nColumn, nRow), pFound))
+                        vecPrecedents.push_back(FormulaCellKey(nColumn, nRow));
+            continue;
+        }
+        // A range larger than the sheet's formulas: each formula is tested.
+        POSITION pos = m_mapFormulaCells.GetStartPosition();
+        while (pos != nullptr)
+        {
+            ULONGLONG nFormula = 0;
+            m_mapFormulaCells.GetNextAssoc(pos, nFormula, pFound);
+            const CPoint ptFormula(FormulaCellKeyColumn(nFormula), FormulaCellKeyRow(nFormula));
+            if (ptFormula.x >= rcRange.left && ptFormula.x <= rcRange.right && ptFormula.y >= rcRange.top &&
+                ptFormula.y <= rcRange.bottom)
+                vecPrecedents.push_back(nFormula);
+        }
+    }
+}
+
+// ---- dependents, order and cycles ----------------------------------------------------
+
+void CExtFormulaDataManager::CollectDependents(LONG nColumn, LONG nRow, bool bIncludeSelf,
+                                               CExtFormulaCellMap& mapResult, bool bRecursive, bool bKeepResult)
+{
+    if (!bKeepResult)
+        mapResult.RemoveAll();
+    const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
+    std::vector<ULONGLONG> vecStack(1, nStart), vecReaders;
+    while (!vecStack.empty())
+    {
+        const ULONGLONG nKey = vecStack.back();
+        vecStack.pop_back();
+        CollectReadersOf(nKey, vecReaders);
+        for (const ULONGLONG nReader : vecReaders)
+        {
+            // A cell is its own dependent only for the position asked about,
+            // and only with bIncludeSelf.
+            if (nReader == nKey && (nKey != nStart || !bIncludeSelf))
+                continue;
+            CExtFormulaGridCell* pCell = nullptr;
+            if (mapResult.Lookup(nReader, pCell) || !m_mapFormulaCells.Lookup(nReader, pCell))
+                continue;
+            mapResult[nReader] = pCell;
+            if (bRecursive)
+                vecStack.push_back(nReader);
+        }
+    }
+}
+
+void CExtFormulaDataManager::CollectPrecedents(LONG nColumn, LONG nRow, CExtFormulaCellMap& mapResult)
+{
+    mapResult.RemoveAll();
+    std::vector<ULONGLONG> vecPrecedents;
+    CollectPrecedentsOf(FormulaCellKey(nColumn, nRow), vecPrecedents, false);
+    for (const ULONGLONG nKey : vecPrecedents)
+    {
+        CExtFormulaGridCell* pCell = nullptr;
+        m_mapFormulaCells.Lookup(nKey, pCell);
+        mapResult[nKey] = pCell;
+    }
+}
+
+void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs)
+{
+    // Strongly connected components along readers (Tarjan's, with an
+    // explicit stack so that a long chain costs no call depth).
+    struct Node
+    {
+        LONGLONG nIndex, nLow;
+        bool bOnStack;
+    };
+    struct Frame
+    {
+        ULONGLONG nKey;
+        std::vector<ULONGLONG> vecReaders;
+        size_t nNext;
+    };
+    std::unordered_map<ULONGLONG, Node> mapNodes;
+    std::vector<ULONGLONG> vecComponentStack;
+    std::vector<Frame> vecFrames;
+    LONGLONG nCounter = 0;
+    std::vector<ULONGLONG> vecPrecedents;
+    for (const ULONGLONG nRoot : vecRoots)
+    {
+        if (mapNodes.count(nRoot) != 0)
+            continue;
+        auto enter = [&](ULONGLONG nKey) {
+            mapNodes[nKey] = Node{nCounter, nCounter, true};
+            ++nCounter;
+            vecComponentStack.push_back(nKey);
+            vecFrames.push_back(Frame{nKey, {}, 0});
+            CollectReadersOf(nKey, vecFrames.back().vecReaders);
+        };
+        enter(nRoot);
+        while (!vecFrames.empty())
+        {
+            Frame& frame = vecFrames.back();
+            if (frame.nNext < frame.vecReaders.size())
+            {
+                const ULONGLONG nReader = frame.vecReaders[frame.nNext++];
+                auto it = mapNodes.find(nReader);
+                if (it == mapNodes.end())
+                    enter(nReader);
+                else if (it->second.bOnStack)
+                {
+                    Node& node = mapNodes[frame.nKey];
+                    node.nLow = std::min(node.nLow, it->second.nIndex);
+                }
+                continue;
+            }
+            const ULONGLONG nKey = frame.nKey;
+            const bool bSelfRead =
+                std::find(frame.vecReaders.begin(), frame.vecReaders.end(), nKey) != frame.vecReaders.end();
+            vecFrames.pop_back();
+            const Node node = mapNodes[nKey];
+            if (!vecFrames.empty())
+            {
+                Node& parent = mapNodes[vecFrames.back().nKey];
+                parent.nLow = std::min(parent.nLow, node.nLow);
+            }
+            if (node.nLow != node.nIndex)
+                continue;
+            std::unordered_set<ULONGLONG> setMembers;
+            ULONGLONG nMember = 0;
+            do
+            {
+                nMember = vecComponentStack.back();
+                vecComponentStack.pop_back();
+                mapNodes[nMember].bOnStack = false;
+                setMembers.insert(nMember);
+            } while (nMember != nKey);
+            if (setMembers.size() == 1 && !bSelfRead)
+                continue;
+            // Each member names a member it reads: another one when it can,
+            // itself when it only reads itself.
+            for (const ULONGLONG nCycleMember : setMembers)
+            {
+                CollectPrecedentsOf(nCycleMember, vecPrecedents, false);
+                ULONGLONG nPartner = nCycleMember;
+                for (const ULONGLONG nPrecedent : vecPrecedents)
+                    if (nPrecedent != nCycleMember && setMembers.count(nPrecedent) != 0)
+                    {
+                        nPartner = nPrecedent;
+                        break;
+                    }
+                mapPairs[nCycleMember] = nPartner;
+            }
+        }
+    }
+}
+
+void CExtFormulaDataManager::FindCrossReferences(LONG nColumn, LONG nRow, CExtFormulaPairMap& mapPairs,
+                                                 CExtFormulaCellMap& mapPath)
+{
+    (void)mapPath;
+    FindCycles(std::vector<ULONGLONG>(1, FormulaCellKey(nColumn, nRow)), mapPairs);
+}
+
+void CExtFormulaDataManager::FindCrossReferences(LONG nColumn, LONG nRow, CExtFormulaPairMap& mapPairs)
+{
+    CExtFormulaCellMap mapPath;
+    FindCrossReferences(nColumn, nRow, mapPairs, mapPath);
+}
+
+void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPending, CExtFormulaCellMap& mapDone,
+                                                   CList<ULONGLONG, ULONGLONG>& listOrder)
+{
+    // The pending positions in their iteration order, each ordered after
+    // what it reads by a depth-first walk on an explicit stack.
+    std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+    vecPending.reserve(static_cast<size_t>(mapPending.GetCount()));
+    POSITION pos = mapPending.GetStartPosition();
+    while (pos != nullptr)
+    {
+        ULONGLONG nKey = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        mapPending.GetNextAssoc(pos, nKey, pCell);
+        vecPending.emplace_back(nKey, pCell);
+    }
+    mapPending.RemoveAll();
+    struct Frame
+    {
+        ULONGLONG nKey;
+        std::vector<ULONGLONG> vecPrecedents;
+        size_t nNext;
+    };
+    std::vector<Frame> vecFrames;
+    CExtFormulaGridCell* pFound = nullptr;
+    for (const auto& pending : vecPending)
+    {
+        if (mapDone.Lookup(pending.first, pFound))
+            continue;
+        mapDone[pending.first] = pending.second;
+        vecFrames.push_back(Frame{pending.first, {}, 0});
+        CollectPrecedentsOf(pending.first, vecFrames.back().vecPrecedents, true);
+        while (!vecFrames.empty())
+        {
+            Frame& frame = vecFrames.back();
+            if (frame.nNext < frame.vecPrecedents.size())
+            {
+                const ULONGLONG nPrecedent = frame.vecPrecedents[frame.nNext++];
+                if (mapDone.Lookup(nPrecedent, pFound))
+                    continue;
+                CExtFormulaGridCell* pCell = nullptr;
+                m_mapFormulaCells.Lookup(nPrecedent, pCell);
+                mapDone[nPrecedent] = pCell;
+                vecFrames.push_back(Frame{nPrecedent, {}, 0});
+                CollectPrecedentsOf(nPrecedent, vecFrames.back().vecPrecedents, true);
+                continue;
+            }
+            listOrder.AddTail(frame.nKey);
+            vecFrames.pop_back();
+        }
+    }
+}
+
+// ---- recalculation -------------------------------------------------------------------
+
+bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder,
+                                            ULONGLONG nSkip, bool bSkip, const CExtFormulaPairMap& mapPairs)
+{
+    bool bResult = true;
+    // Formulas reading a cycle member, directly or through each other: the
+    // member they show.
+    std::unordered_map<ULONGLONG, ULONGLONG> mapErrorSources;
+    std::vector<ULONGLONG> vecPrecedents;
+    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+    {
+        const ULONGLONG nKey = listOrder.GetNext(pos);
+        const LONG nColumn = FormulaCellKeyColumn(nKey), nRow = FormulaCellKeyRow(nKey);
+        CExtFormulaGridCell* pCell = GetFormulaCell(nColumn, nRow);
+        if (pCell == nullptr)
+            continue;
+        pCell->SetError(0);
+        ULONGLONG nPartner = 0;
+        if ((bSkip && nKey == nSkip) || mapPairs.Lookup(nKey, nPartner))
+            continue;
+        bool bReadsCycle = false;
+        ULONGLONG nSource = 0;
+        if (!mapPairs.IsEmpty())
+        {
+            CollectPrecedentsOf(nKey, vecPrecedents, false);
+            for (const ULONGLONG nPrecedent : vecPrecedents)
+            {
+                if (mapPairs.Lookup(nPrecedent, nPartner))
+                {
+                    nSource = nPrecedent;
+                    bReadsCycle = true;
+                    break;
+                }
+                auto it = mapErrorSources.find(nPrecedent);
+                if (it != mapErrorSources.end())
+                {
+                    nSource = it->second;
+                    bReadsCycle = true;
+                    break;
+                }
+            }
+        }
+        if (bReadsCycle)
+        {
+            mapErrorSources[nKey] = nSource;
+            pCell->SetErrorInCell(this, CPoint(FormulaCellKeyColumn(nSource), FormulaCellKeyRow(nSource)));
+            continue;
+        }
+        CExtFormulaValue value;
+        if (!pCell->ComputeValue(context, nColumn, nRow, value, this))
+        {
+            bResult = false;
+            continue;
+        }
+        VARIANT varValue;
+        ::VariantInit(&varValue);
+        value.m_cell.GetVariant(varValue);
+        pCell->AssignVariant(varValue);
+        ::VariantClear(&varValue);
+    }
+    return bResult;
+}
+
+void CExtFormulaDataManager::ShowCrossReferences(const CExtFormulaPairMap& mapPairs)
+{
+    POSITION pos = mapPairs.GetStartPosition();
+    while (pos != nullptr)
+    {
+        ULONGLONG nKey = 0, nPartner = 0;
+        mapPairs.GetNextAssoc(pos, nKey, nPartner);
+        CExtGridCell* pCell = nullptr;
+        if (!GetCell(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey), pCell))
+            continue;
+        CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+        if (pFormulaCell != nullptr)
+            pFormulaCell->SetCrossReferenceError(this, CPoint(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey)),
+                                                 CPoint(FormulaCellKeyColumn(nPartner), FormulaCellKeyRow(nPartner)));
+    }
+}
+
+bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow,
+                                                   bool bIncludeSelf)
+{
+    // One pass: the dependents collected, ordered after what they read, the
+    // cycles found once, then each formula computed once.
+    CExtFormulaCellMap mapDependents;
+    CollectDependents(nColumn, nRow, true, mapDependents, true, false);
+    CList<ULONGLONG, ULONGLONG> listOrder;
+    OrderForRecalculation(mapDependents, context, listOrder);
+    std::vector<ULONGLONG> vecRoots;
+    vecRoots.reserve(static_cast<size_t>(listOrder.GetCount()));
+    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+        vecRoots.push_back(listOrder.GetNext(pos));
+    CExtFormulaPairMap mapPairs;
+    FindCycles(vecRoots, mapPairs);
+    const bool bResult = ComputeInOrder(context, listOrder, FormulaCellKey(nColumn, nRow), !bIncludeSelf, mapPairs);
+    ShowCrossReferences(mapPairs);
+    return bResult;
 }
