@@ -28,6 +28,8 @@ struct CExtFormulaDataManager::DependencyState
     CExtFormulaDependencyIndex m_index;
     std::unordered_set<ULONGLONG> m_setStale;
     std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
+    // Formulas showing a cycle: the member shown (a member itself).
+    std::unordered_map<ULONGLONG, ULONGLONG> m_mapCycleMarks;
     bool m_bRefreshing = false;
 };
 
@@ -185,7 +187,10 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
         CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
         CExtFormulaGridCell* pInContext = nullptr;
         const ULONGLONG nKey = FormulaCellKey(nColumn, nRow);
-        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext))
+        // A formula showing a cycle it is part of or reads keeps showing
+        // it until a recalculation through the cycle computes it again.
+        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext) &&
+            m_pDependencies->m_mapCycleMarks.count(nKey) == 0)
         {
             // Entered, then what it reads is computed first, in order, so
             // that its own computation nests no other; then its dependents.
@@ -388,13 +393,16 @@ void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
     m_mapFormulaCells.RemoveKey(nKey);
     m_pDependencies->m_index.RemoveReferences(nKey);
     m_pDependencies->m_setStale.erase(nKey);
+    m_pDependencies->m_mapCycleMarks.erase(nKey);
 }
 
 void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
 {
     auto it = m_pDependencies->m_mapCellKeys.find(pCell);
-    if (it != m_pDependencies->m_mapCellKeys.end())
-        m_pDependencies->m_setStale.insert(it->second);
+    if (it == m_pDependencies->m_mapCellKeys.end())
+        return;
+    m_pDependencies->m_setStale.insert(it->second);
+    m_pDependencies->m_mapCycleMarks.erase(it->second);
 }
 
 void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
@@ -406,6 +414,7 @@ void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
     // destroyed cell reads nothing.
     m_pDependencies->m_index.RemoveReferences(it->second);
     m_pDependencies->m_setStale.erase(it->second);
+    m_pDependencies->m_mapCycleMarks.erase(it->second);
     m_pDependencies->m_mapCellKeys.erase(it);
 }
 
@@ -695,13 +704,51 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
 // ---- recalculation -------------------------------------------------------------------
 
 bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder,
-                                            ULONGLONG nSkip, bool bSkip, const CExtFormulaPairMap& mapPairs)
+                                            ULONGLONG nStart, bool bSkipStart, const CExtFormulaPairMap& mapPairs)
 {
-    bool bResult = true;
-    // Formulas reading a cycle member, directly or through each other: the
-    // member they show.
-    std::unordered_map<ULONGLONG, ULONGLONG> mapErrorSources;
+    DependencyState& state = *m_pDependencies;
     std::vector<ULONGLONG> vecPrecedents;
+    // The cycle member a formula reads, directly or through formulas that
+    // read one: a member found by this pass or one still marked from an
+    // earlier pass.
+    auto readsCycle = [&](ULONGLONG nKey, ULONGLONG& nSource) -> bool {
+        if (mapPairs.IsEmpty() && state.m_mapCycleMarks.empty())
+            return false;
+        CollectPrecedentsOf(nKey, vecPrecedents, false);
+        for (const ULONGLONG nPrecedent : vecPrecedents)
+        {
+            ULONGLONG nPartner = 0;
+            if (nPrecedent != nKey && mapPairs.Lookup(nPrecedent, nPartner))
+            {
+                nSource = nPrecedent;
+                return true;
+            }
+            auto it = state.m_mapCycleMarks.find(nPrecedent);
+            if (nPrecedent != nKey && it != state.m_mapCycleMarks.end())
+            {
+                nSource = it->second;
+                return true;
+            }
+        }
+        return false;
+    };
+    auto showReadsCycle = [&](CExtFormulaGridCell* pCell, ULONGLONG nKey, ULONGLONG nSource) {
+        state.m_mapCycleMarks[nKey] = nSource;
+        pCell->SetErrorInCell(this, CPoint(FormulaCellKeyColumn(nSource), FormulaCellKeyRow(nSource)));
+    };
+
+    bool bResult = true;
+    ULONGLONG nPartner = 0, nSource = 0;
+    // The position itself, computed by the caller: it shows the member it
+    // reads too.
+    CExtFormulaGridCell* pStart = nullptr;
+    if (bSkipStart && !mapPairs.Lookup(nStart, nPartner) && m_mapFormulaCells.Lookup(nStart, pStart) &&
+        pStart != nullptr && state.m_mapCellKeys.count(pStart) != 0)
+    {
+        state.m_mapCycleMarks.erase(nStart);
+        if (readsCycle(nStart, nSource))
+            showReadsCycle(pStart, nStart, nSource);
+    }
     for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
     {
         const ULONGLONG nKey = listOrder.GetNext(pos);
@@ -709,36 +756,15 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         CExtFormulaGridCell* pCell = GetFormulaCell(nColumn, nRow);
         if (pCell == nullptr)
             continue;
-        pCell->SetError(0);
-        ULONGLONG nPartner = 0;
-        if ((bSkip && nKey == nSkip) || mapPairs.Lookup(nKey, nPartner))
+        if (bSkipStart && nKey == nStart)
             continue;
-        bool bReadsCycle = false;
-        ULONGLONG nSource = 0;
-        if (!mapPairs.IsEmpty())
+        pCell->SetError(0);
+        state.m_mapCycleMarks.erase(nKey);
+        if (mapPairs.Lookup(nKey, nPartner))
+            continue; // shown with its cycle
+        if (readsCycle(nKey, nSource))
         {
-            CollectPrecedentsOf(nKey, vecPrecedents, false);
-            for (const ULONGLONG nPrecedent : vecPrecedents)
-            {
-                if (mapPairs.Lookup(nPrecedent, nPartner))
-                {
-                    nSource = nPrecedent;
-                    bReadsCycle = true;
-                    break;
-                }
-                auto it = mapErrorSources.find(nPrecedent);
-                if (it != mapErrorSources.end())
-                {
-                    nSource = it->second;
-                    bReadsCycle = true;
-                    break;
-                }
-            }
-        }
-        if (bReadsCycle)
-        {
-            mapErrorSources[nKey] = nSource;
-            pCell->SetErrorInCell(this, CPoint(FormulaCellKeyColumn(nSource), FormulaCellKeyRow(nSource)));
+            showReadsCycle(pCell, nKey, nSource);
             continue;
         }
         CExtFormulaValue value;
@@ -767,6 +793,7 @@ void CExtFormulaDataManager::ShowCrossReferences(const CExtFormulaPairMap& mapPa
         if (!GetCell(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey), pCell))
             continue;
         CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+        m_pDependencies->m_mapCycleMarks[nKey] = nKey;
         if (pFormulaCell != nullptr)
             pFormulaCell->SetCrossReferenceError(this, CPoint(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey)),
                                                  CPoint(FormulaCellKeyColumn(nPartner), FormulaCellKeyRow(nPartner)));
@@ -782,8 +809,10 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
     CollectDependents(nColumn, nRow, true, mapDependents, true, false);
     CList<ULONGLONG, ULONGLONG> listOrder;
     OrderForRecalculation(mapDependents, context, listOrder);
-    std::vector<ULONGLONG> vecRoots;
-    vecRoots.reserve(static_cast<size_t>(listOrder.GetCount()));
+    // The cycles through the position too, though it is in the context
+    // already.
+    std::vector<ULONGLONG> vecRoots(1, FormulaCellKey(nColumn, nRow));
+    vecRoots.reserve(static_cast<size_t>(listOrder.GetCount()) + 1);
     for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
         vecRoots.push_back(listOrder.GetNext(pos));
     CExtFormulaPairMap mapPairs;

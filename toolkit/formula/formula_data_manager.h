@@ -175,11 +175,12 @@ private:
     // Every cycle reachable from the positions along readers: member -> a
     // member it reads.
     void FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs);
-    // Computes and stores the listed formulas in order (the position nSkip
-    // excepted); members of the cycles in the pairs, and the formulas
-    // reading them, are not computed but marked.
-    bool ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder, ULONGLONG nSkip,
-                        bool bSkip, const CExtFormulaPairMap& mapPairs);
+    // Computes and stores the listed formulas in order (the start excepted
+    // with bSkipStart: its caller computed it); members of the cycles in the
+    // pairs, and the formulas reading them (the start too), are not computed
+    // but show the member.
+    bool ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder, ULONGLONG nStart,
+                        bool bSkipStart, const CExtFormulaPairMap& mapPairs);
     void ShowCrossReferences(const CExtFormulaPairMap& mapPairs);
 
     DependencyState* m_pDependencies;
