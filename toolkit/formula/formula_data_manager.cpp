@@ -30,6 +30,9 @@ struct CExtFormulaDataManager::DependencyState
     std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
     // Formulas showing a cycle: the member shown (a member itself).
     std::unordered_map<ULONGLONG, ULONGLONG> m_mapCycleMarks;
+    // Formulas whose stored value is their last successful computation
+    // since their tree and what they read last changed.
+    std::unordered_set<ULONGLONG> m_setCurrent;
     bool m_bRefreshing = false;
 };
 
@@ -188,9 +191,11 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
         CExtFormulaGridCell* pInContext = nullptr;
         const ULONGLONG nKey = FormulaCellKey(nColumn, nRow);
         // A formula showing a cycle it is part of or reads keeps showing
-        // it until a recalculation through the cycle computes it again.
+        // it until a recalculation through the cycle computes it again; a
+        // formula whose stored value is current reads it, as computing it
+        // again would give the same.
         if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext) &&
-            m_pDependencies->m_mapCycleMarks.count(nKey) == 0)
+            m_pDependencies->m_mapCycleMarks.count(nKey) == 0 && m_pDependencies->m_setCurrent.count(nKey) == 0)
         {
             // Entered, then what it reads is computed first, in order, so
             // that its own computation nests no other; then its dependents.
@@ -202,6 +207,18 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
             if (m_mapFormulaCells.Lookup(nKey, pInContext))
             {
                 CollectPrecedents(nColumn, nRow, mapPending);
+                // What it reads whose value is current is read as it is.
+                std::vector<ULONGLONG> vecCurrent;
+                for (POSITION pos = mapPending.GetStartPosition(); pos != nullptr;)
+                {
+                    ULONGLONG nPending = 0;
+                    CExtFormulaGridCell* pPending = nullptr;
+                    mapPending.GetNextAssoc(pos, nPending, pPending);
+                    if (m_pDependencies->m_setCurrent.count(nPending) != 0)
+                        vecCurrent.push_back(nPending);
+                }
+                for (const ULONGLONG nCurrent : vecCurrent)
+                    mapPending.RemoveKey(nCurrent);
                 OrderForRecalculation(mapPending, context, listOrder);
             }
             if (!listOrder.IsEmpty())
@@ -367,6 +384,7 @@ void CExtFormulaDataManager::IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCel
         }
     }
     m_mapFormulaCells[nKey] = pCell;
+    m_pDependencies->m_setCurrent.erase(nKey);
     if (pCell != nullptr)
     {
         auto it = m_pDependencies->m_mapCellKeys.find(pCell);
@@ -394,6 +412,7 @@ void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
     m_pDependencies->m_index.RemoveReferences(nKey);
     m_pDependencies->m_setStale.erase(nKey);
     m_pDependencies->m_mapCycleMarks.erase(nKey);
+    m_pDependencies->m_setCurrent.erase(nKey);
 }
 
 void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
@@ -403,6 +422,7 @@ void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
         return;
     m_pDependencies->m_setStale.insert(it->second);
     m_pDependencies->m_mapCycleMarks.erase(it->second);
+    m_pDependencies->m_setCurrent.erase(it->second);
 }
 
 void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
@@ -415,6 +435,7 @@ void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
     m_pDependencies->m_index.RemoveReferences(it->second);
     m_pDependencies->m_setStale.erase(it->second);
     m_pDependencies->m_mapCycleMarks.erase(it->second);
+    m_pDependencies->m_setCurrent.erase(it->second);
     m_pDependencies->m_mapCellKeys.erase(it);
 }
 
@@ -664,7 +685,6 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
         mapPending.GetNextAssoc(pos, nKey, pCell);
         vecPending.emplace_back(nKey, pCell);
     }
-    mapPending.RemoveAll();
     struct Frame
     {
         ULONGLONG nKey;
@@ -686,7 +706,10 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
             if (frame.nNext < frame.vecPrecedents.size())
             {
                 const ULONGLONG nPrecedent = frame.vecPrecedents[frame.nNext++];
-                if (mapDone.Lookup(nPrecedent, pFound))
+                // A formula read whose value is current is read as it is,
+                // unless it is to be computed itself.
+                if (mapDone.Lookup(nPrecedent, pFound) ||
+                    (m_pDependencies->m_setCurrent.count(nPrecedent) != 0 && !mapPending.Lookup(nPrecedent, pFound)))
                     continue;
                 CExtFormulaGridCell* pCell = nullptr;
                 m_mapFormulaCells.Lookup(nPrecedent, pCell);
@@ -699,6 +722,7 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
             vecFrames.pop_back();
         }
     }
+    mapPending.RemoveAll();
 }
 
 // ---- recalculation -------------------------------------------------------------------
@@ -760,6 +784,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
             continue;
         pCell->SetError(0);
         state.m_mapCycleMarks.erase(nKey);
+        state.m_setCurrent.erase(nKey);
         if (mapPairs.Lookup(nKey, nPartner))
             continue; // shown with its cycle
         if (readsCycle(nKey, nSource))
@@ -778,6 +803,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         value.m_cell.GetVariant(varValue);
         pCell->AssignVariant(varValue);
         ::VariantClear(&varValue);
+        state.m_setCurrent.insert(nKey);
     }
     return bResult;
 }
@@ -807,6 +833,20 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
     // cycles found once, then each formula computed once.
     CExtFormulaCellMap mapDependents;
     CollectDependents(nColumn, nRow, true, mapDependents, true, false);
+    DependencyState& state = *m_pDependencies;
+    const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
+    CExtFormulaGridCell* pStart = nullptr;
+    if (!bIncludeSelf && context.Lookup(nStart, pStart) && m_mapFormulaCells.Lookup(nStart, pStart) &&
+        pStart != nullptr && pStart->GetErrorCode() == 0 && state.m_mapCellKeys.count(pStart) != 0)
+        state.m_setCurrent.insert(nStart); // computed and stored by the caller
+    for (POSITION pos = mapDependents.GetStartPosition(); pos != nullptr;)
+    {
+        ULONGLONG nKey = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        mapDependents.GetNextAssoc(pos, nKey, pCell);
+        if (nKey != nStart || bIncludeSelf)
+            state.m_setCurrent.erase(nKey);
+    }
     CList<ULONGLONG, ULONGLONG> listOrder;
     OrderForRecalculation(mapDependents, context, listOrder);
     // The cycles through the position too, though it is in the context

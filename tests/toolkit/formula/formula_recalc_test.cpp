@@ -355,8 +355,32 @@ TEST(FormulaRecalc, TheIndexAgreesWithAFullScan)
     }
 }
 
+// Each formula of the sheet computed exactly once since the counts were
+// cleared (the first cell excepted); the counts cleared again.
+::testing::AssertionResult EachComputedOnce(RecalcSheet& sheet, LONG nColumns, LONG nRows)
+{
+    LONG nWrong = 0;
+    std::string strFirst;
+    for (LONG nRow = 0; nRow < nRows; ++nRow)
+        for (LONG nColumn = 0; nColumn < nColumns; ++nColumn)
+        {
+            if (nRow == 0 && nColumn == 0)
+                continue;
+            CountedFormulaCell* pCell = sheet.Cell(nColumn, nRow);
+            if (pCell->m_nComputations != 1 && nWrong++ == 0)
+                strFirst = std::string(sheet.m_manager.GetAlphabet()->FormatCell(nColumn, nRow)) + " " +
+                           std::to_string(pCell->m_nComputations) + " times";
+            pCell->m_nComputations = 0;
+        }
+    if (nWrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << nWrong << " formulas not computed once, the first " << strFirst;
+}
+
 TEST(FormulaRecalc, ALongChainIsComputedOncePerFormula)
 {
+    // Entered formula by formula, top down: each reads the one above, whose
+    // value is current, and nothing reads it yet.
     constexpr LONG kLength = 100000;
     RecalcSheet sheet(1, kLength);
     sheet.SetNumber(0, 0, 1.0);
@@ -364,16 +388,26 @@ TEST(FormulaRecalc, ALongChainIsComputedOncePerFormula)
     for (LONG nRow = 1; nRow < kLength; ++nRow)
     {
         std::snprintf(szFormula, sizeof(szFormula), "=A%ld+1", static_cast<long>(nRow));
-        sheet.Place(0, nRow, szFormula);
+        sheet.Enter(0, nRow, szFormula);
     }
+    EXPECT_EQ(sheet.Number(0, kLength - 1), static_cast<double>(kLength));
+    EXPECT_TRUE(EachComputedOnce(sheet, 1, kLength)) << "entering";
+
     EXPECT_TRUE(sheet.SetNumber(0, 0, 2.0));
     EXPECT_EQ(sheet.Number(0, kLength - 1), 2.0 + (kLength - 1));
+    EXPECT_TRUE(EachComputedOnce(sheet, 1, kLength)) << "recalculating";
+
+    // Placed without being computed (as loaded): the same pass.
+    RecalcSheet placed(1, kLength);
+    placed.SetNumber(0, 0, 1.0);
     for (LONG nRow = 1; nRow < kLength; ++nRow)
-        if (sheet.Cell(0, nRow)->m_nComputations != 1)
-        {
-            ADD_FAILURE() << "A" << nRow + 1 << " computed " << sheet.Cell(0, nRow)->m_nComputations << " times";
-            break;
-        }
+    {
+        std::snprintf(szFormula, sizeof(szFormula), "=A%ld+1", static_cast<long>(nRow));
+        placed.Place(0, nRow, szFormula);
+    }
+    EXPECT_TRUE(placed.SetNumber(0, 0, 3.0));
+    EXPECT_EQ(placed.Number(0, kLength - 1), 3.0 + (kLength - 1));
+    EXPECT_TRUE(EachComputedOnce(placed, 1, kLength));
 }
 
 TEST(FormulaRecalc, ALatticeIsComputedOncePerFormula)
@@ -397,18 +431,15 @@ TEST(FormulaRecalc, ALatticeIsComputedOncePerFormula)
                 strFormula += "+";
             if (nRow > 0)
                 strFormula += name(nColumn, nRow - 1);
-            sheet.Place(nColumn, nRow, strFormula.c_str());
+            sheet.Enter(nColumn, nRow, strFormula.c_str());
         }
-    EXPECT_TRUE(sheet.SetNumber(0, 0, 1.0));
     EXPECT_EQ(sheet.Number(2, 2), 6.0);
-    EXPECT_EQ(sheet.Number(3, 1), 4.0);
-    EXPECT_EQ(sheet.Number(kSide - 1, 0), 1.0);
-    LONG nWrong = 0;
-    for (LONG nRow = 0; nRow < kSide; ++nRow)
-        for (LONG nColumn = 0; nColumn < kSide; ++nColumn)
-            if ((nRow != 0 || nColumn != 0) && sheet.Cell(nColumn, nRow)->m_nComputations != 1)
-                ++nWrong;
-    EXPECT_EQ(nWrong, 0) << "formulas not computed exactly once";
+    EXPECT_TRUE(EachComputedOnce(sheet, kSide, kSide)) << "entering";
+    EXPECT_TRUE(sheet.SetNumber(0, 0, 2.0));
+    EXPECT_EQ(sheet.Number(2, 2), 12.0);
+    EXPECT_EQ(sheet.Number(3, 1), 8.0);
+    EXPECT_EQ(sheet.Number(kSide - 1, 0), 2.0);
+    EXPECT_TRUE(EachComputedOnce(sheet, kSide, kSide)) << "recalculating";
 }
 
 } // namespace
