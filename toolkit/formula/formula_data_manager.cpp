@@ -571,7 +571,8 @@ void CExtFormulaDataManager::CollectPrecedents(LONG nColumn, LONG nRow, CExtForm
 void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs)
 {
     // Strongly connected components along readers (Tarjan's, with an
-    // explicit stack so that a long chain costs no call depth).
+    // explicit stack so that a long chain costs no call depth; the readers
+    // of the frames share one stack of their own).
     struct Node
     {
         LONGLONG nIndex, nLow;
@@ -580,32 +581,32 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
     struct Frame
     {
         ULONGLONG nKey;
-        std::vector<ULONGLONG> vecReaders;
-        size_t nNext;
+        size_t nBegin, nNext;
     };
     std::unordered_map<ULONGLONG, Node> mapNodes;
-    std::vector<ULONGLONG> vecComponentStack;
+    mapNodes.reserve(vecRoots.size() * 2);
+    std::vector<ULONGLONG> vecComponentStack, vecEdges, vecReaders, vecPrecedents, vecMembers;
     std::vector<Frame> vecFrames;
     LONGLONG nCounter = 0;
-    std::vector<ULONGLONG> vecPrecedents;
+    auto enter = [&](ULONGLONG nKey) {
+        mapNodes[nKey] = Node{nCounter, nCounter, true};
+        ++nCounter;
+        vecComponentStack.push_back(nKey);
+        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
+        CollectReadersOf(nKey, vecReaders);
+        vecEdges.insert(vecEdges.end(), vecReaders.begin(), vecReaders.end());
+    };
     for (const ULONGLONG nRoot : vecRoots)
     {
         if (mapNodes.count(nRoot) != 0)
             continue;
-        auto enter = [&](ULONGLONG nKey) {
-            mapNodes[nKey] = Node{nCounter, nCounter, true};
-            ++nCounter;
-            vecComponentStack.push_back(nKey);
-            vecFrames.push_back(Frame{nKey, {}, 0});
-            CollectReadersOf(nKey, vecFrames.back().vecReaders);
-        };
         enter(nRoot);
         while (!vecFrames.empty())
         {
             Frame& frame = vecFrames.back();
-            if (frame.nNext < frame.vecReaders.size())
+            if (frame.nNext < vecEdges.size())
             {
-                const ULONGLONG nReader = frame.vecReaders[frame.nNext++];
+                const ULONGLONG nReader = vecEdges[frame.nNext++];
                 auto it = mapNodes.find(nReader);
                 if (it == mapNodes.end())
                     enter(nReader);
@@ -617,8 +618,9 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
                 continue;
             }
             const ULONGLONG nKey = frame.nKey;
-            const bool bSelfRead =
-                std::find(frame.vecReaders.begin(), frame.vecReaders.end(), nKey) != frame.vecReaders.end();
+            const bool bSelfRead = std::find(vecEdges.begin() + static_cast<std::ptrdiff_t>(frame.nBegin),
+                                             vecEdges.end(), nKey) != vecEdges.end();
+            vecEdges.resize(frame.nBegin);
             vecFrames.pop_back();
             const Node node = mapNodes[nKey];
             if (!vecFrames.empty())
@@ -628,20 +630,21 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
             }
             if (node.nLow != node.nIndex)
                 continue;
-            std::unordered_set<ULONGLONG> setMembers;
+            vecMembers.clear();
             ULONGLONG nMember = 0;
             do
             {
                 nMember = vecComponentStack.back();
                 vecComponentStack.pop_back();
                 mapNodes[nMember].bOnStack = false;
-                setMembers.insert(nMember);
+                vecMembers.push_back(nMember);
             } while (nMember != nKey);
-            if (setMembers.size() == 1 && !bSelfRead)
+            if (vecMembers.size() == 1 && !bSelfRead)
                 continue;
             // Each member names a member it reads: another one when it can,
             // itself when it only reads itself.
-            for (const ULONGLONG nCycleMember : setMembers)
+            const std::unordered_set<ULONGLONG> setMembers(vecMembers.begin(), vecMembers.end());
+            for (const ULONGLONG nCycleMember : vecMembers)
             {
                 CollectPrecedentsOf(nCycleMember, vecPrecedents, false);
                 ULONGLONG nPartner = nCycleMember;
@@ -688,24 +691,29 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
     struct Frame
     {
         ULONGLONG nKey;
-        std::vector<ULONGLONG> vecPrecedents;
-        size_t nNext;
+        size_t nBegin, nNext;
     };
     std::vector<Frame> vecFrames;
+    // The precedents of the frames, on one stack.
+    std::vector<ULONGLONG> vecEdges, vecPrecedents;
+    auto enter = [&](ULONGLONG nKey) {
+        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
+        CollectPrecedentsOf(nKey, vecPrecedents, true);
+        vecEdges.insert(vecEdges.end(), vecPrecedents.begin(), vecPrecedents.end());
+    };
     CExtFormulaGridCell* pFound = nullptr;
     for (const auto& pending : vecPending)
     {
         if (mapDone.Lookup(pending.first, pFound))
             continue;
         mapDone[pending.first] = pending.second;
-        vecFrames.push_back(Frame{pending.first, {}, 0});
-        CollectPrecedentsOf(pending.first, vecFrames.back().vecPrecedents, true);
+        enter(pending.first);
         while (!vecFrames.empty())
         {
             Frame& frame = vecFrames.back();
-            if (frame.nNext < frame.vecPrecedents.size())
+            if (frame.nNext < vecEdges.size())
             {
-                const ULONGLONG nPrecedent = frame.vecPrecedents[frame.nNext++];
+                const ULONGLONG nPrecedent = vecEdges[frame.nNext++];
                 // A formula read whose value is current is read as it is,
                 // unless it is to be computed itself.
                 if (mapDone.Lookup(nPrecedent, pFound) ||
@@ -714,11 +722,11 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
                 CExtFormulaGridCell* pCell = nullptr;
                 m_mapFormulaCells.Lookup(nPrecedent, pCell);
                 mapDone[nPrecedent] = pCell;
-                vecFrames.push_back(Frame{nPrecedent, {}, 0});
-                CollectPrecedentsOf(nPrecedent, vecFrames.back().vecPrecedents, true);
+                enter(nPrecedent);
                 continue;
             }
             listOrder.AddTail(frame.nKey);
+            vecEdges.resize(frame.nBegin);
             vecFrames.pop_back();
         }
     }
