@@ -26,13 +26,13 @@ constexpr LONG kNoHotReference = -32767;
 struct CExtFormulaDataManager::DependencyState
 {
     CExtFormulaDependencyIndex m_index;
-    std::unordered_set<ULONGLONG> m_setStale;
+    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setStale;
     std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
     // Formulas showing a cycle: the member shown (a member itself).
-    std::unordered_map<ULONGLONG, ULONGLONG> m_mapCycleMarks;
+    std::unordered_map<ULONGLONG, ULONGLONG, FormulaCellKeyHash> m_mapCycleMarks;
     // Formulas whose stored value is their last successful computation
     // since their tree and what they read last changed.
-    std::unordered_set<ULONGLONG> m_setCurrent;
+    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setCurrent;
     bool m_bRefreshing = false;
 };
 
@@ -583,7 +583,7 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
         ULONGLONG nKey;
         size_t nBegin, nNext;
     };
-    std::unordered_map<ULONGLONG, Node> mapNodes;
+    std::unordered_map<ULONGLONG, Node, FormulaCellKeyHash> mapNodes;
     mapNodes.reserve(vecRoots.size() * 2);
     std::vector<ULONGLONG> vecComponentStack, vecEdges, vecReaders, vecPrecedents, vecMembers;
     std::vector<Frame> vecFrames;
@@ -643,7 +643,7 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
                 continue;
             // Each member names a member it reads: another one when it can,
             // itself when it only reads itself.
-            const std::unordered_set<ULONGLONG> setMembers(vecMembers.begin(), vecMembers.end());
+            const std::unordered_set<ULONGLONG, FormulaCellKeyHash> setMembers(vecMembers.begin(), vecMembers.end());
             for (const ULONGLONG nCycleMember : vecMembers)
             {
                 CollectPrecedentsOf(nCycleMember, vecPrecedents, false);

@@ -13,6 +13,17 @@
 #include <unordered_map>
 #include <vector>
 
+// A hash of cell positions for the standard containers weighing the column
+// and the row alike, whatever the width of size_t (the standard hash of a
+// 64-bit integer keeps only its low 32 bits, the column, on 32-bit targets).
+struct FormulaCellKeyHash
+{
+    size_t operator()(ULONGLONG nKey) const
+    {
+        return static_cast<size_t>(((nKey ^ (nKey >> 32)) * 0x9E3779B97F4A7C15ull) >> 16);
+    }
+};
+
 class CExtFormulaDependencyIndex
 {
 public:
@@ -28,7 +39,8 @@ public:
     void CollectReaders(ULONGLONG nCell, std::vector<ULONGLONG>& vecReaders) const;
 
 private:
-    std::unordered_map<ULONGLONG, CExtGridRangeSet> m_mapReferences;
-    std::unordered_map<ULONGLONG, std::vector<ULONGLONG>> m_mapCellReaders;
-    std::unordered_map<ULONGLONG, std::vector<CRect>> m_mapLargeRanges; // formula -> its large ranges
+    std::unordered_map<ULONGLONG, CExtGridRangeSet, FormulaCellKeyHash> m_mapReferences;
+    std::unordered_map<ULONGLONG, std::vector<ULONGLONG>, FormulaCellKeyHash> m_mapCellReaders;
+    std::unordered_map<ULONGLONG, std::vector<CRect>, FormulaCellKeyHash>
+        m_mapLargeRanges; // formula -> its large ranges
 };
