@@ -50,8 +50,11 @@ public:
                          bool bAutoFindValue = false, bool bUseColumnDefaultValue = false) = 0;
     // The value of a referenced cell, read without making one: false outside
     // the data area. A cell covered by another cell's join reads VT_R8 0.0.
-    // A formula cell not yet in the context is computed (false when that
-    // fails); one in it reads its last result, which cuts cycles. A missing
+    // A formula cell not yet in the context is entered, the formulas it
+    // reads that are not current computed first, in order, then it is
+    // computed (false when that fails) and its dependents recalculated; one
+    // in the context, one whose stored value is current and one showing a
+    // cycle read their last result, which cuts cycles. A missing
     // cell, or one holding nothing or the empty text without a formula, is
     // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
     // wanted); any other cell reads its VARIANT. Always a single value.
