@@ -17,7 +17,8 @@ constexpr DWORD kFormulaFlagHasFormula = 0x00000001;
 } // namespace
 
 CExtFormulaGridCell::CExtFormulaGridCell(CExtGridDataProvider* pDataProvider)
-    : CExtGridCellVariant(pDataProvider), m_pParsedFormula(nullptr), m_pErrorItem(nullptr), m_nErrorCode(0)
+    : CExtGridCellVariant(pDataProvider), m_pParsedFormula(nullptr), m_pErrorItem(nullptr), m_nErrorCode(0),
+      m_pIndexingManager(nullptr)
 {
     AssignString("");
     ModifyStyleEx(EGCSEX_UNDEFINED | EGCSEX_EDITOR_AUTO_SIZE | EGCSEX_ACCEPT_ANY_TEXT);
@@ -26,6 +27,8 @@ CExtFormulaGridCell::CExtFormulaGridCell(CExtGridDataProvider* pDataProvider)
 CExtFormulaGridCell::~CExtFormulaGridCell()
 {
     ResetParsedFormula();
+    if (m_pIndexingManager != nullptr)
+        m_pIndexingManager->OnFormulaCellDestroyed(this);
 }
 
 bool CExtFormulaGridCell::IsFormulaText(LPCTSTR pszText)
@@ -201,6 +204,8 @@ bool CExtFormulaGridCell::Parse(CExtFormulaDataManager* pDataManager)
     if (!pParser->Parse())
         return false;
     m_pParsedFormula = pParser->DetachRoot();
+    if (m_pParsedFormula != nullptr && m_pIndexingManager != nullptr)
+        m_pIndexingManager->OnFormulaTreeChanged(this);
     return m_pParsedFormula != nullptr;
 }
 
@@ -219,6 +224,8 @@ bool CExtFormulaGridCell::IsEmptyCell() const
 
 void CExtFormulaGridCell::ResetParsedFormula()
 {
+    if (m_pParsedFormula != nullptr && m_pIndexingManager != nullptr)
+        m_pIndexingManager->OnFormulaTreeChanged(this);
     delete m_pParsedFormula;
     m_pParsedFormula = nullptr;
     m_pErrorItem = nullptr;
@@ -291,4 +298,29 @@ bool CExtFormulaGridCell::ComputeValue(LONG nColumn, LONG nRow, CExtFormulaValue
 {
     CExtFormulaCellMap context;
     return ComputeValue(context, nColumn, nRow, value, pDataManager);
+}
+
+void CExtFormulaGridCell::GetReferencedRanges(CExtFormulaDataManager* pDataManager, CExtGridRangeSet& setRanges)
+{
+    setRanges.RemoveAll();
+    if (m_pParsedFormula == nullptr)
+        return;
+    CExtFormulaCellMap context;
+    m_pParsedFormula->CollectReferencedRanges(context, pDataManager, setRanges);
+}
+
+bool CExtFormulaGridCell::ShiftFormula(CExtFormulaDataManager* pDataManager, LONG nColumnOffset, LONG nRowOffset,
+                                       const CExtGridRangeSet* pFilter)
+{
+    if (nColumnOffset == 0 && nRowOffset == 0)
+        return true;
+    if (!HasFormula())
+        return false;
+    if (m_pParsedFormula == nullptr && !Parse(pDataManager))
+        return false;
+    m_pErrorItem = nullptr;
+    CString strFormula(m_strFormula);
+    m_pParsedFormula->ShiftReferences(pDataManager, strFormula, nColumnOffset, nRowOffset, pFilter);
+    FormulaText(strFormula, false);
+    return true;
 }

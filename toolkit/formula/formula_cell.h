@@ -16,6 +16,7 @@
 class CExtFormulaDataManager;
 class CExtFormulaItem;
 class CExtFormulaValue;
+class CExtGridRangeSet;
 
 class CExtFormulaGridCell : public CExtGridCellVariant
 {
@@ -84,6 +85,15 @@ public:
                               CExtFormulaDataManager* pDataManager);
     // The same with a new context.
     virtual bool ComputeValue(LONG nColumn, LONG nRow, CExtFormulaValue& value, CExtFormulaDataManager* pDataManager);
+    // Empties the set, then adds every cell and range the parsed formula
+    // references (with a fresh context); nothing for a formula never parsed.
+    virtual void GetReferencedRanges(CExtFormulaDataManager* pDataManager, CExtGridRangeSet& setRanges);
+    // Moves the formula's references by the offsets (only those the filter
+    // holds, when there is one): the text is rewritten and the tree dropped.
+    // True for zero offsets; false without a formula or when it does not
+    // parse.
+    virtual bool ShiftFormula(CExtFormulaDataManager* pDataManager, LONG nColumnOffset, LONG nRowOffset,
+                              const CExtGridRangeSet* pFilter);
 
     void SetFormulaText(LPCSTR pszFormula);
     CString GetFormulaText() const;
@@ -93,9 +103,16 @@ public:
     // tabs and line breaks is "=".
     static bool IsFormulaText(LPCTSTR pszText);
 
+    // The data manager whose formula index holds the cell: told whenever the
+    // cell's tree changes, so that it keeps its dependents in step. Set and
+    // cleared by the manager only; never copied with the cell.
+    CExtFormulaDataManager* GetIndexingManager() const { return m_pIndexingManager; }
+    void SetIndexingManager(CExtFormulaDataManager* pDataManager) { m_pIndexingManager = pDataManager; }
+
 private:
     CString m_strFormula;
     CExtFormulaItem* m_pParsedFormula;
     CExtFormulaItem* m_pErrorItem;
     int m_nErrorCode;
+    CExtFormulaDataManager* m_pIndexingManager;
 };

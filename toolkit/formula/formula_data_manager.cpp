@@ -3,17 +3,38 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_cell.h"
+#include "toolkit/formula/formula_dependencies.h"
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/range_set.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
 constexpr LONG kNoHotReference = -32767;
 
 } // namespace
+
+// The readers' index and what keeps it in step: the positions whose formula
+// changed since it was last read, and the position of each indexed cell
+// (which tells the manager when its tree changes).
+struct CExtFormulaDataManager::DependencyState
+{
+    CExtFormulaDependencyIndex m_index;
+    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setStale;
+    std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
+    // Formulas showing a cycle: the member shown (a member itself).
+    std::unordered_map<ULONGLONG, ULONGLONG, FormulaCellKeyHash> m_mapCycleMarks;
+    // Formulas whose stored value is their last successful computation
+    // since their tree and what they read last changed.
+    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setCurrent;
+    bool m_bRefreshing = false;
+};
 
 CExtFormulaDataManager::CExtFormulaDataManager()
     : m_clrNumber(static_cast<COLORREF>(-1)), m_clrString(static_cast<COLORREF>(-1)),
@@ -22,7 +43,7 @@ CExtFormulaDataManager::CExtFormulaDataManager()
       m_nHotEdges(0), m_rcHotReference(kNoHotReference, kNoHotReference, kNoHotReference, kNoHotReference),
       m_nSelectionBegin(-1), m_nSelectionEnd(-1), m_nDashPeriod(100), m_nDashGap(2), m_nDashLength(2),
       m_pParser(nullptr), m_pAlphabet(nullptr), m_pFunctionSet(nullptr), m_mapFormulaCells(10), m_mapNamedRanges(10),
-      m_mapColorImages(10)
+      m_mapColorImages(10), m_pDependencies(new DependencyState)
 {
     m_nDashThickness[0] = m_nDashThickness[1] = 1;
     for (COLORREF clr : {RGB(0, 0, 255), RGB(0, 128, 0), RGB(153, 0, 204), RGB(128, 0, 0), RGB(0, 204, 51),
@@ -32,6 +53,10 @@ CExtFormulaDataManager::CExtFormulaDataManager()
 
 CExtFormulaDataManager::~CExtFormulaDataManager()
 {
+    for (const auto& entry : m_pDependencies->m_mapCellKeys)
+        entry.first->SetIndexingManager(nullptr);
+    delete m_pDependencies;
+    m_pDependencies = nullptr;
     delete m_pParser;
     m_pParser = nullptr;
     delete m_pAlphabet;
@@ -79,7 +104,7 @@ void CExtFormulaDataManager::RemoveFormulaCells(const CList<ULONGLONG, ULONGLONG
 {
     POSITION pos = listPositions.GetHeadPosition();
     while (pos != nullptr)
-        m_mapFormulaCells.RemoveKey(listPositions.GetNext(pos));
+        UnindexFormulaCell(listPositions.GetNext(pos));
 }
 
 void CExtFormulaDataManager::RemoveFormulaCellsInRanges(const CExtGridRangeSet& setRanges)
@@ -101,12 +126,12 @@ void CExtFormulaDataManager::RemoveFormulaCellsInRanges(const CExtGridRangeSet& 
 
 void CExtFormulaDataManager::RemoveFormulaCell(LONG nColumn, LONG nRow)
 {
-    m_mapFormulaCells.RemoveKey(FormulaCellKey(nColumn, nRow));
+    UnindexFormulaCell(FormulaCellKey(nColumn, nRow));
 }
 
 void CExtFormulaDataManager::SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell)
 {
-    m_mapFormulaCells[FormulaCellKey(nColumn, nRow)] = pCell;
+    IndexFormulaCell(FormulaCellKey(nColumn, nRow), pCell);
 }
 
 void CExtFormulaDataManager::UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell)
@@ -164,9 +189,52 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
         }
         CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
         CExtFormulaGridCell* pInContext = nullptr;
-        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() &&
-            !context.Lookup(FormulaCellKey(nColumn, nRow), pInContext))
-            return pFormulaCell->ComputeValue(context, nColumn, nRow, value, this);
+        const ULONGLONG nKey = FormulaCellKey(nColumn, nRow);
+        // A formula showing a cycle it is part of or reads keeps showing
+        // it until a recalculation through the cycle computes it again; a
+        // formula whose stored value is current reads it, as computing it
+        // again would give the same.
+        if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext) &&
+            m_pDependencies->m_mapCycleMarks.count(nKey) == 0 && m_pDependencies->m_setCurrent.count(nKey) == 0)
+        {
+            // Entered, then what it reads is computed first, in order, so
+            // that its own computation nests no other; then its dependents.
+            context[nKey] = pFormulaCell;
+            if (pFormulaCell->GetParsedFormula() == nullptr)
+                pFormulaCell->Parse(this);
+            CList<ULONGLONG, ULONGLONG> listOrder;
+            CExtFormulaCellMap mapPending;
+            if (m_mapFormulaCells.Lookup(nKey, pInContext))
+            {
+                CollectPrecedents(nColumn, nRow, mapPending);
+                // What it reads whose value is current is read as it is.
+                std::vector<ULONGLONG> vecCurrent;
+                for (POSITION pos = mapPending.GetStartPosition(); pos != nullptr;)
+                {
+                    ULONGLONG nPending = 0;
+                    CExtFormulaGridCell* pPending = nullptr;
+                    mapPending.GetNextAssoc(pos, nPending, pPending);
+                    if (m_pDependencies->m_setCurrent.count(nPending) != 0)
+                        vecCurrent.push_back(nPending);
+                }
+                for (const ULONGLONG nCurrent : vecCurrent)
+                    mapPending.RemoveKey(nCurrent);
+                OrderForRecalculation(mapPending, context, listOrder);
+            }
+            if (!listOrder.IsEmpty())
+            {
+                std::vector<ULONGLONG> vecRoots;
+                for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+                    vecRoots.push_back(listOrder.GetNext(pos));
+                CExtFormulaPairMap mapPairs;
+                FindCycles(vecRoots, mapPairs);
+                ComputeInOrder(context, listOrder, nKey, true, mapPairs);
+                ShowCrossReferences(mapPairs);
+            }
+            if (!pFormulaCell->ComputeValue(context, nColumn, nRow, value, this))
+                return false;
+            return RecalculateDependents(context, nColumn, nRow, false);
+        }
     }
     // A cell's own value (a formula met again in this computation: its last
     // result); a missing cell or one holding nothing, or only the empty
@@ -254,6 +322,7 @@ bool CExtFormulaDataManager::SetNamedRange(LPCSTR pszName, CExtGridRangeSet* pRa
             }
         }
         m_mapNamedRanges.SetAt(pszName, pStored);
+        MarkAllDependenciesStale();
         return true;
     }
     if (pExisting == pRangeSet)
@@ -267,6 +336,7 @@ bool CExtFormulaDataManager::SetNamedRange(LPCSTR pszName, CExtGridRangeSet* pRa
         m_mapNamedRanges.SetAt(pszName, pRangeSet);
         delete pExisting;
     }
+    MarkAllDependenciesStale();
     return true;
 }
 
@@ -277,6 +347,7 @@ bool CExtFormulaDataManager::RemoveNamedRange(LPCSTR pszName)
         return false;
     m_mapNamedRanges.RemoveKey(pszName);
     delete pExisting;
+    MarkAllDependenciesStale();
     return true;
 }
 
@@ -293,5 +364,508 @@ int CExtFormulaDataManager::RemoveAllNamedRanges()
         ++nRemoved;
     }
     m_mapNamedRanges.RemoveAll();
+    if (nRemoved > 0 && m_pDependencies != nullptr)
+        MarkAllDependenciesStale();
     return nRemoved;
+}
+
+// ---- the readers' index --------------------------------------------------------------
+
+void CExtFormulaDataManager::IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCell* pCell)
+{
+    CExtFormulaGridCell* pOld = nullptr;
+    if (m_mapFormulaCells.Lookup(nKey, pOld) && pOld != pCell)
+    {
+        auto it = m_pDependencies->m_mapCellKeys.find(pOld);
+        if (it != m_pDependencies->m_mapCellKeys.end() && it->second == nKey)
+        {
+            m_pDependencies->m_mapCellKeys.erase(it);
+            pOld->SetIndexingManager(nullptr);
+        }
+    }
+    m_mapFormulaCells[nKey] = pCell;
+    m_pDependencies->m_setCurrent.erase(nKey);
+    if (pCell != nullptr)
+    {
+        auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+        if (it != m_pDependencies->m_mapCellKeys.end() && it->second != nKey)
+            m_pDependencies->m_setStale.insert(it->second); // indexed elsewhere before
+        m_pDependencies->m_mapCellKeys[pCell] = nKey;
+        pCell->SetIndexingManager(this);
+    }
+    m_pDependencies->m_setStale.insert(nKey);
+}
+
+void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
+{
+    CExtFormulaGridCell* pCell = nullptr;
+    if (m_mapFormulaCells.Lookup(nKey, pCell) && pCell != nullptr)
+    {
+        auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+        if (it != m_pDependencies->m_mapCellKeys.end() && it->second == nKey)
+        {
+            m_pDependencies->m_mapCellKeys.erase(it);
+            pCell->SetIndexingManager(nullptr);
+        }
+    }
+    m_mapFormulaCells.RemoveKey(nKey);
+    m_pDependencies->m_index.RemoveReferences(nKey);
+    m_pDependencies->m_setStale.erase(nKey);
+    m_pDependencies->m_mapCycleMarks.erase(nKey);
+    m_pDependencies->m_setCurrent.erase(nKey);
+}
+
+void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
+{
+    auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+    if (it == m_pDependencies->m_mapCellKeys.end())
+        return;
+    m_pDependencies->m_setStale.insert(it->second);
+    m_pDependencies->m_mapCycleMarks.erase(it->second);
+    m_pDependencies->m_setCurrent.erase(it->second);
+}
+
+void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
+{
+    auto it = m_pDependencies->m_mapCellKeys.find(pCell);
+    if (it == m_pDependencies->m_mapCellKeys.end())
+        return;
+    // The index keeps the position (the provider owns its cells), but a
+    // destroyed cell reads nothing.
+    m_pDependencies->m_index.RemoveReferences(it->second);
+    m_pDependencies->m_setStale.erase(it->second);
+    m_pDependencies->m_mapCycleMarks.erase(it->second);
+    m_pDependencies->m_setCurrent.erase(it->second);
+    m_pDependencies->m_mapCellKeys.erase(it);
+}
+
+void CExtFormulaDataManager::MarkAllDependenciesStale()
+{
+    for (const auto& entry : m_pDependencies->m_mapCellKeys)
+        m_pDependencies->m_setStale.insert(entry.second);
+}
+
+void CExtFormulaDataManager::RefreshDependencies()
+{
+    DependencyState& state = *m_pDependencies;
+    // Reading a formula's references may evaluate parts of it, which may
+    // parse other cells: the outer loop takes up what they mark.
+    if (state.m_bRefreshing)
+        return;
+    state.m_bRefreshing = true;
+    CExtGridRangeSet setReferences;
+    while (!state.m_setStale.empty())
+    {
+        const ULONGLONG nKey = *state.m_setStale.begin();
+        state.m_setStale.erase(state.m_setStale.begin());
+        CExtFormulaGridCell* pCell = nullptr;
+        if (!m_mapFormulaCells.Lookup(nKey, pCell) || pCell == nullptr)
+        {
+            state.m_index.RemoveReferences(nKey);
+            continue;
+        }
+        auto it = state.m_mapCellKeys.find(pCell);
+        if (it == state.m_mapCellKeys.end() || it->second != nKey)
+        {
+            state.m_index.RemoveReferences(nKey);
+            continue;
+        }
+        pCell->GetReferencedRanges(this, setReferences);
+        state.m_index.SetReferences(nKey, setReferences);
+    }
+    state.m_bRefreshing = false;
+}
+
+void CExtFormulaDataManager::CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders)
+{
+    vecReaders.clear();
+    RefreshDependencies();
+    m_pDependencies->m_index.CollectReaders(nKey, vecReaders);
+}
+
+void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse)
+{
+    vecPrecedents.clear();
+    CExtFormulaGridCell* pCell = nullptr;
+    if (!m_mapFormulaCells.Lookup(nKey, pCell))
+        return;
+    if (bParse && pCell != nullptr && pCell->GetParsedFormula() == nullptr && pCell->HasFormula() &&
+        m_pDependencies->m_mapCellKeys.count(pCell) != 0)
+        pCell->Parse(this);
+    RefreshDependencies();
+    const CExtGridRangeSet* pReferences = m_pDependencies->m_index.GetReferences(nKey);
+    if (pReferences == nullptr)
+        return;
+    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
+    for (INT_PTR nIndex = 0; nIndex < pReferences->GetSize(); ++nIndex)
+    {
+        const CRect& rcRange = (*pReferences)[nIndex];
+        const LONGLONG nCells = (static_cast<LONGLONG>(rcRange.right) - rcRange.left + 1) *
+                                (static_cast<LONGLONG>(rcRange.bottom) - rcRange.top + 1);
+        CExtFormulaGridCell* pFound = nullptr;
+        if (nCells <= nFormulas)
+        {
+            for (LONG nRow = rcRange.top; nRow <= rcRange.bottom; ++nRow)
+                for (LONG nColumn = rcRange.left; nColumn <= rcRange.right; ++nColumn)
+                    if (m_mapFormulaCells.Lookup(FormulaCellKey(nColumn, nRow), pFound))
+                        vecPrecedents.push_back(FormulaCellKey(nColumn, nRow));
+            continue;
+        }
+        // A range larger than the sheet's formulas: each formula is tested.
+        POSITION pos = m_mapFormulaCells.GetStartPosition();
+        while (pos != nullptr)
+        {
+            ULONGLONG nFormula = 0;
+            m_mapFormulaCells.GetNextAssoc(pos, nFormula, pFound);
+            const CPoint ptFormula(FormulaCellKeyColumn(nFormula), FormulaCellKeyRow(nFormula));
+            if (ptFormula.x >= rcRange.left && ptFormula.x <= rcRange.right && ptFormula.y >= rcRange.top &&
+                ptFormula.y <= rcRange.bottom)
+                vecPrecedents.push_back(nFormula);
+        }
+    }
+}
+
+// ---- dependents, order and cycles ----------------------------------------------------
+
+void CExtFormulaDataManager::CollectDependents(LONG nColumn, LONG nRow, bool bIncludeSelf,
+                                               CExtFormulaCellMap& mapResult, bool bRecursive, bool bKeepResult)
+{
+    if (!bKeepResult)
+        mapResult.RemoveAll();
+    const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
+    std::vector<ULONGLONG> vecStack(1, nStart), vecReaders;
+    while (!vecStack.empty())
+    {
+        const ULONGLONG nKey = vecStack.back();
+        vecStack.pop_back();
+        CollectReadersOf(nKey, vecReaders);
+        for (const ULONGLONG nReader : vecReaders)
+        {
+            // A cell is its own dependent only for the position asked about,
+            // and only with bIncludeSelf.
+            if (nReader == nKey && (nKey != nStart || !bIncludeSelf))
+                continue;
+            CExtFormulaGridCell* pCell = nullptr;
+            if (mapResult.Lookup(nReader, pCell) || !m_mapFormulaCells.Lookup(nReader, pCell))
+                continue;
+            mapResult[nReader] = pCell;
+            if (bRecursive)
+                vecStack.push_back(nReader);
+        }
+    }
+}
+
+void CExtFormulaDataManager::CollectPrecedents(LONG nColumn, LONG nRow, CExtFormulaCellMap& mapResult)
+{
+    mapResult.RemoveAll();
+    std::vector<ULONGLONG> vecPrecedents;
+    CollectPrecedentsOf(FormulaCellKey(nColumn, nRow), vecPrecedents, false);
+    for (const ULONGLONG nKey : vecPrecedents)
+    {
+        CExtFormulaGridCell* pCell = nullptr;
+        m_mapFormulaCells.Lookup(nKey, pCell);
+        mapResult[nKey] = pCell;
+    }
+}
+
+void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs)
+{
+    // Strongly connected components along readers (Tarjan's, with an
+    // explicit stack so that a long chain costs no call depth; the readers
+    // of the frames share one stack of their own).
+    struct Node
+    {
+        LONGLONG nIndex, nLow;
+        bool bOnStack;
+    };
+    struct Frame
+    {
+        ULONGLONG nKey;
+        size_t nBegin, nNext;
+    };
+    std::unordered_map<ULONGLONG, Node, FormulaCellKeyHash> mapNodes;
+    mapNodes.reserve(vecRoots.size() * 2);
+    std::vector<ULONGLONG> vecComponentStack, vecEdges, vecReaders, vecPrecedents, vecMembers;
+    std::vector<Frame> vecFrames;
+    LONGLONG nCounter = 0;
+    auto enter = [&](ULONGLONG nKey) {
+        mapNodes[nKey] = Node{nCounter, nCounter, true};
+        ++nCounter;
+        vecComponentStack.push_back(nKey);
+        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
+        CollectReadersOf(nKey, vecReaders);
+        vecEdges.insert(vecEdges.end(), vecReaders.begin(), vecReaders.end());
+    };
+    for (const ULONGLONG nRoot : vecRoots)
+    {
+        if (mapNodes.count(nRoot) != 0)
+            continue;
+        enter(nRoot);
+        while (!vecFrames.empty())
+        {
+            Frame& frame = vecFrames.back();
+            if (frame.nNext < vecEdges.size())
+            {
+                const ULONGLONG nReader = vecEdges[frame.nNext++];
+                auto it = mapNodes.find(nReader);
+                if (it == mapNodes.end())
+                    enter(nReader);
+                else if (it->second.bOnStack)
+                {
+                    Node& node = mapNodes[frame.nKey];
+                    node.nLow = std::min(node.nLow, it->second.nIndex);
+                }
+                continue;
+            }
+            const ULONGLONG nKey = frame.nKey;
+            const bool bSelfRead = std::find(vecEdges.begin() + static_cast<std::ptrdiff_t>(frame.nBegin),
+                                             vecEdges.end(), nKey) != vecEdges.end();
+            vecEdges.resize(frame.nBegin);
+            vecFrames.pop_back();
+            const Node node = mapNodes[nKey];
+            if (!vecFrames.empty())
+            {
+                Node& parent = mapNodes[vecFrames.back().nKey];
+                parent.nLow = std::min(parent.nLow, node.nLow);
+            }
+            if (node.nLow != node.nIndex)
+                continue;
+            vecMembers.clear();
+            ULONGLONG nMember = 0;
+            do
+            {
+                nMember = vecComponentStack.back();
+                vecComponentStack.pop_back();
+                mapNodes[nMember].bOnStack = false;
+                vecMembers.push_back(nMember);
+            } while (nMember != nKey);
+            if (vecMembers.size() == 1 && !bSelfRead)
+                continue;
+            // Each member names a member it reads: another one when it can,
+            // itself when it only reads itself.
+            const std::unordered_set<ULONGLONG, FormulaCellKeyHash> setMembers(vecMembers.begin(), vecMembers.end());
+            for (const ULONGLONG nCycleMember : vecMembers)
+            {
+                CollectPrecedentsOf(nCycleMember, vecPrecedents, false);
+                ULONGLONG nPartner = nCycleMember;
+                for (const ULONGLONG nPrecedent : vecPrecedents)
+                    if (nPrecedent != nCycleMember && setMembers.count(nPrecedent) != 0)
+                    {
+                        nPartner = nPrecedent;
+                        break;
+                    }
+                mapPairs[nCycleMember] = nPartner;
+            }
+        }
+    }
+}
+
+void CExtFormulaDataManager::FindCrossReferences(LONG nColumn, LONG nRow, CExtFormulaPairMap& mapPairs,
+                                                 CExtFormulaCellMap& mapPath)
+{
+    (void)mapPath;
+    FindCycles(std::vector<ULONGLONG>(1, FormulaCellKey(nColumn, nRow)), mapPairs);
+}
+
+void CExtFormulaDataManager::FindCrossReferences(LONG nColumn, LONG nRow, CExtFormulaPairMap& mapPairs)
+{
+    CExtFormulaCellMap mapPath;
+    FindCrossReferences(nColumn, nRow, mapPairs, mapPath);
+}
+
+void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPending, CExtFormulaCellMap& mapDone,
+                                                   CList<ULONGLONG, ULONGLONG>& listOrder)
+{
+    // The pending positions in their iteration order, each ordered after
+    // what it reads by a depth-first walk on an explicit stack.
+    std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+    vecPending.reserve(static_cast<size_t>(mapPending.GetCount()));
+    POSITION pos = mapPending.GetStartPosition();
+    while (pos != nullptr)
+    {
+        ULONGLONG nKey = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        mapPending.GetNextAssoc(pos, nKey, pCell);
+        vecPending.emplace_back(nKey, pCell);
+    }
+    struct Frame
+    {
+        ULONGLONG nKey;
+        size_t nBegin, nNext;
+    };
+    std::vector<Frame> vecFrames;
+    // The precedents of the frames, on one stack.
+    std::vector<ULONGLONG> vecEdges, vecPrecedents;
+    auto enter = [&](ULONGLONG nKey) {
+        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
+        CollectPrecedentsOf(nKey, vecPrecedents, true);
+        vecEdges.insert(vecEdges.end(), vecPrecedents.begin(), vecPrecedents.end());
+    };
+    CExtFormulaGridCell* pFound = nullptr;
+    for (const auto& pending : vecPending)
+    {
+        if (mapDone.Lookup(pending.first, pFound))
+            continue;
+        mapDone[pending.first] = pending.second;
+        enter(pending.first);
+        while (!vecFrames.empty())
+        {
+            Frame& frame = vecFrames.back();
+            if (frame.nNext < vecEdges.size())
+            {
+                const ULONGLONG nPrecedent = vecEdges[frame.nNext++];
+                // A formula read whose value is current is read as it is,
+                // unless it is to be computed itself.
+                if (mapDone.Lookup(nPrecedent, pFound) ||
+                    (m_pDependencies->m_setCurrent.count(nPrecedent) != 0 && !mapPending.Lookup(nPrecedent, pFound)))
+                    continue;
+                CExtFormulaGridCell* pCell = nullptr;
+                m_mapFormulaCells.Lookup(nPrecedent, pCell);
+                mapDone[nPrecedent] = pCell;
+                enter(nPrecedent);
+                continue;
+            }
+            listOrder.AddTail(frame.nKey);
+            vecEdges.resize(frame.nBegin);
+            vecFrames.pop_back();
+        }
+    }
+    mapPending.RemoveAll();
+}
+
+// ---- recalculation -------------------------------------------------------------------
+
+bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder,
+                                            ULONGLONG nStart, bool bSkipStart, const CExtFormulaPairMap& mapPairs)
+{
+    DependencyState& state = *m_pDependencies;
+    std::vector<ULONGLONG> vecPrecedents;
+    // The cycle member a formula reads, directly or through formulas that
+    // read one: a member found by this pass or one still marked from an
+    // earlier pass.
+    auto readsCycle = [&](ULONGLONG nKey, ULONGLONG& nSource) -> bool {
+        if (mapPairs.IsEmpty() && state.m_mapCycleMarks.empty())
+            return false;
+        CollectPrecedentsOf(nKey, vecPrecedents, false);
+        for (const ULONGLONG nPrecedent : vecPrecedents)
+        {
+            ULONGLONG nPartner = 0;
+            if (nPrecedent != nKey && mapPairs.Lookup(nPrecedent, nPartner))
+            {
+                nSource = nPrecedent;
+                return true;
+            }
+            auto it = state.m_mapCycleMarks.find(nPrecedent);
+            if (nPrecedent != nKey && it != state.m_mapCycleMarks.end())
+            {
+                nSource = it->second;
+                return true;
+            }
+        }
+        return false;
+    };
+    auto showReadsCycle = [&](CExtFormulaGridCell* pCell, ULONGLONG nKey, ULONGLONG nSource) {
+        state.m_mapCycleMarks[nKey] = nSource;
+        pCell->SetErrorInCell(this, CPoint(FormulaCellKeyColumn(nSource), FormulaCellKeyRow(nSource)));
+    };
+
+    bool bResult = true;
+    ULONGLONG nPartner = 0, nSource = 0;
+    // The position itself, computed by the caller: it shows the member it
+    // reads too.
+    CExtFormulaGridCell* pStart = nullptr;
+    if (bSkipStart && !mapPairs.Lookup(nStart, nPartner) && m_mapFormulaCells.Lookup(nStart, pStart) &&
+        pStart != nullptr && state.m_mapCellKeys.count(pStart) != 0)
+    {
+        state.m_mapCycleMarks.erase(nStart);
+        if (readsCycle(nStart, nSource))
+            showReadsCycle(pStart, nStart, nSource);
+    }
+    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+    {
+        const ULONGLONG nKey = listOrder.GetNext(pos);
+        const LONG nColumn = FormulaCellKeyColumn(nKey), nRow = FormulaCellKeyRow(nKey);
+        CExtFormulaGridCell* pCell = GetFormulaCell(nColumn, nRow);
+        if (pCell == nullptr)
+            continue;
+        if (bSkipStart && nKey == nStart)
+            continue;
+        pCell->SetError(0);
+        state.m_mapCycleMarks.erase(nKey);
+        state.m_setCurrent.erase(nKey);
+        if (mapPairs.Lookup(nKey, nPartner))
+            continue; // shown with its cycle
+        if (readsCycle(nKey, nSource))
+        {
+            showReadsCycle(pCell, nKey, nSource);
+            continue;
+        }
+        CExtFormulaValue value;
+        if (!pCell->ComputeValue(context, nColumn, nRow, value, this))
+        {
+            bResult = false;
+            continue;
+        }
+        VARIANT varValue;
+        ::VariantInit(&varValue);
+        value.m_cell.GetVariant(varValue);
+        pCell->AssignVariant(varValue);
+        ::VariantClear(&varValue);
+        state.m_setCurrent.insert(nKey);
+    }
+    return bResult;
+}
+
+void CExtFormulaDataManager::ShowCrossReferences(const CExtFormulaPairMap& mapPairs)
+{
+    POSITION pos = mapPairs.GetStartPosition();
+    while (pos != nullptr)
+    {
+        ULONGLONG nKey = 0, nPartner = 0;
+        mapPairs.GetNextAssoc(pos, nKey, nPartner);
+        CExtGridCell* pCell = nullptr;
+        if (!GetCell(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey), pCell))
+            continue;
+        CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+        m_pDependencies->m_mapCycleMarks[nKey] = nKey;
+        if (pFormulaCell != nullptr)
+            pFormulaCell->SetCrossReferenceError(this, CPoint(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey)),
+                                                 CPoint(FormulaCellKeyColumn(nPartner), FormulaCellKeyRow(nPartner)));
+    }
+}
+
+bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow,
+                                                   bool bIncludeSelf)
+{
+    // One pass: the dependents collected, ordered after what they read, the
+    // cycles found once, then each formula computed once.
+    CExtFormulaCellMap mapDependents;
+    CollectDependents(nColumn, nRow, true, mapDependents, true, false);
+    DependencyState& state = *m_pDependencies;
+    const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
+    CExtFormulaGridCell* pStart = nullptr;
+    if (!bIncludeSelf && context.Lookup(nStart, pStart) && m_mapFormulaCells.Lookup(nStart, pStart) &&
+        pStart != nullptr && pStart->GetErrorCode() == 0 && state.m_mapCellKeys.count(pStart) != 0)
+        state.m_setCurrent.insert(nStart); // computed and stored by the caller
+    for (POSITION pos = mapDependents.GetStartPosition(); pos != nullptr;)
+    {
+        ULONGLONG nKey = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        mapDependents.GetNextAssoc(pos, nKey, pCell);
+        if (nKey != nStart || bIncludeSelf)
+            state.m_setCurrent.erase(nKey);
+    }
+    CList<ULONGLONG, ULONGLONG> listOrder;
+    OrderForRecalculation(mapDependents, context, listOrder);
+    // The cycles through the position too, though it is in the context
+    // already.
+    std::vector<ULONGLONG> vecRoots(1, FormulaCellKey(nColumn, nRow));
+    vecRoots.reserve(static_cast<size_t>(listOrder.GetCount()) + 1);
+    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+        vecRoots.push_back(listOrder.GetNext(pos));
+    CExtFormulaPairMap mapPairs;
+    FindCycles(vecRoots, mapPairs);
+    const bool bResult = ComputeInOrder(context, listOrder, FormulaCellKey(nColumn, nRow), !bIncludeSelf, mapPairs);
+    ShowCrossReferences(mapPairs);
+    return bResult;
 }

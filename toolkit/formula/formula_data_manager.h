@@ -15,6 +15,8 @@
 #include "framework/framework.h"
 #include "toolkit/formula/formula_maps.h"
 
+#include <vector>
+
 class CExtBitmap;
 class CExtFormulaAlphabet;
 class CExtFormulaFunctionSet;
@@ -48,8 +50,11 @@ public:
                          bool bAutoFindValue = false, bool bUseColumnDefaultValue = false) = 0;
     // The value of a referenced cell, read without making one: false outside
     // the data area. A cell covered by another cell's join reads VT_R8 0.0.
-    // A formula cell not yet in the context is computed (false when that
-    // fails); one in it reads its last result, which cuts cycles. A missing
+    // A formula cell not yet in the context is entered, the formulas it
+    // reads that are not current computed first, in order, then it is
+    // computed (false when that fails) and its dependents recalculated; one
+    // in the context, one whose stored value is current and one showing a
+    // cycle read their last result, which cuts cycles. A missing
     // cell, or one holding nothing or the empty text without a formula, is
     // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
     // wanted); any other cell reads its VARIANT. Always a single value.
@@ -65,6 +70,43 @@ public:
     virtual void SetFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
     // SetFormulaCell, or RemoveFormulaCell for a null cell.
     virtual void UpdateFormulaCell(LONG nColumn, LONG nRow, CExtFormulaGridCell* pCell);
+
+    // ---- dependents and recalculation ----------------------------------------------
+    // The formulas reading the position (from their parsed trees: a formula
+    // never parsed reads nothing), the position itself only with
+    // bIncludeSelf when it reads itself; with bRecursive, their readers and
+    // so on (the position then among them when it lies on a cycle). The
+    // result is emptied first unless bKeepResult.
+    virtual void CollectDependents(LONG nColumn, LONG nRow, bool bIncludeSelf, CExtFormulaCellMap& mapResult,
+                                   bool bRecursive = true, bool bKeepResult = false);
+    // The indexed formulas the position's formula reads, itself included
+    // when it reads itself.
+    virtual void CollectPrecedents(LONG nColumn, LONG nRow, CExtFormulaCellMap& mapResult);
+    // The cycles of formulas reachable from the position along its readers:
+    // each member of a cycle is paired with a member it reads (a cell that
+    // reads itself with itself). One pass finds them all: the path, kept
+    // for callers, is left as it is.
+    virtual void FindCrossReferences(LONG nColumn, LONG nRow, CExtFormulaPairMap& mapPairs,
+                                     CExtFormulaCellMap& mapPath);
+    virtual void FindCrossReferences(LONG nColumn, LONG nRow, CExtFormulaPairMap& mapPairs);
+    // Empties the pending positions into the list, each formula after the
+    // indexed formulas it reads, skipping and adding to the done map what is
+    // already there.
+    virtual void OrderForRecalculation(CExtFormulaCellMap& mapPending, CExtFormulaCellMap& mapDone,
+                                       CList<ULONGLONG, ULONGLONG>& listOrder);
+    // Computes every formula that depends on the position once, each after
+    // what it reads, with the shared context, and stores the values; cells
+    // already in the context are left alone, and the position itself is
+    // computed only with bIncludeSelf. Members of a cycle show "Error: cross
+    // reference between X and Y" (naming a member they read); formulas that
+    // read a member show "Error: error in X". False when a computation
+    // fails; the other cells are computed all the same.
+    virtual bool RecalculateDependents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, bool bIncludeSelf);
+
+    // Told by an indexed formula cell whose tree changed or which is being
+    // destroyed.
+    void OnFormulaTreeChanged(CExtFormulaGridCell* pCell);
+    void OnFormulaCellDestroyed(CExtFormulaGridCell* pCell);
 
     // ---- named ranges ---------------------------------------------------------------
     // A non-null, non-empty name.
@@ -122,4 +164,27 @@ protected:
     CExtFormulaCellMap m_mapFormulaCells;                                // position -> formula cell
     CMapStringToPtr m_mapNamedRanges;                                    // name -> owned CExtGridRangeSet
     CMap<COLORREF, COLORREF, CExtBitmap*, CExtBitmap*> m_mapColorImages; // owned
+
+private:
+    struct DependencyState;
+    // Brings the references of changed formulas into the index of readers.
+    void RefreshDependencies();
+    void MarkAllDependenciesStale();
+    void IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCell* pCell);
+    void UnindexFormulaCell(ULONGLONG nKey);
+    void CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders);
+    // A formula never parsed is parsed first when bParse.
+    void CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse);
+    // Every cycle reachable from the positions along readers: member -> a
+    // member it reads.
+    void FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs);
+    // Computes and stores the listed formulas in order (the start excepted
+    // with bSkipStart: its caller computed it); members of the cycles in the
+    // pairs, and the formulas reading them (the start too), are not computed
+    // but show the member.
+    bool ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder, ULONGLONG nStart,
+                        bool bSkipStart, const CExtFormulaPairMap& mapPairs);
+    void ShowCrossReferences(const CExtFormulaPairMap& mapPairs);
+
+    DependencyState* m_pDependencies;
 };

@@ -101,6 +101,25 @@ public:
     virtual bool EvaluateLiteral(CExtFormulaValue& value) const;
     // The formula text of the node and its children ("=" first at the root).
     virtual CString GetText() const;
+    // Rewrites the cell references of the node and its children in the
+    // formula text, each moved by the offsets (children from the last to the
+    // first, so that the spans of nodes further left stay valid). Only cells
+    // the filter holds move, when there is a filter. Named ranges, whole
+    // columns and rows and numbers never move; a leading "$" does not hold a
+    // reference (the new name has none). A reference moved before the first
+    // column or row becomes "#REF!", which does not parse.
+    virtual void ShiftReferences(CExtFormulaDataManager* pDataManager, CString& strFormula, LONG nColumnOffset,
+                                 LONG nRowOffset, const CExtGridRangeSet* pFilter);
+    // Adds every cell the node references: a named range's set, a cell
+    // (an identifier that is no function usable without parentheses), a
+    // range of two good sides, and an intersection built as the evaluation
+    // builds it (what it holds when a bad part stops it).
+    virtual void CollectReferencedRanges(CExtFormulaCellMap& context, CExtFormulaDataManager* pDataManager,
+                                         CExtGridRangeSet& setRanges);
+    // The span of the node's text with its descendants: the smallest begin
+    // down the chain of first children, the largest end down the chain of
+    // last children.
+    void GetSubtreeSpan(LONG& nBegin, LONG& nEnd) const;
 
     // Takes the node and all its descendants out of the set.
     void RemoveFromSet(CExtFormulaItemSet& setItems);

@@ -4,6 +4,7 @@
 
 #include "tests/toolkit/formula/test_data_manager.h"
 #include "toolkit/base/bitmap.h"
+#include "toolkit/formula/formula_cell.h"
 #include "toolkit/grid/range_set.h"
 
 #include <set>
@@ -41,9 +42,10 @@ TEST(FormulaDataManagerState, Defaults)
 TEST(FormulaDataManagerState, IndexOfFormulaCells)
 {
     TestFormulaDataManager manager(4, 4, 0, 0);
-    // The index never looks into its cells: stand-ins will do.
-    char cells[8] = {};
-    auto cell = [&cells](int i) { return reinterpret_cast<CExtFormulaGridCell*>(&cells[i]); };
+    // The indexed cells tell the manager when their formulas change: real
+    // cells, without formulas.
+    CExtFormulaGridCell cells[8];
+    auto cell = [&cells](int i) { return &cells[i]; };
     manager.SetFormulaCell(0, 0, cell(0)); // A1
     manager.SetFormulaCell(0, 1, cell(1)); // A2
     manager.SetFormulaCell(1, 0, cell(2)); // B1
