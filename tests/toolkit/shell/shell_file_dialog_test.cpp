@@ -1,0 +1,440 @@
+// The file dialog run modally for real on a temporary folder tree (its
+// stored folder under a registry key of the test's own): the texts by mode,
+// the parse of the file-name box, OK with its results and the overwrite
+// question, typed patterns, Enter on a folder name with the history, the
+// filter change in save mode; and the new-folder dialog.
+#include "toolkit/shell/shell_file_dialog.h"
+
+#include "toolkit/controls/msg_box.h"
+#include "toolkit/shell/shell_ids.h"
+
+#include "tests/support/modal_steps.h"
+#include "tests/support/real_input.h"
+#include "tests/support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Steps = std::vector<test_support::ModalSteps::Step>;
+
+std::string FileDlgTestText(HWND hWnd)
+{
+    char szText[MAX_PATH * 2] = {};
+    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    return szText;
+}
+
+CExtMsgBox* FileDlgTestMsgBox()
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(::GetActiveWindow());
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CExtMsgBox)) ? static_cast<CExtMsgBox*>(pWnd) : nullptr;
+}
+
+std::vector<std::string> FileDlgTestPaths(const CExtShellDialogFile& dlg)
+{
+    std::vector<std::string> paths;
+    for (INT_PTR i = 0; i < dlg.m_arrResultPaths.GetSize(); ++i)
+        paths.emplace_back(dlg.m_arrResultPaths[i]);
+    return paths;
+}
+
+// Idle ticks so that the controls' posted requests and timers run first.
+Steps FileDlgTestSettled(Steps steps)
+{
+    Steps all(20, [](HWND) {});
+    all.insert(all.end(), steps.begin(), steps.end());
+    return all;
+}
+
+class FileDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::GetCurrentDirectoryA(MAX_PATH, m_szDirectory);
+        char szKey[64];
+        wsprintfA(szKey, "LeilaoTests-filedlg-%lu", ::GetCurrentProcessId());
+        m_strKey = szKey;
+        ::SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + m_strKey).c_str());
+        ASSERT_TRUE(m_temp.AddFile("a.txt"));
+        ASSERT_TRUE(m_temp.AddFile("my file.txt"));
+        ASSERT_TRUE(m_temp.AddFile("b.log"));
+        ASSERT_TRUE(m_temp.AddFolder("sub"));
+    }
+    void TearDown() override
+    {
+        ::SetCurrentDirectoryA(m_szDirectory);
+        ::SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + m_strKey).c_str());
+    }
+    // On the temporary tree, nothing remembered, the tree not led by the
+    // current directory.
+    void Prepare(CExtShellDialogFile& dlg, DWORD dwAdd = 0, DWORD dwRemove = 0,
+                 const char* pszFilter = "Text files|*.txt|Logs|*.log|All files|*.*||")
+    {
+        dlg.m_strRegKey = m_strKey.c_str();
+        dlg.m_dwOptions &=
+            ~(CExtShellDialogFile::__FDO_START_IN_CURRENT_DIR | CExtShellDialogFile::__FDO_REMEMBER_FOLDER | dwRemove);
+        dlg.m_dwOptions |= dwAdd;
+        dlg.m_strInitialFolderPath = m_temp.Root().c_str();
+        dlg.GetFilterCombo().SetFilterString(pszFilter);
+    }
+    static void SetBox(HWND hWnd, const char* pszText)
+    {
+        ::SetWindowTextA(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_NAME_EDIT), pszText);
+    }
+    static std::string BoxText(HWND hWnd) { return FileDlgTestText(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_NAME_EDIT)); }
+    static bool OkEnabled(HWND hWnd) { return ::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) != FALSE; }
+
+    char m_szDirectory[MAX_PATH] = {};
+    std::string m_strKey;
+    test_support::TempTree m_temp{"sfiledlg"};
+};
+
+TEST_F(FileDialogTest, TextsAndSelectionByMode)
+{
+    struct Case
+    {
+        int nMode;
+        const char *pszCaption, *pszOk, *pszNameLabel, *pszFilterLabel;
+        bool bSingleSel;
+    };
+    for (const Case& c : {Case{0, "Open", "&Open", "File &name:", "Files of &type:", true},
+                          Case{1, "Open", "&Open", "File &names:", "Files of &type:", false},
+                          Case{2, "Save", "&Save", "File &name:", "Save as &type:", true},
+                          Case{3, "Save As", "&Save", "File &name:", "Save as &type:", true}})
+    {
+        CExtShellDialogFile dlg(nullptr, c.nMode);
+        Prepare(dlg);
+        std::string strCaption, strOk, strName, strFilter, strCancel;
+        bool bSingleSel = false;
+        const int nResult = test_support::ModalSteps::Run(
+            dlg, Steps{[&](HWND hWnd) {
+                strCaption = FileDlgTestText(hWnd);
+                strOk = FileDlgTestText(::GetDlgItem(hWnd, IDOK));
+                strCancel = FileDlgTestText(::GetDlgItem(hWnd, IDCANCEL));
+                strName = FileDlgTestText(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_NAME_LABEL));
+                strFilter = FileDlgTestText(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_FILTER_LABEL));
+                bSingleSel = (dlg.GetList().GetStyle() & LVS_SINGLESEL) != 0;
+                ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+            }});
+        EXPECT_EQ(IDCANCEL, nResult);
+        EXPECT_EQ(c.pszCaption, strCaption) << c.nMode;
+        EXPECT_EQ(c.pszOk, strOk) << c.nMode;
+        EXPECT_EQ("&Cancel", strCancel);
+        EXPECT_EQ(c.pszNameLabel, strName) << c.nMode;
+        EXPECT_EQ(c.pszFilterLabel, strFilter) << c.nMode;
+        EXPECT_EQ(c.bSingleSel, bSingleSel) << c.nMode;
+    }
+    // Custom texts replace those of the mode.
+    CExtShellDialogFile dlg(nullptr, 2);
+    Prepare(dlg);
+    dlg.m_strCustomCaption = "Export";
+    dlg.m_strCustomOkText = "&Export";
+    dlg.m_strCustomCancelText = "&Close";
+    dlg.m_strCustomFileNameLabel = "Target:";
+    dlg.m_strCustomFilterLabel = "Format:";
+    std::vector<std::string> texts;
+    test_support::ModalSteps::Run(
+        dlg, Steps{[&](HWND hWnd) {
+            texts.push_back(FileDlgTestText(hWnd));
+            for (int nId : {IDOK, IDCANCEL, IDC_EXT_SHELL_FILE_NAME_LABEL, IDC_EXT_SHELL_FILE_FILTER_LABEL})
+                texts.push_back(FileDlgTestText(::GetDlgItem(hWnd, nId)));
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }});
+    EXPECT_EQ((std::vector<std::string>{"Export", "&Export", "&Close", "Target:", "Format:"}), texts);
+}
+
+TEST_F(FileDialogTest, ParseOfTheFileNameBox)
+{
+    struct Case
+    {
+        int nMode;
+        DWORD dwOptions;
+        int nFilter;
+        const char* pszBox;
+        bool bResult;
+        std::vector<std::string> paths; // relative to the tree's root unless they start with "!"
+    };
+    const DWORD kFile = CExtShellDialogFile::__FDO_FILE_MUST_EXIST;
+    const DWORD kPath = CExtShellDialogFile::__FDO_PATH_MUST_EXIST;
+    const std::vector<Case> cases = {
+        // One name with a blank outside mode 1, two names in it.
+        {0, kFile, 0, "my file.txt", true, {"my file.txt"}},
+        {1, kFile, 0, "my file.txt", true, {"my.txt", "file.txt"}},
+        // Quotes; a name typed twice in other letter case counts once.
+        {1, kFile, 0, "\"a.txt\" \"my file.txt\"", true, {"a.txt", "my file.txt"}},
+        {1, kFile, 0, "\"A.TXT\" a.txt", true, {"a.txt"}},
+        // Found on disk through the filter's mask.
+        {0, kFile, 0, "a", true, {"a.txt"}},
+        // New paths get the default extension once.
+        {2, kFile, 0, "new", true, {"new.txt"}},
+        {2, kFile, 0, "NEW.TXT", true, {"NEW.TXT"}},
+        {2, kFile, 2, "new", true, {"new"}},
+        {2, kFile, 0, "\\x", true, {"!\\x.txt"}},
+        {2, kFile, 0, "C:x", true, {"!C:x.txt"}},
+        // A folder is no result; path-must-exist wants exactly one path.
+        {0, kFile, 0, "sub", false, {}},
+        {1, kPath, 0, "\"a.txt\" \"b.log\"", false, {"a.txt", "b.log"}},
+        {0, kPath, 0, "a.txt", true, {"a.txt"}},
+        // Neither rule: acceptable without a look at the names.
+        {0, 0, 0, "whatever", true, {}},
+        // A wildcard is a pattern, never a result.
+        {0, kFile, 0, "*.txt", false, {}},
+        {2, kFile, 0, "x?.txt", false, {}},
+    };
+    for (int nMode = 0; nMode < 4; ++nMode)
+        for (int nFilter : {0, 2})
+        {
+            std::vector<const Case*> mine;
+            for (const Case& c : cases)
+                if (c.nMode == nMode && c.nFilter == nFilter)
+                    mine.push_back(&c);
+            if (mine.empty())
+                continue;
+            CExtShellDialogFile dlg(nullptr, nMode);
+            Prepare(dlg);
+            dlg.m_nInitialFilterIndex = nFilter;
+            std::vector<bool> results;
+            std::vector<std::vector<std::string>> paths;
+            test_support::ModalSteps::Run(dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                              for (const Case* c : mine)
+                                              {
+                                                  SetBox(hWnd, c->pszBox);
+                                                  dlg.m_dwOptions = (dlg.m_dwOptions & ~(kFile | kPath)) | c->dwOptions;
+                                                  dlg.m_arrResultPaths.RemoveAll();
+                                                  results.push_back(dlg.ParseFileNameBox(false));
+                                                  paths.push_back(FileDlgTestPaths(dlg));
+                                              }
+                                              ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                          }}));
+            ASSERT_EQ(mine.size(), results.size());
+            for (size_t i = 0; i < mine.size(); ++i)
+            {
+                std::vector<std::string> expected;
+                for (const std::string& s : mine[i]->paths)
+                    expected.push_back(s[0] == '!' ? s.substr(1) : m_temp.Path(s));
+                EXPECT_EQ(mine[i]->bResult, results[i]) << nMode << " " << mine[i]->pszBox;
+                EXPECT_EQ(expected, paths[i]) << nMode << " " << mine[i]->pszBox;
+            }
+        }
+}
+
+TEST_F(FileDialogTest, OkGivesTheQuotedPathsWhenOpeningAndTheTypedTextWhenSaving)
+{
+    struct Case
+    {
+        int nMode;
+        const char* pszBox;
+        std::string strText;
+        std::vector<std::string> paths;
+    };
+    for (const Case& c : {Case{0, "a.txt", "\"" + m_temp.Path("a.txt") + "\"", {m_temp.Path("a.txt")}},
+                          Case{1,
+                               "\"a.txt\" b.log",
+                               "\"" + m_temp.Path("a.txt") + "\" \"" + m_temp.Path("b.log") + "\"",
+                               {m_temp.Path("a.txt"), m_temp.Path("b.log")}},
+                          Case{2, "report", "report", {m_temp.Path("report.txt")}}})
+    {
+        CExtShellDialogFile dlg(nullptr, c.nMode);
+        Prepare(dlg);
+        const int nResult = test_support::ModalSteps::Run(
+            dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { SetBox(hWnd, c.pszBox); },
+                                          [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); }}));
+        EXPECT_EQ(IDOK, nResult) << c.pszBox;
+        EXPECT_EQ(c.strText, std::string(dlg.m_strResultText));
+        EXPECT_EQ(c.paths, FileDlgTestPaths(dlg));
+        EXPECT_EQ(m_temp.Root(), std::string(dlg.m_strResultFolderPath));
+        EXPECT_EQ(m_temp.Root(), std::string(dlg.m_strInitialFolderPath));
+    }
+}
+
+TEST_F(FileDialogTest, SavingOverAFileAsksAndNoKeepsTheDialog)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg);
+    std::vector<std::string> messages;
+    bool bOpenAfterNo = false;
+    auto answer = [&](int nAnswer) {
+        return [&, nAnswer](HWND) {
+            CExtMsgBox* pBox = FileDlgTestMsgBox();
+            ASSERT_NE(nullptr, pBox);
+            messages.emplace_back(pBox->GetMsgText());
+            ::PostMessageA(pBox->GetSafeHwnd(), WM_COMMAND, nAnswer, 0);
+        };
+    };
+    const int nResult = test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { SetBox(hWnd, "a.txt"); },
+                                      [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); }, answer(IDNO),
+                                      [&](HWND hWnd) {
+                                          bOpenAfterNo = ::IsWindowVisible(hWnd) != FALSE && BoxText(hWnd) == "a.txt";
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+                                      },
+                                      answer(IDYES)}));
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_EQ((std::vector<std::string>{"Overwrite this file?", "Overwrite this file?"}), messages);
+    EXPECT_EQ("a.txt", std::string(dlg.m_strResultText));
+    EXPECT_EQ(std::vector<std::string>{m_temp.Path("a.txt")}, FileDlgTestPaths(dlg));
+}
+
+TEST_F(FileDialogTest, ATypedPatternFiltersTheListAndTheDialogStays)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg);
+    std::vector<std::string> rows;
+    bool bStayed = false;
+    const int nResult = test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { SetBox(hWnd, "*.log"); },
+                                      [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); },
+                                      [&](HWND hWnd) {
+                                          bStayed = ::IsWindowVisible(hWnd) != FALSE;
+                                          for (int i = 0; i < dlg.GetList().GetItemCount(); ++i)
+                                              rows.emplace_back(dlg.GetList().GetItemText(i, 0));
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                      }}));
+    EXPECT_EQ(IDCANCEL, nResult);
+    EXPECT_TRUE(bStayed);
+    // Folders are never filtered.
+    EXPECT_EQ((std::vector<std::string>{"sub", "b.log"}), rows);
+    EXPECT_EQ(0, dlg.m_arrResultPaths.GetSize());
+}
+
+TEST_F(FileDialogTest, EnterOnAFolderNameOpensItAndTheHistoryGoesBackAndForward)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg);
+    std::string strBox;
+    bool bOk = true;
+    std::vector<std::string> folders;
+    std::vector<bool> back, forward;
+    auto note = [&](HWND hWnd) {
+        folders.emplace_back(dlg.GetList().GetCurrentFolder().GetPath());
+        CExtShellItemData* pData = dlg.GetTree().GetItemData(dlg.GetTree().GetFocusedItem());
+        folders.back() += "|" + std::string(pData != nullptr ? pData->m_pidl.GetPath() : CString("-"));
+        back.push_back(::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_BACK)) != FALSE);
+        forward.push_back(::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_FORWARD)) != FALSE);
+    };
+    auto click = [](UINT nId) {
+        return [nId](HWND hWnd) {
+            ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, static_cast<int>(nId))));
+        };
+    };
+    Steps steps = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                               note(hWnd);
+                                               ::SetForegroundWindow(hWnd);
+                                               ::SetFocus(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_NAME_EDIT));
+                                               SetBox(hWnd, "sub");
+                                           },
+                                           [&](HWND) { test_support::KeyPress(VK_RETURN); }});
+    const Steps read = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+        strBox = BoxText(hWnd);
+        bOk = OkEnabled(hWnd);
+        note(hWnd);
+        click(IDC_EXT_SHELL_FILE_BACK)(hWnd);
+        note(hWnd);
+        click(IDC_EXT_SHELL_FILE_FORWARD)(hWnd);
+        note(hWnd);
+        // Past the last entry: only the button changes.
+        click(IDC_EXT_SHELL_FILE_FORWARD)(hWnd);
+        note(hWnd);
+        ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    steps.insert(steps.end(), read.begin(), read.end());
+    EXPECT_EQ(IDCANCEL, test_support::ModalSteps::Run(dlg, steps));
+    EXPECT_EQ("", strBox);
+    EXPECT_FALSE(bOk);
+    // The list's folder, then the tree's.
+    const std::string strRoot = m_temp.Root() + "|" + m_temp.Root();
+    const std::string strSub = m_temp.Path("sub") + "|" + m_temp.Path("sub");
+    EXPECT_EQ((std::vector<std::string>{strRoot, strSub, strRoot, strSub, strSub}), folders);
+    EXPECT_EQ((std::vector<bool>{false, true, false, true, true}), back);
+    EXPECT_EQ((std::vector<bool>{false, false, true, false, false}), forward);
+    EXPECT_EQ(2, dlg.GetHistory().GetSize());
+}
+
+TEST_F(FileDialogTest, AFilterChangeRenamesTheExtensionWhenSaving)
+{
+    for (int nMode : {0, 2})
+    {
+        CExtShellDialogFile dlg(nullptr, nMode);
+        Prepare(dlg, 0, 0, "Text|*.txt|Documents|*.doc|All files|*.*||");
+        std::vector<std::string> boxes;
+        auto choose = [&](int nIndex) {
+            return [&, nIndex](HWND hWnd) {
+                HWND hCombo = ::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_FILTER_COMBO);
+                ::SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+                ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDC_EXT_SHELL_FILE_FILTER_COMBO, CBN_SELENDOK),
+                               reinterpret_cast<LPARAM>(hCombo));
+                boxes.push_back(BoxText(hWnd));
+            };
+        };
+        test_support::ModalSteps::Run(
+            dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { SetBox(hWnd, "report.txt"); }, choose(1), choose(2),
+                                          [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0); }}));
+        if (nMode == 2)
+            EXPECT_EQ((std::vector<std::string>{"report.doc", "report.doc"}), boxes);
+        else
+            EXPECT_EQ((std::vector<std::string>{"report.txt", "report.txt"}), boxes);
+    }
+}
+
+TEST_F(FileDialogTest, RegistrySectionFollowsTheFilterSet)
+{
+    CExtShellDialogFile first, second, same;
+    first.GetFilterCombo().SetFilterString("Text|*.txt||");
+    same.GetFilterCombo().SetFilterString("Text|*.txt||");
+    second.GetFilterCombo().SetFilterString("Text|*.txt;*.log||");
+    CString s1, s2, s3, strKey, strProfile;
+    first.GetRegistryLocation(s1, strKey, strProfile);
+    second.GetRegistryLocation(s2, strKey, strProfile);
+    same.GetRegistryLocation(s3, strKey, strProfile);
+    EXPECT_EQ(0, std::string(s1).rfind("ShellFileDialog-", 0));
+    EXPECT_NE(std::string(s1), std::string(s2));
+    EXPECT_EQ(std::string(s1), std::string(s3));
+    EXPECT_EQ(0, std::string(first.GetObjectName()).rfind("CExtShellDialogFile-", 0));
+}
+
+TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nEnd;
+        const char* pszResult;
+    };
+    for (const Case& c : {Case{"", IDCANCEL, ""}, Case{"   ", IDOK, "   "}, Case{"New one", IDOK, "New one"}})
+    {
+        CExtShellDialogCreateFolder dlg;
+        bool bFocusInEdit = false;
+        std::string strMessage;
+        Steps steps{[&](HWND hWnd) {
+                        bFocusInEdit = ::GetFocus() == ::GetDlgItem(hWnd, IDC_EXT_SHELL_CREATE_FOLDER_EDIT);
+                        ::SetWindowTextA(::GetDlgItem(hWnd, IDC_EXT_SHELL_CREATE_FOLDER_EDIT), c.pszName);
+                    },
+                    [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); }};
+        if (c.pszName[0] == 0)
+        {
+            steps.push_back([&](HWND) {
+                CExtMsgBox* pBox = FileDlgTestMsgBox();
+                ASSERT_NE(nullptr, pBox);
+                strMessage = pBox->GetMsgText();
+                ::PostMessageA(pBox->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+            });
+            steps.push_back([&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0); });
+        }
+        EXPECT_EQ(c.nEnd, test_support::ModalSteps::Run(dlg, steps)) << c.pszName;
+        EXPECT_TRUE(bFocusInEdit);
+        EXPECT_EQ(c.pszResult, std::string(dlg.GetFolderName()));
+        if (c.pszName[0] == 0)
+            EXPECT_EQ("Type a name for the new folder.", strMessage);
+    }
+}
+
+} // namespace
