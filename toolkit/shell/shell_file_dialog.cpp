@@ -2,6 +2,9 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/integrity_checksum.h"
+#include "toolkit/base/registry_archiver.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
+#include "framework/clock.h"
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_path_utils.h"
@@ -187,6 +190,8 @@ BEGIN_MESSAGE_MAP(CExtShellDialogFile, CExtNCW<CExtResizableDialog>)
     ON_COMMAND(IDC_EXT_SHELL_FILE_DELETE, &CExtShellDialogFile::OnDelete)
     ON_COMMAND(IDC_EXT_SHELL_FILE_NEW_FOLDER, &CExtShellDialogFile::OnCreateNewFolder)
     ON_COMMAND(IDC_EXT_SHELL_FILE_REFRESH, &CExtShellDialogFile::OnRefresh)
+    ON_COMMAND(IDC_EXT_SHELL_FILE_COLLAPSE, &CExtShellDialogFile::Collapse)
+    ON_COMMAND(IDC_EXT_SHELL_FILE_EXPAND, &CExtShellDialogFile::Expand)
     ON_EN_CHANGE(IDC_EXT_SHELL_FILE_NAME_EDIT, &CExtShellDialogFile::OnChangeFileName)
     ON_CBN_SELENDOK(IDC_EXT_SHELL_FILE_FILTER_COMBO, &CExtShellDialogFile::OnFilterSelEndOk)
     ON_WM_TIMER()
@@ -204,7 +209,8 @@ CExtShellDialogFile::CExtShellDialogFile(CWnd* pParentWnd, int nDialogMode)
       m_nInitialFilterIndex(-1), m_bAutoComplete(true), m_dwAutoCompleteFlags(kDefaultAutoCompleteFlags),
       m_bUseInitialPosition(false), m_ptInitialPosition(0, 0), m_dwOptions(__FDO_DEFAULT), m_nHistoryIndex(-1),
       m_bTreeSync(false), m_bListSync(false), m_bComboSync(false), m_bHistoryNavigation(false), m_bSuppress(false),
-      m_bParsing(false), m_bFilling(false), m_nTimerNameBoxPeriod(100), m_nTimerSelectionPeriod(1)
+      m_bParsing(false), m_bFilling(false), m_nRemovedHeight(0), m_nCollapsedHeight(0), m_bAnimating(false),
+      m_nTimerNameBoxPeriod(100), m_nTimerSelectionPeriod(1)
 {
     m_lpszTemplateName = MAKEINTRESOURCE(IDD_EXT_SHELL_FILE_DIALOG);
     m_pParentWnd = pParentWnd;
@@ -293,9 +299,15 @@ BOOL CExtShellDialogFile::OnInitDialog()
     m_strInitialFolderPath.Empty();
     CExtPIDL pidlLocal(m_pidlInitialFolder);
     m_pidlInitialFolder.Empty();
+    const bool bCollapsible = (m_dwOptions & __FDO_COLLAPSIBLE) != 0;
+    (void)bCollapsible;
     if (pidlLocal.GetPtr() != nullptr && !PathParsesAsShellItem(pidlLocal.GetPath()))
         pidlLocal.Empty();
     m_arrChosenItems.RemoveAll();
+    m_arrHiddenOnCollapse.clear();
+    m_arrMovedOnCollapse.clear();
+    m_bAnimating = false;
+    m_nRemovedHeight = m_nCollapsedHeight = 0;
     if ((m_dwOptions & __FDO_COLLAPSIBLE) != 0)
         m_dwOptions |= __FDO_SHOW_FILE_NAME;
     // 2.
@@ -397,8 +409,20 @@ BOOL CExtShellDialogFile::OnInitDialog()
     }
     // 14.
     m_wndList.SetExtendedStyle(m_wndList.GetExtendedStyle() | LVS_EX_HEADERDRAGDROP);
+    // 15.
+    if ((m_dwOptions & __FDO_PERSIST_STATE) != 0)
+        LoadState();
     // 16.
     SetupAnchors();
+    // 17.
+    if ((m_dwOptions & (__FDO_COLLAPSIBLE | __FDO_START_COLLAPSED)) == (__FDO_COLLAPSIBLE | __FDO_START_COLLAPSED) &&
+        !IsCollapsed())
+    {
+        const DWORD dwOptions = m_dwOptions;
+        m_dwOptions &= ~__FDO_ANIMATE_COLLAPSE;
+        Collapse();
+        m_dwOptions = dwOptions;
+    }
     // 18.
     m_bSuppress = true;
     if (m_nInitialFilterIndex >= 0 && m_nInitialFilterIndex < m_wndFilter.GetCount() &&
@@ -1333,6 +1357,8 @@ void CExtShellDialogFile::SaveOnClose(bool bOk)
 {
     CString strSection, strKey, strProfile;
     GetRegistryLocation(strSection, strKey, strProfile);
+    if ((m_dwOptions & __FDO_PERSIST_STATE) != 0)
+        SaveState();
     if ((m_dwOptions & __FDO_REMEMBER_FOLDER) != 0)
     {
         if (m_wndList.GetCurrentFolder().GetPtr() != nullptr)
@@ -1437,9 +1463,297 @@ void CExtShellDialogFile::OnCancel()
 
 void CExtShellDialogFile::CleanupOnClose()
 {
+    m_arrHiddenOnCollapse.clear();
+    m_arrMovedOnCollapse.clear();
+    m_nRemovedHeight = m_nCollapsedHeight = 0;
+    m_bAnimating = false;
     KillTimer(kTimerNameBox);
     KillTimer(kTimerSelection);
     g_CmdManager->RemoveProfile(m_strObjectName, true);
     m_bSuppress = false;
     m_strSavedDirectory.Empty();
+}
+
+// ---- layout: collapse, the size limits, the stored state -------------------------------------------------------
+
+bool CExtShellDialogFile::CanRepositionOnCollapse(bool, bool, HWND)
+{
+    return true;
+}
+
+namespace {
+
+CRect FileDlgChildRect(CWnd& wndParent, CWnd& wnd)
+{
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    wndParent.ScreenToClient(&rc);
+    return rc;
+}
+
+constexpr UINT kFileDlgRedrawFlags =
+    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME;
+
+} // namespace
+
+void CExtShellDialogFile::Collapse()
+{
+    if (IsCollapsed() || m_hWnd == nullptr)
+        return;
+    // 1.
+    const CRect rcCollapse = FileDlgChildRect(*this, m_wndCollapse);
+    const CRect rcOk = FileDlgChildRect(*this, m_wndOk);
+    const CRect rcBack = FileDlgChildRect(*this, m_wndBack);
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    m_nRemovedHeight = rcOk.top - rcBack.top;
+    m_nCollapsedHeight = rcWindow.Height() - m_nRemovedHeight;
+    // 2.
+    HWND hFocus = ::GetFocus();
+    if (hFocus == m_wndCollapse.GetSafeHwnd() || hFocus == m_wndExpand.GetSafeHwnd() || !::IsChild(m_hWnd, hFocus) ||
+        !::IsWindowVisible(hFocus))
+        hFocus = nullptr;
+    // 3.
+    m_arrAnchors.clear();
+    HWND hFocusTarget = nullptr;
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        if (hChild == m_wndTree.GetSafeHwnd() && (m_dwOptions & __FDO_SHOW_TREE) == 0)
+            continue;
+        CRect rcChild;
+        ::GetWindowRect(hChild, &rcChild);
+        ScreenToClient(&rcChild);
+        if (rcChild.bottom < rcCollapse.top)
+            m_arrHiddenOnCollapse.push_back(hChild);
+        else
+        {
+            m_arrMovedOnCollapse.push_back(hChild);
+            if (hFocusTarget == nullptr && hFocus != nullptr && ::IsWindowVisible(hChild) &&
+                (::GetWindowLongA(hChild, GWL_STYLE) & WS_TABSTOP) != 0)
+                hFocusTarget = hChild;
+        }
+    }
+    // 4.
+    HDWP hDwp = ::BeginDeferWindowPos(static_cast<int>(m_arrHiddenOnCollapse.size() + m_arrMovedOnCollapse.size()));
+    for (HWND hChild : m_arrHiddenOnCollapse)
+        if (hDwp != nullptr && CanRepositionOnCollapse(true, true, hChild))
+            hDwp = ::DeferWindowPos(hDwp, hChild, nullptr, 0, 0, 0, 0,
+                                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                        SWP_NOREDRAW);
+    for (HWND hChild : m_arrMovedOnCollapse)
+        if (hDwp != nullptr && CanRepositionOnCollapse(true, false, hChild))
+        {
+            const CRect rcChild = FileDlgChildRect(*this, *CWnd::FromHandle(hChild));
+            hDwp = ::DeferWindowPos(hDwp, hChild, nullptr, rcChild.left, rcChild.top - m_nRemovedHeight, 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+        }
+    if (hDwp != nullptr)
+        ::EndDeferWindowPos(hDwp);
+    // 5.
+    CRect rcNew = rcWindow;
+    rcNew.bottom -= m_nRemovedHeight;
+    if (!AnimateResize(true, rcWindow, rcNew))
+        MoveWindow(&rcNew);
+    // 6.
+    SetupAnchors();
+    SwapCollapseButtons(m_wndCollapse, m_wndExpand);
+    if (hFocusTarget != nullptr)
+        ::SetFocus(hFocusTarget);
+    else if (m_wndFileName.IsWindowVisible() || m_wndOk.IsWindowVisible())
+        m_wndFileName.SetFocus();
+    RedrawWindow(nullptr, nullptr, kFileDlgRedrawFlags);
+}
+
+void CExtShellDialogFile::Expand()
+{
+    if (!IsCollapsed() || m_hWnd == nullptr)
+        return;
+    m_arrAnchors.clear();
+    HDWP hDwp = ::BeginDeferWindowPos(static_cast<int>(m_arrHiddenOnCollapse.size() + m_arrMovedOnCollapse.size()));
+    for (HWND hChild : m_arrMovedOnCollapse)
+        if (hDwp != nullptr && CanRepositionOnCollapse(false, false, hChild))
+        {
+            const CRect rcChild = FileDlgChildRect(*this, *CWnd::FromHandle(hChild));
+            hDwp = ::DeferWindowPos(hDwp, hChild, nullptr, rcChild.left, rcChild.top + m_nRemovedHeight, 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+        }
+    for (HWND hChild : m_arrHiddenOnCollapse)
+        if (hDwp != nullptr && CanRepositionOnCollapse(false, true, hChild))
+            hDwp = ::DeferWindowPos(hDwp, hChild, nullptr, 0, 0, 0, 0,
+                                    SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                        SWP_NOREDRAW);
+    if (hDwp != nullptr)
+        ::EndDeferWindowPos(hDwp);
+    m_arrHiddenOnCollapse.clear();
+    m_arrMovedOnCollapse.clear();
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rcNew = rcWindow;
+    rcNew.bottom += m_nRemovedHeight;
+    m_nRemovedHeight = m_nCollapsedHeight = 0;
+    if (!AnimateResize(false, rcWindow, rcNew))
+        MoveWindow(&rcNew);
+    SetupAnchors();
+    SwapCollapseButtons(m_wndExpand, m_wndCollapse);
+    if (m_wndFileName.IsWindowVisible() || m_wndOk.IsWindowVisible())
+        m_wndFileName.SetFocus();
+    RedrawWindow(nullptr, nullptr, kFileDlgRedrawFlags);
+}
+
+void CExtShellDialogFile::SwapCollapseButtons(CWnd& wndHide, CWnd& wndShow)
+{
+    const bool bHadFocus = ::GetFocus() == wndHide.GetSafeHwnd();
+    wndShow.EnableWindow(TRUE);
+    wndShow.ShowWindow(SW_SHOWNOACTIVATE);
+    wndHide.ShowWindow(SW_HIDE);
+    wndHide.EnableWindow(FALSE);
+    if (bHadFocus)
+        wndShow.SetFocus();
+}
+
+bool CExtShellDialogFile::AnimateResize(bool, const CRect& rcOld, const CRect& rcNew)
+{
+    if ((m_dwOptions & __FDO_ANIMATE_COLLAPSE) == 0)
+        return false;
+    m_bAnimating = true;
+    const int64_t nStart = CClock::Get().SteadyMilliseconds();
+    for (int nStep = 1; nStep <= 2; ++nStep)
+    {
+        if (nStep == 2)
+            while (CClock::Get().SteadyMilliseconds() - nStart < 100)
+                ::Sleep(1);
+        const CRect rc(rcOld.left + ::MulDiv(rcNew.left - rcOld.left, nStep, 2),
+                       rcOld.top + ::MulDiv(rcNew.top - rcOld.top, nStep, 2),
+                       rcOld.right + ::MulDiv(rcNew.right - rcOld.right, nStep, 2),
+                       rcOld.bottom + ::MulDiv(rcNew.bottom - rcOld.bottom, nStep, 2));
+        MoveWindow(&rc);
+        RedrawWindow(nullptr, nullptr, kFileDlgRedrawFlags);
+        PumpPaintMessages();
+    }
+    m_bAnimating = false;
+    ArrangeAnchoredControls();
+    return true;
+}
+
+void CExtShellDialogFile::ArrangeAnchoredControls(int cx, int cy)
+{
+    if (!m_bAnimating)
+        CExtNCW<CExtResizableDialog>::ArrangeAnchoredControls(cx, cy);
+}
+
+bool CExtShellDialogFile::GetTrackSizeLimits(MINMAXINFO* pMMI)
+{
+    if (m_bAnimating)
+    {
+        pMMI->ptMinTrackSize.x = pMMI->ptMinTrackSize.y = 0;
+        return true;
+    }
+    const bool bResult = CExtNCW<CExtResizableDialog>::GetTrackSizeLimits(pMMI);
+    if (IsCollapsed())
+        pMMI->ptMaxSize.y = pMMI->ptMinTrackSize.y = pMMI->ptMaxTrackSize.y = m_nCollapsedHeight;
+    return bResult;
+}
+
+LRESULT CExtShellDialogFile::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_bAnimating && (message == WM_SIZE || message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED))
+        return 0;
+    return CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
+}
+
+bool CExtShellDialogFile::SerializeState(CArchive& ar, bool bRethrow)
+{
+    if (m_hWnd == nullptr)
+        return false;
+    try
+    {
+        if (ar.IsStoring())
+        {
+            const DWORD dwCollapsed = (m_dwOptions & __FDO_COLLAPSIBLE) != 0 && IsCollapsed() ? 1 : 0;
+            CRect rcTree, rcList;
+            m_wndTree.GetWindowRect(&rcTree);
+            m_wndList.GetWindowRect(&rcList);
+            ar << dwCollapsed << static_cast<DWORD>(rcTree.Width()) << static_cast<DWORD>(rcList.Width())
+               << static_cast<DWORD>(m_wndList.GetStyle() & LVS_TYPEMASK);
+            m_wndList.StateSerialize(ar);
+        }
+        else
+        {
+            DWORD dwCollapsed = 0, dwTreeWidth = 0, dwListWidth = 0, dwView = 0;
+            ar >> dwCollapsed >> dwTreeWidth >> dwListWidth >> dwView;
+            m_wndList.StateSerialize(ar);
+            m_wndList.ModifyStyle(LVS_TYPEMASK, dwView & LVS_TYPEMASK);
+            if ((m_dwOptions & __FDO_COLLAPSIBLE) != 0 && dwCollapsed != 0 && !IsCollapsed())
+            {
+                const DWORD dwOptions = m_dwOptions;
+                m_dwOptions &= ~__FDO_ANIMATE_COLLAPSE;
+                Collapse();
+                m_dwOptions = dwOptions;
+            }
+        }
+    }
+    catch (CException* pException)
+    {
+        if (bRethrow)
+            throw;
+        pException->Delete();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+CString FileDlgStateKey(CExtShellDialogFile& dlg)
+{
+    CString strSection, strKey, strProfile;
+    dlg.GetRegistryLocation(strSection, strKey, strProfile);
+    return BuildProfileRegistryKey("FileDialogInterrior", strSection, strKey, strProfile);
+}
+
+} // namespace
+
+bool CExtShellDialogFile::LoadState()
+{
+    if (m_hWnd == nullptr)
+        return false;
+    try
+    {
+        CMemFile file(1024);
+        if (!RegistryArchiverRead(file, FileDlgStateKey(*this), HKEY_CURRENT_USER, false))
+            return false;
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load, 4096);
+        const bool bResult = SerializeState(ar, false);
+        ar.Close();
+        return bResult;
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        return false;
+    }
+}
+
+bool CExtShellDialogFile::SaveState()
+{
+    if (m_hWnd == nullptr)
+        return false;
+    try
+    {
+        CMemFile file(1024);
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            if (!SerializeState(ar, false))
+                return false;
+            ar.Close();
+        }
+        file.SeekToBegin();
+        return RegistryArchiverWrite(file, FileDlgStateKey(*this), HKEY_CURRENT_USER, false);
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        return false;
+    }
 }

@@ -21,6 +21,8 @@
 #include "toolkit/shell/shell_list_ctrl.h"
 #include "toolkit/shell/shell_tree_ctrl.h"
 
+#include <vector>
+
 class CExtShellDialogCreateFolder : public CExtNCW<CExtResizableDialog>
 {
 public:
@@ -105,6 +107,24 @@ public:
     virtual void CleanupOnClose();
     virtual void SetupAnchors();
     virtual bool NavigateToTypedFolder();
+    // A hook of derived dialogs: whether a child takes part in a collapse
+    // or an expansion (true).
+    virtual bool CanRepositionOnCollapse(bool bCollapsing, bool bHiding, HWND hWnd);
+    // Moves the window in two steps at least 100 ms apart when animation is
+    // on; false when it did nothing.
+    virtual bool AnimateResize(bool bCollapsing, const CRect& rcOld, const CRect& rcNew);
+    // Enables and shows the second button, hides and disables the first.
+    virtual void SwapCollapseButtons(CWnd& wndHide, CWnd& wndShow);
+    // Writes or reads the layout state; false when the dialog has no window
+    // or the archive failed (rethrown only when asked).
+    virtual bool SerializeState(CArchive& ar, bool bRethrow = false);
+    bool LoadState();
+    bool SaveState();
+    bool IsCollapsed() const { return !m_arrHiddenOnCollapse.empty(); }
+    void Collapse();
+    void Expand();
+    void ArrangeAnchoredControls(int cx = -1, int cy = -1) override;
+    bool GetTrackSizeLimits(MINMAXINFO* pMMI) override;
 
     CExtNCSB<CExtShellTreeCtrl>& GetTree() { return m_wndTree; }
     CExtNCSB<CExtShellListCtrl>& GetList() { return m_wndList; }
@@ -154,6 +174,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
 
@@ -222,6 +243,13 @@ protected:
     bool m_bSuppress;
     bool m_bParsing;
     bool m_bFilling;
+    // The collapse state: the children hidden and those moved up, the height
+    // removed and the fixed height while collapsed.
+    std::vector<HWND> m_arrHiddenOnCollapse;
+    std::vector<HWND> m_arrMovedOnCollapse;
+    int m_nRemovedHeight;
+    int m_nCollapsedHeight;
+    bool m_bAnimating;
     UINT m_nTimerNameBoxPeriod;
     UINT m_nTimerSelectionPeriod;
 

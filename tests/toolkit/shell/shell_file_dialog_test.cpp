@@ -401,6 +401,89 @@ TEST_F(FileDialogTest, RegistrySectionFollowsTheFilterSet)
     EXPECT_EQ(0, std::string(first.GetObjectName()).rfind("CExtShellDialogFile-", 0));
 }
 
+CRect FileDlgTestRect(HWND hWnd, int nId)
+{
+    RECT rc = {};
+    ::GetWindowRect(::GetDlgItem(hWnd, nId), &rc);
+    ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    return CRect(rc);
+}
+
+TEST_F(FileDialogTest, CollapseMovesTheRowsUpAndOnlyTheWidthCanChange)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg, CExtShellDialogFile::__FDO_COLLAPSIBLE, CExtShellDialogFile::__FDO_PERSIST_STATE);
+    CRect rcOkBefore, rcBack, rcOkAfter, rcOkTwice, rcOkExpanded, rcWindowBefore, rcWindowAfter;
+    bool bTreeShown = true, bListShown = true, bExpandShown = false, bCollapseShown = true;
+    MINMAXINFO mmi = {};
+    auto collapse = [](HWND hWnd) { ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_COLLAPSE, 0); };
+    test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+            rcOkBefore = FileDlgTestRect(hWnd, IDOK);
+            rcBack = FileDlgTestRect(hWnd, IDC_EXT_SHELL_FILE_BACK);
+            ::GetWindowRect(hWnd, &rcWindowBefore);
+            collapse(hWnd);
+            rcOkAfter = FileDlgTestRect(hWnd, IDOK);
+            ::GetWindowRect(hWnd, &rcWindowAfter);
+            bTreeShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_TREE)) != FALSE;
+            bListShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_LIST)) != FALSE;
+            bExpandShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_EXPAND)) != FALSE;
+            bCollapseShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_COLLAPSE)) != FALSE;
+            ::SendMessageA(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            collapse(hWnd);
+            rcOkTwice = FileDlgTestRect(hWnd, IDOK);
+            ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_EXPAND, 0);
+            rcOkExpanded = FileDlgTestRect(hWnd, IDOK);
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }}));
+    const int nRemoved = rcOkBefore.top - rcBack.top;
+    EXPECT_GT(nRemoved, 0);
+    EXPECT_EQ(rcOkBefore.top - nRemoved, rcOkAfter.top);
+    EXPECT_EQ(rcWindowBefore.Height() - nRemoved, rcWindowAfter.Height());
+    EXPECT_FALSE(bTreeShown);
+    EXPECT_FALSE(bListShown);
+    EXPECT_TRUE(bExpandShown);
+    EXPECT_FALSE(bCollapseShown);
+    EXPECT_EQ(rcWindowAfter.Height(), mmi.ptMinTrackSize.y);
+    EXPECT_EQ(rcWindowAfter.Height(), mmi.ptMaxTrackSize.y);
+    EXPECT_EQ(rcOkAfter, rcOkTwice);
+    EXPECT_EQ(rcOkBefore, rcOkExpanded);
+}
+
+TEST_F(FileDialogTest, ASecondRunReopensCollapsedWithTheStoredViewAndAnotherFilterSetDoesNot)
+{
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, CExtShellDialogFile::__FDO_COLLAPSIBLE);
+        test_support::ModalSteps::Run(dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                          ::SendMessageA(hWnd, WM_COMMAND, ID_EXT_SHELL_FILE_VIEW_DETAILS, 0);
+                                          ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_COLLAPSE, 0);
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                      }}));
+    }
+    struct Case
+    {
+        const char* pszFilter;
+        bool bCollapsed;
+        DWORD dwView;
+    };
+    for (const Case& c : {Case{"Text files|*.txt|Logs|*.log|All files|*.*||", true, LVS_REPORT},
+                          Case{"Other|*.doc||", false, LVS_LIST}})
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, CExtShellDialogFile::__FDO_COLLAPSIBLE, 0, c.pszFilter);
+        bool bCollapsed = false;
+        DWORD dwView = 0;
+        test_support::ModalSteps::Run(dlg, Steps{[&](HWND hWnd) {
+                                          bCollapsed = dlg.IsCollapsed();
+                                          dwView = dlg.GetList().GetStyle() & LVS_TYPEMASK;
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                      }});
+        EXPECT_EQ(c.bCollapsed, bCollapsed) << c.pszFilter;
+        EXPECT_EQ(c.dwView, dwView) << c.pszFilter;
+    }
+}
+
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
 {
     struct Case
