@@ -395,8 +395,23 @@ BOOL CExtShellDialogFile::OnInitDialog()
         m_wndCollapse.EnableWindow(TRUE);
         m_wndCollapse.ShowWindow(SW_SHOWNOACTIVATE);
     }
-    // 13. The tree is hidden when not shown, the list taking its area.
-    if ((m_dwOptions & __FDO_SHOW_TREE) == 0)
+    // 13.
+    if ((m_dwOptions & __FDO_USE_SPLITTER) != 0)
+    {
+        if (!m_wndSplitter.CreateForTreeAndList(m_wndTree, m_wndList, *this, (m_dwOptions & __FDO_SHOW_TREE) != 0,
+                                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
+                                                kSplitterId))
+        {
+            PostMessage(WM_COMMAND, IDCANCEL);
+            return FALSE;
+        }
+        for (CWnd* pContainer :
+             {m_wndTree.GetScrollContainer(1), m_wndTree.GetScrollContainer(2), m_wndTree.GetScrollContainer(3),
+              m_wndList.GetScrollContainer(1), m_wndList.GetScrollContainer(2), m_wndList.GetScrollContainer(3)})
+            if (pContainer != nullptr)
+                pContainer->SetParent(&m_wndSplitter);
+    }
+    else if ((m_dwOptions & __FDO_SHOW_TREE) == 0)
     {
         CRect rcTree, rcList;
         m_wndTree.GetWindowRect(&rcTree);
@@ -532,8 +547,13 @@ void CExtShellDialogFile::SetupAnchors()
     for (UINT nId : {IDC_EXT_SHELL_FILE_UP, IDC_EXT_SHELL_FILE_DELETE, IDC_EXT_SHELL_FILE_NEW_FOLDER,
                      IDC_EXT_SHELL_FILE_REFRESH, IDC_EXT_SHELL_FILE_VIEW_MENU})
         AnchorControlById(nId, 100, 0, -1, -1);
-    AnchorControlById(IDC_EXT_SHELL_FILE_TREE, 0, 0, 0, 100);
-    AnchorControlById(IDC_EXT_SHELL_FILE_LIST, 0, 0, 100, 100);
+    if (m_wndSplitter.GetSafeHwnd() != nullptr)
+        AnchorByHwnd(m_wndSplitter.GetSafeHwnd(), 0, 0, 100, 100);
+    else
+    {
+        AnchorControlById(IDC_EXT_SHELL_FILE_TREE, 0, 0, 0, 100);
+        AnchorControlById(IDC_EXT_SHELL_FILE_LIST, 0, 0, 100, 100);
+    }
     for (UINT nId : {IDC_EXT_SHELL_FILE_COLLAPSE, IDC_EXT_SHELL_FILE_EXPAND, IDC_EXT_SHELL_FILE_NAME_LABEL,
                      IDC_EXT_SHELL_FILE_FILTER_LABEL})
         AnchorControlById(nId, 0, 100, -1, -1);
@@ -1658,7 +1678,12 @@ LRESULT CExtShellDialogFile::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 {
     if (m_bAnimating && (message == WM_SIZE || message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED))
         return 0;
-    return CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
+    const LRESULT lResult = CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
+    // Focus never rests on the splitter itself.
+    if (message == WM_NEXTDLGCTL && m_wndSplitter.GetSafeHwnd() != nullptr &&
+        ::GetFocus() == m_wndSplitter.GetSafeHwnd() && m_wndTree.GetSafeHwnd() != nullptr)
+        m_wndTree.SetFocus();
+    return lResult;
 }
 
 bool CExtShellDialogFile::SerializeState(CArchive& ar, bool bRethrow)
@@ -1683,6 +1708,13 @@ bool CExtShellDialogFile::SerializeState(CArchive& ar, bool bRethrow)
             ar >> dwCollapsed >> dwTreeWidth >> dwListWidth >> dwView;
             m_wndList.StateSerialize(ar);
             m_wndList.ModifyStyle(LVS_TYPEMASK, dwView & LVS_TYPEMASK);
+            if (m_wndSplitter.GetSafeHwnd() != nullptr)
+            {
+                int nCurrent = 0, nMinimum = 0;
+                m_wndSplitter.GetColumnInfo(0, nCurrent, nMinimum);
+                m_wndSplitter.SetColumnInfo(0, static_cast<int>(dwTreeWidth), nMinimum);
+                m_wndSplitter.RecalcLayout();
+            }
             if ((m_dwOptions & __FDO_COLLAPSIBLE) != 0 && dwCollapsed != 0 && !IsCollapsed())
             {
                 const DWORD dwOptions = m_dwOptions;
@@ -1756,4 +1788,85 @@ bool CExtShellDialogFile::SaveState()
         pException->Delete();
         return false;
     }
+}
+
+// ---- the tree-and-list splitter ---------------------------------------------------------------------------------
+
+CExtShellDialogFile::SplitterWndForTreeAndList::SplitterWndForTreeAndList() : m_nTreeId(0), m_nListId(0)
+{
+    CExtPaintManager* pPM = GetPaintManager();
+    m_cxSplitter = m_cxSplitterGap = pPM != nullptr ? pPM->UiScale(4, 0) : 4;
+    m_cySplitter = m_cySplitterGap = pPM != nullptr ? pPM->UiScale(4, 1) : 4;
+    m_cxBorder = m_cyBorder = 0;
+    m_cxBorderShare = m_cyBorderShare = 0;
+}
+
+CExtShellDialogFile::SplitterWndForTreeAndList::~SplitterWndForTreeAndList() = default;
+
+bool CExtShellDialogFile::SplitterWndForTreeAndList::CreateForTreeAndList(CWnd& wndTree, CWnd& wndList, CWnd& wndParent,
+                                                                          bool bShowTree, DWORD dwStyle, UINT nId)
+{
+    if (m_hWnd != nullptr || wndTree.GetSafeHwnd() == nullptr || wndList.GetSafeHwnd() == nullptr ||
+        wndParent.GetSafeHwnd() == nullptr)
+        return false;
+    if (!CreateStatic(&wndParent, 1, 2, dwStyle, nId))
+        return false;
+    SetWindowPos(&wndList, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CRect rcTree, rcList;
+    wndTree.GetWindowRect(&rcTree);
+    wndParent.ScreenToClient(&rcTree);
+    wndList.GetWindowRect(&rcList);
+    wndParent.ScreenToClient(&rcList);
+    CRect rcUnion;
+    rcUnion.UnionRect(&rcTree, &rcList);
+    m_nTreeId = static_cast<UINT>(wndTree.GetDlgCtrlID());
+    m_nListId = static_cast<UINT>(wndList.GetDlgCtrlID());
+    wndTree.SetParent(this);
+    wndList.SetParent(this);
+    wndList.SetWindowPos(&wndTree, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    wndTree.SetDlgCtrlID(IdFromRowCol(0, 0));
+    wndList.SetDlgCtrlID(IdFromRowCol(0, 1));
+    SetColumnInfo(0, bShowTree ? rcTree.Width() : 0, 0);
+    SetColumnInfo(1, rcList.Width() + (bShowTree ? 0 : rcTree.Width()), 0);
+    MoveWindow(&rcUnion);
+    RecalcLayout();
+    return true;
+}
+
+UINT CExtShellDialogFile::SplitterWndForTreeAndList::SavedId(UINT nPaneId) const
+{
+    if (nPaneId == static_cast<UINT>(IdFromRowCol(0, 0)))
+        return m_nTreeId;
+    if (nPaneId == static_cast<UINT>(IdFromRowCol(0, 1)))
+        return m_nListId;
+    return nPaneId;
+}
+
+LRESULT CExtShellDialogFile::SplitterWndForTreeAndList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pParent = GetParent();
+    if (pParent != nullptr)
+    {
+        if (message == WM_COMMAND)
+            return pParent->SendMessage(WM_COMMAND, MAKEWPARAM(SavedId(LOWORD(wParam)), HIWORD(wParam)), lParam);
+        if (message == WM_NOTIFY)
+        {
+            auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
+            const UINT_PTR nIdBefore = pHeader != nullptr ? pHeader->idFrom : 0;
+            const UINT nId = SavedId(static_cast<UINT>(wParam));
+            if (pHeader != nullptr)
+                pHeader->idFrom = SavedId(static_cast<UINT>(pHeader->idFrom));
+            const LRESULT lResult = pParent->SendMessage(WM_NOTIFY, nId, lParam);
+            if (pHeader != nullptr)
+                pHeader->idFrom = nIdBefore;
+            return lResult;
+        }
+        if (message == CExtShellBase::g_nMsgDelayFocusPIDL || message == CExtShellBase::g_nMsgShellItemExecute ||
+            message == CExtShellBase::g_nMsgUpdateItemContent || message == CExtShellBase::g_nMsgChangeChildrenState ||
+            message == CExtTreeCtrl::g_nMsgTreeItemDelayedFocus ||
+            message == CExtShellComboBox::g_nMsgShellLocationChanged ||
+            message == CExtShellListCtrl::g_nMsgShellLocationChanged)
+            return pParent->SendMessage(message, wParam, lParam);
+    }
+    return CExtSplitterWnd::WindowProc(message, wParam, lParam);
 }

@@ -20,6 +20,7 @@
 #include "toolkit/shell/shell_extensions_combo.h"
 #include "toolkit/shell/shell_list_ctrl.h"
 #include "toolkit/shell/shell_tree_ctrl.h"
+#include "toolkit/shell/splitter_wnd.h"
 
 #include <vector>
 
@@ -89,6 +90,29 @@ public:
     static constexpr UINT kTimerNameBox = 999;
     static constexpr UINT kTimerSelection = 998;
 
+    // The splitter between the folder tree and the file list: bars and gaps
+    // of 4 pixels (scaled), no borders. Tree and list become its two panes;
+    // their commands, notifications and shell messages go on to the dialog
+    // with the ids they had there.
+    class SplitterWndForTreeAndList : public CExtSplitterWnd
+    {
+    public:
+        SplitterWndForTreeAndList();
+        ~SplitterWndForTreeAndList() override;
+        // False when it already has a window, when tree, list or parent has
+        // none, or when the static splitter cannot be made.
+        virtual bool CreateForTreeAndList(CWnd& wndTree, CWnd& wndList, CWnd& wndParent, bool bShowTree, DWORD dwStyle,
+                                          UINT nId);
+
+        UINT m_nTreeId;
+        UINT m_nListId;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        UINT SavedId(UINT nPaneId) const;
+    };
+    static constexpr UINT kSplitterId = 32766;
+
     CExtShellDialogFile(CWnd* pParentWnd = nullptr, int nDialogMode = __DM_OPEN);
     ~CExtShellDialogFile() override;
 
@@ -130,6 +154,7 @@ public:
     CExtNCSB<CExtShellListCtrl>& GetList() { return m_wndList; }
     CExtNCSB<CExtShellComboBox>& GetLocationCombo() { return m_wndLocation; }
     CExtShellExtensionsComboBox& GetFilterCombo() { return m_wndFilter; }
+    SplitterWndForTreeAndList& GetSplitter() { return m_wndSplitter; }
     const CString& GetObjectName() const { return m_strObjectName; }
     const CExtArrayOfPIDLs& GetChosenItems() const { return m_arrChosenItems; }
     const CExtArrayOfPIDLs& GetHistory() const { return m_arrHistory; }
@@ -230,6 +255,7 @@ protected:
     CExtNCSB<CExtShellListCtrl> m_wndList;
     CExtIconButton m_wndCollapse;
     CExtIconButton m_wndExpand;
+    SplitterWndForTreeAndList m_wndSplitter;
 
     CExtArrayOfPIDLs m_arrChosenItems;
     CExtArrayOfPIDLs m_arrHistory;

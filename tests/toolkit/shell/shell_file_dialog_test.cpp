@@ -417,25 +417,26 @@ TEST_F(FileDialogTest, CollapseMovesTheRowsUpAndOnlyTheWidthCanChange)
     bool bTreeShown = true, bListShown = true, bExpandShown = false, bCollapseShown = true;
     MINMAXINFO mmi = {};
     auto collapse = [](HWND hWnd) { ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_COLLAPSE, 0); };
-    test_support::ModalSteps::Run(
-        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
-            rcOkBefore = FileDlgTestRect(hWnd, IDOK);
-            rcBack = FileDlgTestRect(hWnd, IDC_EXT_SHELL_FILE_BACK);
-            ::GetWindowRect(hWnd, &rcWindowBefore);
-            collapse(hWnd);
-            rcOkAfter = FileDlgTestRect(hWnd, IDOK);
-            ::GetWindowRect(hWnd, &rcWindowAfter);
-            bTreeShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_TREE)) != FALSE;
-            bListShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_LIST)) != FALSE;
-            bExpandShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_EXPAND)) != FALSE;
-            bCollapseShown = ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_COLLAPSE)) != FALSE;
-            ::SendMessageA(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-            collapse(hWnd);
-            rcOkTwice = FileDlgTestRect(hWnd, IDOK);
-            ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_EXPAND, 0);
-            rcOkExpanded = FileDlgTestRect(hWnd, IDOK);
-            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
-        }}));
+    test_support::ModalSteps::Run(dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                      rcOkBefore = FileDlgTestRect(hWnd, IDOK);
+                                      rcBack = FileDlgTestRect(hWnd, IDC_EXT_SHELL_FILE_BACK);
+                                      ::GetWindowRect(hWnd, &rcWindowBefore);
+                                      collapse(hWnd);
+                                      rcOkAfter = FileDlgTestRect(hWnd, IDOK);
+                                      ::GetWindowRect(hWnd, &rcWindowAfter);
+                                      bTreeShown = dlg.GetTree().IsWindowVisible() != FALSE;
+                                      bListShown = dlg.GetList().IsWindowVisible() != FALSE;
+                                      bExpandShown =
+                                          ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_EXPAND)) != FALSE;
+                                      bCollapseShown =
+                                          ::IsWindowVisible(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_COLLAPSE)) != FALSE;
+                                      ::SendMessageA(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+                                      collapse(hWnd);
+                                      rcOkTwice = FileDlgTestRect(hWnd, IDOK);
+                                      ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_EXPAND, 0);
+                                      rcOkExpanded = FileDlgTestRect(hWnd, IDOK);
+                                      ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                  }}));
     const int nRemoved = rcOkBefore.top - rcBack.top;
     EXPECT_GT(nRemoved, 0);
     EXPECT_EQ(rcOkBefore.top - nRemoved, rcOkAfter.top);
@@ -481,6 +482,54 @@ TEST_F(FileDialogTest, ASecondRunReopensCollapsedWithTheStoredViewAndAnotherFilt
                                       }});
         EXPECT_EQ(c.bCollapsed, bCollapsed) << c.pszFilter;
         EXPECT_EQ(c.dwView, dwView) << c.pszFilter;
+    }
+}
+
+TEST_F(FileDialogTest, TheTreeOffLeavesItsAreaToTheListWithOrWithoutTheSplitter)
+{
+    const DWORD kSplitter = CExtShellDialogFile::__FDO_USE_SPLITTER;
+    const DWORD kTree = CExtShellDialogFile::__FDO_SHOW_TREE;
+    struct Case
+    {
+        DWORD dwAdd, dwRemove;
+    };
+    for (const Case& c : {Case{kSplitter, kTree}, Case{0, kSplitter | kTree}, Case{kSplitter | kTree, 0}})
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, c.dwAdd, c.dwRemove);
+        CRect rcTreeTemplate, rcList;
+        int nColumn0 = -1, nMinimum = -1;
+        bool bTreeShown = false, bFocusOnSplitter = true;
+        test_support::ModalSteps::Run(dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                          dlg.GetTree().GetWindowRect(&rcTreeTemplate);
+                                          dlg.GetList().GetWindowRect(&rcList);
+                                          bTreeShown = dlg.GetTree().IsWindowVisible() != FALSE;
+                                          if (dlg.GetSplitter().GetSafeHwnd() != nullptr)
+                                          {
+                                              dlg.GetSplitter().GetColumnInfo(0, nColumn0, nMinimum);
+                                              // Tabbing onto the splitter lands in the tree.
+                                              dlg.GetSplitter().SetFocus();
+                                              ::SendMessageA(hWnd, WM_NEXTDLGCTL,
+                                                             reinterpret_cast<WPARAM>(dlg.GetSplitter().GetSafeHwnd()),
+                                                             TRUE);
+                                              bFocusOnSplitter = ::GetFocus() == dlg.GetSplitter().GetSafeHwnd();
+                                          }
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                      }}));
+        if ((c.dwAdd & kSplitter) != 0)
+        {
+            if ((c.dwAdd & kTree) != 0)
+                EXPECT_GT(nColumn0, 0);
+            else
+                EXPECT_EQ(0, nColumn0);
+            EXPECT_FALSE(bFocusOnSplitter);
+        }
+        else
+        {
+            EXPECT_FALSE(bTreeShown);
+            // The list starts where the tree started.
+            EXPECT_EQ(rcTreeTemplate.left, rcList.left);
+        }
     }
 }
 
