@@ -16,6 +16,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -530,6 +531,60 @@ TEST_F(FileDialogTest, TheTreeOffLeavesItsAreaToTheListWithOrWithoutTheSplitter)
             // The list starts where the tree started.
             EXPECT_EQ(rcTreeTemplate.left, rcList.left);
         }
+    }
+}
+
+int FileDlgTestMaxAlpha(const CExtBitmap& bmp)
+{
+    int nMax = -1;
+    const CSize size = bmp.GetSize();
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+        {
+            RGBQUAD pixel = {};
+            if (bmp.GetPixel(x, y, pixel))
+                nMax = std::max(nMax, static_cast<int>(pixel.rgbReserved));
+        }
+    return nMax;
+}
+
+TEST_F(FileDialogTest, IconButtonsTakeTheirImagesWithTheNormalAndDisabledAlpha)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg);
+    struct Seen
+    {
+        int nId, nOriginal, nNormal, nDisabled;
+        bool bExplicit;
+        std::string strTip;
+    };
+    std::vector<Seen> seen;
+    test_support::ModalSteps::Run(
+        dlg, Steps{[&](HWND hWnd) {
+            for (int nId : {IDC_EXT_SHELL_FILE_BACK, IDC_EXT_SHELL_FILE_FORWARD, IDC_EXT_SHELL_FILE_UP,
+                            IDC_EXT_SHELL_FILE_DELETE, IDC_EXT_SHELL_FILE_NEW_FOLDER, IDC_EXT_SHELL_FILE_REFRESH,
+                            IDC_EXT_SHELL_FILE_VIEW_MENU, IDC_EXT_SHELL_FILE_COLLAPSE, IDC_EXT_SHELL_FILE_EXPAND})
+            {
+                auto* pButton = static_cast<CExtIconButton*>(CWnd::FromHandlePermanent(::GetDlgItem(hWnd, nId)));
+                ASSERT_NE(nullptr, pButton);
+                CExtBitmap bmp;
+                ASSERT_TRUE(bmp.LoadBitmapResource(MAKEINTRESOURCE(nId)));
+                CExtCmdIcon& icon = pButton->GetButtonIcon();
+                seen.push_back(Seen{nId, FileDlgTestMaxAlpha(bmp), FileDlgTestMaxAlpha(icon.m_bmpNormal),
+                                    FileDlgTestMaxAlpha(icon.m_bmpDisabled),
+                                    (icon.m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0,
+                                    FileDlgTestText(::GetDlgItem(hWnd, nId))});
+            }
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }});
+    ASSERT_EQ(9u, seen.size());
+    for (const Seen& s : seen)
+    {
+        EXPECT_EQ(255, s.nOriginal) << s.nId;
+        EXPECT_NEAR(255 * 0.65, s.nNormal, 1.5) << s.nId;
+        EXPECT_NEAR(255 * 0.25, s.nDisabled, 1.5) << s.nId;
+        EXPECT_TRUE(s.bExplicit) << s.nId;
+        EXPECT_FALSE(s.strTip.empty()) << s.nId;
     }
 }
 
