@@ -8,6 +8,8 @@
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 
+#include "framework/clock.h"
+
 #include "tests/support/modal_steps.h"
 #include "tests/support/real_input.h"
 #include "tests/support/temp_tree.h"
@@ -586,6 +588,90 @@ TEST_F(FileDialogTest, IconButtonsTakeTheirImagesWithTheNormalAndDisabledAlpha)
         EXPECT_TRUE(s.bExplicit) << s.nId;
         EXPECT_FALSE(s.strTip.empty()) << s.nId;
     }
+}
+
+// A clock that moves 10 ms at every reading.
+struct FileDlgTestClock : CClock
+{
+    int64_t SteadyMilliseconds() override
+    {
+        m_nNow += 10;
+        return m_nNow;
+    }
+    int64_t m_nNow = 0;
+};
+
+TEST_F(FileDialogTest, TheAnimatedCollapseTakesTwoStepsAtLeast100MsApart)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg, CExtShellDialogFile::__FDO_COLLAPSIBLE | CExtShellDialogFile::__FDO_ANIMATE_COLLAPSE,
+            CExtShellDialogFile::__FDO_PERSIST_STATE);
+    FileDlgTestClock clock;
+    CRect rcBefore, rcAfter, rcOk;
+    int64_t nElapsed = 0;
+    test_support::ModalSteps::Run(dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                      ::GetWindowRect(hWnd, &rcBefore);
+                                      CClock::Scope use(&clock);
+                                      ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_COLLAPSE, 0);
+                                      nElapsed = clock.m_nNow;
+                                      ::GetWindowRect(hWnd, &rcAfter);
+                                      ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                  }}));
+    // The first reading is the start; the second step waits for 100 ms more.
+    EXPECT_GE(nElapsed, 110);
+    EXPECT_LE(nElapsed, 130);
+    EXPECT_TRUE(dlg.IsCollapsed() || rcAfter.Height() < rcBefore.Height());
+    EXPECT_LT(rcAfter.Height(), rcBefore.Height());
+    EXPECT_EQ(rcBefore.top, rcAfter.top);
+}
+
+TEST_F(FileDialogTest, ANewFolderAfterBackDropsTheEntriesAheadAndTheInitialNameStays)
+{
+    ASSERT_TRUE(m_temp.AddFolder("sub\\deeper"));
+    ASSERT_TRUE(m_temp.AddFolder("other"));
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg);
+    dlg.m_strInitialFileName = "keep.txt";
+    auto open = [&](const char* pszRelative) {
+        return [&, pszRelative](HWND) {
+            CExtPIDL pidl(m_temp.Path(pszRelative).c_str(), nullptr);
+            dlg.GetList().FocusPIDL(pidl);
+        };
+    };
+    auto click = [](UINT nId) {
+        return [nId](HWND hWnd) {
+            ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, static_cast<int>(nId))));
+        };
+    };
+    std::vector<std::string> history;
+    int nIndex = -1;
+    bool bForward = true;
+    std::string strBox, strTree, strCombo;
+    test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(
+                 Steps{open("sub"), open("sub\\deeper"), click(IDC_EXT_SHELL_FILE_BACK), click(IDC_EXT_SHELL_FILE_BACK),
+                       open("other"), [](HWND) {}, [](HWND) {}, [](HWND) {}, [](HWND) {}, [](HWND) {},
+                       [&](HWND hWnd) {
+                           for (INT_PTR i = 0; i < dlg.GetHistory().GetSize(); ++i)
+                               history.emplace_back(dlg.GetHistory().GetAt(i)->GetPath());
+                           nIndex = dlg.GetHistoryIndex();
+                           bForward = ::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_FORWARD)) != FALSE;
+                           strBox = BoxText(hWnd);
+                           CExtShellItemData* pData = dlg.GetTree().GetItemData(dlg.GetTree().GetFocusedItem());
+                           strTree = pData != nullptr ? std::string(pData->m_pidl.GetPath()) : "";
+                           strCombo = dlg.GetLocationCombo().GetLocation().GetPath();
+                           // Pressing Forward with nothing ahead only disables it.
+                           click(IDC_EXT_SHELL_FILE_FORWARD)(hWnd);
+                           ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                       }}));
+    EXPECT_EQ((std::vector<std::string>{m_temp.Root(), m_temp.Path("other")}), history);
+    EXPECT_EQ(1, nIndex);
+    // Dropping entries leaves the Forward button as it was.
+    EXPECT_TRUE(bForward);
+    EXPECT_EQ("keep.txt", strBox);
+    EXPECT_EQ(m_temp.Path("other"), strTree);
+    EXPECT_EQ(m_temp.Path("other"), strCombo);
 }
 
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
