@@ -1109,7 +1109,7 @@ void CExtShellDialogFile::FillNameBoxFromSelection()
             break;
         }
     std::vector<int> rows;
-    m_wndList.GetSelectedItems(rows, false);
+    m_wndList.GetSelectedItems(rows);
     const int n = static_cast<int>(rows.size());
     CString strNew;
     for (int k = 0; k < n; ++k)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -672,6 +673,69 @@ TEST_F(FileDialogTest, ANewFolderAfterBackDropsTheEntriesAheadAndTheInitialNameS
     EXPECT_EQ("keep.txt", strBox);
     EXPECT_EQ(m_temp.Path("other"), strTree);
     EXPECT_EQ(m_temp.Path("other"), strCombo);
+}
+
+TEST_F(FileDialogTest, TheSelectionFillsTheBoxQuotedWhenNeeded)
+{
+    struct Case
+    {
+        std::vector<const char*> rows;
+        const char* pszBox;
+    };
+    const std::vector<Case> cases = {{{"a.txt"}, "a.txt"},
+                                     {{"my file.txt"}, "\"my file.txt\""},
+                                     {{"a.txt", "my file.txt"}, "\"a.txt\" \"my file.txt\""}};
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN_MULTIPLE);
+    Prepare(dlg);
+    std::vector<std::string> boxes;
+    Steps steps;
+    for (const Case& c : cases)
+    {
+        steps.push_back([&](HWND hWnd) {
+            ::SetForegroundWindow(hWnd);
+            dlg.GetList().SetFocus();
+            for (int i = 0; i < dlg.GetList().GetItemCount(); ++i)
+            {
+                const CString strText = dlg.GetList().GetItemText(i, 0);
+                bool bWanted = false;
+                for (const char* psz : c.rows)
+                    bWanted = bWanted || strText == psz;
+                dlg.GetList().SetItemState(i, bWanted ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            }
+        });
+        steps.push_back([](HWND) {});
+        steps.push_back([&](HWND hWnd) { boxes.push_back(BoxText(hWnd)); });
+    }
+    steps.push_back([](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0); });
+    test_support::ModalSteps::Run(dlg, FileDlgTestSettled(steps));
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        expected.emplace_back(c.pszBox);
+    EXPECT_EQ(expected, boxes);
+}
+
+TEST_F(FileDialogTest, OkResolvesAShortcutToItsTarget)
+{
+    {
+        IShellLinkA* pLink = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                                 reinterpret_cast<void**>(&pLink))));
+        pLink->SetPath(m_temp.Path("b.log").c_str());
+        IPersistFile* pFile = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))));
+        WCHAR wszPath[MAX_PATH] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, m_temp.Path("link.lnk").c_str(), -1, wszPath, MAX_PATH);
+        EXPECT_TRUE(SUCCEEDED(pFile->Save(wszPath, TRUE)));
+        pFile->Release();
+        pLink->Release();
+    }
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg, 0, 0, "All files|*.*||");
+    const int nResult = test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { SetBox(hWnd, m_temp.Path("link.lnk").c_str()); },
+                                      [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); }}));
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(std::vector<std::string>{m_temp.Path("b.log")}, FileDlgTestPaths(dlg));
 }
 
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
