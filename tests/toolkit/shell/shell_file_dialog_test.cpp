@@ -738,6 +738,72 @@ TEST_F(FileDialogTest, OkResolvesAShortcutToItsTarget)
     EXPECT_EQ(std::vector<std::string>{m_temp.Path("b.log")}, FileDlgTestPaths(dlg));
 }
 
+// Counts the notifications that keep the controls on one folder.
+class FileDlgCountingDialog : public CExtShellDialogFile
+{
+public:
+    using CExtShellDialogFile::CExtShellDialogFile;
+    int m_nList = 0, m_nCombo = 0, m_nTree = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CExtShellListCtrl::g_nMsgShellLocationChanged)
+            ++m_nList;
+        else if (message == CExtShellComboBox::g_nMsgShellLocationChanged)
+            ++m_nCombo;
+        else if (message == CExtTreeCtrl::g_nMsgTreeItemDelayedFocus)
+            ++m_nTree;
+        return CExtShellDialogFile::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(FileDialogTest, TheComboLeadsTreeAndListWithoutAnEcho)
+{
+    FileDlgCountingDialog dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg);
+    int nList = -1, nCombo = -1;
+    std::string strTree, strList, strCombo;
+    bool bDeleteOnFile = false, bDeleteOnDrive = true;
+    Steps steps = FileDlgTestSettled(Steps{[&](HWND) {
+        dlg.m_nList = dlg.m_nCombo = dlg.m_nTree = 0;
+        CExtPIDL pidl(m_temp.Path("sub").c_str(), nullptr);
+        dlg.GetLocationCombo().SetLocation(pidl);
+    }});
+    const Steps read = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+        nList = dlg.m_nList;
+        nCombo = dlg.m_nCombo;
+        CExtShellItemData* pData = dlg.GetTree().GetItemData(dlg.GetTree().GetFocusedItem());
+        strTree = pData != nullptr ? std::string(pData->m_pidl.GetPath()) : "";
+        strList = dlg.GetList().GetCurrentFolder().GetPath();
+        strCombo = dlg.GetLocationCombo().GetLocation().GetPath();
+        // Delete follows the protection of the selection.
+        CExtPIDL pidlRoot(m_temp.Root().c_str(), nullptr);
+        dlg.GetList().FocusPIDL(pidlRoot);
+        const int nFile = dlg.GetList().FindItemByPIDL(CExtPIDL(m_temp.Path("a.txt").c_str(), nullptr), false);
+        dlg.GetList().SetFocusedItem(nFile, true, true);
+        bDeleteOnFile = ::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_DELETE)) != FALSE;
+        CExtPIDL pidlDrives;
+        pidlDrives.SetSpecialFolder(nullptr, CSIDL_DRIVES);
+        dlg.GetList().FocusPIDL(pidlDrives);
+        const int nDrive = dlg.GetList().FindItemByPIDL(CExtPIDL("C:\\", nullptr), false);
+        dlg.GetList().SetFocusedItem(nDrive, true, true);
+        bDeleteOnDrive = ::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_DELETE)) != FALSE;
+        ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    steps.insert(steps.end(), read.begin(), read.end());
+    test_support::ModalSteps::Run(dlg, steps);
+    EXPECT_EQ(m_temp.Path("sub"), strTree);
+    EXPECT_EQ(m_temp.Path("sub"), strList);
+    EXPECT_EQ(m_temp.Path("sub"), strCombo);
+    // One fill of the list and one change of the combo: the requests the
+    // list's notification sends back find the controls there already.
+    EXPECT_EQ(1, nList);
+    EXPECT_EQ(1, nCombo);
+    EXPECT_TRUE(bDeleteOnFile);
+    EXPECT_FALSE(bDeleteOnDrive);
+}
+
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
 {
     struct Case
