@@ -804,6 +804,47 @@ TEST_F(FileDialogTest, TheComboLeadsTreeAndListWithoutAnEcho)
     EXPECT_FALSE(bDeleteOnDrive);
 }
 
+TEST_F(FileDialogTest, StartFolderRememberedThenCurrentDirectoryThenInitialPathThenMyComputer)
+{
+    ASSERT_TRUE(m_temp.AddFolder("kept"));
+    const DWORD kRemember = CExtShellDialogFile::__FDO_REMEMBER_FOLDER;
+    const DWORD kCurrent = CExtShellDialogFile::__FDO_START_IN_CURRENT_DIR;
+    CExtPIDL pidlDrives;
+    ASSERT_TRUE(pidlDrives.SetSpecialFolder(nullptr, CSIDL_DRIVES));
+    struct Case
+    {
+        DWORD dwOptions;
+        const char* pszInitial; // relative; null: none
+        const char* pszCurrent; // relative; null: unchanged
+        bool bRemoveKept;
+        const char* pszExpected; // relative; null: My Computer
+    };
+    for (const Case& c :
+         {Case{kRemember, "kept", nullptr, false, "kept"}, Case{kRemember, nullptr, nullptr, false, "kept"},
+          Case{kCurrent, "kept", "sub", false, "sub"}, Case{0, "sub", nullptr, false, "sub"},
+          Case{kRemember, "sub", nullptr, true, "sub"}, Case{0, nullptr, nullptr, false, nullptr}})
+    {
+        if (c.bRemoveKept)
+            ASSERT_TRUE(::RemoveDirectoryA(m_temp.Path("kept").c_str()));
+        if (c.pszCurrent != nullptr)
+            ASSERT_TRUE(::SetCurrentDirectoryA(m_temp.Path(c.pszCurrent).c_str()));
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg);
+        dlg.m_dwOptions |= c.dwOptions;
+        dlg.m_strInitialFolderPath = c.pszInitial != nullptr ? m_temp.Path(c.pszInitial).c_str() : "";
+        CExtPIDL pidlShown;
+        test_support::ModalSteps::Run(dlg, Steps{[&](HWND hWnd) {
+                                          pidlShown = dlg.GetList().GetCurrentFolder();
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                      }});
+        ::SetCurrentDirectoryA(m_szDirectory);
+        if (c.pszExpected != nullptr)
+            EXPECT_EQ(m_temp.Path(c.pszExpected), std::string(pidlShown.GetPath())) << c.dwOptions;
+        else
+            EXPECT_TRUE(pidlShown.IsEqual(pidlDrives));
+    }
+}
+
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
 {
     struct Case
