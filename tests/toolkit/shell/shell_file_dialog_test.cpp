@@ -11,6 +11,7 @@
 #include "framework/clock.h"
 
 #include "tests/support/modal_steps.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/temp_tree.h"
 
@@ -843,6 +844,50 @@ TEST_F(FileDialogTest, StartFolderRememberedThenCurrentDirectoryThenInitialPathT
         else
             EXPECT_TRUE(pidlShown.IsEqual(pidlDrives));
     }
+}
+
+std::string FileDlgScreenshotPath(const char* pszName)
+{
+    const std::string strDir = LEILAO_SHELL_SCREENSHOT_DIR;
+    ::CreateDirectoryA(strDir.c_str(), nullptr);
+    return strDir + "/" + pszName + ".png";
+}
+
+void FileDlgSaveShot(HWND hWnd, const char* pszName)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(hWnd));
+    EXPECT_TRUE(capture.SavePng(FileDlgScreenshotPath(pszName)));
+}
+
+TEST_F(FileDialogTest, Screenshots)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg, CExtShellDialogFile::__FDO_COLLAPSIBLE, CExtShellDialogFile::__FDO_PERSIST_STATE);
+    dlg.m_nListView = 1;
+    test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { FileDlgSaveShot(hWnd, "file_dialog_details"); },
+                                      [&](HWND hWnd) {
+                                          ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_COLLAPSE, 0);
+                                          FileDlgSaveShot(hWnd, "file_dialog_collapsed");
+                                          ::SendMessageA(hWnd, WM_COMMAND, IDC_EXT_SHELL_FILE_EXPAND, 0);
+                                          SetBox(hWnd, "a.txt");
+                                      },
+                                      [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); },
+                                      [&](HWND) {
+                                          CExtMsgBox* pBox = FileDlgTestMsgBox();
+                                          ASSERT_NE(nullptr, pBox);
+                                          FileDlgSaveShot(pBox->GetSafeHwnd(), "file_dialog_overwrite_question");
+                                          ::PostMessageA(pBox->GetSafeHwnd(), WM_COMMAND, IDNO, 0);
+                                      },
+                                      [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0); }}));
+    CExtShellDialogCreateFolder dlgFolder;
+    test_support::ModalSteps::Run(dlgFolder, Steps{[&](HWND hWnd) {
+                                      ::SetWindowTextA(::GetDlgItem(hWnd, IDC_EXT_SHELL_CREATE_FOLDER_EDIT), "Reports");
+                                      FileDlgSaveShot(hWnd, "new_folder_dialog");
+                                      ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                  }});
 }
 
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
