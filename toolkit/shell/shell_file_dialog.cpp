@@ -109,8 +109,6 @@ bool FileDlgFoundOnDisk(const CString& strName, CString& strFull)
 
 } // namespace
 
-// The first row after nStart whose display name, or else the last part of
-// its path, equals the name; -1 when none.
 int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bool bIgnoreCase)
 {
     if (lpszName == nullptr || lpszName[0] == 0 || list.GetSafeHwnd() == nullptr)

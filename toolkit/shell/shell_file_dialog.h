@@ -24,6 +24,11 @@
 
 #include <vector>
 
+// The first row after nStart (from row 0 when negative) whose display name,
+// or else the last part of its file-system path, equals the name; -1 for an
+// empty name, no list window or no match.
+int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bool bIgnoreCase);
+
 class CExtShellDialogCreateFolder : public CExtNCW<CExtResizableDialog>
 {
 public:

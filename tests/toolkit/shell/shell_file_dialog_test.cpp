@@ -826,9 +826,13 @@ TEST_F(FileDialogTest, StartFolderRememberedThenCurrentDirectoryThenInitialPathT
           Case{kRemember, "sub", nullptr, true, "sub"}, Case{0, nullptr, nullptr, false, nullptr}})
     {
         if (c.bRemoveKept)
+        {
             ASSERT_TRUE(::RemoveDirectoryA(m_temp.Path("kept").c_str()));
+        }
         if (c.pszCurrent != nullptr)
+        {
             ASSERT_TRUE(::SetCurrentDirectoryA(m_temp.Path(c.pszCurrent).c_str()));
+        }
         CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
         Prepare(dlg);
         dlg.m_dwOptions |= c.dwOptions;
@@ -922,7 +926,9 @@ TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
         EXPECT_TRUE(bFocusInEdit);
         EXPECT_EQ(c.pszResult, std::string(dlg.GetFolderName()));
         if (c.pszName[0] == 0)
+        {
             EXPECT_EQ("Type a name for the new folder.", strMessage);
+        }
     }
 }
 
