@@ -894,6 +894,49 @@ TEST_F(FileDialogTest, Screenshots)
                                   }});
 }
 
+TEST_F(FileDialogTest, EnterOnDotsAndTheRootEmptiesTheBoxAndMovesTheTree)
+{
+    struct Case
+    {
+        const char* pszTyped;
+        const char* pszFolder; // relative; "" the root; null: the desktop
+    };
+    for (const Case& c : {Case{".", "sub"}, Case{"..", ""}, Case{"\\", nullptr}})
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg);
+        dlg.m_strInitialFolderPath = m_temp.Path("sub").c_str();
+        std::string strBox = "?";
+        bool bOk = true;
+        CExtPIDL pidlShown;
+        Steps steps = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                                   ::SetForegroundWindow(hWnd);
+                                                   ::SetFocus(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_NAME_EDIT));
+                                                   SetBox(hWnd, c.pszTyped);
+                                               },
+                                               [&](HWND) { test_support::KeyPress(VK_RETURN); }});
+        const Steps read = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+            strBox = BoxText(hWnd);
+            bOk = OkEnabled(hWnd);
+            pidlShown = dlg.GetList().GetCurrentFolder();
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }});
+        steps.insert(steps.end(), read.begin(), read.end());
+        EXPECT_EQ(IDCANCEL, test_support::ModalSteps::Run(dlg, steps)) << c.pszTyped;
+        EXPECT_EQ("", strBox) << c.pszTyped;
+        EXPECT_FALSE(bOk) << c.pszTyped;
+        if (c.pszFolder == nullptr)
+        {
+            EXPECT_TRUE(pidlShown.IsEmpty()) << c.pszTyped;
+        }
+        else
+        {
+            EXPECT_EQ(c.pszFolder[0] != 0 ? m_temp.Path(c.pszFolder) : m_temp.Root(), std::string(pidlShown.GetPath()))
+                << c.pszTyped;
+        }
+    }
+}
+
 TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
 {
     struct Case
