@@ -1,5 +1,8 @@
 #include "framework/file.h"
 
+#include "framework/wnd.h"
+
+#include <shlobj.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -904,4 +907,34 @@ BOOL AFXAPI AfxFullPath(LPTSTR lpszPathOut, LPCTSTR lpszFileIn)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL AFXAPI AfxResolveShortcut(CWnd* pWnd, LPCTSTR lpszFileIn, LPTSTR lpszFileOut, int cchPath)
+{
+    if (lpszFileIn == nullptr || lpszFileOut == nullptr || cchPath <= 0)
+        return FALSE;
+    lpszFileOut[0] = 0;
+    SHFILEINFOA info = {};
+    if (::SHGetFileInfoA(lpszFileIn, 0, &info, sizeof(info), SHGFI_ATTRIBUTES) == 0 ||
+        (info.dwAttributes & SFGAO_LINK) == 0)
+        return FALSE;
+    IShellLinkA* pLink = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                  reinterpret_cast<void**>(&pLink))) ||
+        pLink == nullptr)
+        return FALSE;
+    BOOL bResult = FALSE;
+    IPersistFile* pFile = nullptr;
+    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))) && pFile != nullptr)
+    {
+        WCHAR wszPath[MAX_PATH + 1] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, lpszFileIn, -1, wszPath, MAX_PATH);
+        const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+        if (SUCCEEDED(pFile->Load(wszPath, STGM_READ)) && SUCCEEDED(pLink->Resolve(hWnd, SLR_ANY_MATCH)) &&
+            SUCCEEDED(pLink->GetPath(lpszFileOut, cchPath, nullptr, 0)) && lpszFileOut[0] != 0)
+            bResult = TRUE;
+        pFile->Release();
+    }
+    pLink->Release();
+    return bResult;
 }

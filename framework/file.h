@@ -218,3 +218,9 @@ protected:
 // buffer of _MAX_PATH characters. FALSE, with the name copied as it is
 // (truncated), when the system cannot form it or it does not fit.
 BOOL AFXAPI AfxFullPath(LPTSTR lpszPathOut, LPCTSTR lpszFileIn);
+
+// The target path of a shortcut file into a buffer of cchPath characters.
+// FALSE unless the shell says the file is a link (SFGAO_LINK); the link is
+// loaded for reading and resolved with the window as owner.
+class CWnd;
+BOOL AFXAPI AfxResolveShortcut(CWnd* pWnd, LPCTSTR lpszFileIn, LPTSTR lpszFileOut, int cchPath);

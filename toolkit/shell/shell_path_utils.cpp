@@ -1,5 +1,7 @@
 #include "toolkit/shell/shell_path_utils.h"
 
+#include <io.h>
+
 namespace {
 
 bool PathUtilIsSeparator(char ch)
@@ -71,5 +73,17 @@ bool CreateDirectoryPath(LPCTSTR lpszPath)
         if (!PathUtilDirectoryExists(strLevel))
             return false;
     }
+    return true;
+}
+
+bool FileExists(LPCTSTR lpszPath)
+{
+    if (lpszPath == nullptr || lpszPath[0] == 0)
+        return false;
+    _finddata_t data = {};
+    const intptr_t hFind = _findfirst(lpszPath, &data);
+    if (hFind == -1)
+        return false;
+    _findclose(hFind);
     return true;
 }

@@ -13,3 +13,6 @@ bool IsFolderOrWildcard(LPCTSTR lpszPath);
 // root (its drive, or "\\server\share") is created when missing (errors
 // ignored) and must then exist as a directory, else false.
 bool CreateDirectoryPath(LPCTSTR lpszPath);
+
+// True when the run time's find-first finds the path (a file or a folder).
+bool FileExists(LPCTSTR lpszPath);
