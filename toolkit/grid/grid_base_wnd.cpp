@@ -442,6 +442,12 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_MOUSEACTIVATE:
         return m_nFocusOnClick;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_GETDLGCODE:
+        return OnKeyMessage(message, wParam, lParam);
     case WM_CANCELMODE:
     {
         const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);

@@ -105,6 +105,29 @@ constexpr DWORD GBX_VIRTUAL_COUNTS = 0x10000000;
 constexpr DWORD GBX_THEMED_HEADERS = 0x20000000;
 constexpr DWORD GBX_THEMED_COLORS = 0x80000000;
 
+// The edit commands, one bit each of the enabled-commands mask
+// (GetEnabledCommands).
+constexpr DWORD GBC_COPY = 0x00000001;
+constexpr DWORD GBC_CUT = 0x00000002;
+constexpr DWORD GBC_PASTE = 0x00000004;
+constexpr DWORD GBC_UNDO = 0x00000008;
+constexpr DWORD GBC_REDO = 0x00000010;
+constexpr DWORD GBC_FIND = 0x00000020;
+constexpr DWORD GBC_REPLACE = 0x00000040;
+constexpr DWORD GBC_GO_TO = 0x00000080;
+constexpr DWORD GBC_SELECT_ALL = 0x00000100;
+constexpr DWORD GBC_CLEAR = 0x00000200;
+constexpr DWORD GBC_REAPPLY_SCROLL = 0x00000400;
+constexpr DWORD GBC_FOCUS_NEXT_COLUMN = 0x00000800;
+constexpr DWORD GBC_FOCUS_PREVIOUS_COLUMN = 0x00001000;
+constexpr DWORD GBC_FOCUS_NEXT_ROW = 0x00002000;
+constexpr DWORD GBC_FOCUS_PREVIOUS_ROW = 0x00004000;
+constexpr DWORD GBC_DRAG_CACHE_COPY = 0x00008000;
+constexpr DWORD GBC_DRAG_CACHE_PASTE = 0x00010000;
+// Not a command: a focus move made from the in-place editor does not open
+// the editor again on the new cell.
+constexpr DWORD GBC_KEEP_EDITOR_CLOSED = 0x80000000;
+
 class CExtGridBaseWnd : public CExtScrollItemWnd, public CExtGridWndThemeServices
 {
     DECLARE_DYNCREATE(CExtGridBaseWnd)
@@ -351,6 +374,29 @@ public:
     virtual void OnHoverMove(CPoint pt);
     virtual void HideCellTip();
 
+    // ---- keyboard and edit commands -------------------------------------------
+    // Maps a key to an enabled edit command; with bExecute runs it and
+    // answers its result, else answers whether the key maps to one.
+    virtual bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // With a command UI enables or disables it (answering true); otherwise
+    // carries the command out. The base selects everything, re-applies the
+    // scroll positions and moves the focus; the rest is not its work.
+    virtual bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute);
+    // A system key for the focused cell. Base: false.
+    virtual bool HandleCellKey(bool bDown, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Enter and F2. Base: false.
+    virtual bool HandleEditKey(UINT nChar);
+    // Opens the in-place editor on a cell (a negative column or row: the
+    // focus cell's), scrolled into view; false for an outer corner.
+    bool EditCell(int nColumn, int nRow, int nColumnType, int nRowType, bool bReplaceActive, LPCTSTR pszText);
+    // Base: false (no editor).
+    virtual bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                                  const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplaceActive,
+                                  LPCTSTR pszText, HWND hWndParent);
+    // In virtual mode, brings the focus back onto the data (and off a partly
+    // visible far item) when the provider has nothing beyond the view.
+    virtual void KeepFocusInVirtualData(bool bRedraw);
+
     // ---- notifications of focus and selection --------------------------------
     virtual bool CanChangeSelection();
     virtual void OnSelectionChange();
@@ -477,6 +523,22 @@ protected:
     int SetOuterCount(int& nStored, int nCount, bool bRedraw);
     int SetFrozenCount(LONG& nStored, int nCount, bool bRedraw);
     void OnCancelModeMessage();
+    // The key messages; WM_KEYDOWN's work (true: handled).
+    LRESULT OnKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnGridKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The arrows, the page keys, Home and End over a key's context.
+    void KeyLineMove(bool bHorz, bool bForward, void* pContext);
+    void KeyPageMove(bool bDown, void* pContext);
+    void KeyHomeEnd(bool bEnd, void* pContext);
+    // A scroll message to the grid itself (its bar control as lParam); by a
+    // key only when the direction scrolls, followed by AfterKeyScroll.
+    void SendKeyScroll(bool bHorz, UINT nCode);
+    void ScrollByKey(bool bHorz, UINT nCode);
+    void AfterKeyScroll();
+    // The ending of a focus move by a key: layout, redraw, hover.
+    void AfterKeyMove();
+    // The hover state taken again at the cursor.
+    void HoverAtCursor();
 
     // Left columns, top rows, right columns, bottom rows.
     CRect m_rcFrozen{0, 0, 0, 0};

@@ -74,6 +74,27 @@ public:
                       WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
     }
     void SetEditor(HWND hWnd) { m_hWndInplaceEditor = hWnd; }
+    void SetEnabledCommands(DWORD dwCommands) { m_dwEnabledCommands = dwCommands; }
+    void SetTrackingMode(int nMode) { m_nTrackingMode = nMode; }
+    int GetTrackingMode() const { return m_nTrackingMode; }
+    // The commands ExecuteAccelCommand was asked to carry out.
+    std::vector<DWORD> m_vecCommandsRun;
+    // The cells BeginInplaceEdit was asked to edit.
+    std::vector<CPoint> m_vecEditsBegun;
+    bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute) override
+    {
+        if (pCmdUI == nullptr && bExecute)
+            m_vecCommandsRun.push_back(dwCommand);
+        return CExtGridBaseWnd::ExecuteAccelCommand(dwCommand, pCmdUI, bExecute);
+    }
+    bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                          const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplace, LPCTSTR pszText,
+                          HWND hWndParent) override
+    {
+        m_vecEditsBegun.emplace_back(nColumn, nRow);
+        return CExtGridBaseWnd::BeginInplaceEdit(nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem,
+                                                 rcCell, rcEditor, bReplace, pszText, hWndParent);
+    }
     const CRect& CachedClientRect() const { return m_rcClientCache; }
     const CRect& StoredFrozenCounts() const { return m_rcFrozen; }
     CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }
