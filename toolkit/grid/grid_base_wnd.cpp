@@ -425,10 +425,15 @@ void CExtGridBaseWnd::OnCancelModeMessage()
         ::DestroyWindow(hWndEditor);
     }
     HideCellTip();
+    // A resize ends with the size it reached.
+    if (m_nTrackingMode == 8 || m_nTrackingMode == 9)
+        TrackResize(false, true);
     if (m_nTrackingMode != 0)
     {
         m_nTrackingMode = 0;
+        m_ptLastMouse = CPoint(-32767, -32767);
         m_nResizeMin = m_nResizeMax = m_nResizeExtent = 0;
+        m_htPressed.Empty();
     }
     EndHover(false);
     if (::GetCapture() == m_hWnd)
@@ -448,6 +453,47 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYUP:
     case WM_GETDLGCODE:
         return OnKeyMessage(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        return OnMouseMessage(message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+    {
+        const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+        if (m_nTrackingMode != 0 && ::GetCapture() != m_hWnd)
+            SendMessage(WM_CANCELMODE);
+        return lResult;
+    }
+    case WM_KILLFOCUS:
+    {
+        // The grid's own editor taking the focus changes nothing.
+        const HWND hWndEditor = GetActiveEditorHwnd();
+        if (hWndEditor != nullptr && reinterpret_cast<HWND>(wParam) == hWndEditor)
+            return 0;
+        const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+        SendMessage(WM_CANCELMODE);
+        Invalidate();
+        return lResult;
+    }
+    case WM_SETFOCUS:
+    {
+        const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+        HoverAtCursor();
+        Invalidate();
+        return lResult;
+    }
+    case WM_ACTIVATEAPP:
+        // Leaving the application ends every mouse mode.
+        if (wParam == FALSE)
+            SendMessage(WM_CANCELMODE);
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
     case WM_CANCELMODE:
     {
         const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);

@@ -393,6 +393,30 @@ public:
     virtual bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
                                   const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplaceActive,
                                   LPCTSTR pszText, HWND hWndParent);
+    // ---- mouse input ---------------------------------------------------------------
+    // A click for the cell under the mouse (button 1 left, 2 right, 4
+    // middle; event 0 release, 1 press, 2 double click, 3 a plain left
+    // press before the selection changes); true when consumed. Base: closes
+    // the content popup on a press and answers false.
+    virtual bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt);
+    // Whether a press on a selection may start dragging cells. Base: false.
+    virtual bool IsDragSelectEnabled();
+    // How far the mouse moves from the press before a drag starts.
+    virtual CSize GetDragThreshold();
+    // A left press: true when it may start dragging cells (the drag-start
+    // record, the focus and the selection taken by it).
+    virtual bool SelectOnClick(const CExtGridHitTestInfo& hit);
+    // Dragging cells from the drag-start record. Base: nothing.
+    virtual void BeginDrag(const CExtGridHitTestInfo& hit);
+    // The resizing the mouse starts from an item's edge; the grid window
+    // gives them (base: no limits, so nothing resizes).
+    virtual bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax);
+    virtual bool GetRowExtentLimits(int nRow, int& nMin, int& nMax);
+    virtual void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn);
+    virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
+    virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
+    int GetTrackingMode() const { return m_nTrackingMode; }
+
     // In virtual mode, brings the focus back onto the data (and off a partly
     // visible far item) when the provider has nothing beyond the view.
     virtual void KeepFocusInVirtualData(bool bRedraw);
@@ -539,6 +563,16 @@ protected:
     void AfterKeyMove();
     // The hover state taken again at the cursor.
     void HoverAtCursor();
+    // The mouse messages and their handlers.
+    LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnGridLButtonDown(UINT nFlags, CPoint pt);
+    bool OnGridLButtonUp(UINT nFlags, CPoint pt);
+    void OnGridMouseMove(UINT nFlags, CPoint pt);
+    // A click takes the keyboard focus (activation value 1 or 2), an MDI
+    // child activated first.
+    void TakeFocusOnClick();
+    // Starts resizing when the press is on a resizable edge.
+    bool StartResizeByPress(const CPoint& pt);
 
     // Left columns, top rows, right columns, bottom rows.
     CRect m_rcFrozen{0, 0, 0, 0};

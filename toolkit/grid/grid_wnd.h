@@ -176,9 +176,9 @@ public:
     int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override;
     int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
     // The limits of an inner item; true when it can be resized.
-    virtual bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax);
-    virtual bool GetRowExtentLimits(int nRow, int& nMin, int& nMax);
-    virtual void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn);
+    bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax) override;
+    bool GetRowExtentLimits(int nRow, int& nMin, int& nMax) override;
+    void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn) override;
     // Stores the width (columns) or height of an inner item in its header
     // cell within the cell's limits (with uniform extents: the default).
     virtual bool SetItemExtent(bool bColumns, int nIndex, int nExtent);
@@ -198,11 +198,13 @@ public:
     // a column, 9 a row): the start, a move to the point (or the cursor), or
     // the finish; without live resizing two tracking lines show the item's
     // edges until the finish stores the extent.
-    virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
+    bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr) override;
     // Starts the resizing of an inner column (row) by the given hit, as the
     // mouse press does: tracking mode and pressed record.
     void BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit);
-    virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
+    void AdjustResizeHit(CExtGridHitTestInfo& hit) override;
+    // Drag word bit 0x1.
+    bool IsDragSelectEnabled() override;
     int GetResizeExtent() const { return m_nResizeExtent; }
     // The layout of the areas; when laying out, in scrolling mode 0 with
     // proportional columns (rows) the inner items are stretched to the

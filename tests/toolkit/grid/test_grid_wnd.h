@@ -76,7 +76,18 @@ public:
     void SetEditor(HWND hWnd) { m_hWndInplaceEditor = hWnd; }
     void SetEnabledCommands(DWORD dwCommands) { m_dwEnabledCommands = dwCommands; }
     void SetTrackingMode(int nMode) { m_nTrackingMode = nMode; }
-    int GetTrackingMode() const { return m_nTrackingMode; }
+    // The clicks handed to the cell (button, event), the drag starts (the
+    // drag-start cell), and whether a press on a selection may drag.
+    std::vector<std::pair<int, int>> m_vecClicks;
+    std::vector<CPoint> m_vecDrags;
+    bool m_bDragSource = false;
+    bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override
+    {
+        m_vecClicks.emplace_back(nButton, nEvent);
+        return CExtGridBaseWnd::HandleCellMouseClick(nButton, nEvent, nFlags, pt);
+    }
+    bool IsDragSelectEnabled() override { return m_bDragSource; }
+    void BeginDrag(const CExtGridHitTestInfo& hit) override { m_vecDrags.emplace_back(hit.m_nColNo, hit.m_nRowNo); }
     // The commands ExecuteAccelCommand was asked to carry out.
     std::vector<DWORD> m_vecCommandsRun;
     // The cells BeginInplaceEdit was asked to edit.
