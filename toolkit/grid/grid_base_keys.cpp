@@ -206,6 +206,83 @@ bool CExtGridBaseWnd::ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool 
     }
 }
 
+namespace {
+
+// The framework's edit command ids and the command bits they stand for.
+DWORD CommandBitOfId(UINT nID)
+{
+    switch (nID)
+    {
+    case 57632:
+        return GBC_CLEAR;
+    case 57634:
+        return GBC_COPY;
+    case 57635:
+        return GBC_CUT;
+    case 57636:
+        return GBC_FIND;
+    case 57637:
+        return GBC_PASTE;
+    case 57641:
+        return GBC_REPLACE;
+    case 57642:
+        return GBC_SELECT_ALL;
+    case 57643:
+        return GBC_UNDO;
+    case 57644:
+        return GBC_REDO;
+    default:
+        return 0;
+    }
+}
+
+// The edit window messages and their command bits.
+DWORD CommandBitOfMessage(UINT message)
+{
+    switch (message)
+    {
+    case WM_CUT:
+        return GBC_CUT;
+    case WM_COPY:
+        return GBC_COPY;
+    case WM_PASTE:
+        return GBC_PASTE;
+    case WM_CLEAR:
+        return GBC_CLEAR;
+    case WM_UNDO:
+        return GBC_UNDO;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+BOOL CExtGridBaseWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    const DWORD dwCommand = CommandBitOfId(nID);
+    if (dwCommand == 0 || (GetEnabledCommands() & dwCommand) == 0)
+        return CExtScrollItemWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
+    {
+        if (pExtra != nullptr)
+            ExecuteAccelCommand(dwCommand, static_cast<CCmdUI*>(pExtra), true);
+        return TRUE;
+    }
+    if (nCode == CN_COMMAND && pExtra == nullptr)
+        return ExecuteAccelCommand(dwCommand, nullptr, true) ? TRUE : FALSE;
+    return TRUE;
+}
+
+bool CExtGridBaseWnd::OnEditMessage(UINT message, LRESULT& lResult)
+{
+    const DWORD dwCommand = CommandBitOfMessage(message);
+    if (dwCommand == 0 || (GetEnabledCommands() & dwCommand) == 0 || !ExecuteAccelCommand(dwCommand, nullptr, true))
+        return false;
+    lResult = message == WM_UNDO ? 1 : 0;
+    return true;
+}
+
 bool CExtGridBaseWnd::HandleCellKey(bool, UINT, UINT, UINT)
 {
     return false;

@@ -464,6 +464,17 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
         return OnMouseMessage(message, wParam, lParam);
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    {
+        LRESULT lResult = 0;
+        if (OnEditMessage(message, lResult))
+            return lResult;
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    }
     case WM_CAPTURECHANGED:
     {
         const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);

@@ -382,6 +382,9 @@ public:
     // carries the command out. The base selects everything, re-applies the
     // scroll positions and moves the focus; the rest is not its work.
     virtual bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute);
+    // The framework's edit command ids of enabled commands: an update
+    // request sets the command UI, a command runs.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // A system key for the focused cell. Base: false.
     virtual bool HandleCellKey(bool bDown, UINT nChar, UINT nRepCnt, UINT nFlags);
     // Enter and F2. Base: false.
@@ -550,6 +553,9 @@ protected:
     // The key messages; WM_KEYDOWN's work (true: handled).
     LRESULT OnKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnGridKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR (answered 0) and WM_UNDO (1) when
+    // their command is enabled and ran.
+    bool OnEditMessage(UINT message, LRESULT& lResult);
     // The arrows, the page keys, Home and End over a key's context.
     void KeyLineMove(bool bHorz, bool bForward, void* pContext);
     void KeyPageMove(bool bDown, void* pContext);

@@ -205,6 +205,23 @@ public:
     void AdjustResizeHit(CExtGridHitTestInfo& hit) override;
     // Drag word bit 0x1.
     bool IsDragSelectEnabled() override;
+    // ---- keyboard and mouse ------------------------------------------------------------
+    // The base's accelerators, then Enter moving the focus down (behaviour
+    // 0x10000000).
+    bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // F2 (behaviour 0x20000000) and Enter (0x100000) edit the focused cell.
+    bool HandleEditKey(UINT nChar) override;
+    // A system key for the focused cell.
+    bool HandleCellKey(bool bDown, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Tab and Shift+Tab run the enabled focus-move pair (columns first).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A divider's double click (best fit), the cell's click, editing by
+    // the mouse.
+    bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override;
+    // Best fit at a divider: a column only in an outer header row over
+    // inner columns, a row only in an outer header column over inner rows,
+    // neither for items sharing one extent.
+    virtual bool CanBestFitAtDivider(bool bColumn, int nIndex, const CExtGridHitTestInfo& hit);
     int GetResizeExtent() const { return m_nResizeExtent; }
     // The layout of the areas; when laying out, in scrolling mode 0 with
     // proportional columns (rows) the inner items are stretched to the

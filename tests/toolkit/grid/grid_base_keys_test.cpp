@@ -9,6 +9,7 @@
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_grid_wnd.h"
+#include "toolkit/grid/grid_wnd.h"
 
 #include <initializer_list>
 #include <memory>
@@ -390,6 +391,119 @@ TEST_F(GridKeysTest, CommandStatesAndFocusMoves)
     // Select all needs no virtual direction.
     grid.SetScrollModeV(CExtScrollItemWnd::SCROLL_MODE_VIRTUAL);
     EXPECT_EQ(state(GBC_SELECT_ALL), 0);
+}
+
+TEST_F(GridKeysTest, EditMessagesAndCommandIdsReachOnlyEnabledCommands)
+{
+    CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
+    grid.m_bCommandsSucceed = true;
+    // Mask 0: the messages go on to the default procedure.
+    EXPECT_EQ(grid.SendMessage(WM_UNDO), 0);
+    grid.SendMessage(WM_COPY);
+    EXPECT_TRUE(grid.m_vecCommandsRun.empty());
+    grid.SetEnabledCommands(GBC_UNDO | GBC_COPY);
+    EXPECT_EQ(grid.SendMessage(WM_UNDO), 1);
+    EXPECT_EQ(grid.SendMessage(WM_COPY), 0);
+    EXPECT_EQ(grid.m_vecCommandsRun, (std::vector<DWORD>{GBC_UNDO, GBC_COPY}));
+
+    // The framework's copy id: an update sets the UI, a command runs.
+    grid.m_vecCommandsRun.clear();
+    RecordingCmdUI ui;
+    EXPECT_TRUE(grid.OnCmdMsg(57634, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr));
+    EXPECT_EQ(ui.m_nEnabled, 0);
+    EXPECT_TRUE(grid.m_vecCommandsRun.empty());
+    EXPECT_TRUE(grid.OnCmdMsg(57634, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(grid.m_vecCommandsRun, std::vector<DWORD>{GBC_COPY});
+    // Not enabled: the item window's own routing, which has no handler.
+    EXPECT_FALSE(grid.OnCmdMsg(57635, CN_COMMAND, nullptr, nullptr));
+}
+
+// ---- the grid window's keys ----------------------------------------------------------------------
+
+class CKeysDataGridWnd : public CExtGridWnd
+{
+public:
+    std::vector<CPoint> m_vecEdits;
+    bool BeginInplaceEdit(int, int, int nColumn, int nRow, int, int, const RECT&, const RECT&, const RECT&, bool,
+                          LPCTSTR, HWND) override
+    {
+        m_vecEdits.emplace_back(nColumn, nRow);
+        return false;
+    }
+    void SetEnabledCommands(DWORD dwCommands) { m_dwEnabledCommands = dwCommands; }
+};
+
+class GridWndKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_parent.ShowAndPaint();
+        m_grid.m_wScrollWndFlags |= CExtScrollWnd::HideScrollBars;
+        ASSERT_TRUE(m_grid.Create(CWnd::FromHandle(m_parent), CRect(0, 0, 300, 200), 1,
+                                  kKeysGridStyle | GBS_FOCUS_UNIT_CELLS, WS_CHILD | WS_VISIBLE));
+        m_grid.InsertColumns(0, 4, false);
+        m_grid.InsertRows(0, 5, true);
+        m_grid.SetFocusCell(CPoint(1, 1), true, true, true, false);
+        m_grid.SetFocus();
+        test_support::Settle();
+    }
+    void TearDown() override { m_grid.DestroyWindow(); }
+    // The grid's message pre-translation of a Tab key-down.
+    bool PreTranslateTab()
+    {
+        MSG msg = {m_grid.GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
+        return m_grid.PreTranslateMessage(&msg) != FALSE;
+    }
+
+    TestWindow m_parent{400, 300};
+    CKeysDataGridWnd m_grid;
+};
+
+TEST_F(GridWndKeysTest, EnterMovesDownOrEditsAndF2Edits)
+{
+    // The default behaviour: Enter and F2 edit the focused cell.
+    PressKey(VK_RETURN);
+    PressKey(VK_F2);
+    EXPECT_EQ(m_grid.m_vecEdits, (std::vector<CPoint>{CPoint(1, 1), CPoint(1, 1)}));
+    // Enter moving down comes first; with Shift it is no accelerator.
+    m_grid.ModifyBehaviourWord(0x10000000, 0x20000000, false);
+    m_grid.m_vecEdits.clear();
+    PressKey(VK_RETURN);
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(1, 2));
+    PressKey(VK_F2);
+    PressKey(VK_RETURN, {VK_SHIFT});
+    EXPECT_EQ(m_grid.m_vecEdits, std::vector<CPoint>{CPoint(1, 2)});
+}
+
+TEST_F(GridWndKeysTest, TabRunsTheEnabledPairColumnsFirst)
+{
+    // No pair: the key goes on (to the dialog navigation).
+    EXPECT_FALSE(PreTranslateTab());
+    m_grid.SetEnabledCommands(GBC_FOCUS_NEXT_COLUMN | GBC_FOCUS_PREVIOUS_COLUMN | GBC_FOCUS_NEXT_ROW);
+    EXPECT_TRUE(PreTranslateTab());
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(2, 1));
+    test_support::KeyEvent(VK_SHIFT, false);
+    test_support::Settle();
+    EXPECT_TRUE(PreTranslateTab());
+    test_support::KeyEvent(VK_SHIFT, true);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(1, 1));
+    // Tab to the last column stops there.
+    EXPECT_TRUE(PreTranslateTab());
+    EXPECT_TRUE(PreTranslateTab());
+    EXPECT_TRUE(PreTranslateTab());
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(3, 1));
+    // The row pair with only its forward bit: Shift+Tab goes on.
+    m_grid.SetEnabledCommands(GBC_FOCUS_NEXT_ROW);
+    EXPECT_TRUE(PreTranslateTab());
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(3, 2));
+    test_support::KeyEvent(VK_SHIFT, false);
+    test_support::Settle();
+    EXPECT_FALSE(PreTranslateTab());
+    test_support::KeyEvent(VK_SHIFT, true);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(3, 2));
 }
 
 } // namespace

@@ -210,6 +210,13 @@ public:
                           dwStyle,
                       WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
     }
+    std::vector<int> m_vecBestFits;
+    bool BestFitColumn(int nColumn, int nColumnType, bool bHeaders, bool bInner, bool bVisibleOnly,
+                       bool bRedraw) override
+    {
+        m_vecBestFits.push_back(nColumn);
+        return CExtGridWnd::BestFitColumn(nColumn, nColumnType, bHeaders, bInner, bVisibleOnly, bRedraw);
+    }
 };
 
 // Three columns of 80 (limits 30 to 200) under one header row.
@@ -319,6 +326,30 @@ TEST_F(GridMouseResizeTest, ACaptureLossOrARightClickAppliesTheSizeReached)
     EXPECT_EQ(Width(1), 90);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::Settle();
+}
+
+TEST_F(GridMouseResizeTest, ADividerDoubleClickInTheHeaderRowBestFits)
+{
+    m_grid.ModifySecondStyle(0x4000 | 0x8000 | 0x100000, 0, false);
+    const HWND hGrid = m_grid.GetSafeHwnd();
+    const auto fnDoubleClick = [hGrid](CPoint pt) {
+        MoveTo(hGrid, pt);
+        for (int i = 0; i < 2; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        test_support::Settle();
+    };
+    // Between data cells: consumed, no best fit.
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem, &rcCell));
+    fnDoubleClick(CPoint(rcCell.right - 1, rcCell.CenterPoint().y));
+    EXPECT_TRUE(m_grid.m_vecBestFits.empty());
+    // The left half of the header divider of column 2: column 1.
+    fnDoubleClick(CPoint(m_rcHeader.right + 1, m_rcHeader.CenterPoint().y));
+    EXPECT_EQ(m_grid.m_vecBestFits, std::vector<int>{1});
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
 }
 
 } // namespace

@@ -92,11 +92,14 @@ public:
     std::vector<DWORD> m_vecCommandsRun;
     // The cells BeginInplaceEdit was asked to edit.
     std::vector<CPoint> m_vecEditsBegun;
+    // When set, every command carried out succeeds.
+    bool m_bCommandsSucceed = false;
     bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute) override
     {
         if (pCmdUI == nullptr && bExecute)
             m_vecCommandsRun.push_back(dwCommand);
-        return CExtGridBaseWnd::ExecuteAccelCommand(dwCommand, pCmdUI, bExecute);
+        const bool bResult = CExtGridBaseWnd::ExecuteAccelCommand(dwCommand, pCmdUI, bExecute);
+        return pCmdUI == nullptr && m_bCommandsSucceed ? true : bResult;
     }
     bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
                           const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplace, LPCTSTR pszText,
