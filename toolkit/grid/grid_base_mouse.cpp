@@ -642,3 +642,91 @@ LRESULT CExtGridBaseWnd::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lPar
     }
     return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
 }
+
+// ---- the cursor ---------------------------------------------------------------------------------
+
+bool CExtGridBaseWnd::SetCursorForHit(const CExtGridHitTestInfo& hit)
+{
+    HCURSOR hCursor = nullptr;
+    // 1. Tracking.
+    if (m_nTrackingMode == 8 || m_nTrackingMode == 9)
+    {
+        const bool bColumns = m_nTrackingMode == 8;
+        hCursor = bColumns ? (m_nResizeExtent <= 0 ? m_hCursorResizeColumnZero : m_hCursorResizeColumn)
+                           : (m_nResizeExtent <= 0 ? m_hCursorResizeRowZero : m_hCursorResizeRow);
+        if (hCursor == nullptr)
+            hCursor = ::LoadCursor(nullptr, bColumns ? IDC_SIZEWE : IDC_SIZENS);
+        ::SetCursor(hCursor);
+        return true;
+    }
+    if (m_nTrackingMode != 0)
+        return true;
+    const DWORD dwStyle = GetItemWndStyle();
+    const DWORD dwFlags = hit.m_dwAreaFlags;
+    const int nColumnType = hit.GetAreaColumnType(), nRowType = hit.GetAreaRowType();
+    const bool bCorner = nColumnType != 0 && nRowType != 0;
+    // 2. Resizing edges.
+    if ((dwStyle & (GBS_RESIZE_COLUMNS_FROM_HEADERS | GBS_RESIZE_ROWS_FROM_HEADERS | GBS_RESIZE_COLUMNS_FROM_CELLS |
+                    GBS_RESIZE_ROWS_FROM_CELLS)) != 0 &&
+        hit.m_nColNo >= 0 && hit.m_nRowNo >= 0 && (dwFlags & kNearEdges) != 0 && !bCorner)
+    {
+        const bool bNearV = (dwFlags & (CExtGridHitTestInfo::HT_NEAR_TOP | CExtGridHitTestInfo::HT_NEAR_BOTTOM)) != 0;
+        const bool bNearH = (dwFlags & (CExtGridHitTestInfo::HT_NEAR_LEFT | CExtGridHitTestInfo::HT_NEAR_RIGHT)) != 0;
+        const bool bInner = (dwFlags & CExtGridHitTestInfo::HT_INNER) != 0;
+        int nMin = 0, nMax = 0;
+        const bool bRow = bNearV &&
+                          (bInner ? (dwStyle & GBS_RESIZE_ROWS_FROM_CELLS) != 0
+                                  : nColumnType != 0 && (dwStyle & GBS_RESIZE_ROWS_FROM_HEADERS) != 0) &&
+                          GetRowExtentLimits(hit.m_nRowNo, nMin, nMax);
+        const bool bColumn = !bRow && bNearH &&
+                             (bInner ? (dwStyle & GBS_RESIZE_COLUMNS_FROM_CELLS) != 0
+                                     : nRowType != 0 && (dwStyle & GBS_RESIZE_COLUMNS_FROM_HEADERS) != 0) &&
+                             GetColumnExtentLimits(hit.m_nColNo, nMin, nMax);
+        if (bRow)
+            hCursor = hit.m_rcCell.Height() <= 0 ? m_hCursorResizeRowZero : m_hCursorResizeRow;
+        else if (bColumn)
+            hCursor = hit.m_rcCell.Width() <= 0 ? m_hCursorResizeColumnZero : m_hCursorResizeColumn;
+        if (bRow || bColumn)
+        {
+            ::SetCursor(hCursor != nullptr ? hCursor : ::LoadCursor(nullptr, bRow ? IDC_SIZENS : IDC_SIZEWE));
+            return true;
+        }
+    }
+    // 3. Cell parts, the inner cell, the header selection.
+    if ((dwFlags & CExtGridHitTestInfo::HT_PART_F) != 0)
+        hCursor = m_arrCellPartCursors[6];
+    else if ((dwFlags & CExtGridHitTestInfo::HT_PART_E) != 0)
+        hCursor = m_arrCellPartCursors[7];
+    else if ((dwFlags & CExtGridHitTestInfo::HT_PART_B) != 0)
+        hCursor = m_arrCellPartCursors[8];
+    else if ((dwFlags & CExtGridHitTestInfo::HT_PART_BUTTONS) != 0)
+    {
+        // Part indices 0-3 are the kinds 0-3, kept in the order 2, 3, 1, 0.
+        static const int s_arrSlots[4] = {5, 4, 2, 3};
+        if (hit.m_nPartIndex >= 0 && hit.m_nPartIndex < 4)
+            hCursor = m_arrCellPartCursors[s_arrSlots[hit.m_nPartIndex]];
+    }
+    else if ((dwFlags & CExtGridHitTestInfo::HT_PART_A) != 0)
+        hCursor = m_arrCellPartCursors[1];
+    else if ((dwFlags & CExtGridHitTestInfo::HT_INNER) != 0 && (hit.m_nColNo >= 0 || hit.m_nRowNo >= 0))
+        hCursor = m_arrCellPartCursors[0];
+    else if ((dwFlags & CExtGridHitTestInfo::HT_OUTER) != 0 && !bCorner)
+    {
+        if (nRowType != 0 && hit.m_nColNo >= 0 && (dwStyle & GBS_COLUMN_HEADER_SELECT) != 0)
+            hCursor = GetHeaderSelectCursor(nRowType < 0 ? 0 : 1);
+        else if (nColumnType != 0 && hit.m_nRowNo >= 0 && (dwStyle & GBS_ROW_HEADER_SELECT) != 0)
+            hCursor = GetHeaderSelectCursor(nColumnType < 0 ? 2 : 3);
+    }
+    // 4. The arrow.
+    if (hCursor == nullptr)
+        hCursor = m_hCursorArrow != nullptr ? m_hCursorArrow : ::LoadCursor(nullptr, IDC_ARROW);
+    ::SetCursor(hCursor);
+    return true;
+}
+
+bool CExtGridBaseWnd::SetCursorAtPoint(CPoint pt)
+{
+    CExtGridHitTestInfo hit(pt);
+    HitTest(hit, true, true);
+    return SetCursorForHit(hit);
+}

@@ -475,6 +475,18 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return lResult;
         return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
     }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd)
+        {
+            CPoint pt;
+            if (::GetCursorPos(&pt))
+            {
+                ScreenToClient(&pt);
+                if (SetCursorAtPoint(pt))
+                    return TRUE;
+            }
+        }
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
     case WM_CAPTURECHANGED:
     {
         const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);

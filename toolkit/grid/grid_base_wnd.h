@@ -419,6 +419,12 @@ public:
     virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
     virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
     int GetTrackingMode() const { return m_nTrackingMode; }
+    // The cursor for a hit record: resizing, cell parts, the inner cell, the
+    // header selection, else the arrow; true when set.
+    virtual bool SetCursorForHit(const CExtGridHitTestInfo& hit);
+    // SetCursorForHit for the point's record (the margin before an item
+    // naming the previous item's far edge).
+    bool SetCursorAtPoint(CPoint pt);
 
     // In virtual mode, brings the focus back onto the data (and off a partly
     // visible far item) when the provider has nothing beyond the view.

@@ -222,6 +222,8 @@ public:
     // inner columns, a row only in an outer header column over inner rows,
     // neither for items sharing one extent.
     virtual bool CanBestFitAtDivider(bool bColumn, int nIndex, const CExtGridHitTestInfo& hit);
+    // The cell under a record chooses the cursor first.
+    bool SetCursorForHit(const CExtGridHitTestInfo& hit) override;
     int GetResizeExtent() const { return m_nResizeExtent; }
     // The layout of the areas; when laying out, in scrolling mode 0 with
     // proportional columns (rows) the inner items are stretched to the

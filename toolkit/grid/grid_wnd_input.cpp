@@ -185,3 +185,14 @@ bool CExtGridWnd::HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPo
                      CRect(0, 0, 0, 0), true, nullptr, m_hWnd);
     return true;
 }
+
+bool CExtGridWnd::SetCursorForHit(const CExtGridHitTestInfo& hit)
+{
+    if (!hit.HitsNoItem() && hit.IsRectValid() && GetTrackingMode() == 0)
+    {
+        CExtGridCell* pCell = GetCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
+        if (pCell != nullptr && pCell->OnSetCursor(this, hit))
+            return true;
+    }
+    return CExtGridBaseWnd::SetCursorForHit(hit);
+}

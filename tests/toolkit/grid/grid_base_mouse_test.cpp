@@ -210,6 +210,11 @@ public:
                           dwStyle,
                       WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
     }
+    void SetTrackingState(int nMode, int nExtent)
+    {
+        m_nTrackingMode = nMode;
+        m_nResizeExtent = nExtent;
+    }
     std::vector<int> m_vecBestFits;
     bool BestFitColumn(int nColumn, int nColumnType, bool bHeaders, bool bInner, bool bVisibleOnly,
                        bool bRedraw) override
@@ -350,6 +355,58 @@ TEST_F(GridMouseResizeTest, ADividerDoubleClickInTheHeaderRowBestFits)
     fnDoubleClick(CPoint(m_rcHeader.right + 1, m_rcHeader.CenterPoint().y));
     EXPECT_EQ(m_grid.m_vecBestFits, std::vector<int>{1});
     EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+}
+
+struct CursorCase
+{
+    const char* name;
+    CPoint pt;
+    int nTrackingMode;
+    int nExtent;
+    HCURSOR CExtGridBaseWnd::*pmCursor;
+};
+
+TEST_F(GridMouseResizeTest, TheCursorAfterSetCursorFollowsTheTable)
+{
+    const int y = m_rcHeader.CenterPoint().y;
+    CRect rcItem, rcInner;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem, &rcInner));
+    const std::vector<CursorCase> cases = {
+        {"header divider", CPoint(m_rcHeader.right - 1, y), 0, 0, &CExtGridBaseWnd::m_hCursorResizeColumn},
+        {"left half of the next divider", CPoint(m_rcHeader.right + 1, y), 0, 0,
+         &CExtGridBaseWnd::m_hCursorResizeColumn},
+        {"header middle", m_rcHeader.CenterPoint(), 0, 0, &CExtGridBaseWnd::m_hCursorArrow},
+        {"inner cell edge (no cell resizing)", CPoint(rcInner.right - 1, rcInner.CenterPoint().y), 0, 0,
+         &CExtGridBaseWnd::m_hCursorArrow},
+        {"resizing a column", rcInner.CenterPoint(), 8, 40, &CExtGridBaseWnd::m_hCursorResizeColumn},
+        {"resizing a column to nothing", rcInner.CenterPoint(), 8, 0, &CExtGridBaseWnd::m_hCursorResizeColumnZero},
+        {"resizing a row", rcInner.CenterPoint(), 9, 10, &CExtGridBaseWnd::m_hCursorResizeRow},
+    };
+    for (const CursorCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MoveTo(m_grid.GetSafeHwnd(), c.pt);
+        m_grid.SetTrackingState(c.nTrackingMode, c.nExtent);
+        ::SetCursor(nullptr);
+        m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), m_grid.*c.pmCursor);
+        m_grid.SetTrackingState(0, 0);
+    }
+}
+
+TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursor)
+{
+    MakeGrid(GBS_FOCUS_UNIT_ROWS | GBS_ROW_HEADER_SELECT, 1);
+    MoveTo(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
+    ::SetCursor(nullptr);
+    m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), m_grid.GetHeaderSelectCursor(2));
+    MoveTo(m_grid.GetSafeHwnd(), CellCenter(2, 2));
+    m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), m_grid.m_hCursorArrow);
 }
 
 } // namespace
