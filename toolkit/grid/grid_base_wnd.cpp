@@ -368,10 +368,6 @@ bool CExtGridBaseWnd::OnScrollStateChanging(const SCROLL_STATE&, const SCROLL_ST
     return true;
 }
 
-void CExtGridBaseWnd::EndHover(bool) {}
-
-void CExtGridBaseWnd::OnHoverMove(CPoint) {}
-
 void CExtGridBaseWnd::HideCellTip() {}
 
 void CExtGridBaseWnd::DismissContentExpand()
@@ -486,6 +482,10 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     return TRUE;
             }
         }
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    case WM_TIMER:
+        if (OnHoverTimer(static_cast<UINT>(wParam)))
+            return 0;
         return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
     case WM_CAPTURECHANGED:
     {

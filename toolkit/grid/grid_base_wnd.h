@@ -370,8 +370,24 @@ public:
     virtual int GetRowsExtentBefore(int nRow);
 
     // ---- hover and tips (filled in by the hover machinery) -------------------
-    virtual void EndHover(bool bInvalidate);
+    // Ends the hover: timers killed, popups dismissed, the hovered item
+    // reported left with its marks invalidated, the record emptied; with
+    // bReleaseCapture the capture the hover held is released.
+    virtual void EndHover(bool bReleaseCapture);
+    // The hover step at a client point: suspended while a popup menu tracks
+    // (timer 654 retries), ended outside the active window's family or the
+    // grid's windows, the hover marks moved with the capture held over a
+    // hovered item, the cursor set.
     virtual void OnHoverMove(CPoint pt);
+    // While true, moves leave the hover alone. Base: false.
+    virtual bool IsHoverSuspended();
+    // The hovered item changed (or moved within it: neither flag); with
+    // bHideTips the popups go.
+    virtual void OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                                bool bHideTips);
+    // Invalidates the marks of a hovered item: its column strip, its row
+    // strip, else its cell, by the extended style.
+    void InvalidateHoverMarks(const CExtGridHitTestInfo& hit);
     virtual void HideCellTip();
 
     // ---- keyboard and edit commands -------------------------------------------
@@ -575,6 +591,8 @@ protected:
     void AfterKeyMove();
     // The hover state taken again at the cursor.
     void HoverAtCursor();
+    // The hover retry timer; true when the timer was the hover's.
+    bool OnHoverTimer(UINT nIdEvent);
     // The mouse messages and their handlers.
     LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnGridLButtonDown(UINT nFlags, CPoint pt);

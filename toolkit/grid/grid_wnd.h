@@ -224,6 +224,9 @@ public:
     virtual bool CanBestFitAtDivider(bool bColumn, int nIndex, const CExtGridHitTestInfo& hit);
     // The cell under a record chooses the cursor first.
     bool SetCursorForHit(const CExtGridHitTestInfo& hit) override;
+    // Then tells the cells: a move within, the item left, the item entered.
+    void OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                        bool bHideTips) override;
     int GetResizeExtent() const { return m_nResizeExtent; }
     // The layout of the areas; when laying out, in scrolling mode 0 with
     // proportional columns (rows) the inner items are stretched to the

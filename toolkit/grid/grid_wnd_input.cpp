@@ -196,3 +196,27 @@ bool CExtGridWnd::SetCursorForHit(const CExtGridHitTestInfo& hit)
     }
     return CExtGridBaseWnd::SetCursorForHit(hit);
 }
+
+void CExtGridWnd::OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                                 bool bHideTips)
+{
+    CExtGridBaseWnd::OnHoverChanged(htOld, htNew, bEntering, bHideTips);
+    const auto fnCell = [this](const CExtGridHitTestInfo& hit) -> CExtGridCell* {
+        if (hit.HitsNoItem() || hit.m_nColNo < 0 || hit.m_nRowNo < 0)
+            return nullptr;
+        return GetCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
+    };
+    // A move within the item, the item left, the item entered.
+    if (!bEntering && !bHideTips)
+    {
+        if (CExtGridCell* pCell = fnCell(htNew))
+            pCell->OnCellHoverChange(this, htNew, false, false);
+        return;
+    }
+    if (bHideTips)
+        if (CExtGridCell* pCell = fnCell(htOld))
+            pCell->OnCellHoverChange(this, htOld, false, true);
+    if (bEntering)
+        if (CExtGridCell* pCell = fnCell(htNew))
+            pCell->OnCellHoverChange(this, htNew, true, false);
+}

@@ -409,4 +409,32 @@ TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursor)
     EXPECT_EQ(::GetCursor(), m_grid.m_hCursorArrow);
 }
 
+TEST_F(GridMouseTest, TheHoverFollowsTheMouseWithTheCaptureHeld)
+{
+    MakeGrid(GBS_FOCUS_UNIT_CELLS);
+    m_grid.ModifyItemWndStyleEx(GBX_HOVER_INNER | GBX_HOVER_CELL_INNER, 0, false);
+    const HWND hGrid = m_grid.GetSafeHwnd();
+    MoveTo(hGrid, CellCenter(2, 2));
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 2);
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 2);
+    EXPECT_EQ(::GetCapture(), hGrid);
+    MoveTo(hGrid, CellCenter(3, 4));
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 3);
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 4);
+    EXPECT_EQ(::GetCapture(), hGrid);
+    // Off the grid: the hover ends and lets the capture go.
+    MoveTo(hGrid, CPoint(350, 50));
+    EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
+    EXPECT_NE(::GetCapture(), hGrid);
+    // The hover's retry timer takes the hover again at the cursor.
+    MoveTo(hGrid, CellCenter(1, 1));
+    m_grid.EndHover(true);
+    EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
+    m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdHover, 0);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 1);
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 1);
+    m_grid.EndHover(true);
+}
+
 } // namespace
