@@ -368,10 +368,6 @@ bool CExtGridBaseWnd::OnScrollStateChanging(const SCROLL_STATE&, const SCROLL_ST
     return true;
 }
 
-void CExtGridBaseWnd::EndHover(bool) {}
-
-void CExtGridBaseWnd::OnHoverMove(CPoint) {}
-
 void CExtGridBaseWnd::HideCellTip() {}
 
 void CExtGridBaseWnd::DismissContentExpand()
@@ -425,10 +421,15 @@ void CExtGridBaseWnd::OnCancelModeMessage()
         ::DestroyWindow(hWndEditor);
     }
     HideCellTip();
+    // A resize ends with the size it reached.
+    if (m_nTrackingMode == 8 || m_nTrackingMode == 9)
+        TrackResize(false, true);
     if (m_nTrackingMode != 0)
     {
         m_nTrackingMode = 0;
+        m_ptLastMouse = CPoint(-32767, -32767);
         m_nResizeMin = m_nResizeMax = m_nResizeExtent = 0;
+        m_htPressed.Empty();
     }
     EndHover(false);
     if (::GetCapture() == m_hWnd)
@@ -442,6 +443,80 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_MOUSEACTIVATE:
         return m_nFocusOnClick;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_GETDLGCODE:
+        return OnKeyMessage(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        return OnMouseMessage(message, wParam, lParam);
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    {
+        LRESULT lResult = 0;
+        if (OnEditMessage(message, lResult))
+            return lResult;
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd)
+        {
+            CPoint pt;
+            if (::GetCursorPos(&pt))
+            {
+                ScreenToClient(&pt);
+                if (SetCursorAtPoint(pt))
+                    return TRUE;
+            }
+        }
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    case WM_TIMER:
+        if (OnHoverTimer(static_cast<UINT>(wParam)))
+            return 0;
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+    {
+        const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+        if (m_nTrackingMode != 0 && ::GetCapture() != m_hWnd)
+            SendMessage(WM_CANCELMODE);
+        return lResult;
+    }
+    case WM_KILLFOCUS:
+    {
+        // The grid's own editor taking the focus changes nothing.
+        const HWND hWndEditor = GetActiveEditorHwnd();
+        if (hWndEditor != nullptr && reinterpret_cast<HWND>(wParam) == hWndEditor)
+            return 0;
+        const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+        SendMessage(WM_CANCELMODE);
+        Invalidate();
+        return lResult;
+    }
+    case WM_SETFOCUS:
+    {
+        const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+        HoverAtCursor();
+        Invalidate();
+        return lResult;
+    }
+    case WM_ACTIVATEAPP:
+        // Leaving the application ends every mouse mode.
+        if (wParam == FALSE)
+            SendMessage(WM_CANCELMODE);
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
     case WM_CANCELMODE:
     {
         const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);

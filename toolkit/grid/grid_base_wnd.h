@@ -105,6 +105,29 @@ constexpr DWORD GBX_VIRTUAL_COUNTS = 0x10000000;
 constexpr DWORD GBX_THEMED_HEADERS = 0x20000000;
 constexpr DWORD GBX_THEMED_COLORS = 0x80000000;
 
+// The edit commands, one bit each of the enabled-commands mask
+// (GetEnabledCommands).
+constexpr DWORD GBC_COPY = 0x00000001;
+constexpr DWORD GBC_CUT = 0x00000002;
+constexpr DWORD GBC_PASTE = 0x00000004;
+constexpr DWORD GBC_UNDO = 0x00000008;
+constexpr DWORD GBC_REDO = 0x00000010;
+constexpr DWORD GBC_FIND = 0x00000020;
+constexpr DWORD GBC_REPLACE = 0x00000040;
+constexpr DWORD GBC_GO_TO = 0x00000080;
+constexpr DWORD GBC_SELECT_ALL = 0x00000100;
+constexpr DWORD GBC_CLEAR = 0x00000200;
+constexpr DWORD GBC_REAPPLY_SCROLL = 0x00000400;
+constexpr DWORD GBC_FOCUS_NEXT_COLUMN = 0x00000800;
+constexpr DWORD GBC_FOCUS_PREVIOUS_COLUMN = 0x00001000;
+constexpr DWORD GBC_FOCUS_NEXT_ROW = 0x00002000;
+constexpr DWORD GBC_FOCUS_PREVIOUS_ROW = 0x00004000;
+constexpr DWORD GBC_DRAG_CACHE_COPY = 0x00008000;
+constexpr DWORD GBC_DRAG_CACHE_PASTE = 0x00010000;
+// Not a command: a focus move made from the in-place editor does not open
+// the editor again on the new cell.
+constexpr DWORD GBC_KEEP_EDITOR_CLOSED = 0x80000000;
+
 class CExtGridBaseWnd : public CExtScrollItemWnd, public CExtGridWndThemeServices
 {
     DECLARE_DYNCREATE(CExtGridBaseWnd)
@@ -347,9 +370,81 @@ public:
     virtual int GetRowsExtentBefore(int nRow);
 
     // ---- hover and tips (filled in by the hover machinery) -------------------
-    virtual void EndHover(bool bInvalidate);
+    // Ends the hover: timers killed, popups dismissed, the hovered item
+    // reported left with its marks invalidated, the record emptied; with
+    // bReleaseCapture the capture the hover held is released.
+    virtual void EndHover(bool bReleaseCapture);
+    // The hover step at a client point: suspended while a popup menu tracks
+    // (timer 654 retries), ended outside the active window's family or the
+    // grid's windows, the hover marks moved with the capture held over a
+    // hovered item, the cursor set.
     virtual void OnHoverMove(CPoint pt);
+    // While true, moves leave the hover alone. Base: false.
+    virtual bool IsHoverSuspended();
+    // The hovered item changed (or moved within it: neither flag); with
+    // bHideTips the popups go.
+    virtual void OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                                bool bHideTips);
+    // Invalidates the marks of a hovered item: its column strip, its row
+    // strip, else its cell, by the extended style.
+    void InvalidateHoverMarks(const CExtGridHitTestInfo& hit);
     virtual void HideCellTip();
+
+    // ---- keyboard and edit commands -------------------------------------------
+    // Maps a key to an enabled edit command; with bExecute runs it and
+    // answers its result, else answers whether the key maps to one.
+    virtual bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // With a command UI enables or disables it (answering true); otherwise
+    // carries the command out. The base selects everything, re-applies the
+    // scroll positions and moves the focus; the rest is not its work.
+    virtual bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute);
+    // The framework's edit command ids of enabled commands: an update
+    // request sets the command UI, a command runs.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A system key for the focused cell. Base: false.
+    virtual bool HandleCellKey(bool bDown, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Enter and F2. Base: false.
+    virtual bool HandleEditKey(UINT nChar);
+    // Opens the in-place editor on a cell (a negative column or row: the
+    // focus cell's), scrolled into view; false for an outer corner.
+    bool EditCell(int nColumn, int nRow, int nColumnType, int nRowType, bool bReplaceActive, LPCTSTR pszText);
+    // Base: false (no editor).
+    virtual bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                                  const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplaceActive,
+                                  LPCTSTR pszText, HWND hWndParent);
+    // ---- mouse input ---------------------------------------------------------------
+    // A click for the cell under the mouse (button 1 left, 2 right, 4
+    // middle; event 0 release, 1 press, 2 double click, 3 a plain left
+    // press before the selection changes); true when consumed. Base: closes
+    // the content popup on a press and answers false.
+    virtual bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt);
+    // Whether a press on a selection may start dragging cells. Base: false.
+    virtual bool IsDragSelectEnabled();
+    // How far the mouse moves from the press before a drag starts.
+    virtual CSize GetDragThreshold();
+    // A left press: true when it may start dragging cells (the drag-start
+    // record, the focus and the selection taken by it).
+    virtual bool SelectOnClick(const CExtGridHitTestInfo& hit);
+    // Dragging cells from the drag-start record. Base: nothing.
+    virtual void BeginDrag(const CExtGridHitTestInfo& hit);
+    // The resizing the mouse starts from an item's edge; the grid window
+    // gives them (base: no limits, so nothing resizes).
+    virtual bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax);
+    virtual bool GetRowExtentLimits(int nRow, int& nMin, int& nMax);
+    virtual void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn);
+    virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
+    virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
+    int GetTrackingMode() const { return m_nTrackingMode; }
+    // The cursor for a hit record: resizing, cell parts, the inner cell, the
+    // header selection, else the arrow; true when set.
+    virtual bool SetCursorForHit(const CExtGridHitTestInfo& hit);
+    // SetCursorForHit for the point's record (the margin before an item
+    // naming the previous item's far edge).
+    bool SetCursorAtPoint(CPoint pt);
+
+    // In virtual mode, brings the focus back onto the data (and off a partly
+    // visible far item) when the provider has nothing beyond the view.
+    virtual void KeepFocusInVirtualData(bool bRedraw);
 
     // ---- notifications of focus and selection --------------------------------
     virtual bool CanChangeSelection();
@@ -477,6 +572,37 @@ protected:
     int SetOuterCount(int& nStored, int nCount, bool bRedraw);
     int SetFrozenCount(LONG& nStored, int nCount, bool bRedraw);
     void OnCancelModeMessage();
+    // The key messages; WM_KEYDOWN's work (true: handled).
+    LRESULT OnKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnGridKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR (answered 0) and WM_UNDO (1) when
+    // their command is enabled and ran.
+    bool OnEditMessage(UINT message, LRESULT& lResult);
+    // The arrows, the page keys, Home and End over a key's context.
+    void KeyLineMove(bool bHorz, bool bForward, void* pContext);
+    void KeyPageMove(bool bDown, void* pContext);
+    void KeyHomeEnd(bool bEnd, void* pContext);
+    // A scroll message to the grid itself (its bar control as lParam); by a
+    // key only when the direction scrolls, followed by AfterKeyScroll.
+    void SendKeyScroll(bool bHorz, UINT nCode);
+    void ScrollByKey(bool bHorz, UINT nCode);
+    void AfterKeyScroll();
+    // The ending of a focus move by a key: layout, redraw, hover.
+    void AfterKeyMove();
+    // The hover state taken again at the cursor.
+    void HoverAtCursor();
+    // The hover retry timer; true when the timer was the hover's.
+    bool OnHoverTimer(UINT nIdEvent);
+    // The mouse messages and their handlers.
+    LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnGridLButtonDown(UINT nFlags, CPoint pt);
+    bool OnGridLButtonUp(UINT nFlags, CPoint pt);
+    void OnGridMouseMove(UINT nFlags, CPoint pt);
+    // A click takes the keyboard focus (activation value 1 or 2), an MDI
+    // child activated first.
+    void TakeFocusOnClick();
+    // Starts resizing when the press is on a resizable edge.
+    bool StartResizeByPress(const CPoint& pt);
 
     // Left columns, top rows, right columns, bottom rows.
     CRect m_rcFrozen{0, 0, 0, 0};

@@ -12,6 +12,7 @@
 #include "toolkit/grid/mapping_provider.h"
 #include "toolkit/menu/local_resource_helper.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 

@@ -176,9 +176,9 @@ public:
     int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override;
     int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
     // The limits of an inner item; true when it can be resized.
-    virtual bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax);
-    virtual bool GetRowExtentLimits(int nRow, int& nMin, int& nMax);
-    virtual void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn);
+    bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax) override;
+    bool GetRowExtentLimits(int nRow, int& nMin, int& nMax) override;
+    void ClampExtent(int& nExtent, int nMin, int nMax, const CExtGridHitTestInfo& hit, bool bColumn) override;
     // Stores the width (columns) or height of an inner item in its header
     // cell within the cell's limits (with uniform extents: the default).
     virtual bool SetItemExtent(bool bColumns, int nIndex, int nExtent);
@@ -198,11 +198,35 @@ public:
     // a column, 9 a row): the start, a move to the point (or the cursor), or
     // the finish; without live resizing two tracking lines show the item's
     // edges until the finish stores the extent.
-    virtual bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr);
+    bool TrackResize(bool bStart, bool bFinish, const POINT* pPoint = nullptr) override;
     // Starts the resizing of an inner column (row) by the given hit, as the
     // mouse press does: tracking mode and pressed record.
     void BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& hit);
-    virtual void AdjustResizeHit(CExtGridHitTestInfo& hit);
+    void AdjustResizeHit(CExtGridHitTestInfo& hit) override;
+    // Drag word bit 0x1.
+    bool IsDragSelectEnabled() override;
+    // ---- keyboard and mouse ------------------------------------------------------------
+    // The base's accelerators, then Enter moving the focus down (behaviour
+    // 0x10000000).
+    bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // F2 (behaviour 0x20000000) and Enter (0x100000) edit the focused cell.
+    bool HandleEditKey(UINT nChar) override;
+    // A system key for the focused cell.
+    bool HandleCellKey(bool bDown, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Tab and Shift+Tab run the enabled focus-move pair (columns first).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A divider's double click (best fit), the cell's click, editing by
+    // the mouse.
+    bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override;
+    // Best fit at a divider: a column only in an outer header row over
+    // inner columns, a row only in an outer header column over inner rows,
+    // neither for items sharing one extent.
+    virtual bool CanBestFitAtDivider(bool bColumn, int nIndex, const CExtGridHitTestInfo& hit);
+    // The cell under a record chooses the cursor first.
+    bool SetCursorForHit(const CExtGridHitTestInfo& hit) override;
+    // Then tells the cells: a move within, the item left, the item entered.
+    void OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                        bool bHideTips) override;
     int GetResizeExtent() const { return m_nResizeExtent; }
     // The layout of the areas; when laying out, in scrolling mode 0 with
     // proportional columns (rows) the inner items are stretched to the

@@ -524,6 +524,11 @@ void CExtGridWnd::BeginResizeTracking(bool bColumns, const CExtGridHitTestInfo& 
     m_nResizeExtent = bColumns ? hit.m_rcCell.Width() : hit.m_rcCell.Height();
 }
 
+bool CExtGridWnd::IsDragSelectEnabled()
+{
+    return (m_dwDragStyle & 0x1) != 0;
+}
+
 void CExtGridWnd::AdjustResizeHit(CExtGridHitTestInfo& hit)
 {
     if (m_nTrackingMode != 8 || (hit.m_dwAreaFlags & CExtGridHitTestInfo::HT_INNER) == 0)

@@ -74,6 +74,41 @@ public:
                       WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
     }
     void SetEditor(HWND hWnd) { m_hWndInplaceEditor = hWnd; }
+    void SetEnabledCommands(DWORD dwCommands) { m_dwEnabledCommands = dwCommands; }
+    void SetTrackingMode(int nMode) { m_nTrackingMode = nMode; }
+    // The clicks handed to the cell (button, event), the drag starts (the
+    // drag-start cell), and whether a press on a selection may drag.
+    std::vector<std::pair<int, int>> m_vecClicks;
+    std::vector<CPoint> m_vecDrags;
+    bool m_bDragSource = false;
+    bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override
+    {
+        m_vecClicks.emplace_back(nButton, nEvent);
+        return CExtGridBaseWnd::HandleCellMouseClick(nButton, nEvent, nFlags, pt);
+    }
+    bool IsDragSelectEnabled() override { return m_bDragSource; }
+    void BeginDrag(const CExtGridHitTestInfo& hit) override { m_vecDrags.emplace_back(hit.m_nColNo, hit.m_nRowNo); }
+    // The commands ExecuteAccelCommand was asked to carry out.
+    std::vector<DWORD> m_vecCommandsRun;
+    // The cells BeginInplaceEdit was asked to edit.
+    std::vector<CPoint> m_vecEditsBegun;
+    // When set, every command carried out succeeds.
+    bool m_bCommandsSucceed = false;
+    bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute) override
+    {
+        if (pCmdUI == nullptr && bExecute)
+            m_vecCommandsRun.push_back(dwCommand);
+        const bool bResult = CExtGridBaseWnd::ExecuteAccelCommand(dwCommand, pCmdUI, bExecute);
+        return pCmdUI == nullptr && m_bCommandsSucceed ? true : bResult;
+    }
+    bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                          const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplace, LPCTSTR pszText,
+                          HWND hWndParent) override
+    {
+        m_vecEditsBegun.emplace_back(nColumn, nRow);
+        return CExtGridBaseWnd::BeginInplaceEdit(nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem,
+                                                 rcCell, rcEditor, bReplace, pszText, hWndParent);
+    }
     const CRect& CachedClientRect() const { return m_rcClientCache; }
     const CRect& StoredFrozenCounts() const { return m_rcFrozen; }
     CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }

@@ -1,0 +1,440 @@
+// The grid and the mouse, by real mouse input: the grid's own double click,
+// focus taking by the activation value, selecting by click, header click
+// and drag, a press on a selection that may become a drag, and resizing
+// from an edge (both halves of a divider, the limits, a capture loss and a
+// right click applying the size).
+#include <gtest/gtest.h>
+
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "tests/toolkit/grid/test_cell.h"
+#include "tests/toolkit/grid/test_grid_wnd.h"
+#include "toolkit/grid/grid_wnd.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using test_support::TestWindow;
+
+constexpr DWORD kMouseGridStyle =
+    CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS;
+
+void MoveTo(HWND hWnd, CPoint ptClient)
+{
+    ::ClientToScreen(hWnd, &ptClient);
+    test_support::MouseMoveTo(ptClient);
+    test_support::Settle();
+}
+
+// The pointer moves first: a move may bring the modifier state of the
+// display along, so the modifier is pressed after it.
+void Click(HWND hWnd, CPoint ptClient, WORD vkModifier = 0)
+{
+    MoveTo(hWnd, ptClient);
+    if (vkModifier != 0)
+        test_support::KeyEvent(vkModifier, false);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    if (vkModifier != 0)
+    {
+        test_support::KeyEvent(vkModifier, true);
+        test_support::Settle();
+    }
+}
+
+// A 30 x 40 grid of 50 x 20 cells; the cell (c, r) is centred at
+// (c * 50 + 25, r * 20 + 10) (plus the left outer width when there is one).
+class GridMouseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_parent.ShowAndPaint(); }
+    void TearDown() override
+    {
+        if (m_grid.GetSafeHwnd() != nullptr)
+            m_grid.DestroyWindow();
+    }
+    void MakeGrid(DWORD dwStyle, int nLeftOuter = 0)
+    {
+        ASSERT_TRUE(m_grid.CreateIn(m_parent, kMouseGridStyle | dwStyle, 300, 210));
+        m_grid.SetDefaultColumnWidth(50, false);
+        m_grid.SetDefaultRowHeight(20, false);
+        m_grid.SetLeftOuterColumnCount(nLeftOuter, false);
+        if (nLeftOuter > 0)
+            m_grid.SetOuterColumnWidth(true, 0, 40);
+        m_grid.SetInnerColumnCount(30, false);
+        m_grid.SetInnerRowCount(40, true);
+        m_grid.UpdateWindow();
+        test_support::Settle();
+    }
+    CPoint CellCenter(int nColumn, int nRow)
+    {
+        CRect rcItem, rcCell;
+        EXPECT_TRUE(m_grid.GetCellRect(nColumn, nRow, 0, 0, &rcItem, &rcCell));
+        return rcCell.CenterPoint();
+    }
+    CRect LastRange()
+    {
+        const int n = m_grid.GetSelectionRangeCount();
+        return n > 0 ? m_grid.GetSelectionRange(false, n - 1) : CRect(-1, -1, -1, -1);
+    }
+
+    TestWindow m_parent{400, 300};
+    CTestGridWnd m_grid;
+};
+
+TEST_F(GridMouseTest, TheGridCountsItsOwnDoubleClicks)
+{
+    MakeGrid(GBS_FOCUS_UNIT_CELLS);
+    // The window class would turn the second press into WM_LBUTTONDBLCLK:
+    // without CS_DBLCLKS the grid finds the double click itself.
+    const ULONG_PTR nClassStyle = ::GetClassLongPtr(m_grid.GetSafeHwnd(), GCL_STYLE);
+    ::SetClassLongPtr(m_grid.GetSafeHwnd(), GCL_STYLE, nClassStyle & ~ULONG_PTR(CS_DBLCLKS));
+    const CPoint pt = CellCenter(2, 2);
+    Click(m_grid.GetSafeHwnd(), pt);
+    Click(m_grid.GetSafeHwnd(), pt);
+    // One pixel off: a single click.
+    Click(m_grid.GetSafeHwnd(), CellCenter(3, 3));
+    Click(m_grid.GetSafeHwnd(), CellCenter(3, 3) + CPoint(1, 0));
+    ::SetClassLongPtr(m_grid.GetSafeHwnd(), GCL_STYLE, nClassStyle);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 3}, {1, 0}, {1, 2}, {1, 3}, {1, 0},
+                                                       {1, 1}, {1, 3}, {1, 0}, {1, 1}, {1, 3}, {1, 0}};
+    EXPECT_EQ(m_grid.m_vecClicks, expected);
+}
+
+TEST_F(GridMouseTest, ActivationValueDecidesWhetherAClickTakesTheFocus)
+{
+    MakeGrid(GBS_FOCUS_UNIT_CELLS);
+    for (int nValue : {3, 1})
+    {
+        SCOPED_TRACE(nValue);
+        m_grid.m_nFocusOnClick = nValue;
+        ::SetFocus(m_parent.hwnd());
+        test_support::Settle();
+        Click(m_grid.GetSafeHwnd(), CellCenter(1, 1 + nValue));
+        EXPECT_EQ(::GetFocus() == m_grid.GetSafeHwnd(), nValue == 1);
+        EXPECT_EQ(m_grid.GetFocusCell(), CPoint(1, 1 + nValue));
+    }
+}
+
+TEST_F(GridMouseTest, ClickShiftClickAndDragSelectCells)
+{
+    MakeGrid(GBS_FOCUS_UNIT_CELLS | GBS_MULTIPLE_RANGES | GBS_MULTI_ROW_RANGES | GBS_MULTI_COLUMN_RANGES |
+             GBS_DRAG_EXTENDS_SELECTION);
+    const HWND hGrid = m_grid.GetSafeHwnd();
+    Click(hGrid, CellCenter(1, 1));
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(1, 1));
+    EXPECT_EQ(m_grid.GetSelectionRangeCount(), 1);
+    EXPECT_EQ(LastRange(), CRect(1, 1, 1, 1));
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+
+    // Shift extends the last range and moves the focus.
+    Click(hGrid, CellCenter(3, 4), VK_SHIFT);
+    EXPECT_EQ(LastRange(), CRect(1, 1, 3, 4));
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(3, 4));
+
+    // A drag from (2, 2) to (4, 6) extends a rectangle (tracking mode 7).
+    MoveTo(hGrid, CellCenter(2, 2));
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetTrackingMode(), 7);
+    EXPECT_EQ(::GetCapture(), hGrid);
+    MoveTo(hGrid, CellCenter(4, 6));
+    EXPECT_EQ(LastRange(), CRect(2, 2, 4, 6));
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(4, 6));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+    EXPECT_NE(::GetCapture(), hGrid);
+}
+
+TEST_F(GridMouseTest, TheLeftHeaderInRowModeEndsTheRangeOnColumnZero)
+{
+    MakeGrid(GBS_FOCUS_UNIT_ROWS | GBS_ROW_HEADER_SELECT | GBS_FOCUS_AT_RANGE_END, 1);
+    m_grid.SetFocusCell(CPoint(5, 1), true, true, true, false);
+    Click(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
+    EXPECT_EQ(LastRange(), CRect(29, 4, 0, 4));
+    EXPECT_EQ(m_grid.GetFocusCell(), CPoint(0, 4));
+}
+
+TEST_F(GridMouseTest, APressOnTheSelectionReleasesToOneCellOrStartsADrag)
+{
+    MakeGrid(GBS_FOCUS_UNIT_CELLS | GBS_MULTIPLE_RANGES);
+    m_grid.m_bDragSource = true;
+    const HWND hGrid = m_grid.GetSafeHwnd();
+    m_grid.SelectRange(CRect(1, 1, 3, 3), true, false, false);
+    // Released where it was pressed: only that cell stays selected.
+    MoveTo(hGrid, CellCenter(2, 2));
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetTrackingMode(), 10);
+    EXPECT_EQ(LastRange(), CRect(1, 1, 3, 3));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+    EXPECT_EQ(m_grid.GetSelectionRangeCount(), 1);
+    EXPECT_EQ(LastRange(), CRect(2, 2, 2, 2));
+    EXPECT_TRUE(m_grid.m_vecDrags.empty());
+
+    // Three pixels do not start a drag, four do.
+    m_grid.SelectRange(CRect(1, 1, 3, 3), true, false, false);
+    // Not on the first press's point: that would be a double click.
+    const CPoint pt = CellCenter(2, 2) + CPoint(-6, 2);
+    MoveTo(hGrid, pt);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    MoveTo(hGrid, pt + CPoint(3, 0));
+    EXPECT_TRUE(m_grid.m_vecDrags.empty());
+    MoveTo(hGrid, pt + CPoint(4, 0));
+    ASSERT_EQ(m_grid.m_vecDrags.size(), 1u);
+    EXPECT_EQ(m_grid.m_vecDrags[0], CPoint(2, 2));
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(LastRange(), CRect(1, 1, 3, 3));
+}
+
+// ---- resizing through the grid window ----------------------------------------------------------
+
+class CMouseResizeGridWnd : public CExtGridWnd
+{
+public:
+    bool CreateIn(HWND hParent, DWORD dwStyle)
+    {
+        m_wScrollWndFlags |= HideScrollBars;
+        return Create(CWnd::FromHandle(hParent), CRect(0, 0, 400, 200), 1,
+                      CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS |
+                          dwStyle,
+                      WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
+    }
+    void SetTrackingState(int nMode, int nExtent)
+    {
+        m_nTrackingMode = nMode;
+        m_nResizeExtent = nExtent;
+    }
+    std::vector<int> m_vecBestFits;
+    bool BestFitColumn(int nColumn, int nColumnType, bool bHeaders, bool bInner, bool bVisibleOnly,
+                       bool bRedraw) override
+    {
+        m_vecBestFits.push_back(nColumn);
+        return CExtGridWnd::BestFitColumn(nColumn, nColumnType, bHeaders, bInner, bVisibleOnly, bRedraw);
+    }
+};
+
+// Three columns of 80 (limits 30 to 200) under one header row.
+class GridMouseResizeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_parent.ShowAndPaint();
+        ASSERT_TRUE(m_grid.CreateIn(m_parent, GBS_RESIZE_COLUMNS_FROM_HEADERS));
+        m_grid.SetTopOuterRowCount(1, false);
+        m_grid.InsertColumns(0, 3, false);
+        m_grid.InsertRows(0, 3, false);
+        for (int c = 0; c < 3; ++c)
+        {
+            CExtGridCell* pHeader = m_grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CTestGridCell));
+            ASSERT_NE(pHeader, nullptr);
+            pHeader->SetExtent(30, -1);
+            pHeader->SetExtent(200, 1);
+            pHeader->SetExtent(80, 0);
+        }
+        m_grid.RecalcScrollLayout();
+        m_grid.UpdateWindow();
+        test_support::Settle();
+        CRect rcItem;
+        ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &m_rcHeader));
+    }
+    void TearDown() override
+    {
+        if (m_grid.GetSafeHwnd() != nullptr)
+            m_grid.DestroyWindow();
+    }
+    int Width(int nColumn)
+    {
+        int nBefore = 0, nAfter = 0;
+        return m_grid.GetColumnExtent(nColumn, nBefore, nAfter);
+    }
+    void Press(CPoint pt)
+    {
+        MoveTo(m_grid.GetSafeHwnd(), pt);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::Settle();
+    }
+
+    TestWindow m_parent{500, 300};
+    CMouseResizeGridWnd m_grid;
+    CRect m_rcHeader;
+};
+
+TEST_F(GridMouseResizeTest, BothHalvesOfADividerResizeTheColumnBeforeIt)
+{
+    const int y = m_rcHeader.CenterPoint().y;
+    for (int dx : {-1, 1})
+    {
+        SCOPED_TRACE(dx);
+        Press(CPoint(m_rcHeader.right + dx, y));
+        EXPECT_EQ(m_grid.GetTrackingMode(), 8);
+        EXPECT_EQ(m_grid.m_htPressed.m_nColNo, 1);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        test_support::Settle();
+        EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+        EXPECT_EQ(Width(1), 80);
+    }
+}
+
+TEST_F(GridMouseResizeTest, ResizingIsHeldToTheLimits)
+{
+    const int y = m_rcHeader.CenterPoint().y;
+    Press(CPoint(m_rcHeader.right - 1, y));
+    // Far left of the column's near edge: the minimum.
+    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.left - 20, y));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(Width(1), 30);
+    CRect rcItem;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &m_rcHeader));
+    Press(CPoint(m_rcHeader.right - 1, y));
+    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.left + 390, y));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(Width(1), 200);
+}
+
+TEST_F(GridMouseResizeTest, ACaptureLossOrARightClickAppliesTheSizeReached)
+{
+    const int y = m_rcHeader.CenterPoint().y;
+    // The capture taken away.
+    Press(CPoint(m_rcHeader.right - 1, y));
+    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.right + 19, y));
+    ::ReleaseCapture();
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+    EXPECT_EQ(Width(1), 100);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(Width(1), 100);
+
+    // A right click during the resize.
+    CRect rcItem;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &m_rcHeader));
+    Press(CPoint(m_rcHeader.right - 1, y));
+    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.right - 11, y));
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+    EXPECT_EQ(Width(1), 90);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+}
+
+TEST_F(GridMouseResizeTest, ADividerDoubleClickInTheHeaderRowBestFits)
+{
+    m_grid.ModifySecondStyle(0x4000 | 0x8000 | 0x100000, 0, false);
+    const HWND hGrid = m_grid.GetSafeHwnd();
+    const auto fnDoubleClick = [hGrid](CPoint pt) {
+        MoveTo(hGrid, pt);
+        for (int i = 0; i < 2; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        test_support::Settle();
+    };
+    // Between data cells: consumed, no best fit.
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem, &rcCell));
+    fnDoubleClick(CPoint(rcCell.right - 1, rcCell.CenterPoint().y));
+    EXPECT_TRUE(m_grid.m_vecBestFits.empty());
+    // The left half of the header divider of column 2: column 1.
+    fnDoubleClick(CPoint(m_rcHeader.right + 1, m_rcHeader.CenterPoint().y));
+    EXPECT_EQ(m_grid.m_vecBestFits, std::vector<int>{1});
+    EXPECT_EQ(m_grid.GetTrackingMode(), 0);
+}
+
+struct CursorCase
+{
+    const char* name;
+    CPoint pt;
+    int nTrackingMode;
+    int nExtent;
+    HCURSOR CExtGridBaseWnd::*pmCursor;
+};
+
+TEST_F(GridMouseResizeTest, TheCursorAfterSetCursorFollowsTheTable)
+{
+    const int y = m_rcHeader.CenterPoint().y;
+    CRect rcItem, rcInner;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem, &rcInner));
+    const std::vector<CursorCase> cases = {
+        {"header divider", CPoint(m_rcHeader.right - 1, y), 0, 0, &CExtGridBaseWnd::m_hCursorResizeColumn},
+        {"left half of the next divider", CPoint(m_rcHeader.right + 1, y), 0, 0,
+         &CExtGridBaseWnd::m_hCursorResizeColumn},
+        {"header middle", m_rcHeader.CenterPoint(), 0, 0, &CExtGridBaseWnd::m_hCursorArrow},
+        {"inner cell edge (no cell resizing)", CPoint(rcInner.right - 1, rcInner.CenterPoint().y), 0, 0,
+         &CExtGridBaseWnd::m_hCursorArrow},
+        {"resizing a column", rcInner.CenterPoint(), 8, 40, &CExtGridBaseWnd::m_hCursorResizeColumn},
+        {"resizing a column to nothing", rcInner.CenterPoint(), 8, 0, &CExtGridBaseWnd::m_hCursorResizeColumnZero},
+        {"resizing a row", rcInner.CenterPoint(), 9, 10, &CExtGridBaseWnd::m_hCursorResizeRow},
+    };
+    for (const CursorCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MoveTo(m_grid.GetSafeHwnd(), c.pt);
+        m_grid.SetTrackingState(c.nTrackingMode, c.nExtent);
+        ::SetCursor(nullptr);
+        m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), m_grid.*c.pmCursor);
+        m_grid.SetTrackingState(0, 0);
+    }
+}
+
+TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursor)
+{
+    MakeGrid(GBS_FOCUS_UNIT_ROWS | GBS_ROW_HEADER_SELECT, 1);
+    MoveTo(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
+    ::SetCursor(nullptr);
+    m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), m_grid.GetHeaderSelectCursor(2));
+    MoveTo(m_grid.GetSafeHwnd(), CellCenter(2, 2));
+    m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), m_grid.m_hCursorArrow);
+}
+
+TEST_F(GridMouseTest, TheHoverFollowsTheMouseWithTheCaptureHeld)
+{
+    MakeGrid(GBS_FOCUS_UNIT_CELLS);
+    m_grid.ModifyItemWndStyleEx(GBX_HOVER_INNER | GBX_HOVER_CELL_INNER, 0, false);
+    const HWND hGrid = m_grid.GetSafeHwnd();
+    MoveTo(hGrid, CellCenter(2, 2));
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 2);
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 2);
+    EXPECT_EQ(::GetCapture(), hGrid);
+    MoveTo(hGrid, CellCenter(3, 4));
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 3);
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 4);
+    EXPECT_EQ(::GetCapture(), hGrid);
+    // Off the grid: the hover ends and lets the capture go.
+    MoveTo(hGrid, CPoint(350, 50));
+    EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
+    EXPECT_NE(::GetCapture(), hGrid);
+    // The hover's retry timer takes the hover again at the cursor.
+    MoveTo(hGrid, CellCenter(1, 1));
+    m_grid.EndHover(true);
+    EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
+    m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdHover, 0);
+    test_support::Settle();
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 1);
+    EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 1);
+    m_grid.EndHover(true);
+}
+
+} // namespace
