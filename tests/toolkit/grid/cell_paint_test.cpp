@@ -707,8 +707,10 @@ TEST_F(CellPaintTest, PartLayoutTable)
         // The content is what is left after the text's room, less a pixel
         // on each side.
         if (!::IsRectEmpty(&row.rcText))
+        {
             EXPECT_EQ(FormatRect(rcContent), FormatRect(CRect(row.rcText.left - 1, row.rcText.top + 1,
                                                               row.rcText.right + 1, row.rcText.bottom - 1)));
+        }
     }
 }
 
@@ -1038,7 +1040,9 @@ TEST_F(CellPaintTest, SortArrowThroughTheThemeElseTheGlyphs)
                              GridHitFlagsFromAreaTypes(row.nColType, row.nRowType), row.dwState);
         EXPECT_EQ(dib.Count(rcCell, kCellPrefill), 100 * 20);
         if (row.dwState != EGCPF_NO_SORT_ARROW)
+        {
             EXPECT_TRUE(m_theme.m_vecSortArrows.empty());
+        }
     }
 }
 
