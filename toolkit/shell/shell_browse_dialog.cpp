@@ -51,20 +51,8 @@ CExtShellDialogBrowseFor::~CExtShellDialogBrowseFor() = default;
 
 void CExtShellDialogBrowseFor::GetRegistryLocation(CString& strSection, CString& strKey, CString& strProfile)
 {
-    CWinApp* pApp = AfxGetApp();
     strSection = !m_strRegSection.IsEmpty() ? m_strRegSection : CString("ShellBrowseForDialog-");
-    if (!m_strRegKey.IsEmpty())
-        strKey = m_strRegKey;
-    else if (pApp != nullptr && pApp->m_pszRegistryKey != nullptr && pApp->m_pszRegistryKey[0] != 0)
-        strKey = pApp->m_pszRegistryKey;
-    else
-        strKey = "Talvex";
-    if (!m_strRegProfile.IsEmpty())
-        strProfile = m_strRegProfile;
-    else if (pApp != nullptr && pApp->m_pszProfileName != nullptr && pApp->m_pszProfileName[0] != 0)
-        strProfile = pApp->m_pszProfileName;
-    else
-        strProfile = "Shell-BrowseFor-Dialog";
+    ChooseShellDialogRegistryLocation(m_strRegKey, m_strRegProfile, "Shell-BrowseFor-Dialog", strKey, strProfile);
 }
 
 void CExtShellDialogBrowseFor::DoDataExchange(CDataExchange* pDX)

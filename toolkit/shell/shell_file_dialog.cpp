@@ -223,7 +223,6 @@ CExtShellDialogFile::~CExtShellDialogFile() = default;
 
 void CExtShellDialogFile::GetRegistryLocation(CString& strSection, CString& strKey, CString& strProfile)
 {
-    CWinApp* pApp = AfxGetApp();
     if (!m_strRegSection.IsEmpty())
         strSection = m_strRegSection;
     else
@@ -251,18 +250,7 @@ void CExtShellDialogFile::GetRegistryLocation(CString& strSection, CString& strK
         }
         strSection = "ShellFileDialog-" + sum.FormatText();
     }
-    if (!m_strRegKey.IsEmpty())
-        strKey = m_strRegKey;
-    else if (pApp != nullptr && pApp->m_pszRegistryKey != nullptr && pApp->m_pszRegistryKey[0] != 0)
-        strKey = pApp->m_pszRegistryKey;
-    else
-        strKey = "Talvex";
-    if (!m_strRegProfile.IsEmpty())
-        strProfile = m_strRegProfile;
-    else if (pApp != nullptr && pApp->m_pszProfileName != nullptr && pApp->m_pszProfileName[0] != 0)
-        strProfile = pApp->m_pszProfileName;
-    else
-        strProfile = "Shell-File-Dialog";
+    ChooseShellDialogRegistryLocation(m_strRegKey, m_strRegProfile, "Shell-File-Dialog", strKey, strProfile);
 }
 
 void CExtShellDialogFile::DoDataExchange(CDataExchange* pDX)

@@ -96,3 +96,21 @@ HTREEITEM ChooseShellStartFolder(CExtShellTreeCtrl& tree, const ShellStartFolder
         }
     return hItem;
 }
+
+void ChooseShellDialogRegistryLocation(const CString& strOwnKey, const CString& strOwnProfile,
+                                       LPCTSTR pszDefaultProfile, CString& strKey, CString& strProfile)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (!strOwnKey.IsEmpty())
+        strKey = strOwnKey;
+    else if (pApp != nullptr && pApp->m_pszRegistryKey != nullptr && pApp->m_pszRegistryKey[0] != 0)
+        strKey = pApp->m_pszRegistryKey;
+    else
+        strKey = "Talvex";
+    if (!strOwnProfile.IsEmpty())
+        strProfile = strOwnProfile;
+    else if (pApp != nullptr && pApp->m_pszProfileName != nullptr && pApp->m_pszProfileName[0] != 0)
+        strProfile = pApp->m_pszProfileName;
+    else
+        strProfile = pszDefaultProfile;
+}

@@ -1,6 +1,6 @@
 // The start-folder choice of the shell dialogs: the remembered folder, the
 // current directory, the initial path, else My Computer, then focused in
-// the dialog's tree.
+// the dialog's tree; and where the dialogs remember their folder and layout.
 #pragma once
 
 #include "framework/framework.h"
@@ -30,3 +30,9 @@ HTREEITEM ChooseShellStartFolder(CExtShellTreeCtrl& tree, const ShellStartFolder
 
 // A folder of the file system (SFGAO_FOLDER and SFGAO_FILESYSTEM).
 bool IsFileSystemFolder(const CExtPIDL& pidl);
+
+// The registry key and profile of a shell dialog's stored state: the
+// dialog's own when set, else the application's, else the toolkit's key
+// "Talvex" and the dialog's default profile.
+void ChooseShellDialogRegistryLocation(const CString& strOwnKey, const CString& strOwnProfile,
+                                       LPCTSTR pszDefaultProfile, CString& strKey, CString& strProfile);
