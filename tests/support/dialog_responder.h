@@ -47,8 +47,11 @@ private:
         char szClass[16] = {}, szTitle[256] = {};
         ::GetClassNameA(hWnd, szClass, sizeof(szClass));
         ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+        // Visible or not: a dialog box shows itself only once its queue is
+        // idle, which a loaded machine can put off for long; the posted
+        // command reaches its modal loop either way.
         if (dwProcess == ::GetCurrentProcessId() && lstrcmpA(szClass, "#32770") == 0 && pThis->m_strTitle == szTitle &&
-            ::IsWindowVisible(hWnd) && hWnd != pThis->m_hWndAnswered)
+            hWnd != pThis->m_hWndAnswered)
         {
             pThis->m_hWndAnswered = hWnd;
             ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(pThis->m_nButtonId, BN_CLICKED),
