@@ -256,14 +256,14 @@ public:
     CExtRichContentItemList m_listPositionedItems;
     CExtRichContentItemList m_listDelayedBeforePositioned;
     CExtRichContentItemList m_listDelayedTopmost;
-    CMapStringToPtr m_mapStyleRules;     // lower-case selector name to its base item (owned)
-    CMapStringToPtr m_mapIds;            // lower-case "id" to item
-    CMapStringToPtr m_mapWindows;        // lower-case "id" to HWND
-    CMapStringToPtr m_mapNames;          // "name" to item, case-sensitive
-    CMapStringToPtr m_mapSourceIds;      // lower-case "uiidsrc" to item
-    CMapStringToPtr m_mapDestinationIds; // lower-case "uiiddst" to item
-    CExtHashMapT<HWND, HWND, CString, LPCTSTR> m_mapWindowIds;
-    CString m_strTabReplacement; // four blanks
+    CMapStringToPtr m_mapStyleRules;                           // lower-case selector name to its base item (owned)
+    CMapStringToPtr m_mapIds;                                  // lower-case "id" to item
+    CMapStringToPtr m_mapWindows;                              // lower-case "id" to HWND
+    CMapStringToPtr m_mapNames;                                // "name" to item, case-sensitive
+    CMapStringToPtr m_mapSourceIds;                            // lower-case "uiidsrc" to item
+    CMapStringToPtr m_mapDestinationIds;                       // lower-case "uiiddst" to item
+    CExtHashMapT<HWND, HWND, CString, LPCTSTR> m_mapWindowIds; // 17 buckets by handle / 16
+    CString m_strTabReplacement;                               // four blanks
     BYTE m_nLayoutOptions;
     CRect m_rcLayout;                                                          // the rectangle of the last layout
     CTypedPtrList<CPtrList, CExtRichContentLayout*> m_listAttachedStyleSheets; // not owned
