@@ -10,6 +10,30 @@
 
 namespace test_support {
 
+// A window's title read without a message: GetWindowText sends WM_GETTEXT
+// to a window of this process, which blocks a watcher thread while the
+// window's own thread waits for the watcher (a destructor's join).
+inline std::string TitleWithoutMessages(HWND hWnd)
+{
+    wchar_t szWide[256] = {};
+    const int nLength = ::InternalGetWindowText(hWnd, szWide, 256);
+    char szTitle[512] = {};
+    if (nLength > 0)
+        ::WideCharToMultiByte(CP_ACP, 0, szWide, nLength, szTitle, sizeof(szTitle) - 1, nullptr, nullptr);
+    return szTitle;
+}
+
+// Waits for a watcher thread to end while answering the messages other
+// threads send to this one's windows.
+inline void JoinAnsweringSentMessages(HANDLE hThread)
+{
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+    {
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 class DialogResponder
 {
 public:
@@ -21,7 +45,7 @@ public:
     ~DialogResponder()
     {
         ::SetEvent(m_hStop);
-        ::WaitForSingleObject(m_hThread, INFINITE);
+        JoinAnsweringSentMessages(m_hThread);
         ::CloseHandle(m_hThread);
         ::CloseHandle(m_hStop);
     }
@@ -44,14 +68,13 @@ private:
         auto* pThis = reinterpret_cast<DialogResponder*>(lParam);
         DWORD dwProcess = 0;
         ::GetWindowThreadProcessId(hWnd, &dwProcess);
-        char szClass[16] = {}, szTitle[256] = {};
+        char szClass[16] = {};
         ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
         // Visible or not: a dialog box shows itself only once its queue is
         // idle, which a loaded machine can put off for long; the posted
         // command reaches its modal loop either way.
-        if (dwProcess == ::GetCurrentProcessId() && lstrcmpA(szClass, "#32770") == 0 && pThis->m_strTitle == szTitle &&
-            hWnd != pThis->m_hWndAnswered)
+        if (dwProcess == ::GetCurrentProcessId() && lstrcmpA(szClass, "#32770") == 0 &&
+            pThis->m_strTitle == TitleWithoutMessages(hWnd) && hWnd != pThis->m_hWndAnswered)
         {
             pThis->m_hWndAnswered = hWnd;
             ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(pThis->m_nButtonId, BN_CLICKED),

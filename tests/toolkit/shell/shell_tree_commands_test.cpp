@@ -227,7 +227,7 @@ public:
     ~StrayDialogCloser()
     {
         ::SetEvent(m_hStop);
-        ::WaitForSingleObject(m_hThread, INFINITE);
+        test_support::JoinAnsweringSentMessages(m_hThread);
         ::CloseHandle(m_hThread);
         ::CloseHandle(m_hStop);
         ::DeleteCriticalSection(&m_cs);
@@ -255,12 +255,11 @@ private:
         auto* pThis = reinterpret_cast<StrayDialogCloser*>(lParam);
         DWORD dwProcess = 0;
         ::GetWindowThreadProcessId(hWnd, &dwProcess);
-        char szClass[16] = {}, szTitle[256] = {};
+        char szClass[16] = {};
         ::GetClassNameA(hWnd, szClass, sizeof(szClass));
         if (dwProcess != ::GetCurrentProcessId() || lstrcmpA(szClass, "#32770") != 0)
             return TRUE;
-        ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
-        const std::string strTitle = szTitle;
+        const std::string strTitle = test_support::TitleWithoutMessages(hWnd);
         const bool bKnown = strTitle == "Confirm file deletion" || strTitle == "Confirm folder deletion" ||
                             strTitle == "Confirm multiple file deletion";
         if (!::IsWindowVisible(hWnd))
