@@ -34,6 +34,8 @@
 
 class CExtGridCell;
 class CExtGridDataSortOrder;
+class IExtGridHeaderFilter;
+class IExtGridHeaderFilterPopup;
 
 class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
 {
@@ -466,6 +468,55 @@ public:
         bool m_bFailed = false;
     };
 
+    // ---- header filters ---------------------------------------------------------------
+    // Cells of an outer header row answering IExtGridHeaderFilter filter the
+    // inner rows by their inner column (a filter column: the inner columns
+    // by their inner row). Everything here answers false or does nothing
+    // under GBX_VIRTUAL_COUNTS or in scrolling mode 3 of the filtered
+    // direction.
+    // Every column (row) shown again: the provider's mapping switched off,
+    // the count read back, selection and focus cleared; with redraw the
+    // layout too.
+    virtual bool UnfilterColumns(bool bRedraw = true);
+    virtual bool UnfilterRows(bool bRedraw = true);
+    // Resets the active filters of the chosen outer areas; when any was,
+    // everything is shown again. True when any filter was reset.
+    virtual bool ClearHeaderFilters(bool bTop = true, bool bBottom = true, bool bLeft = true, bool bRight = true);
+    // The state of one filter column (row): 0, the count, the inner indices
+    // of its filter cells, then each filter's own state. Loading checks all
+    // of it against the grid's filter cells before any filter loads, then
+    // applies the filters. A failure throws the user exception with bThrow,
+    // else answers false.
+    virtual bool SerializeRowHeaderFilters(CArchive& ar, bool bLeft, int nOuterColumn, bool bRedraw = true,
+                                           bool bThrow = false);
+    virtual bool SerializeColumnHeaderFilters(CArchive& ar, bool bTop, int nOuterRow, bool bRedraw = true,
+                                              bool bThrow = false);
+    // With nIndex < 0 finds the first filter row (bRows) or column, top
+    // (left) areas first: nOuterIndex and bFoundFirstSide name it, the
+    // answer is whether it holds an active filter. With nIndex >= 0 only
+    // tests that outer item of the side bFirstSide for an active filter.
+    virtual bool FindHeaderFilterRow(bool bRows, int nIndex, bool bFirstSide, int& nOuterIndex, bool& bFoundFirstSide);
+    // A filter cell's popup changed: the value list refilled when asked,
+    // the filters of its row (column) applied again, the cell repainted.
+    virtual void OnHeaderFilterChanged(IExtGridHeaderFilterPopup* pPopup, int nColumn, int nRow, int nColumnType,
+                                       int nRowType, const RECT& rcCell);
+    // The inner rows (columns) whose cell in that outer column (row) holds
+    // an active filter, ascending.
+    virtual void GetRowsWithActiveFilters(int nOuterColumn, bool bLeft, CArray<LONG, LONG>& arrRows);
+    virtual void GetColumnsWithActiveFilters(int nOuterRow, bool bTop, CArray<LONG, LONG>& arrColumns);
+    // Applies the filters of one filter column (row), starting from the
+    // unfiltered view and hiding the failing items in one walk.
+    virtual bool FilterColumns(int nOuterColumn, bool bLeft, IExtGridHeaderFilterPopup* pPopup = nullptr,
+                               bool bRedraw = true);
+    virtual bool FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterPopup* pPopup = nullptr, bool bRedraw = true);
+    // The sorted distinct texts of one inner column over every inner row
+    // (of one inner row over every inner column), with the first filter
+    // row's (column's) state kept aside meanwhile and applied again.
+    virtual bool FillFilterValuesFromColumn(CStringArray& arrValues, int nColumn);
+    virtual bool FillFilterValuesFromRow(CStringArray& arrValues, int nRow);
+    // The filter of the cell of an outer item at an inner index, or null.
+    IExtGridHeaderFilter* GetHeaderFilterAt(bool bFilterRows, int nOuter, bool bFirstSide, int nInner);
+
     // ---- data --------------------------------------------------------------------
     HGLOBAL m_hClipboardCache = nullptr;
     HCURSOR m_hCursorDragInside = nullptr;
@@ -478,6 +529,14 @@ protected:
     DWORD ModifyWord(DWORD& dwWord, DWORD dwAdd, DWORD dwRemove, bool bRedraw);
     // The drop target's registration (the drag and drop support fills it in).
     virtual void RegisterDropTarget(bool bRegister);
+    // The header filters' common work: bFilterRows for a filter row (over
+    // inner columns, hiding rows), else a filter column.
+    bool CanFilterItems(bool bColumns);
+    bool UnfilterItems(bool bColumns, bool bRedraw);
+    void GetItemsWithActiveFilters(bool bFilterRows, int nOuter, bool bFirstSide, CArray<LONG, LONG>& arr);
+    bool FilterItems(bool bFilterRows, int nOuter, bool bFirstSide, bool bRedraw);
+    bool SerializeHeaderFilters(CArchive& ar, bool bFilterRows, bool bFirstSide, int nOuter, bool bRedraw, bool bThrow);
+    bool CollectFilterValues(bool bFromColumn, int nInner, CStringArray& arrValues);
     int SetOuterItemCount(bool bColumns, int nArea, int nCount, bool bRedraw);
     bool HideItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
     bool GetItemExtentLimits(bool bColumns, int nIndex, int& nMin, int& nMax);
