@@ -433,6 +433,8 @@ public:
             COLLECT_CELLS = 0x1,
             COLLECT_CLONES = 0x2,
             MAP_OWNS_CELLS = 0x4,
+            // Collects without asking the cells (no OnBeforeAccelCommand).
+            COLLECT_ONLY = 0x8,
         };
         typedef CExtHashMapT<ULONGLONG, ULONGLONG, CExtGridCell*, CExtGridCell*> cell_map_t;
 
@@ -452,6 +454,8 @@ public:
         // The count, then column, row and cell per collected cell; loading
         // makes the cells in the walker's allocator (the map owns them).
         void SerializeCells(CArchive& ar);
+        // Empties the map, destroying the cells it owns.
+        void RemoveCells();
         // The allocator of clones and loaded cells, made on first use.
         IMalloc* GetAllocator();
         static ULONGLONG Key(ULONG nColumn, ULONG nRow) { return (ULONGLONG(nRow) << 32) | nColumn; }
