@@ -20,7 +20,8 @@
 // best fit, proportional layout), grid_wnd_loops.cpp (the button loop,
 // the header click loop, the header-item drag and its drop),
 // grid_wnd_sort.cpp (sorting at grid level, the
-// provider's events), grid_wnd_walkers.cpp (the range walkers).
+// provider's events), grid_wnd_walkers.cpp (the range walkers),
+// grid_wnd_accel.cpp (the clipboard commands).
 #pragma once
 
 #include "toolkit/base/ext_hash_map.h"
@@ -435,6 +436,8 @@ public:
             COLLECT_CELLS = 0x1,
             COLLECT_CLONES = 0x2,
             MAP_OWNS_CELLS = 0x4,
+            // Collects without asking the cells (no OnBeforeAccelCommand).
+            COLLECT_ONLY = 0x8,
         };
         typedef CExtHashMapT<ULONGLONG, ULONGLONG, CExtGridCell*, CExtGridCell*> cell_map_t;
 
@@ -454,6 +457,8 @@ public:
         // The count, then column, row and cell per collected cell; loading
         // makes the cells in the walker's allocator (the map owns them).
         void SerializeCells(CArchive& ar);
+        // Empties the map, destroying the cells it owns.
+        void RemoveCells();
         // The allocator of clones and loaded cells, made on first use.
         IMalloc* GetAllocator();
         static ULONGLONG Key(ULONG nColumn, ULONG nRow) { return (ULONGLONG(nRow) << 32) | nColumn; }
@@ -516,6 +521,22 @@ public:
     virtual bool FillFilterValuesFromRow(CStringArray& arrValues, int nRow);
     // The filter of the cell of an outer item at an inner index, or null.
     IExtGridHeaderFilter* GetHeaderFilterAt(bool bFilterRows, int nOuter, bool bFirstSide, int nInner);
+    // ---- the clipboard commands (grid_wnd_accel.cpp) -----------------------------
+    // Copy, cut, clear, the drag cache's copy and both pastes; every other
+    // command goes to the base. With a command UI only enables or disables
+    // it; without bExecute answers whether it could run.
+    bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute) override;
+    // After a command that changed cells: the automatic best fit of rows and
+    // of columns when switched on.
+    virtual void OnAccelCommandDone(DWORD dwCommand, bool bRedraw);
+    // The cell class pasted text makes where no cell exists (the plain text
+    // cell).
+    virtual CRuntimeClass* GetPastedTextCellClass();
+    // Where a paste lands: the focus, or the top-left cell of a single
+    // selected range of more than one cell; false when the counts, the
+    // focus or the anchor are not valid.
+    bool QueryPasteAnchor(CPoint& ptAnchor, bool& bAnchorIsFocus);
+    void FreeDragCache();
 
     // ---- data --------------------------------------------------------------------
     HGLOBAL m_hClipboardCache = nullptr;
@@ -546,6 +567,14 @@ protected:
     // The selection ranges of one column (row), each following the swaps or
     // moves told by the provider.
     void MoveSingleItemRanges(bool bColumns, int nFrom, int nTo);
+    // The clipboard commands' steps: copying, cutting and clearing the
+    // selection; pasting a block (read whole first) or text at the anchor;
+    // the selection, focus and best fit after a paste.
+    bool CopyCellsCommand(DWORD dwCommand, bool bRedraw);
+    bool PasteCellsCommand(DWORD dwCommand, bool bRedraw);
+    bool PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
+    bool PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
+    void FinishPaste(DWORD dwCommand, const CExtGridRangeSet& rangesTarget, bool bAnchorIsFocus, bool bRedraw);
 
     static CExtGridCell* g_pTrackedButtonCell;
     static CExtGridCell* g_pTrackedHeaderCell;
