@@ -24,6 +24,7 @@
 // grid_wnd_accel.cpp (the clipboard commands).
 #pragma once
 
+#include "framework/ole_drop.h"
 #include "toolkit/base/ext_hash_map.h"
 #include "toolkit/grid/alloc.h"
 #include "toolkit/grid/data_provider.h"
@@ -37,6 +38,8 @@ class CExtGridCell;
 class CExtGridDataSortOrder;
 class IExtGridHeaderFilter;
 class IExtGridHeaderFilterPopup;
+class CExtGridOleDropTarget;
+class CExtGridCellBlock;
 
 class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
 {
@@ -538,6 +541,69 @@ public:
     bool QueryPasteAnchor(CPoint& ptAnchor, bool& bAnchorIsFocus);
     void FreeDragCache();
 
+    // ---- drag and drop of cells (grid_wnd_drag.cpp) -----------------------------------
+    // Drag flags (the low bits of m_nFlags): a drag started here runs; a
+    // block was dropped here; that drop already cleared the source (a move
+    // within the grid); the block was dropped onto its own place.
+    enum : BYTE
+    {
+        GDF_DRAGGING = 0x1,
+        GDF_DROPPED = 0x2,
+        GDF_SOURCE_CLEARED = 0x4,
+        GDF_OWN_PLACE = 0x8,
+        GDF_MASK = 0xF,
+    };
+    // The drag state's items in m_arrDragState.
+    enum
+    {
+        DS_ORIGIN_COLUMN = 0,
+        DS_ORIGIN_ROW,
+        DS_DATA_ORIGIN_COLUMN,
+        DS_DATA_ORIGIN_ROW,
+        DS_DATA_LEFT,
+        DS_DATA_TOP,
+        DS_DATA_RIGHT,
+        DS_DATA_BOTTOM,
+        DS_OFFSET_X,
+        DS_OFFSET_Y,
+    };
+    // The drag of the selected cells from a press on an inner cell: the
+    // drag block (the selection's cells, cloned) runs through the platform's
+    // drag with copy and move allowed, beginning once the mouse leaves the
+    // cell; a move that went elsewhere clears the source cells and their
+    // joins afterwards.
+    void BeginDrag(const CExtGridHitTestInfo& hit) override;
+    // The drop source's hooks.
+    virtual bool OnGridBeginDrag(CWnd* pWnd);
+    virtual SCODE OnGridQueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState);
+    // The drop target's hooks. Drag-over reads the block's header under an
+    // inner cell: copy with Ctrl, else move; anything else no effect.
+    virtual DROPEFFECT OnGridDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnGridDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    // The drop: the block's cells put with the data origin on the drop cell
+    // (a move within the grid clears the source first; onto its own place
+    // nothing changes); the selection follows. True when done; the effect
+    // really done (copy when a move could not place every cell, or when a
+    // move within the grid would leave the counts) in GetDropEffectDone.
+    virtual bool ReadDragData(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // (DROPEFFECT)-1: the drop target runs ReadDragData.
+    virtual DROPEFFECT OnGridDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                                    DROPEFFECT dropList, CPoint point);
+    virtual void OnGridDragLeave(CWnd* pWnd);
+    virtual DROPEFFECT OnGridDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
+    // After every drag this grid started; nothing here.
+    virtual void OnDragDropFinished(bool bNothingDropped);
+    DROPEFFECT GetDropEffectDone() const { return m_dwDropEffectDone; }
+    BYTE GetDragFlags() const { return BYTE(m_nFlags & GDF_MASK); }
+    CPoint GetDropCell() const { return CPoint(m_nDropColumn, m_nDropRow); }
+    const CExtGridRangeSet& GetDropRanges() const { return m_rangesDropTarget; }
+    // Whether the drop target is registered now.
+    bool IsDropTargetRegistered() const;
+    // The drop outline over an inner cell: the edges of the cell on the
+    // outside of the drop ranges moved onto the drop cell, as halftone
+    // bands.
+    virtual void PaintDropOutline(CDC& dc, int nColumn, int nRow, const RECT& rcCell, DWORD dwAreaCode);
+
     // ---- data --------------------------------------------------------------------
     HGLOBAL m_hClipboardCache = nullptr;
     HCURSOR m_hCursorDragInside = nullptr;
@@ -548,8 +614,19 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The common work of the three Modify… operations.
     DWORD ModifyWord(DWORD& dwWord, DWORD dwAdd, DWORD dwRemove, bool bRedraw);
-    // The drop target's registration (the drag and drop support fills it in).
+    // The drop target's registration: registered while the drag word has
+    // the drop-target bit and the window exists, revoked otherwise.
     virtual void RegisterDropTarget(bool bRegister);
+    void PreSubclassWindow() override;
+    // The drag state back to -1, both range sets emptied; true when any
+    // state was set.
+    bool ResetDragState();
+    // Reads the drag block's header from the data object into the drop
+    // state (data origin, rectangle, offset, drop ranges); false when it is
+    // not there or not whole.
+    bool ReadDragHeader(COleDataObject* pDataObject);
+    // Puts the cells of a dropped block with its origin on the drop cell.
+    bool PutDroppedCells(const CExtGridCellBlock& block, for_each_accmd_range_t& loaded, DROPEFFECT dropEffect);
     // The header filters' common work: bFilterRows for a filter row (over
     // inner columns, hiding rows), else a filter column.
     bool CanFilterItems(bool bColumns);
@@ -596,6 +673,8 @@ protected:
     CExtGridRangeSet m_rangesDragged;
     CExtGridRangeSet m_rangesDropTarget;
     int m_arrDragState[12];
+    CExtGridOleDropTarget* m_pDropTarget = nullptr;
+    DROPEFFECT m_dwDropEffectDone = 0;
 
     // A sort in progress (between the provider's enter and leave) over a
     // selection: the rows (columns) it holds follow a permutation updated in
