@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/app.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/grid_wnd_clipboard.h"
+#include "toolkit/grid/grid_wnd_drag.h"
 
 #include <cstring>
 #include <string>
@@ -100,6 +102,16 @@ public:
         EXPECT_TRUE(GetCellRect(nColumn, nRow, 0, nRowType, nullptr, &rc));
         ClientToScreen(&rc);
         return rc.CenterPoint();
+    }
+    // The drop state a drag-over leaves: the dragged ranges with their data
+    // origin over the drop cell.
+    void ShowDropOver(const CExtGridRangeSet& ranges, CPoint ptDataOrigin, CPoint ptDrop)
+    {
+        m_rangesDropTarget = ranges;
+        m_arrDragState[DS_DATA_ORIGIN_COLUMN] = ptDataOrigin.x;
+        m_arrDragState[DS_DATA_ORIGIN_ROW] = ptDataOrigin.y;
+        m_nDropColumn = ptDrop.x;
+        m_nDropRow = ptDrop.y;
     }
     CExtGridHitTestInfo HitAt(int nColumn, int nRow)
     {
@@ -209,16 +221,17 @@ protected:
         CDragCountingCell::s_nClears = 0;
         test_support::PumpPending();
     }
-    // The drag block of grid A's selection, as BeginDrag writes it.
-    std::vector<BYTE> DragBlockOf(CDragTestGridWnd& a)
+    // The drag block of grid A's ranges, as BeginDrag writes it.
+    std::vector<BYTE> DragBlockOf(CDragTestGridWnd& a, const CRect& rcRange = CRect(0, 0, 1, 0),
+                                  CPoint ptOrigin = CPoint(0, 0))
     {
-        CExtGridRangeSet ranges(CRect(0, 0, 1, 0));
+        CExtGridRangeSet ranges(rcRange);
         CExtGridWnd::for_each_accmd_range_t walker(GBC_DRAG_CACHE_COPY, a, ranges,
                                                    CExtGridWnd::for_each_accmd_range_t::COLLECT_CELLS |
                                                        CExtGridWnd::for_each_accmd_range_t::COLLECT_CLONES);
         CExtGridCellBlock block(CExtGridCellBlock::DRAG);
         block.m_ranges = ranges;
-        block.m_ptOrigin = CPoint(0, 0);
+        block.m_ptOrigin = ptOrigin;
         EXPECT_TRUE(block.BeginWrite(walker));
         EXPECT_TRUE(walker.Walk());
         HGLOBAL h = block.EndWrite(walker);
@@ -393,6 +406,147 @@ TEST_F(GridWndDragTest, BlocksFromAnotherProcessAreCheckedBeforeUse)
     EXPECT_FALSE(b.ReadDragData(&b, &data, DROPEFFECT_MOVE, pt));
     a.DestroyWindow();
     b.DestroyWindow();
+}
+
+TEST_F(GridWndDragTest, DroppedJoinsComeBackInEitherDirection)
+{
+    const CSize spans[] = {CSize(3, 1), CSize(1, 2), CSize(2, 2)};
+    for (const CSize& span : spans)
+    {
+        CDragTestGridWnd a, b;
+        MakeGrids(a, b);
+        a.SetText(0, 1, _T("J"));
+        ASSERT_TRUE(a.JoinCells(span.cx, span.cy, 0, 1, 0, 0, false));
+        CHandMadeDataObject object(CLIPFORMAT(b.GetClipboardFormat()),
+                                   DragBlockOf(a, CRect(0, 1, span.cx - 1, span.cy), CPoint(0, 1)));
+        COleDataObject data;
+        data.Attach(&object, FALSE);
+        CPoint pt = b.ScreenCentre(0, 2);
+        b.ScreenToClient(&pt);
+        ASSERT_EQ(DROPEFFECT(DROPEFFECT_COPY), b.OnGridDragOver(&b, &data, MK_CONTROL, pt));
+        ASSERT_TRUE(b.ReadDragData(&b, &data, DROPEFFECT_COPY, pt));
+        EXPECT_EQ(span, b.GetCellJoinSpan(0, 2)) << span.cx << "x" << span.cy;
+        EXPECT_EQ('J', b.RowTexts(2)[0]);
+        a.DestroyWindow();
+        b.DestroyWindow();
+    }
+}
+
+TEST_F(GridWndDragTest, TheDropSourceShowsItsCursorsAndRemembersEscape)
+{
+    CDragTestGridWnd grid;
+    ASSERT_TRUE(grid.CreateAt(m_parent, CRect(10, 10, 200, 200), 2, 2));
+    CExtGridOleDropSource source(grid);
+    ASSERT_NE(nullptr, source.m_hCursorNoDrop);
+    ASSERT_NE(nullptr, source.m_hCursorMove);
+    ASSERT_NE(nullptr, source.m_hCursorCopy);
+    struct Case
+    {
+        DROPEFFECT effect;
+        SCODE sc;
+        HCURSOR hCursor; // null: the platform's choice, the cursor left alone
+    };
+    const Case cases[] = {
+        {DROPEFFECT_NONE, S_OK, source.m_hCursorNoDrop},
+        {DROPEFFECT_COPY, S_OK, source.m_hCursorCopy},
+        {DROPEFFECT_MOVE, S_OK, source.m_hCursorMove},
+        {DROPEFFECT_LINK, DRAGDROP_S_USEDEFAULTCURSORS, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const HCURSOR hBefore = ::GetCursor();
+        EXPECT_EQ(c.sc, source.GiveFeedback(c.effect)) << c.effect;
+        EXPECT_EQ(c.hCursor != nullptr ? c.hCursor : hBefore, ::GetCursor()) << c.effect;
+        EXPECT_EQ(c.effect, source.m_dwLastEffect);
+    }
+    EXPECT_EQ(S_OK, source.QueryContinueDrag(FALSE, MK_LBUTTON));
+    EXPECT_EQ(DRAGDROP_S_DROP, source.QueryContinueDrag(FALSE, 0));
+    EXPECT_FALSE(source.m_bCancelledByEscape);
+    EXPECT_EQ(DRAGDROP_S_CANCEL, source.QueryContinueDrag(TRUE, MK_LBUTTON));
+    EXPECT_TRUE(source.m_bCancelledByEscape);
+    grid.DestroyWindow();
+}
+
+// The outline inverts the outer edges of the moved union through the
+// halftone pattern: each pixel of an outer band is either as painted
+// without the outline or its inverse (some inverted); edges shared inside
+// the union and cells outside it stay as painted.
+TEST_F(GridWndDragTest, TheDropOutlineInvertsTheOuterEdgesOfTheMovedUnion)
+{
+    CDragTestGridWnd grid;
+    ASSERT_TRUE(grid.CreateAt(m_parent, CRect(10, 10, 290, 200), 5, 6));
+    const auto fnPrint = [&grid](test_support::PixelCapture& capture) {
+        CRect rcClient;
+        grid.GetClientRect(&rcClient);
+        HDC hScreen = ::GetDC(nullptr);
+        HDC hMem = ::CreateCompatibleDC(hScreen);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcClient.Width(), rcClient.Height());
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        grid.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
+        capture.CaptureDevice(hMem, rcClient);
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hMem);
+        ::ReleaseDC(nullptr, hScreen);
+    };
+    test_support::PixelCapture plain, outlined;
+    fnPrint(plain);
+    // An L of (1, 1)-(2, 1) and (1, 2) dragged by (1, 1) onto (2, 3): the
+    // union (2, 3)-(3, 3) and (2, 4).
+    CExtGridRangeSet ranges;
+    ranges.AddRect(CRect(1, 1, 2, 1));
+    ranges.AddRect(CRect(1, 2, 1, 2));
+    grid.ShowDropOver(ranges, CPoint(1, 1), CPoint(2, 3));
+    fnPrint(outlined);
+    ASSERT_EQ(plain.Width(), outlined.Width());
+    const auto fnInverse = [](COLORREF clr) {
+        return RGB(255 - GetRValue(clr), 255 - GetGValue(clr), 255 - GetBValue(clr));
+    };
+    // Every pixel of the rectangle as painted (bChanged false), or each
+    // either as painted or inverted, some inverted.
+    const auto fnBand = [&](const CRect& rc, bool bChanged) {
+        int nSame = 0, nInverted = 0, nOther = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+            {
+                const COLORREF clrPlain = plain.GetPixel(x, y), clrNow = outlined.GetPixel(x, y);
+                if (clrNow == clrPlain)
+                    ++nSame;
+                else if (clrNow == fnInverse(clrPlain))
+                    ++nInverted;
+                else
+                    ++nOther;
+            }
+        (void)nSame;
+        return bChanged ? nOther == 0 && nInverted > 0 : nOther == 0 && nInverted == 0;
+    };
+    CRect rc23, rc33, rc24, rc11;
+    ASSERT_TRUE(grid.GetCellRect(2, 3, 0, 0, nullptr, &rc23));
+    ASSERT_TRUE(grid.GetCellRect(3, 3, 0, 0, nullptr, &rc33));
+    ASSERT_TRUE(grid.GetCellRect(2, 4, 0, 0, nullptr, &rc24));
+    ASSERT_TRUE(grid.GetCellRect(1, 1, 0, 0, nullptr, &rc11));
+    struct Case
+    {
+        const char* name;
+        CRect rc;
+        bool bChanged;
+    };
+    const Case cases[] = {
+        {"(2, 3) left band", CRect(rc23.left, rc23.top + 2, rc23.left + 2, rc23.bottom), true},
+        {"(2, 3) top band", CRect(rc23.left, rc23.top, rc23.right, rc23.top + 2), true},
+        {"(2, 3) right edge, inside the union", CRect(rc23.right - 3, rc23.top + 2, rc23.right - 1, rc23.bottom),
+         false},
+        {"(2, 3) bottom edge, inside the union", CRect(rc23.left + 2, rc23.bottom - 3, rc23.right - 3, rc23.bottom - 1),
+         false},
+        {"(3, 3) right band", CRect(rc33.right - 3, rc33.top + 2, rc33.right - 1, rc33.bottom - 2), true},
+        {"(3, 3) bottom band", CRect(rc33.left, rc33.bottom - 3, rc33.right, rc33.bottom - 1), true},
+        {"(2, 4) bottom band", CRect(rc24.left, rc24.bottom - 3, rc24.right, rc24.bottom - 1), true},
+        {"(2, 4) inside", CRect(rc24.left + 2, rc24.top, rc24.right - 3, rc24.bottom - 3), false},
+        {"the dragged place itself", rc11, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(fnBand(c.rc, c.bChanged)) << c.name;
+    grid.DestroyWindow();
 }
 
 } // namespace

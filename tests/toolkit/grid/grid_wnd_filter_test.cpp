@@ -45,6 +45,20 @@ public:
 };
 IMPLEMENT_DYNCREATE(CFakeHeaderFilterCell, CTestGridCell)
 
+// A filter popup as the grid sees it.
+class CFakeHeaderFilterPopup : public IExtGridHeaderFilterPopup
+{
+public:
+    DWORD GetHeaderFilterPopupFlags() const override { return m_dwFlags; }
+    void ModifyHeaderFilterPopupFlags(DWORD dwAdd, DWORD dwRemove) override
+    {
+        m_dwFlags = dwAdd | (m_dwFlags & ~dwRemove);
+    }
+    CStringArray& GetHeaderFilterValues() override { return m_arrValues; }
+    DWORD m_dwFlags = 0;
+    CStringArray m_arrValues;
+};
+
 class CFilterTestGridWnd : public CExtGridWnd
 {
 public:
@@ -175,6 +189,29 @@ TEST_F(GridWndFilterTest, TheValueListComesFromAllRowsAndTheFilterStaysApplied)
     EXPECT_EQ(CString("a"), arrValues[0]);
     EXPECT_EQ(CString("b"), arrValues[1]);
     EXPECT_EQ("134", VisibleRows());
+}
+
+TEST_F(GridWndFilterTest, AChangedFilterRefillsItsPopupOnlyWhenAskedAndAppliesItsRow)
+{
+    struct Case
+    {
+        DWORD dwFlags;
+        DWORD dwFlagsAfter;
+        int nValues;
+    };
+    const Case cases[] = {{0x3, 0x1, 2}, {0x2, 0x2, 0}};
+    for (const Case& c : cases)
+    {
+        m_grid.UnfilterRows();
+        Filter(0)->m_strHidden = "b";
+        CFakeHeaderFilterPopup popup;
+        popup.m_dwFlags = c.dwFlags;
+        const CRect rcCell(0, 0, 40, 20);
+        m_grid.OnHeaderFilterChanged(&popup, 0, 0, 0, -1, rcCell);
+        EXPECT_EQ("0235", VisibleRows()) << c.dwFlags;
+        EXPECT_EQ(c.dwFlagsAfter, popup.m_dwFlags);
+        EXPECT_EQ(c.nValues, popup.m_arrValues.GetSize());
+    }
 }
 
 TEST_F(GridWndFilterTest, TheStateLoadsOnlyIntoTheSameFilterCells)
