@@ -252,8 +252,8 @@ void CExtGridWnd::BeginDrag(const CExtGridHitTestInfo& hit)
 
 bool CExtGridWnd::OnGridBeginDrag(CWnd* pWnd)
 {
-    CExtGridOleDropSource dropSource(*this);
-    if (!dropSource.COleDropSource::OnBeginDrag(pWnd))
+    COleDropSource source;
+    if (!source.OnBeginDrag(pWnd))
         return false;
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
         Invalidate();

@@ -286,6 +286,7 @@ TEST_F(GridWndDragTest, DraggingBetweenTwoGrids)
         {"copy with Ctrl", TO_B, CPoint(1, 1), true, "AB..", 1, ".AB", 0, false},
         {"over a header", TO_B_HEADER, CPoint(0, 0), false, "AB..", 0, "...", 0, true},
         {"partly beyond the last column", TO_B, CPoint(2, 3), false, "AB..", 3, "..A", 0, false},
+        {"inside, partly beyond the last column", TO_A, CPoint(3, 3), false, "AB..", 3, "...A", 0, false},
     };
     for (const Case& c : cases)
     {
