@@ -397,6 +397,20 @@ TEST_F(GridWndDragTest, BlocksFromAnotherProcessAreCheckedBeforeUse)
         EXPECT_EQ(0, b.GetDropRanges().GetSize()) << c.name;
     }
     EXPECT_EQ(0, CDragNotAGridCell::s_nMade);
+    {
+        // Leaving after a drag-over forgets the block under the mouse.
+        CHandMadeDataObject object(cf, vecGood);
+        COleDataObject data;
+        data.Attach(&object, FALSE);
+        CPoint pt = b.ScreenCentre(1, 2);
+        b.ScreenToClient(&pt);
+        ASSERT_EQ(DROPEFFECT(DROPEFFECT_MOVE), b.OnGridDragOver(&b, &data, 0, pt));
+        EXPECT_EQ(CPoint(1, 2), b.GetDropCell());
+        EXPECT_EQ(1, b.GetDropRanges().GetSize());
+        b.OnGridDragLeave(&b);
+        EXPECT_EQ(CPoint(-1, -1), b.GetDropCell());
+        EXPECT_EQ(0, b.GetDropRanges().GetSize());
+    }
     // A data object without the format: no effect.
     CHandMadeDataObject other(CF_TEXT, vecGood);
     COleDataObject data;
