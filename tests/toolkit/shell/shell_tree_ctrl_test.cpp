@@ -327,6 +327,48 @@ TEST_F(ShellTreeTest, AMessageForADeletedItemIsIgnoredAndQueuedOnesRefreshEachFo
         EXPECT_EQ(1, m_pTree->m_mapFills[h]);
 }
 
+TEST_F(ShellTreeTest, AFolderChangeRefillKeepsItsItemsAndDropsWhatWent)
+{
+    // What happens on the disk under an expanded folder "dir" holding "a"
+    // and "b", and the children it shows after the folder-change message;
+    // "a" keeps its item while it stays.
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::string> children;
+        bool bKeepsA;
+    };
+    for (const Case& c :
+         {Case{"renamed", {"a", "c"}, true}, Case{"removed", {"a"}, true}, Case{"folder gone", {}, false}})
+    {
+        test_support::TempTree temp("stree");
+        for (const char* psz : {"dir", "dir\\a", "dir\\b"})
+            ASSERT_TRUE(temp.AddFolder(psz));
+        if (m_pTree->GetSafeHwnd() != nullptr)
+            m_pTree->DestroyWindow();
+        m_pTree = std::make_unique<ProbeShellTree>();
+        m_pTree->SetWatching(false);
+        CreateTree();
+        const HTREEITEM hDir = TreeFindChild(*m_pTree, RootAt(temp.Root()), "dir");
+        ASSERT_NE(nullptr, hDir);
+        m_pTree->ExpandItemNotify(hDir, TVE_EXPAND);
+        const HTREEITEM hA = TreeFindChild(*m_pTree, hDir, "a");
+        ASSERT_NE(nullptr, hA);
+        const std::string strName = c.pszName;
+        if (strName == "renamed")
+            ASSERT_TRUE(::MoveFileA(temp.Path("dir\\b").c_str(), temp.Path("dir\\c").c_str()));
+        else if (strName == "removed")
+            ASSERT_TRUE(::RemoveDirectoryA(temp.Path("dir\\b").c_str()));
+        else
+            for (const char* psz : {"dir\\a", "dir\\b", "dir"})
+                ASSERT_TRUE(::RemoveDirectoryA(temp.Path(psz).c_str()));
+        m_pTree->SendMessage(CExtShellBase::g_nMsgUpdateItemContent,
+                             reinterpret_cast<WPARAM>(m_pTree->GetWatchClient(hDir)));
+        EXPECT_EQ(c.children, TreeChildTexts(*m_pTree, hDir)) << c.pszName;
+        EXPECT_EQ(c.bKeepsA, TreeFindChild(*m_pTree, hDir, "a") == hA) << c.pszName;
+    }
+}
+
 TEST_F(ShellTreeTest, DeletingTheFocusedItemFocusesItsParentAndTheLastChildClearsTheButton)
 {
     test_support::TempTree temp("stree");
