@@ -805,6 +805,50 @@ TEST_F(FileDialogTest, TheComboLeadsTreeAndListWithoutAnEcho)
     EXPECT_FALSE(bDeleteOnDrive);
 }
 
+TEST_F(FileDialogTest, TheTreeOrTheListLeadsTheOthersAndTheHistory)
+{
+    // The tree focusing a folder, or the list opening a folder row, takes
+    // the other controls there once and adds the folder to the history.
+    for (const char* pszLeader : {"tree", "list"})
+    {
+        FileDlgCountingDialog dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg);
+        const std::string strLeader = pszLeader;
+        std::string strTree, strList, strCombo;
+        int nList = -1, nCombo = -1;
+        bool bBack = false;
+        Steps steps = FileDlgTestSettled(Steps{[&](HWND) {
+            dlg.m_nList = dlg.m_nCombo = dlg.m_nTree = 0;
+            CExtPIDL pidl(m_temp.Path("sub").c_str(), nullptr);
+            if (strLeader == "tree")
+                dlg.GetTree().FocusPIDL(pidl);
+            else
+                dlg.GetList().OpenFolderItem(pidl);
+        }});
+        const Steps read = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+            CExtShellItemData* pData = dlg.GetTree().GetItemData(dlg.GetTree().GetFocusedItem());
+            strTree = pData != nullptr ? std::string(pData->m_pidl.GetPath()) : "";
+            strList = dlg.GetList().GetCurrentFolder().GetPath();
+            strCombo = dlg.GetLocationCombo().GetLocation().GetPath();
+            nList = dlg.m_nList;
+            nCombo = dlg.m_nCombo;
+            bBack = ::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_BACK)) != FALSE;
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }});
+        steps.insert(steps.end(), read.begin(), read.end());
+        test_support::ModalSteps::Run(dlg, steps);
+        EXPECT_EQ(m_temp.Path("sub"), strTree) << pszLeader;
+        EXPECT_EQ(m_temp.Path("sub"), strList) << pszLeader;
+        EXPECT_EQ(m_temp.Path("sub"), strCombo) << pszLeader;
+        EXPECT_EQ(1, nList) << pszLeader;
+        EXPECT_EQ(1, nCombo) << pszLeader;
+        ASSERT_EQ(2, dlg.GetHistory().GetSize()) << pszLeader;
+        EXPECT_EQ(1, dlg.GetHistoryIndex()) << pszLeader;
+        EXPECT_EQ(m_temp.Path("sub"), std::string(dlg.GetHistory().GetAt(1)->GetPath())) << pszLeader;
+        EXPECT_TRUE(bBack) << pszLeader;
+    }
+}
+
 TEST_F(FileDialogTest, StartFolderRememberedThenCurrentDirectoryThenInitialPathThenMyComputer)
 {
     ASSERT_TRUE(m_temp.AddFolder("kept"));
