@@ -88,17 +88,16 @@ private:
     static CDialog* ShownDialog()
     {
         CDialog* pFound = nullptr;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-                if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
-                    return TRUE;
-                *reinterpret_cast<CDialog**>(lParam) = static_cast<CDialog*>(pWnd);
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&pFound));
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindShownDialog, reinterpret_cast<LPARAM>(&pFound));
         return pFound;
+    }
+    static BOOL CALLBACK FindShownDialog(HWND hWnd, LPARAM lParam)
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+            return TRUE;
+        *reinterpret_cast<CDialog**>(lParam) = static_cast<CDialog*>(pWnd);
+        return FALSE;
     }
 };
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -550,6 +552,54 @@ TEST_F(ShellTreeTest, FromVersionSixTwoTheShellsOverlaidIconIsPaintedBeforeItThe
         ExpectNear(c.bOverlaid ? RGB(0, 255, 0) : RGB(255, 0, 0), clr, "version");
         EXPECT_EQ(c.bOverlaid ? 1 : 0, platform.m_nOverlayCalls) << c.dwMajor << "." << c.dwMinor;
     }
+}
+
+TEST_F(ShellTreeTest, BeforeVersionSixTwoTheLinkOverlayIsPaintedOverTheIcon)
+{
+    test_support::TempTree temp("stree");
+    ASSERT_TRUE(temp.AddFile("plain.txt"));
+    {
+        IShellLinkA* pLink = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                                 reinterpret_cast<void**>(&pLink))));
+        pLink->SetPath(temp.Path("plain.txt").c_str());
+        IPersistFile* pFile = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))));
+        WCHAR wszPath[MAX_PATH] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, temp.Path("link.lnk").c_str(), -1, wszPath, MAX_PATH);
+        EXPECT_TRUE(SUCCEEDED(pFile->Save(wszPath, TRUE)));
+        pFile->Release();
+        pLink->Release();
+    }
+    FakeIconPlatform platform;
+    CExtServices::Scope<CExtShellPlatform> scope(&platform);
+    m_pTree->SetFillOption(true, false);
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    // The shortcut shows without its extension. Injected overlays: blue for links (the share overlay kept, or
+    // yellow), put back afterwards.
+    CExtCmdIcon& link = CExtShellBase::GetOverlayIcon(CExtShellBase::__OVERLAY_LINK, true);
+    CExtCmdIcon& share = CExtShellBase::GetOverlayIcon(CExtShellBase::__OVERLAY_SHARE, true);
+    const CExtCmdIcon savedLink(link), savedShare(share);
+    link.AssignFromHICON(FakeIconPlatform::MakeSolidIcon(RGB(0, 0, 255), 16), false);
+    if (share.IsEmpty())
+        share.AssignFromHICON(FakeIconPlatform::MakeSolidIcon(RGB(255, 255, 0), 16), false);
+    CExtCmdIcon red;
+    red.AssignFromHICON(FakeIconPlatform::MakeSolidIcon(RGB(255, 0, 0), 16), false);
+    struct Case
+    {
+        const char* pszName;
+        COLORREF clr;
+    };
+    for (const Case& c : {Case{"link", RGB(0, 0, 255)}, Case{"plain.txt", RGB(255, 0, 0)}})
+    {
+        const HTREEITEM hItem = TreeFindChild(*m_pTree, hRoot, c.pszName);
+        ASSERT_NE(nullptr, hItem) << c.pszName;
+        ExpectNear(c.clr, PaintIconPixel(*m_pTree, hItem, red), c.pszName);
+    }
+    EXPECT_EQ(0, platform.m_nOverlayCalls);
+    link = savedLink;
+    share = savedShare;
 }
 
 // ---- the scroll-bar wrapper --------------------------------------------------------------------------------
