@@ -1,23 +1,25 @@
 // Benchmark of the shell tree's watch refill:
-//   toolkit_shell_tree_bench.exe
-// An expanded folder of 300 sub-folders is filled again without clearing
-// (what a folder-change message does) while nothing changed, beside a plain
+//   toolkit_shell_tree_bench.exe [FOLDERS]
+// An expanded folder of 3,000 sub-folders (or FOLDERS) is filled again without clearing
+// through the folder-change message while nothing changed, beside a plain
 // loop that makes the same shell calls for every sub-folder in the same run
-// (its path parsed again, its attributes, the comparison with the item it
+// (the enumeration, its attributes, the comparison with the item it
 // matches). Prints milliseconds and the ratio; the target is at most 1.3.
 #include "toolkit/shell/shell_tree_ctrl.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "bench/bench_clock.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// 3,000 is the size asked for; under Wine that refill still takes minutes
-// (see toolkit/shell/README.md, "Still thin"), so the run uses 300.
-constexpr int kFolders = 300;
+// Under Wine the shell's own calls grow faster than the folder (a path
+// parsed, an icon looked up): at 3,000 the first fill takes about a minute
+// and the refill, like the plain loop, about four seconds.
+int g_nFolders = 3000;
 
 std::string MakeFolders()
 {
@@ -28,14 +30,14 @@ std::string MakeFolders()
     for (int i = 0; i < 10000; ++i)
         ::RemoveDirectoryA((strRoot + "\\folder " + std::to_string(i)).c_str());
     ::CreateDirectoryA(strRoot.c_str(), nullptr);
-    for (int i = 0; i < kFolders; ++i)
+    for (int i = 0; i < g_nFolders; ++i)
         ::CreateDirectoryA((strRoot + "\\folder " + std::to_string(i)).c_str(), nullptr);
     return strRoot;
 }
 
 void RemoveFolders(const std::string& strRoot)
 {
-    for (int i = 0; i < kFolders; ++i)
+    for (int i = 0; i < g_nFolders; ++i)
         ::RemoveDirectoryA((strRoot + "\\folder " + std::to_string(i)).c_str());
     ::RemoveDirectoryA(strRoot.c_str());
 }
@@ -47,8 +49,6 @@ void PlainLoop(const CExtPIDL& pidlFolder, const std::vector<CExtPIDL>& children
     IShellFolder* pFolder = nullptr;
     if (FAILED(pDesktop->BindToObject(pidlFolder, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder))))
         return;
-    for (const CExtPIDL& child : children)
-        PathParsesAsShellItem(child.GetPath());
     IEnumIDList* pEnum = nullptr;
     size_t n = 0;
     if (pFolder->EnumObjects(nullptr, SHCONTF_FOLDERS, &pEnum) == S_OK)
@@ -75,8 +75,10 @@ void PlainLoop(const CExtPIDL& pidlFolder, const std::vector<CExtPIDL>& children
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        g_nFolders = std::atoi(argv[1]);
     ::OleInitialize(nullptr);
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TREEVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
@@ -96,19 +98,19 @@ int main()
         tree.SetRootFolder(pidlFolder);
         double t0 = bench_clock::Now();
         tree.RefreshRoot();
-        std::printf("first fill of %d sub-folders: %.1f ms\n", kFolders, (bench_clock::Now() - t0) * 1000);
+        std::printf("first fill of %d sub-folders: %.1f ms\n", g_nFolders, (bench_clock::Now() - t0) * 1000);
         const HTREEITEM hRoot = tree.GetRootItem();
         std::vector<CExtPIDL> children;
         for (HTREEITEM h = tree.GetChildItem(hRoot); h != nullptr; h = tree.GetNextSiblingItem(h))
             children.push_back(tree.GetItemData(h)->m_pidl);
-        if (children.size() != size_t(kFolders))
+        if (children.size() != size_t(g_nFolders))
         {
-            std::printf("the tree shows %d folders, not %d\n", int(children.size()), kFolders);
+            std::printf("the tree shows %d folders, not %d\n", int(children.size()), g_nFolders);
             nResult = 1;
         }
         // One round each: a refill of this size takes seconds under Wine.
         t0 = bench_clock::Now();
-        tree.FillChildren(hRoot, false);
+        tree.SendMessage(CExtShellBase::g_nMsgUpdateItemContent, reinterpret_cast<WPARAM>(tree.GetWatchClient(hRoot)));
         const double dTree = (bench_clock::Now() - t0) * 1000;
         t0 = bench_clock::Now();
         PlainLoop(pidlFolder, children);
@@ -117,10 +119,10 @@ int main()
         for (HTREEITEM h = tree.GetChildItem(hRoot); h != nullptr; h = tree.GetNextSiblingItem(h))
             ++nAfter;
         std::printf("watch refill of %d unchanged sub-folders; milliseconds   plain loop  CExtShellTreeCtrl\n",
-                    kFolders);
-        std::printf("  %-30s %9.1f %9.1f   ratio %5.2f (target <= 1.3)\n", "refill without clearing", dPlain, dTree,
+                    g_nFolders);
+        std::printf("  %-30s %9.1f %9.1f   ratio %5.2f (target <= 1.3)\n", "folder-change refill", dPlain, dTree,
                     dPlain > 0 ? dTree / dPlain : 0.0);
-        if (nAfter != kFolders)
+        if (nAfter != g_nFolders)
         {
             std::printf("the refill left %d folders\n", nAfter);
             nResult = 1;

@@ -7,6 +7,7 @@
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 #include "toolkit/ribbon/ribbon_services.h"
+#include "toolkit/shell/shell_browse_services.h"
 #include "toolkit/toolbar/iconedit/icon_edit_service.h"
 #include "toolkit/toolbar/toolbar_services.h"
 
@@ -22,4 +23,5 @@ void InstallToolkitServices()
     InstallMessageBoxServices();
     InstallIconEditServices();
     InstallRibbonServices();
+    InstallShellBrowseServices();
 }

@@ -4,6 +4,8 @@
 // before the next one. A step that opens a nested modal window (a message
 // box) keeps the ticks coming: the next step runs inside that window's loop.
 // A dialog still open about two seconds after the last step is ended with -2.
+// RunAround does the same for a call that makes and runs its own dialog (a
+// service's): the steps go to the first framework dialog the thread shows.
 #pragma once
 
 #include "framework/framework.h"
@@ -33,6 +35,23 @@ public:
         return nResult;
     }
 
+    // The call's answer; the steps go to the dialog the call shows.
+    template <class Call>
+    static auto RunAround(Call call, std::vector<Step> steps, bool* pbShown = nullptr, UINT nPeriod = 40)
+        -> decltype(call())
+    {
+        State& s = Current();
+        const State saved = s;
+        s = State{nullptr, &steps, 0, 0, false};
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &Tick);
+        auto result = call();
+        ::KillTimer(nullptr, nTimer);
+        if (pbShown != nullptr)
+            *pbShown = s.bShown;
+        s = saved;
+        return result;
+    }
+
 private:
     struct State
     {
@@ -50,6 +69,8 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
         State& s = Current();
+        if (s.pDialog == nullptr)
+            s.pDialog = ShownDialog();
         const HWND hWnd = s.pDialog != nullptr ? s.pDialog->GetSafeHwnd() : nullptr;
         if (hWnd == nullptr || !::IsWindowVisible(hWnd))
             return;
@@ -62,6 +83,21 @@ private:
         }
         if (++s.nIdleTicks > 50)
             s.pDialog->EndDialog(-2);
+    }
+    // A visible top-level framework dialog of this thread.
+    static CDialog* ShownDialog()
+    {
+        CDialog* pFound = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindShownDialog, reinterpret_cast<LPARAM>(&pFound));
+        return pFound;
+    }
+    static BOOL CALLBACK FindShownDialog(HWND hWnd, LPARAM lParam)
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+            return TRUE;
+        *reinterpret_cast<CDialog**>(lParam) = static_cast<CDialog*>(pWnd);
+        return FALSE;
     }
 };
 

@@ -110,7 +110,8 @@ void CExtShellTreeCtrl::CExtSWDCTI::SetPath(LPCTSTR lpszPath)
 CExtShellTreeCtrl::CExtShellTreeCtrl()
     : m_hItemContext(nullptr), m_nOptions(__STF_WATCH | __STF_CONTEXT_MENU),
       m_dwShownAttributes(kDefaultShownAttributes), m_dwRequiredAttributes(0), m_dwExcludedAttributes(0),
-      m_nHiddenAlpha(kDefaultHiddenAlpha), m_nReadOnlyAlpha(kDefaultReadOnlyAlpha), m_pFillIndex(nullptr)
+      m_nHiddenAlpha(kDefaultHiddenAlpha), m_nReadOnlyAlpha(kDefaultReadOnlyAlpha), m_pFillIndex(nullptr),
+      m_bLastFillEnumerated(false)
 {}
 
 CExtShellTreeCtrl::~CExtShellTreeCtrl()
@@ -321,11 +322,14 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
         CExtShellItemData* pData = GetItemData(hItem);
         if (pData != nullptr)
             pidlCopy.Assign(pData->m_pidl);
+        // A refill without clearing drops what its enumeration no longer
+        // gives (below); the children's paths are checked one by one only
+        // when there is no enumeration (each check parses a path, which
+        // costs the platform a look through the folder).
         if (bClearFirst)
             DeleteChildItems(hItem);
-        else
-            RemoveDeletedChildren(hItem);
     }
+    m_bLastFillEnumerated = false;
     IShellFolder* pDesktop = GetDesktopFolder();
     if (pDesktop == nullptr)
         return false;
@@ -351,6 +355,8 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
                  (!PidlIsEmpty(pidlCopy) && pDesktop->CompareIDs(0, pidlCopy, GetDesktopPidl()) != 0))
         {
             pFolder->Release();
+            if (!bClearFirst)
+                RemoveDeletedChildren(hItem);
             return true;
         }
     }
@@ -362,6 +368,8 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
     if (hParent == nullptr)
     {
         pFolder->Release();
+        if (!bClearFirst && hItem != TVI_ROOT)
+            RemoveDeletedChildren(hItem);
         return true;
     }
     // 4. The children in enumeration order.
@@ -418,6 +426,9 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
         for (HTREEITEM h : gone)
             SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(h));
     }
+    else if (bCheckExisting && hItem != TVI_ROOT && ::IsWindow(m_hWnd) && IsValidItem(hItem))
+        RemoveDeletedChildren(hItem);
+    m_bLastFillEnumerated = bEnumerated;
     // 5. A root item shows its children.
     if (bRootInserted && m_hWnd != nullptr)
         ExpandItemNotify(hParent, TVE_EXPAND);
@@ -774,9 +785,12 @@ LRESULT CExtShellTreeCtrl::OnChangeChildrenState(CExtSWDC* pClient)
 
 void CExtShellTreeCtrl::RefreshItemContent(HTREEITEM hItem)
 {
-    RemoveVanishedChildren(hItem);
-    if (IsValidItem(hItem))
-        FillChildren(hItem, false);
+    // A refill that enumerated the folder has dropped every child that
+    // vanished (a renamed folder's old item too); only without one are the
+    // watched paths checked one by one.
+    FillChildren(hItem, false);
+    if (!m_bLastFillEnumerated && ::IsWindow(m_hWnd) && IsValidItem(hItem))
+        RemoveVanishedChildren(hItem);
 }
 
 LRESULT CExtShellTreeCtrl::OnUpdateItemContent(CExtSWDC* pClient)

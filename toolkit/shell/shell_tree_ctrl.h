@@ -308,6 +308,8 @@ protected:
     // While a fill without clearing runs: the children that were there, by
     // the bytes of their last item record.
     std::unordered_multimap<std::string, HTREEITEM>* m_pFillIndex;
+    // The last FillChildren enumerated its folder to the end.
+    bool m_bLastFillEnumerated;
 };
 
 // True when the text is a shell namespace id ("::{...}", longer than 4).

@@ -3,11 +3,14 @@
 //  - the shell list in the report view on a small temporary folder, with
 //    the ".." and "\" rows, sorted by size (largest first);
 //  - the location combo box on that folder with its list dropped down;
-//  - the file-type filter combo box.
+//  - the file-type filter combo box;
+//  - the file dialog's nine button images (24 x 24 with alpha), whole and
+//    at the dialog's normal (65 %) and disabled (25 %) opacity.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/shell/shell_combo_box.h"
 #include "toolkit/shell/shell_extensions_combo.h"
+#include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_list_ctrl.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -23,6 +26,7 @@ const int kShellMargin = 16;
 const int kShellListWidth = 620;
 const int kShellListHeight = 230;
 const int kShellComboWidth = 300;
+const int kShellButtonsHeight = 150;
 
 // A folder of a few files and folders under the temporary folder, removed
 // with the object.
@@ -88,13 +92,58 @@ void CopyShellLabelled(PageCanvas& canvas, const RECT& rcScreen, int x, int y, c
     CopyScreenInto(canvas, rcScreen, x, y);
 }
 
+// The file dialog's button images in three rows: whole, then at the
+// opacities the dialog gives its normal and disabled buttons. False when
+// an image is missing.
+bool DrawShellButtonImages(PageCanvas& canvas, int x, int y)
+{
+    struct Button
+    {
+        UINT nId;
+        const char* pszName;
+    };
+    const Button buttons[] = {{IDC_EXT_SHELL_FILE_BACK, "Back"},
+                              {IDC_EXT_SHELL_FILE_FORWARD, "Forward"},
+                              {IDC_EXT_SHELL_FILE_UP, "Up"},
+                              {IDC_EXT_SHELL_FILE_DELETE, "Delete"},
+                              {IDC_EXT_SHELL_FILE_NEW_FOLDER, "New folder"},
+                              {IDC_EXT_SHELL_FILE_REFRESH, "Refresh"},
+                              {IDC_EXT_SHELL_FILE_VIEW_MENU, "View"},
+                              {IDC_EXT_SHELL_FILE_COLLAPSE, "Collapse"},
+                              {IDC_EXT_SHELL_FILE_EXPAND, "Expand"}};
+    const struct
+    {
+        BYTE nAlpha;
+        const char* pszLabel;
+    } rows[] = {{255, "whole"}, {166, "normal, 65 %"}, {64, "disabled, 25 %"}};
+    const int kColumn = 72, kRow = 34, kLabels = 96;
+    canvas.Text(x, y - 18, "file dialog button images", kNoteColor);
+    for (int nRow = 0; nRow < 3; ++nRow)
+        canvas.Text(x, y + 22 + nRow * kRow + 6, rows[nRow].pszLabel, kNoteColor);
+    bool bOk = true;
+    for (int i = 0; i < 9; ++i)
+    {
+        const int xButton = x + kLabels + i * kColumn;
+        canvas.Text(xButton, y, buttons[i].pszName, kNoteColor);
+        CExtBitmap bmp;
+        if (!bmp.LoadBitmapResource(MAKEINTRESOURCE(buttons[i].nId)) || bmp.GetSize() != CSize(24, 24))
+        {
+            bOk = false;
+            continue;
+        }
+        for (int nRow = 0; nRow < 3; ++nRow)
+            bmp.AlphaBlend(canvas.Hdc(), xButton, y + 22 + nRow * kRow, 24, 24, 0, 0, 24, 24, rows[nRow].nAlpha);
+    }
+    return bOk;
+}
+
 bool DrawShellPage(const std::string& strPath)
 {
     if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
         return false;
     GalleryShellFolder folder;
     const int nCanvasWidth = 3 * kShellMargin + kShellListWidth + kShellComboWidth;
-    const int nCanvasHeight = 80 + kShellListHeight + 60 + 40 + 40;
+    const int nCanvasHeight = 80 + kShellListHeight + 60 + 40 + 40 + kShellButtonsHeight;
     CWnd host;
     if (!host.CreateEx(
             WS_EX_TOPMOST,
@@ -105,7 +154,8 @@ bool DrawShellPage(const std::string& strPath)
     PageCanvas canvas(nCanvasWidth, nCanvasHeight);
     bool bOk = canvas.IsValid();
     if (bOk)
-        canvas.Title(kShellMargin, kShellMargin, "Shell controls: list, location and file-type boxes (Luna-Blue)");
+        canvas.Title(kShellMargin, kShellMargin,
+                     "Shell controls: list, location and file-type boxes, file dialog buttons (Luna-Blue)");
 
     const int yControls = 80;
     CExtNCSB<CExtShellListCtrl> list;
@@ -169,6 +219,7 @@ bool DrawShellPage(const std::string& strPath)
         rc.bottom = std::min<LONG>(rc.bottom, rc.top + kShellListHeight);
         CopyShellLabelled(canvas, rc, xCombos, yControls, "location box, dropped down");
         location.ShowDropDown(FALSE);
+        bOk = DrawShellButtonImages(canvas, kShellMargin, 80 + kShellListHeight + 60 + 40 + 40);
     }
     if (location.GetSafeHwnd() != nullptr)
         location.DestroyWindow();

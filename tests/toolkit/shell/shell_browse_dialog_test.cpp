@@ -8,7 +8,10 @@
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_path_utils.h"
 
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
 #include "tests/support/modal_steps.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/test_window.h"
@@ -247,6 +250,53 @@ TEST_F(BrowseDialogTest, EnterInTheTreeEndsTheDialogWithOk)
                                                                  [&](HWND) { test_support::KeyPress(VK_RETURN); }});
     EXPECT_EQ(IDOK, nResult);
     EXPECT_EQ(temp.Path("chosen"), std::string(dlg.m_strInitialFolder));
+}
+
+// The dialog as a user sees it, in Luna Blue: prompt, edit and Make New
+// Folder shown, the hidden folder of the tree dimmed. The picture goes to
+// build/<target>/screenshots/shell/.
+TEST_F(BrowseDialogTest, Screenshot)
+{
+    test_support::TempTree temp("sbrowse");
+    ASSERT_TRUE(temp.AddFolder("Archive"));
+    ASSERT_TRUE(temp.AddFolder("Hidden notes"));
+    ASSERT_TRUE(temp.AddFolder("Reports"));
+    ASSERT_TRUE(temp.AddFolder("Reports\\2026"));
+    ::SetFileAttributesA(temp.Path("Hidden notes").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    CRuntimeClass* pPrevTheme = g_PaintManager->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtShellDialogBrowseFor dlg;
+    Prepare(dlg,
+            BYTE(CExtShellDialogBrowseFor::__BFO_SHOW_EDIT | CExtShellDialogBrowseFor::__BFO_SHOW_NEW_FOLDER |
+                 CExtShellDialogBrowseFor::__BFO_EDIT_SHOWS_PATH),
+            temp.Root());
+    dlg.m_strPrompt = "Choose the folder for the auction reports:";
+    dlg.m_pidlRoot.SetFromPath(temp.Root().c_str(), nullptr);
+    dlg.GetTree().SetShownAttributes(dlg.GetTree().GetShownAttributes() | SFGAO_HIDDEN);
+    bool bHiddenListed = false, bSkinned = false;
+    test_support::ModalSteps::Run(
+        dlg, AfterDelayedFocus(Steps{[&](HWND hWnd) {
+            CExtShellTreeCtrl& tree = dlg.GetTree();
+            for (HTREEITEM h = tree.GetChildItem(tree.GetRootItem()); h != nullptr; h = tree.GetNextSiblingItem(h))
+                if (tree.GetItemText(h) == "Hidden notes")
+                {
+                    CExtShellItemData* pData = tree.GetItemData(h);
+                    bHiddenListed = pData != nullptr && (pData->m_dwAttributes & SFGAO_HIDDEN) != 0;
+                }
+            bSkinned = dlg.IsSkinActive();
+            ::RedrawWindow(hWnd, nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            test_support::PixelCapture capture;
+            ASSERT_TRUE(capture.CaptureWindow(hWnd));
+            const std::string strDir = LEILAO_SHELL_SCREENSHOT_DIR;
+            ::CreateDirectoryA(strDir.c_str(), nullptr);
+            EXPECT_TRUE(capture.SavePng(strDir + "/browse_for_folder_dialog.png"));
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }}));
+    g_PaintManager.InstallTheme(pPrevTheme);
+    ::SetFileAttributesA(temp.Path("Hidden notes").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(bHiddenListed);
+    EXPECT_TRUE(bSkinned);
 }
 
 TEST_F(BrowseDialogTest, RegistryLocationDefaultsAndOverrides)

@@ -805,6 +805,50 @@ TEST_F(FileDialogTest, TheComboLeadsTreeAndListWithoutAnEcho)
     EXPECT_FALSE(bDeleteOnDrive);
 }
 
+TEST_F(FileDialogTest, TheTreeOrTheListLeadsTheOthersAndTheHistory)
+{
+    // The tree focusing a folder, or the list opening a folder row, takes
+    // the other controls there once and adds the folder to the history.
+    for (const char* pszLeader : {"tree", "list"})
+    {
+        FileDlgCountingDialog dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg);
+        const std::string strLeader = pszLeader;
+        std::string strTree, strList, strCombo;
+        int nList = -1, nCombo = -1;
+        bool bBack = false;
+        Steps steps = FileDlgTestSettled(Steps{[&](HWND) {
+            dlg.m_nList = dlg.m_nCombo = dlg.m_nTree = 0;
+            CExtPIDL pidl(m_temp.Path("sub").c_str(), nullptr);
+            if (strLeader == "tree")
+                dlg.GetTree().FocusPIDL(pidl);
+            else
+                dlg.GetList().OpenFolderItem(pidl);
+        }});
+        const Steps read = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+            CExtShellItemData* pData = dlg.GetTree().GetItemData(dlg.GetTree().GetFocusedItem());
+            strTree = pData != nullptr ? std::string(pData->m_pidl.GetPath()) : "";
+            strList = dlg.GetList().GetCurrentFolder().GetPath();
+            strCombo = dlg.GetLocationCombo().GetLocation().GetPath();
+            nList = dlg.m_nList;
+            nCombo = dlg.m_nCombo;
+            bBack = ::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_BACK)) != FALSE;
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }});
+        steps.insert(steps.end(), read.begin(), read.end());
+        test_support::ModalSteps::Run(dlg, steps);
+        EXPECT_EQ(m_temp.Path("sub"), strTree) << pszLeader;
+        EXPECT_EQ(m_temp.Path("sub"), strList) << pszLeader;
+        EXPECT_EQ(m_temp.Path("sub"), strCombo) << pszLeader;
+        EXPECT_EQ(1, nList) << pszLeader;
+        EXPECT_EQ(1, nCombo) << pszLeader;
+        ASSERT_EQ(2, dlg.GetHistory().GetSize()) << pszLeader;
+        EXPECT_EQ(1, dlg.GetHistoryIndex()) << pszLeader;
+        EXPECT_EQ(m_temp.Path("sub"), std::string(dlg.GetHistory().GetAt(1)->GetPath())) << pszLeader;
+        EXPECT_TRUE(bBack) << pszLeader;
+    }
+}
+
 TEST_F(FileDialogTest, StartFolderRememberedThenCurrentDirectoryThenInitialPathThenMyComputer)
 {
     ASSERT_TRUE(m_temp.AddFolder("kept"));
@@ -848,6 +892,177 @@ TEST_F(FileDialogTest, StartFolderRememberedThenCurrentDirectoryThenInitialPathT
         else
             EXPECT_TRUE(pidlShown.IsEqual(pidlDrives));
     }
+}
+
+TEST_F(FileDialogTest, TheAnchorsMoveAndStretchTheChildrenOnResize)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg, 0, CExtShellDialogFile::__FDO_PERSIST_STATE);
+    // What each child takes of the dialog's growth: its left, top, width and
+    // height, as fractions of the growth in x (left, width) and y (top,
+    // height).
+    struct Case
+    {
+        int nId;
+        int nLeft, nTop, nWidth, nHeight;
+    };
+    const Case cases[] = {
+        {IDC_EXT_SHELL_FILE_BACK, 0, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_FORWARD, 0, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_LOOK_IN_LABEL, 0, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_LOOK_IN_COMBO, 0, 0, 1, 0},
+        {IDC_EXT_SHELL_FILE_UP, 1, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_DELETE, 1, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_NEW_FOLDER, 1, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_REFRESH, 1, 0, 0, 0},
+        {IDC_EXT_SHELL_FILE_VIEW_MENU, 1, 0, 0, 0},
+        {static_cast<int>(CExtShellDialogFile::kSplitterId), 0, 0, 1, 1},
+        {IDC_EXT_SHELL_FILE_COLLAPSE, 0, 1, 0, 0},
+        {IDC_EXT_SHELL_FILE_NAME_LABEL, 0, 1, 0, 0},
+        {IDC_EXT_SHELL_FILE_FILTER_LABEL, 0, 1, 0, 0},
+        {IDC_EXT_SHELL_FILE_NAME_EDIT, 0, 1, 1, 0},
+        {IDC_EXT_SHELL_FILE_FILTER_COMBO, 0, 1, 1, 0},
+        {IDOK, 1, 1, 0, 0},
+        {IDCANCEL, 1, 1, 0, 0},
+    };
+    const int kGrowX = 120, kGrowY = 90;
+    std::vector<CRect> before, after;
+    // The splitter by its window: GetDlgItem meets another child of the
+    // same id first.
+    auto rectOf = [&](HWND hWnd, int nId) {
+        if (nId != static_cast<int>(CExtShellDialogFile::kSplitterId))
+            return FileDlgTestRect(hWnd, nId);
+        CRect rc;
+        dlg.GetSplitter().GetWindowRect(&rc);
+        ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    };
+    test_support::ModalSteps::Run(
+        dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                          for (const Case& c : cases)
+                                              before.push_back(rectOf(hWnd, c.nId));
+                                          CRect rc;
+                                          ::GetWindowRect(hWnd, &rc);
+                                          ::SetWindowPos(hWnd, nullptr, 0, 0, rc.Width() + kGrowX, rc.Height() + kGrowY,
+                                                         SWP_NOMOVE | SWP_NOZORDER);
+                                      },
+                                      [&](HWND hWnd) {
+                                          for (const Case& c : cases)
+                                              after.push_back(rectOf(hWnd, c.nId));
+                                          ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                      }}));
+    ASSERT_EQ(std::size(cases), after.size());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        EXPECT_FALSE(before[i].IsRectEmpty()) << c.nId;
+        EXPECT_EQ(before[i].left + c.nLeft * kGrowX, after[i].left) << c.nId;
+        EXPECT_EQ(before[i].top + c.nTop * kGrowY, after[i].top) << c.nId;
+        EXPECT_EQ(before[i].Width() + c.nWidth * kGrowX, after[i].Width()) << c.nId;
+        EXPECT_EQ(before[i].Height() + c.nHeight * kGrowY, after[i].Height()) << c.nId;
+    }
+}
+
+TEST_F(FileDialogTest, UpOneLevelClimbsToTheParentUntilTheDesktop)
+{
+    ASSERT_TRUE(m_temp.AddFolder("sub\\deeper"));
+    CExtPIDL pidlDrives;
+    ASSERT_TRUE(pidlDrives.SetSpecialFolder(nullptr, CSIDL_DRIVES));
+    // Each run starts in a folder and climbs twice; the list's folder is
+    // noted at the start and after each climb, with the Up button's state.
+    struct Case
+    {
+        bool bFromDrives;
+        std::vector<std::string> folders;
+        std::vector<bool> upEnabled;
+    };
+    const std::string strDesktop = "<desktop>";
+    for (const Case& c :
+         {Case{false, {m_temp.Path("sub\\deeper"), m_temp.Path("sub"), m_temp.Root()}, {true, true, true}},
+          Case{true, {"<drives>", strDesktop, strDesktop}, {true, false, false}}})
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg);
+        if (c.bFromDrives)
+        {
+            dlg.m_strInitialFolderPath.Empty();
+            dlg.m_pidlInitialFolder = pidlDrives;
+        }
+        else
+            dlg.m_strInitialFolderPath = m_temp.Path("sub\\deeper").c_str();
+        std::vector<std::string> folders;
+        std::vector<bool> upEnabled;
+        auto note = [&](HWND hWnd) {
+            const CExtPIDL& pidl = dlg.GetList().GetCurrentFolder();
+            folders.emplace_back(pidl.IsEmpty()             ? strDesktop
+                                 : pidl.IsEqual(pidlDrives) ? std::string("<drives>")
+                                                            : std::string(pidl.GetPath()));
+            upEnabled.push_back(::IsWindowEnabled(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_UP)) != FALSE);
+        };
+        auto up = [&](HWND hWnd) {
+            note(hWnd);
+            ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDC_EXT_SHELL_FILE_UP, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDC_EXT_SHELL_FILE_UP)));
+        };
+        Steps steps = FileDlgTestSettled(Steps{up});
+        const Steps second = FileDlgTestSettled(Steps{up});
+        const Steps last = FileDlgTestSettled(Steps{[&](HWND hWnd) {
+            note(hWnd);
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }});
+        steps.insert(steps.end(), second.begin(), second.end());
+        steps.insert(steps.end(), last.begin(), last.end());
+        EXPECT_EQ(IDCANCEL, test_support::ModalSteps::Run(dlg, steps));
+        EXPECT_EQ(c.folders, folders);
+        EXPECT_EQ(c.upEnabled, upEnabled);
+    }
+}
+
+TEST_F(FileDialogTest, TheViewCommandsSetTheListStyleAndMarkTheirRadio)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg, 0, CExtShellDialogFile::__FDO_PERSIST_STATE);
+    class RadioProbe : public CCmdUI
+    {
+    public:
+        void Enable(BOOL bOn) override { m_bEnabled = bOn != FALSE; }
+        void SetRadio(BOOL bOn) override { m_nRadio = bOn != FALSE ? 1 : 0; }
+        bool m_bEnabled = false;
+        int m_nRadio = -1;
+    };
+    struct Case
+    {
+        UINT nCommand;
+        DWORD dwStyle;
+    };
+    const Case cases[] = {{ID_EXT_SHELL_FILE_VIEW_DETAILS, LVS_REPORT},
+                          {ID_EXT_SHELL_FILE_VIEW_TILES, LVS_SMALLICON},
+                          {ID_EXT_SHELL_FILE_VIEW_ICONS, LVS_ICON},
+                          {ID_EXT_SHELL_FILE_VIEW_LIST, LVS_LIST}};
+    std::vector<DWORD> styles;
+    std::vector<std::string> marks;
+    test_support::ModalSteps::Run(dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) {
+                                      for (const Case& c : cases)
+                                      {
+                                          ::SendMessageA(hWnd, WM_COMMAND, c.nCommand, 0);
+                                          styles.push_back(dlg.GetList().GetStyle() & LVS_TYPEMASK);
+                                          // One mark per command, in the table's order.
+                                          std::string strMarks;
+                                          for (const Case& other : cases)
+                                          {
+                                              RadioProbe probe;
+                                              probe.m_nID = other.nCommand;
+                                              probe.DoUpdate(&dlg, FALSE);
+                                              strMarks += probe.m_nRadio == 1   ? (probe.m_bEnabled ? "X" : "x")
+                                                          : probe.m_nRadio == 0 ? (probe.m_bEnabled ? "-" : "_")
+                                                                                : "?";
+                                          }
+                                          marks.push_back(strMarks);
+                                      }
+                                      ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                  }}));
+    EXPECT_EQ((std::vector<DWORD>{LVS_REPORT, LVS_SMALLICON, LVS_ICON, LVS_LIST}), styles);
+    EXPECT_EQ((std::vector<std::string>{"X---", "-X--", "--X-", "---X"}), marks);
 }
 
 std::string FileDlgScreenshotPath(const char* pszName)

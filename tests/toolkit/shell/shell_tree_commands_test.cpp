@@ -37,6 +37,7 @@ class CommandsProbeTree : public CExtShellTreeCtrl
 public:
     using CExtShellTreeCtrl::AttachItemData;
     using CExtShellTreeCtrl::DeleteSelectedItems;
+    using CExtShellTreeCtrl::OnItemContextMenu;
 };
 
 // The parent of the tree: it answers the item-execute notification and
@@ -483,6 +484,72 @@ TEST_F(ShellTreeCommandsTest, ARightClickShowsTheShellMenuAndItsRenameCommandEdi
         }
         if (m_pTree->GetEditorWindow() != nullptr)
             m_pTree->SendMessage(WM_CANCELMODE);
+    }
+}
+
+TEST_F(ShellTreeCommandsTest, AMenuThatCouldNotBeBuiltShowsTheGreyedPlaceholderOnlyWithCtrlDown)
+{
+    // An item without a list: no shell menu can be built for it.
+    test_support::TempTree temp("scmd");
+    ASSERT_TRUE(temp.AddFolder("real"));
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hBare = m_pTree->InsertItem("bare", hRoot);
+    ASSERT_NE(nullptr, hBare);
+    m_pTree->AttachItemData(hBare, nullptr, 0, 0, true);
+    for (bool bCtrl : {true, false})
+    {
+        FocusTree();
+        CRect rc;
+        ASSERT_TRUE(m_pTree->GetItemPartRect(hBare, rc, CExtTreeCtrl::PartLabel));
+        int nItems = -1;
+        std::string strText;
+        UINT nState = 0;
+        test_support::StepScript script;
+        // Ctrl held while the tree asks for its menu, as a right click does.
+        script.Add([&] {
+            if (bCtrl)
+                test_support::KeyEvent(VK_CONTROL, false);
+        });
+        script.AddUntil([&] { return !bCtrl || (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; });
+        script.Add([&] {
+            const CPoint ptClient = rc.CenterPoint();
+            m_pTree->OnItemContextMenu(hBare, ptClient.x, ptClient.y, TVHT_ONITEMLABEL);
+        });
+        if (bCtrl)
+            script.AddUntil([] { return CommandsTrackedMenu() != nullptr; });
+        else
+            for (int i = 0; i < 5; ++i)
+                script.Add([] {});
+        script.Add([&] {
+            if (HMENU hMenu = CommandsTrackedMenu())
+            {
+                nItems = ::GetMenuItemCount(hMenu);
+                char szText[32] = {};
+                ::GetMenuStringA(hMenu, CExtShellTreeCtrl::__CMD_PLACEHOLDER, szText, sizeof(szText), MF_BYCOMMAND);
+                strText = szText;
+                nState = ::GetMenuState(hMenu, CExtShellTreeCtrl::__CMD_PLACEHOLDER, MF_BYCOMMAND);
+                test_support::KeyPress(VK_ESCAPE);
+            }
+            if (bCtrl)
+                test_support::KeyEvent(VK_CONTROL, true);
+        });
+        script.Run([] {
+            test_support::KeyPress(VK_ESCAPE);
+            test_support::KeyEvent(VK_CONTROL, true);
+        });
+        if (bCtrl)
+        {
+            EXPECT_EQ(1, nItems);
+            EXPECT_EQ("---", strText);
+            EXPECT_NE(0u, nState & MF_GRAYED);
+        }
+        else
+        {
+            // Nothing to show: no menu at all.
+            EXPECT_EQ(-1, nItems);
+        }
+        EXPECT_EQ(0, m_pTree->GetOptions() & CExtShellTreeCtrl::__STF_MENU_TRACKING);
     }
 }
 

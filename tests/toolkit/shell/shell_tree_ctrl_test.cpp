@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -327,6 +329,48 @@ TEST_F(ShellTreeTest, AMessageForADeletedItemIsIgnoredAndQueuedOnesRefreshEachFo
         EXPECT_EQ(1, m_pTree->m_mapFills[h]);
 }
 
+TEST_F(ShellTreeTest, AFolderChangeRefillKeepsItsItemsAndDropsWhatWent)
+{
+    // What happens on the disk under an expanded folder "dir" holding "a"
+    // and "b", and the children it shows after the folder-change message;
+    // "a" keeps its item while it stays.
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::string> children;
+        bool bKeepsA;
+    };
+    for (const Case& c :
+         {Case{"renamed", {"a", "c"}, true}, Case{"removed", {"a"}, true}, Case{"folder gone", {}, false}})
+    {
+        test_support::TempTree temp("stree");
+        for (const char* psz : {"dir", "dir\\a", "dir\\b"})
+            ASSERT_TRUE(temp.AddFolder(psz));
+        if (m_pTree->GetSafeHwnd() != nullptr)
+            m_pTree->DestroyWindow();
+        m_pTree = std::make_unique<ProbeShellTree>();
+        m_pTree->SetWatching(false);
+        CreateTree();
+        const HTREEITEM hDir = TreeFindChild(*m_pTree, RootAt(temp.Root()), "dir");
+        ASSERT_NE(nullptr, hDir);
+        m_pTree->ExpandItemNotify(hDir, TVE_EXPAND);
+        const HTREEITEM hA = TreeFindChild(*m_pTree, hDir, "a");
+        ASSERT_NE(nullptr, hA);
+        const std::string strName = c.pszName;
+        if (strName == "renamed")
+            ASSERT_TRUE(::MoveFileA(temp.Path("dir\\b").c_str(), temp.Path("dir\\c").c_str()));
+        else if (strName == "removed")
+            ASSERT_TRUE(::RemoveDirectoryA(temp.Path("dir\\b").c_str()));
+        else
+            for (const char* psz : {"dir\\a", "dir\\b", "dir"})
+                ASSERT_TRUE(::RemoveDirectoryA(temp.Path(psz).c_str()));
+        m_pTree->SendMessage(CExtShellBase::g_nMsgUpdateItemContent,
+                             reinterpret_cast<WPARAM>(m_pTree->GetWatchClient(hDir)));
+        EXPECT_EQ(c.children, TreeChildTexts(*m_pTree, hDir)) << c.pszName;
+        EXPECT_EQ(c.bKeepsA, TreeFindChild(*m_pTree, hDir, "a") == hA) << c.pszName;
+    }
+}
+
 TEST_F(ShellTreeTest, DeletingTheFocusedItemFocusesItsParentAndTheLastChildClearsTheButton)
 {
     test_support::TempTree temp("stree");
@@ -508,6 +552,54 @@ TEST_F(ShellTreeTest, FromVersionSixTwoTheShellsOverlaidIconIsPaintedBeforeItThe
         ExpectNear(c.bOverlaid ? RGB(0, 255, 0) : RGB(255, 0, 0), clr, "version");
         EXPECT_EQ(c.bOverlaid ? 1 : 0, platform.m_nOverlayCalls) << c.dwMajor << "." << c.dwMinor;
     }
+}
+
+TEST_F(ShellTreeTest, BeforeVersionSixTwoTheLinkOverlayIsPaintedOverTheIcon)
+{
+    test_support::TempTree temp("stree");
+    ASSERT_TRUE(temp.AddFile("plain.txt"));
+    {
+        IShellLinkA* pLink = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                                 reinterpret_cast<void**>(&pLink))));
+        pLink->SetPath(temp.Path("plain.txt").c_str());
+        IPersistFile* pFile = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))));
+        WCHAR wszPath[MAX_PATH] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, temp.Path("link.lnk").c_str(), -1, wszPath, MAX_PATH);
+        EXPECT_TRUE(SUCCEEDED(pFile->Save(wszPath, TRUE)));
+        pFile->Release();
+        pLink->Release();
+    }
+    FakeIconPlatform platform;
+    CExtServices::Scope<CExtShellPlatform> scope(&platform);
+    m_pTree->SetFillOption(true, false);
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    // The shortcut shows without its extension. Injected overlays: blue for links (the share overlay kept, or
+    // yellow), put back afterwards.
+    CExtCmdIcon& link = CExtShellBase::GetOverlayIcon(CExtShellBase::__OVERLAY_LINK, true);
+    CExtCmdIcon& share = CExtShellBase::GetOverlayIcon(CExtShellBase::__OVERLAY_SHARE, true);
+    const CExtCmdIcon savedLink(link), savedShare(share);
+    link.AssignFromHICON(FakeIconPlatform::MakeSolidIcon(RGB(0, 0, 255), 16), false);
+    if (share.IsEmpty())
+        share.AssignFromHICON(FakeIconPlatform::MakeSolidIcon(RGB(255, 255, 0), 16), false);
+    CExtCmdIcon red;
+    red.AssignFromHICON(FakeIconPlatform::MakeSolidIcon(RGB(255, 0, 0), 16), false);
+    struct Case
+    {
+        const char* pszName;
+        COLORREF clr;
+    };
+    for (const Case& c : {Case{"link", RGB(0, 0, 255)}, Case{"plain.txt", RGB(255, 0, 0)}})
+    {
+        const HTREEITEM hItem = TreeFindChild(*m_pTree, hRoot, c.pszName);
+        ASSERT_NE(nullptr, hItem) << c.pszName;
+        ExpectNear(c.clr, PaintIconPixel(*m_pTree, hItem, red), c.pszName);
+    }
+    EXPECT_EQ(0, platform.m_nOverlayCalls);
+    link = savedLink;
+    share = savedShare;
 }
 
 // ---- the scroll-bar wrapper --------------------------------------------------------------------------------
