@@ -6,6 +6,7 @@
 #include "framework/platform.h"
 
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -23,11 +24,20 @@ public:
                   ::InterlockedIncrement(&s_nCount));
         m_strRoot = szName;
         // Wine reuses process ids: a folder an earlier run could not remove
-        // goes first.
+        // goes first; so do those earlier trees of this run left behind.
         RemoveAll(m_strRoot);
+        RetryLeftBehind();
         ::CreateDirectoryA(m_strRoot.c_str(), nullptr);
     }
-    ~TempTree() { RemoveAll(m_strRoot); }
+    // A folder still watched or open (by a control the test destroys
+    // after this object) stays; it is removed by the next tree or at exit,
+    // so that the temporary folder does not fill up run after run.
+    ~TempTree()
+    {
+        RemoveAll(m_strRoot);
+        if (::GetFileAttributesA(m_strRoot.c_str()) != INVALID_FILE_ATTRIBUTES)
+            LeftBehind().roots.push_back(m_strRoot);
+    }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
 
@@ -50,6 +60,20 @@ public:
         ::WriteFile(h, strContent.data(), DWORD(strContent.size()), &dwWritten, nullptr);
         ::CloseHandle(h);
         return true;
+    }
+
+    // Removes what earlier trees left behind, keeping what is still held.
+    static void RetryLeftBehind()
+    {
+        std::vector<std::string>& roots = LeftBehind().roots;
+        std::vector<std::string> kept;
+        for (const std::string& strRoot : roots)
+        {
+            RemoveAll(strRoot);
+            if (::GetFileAttributesA(strRoot.c_str()) != INVALID_FILE_ATTRIBUTES)
+                kept.push_back(strRoot);
+        }
+        roots.swap(kept);
     }
 
     // Removes a file or folder with everything below it.
@@ -79,6 +103,21 @@ public:
     }
 
 private:
+    struct LeftBehindRoots
+    {
+        ~LeftBehindRoots()
+        {
+            for (const std::string& strRoot : roots)
+                RemoveAll(strRoot);
+        }
+        std::vector<std::string> roots;
+    };
+    static LeftBehindRoots& LeftBehind()
+    {
+        static LeftBehindRoots s_roots;
+        return s_roots;
+    }
+
     std::string m_strRoot;
 };
 
