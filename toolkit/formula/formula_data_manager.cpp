@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
 constexpr LONG kNoHotReference = -32767;
+constexpr BYTE kMarkFormula = CExtFormulaDependencyIndex::MARK_FORMULA;
+constexpr BYTE kMarkStale = CExtFormulaDependencyIndex::MARK_STALE;
+constexpr BYTE kMarkCurrent = CExtFormulaDependencyIndex::MARK_CURRENT;
+constexpr BYTE kMarkCycle = CExtFormulaDependencyIndex::MARK_CYCLE;
 
 } // namespace
 
@@ -25,15 +28,24 @@ constexpr LONG kNoHotReference = -32767;
 // (which tells the manager when its tree changes).
 struct CExtFormulaDataManager::DependencyState
 {
+    // The readers and references, the formula cells indexed (mirroring the
+    // manager's map) and each position's marks: stale, current (its stored
+    // value is its last successful computation since its tree and what it
+    // reads last changed) and showing a cycle (with the member shown, a
+    // member itself).
     CExtFormulaDependencyIndex m_index;
-    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setStale;
+    // The positions marked stale, in no order; some may have lost the mark.
+    std::vector<ULONGLONG> m_vecStale;
     std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
-    // Formulas showing a cycle: the member shown (a member itself).
-    std::unordered_map<ULONGLONG, ULONGLONG, FormulaCellKeyHash> m_mapCycleMarks;
-    // Formulas whose stored value is their last successful computation
-    // since their tree and what they read last changed.
-    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setCurrent;
     bool m_bRefreshing = false;
+
+    void MarkStale(ULONGLONG nKey)
+    {
+        if (m_index.HasMark(nKey, kMarkStale))
+            return;
+        m_index.SetMark(nKey, kMarkStale);
+        m_vecStale.push_back(nKey);
+    }
 };
 
 CExtFormulaDataManager::CExtFormulaDataManager()
@@ -195,7 +207,7 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
         // formula whose stored value is current reads it, as computing it
         // again would give the same.
         if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext) &&
-            m_pDependencies->m_mapCycleMarks.count(nKey) == 0 && m_pDependencies->m_setCurrent.count(nKey) == 0)
+            !m_pDependencies->m_index.HasMark(nKey, kMarkCycle | kMarkCurrent))
         {
             // Entered, then what it reads is computed first, in order, so
             // that its own computation nests no other; then its dependents.
@@ -214,7 +226,7 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
                     ULONGLONG nPending = 0;
                     CExtFormulaGridCell* pPending = nullptr;
                     mapPending.GetNextAssoc(pos, nPending, pPending);
-                    if (m_pDependencies->m_setCurrent.count(nPending) != 0)
+                    if (m_pDependencies->m_index.HasMark(nPending, kMarkCurrent))
                         vecCurrent.push_back(nPending);
                 }
                 for (const ULONGLONG nCurrent : vecCurrent)
@@ -292,8 +304,10 @@ CExtGridRangeSet* CExtFormulaDataManager::GetNextNamedRange(POSITION& pos, CStri
 
 CExtGridRangeSet* CExtFormulaDataManager::LookupNamedRange(LPCSTR pszName) const
 {
+    // Every identifier of a formula is looked up: a sheet without names
+    // answers without hashing the text.
     void* pValue = nullptr;
-    if (pszName == nullptr || !m_mapNamedRanges.Lookup(pszName, pValue))
+    if (pszName == nullptr || m_mapNamedRanges.IsEmpty() || !m_mapNamedRanges.Lookup(pszName, pValue))
         return nullptr;
     return static_cast<CExtGridRangeSet*>(pValue);
 }
@@ -384,16 +398,17 @@ void CExtFormulaDataManager::IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCel
         }
     }
     m_mapFormulaCells[nKey] = pCell;
-    m_pDependencies->m_setCurrent.erase(nKey);
+    m_pDependencies->m_index.SetFormulaCell(nKey, pCell);
+    m_pDependencies->m_index.ClearMark(nKey, kMarkCurrent);
     if (pCell != nullptr)
     {
         auto it = m_pDependencies->m_mapCellKeys.find(pCell);
         if (it != m_pDependencies->m_mapCellKeys.end() && it->second != nKey)
-            m_pDependencies->m_setStale.insert(it->second); // indexed elsewhere before
+            m_pDependencies->MarkStale(it->second); // indexed elsewhere before
         m_pDependencies->m_mapCellKeys[pCell] = nKey;
         pCell->SetIndexingManager(this);
     }
-    m_pDependencies->m_setStale.insert(nKey);
+    m_pDependencies->MarkStale(nKey);
 }
 
 void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
@@ -410,9 +425,8 @@ void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
     }
     m_mapFormulaCells.RemoveKey(nKey);
     m_pDependencies->m_index.RemoveReferences(nKey);
-    m_pDependencies->m_setStale.erase(nKey);
-    m_pDependencies->m_mapCycleMarks.erase(nKey);
-    m_pDependencies->m_setCurrent.erase(nKey);
+    m_pDependencies->m_index.ClearMark(nKey, kMarkStale | kMarkCycle | kMarkCurrent);
+    m_pDependencies->m_index.RemoveFormulaCell(nKey);
 }
 
 void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
@@ -420,9 +434,8 @@ void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
     auto it = m_pDependencies->m_mapCellKeys.find(pCell);
     if (it == m_pDependencies->m_mapCellKeys.end())
         return;
-    m_pDependencies->m_setStale.insert(it->second);
-    m_pDependencies->m_mapCycleMarks.erase(it->second);
-    m_pDependencies->m_setCurrent.erase(it->second);
+    m_pDependencies->MarkStale(it->second);
+    m_pDependencies->m_index.ClearMark(it->second, kMarkCycle | kMarkCurrent);
 }
 
 void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
@@ -433,16 +446,14 @@ void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
     // The index keeps the position (the provider owns its cells), but a
     // destroyed cell reads nothing.
     m_pDependencies->m_index.RemoveReferences(it->second);
-    m_pDependencies->m_setStale.erase(it->second);
-    m_pDependencies->m_mapCycleMarks.erase(it->second);
-    m_pDependencies->m_setCurrent.erase(it->second);
+    m_pDependencies->m_index.ClearMark(it->second, kMarkStale | kMarkCycle | kMarkCurrent);
     m_pDependencies->m_mapCellKeys.erase(it);
 }
 
 void CExtFormulaDataManager::MarkAllDependenciesStale()
 {
     for (const auto& entry : m_pDependencies->m_mapCellKeys)
-        m_pDependencies->m_setStale.insert(entry.second);
+        m_pDependencies->MarkStale(entry.second);
 }
 
 void CExtFormulaDataManager::RefreshDependencies()
@@ -454,10 +465,13 @@ void CExtFormulaDataManager::RefreshDependencies()
         return;
     state.m_bRefreshing = true;
     CExtGridRangeSet setReferences;
-    while (!state.m_setStale.empty())
+    while (!state.m_vecStale.empty())
     {
-        const ULONGLONG nKey = *state.m_setStale.begin();
-        state.m_setStale.erase(state.m_setStale.begin());
+        const ULONGLONG nKey = state.m_vecStale.back();
+        state.m_vecStale.pop_back();
+        if (!state.m_index.HasMark(nKey, kMarkStale))
+            continue;
+        state.m_index.ClearMark(nKey, kMarkStale);
         CExtFormulaGridCell* pCell = nullptr;
         if (!m_mapFormulaCells.Lookup(nKey, pCell) || pCell == nullptr)
         {
@@ -486,23 +500,39 @@ void CExtFormulaDataManager::CollectReadersOf(ULONGLONG nKey, std::vector<ULONGL
 void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse)
 {
     vecPrecedents.clear();
-    CExtFormulaGridCell* pCell = nullptr;
-    if (!m_mapFormulaCells.Lookup(nKey, pCell))
+    const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    CExtFormulaDependencyIndex::NODE nNode = index.Find(nKey);
+    if (!index.HasMark(nNode, kMarkFormula))
         return;
+    CExtFormulaGridCell* pCell = index.GetFormulaCell(nNode);
     if (bParse && pCell != nullptr && pCell->GetParsedFormula() == nullptr && pCell->HasFormula() &&
         m_pDependencies->m_mapCellKeys.count(pCell) != 0)
         pCell->Parse(this);
-    RefreshDependencies();
-    const CExtGridRangeSet* pReferences = m_pDependencies->m_index.GetReferences(nKey);
-    if (pReferences == nullptr)
-        return;
-    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
-    for (INT_PTR nIndex = 0; nIndex < pReferences->GetSize(); ++nIndex)
+    if (!m_pDependencies->m_vecStale.empty())
     {
-        const CRect& rcRange = (*pReferences)[nIndex];
+        RefreshDependencies();
+        nNode = index.Find(nKey);
+    }
+    if (nNode == CExtFormulaDependencyIndex::kNoNode)
+        return;
+    // Small ranges through the nodes of their cells, in order; large ones
+    // by their cells or by the formulas, whichever are fewer.
+    const std::vector<CRect>& vecReferences = index.GetReferences(nNode);
+    const std::vector<CExtFormulaDependencyIndex::NODE>& vecCells = index.GetReferencedCells(nNode);
+    size_t nNextCell = 0;
+    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
+    for (const CRect& rcRange : vecReferences)
+    {
         const LONGLONG nCells = (static_cast<LONGLONG>(rcRange.right) - rcRange.left + 1) *
                                 (static_cast<LONGLONG>(rcRange.bottom) - rcRange.top + 1);
         CExtFormulaGridCell* pFound = nullptr;
+        if (!CExtFormulaDependencyIndex::IsLargeRange(rcRange))
+        {
+            for (const size_t nEnd = nNextCell + static_cast<size_t>(nCells); nNextCell < nEnd; ++nNextCell)
+                if (index.HasMark(vecCells[nNextCell], kMarkFormula))
+                    vecPrecedents.push_back(index.GetKey(vecCells[nNextCell]));
+            continue;
+        }
         if (nCells <= nFormulas)
         {
             for (LONG nRow = rcRange.top; nRow <= rcRange.bottom; ++nRow)
@@ -532,25 +562,37 @@ void CExtFormulaDataManager::CollectDependents(LONG nColumn, LONG nRow, bool bIn
 {
     if (!bKeepResult)
         mapResult.RemoveAll();
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    RefreshDependencies();
+    const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
     const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
-    std::vector<ULONGLONG> vecStack(1, nStart), vecReaders;
+    // Readers are followed by their nodes; the stack keeps the position too,
+    // as a cell without a node may still lie in a large range.
+    std::vector<std::pair<ULONGLONG, NODE>> vecStack(1, std::make_pair(nStart, index.Find(nStart)));
+    std::vector<NODE> vecReaders;
     while (!vecStack.empty())
     {
-        const ULONGLONG nKey = vecStack.back();
+        const ULONGLONG nKey = vecStack.back().first;
+        const NODE nNode = vecStack.back().second;
         vecStack.pop_back();
-        CollectReadersOf(nKey, vecReaders);
-        for (const ULONGLONG nReader : vecReaders)
+        vecReaders.clear();
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            vecReaders = index.GetReaders(nNode);
+        if (index.HasLargeRanges())
+            index.CollectLargeRangeReaders(nKey, vecReaders);
+        for (const NODE nReaderNode : vecReaders)
         {
             // A cell is its own dependent only for the position asked about,
             // and only with bIncludeSelf.
+            const ULONGLONG nReader = index.GetKey(nReaderNode);
             if (nReader == nKey && (nKey != nStart || !bIncludeSelf))
                 continue;
             CExtFormulaGridCell* pCell = nullptr;
-            if (mapResult.Lookup(nReader, pCell) || !m_mapFormulaCells.Lookup(nReader, pCell))
+            if (!index.HasMark(nReaderNode, kMarkFormula) || mapResult.Lookup(nReader, pCell))
                 continue;
-            mapResult[nReader] = pCell;
+            mapResult[nReader] = index.GetFormulaCell(nReaderNode);
             if (bRecursive)
-                vecStack.push_back(nReader);
+                vecStack.emplace_back(nReader, nReaderNode);
         }
     }
 }
@@ -578,13 +620,14 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
         LONGLONG nIndex, nLow;
         bool bOnStack;
     };
+    // Most readers met are among the roots.
     struct Frame
     {
         ULONGLONG nKey;
         size_t nBegin, nNext;
     };
-    std::unordered_map<ULONGLONG, Node, FormulaCellKeyHash> mapNodes;
-    mapNodes.reserve(vecRoots.size() * 2);
+    CExtFormulaPositionTable<Node> mapNodes;
+    mapNodes.Reserve(vecRoots.size() + vecRoots.size() / 4);
     std::vector<ULONGLONG> vecComponentStack, vecEdges, vecReaders, vecPrecedents, vecMembers;
     std::vector<Frame> vecFrames;
     LONGLONG nCounter = 0;
@@ -598,7 +641,7 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
     };
     for (const ULONGLONG nRoot : vecRoots)
     {
-        if (mapNodes.count(nRoot) != 0)
+        if (mapNodes.Find(nRoot) != nullptr)
             continue;
         enter(nRoot);
         while (!vecFrames.empty())
@@ -607,13 +650,13 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
             if (frame.nNext < vecEdges.size())
             {
                 const ULONGLONG nReader = vecEdges[frame.nNext++];
-                auto it = mapNodes.find(nReader);
-                if (it == mapNodes.end())
+                const Node* pReader = mapNodes.Find(nReader);
+                if (pReader == nullptr)
                     enter(nReader);
-                else if (it->second.bOnStack)
+                else if (pReader->bOnStack)
                 {
-                    Node& node = mapNodes[frame.nKey];
-                    node.nLow = std::min(node.nLow, it->second.nIndex);
+                    Node& node = *mapNodes.Find(frame.nKey);
+                    node.nLow = std::min(node.nLow, pReader->nIndex);
                 }
                 continue;
             }
@@ -622,10 +665,10 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
                                              vecEdges.end(), nKey) != vecEdges.end();
             vecEdges.resize(frame.nBegin);
             vecFrames.pop_back();
-            const Node node = mapNodes[nKey];
+            const Node node = *mapNodes.Find(nKey);
             if (!vecFrames.empty())
             {
-                Node& parent = mapNodes[vecFrames.back().nKey];
+                Node& parent = *mapNodes.Find(vecFrames.back().nKey);
                 parent.nLow = std::min(parent.nLow, node.nLow);
             }
             if (node.nLow != node.nIndex)
@@ -636,20 +679,22 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
             {
                 nMember = vecComponentStack.back();
                 vecComponentStack.pop_back();
-                mapNodes[nMember].bOnStack = false;
+                mapNodes.Find(nMember)->bOnStack = false;
                 vecMembers.push_back(nMember);
             } while (nMember != nKey);
             if (vecMembers.size() == 1 && !bSelfRead)
                 continue;
             // Each member names a member it reads: another one when it can,
             // itself when it only reads itself.
-            const std::unordered_set<ULONGLONG, FormulaCellKeyHash> setMembers(vecMembers.begin(), vecMembers.end());
+            CExtFormulaPositionTable<bool> setMembers;
+            for (const ULONGLONG nCycleMember : vecMembers)
+                setMembers[nCycleMember] = true;
             for (const ULONGLONG nCycleMember : vecMembers)
             {
                 CollectPrecedentsOf(nCycleMember, vecPrecedents, false);
                 ULONGLONG nPartner = nCycleMember;
                 for (const ULONGLONG nPrecedent : vecPrecedents)
-                    if (nPrecedent != nCycleMember && setMembers.count(nPrecedent) != 0)
+                    if (nPrecedent != nCycleMember && setMembers.Find(nPrecedent) != nullptr)
                     {
                         nPartner = nPrecedent;
                         break;
@@ -716,12 +761,13 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
                 const ULONGLONG nPrecedent = vecEdges[frame.nNext++];
                 // A formula read whose value is current is read as it is,
                 // unless it is to be computed itself.
+                const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+                const CExtFormulaDependencyIndex::NODE nNode = index.Find(nPrecedent);
                 if (mapDone.Lookup(nPrecedent, pFound) ||
-                    (m_pDependencies->m_setCurrent.count(nPrecedent) != 0 && !mapPending.Lookup(nPrecedent, pFound)))
+                    (index.HasMark(nNode, kMarkCurrent) && !mapPending.Lookup(nPrecedent, pFound)))
                     continue;
-                CExtFormulaGridCell* pCell = nullptr;
-                m_mapFormulaCells.Lookup(nPrecedent, pCell);
-                mapDone[nPrecedent] = pCell;
+                // Precedents are indexed formulas.
+                mapDone[nPrecedent] = index.HasMark(nNode, kMarkFormula) ? index.GetFormulaCell(nNode) : nullptr;
                 enter(nPrecedent);
                 continue;
             }
@@ -744,7 +790,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
     // read one: a member found by this pass or one still marked from an
     // earlier pass.
     auto readsCycle = [&](ULONGLONG nKey, ULONGLONG& nSource) -> bool {
-        if (mapPairs.IsEmpty() && state.m_mapCycleMarks.empty())
+        if (mapPairs.IsEmpty() && state.m_index.GetCycleMarkCount() == 0)
             return false;
         CollectPrecedentsOf(nKey, vecPrecedents, false);
         for (const ULONGLONG nPrecedent : vecPrecedents)
@@ -755,17 +801,13 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
                 nSource = nPrecedent;
                 return true;
             }
-            auto it = state.m_mapCycleMarks.find(nPrecedent);
-            if (nPrecedent != nKey && it != state.m_mapCycleMarks.end())
-            {
-                nSource = it->second;
+            if (nPrecedent != nKey && state.m_index.GetCycleSource(state.m_index.Find(nPrecedent), nSource))
                 return true;
-            }
         }
         return false;
     };
     auto showReadsCycle = [&](CExtFormulaGridCell* pCell, ULONGLONG nKey, ULONGLONG nSource) {
-        state.m_mapCycleMarks[nKey] = nSource;
+        state.m_index.SetCycleMark(nKey, nSource);
         pCell->SetErrorInCell(this, CPoint(FormulaCellKeyColumn(nSource), FormulaCellKeyRow(nSource)));
     };
 
@@ -777,7 +819,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
     if (bSkipStart && !mapPairs.Lookup(nStart, nPartner) && m_mapFormulaCells.Lookup(nStart, pStart) &&
         pStart != nullptr && state.m_mapCellKeys.count(pStart) != 0)
     {
-        state.m_mapCycleMarks.erase(nStart);
+        state.m_index.ClearMark(nStart, kMarkCycle);
         if (readsCycle(nStart, nSource))
             showReadsCycle(pStart, nStart, nSource);
     }
@@ -791,8 +833,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         if (bSkipStart && nKey == nStart)
             continue;
         pCell->SetError(0);
-        state.m_mapCycleMarks.erase(nKey);
-        state.m_setCurrent.erase(nKey);
+        state.m_index.ClearMark(nKey, kMarkCycle | kMarkCurrent);
         if (mapPairs.Lookup(nKey, nPartner))
             continue; // shown with its cycle
         if (readsCycle(nKey, nSource))
@@ -811,7 +852,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         value.m_cell.GetVariant(varValue);
         pCell->AssignVariant(varValue);
         ::VariantClear(&varValue);
-        state.m_setCurrent.insert(nKey);
+        state.m_index.SetMark(nKey, kMarkCurrent);
     }
     return bResult;
 }
@@ -827,7 +868,7 @@ void CExtFormulaDataManager::ShowCrossReferences(const CExtFormulaPairMap& mapPa
         if (!GetCell(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey), pCell))
             continue;
         CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
-        m_pDependencies->m_mapCycleMarks[nKey] = nKey;
+        m_pDependencies->m_index.SetCycleMark(nKey, nKey);
         if (pFormulaCell != nullptr)
             pFormulaCell->SetCrossReferenceError(this, CPoint(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey)),
                                                  CPoint(FormulaCellKeyColumn(nPartner), FormulaCellKeyRow(nPartner)));
@@ -846,14 +887,14 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
     CExtFormulaGridCell* pStart = nullptr;
     if (!bIncludeSelf && context.Lookup(nStart, pStart) && m_mapFormulaCells.Lookup(nStart, pStart) &&
         pStart != nullptr && pStart->GetErrorCode() == 0 && state.m_mapCellKeys.count(pStart) != 0)
-        state.m_setCurrent.insert(nStart); // computed and stored by the caller
+        state.m_index.SetMark(nStart, kMarkCurrent); // computed and stored by the caller
     for (POSITION pos = mapDependents.GetStartPosition(); pos != nullptr;)
     {
         ULONGLONG nKey = 0;
         CExtFormulaGridCell* pCell = nullptr;
         mapDependents.GetNextAssoc(pos, nKey, pCell);
         if (nKey != nStart || bIncludeSelf)
-            state.m_setCurrent.erase(nKey);
+            state.m_index.ClearMark(nKey, kMarkCurrent);
     }
     CList<ULONGLONG, ULONGLONG> listOrder;
     OrderForRecalculation(mapDependents, context, listOrder);
