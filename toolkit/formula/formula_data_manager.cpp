@@ -214,7 +214,7 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
             context[nKey] = pFormulaCell;
             if (pFormulaCell->GetParsedFormula() == nullptr)
                 pFormulaCell->Parse(this);
-            CList<ULONGLONG, ULONGLONG> listOrder;
+            std::vector<ULONGLONG> vecOrder;
             CExtFormulaCellMap mapPending;
             if (m_mapFormulaCells.Lookup(nKey, pInContext))
             {
@@ -231,16 +231,27 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
                 }
                 for (const ULONGLONG nCurrent : vecCurrent)
                     mapPending.RemoveKey(nCurrent);
-                OrderForRecalculation(mapPending, context, listOrder);
+                std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+                for (POSITION pos = mapPending.GetStartPosition(); pos != nullptr;)
+                {
+                    ULONGLONG nPending = 0;
+                    CExtFormulaGridCell* pPending = nullptr;
+                    mapPending.GetNextAssoc(pos, nPending, pPending);
+                    vecPending.emplace_back(nPending, pPending);
+                }
+                OrderPending(
+                    vecPending,
+                    [&mapPending](ULONGLONG nPending) {
+                        CExtFormulaGridCell* pPending = nullptr;
+                        return mapPending.Lookup(nPending, pPending);
+                    },
+                    context, vecOrder);
             }
-            if (!listOrder.IsEmpty())
+            if (!vecOrder.empty())
             {
-                std::vector<ULONGLONG> vecRoots;
-                for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
-                    vecRoots.push_back(listOrder.GetNext(pos));
                 CExtFormulaPairMap mapPairs;
-                FindCycles(vecRoots, mapPairs);
-                ComputeInOrder(context, listOrder, nKey, true, mapPairs);
+                FindCycles(vecOrder, mapPairs);
+                ComputeInOrder(context, vecOrder, nKey, true, mapPairs);
                 ShowCrossReferences(mapPairs);
             }
             if (!pFormulaCell->ComputeValue(context, nColumn, nRow, value, this))
@@ -490,13 +501,6 @@ void CExtFormulaDataManager::RefreshDependencies()
     state.m_bRefreshing = false;
 }
 
-void CExtFormulaDataManager::CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders)
-{
-    vecReaders.clear();
-    RefreshDependencies();
-    m_pDependencies->m_index.CollectReaders(nKey, vecReaders);
-}
-
 void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse)
 {
     vecPrecedents.clear();
@@ -561,7 +565,15 @@ void CExtFormulaDataManager::CollectDependents(LONG nColumn, LONG nRow, bool bIn
                                                CExtFormulaCellMap& mapResult, bool bRecursive, bool bKeepResult)
 {
     if (!bKeepResult)
+    {
         mapResult.RemoveAll();
+        std::vector<DependentFormula> vecDependents;
+        CollectDependentsOf(FormulaCellKey(nColumn, nRow), bIncludeSelf, bRecursive, vecDependents);
+        for (const DependentFormula& dependent : vecDependents)
+            mapResult[dependent.nKey] = dependent.pCell;
+        return;
+    }
+    // What the result holds already is not walked through.
     typedef CExtFormulaDependencyIndex::NODE NODE;
     RefreshDependencies();
     const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
@@ -614,92 +626,113 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
 {
     // Strongly connected components along readers (Tarjan's, with an
     // explicit stack so that a long chain costs no call depth; the readers
-    // of the frames share one stack of their own).
-    struct Node
-    {
-        LONGLONG nIndex, nLow;
-        bool bOnStack;
-    };
-    // Most readers met are among the roots.
+    // of the frames share one stack of their own). The walk keeps its state
+    // in the index's nodes: once the index is brought up to date, nothing
+    // below changes it or calls out of it.
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    typedef CExtFormulaDependencyIndex::WalkState WalkState;
+    RefreshDependencies();
+    CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    const UINT nWalk = index.BeginWalk();
     struct Frame
     {
-        ULONGLONG nKey;
+        NODE nNode;
         size_t nBegin, nNext;
     };
-    CExtFormulaPositionTable<Node> mapNodes;
-    mapNodes.Reserve(vecRoots.size() + vecRoots.size() / 4);
-    std::vector<ULONGLONG> vecComponentStack, vecEdges, vecReaders, vecPrecedents, vecMembers;
+    std::vector<NODE> vecComponentStack, vecEdges, vecLarge, vecRootNodes, vecMembers;
+    std::vector<ULONGLONG> vecPrecedents;
     std::vector<Frame> vecFrames;
-    LONGLONG nCounter = 0;
-    auto enter = [&](ULONGLONG nKey) {
-        mapNodes[nKey] = Node{nCounter, nCounter, true};
-        ++nCounter;
-        vecComponentStack.push_back(nKey);
-        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
-        CollectReadersOf(nKey, vecReaders);
+    UINT nCounter = 0;
+    auto enter = [&](NODE nNode) {
+        WalkState& state = index.GetWalkState(nNode);
+        state.nWalk = nWalk;
+        state.nIndex = state.nLow = nCounter++;
+        state.bOnStack = true;
+        vecComponentStack.push_back(nNode);
+        vecFrames.push_back(Frame{nNode, vecEdges.size(), vecEdges.size()});
+        const std::vector<NODE>& vecReaders = index.GetReaders(nNode);
         vecEdges.insert(vecEdges.end(), vecReaders.begin(), vecReaders.end());
+        if (index.HasLargeRanges())
+        {
+            // A reader listed twice is only met twice.
+            vecLarge.clear();
+            index.CollectLargeRangeReaders(index.GetKey(nNode), vecLarge);
+            vecEdges.insert(vecEdges.end(), vecLarge.begin(), vecLarge.end());
+        }
     };
     for (const ULONGLONG nRoot : vecRoots)
     {
-        if (mapNodes.Find(nRoot) != nullptr)
-            continue;
-        enter(nRoot);
-        while (!vecFrames.empty())
+        // A position without a node reads nothing, so it is no member: its
+        // readers (through large ranges) stand in for it.
+        vecRootNodes.clear();
+        const NODE nRootNode = index.Find(nRoot);
+        if (nRootNode != CExtFormulaDependencyIndex::kNoNode)
+            vecRootNodes.push_back(nRootNode);
+        else if (index.HasLargeRanges())
+            index.CollectLargeRangeReaders(nRoot, vecRootNodes);
+        for (const NODE nStartNode : vecRootNodes)
         {
-            Frame& frame = vecFrames.back();
-            if (frame.nNext < vecEdges.size())
+            if (index.GetWalkState(nStartNode).nWalk == nWalk)
+                continue;
+            enter(nStartNode);
+            while (!vecFrames.empty())
             {
-                const ULONGLONG nReader = vecEdges[frame.nNext++];
-                const Node* pReader = mapNodes.Find(nReader);
-                if (pReader == nullptr)
-                    enter(nReader);
-                else if (pReader->bOnStack)
+                Frame& frame = vecFrames.back();
+                if (frame.nNext < vecEdges.size())
                 {
-                    Node& node = *mapNodes.Find(frame.nKey);
-                    node.nLow = std::min(node.nLow, pReader->nIndex);
-                }
-                continue;
-            }
-            const ULONGLONG nKey = frame.nKey;
-            const bool bSelfRead = std::find(vecEdges.begin() + static_cast<std::ptrdiff_t>(frame.nBegin),
-                                             vecEdges.end(), nKey) != vecEdges.end();
-            vecEdges.resize(frame.nBegin);
-            vecFrames.pop_back();
-            const Node node = *mapNodes.Find(nKey);
-            if (!vecFrames.empty())
-            {
-                Node& parent = *mapNodes.Find(vecFrames.back().nKey);
-                parent.nLow = std::min(parent.nLow, node.nLow);
-            }
-            if (node.nLow != node.nIndex)
-                continue;
-            vecMembers.clear();
-            ULONGLONG nMember = 0;
-            do
-            {
-                nMember = vecComponentStack.back();
-                vecComponentStack.pop_back();
-                mapNodes.Find(nMember)->bOnStack = false;
-                vecMembers.push_back(nMember);
-            } while (nMember != nKey);
-            if (vecMembers.size() == 1 && !bSelfRead)
-                continue;
-            // Each member names a member it reads: another one when it can,
-            // itself when it only reads itself.
-            CExtFormulaPositionTable<bool> setMembers;
-            for (const ULONGLONG nCycleMember : vecMembers)
-                setMembers[nCycleMember] = true;
-            for (const ULONGLONG nCycleMember : vecMembers)
-            {
-                CollectPrecedentsOf(nCycleMember, vecPrecedents, false);
-                ULONGLONG nPartner = nCycleMember;
-                for (const ULONGLONG nPrecedent : vecPrecedents)
-                    if (nPrecedent != nCycleMember && setMembers.Find(nPrecedent) != nullptr)
+                    const NODE nReader = vecEdges[frame.nNext++];
+                    const WalkState& reader = index.GetWalkState(nReader);
+                    if (reader.nWalk != nWalk)
+                        enter(nReader);
+                    else if (reader.bOnStack)
                     {
-                        nPartner = nPrecedent;
-                        break;
+                        WalkState& state = index.GetWalkState(frame.nNode);
+                        state.nLow = std::min(state.nLow, reader.nIndex);
                     }
-                mapPairs[nCycleMember] = nPartner;
+                    continue;
+                }
+                const NODE nNode = frame.nNode;
+                const bool bSelfRead = std::find(vecEdges.begin() + static_cast<std::ptrdiff_t>(frame.nBegin),
+                                                 vecEdges.end(), nNode) != vecEdges.end();
+                vecEdges.resize(frame.nBegin);
+                vecFrames.pop_back();
+                const WalkState state = index.GetWalkState(nNode);
+                if (!vecFrames.empty())
+                {
+                    WalkState& parent = index.GetWalkState(vecFrames.back().nNode);
+                    parent.nLow = std::min(parent.nLow, state.nLow);
+                }
+                if (state.nLow != state.nIndex)
+                    continue;
+                vecMembers.clear();
+                NODE nMember = 0;
+                do
+                {
+                    nMember = vecComponentStack.back();
+                    vecComponentStack.pop_back();
+                    index.GetWalkState(nMember).bOnStack = false;
+                    vecMembers.push_back(nMember);
+                } while (nMember != nNode);
+                if (vecMembers.size() == 1 && !bSelfRead)
+                    continue;
+                // Each member names a member it reads: another one when it
+                // can, itself when it only reads itself.
+                CExtFormulaPositionTable<bool> setMembers;
+                for (const NODE nCycleMember : vecMembers)
+                    setMembers[index.GetKey(nCycleMember)] = true;
+                for (const NODE nCycleMember : vecMembers)
+                {
+                    const ULONGLONG nMemberKey = index.GetKey(nCycleMember);
+                    CollectPrecedentsOf(nMemberKey, vecPrecedents, false);
+                    ULONGLONG nPartner = nMemberKey;
+                    for (const ULONGLONG nPrecedent : vecPrecedents)
+                        if (nPrecedent != nMemberKey && setMembers.Find(nPrecedent) != nullptr)
+                        {
+                            nPartner = nPrecedent;
+                            break;
+                        }
+                    mapPairs[nMemberKey] = nPartner;
+                }
             }
         }
     }
@@ -721,8 +754,7 @@ void CExtFormulaDataManager::FindCrossReferences(LONG nColumn, LONG nRow, CExtFo
 void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPending, CExtFormulaCellMap& mapDone,
                                                    CList<ULONGLONG, ULONGLONG>& listOrder)
 {
-    // The pending positions in their iteration order, each ordered after
-    // what it reads by a depth-first walk on an explicit stack.
+    // The pending positions in their iteration order.
     std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
     vecPending.reserve(static_cast<size_t>(mapPending.GetCount()));
     POSITION pos = mapPending.GetStartPosition();
@@ -733,6 +765,26 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
         mapPending.GetNextAssoc(pos, nKey, pCell);
         vecPending.emplace_back(nKey, pCell);
     }
+    std::vector<ULONGLONG> vecOrder;
+    OrderPending(
+        vecPending,
+        [&mapPending](ULONGLONG nKey) {
+            CExtFormulaGridCell* pFound = nullptr;
+            return mapPending.Lookup(nKey, pFound);
+        },
+        mapDone, vecOrder);
+    for (const ULONGLONG nKey : vecOrder)
+        listOrder.AddTail(nKey);
+    mapPending.RemoveAll();
+}
+
+template <class IS_PENDING>
+void CExtFormulaDataManager::OrderPending(const std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>>& vecPending,
+                                          IS_PENDING isPending, CExtFormulaCellMap& mapDone,
+                                          std::vector<ULONGLONG>& vecOrder)
+{
+    // Each pending position ordered after what it reads by a depth-first
+    // walk on an explicit stack.
     struct Frame
     {
         ULONGLONG nKey;
@@ -759,29 +811,29 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
             if (frame.nNext < vecEdges.size())
             {
                 const ULONGLONG nPrecedent = vecEdges[frame.nNext++];
+                if (mapDone.Lookup(nPrecedent, pFound))
+                    continue;
                 // A formula read whose value is current is read as it is,
                 // unless it is to be computed itself.
                 const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
                 const CExtFormulaDependencyIndex::NODE nNode = index.Find(nPrecedent);
-                if (mapDone.Lookup(nPrecedent, pFound) ||
-                    (index.HasMark(nNode, kMarkCurrent) && !mapPending.Lookup(nPrecedent, pFound)))
+                if (index.HasMark(nNode, kMarkCurrent) && !isPending(nPrecedent))
                     continue;
                 // Precedents are indexed formulas.
                 mapDone[nPrecedent] = index.HasMark(nNode, kMarkFormula) ? index.GetFormulaCell(nNode) : nullptr;
                 enter(nPrecedent);
                 continue;
             }
-            listOrder.AddTail(frame.nKey);
+            vecOrder.push_back(frame.nKey);
             vecEdges.resize(frame.nBegin);
             vecFrames.pop_back();
         }
     }
-    mapPending.RemoveAll();
 }
 
 // ---- recalculation -------------------------------------------------------------------
 
-bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder,
+bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const std::vector<ULONGLONG>& vecOrder,
                                             ULONGLONG nStart, bool bSkipStart, const CExtFormulaPairMap& mapPairs)
 {
     DependencyState& state = *m_pDependencies;
@@ -823,9 +875,8 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         if (readsCycle(nStart, nSource))
             showReadsCycle(pStart, nStart, nSource);
     }
-    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+    for (const ULONGLONG nKey : vecOrder)
     {
-        const ULONGLONG nKey = listOrder.GetNext(pos);
         const LONG nColumn = FormulaCellKeyColumn(nKey), nRow = FormulaCellKeyRow(nKey);
         CExtFormulaGridCell* pCell = GetFormulaCell(nColumn, nRow);
         if (pCell == nullptr)
@@ -875,38 +926,103 @@ void CExtFormulaDataManager::ShowCrossReferences(const CExtFormulaPairMap& mapPa
     }
 }
 
+void CExtFormulaDataManager::CollectDependentsOf(ULONGLONG nStart, bool bIncludeSelf, bool bRecursive,
+                                                 std::vector<DependentFormula>& vecDependents)
+{
+    // The walk marks the nodes it met (nothing below changes the index).
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    vecDependents.clear();
+    RefreshDependencies();
+    CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    const UINT nWalk = index.BeginWalk();
+    std::vector<std::pair<ULONGLONG, NODE>> vecStack(1, std::make_pair(nStart, index.Find(nStart)));
+    std::vector<NODE> vecLarge;
+    while (!vecStack.empty())
+    {
+        const ULONGLONG nKey = vecStack.back().first;
+        const NODE nNode = vecStack.back().second;
+        vecStack.pop_back();
+        auto visit = [&](NODE nReaderNode) {
+            // A cell is its own dependent only for the position asked about,
+            // and only with bIncludeSelf.
+            const ULONGLONG nReader = index.GetKey(nReaderNode);
+            if ((nReader == nKey && (nKey != nStart || !bIncludeSelf)) || !index.HasMark(nReaderNode, kMarkFormula))
+                return;
+            CExtFormulaDependencyIndex::WalkState& state = index.GetWalkState(nReaderNode);
+            if (state.nWalk == nWalk)
+                return;
+            state.nWalk = nWalk;
+            vecDependents.push_back(DependentFormula{nReader, index.GetFormulaCell(nReaderNode), nReaderNode});
+            if (bRecursive)
+                vecStack.emplace_back(nReader, nReaderNode);
+        };
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            for (const NODE nReaderNode : index.GetReaders(nNode))
+                visit(nReaderNode);
+        if (index.HasLargeRanges())
+        {
+            vecLarge.clear();
+            index.CollectLargeRangeReaders(nKey, vecLarge);
+            for (const NODE nReaderNode : vecLarge)
+                visit(nReaderNode);
+        }
+    }
+}
+
 bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow,
                                                    bool bIncludeSelf)
 {
     // One pass: the dependents collected, ordered after what they read, the
     // cycles found once, then each formula computed once.
-    CExtFormulaCellMap mapDependents;
-    CollectDependents(nColumn, nRow, true, mapDependents, true, false);
-    DependencyState& state = *m_pDependencies;
+    std::vector<DependentFormula> vecDependents;
     const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
+    CollectDependentsOf(nStart, true, true, vecDependents);
+    DependencyState& state = *m_pDependencies;
     CExtFormulaGridCell* pStart = nullptr;
     if (!bIncludeSelf && context.Lookup(nStart, pStart) && m_mapFormulaCells.Lookup(nStart, pStart) &&
         pStart != nullptr && pStart->GetErrorCode() == 0 && state.m_mapCellKeys.count(pStart) != 0)
         state.m_index.SetMark(nStart, kMarkCurrent); // computed and stored by the caller
-    for (POSITION pos = mapDependents.GetStartPosition(); pos != nullptr;)
-    {
-        ULONGLONG nKey = 0;
-        CExtFormulaGridCell* pCell = nullptr;
-        mapDependents.GetNextAssoc(pos, nKey, pCell);
-        if (nKey != nStart || bIncludeSelf)
-            state.m_index.ClearMark(nKey, kMarkCurrent);
-    }
-    CList<ULONGLONG, ULONGLONG> listOrder;
-    OrderForRecalculation(mapDependents, context, listOrder);
+    // Dependents are indexed formulas: their nodes stay.
+    for (const DependentFormula& dependent : vecDependents)
+        if (dependent.nKey != nStart || bIncludeSelf)
+            state.m_index.ClearMark(dependent.nNode, kMarkCurrent);
+    // Whether a position is among them, asked only of formulas whose value
+    // is current: the table is made at the first question.
+    CExtFormulaPositionTable<bool> setDependents;
+    bool bDependentsTable = false;
+    auto isDependent = [&](ULONGLONG nKey) {
+        if (!bDependentsTable)
+        {
+            setDependents.Reserve(vecDependents.size());
+            for (const DependentFormula& dependent : vecDependents)
+                setDependents[dependent.nKey] = true;
+            bDependentsTable = true;
+        }
+        return setDependents.Find(nKey) != nullptr;
+    };
+    // Taken row by row: most formulas read cells above or to their left, so
+    // that the order's walk seldom goes deep, and the sheet's cells and
+    // nodes, made mostly in that order, are met in their memory's order.
+    std::sort(vecDependents.begin(), vecDependents.end(),
+              [](const DependentFormula& first, const DependentFormula& second) {
+                  return FormulaCellKeyRow(first.nKey) != FormulaCellKeyRow(second.nKey)
+                             ? FormulaCellKeyRow(first.nKey) < FormulaCellKeyRow(second.nKey)
+                             : FormulaCellKeyColumn(first.nKey) < FormulaCellKeyColumn(second.nKey);
+              });
+    std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+    vecPending.reserve(vecDependents.size());
+    for (const DependentFormula& dependent : vecDependents)
+        vecPending.emplace_back(dependent.nKey, dependent.pCell);
+    std::vector<ULONGLONG> vecOrder;
+    vecOrder.reserve(vecDependents.size() + 1);
     // The cycles through the position too, though it is in the context
-    // already.
-    std::vector<ULONGLONG> vecRoots(1, FormulaCellKey(nColumn, nRow));
-    vecRoots.reserve(static_cast<size_t>(listOrder.GetCount()) + 1);
-    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
-        vecRoots.push_back(listOrder.GetNext(pos));
+    // already: it leads the roots.
+    vecOrder.push_back(nStart);
+    OrderPending(vecPending, isDependent, context, vecOrder);
     CExtFormulaPairMap mapPairs;
-    FindCycles(vecRoots, mapPairs);
-    const bool bResult = ComputeInOrder(context, listOrder, FormulaCellKey(nColumn, nRow), !bIncludeSelf, mapPairs);
+    FindCycles(vecOrder, mapPairs);
+    vecOrder.erase(vecOrder.begin());
+    const bool bResult = ComputeInOrder(context, vecOrder, nStart, !bIncludeSelf, mapPairs);
     ShowCrossReferences(mapPairs);
     return bResult;
 }

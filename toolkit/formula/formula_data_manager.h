@@ -172,9 +172,24 @@ private:
     void MarkAllDependenciesStale();
     void IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCell* pCell);
     void UnindexFormulaCell(ULONGLONG nKey);
-    void CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders);
     // A formula never parsed is parsed first when bParse.
     void CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse);
+    struct DependentFormula
+    {
+        ULONGLONG nKey;
+        CExtFormulaGridCell* pCell;
+        UINT nNode; // in the readers' index
+    };
+    // CollectDependents into a list, in the order met.
+    void CollectDependentsOf(ULONGLONG nStart, bool bIncludeSelf, bool bRecursive,
+                             std::vector<DependentFormula>& vecDependents);
+    // Appends the pending formulas to the order, each after the indexed
+    // formulas it reads, skipping and adding to the done map what is already
+    // there; a formula read whose value is current is left out unless
+    // isPending(position) says it is pending.
+    template <class IS_PENDING>
+    void OrderPending(const std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>>& vecPending, IS_PENDING isPending,
+                      CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder);
     // Every cycle reachable from the positions along readers: member -> a
     // member it reads.
     void FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs);
@@ -182,7 +197,7 @@ private:
     // with bSkipStart: its caller computed it); members of the cycles in the
     // pairs, and the formulas reading them (the start too), are not computed
     // but show the member.
-    bool ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder, ULONGLONG nStart,
+    bool ComputeInOrder(CExtFormulaCellMap& context, const std::vector<ULONGLONG>& vecOrder, ULONGLONG nStart,
                         bool bSkipStart, const CExtFormulaPairMap& mapPairs);
     void ShowCrossReferences(const CExtFormulaPairMap& mapPairs);
 

@@ -244,6 +244,28 @@ public:
     void RemoveFormulaCell(ULONGLONG nKey);
     CExtFormulaGridCell* GetFormulaCell(NODE nNode) const { return m_vecNodes[nNode].pCell; }
 
+    // ---- the scratch of a walk over the nodes ----------------------------------
+    // A walk that changes nothing in the index and calls nothing outside it
+    // keeps its state in the nodes, told from older walks' by its number:
+    // no table of its own, no lookup per step.
+    struct WalkState
+    {
+        UINT nWalk = 0; // the walk that set the rest
+        UINT nIndex = 0, nLow = 0;
+        bool bOnStack = false;
+    };
+    UINT BeginWalk()
+    {
+        if (++m_nWalk == 0)
+        {
+            for (Node& node : m_vecNodes)
+                node.walk.nWalk = 0;
+            m_nWalk = 1;
+        }
+        return m_nWalk;
+    }
+    WalkState& GetWalkState(NODE nNode) { return m_vecNodes[nNode].walk; }
+
 private:
     struct Node
     {
@@ -252,6 +274,7 @@ private:
         ULONGLONG nCycleSource = 0;
         BYTE nMarks = 0;
         bool bLive = false;
+        WalkState walk;
         std::vector<NODE> vecReaders;
         std::vector<CRect> vecReferences;
         std::vector<NODE> vecReferencedCells;
@@ -266,4 +289,5 @@ private:
     // The large ranges: formula position and rectangle, in entry order.
     std::vector<std::pair<ULONGLONG, CRect>> m_vecLargeRanges;
     size_t m_nCycleMarks = 0;
+    UINT m_nWalk = 0;
 };

@@ -342,13 +342,22 @@ TEST(FormulaRecalc, TheIndexAgreesWithAFullScan)
             continue;
         for (LONG nY = 0; nY < kSize; ++nY)
             for (LONG nX = 0; nX < kSize; ++nX)
-                for (int nMode = 0; nMode < 4; ++nMode)
+                for (int nMode = 0; nMode < 8; ++nMode)
                 {
-                    const bool bIncludeSelf = (nMode & 1) != 0, bRecursive = (nMode & 2) != 0;
+                    // With bKeepResult, a position already in the result is
+                    // kept and not walked through.
+                    const bool bIncludeSelf = (nMode & 1) != 0, bRecursive = (nMode & 2) != 0,
+                               bKeepResult = (nMode & 4) != 0;
                     std::set<ULONGLONG> setExpected;
-                    ScanDependents(sheet.m_manager, FormulaCellKey(nX, nY), bIncludeSelf, bRecursive, setExpected);
                     CExtFormulaCellMap mapDependents;
-                    sheet.m_manager.CollectDependents(nX, nY, bIncludeSelf, mapDependents, bRecursive, false);
+                    if (bKeepResult)
+                    {
+                        const ULONGLONG nKept = FormulaCellKey(pick(kSize), pick(kSize));
+                        setExpected.insert(nKept);
+                        mapDependents[nKept] = nullptr;
+                    }
+                    ScanDependents(sheet.m_manager, FormulaCellKey(nX, nY), bIncludeSelf, bRecursive, setExpected);
+                    sheet.m_manager.CollectDependents(nX, nY, bIncludeSelf, mapDependents, bRecursive, bKeepResult);
                     ASSERT_EQ(KeysOf(mapDependents), setExpected)
                         << "step " << nStep << " at " << name(nX, nY) << " mode " << nMode;
                 }
