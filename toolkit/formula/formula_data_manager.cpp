@@ -215,6 +215,7 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
             if (pFormulaCell->GetParsedFormula() == nullptr)
                 pFormulaCell->Parse(this);
             std::vector<ULONGLONG> vecOrder;
+            std::vector<UINT> vecOrderNodes;
             CExtFormulaCellMap mapPending;
             if (m_mapFormulaCells.Lookup(nKey, pInContext))
             {
@@ -231,13 +232,13 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
                 }
                 for (const ULONGLONG nCurrent : vecCurrent)
                     mapPending.RemoveKey(nCurrent);
-                std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+                std::vector<DependentFormula> vecPending;
                 for (POSITION pos = mapPending.GetStartPosition(); pos != nullptr;)
                 {
                     ULONGLONG nPending = 0;
                     CExtFormulaGridCell* pPending = nullptr;
                     mapPending.GetNextAssoc(pos, nPending, pPending);
-                    vecPending.emplace_back(nPending, pPending);
+                    vecPending.push_back(DependentFormula{nPending, pPending, CExtFormulaDependencyIndex::kNoNode});
                 }
                 OrderPending(
                     vecPending,
@@ -245,13 +246,13 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
                         CExtFormulaGridCell* pPending = nullptr;
                         return mapPending.Lookup(nPending, pPending);
                     },
-                    context, vecOrder);
+                    context, vecOrder, vecOrderNodes);
             }
             if (!vecOrder.empty())
             {
                 CExtFormulaPairMap mapPairs;
                 FindCycles(vecOrder, mapPairs);
-                ComputeInOrder(context, vecOrder, nKey, true, mapPairs);
+                ComputeInOrder(context, vecOrder, vecOrderNodes, nKey, true, mapPairs);
                 ShowCrossReferences(mapPairs);
             }
             if (!pFormulaCell->ComputeValue(context, nColumn, nRow, value, this))
@@ -501,11 +502,15 @@ void CExtFormulaDataManager::RefreshDependencies()
     state.m_bRefreshing = false;
 }
 
-void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse)
+void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse,
+                                                 std::vector<UINT>* pNodes, UINT nNode)
 {
     vecPrecedents.clear();
+    if (pNodes != nullptr)
+        pNodes->clear();
     const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
-    CExtFormulaDependencyIndex::NODE nNode = index.Find(nKey);
+    if (!index.IsNodeOf(nNode, nKey))
+        nNode = index.Find(nKey);
     if (!index.HasMark(nNode, kMarkFormula))
         return;
     CExtFormulaGridCell* pCell = index.GetFormulaCell(nNode);
@@ -534,7 +539,11 @@ void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULO
         {
             for (const size_t nEnd = nNextCell + static_cast<size_t>(nCells); nNextCell < nEnd; ++nNextCell)
                 if (index.HasMark(vecCells[nNextCell], kMarkFormula))
+                {
                     vecPrecedents.push_back(index.GetKey(vecCells[nNextCell]));
+                    if (pNodes != nullptr)
+                        pNodes->push_back(vecCells[nNextCell]);
+                }
             continue;
         }
         if (nCells <= nFormulas)
@@ -543,19 +552,25 @@ void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULO
                 for (LONG nColumn = rcRange.left; nColumn <= rcRange.right; ++nColumn)
                     if (m_mapFormulaCells.Lookup(FormulaCellKey(nColumn, nRow), pFound))
                         vecPrecedents.push_back(FormulaCellKey(nColumn, nRow));
-            continue;
         }
-        // A range larger than the sheet's formulas: each formula is tested.
-        POSITION pos = m_mapFormulaCells.GetStartPosition();
-        while (pos != nullptr)
+        else
         {
-            ULONGLONG nFormula = 0;
-            m_mapFormulaCells.GetNextAssoc(pos, nFormula, pFound);
-            const CPoint ptFormula(FormulaCellKeyColumn(nFormula), FormulaCellKeyRow(nFormula));
-            if (ptFormula.x >= rcRange.left && ptFormula.x <= rcRange.right && ptFormula.y >= rcRange.top &&
-                ptFormula.y <= rcRange.bottom)
-                vecPrecedents.push_back(nFormula);
+            // A range larger than the sheet's formulas: each formula is
+            // tested.
+            POSITION pos = m_mapFormulaCells.GetStartPosition();
+            while (pos != nullptr)
+            {
+                ULONGLONG nFormula = 0;
+                m_mapFormulaCells.GetNextAssoc(pos, nFormula, pFound);
+                const CPoint ptFormula(FormulaCellKeyColumn(nFormula), FormulaCellKeyRow(nFormula));
+                if (ptFormula.x >= rcRange.left && ptFormula.x <= rcRange.right && ptFormula.y >= rcRange.top &&
+                    ptFormula.y <= rcRange.bottom)
+                    vecPrecedents.push_back(nFormula);
+            }
         }
+        if (pNodes != nullptr)
+            while (pNodes->size() < vecPrecedents.size())
+                pNodes->push_back(index.Find(vecPrecedents[pNodes->size()]));
     }
 }
 
@@ -755,7 +770,7 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
                                                    CList<ULONGLONG, ULONGLONG>& listOrder)
 {
     // The pending positions in their iteration order.
-    std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+    std::vector<DependentFormula> vecPending;
     vecPending.reserve(static_cast<size_t>(mapPending.GetCount()));
     POSITION pos = mapPending.GetStartPosition();
     while (pos != nullptr)
@@ -763,69 +778,94 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
         ULONGLONG nKey = 0;
         CExtFormulaGridCell* pCell = nullptr;
         mapPending.GetNextAssoc(pos, nKey, pCell);
-        vecPending.emplace_back(nKey, pCell);
+        vecPending.push_back(DependentFormula{nKey, pCell, CExtFormulaDependencyIndex::kNoNode});
     }
     std::vector<ULONGLONG> vecOrder;
+    std::vector<UINT> vecOrderNodes;
     OrderPending(
         vecPending,
         [&mapPending](ULONGLONG nKey) {
             CExtFormulaGridCell* pFound = nullptr;
             return mapPending.Lookup(nKey, pFound);
         },
-        mapDone, vecOrder);
+        mapDone, vecOrder, vecOrderNodes);
     for (const ULONGLONG nKey : vecOrder)
         listOrder.AddTail(nKey);
     mapPending.RemoveAll();
 }
 
 template <class IS_PENDING>
-void CExtFormulaDataManager::OrderPending(const std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>>& vecPending,
-                                          IS_PENDING isPending, CExtFormulaCellMap& mapDone,
-                                          std::vector<ULONGLONG>& vecOrder)
+void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& vecPending, IS_PENDING isPending,
+                                          CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder,
+                                          std::vector<UINT>& vecOrderNodes)
 {
     // Each pending position ordered after what it reads by a depth-first
-    // walk on an explicit stack.
+    // walk on an explicit stack. The walk marks the nodes it puts into the
+    // done map, which then need no lookup there when met again. Parsing a
+    // formula on the way may start other walks, which take their own
+    // numbers: a node they marked is looked up in the map like any other.
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    const UINT nWalk = m_pDependencies->m_index.BeginWalk();
+    auto walked = [&](NODE nNode, ULONGLONG nKey) {
+        CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+        return index.IsNodeOf(nNode, nKey) && index.GetWalkState(nNode).nWalk == nWalk;
+    };
+    auto mark = [&](NODE nNode, ULONGLONG nKey) {
+        CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+        if (index.IsNodeOf(nNode, nKey))
+            index.GetWalkState(nNode).nWalk = nWalk;
+    };
     struct Frame
     {
         ULONGLONG nKey;
+        NODE nNode;
         size_t nBegin, nNext;
     };
     std::vector<Frame> vecFrames;
-    // The precedents of the frames, on one stack.
+    // The precedents of the frames and their nodes, on one stack.
     std::vector<ULONGLONG> vecEdges, vecPrecedents;
-    auto enter = [&](ULONGLONG nKey) {
-        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
-        CollectPrecedentsOf(nKey, vecPrecedents, true);
+    std::vector<NODE> vecEdgeNodes, vecPrecedentNodes;
+    auto enter = [&](ULONGLONG nKey, NODE nNode) {
+        vecFrames.push_back(Frame{nKey, nNode, vecEdges.size(), vecEdges.size()});
+        CollectPrecedentsOf(nKey, vecPrecedents, true, &vecPrecedentNodes, nNode);
         vecEdges.insert(vecEdges.end(), vecPrecedents.begin(), vecPrecedents.end());
+        vecEdgeNodes.insert(vecEdgeNodes.end(), vecPrecedentNodes.begin(), vecPrecedentNodes.end());
     };
     CExtFormulaGridCell* pFound = nullptr;
-    for (const auto& pending : vecPending)
+    for (const DependentFormula& pending : vecPending)
     {
-        if (mapDone.Lookup(pending.first, pFound))
+        if (walked(pending.nNode, pending.nKey) || mapDone.Lookup(pending.nKey, pFound))
             continue;
-        mapDone[pending.first] = pending.second;
-        enter(pending.first);
+        mapDone[pending.nKey] = pending.pCell;
+        mark(pending.nNode, pending.nKey);
+        enter(pending.nKey, pending.nNode);
         while (!vecFrames.empty())
         {
             Frame& frame = vecFrames.back();
             if (frame.nNext < vecEdges.size())
             {
-                const ULONGLONG nPrecedent = vecEdges[frame.nNext++];
-                if (mapDone.Lookup(nPrecedent, pFound))
+                const ULONGLONG nPrecedent = vecEdges[frame.nNext];
+                const NODE nNode = vecEdgeNodes[frame.nNext++];
+                if (walked(nNode, nPrecedent) || mapDone.Lookup(nPrecedent, pFound))
                     continue;
                 // A formula read whose value is current is read as it is,
                 // unless it is to be computed itself.
                 const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
-                const CExtFormulaDependencyIndex::NODE nNode = index.Find(nPrecedent);
-                if (index.HasMark(nNode, kMarkCurrent) && !isPending(nPrecedent))
-                    continue;
+                if (index.IsNodeOf(nNode, nPrecedent) ? index.HasMark(nNode, kMarkCurrent)
+                                                      : index.HasMark(nPrecedent, kMarkCurrent))
+                    if (!isPending(nPrecedent))
+                        continue;
                 // Precedents are indexed formulas.
-                mapDone[nPrecedent] = index.HasMark(nNode, kMarkFormula) ? index.GetFormulaCell(nNode) : nullptr;
-                enter(nPrecedent);
+                const NODE nFound = index.IsNodeOf(nNode, nPrecedent) ? nNode : index.Find(nPrecedent);
+                mapDone[nPrecedent] = index.HasMark(nFound, kMarkFormula) ? index.GetFormulaCell(nFound) : nullptr;
+                mark(nFound, nPrecedent);
+                enter(nPrecedent, nFound);
                 continue;
             }
             vecOrder.push_back(frame.nKey);
+            vecOrderNodes.push_back(frame.nNode);
             vecEdges.resize(frame.nBegin);
+            vecEdgeNodes.resize(frame.nBegin);
             vecFrames.pop_back();
         }
     }
@@ -834,7 +874,8 @@ void CExtFormulaDataManager::OrderPending(const std::vector<std::pair<ULONGLONG,
 // ---- recalculation -------------------------------------------------------------------
 
 bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const std::vector<ULONGLONG>& vecOrder,
-                                            ULONGLONG nStart, bool bSkipStart, const CExtFormulaPairMap& mapPairs)
+                                            const std::vector<UINT>& vecOrderNodes, ULONGLONG nStart, bool bSkipStart,
+                                            const CExtFormulaPairMap& mapPairs)
 {
     DependencyState& state = *m_pDependencies;
     std::vector<ULONGLONG> vecPrecedents;
@@ -875,8 +916,15 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const s
         if (readsCycle(nStart, nSource))
             showReadsCycle(pStart, nStart, nSource);
     }
-    for (const ULONGLONG nKey : vecOrder)
+    for (size_t nOrder = 0; nOrder < vecOrder.size(); ++nOrder)
     {
+        const ULONGLONG nKey = vecOrder[nOrder];
+        // The node the order met, while it is still the position's (a
+        // computation may change the index).
+        auto nodeOf = [&]() {
+            const CExtFormulaDependencyIndex::NODE nNode = vecOrderNodes[nOrder];
+            return state.m_index.IsNodeOf(nNode, nKey) ? nNode : state.m_index.Find(nKey);
+        };
         const LONG nColumn = FormulaCellKeyColumn(nKey), nRow = FormulaCellKeyRow(nKey);
         CExtFormulaGridCell* pCell = GetFormulaCell(nColumn, nRow);
         if (pCell == nullptr)
@@ -884,7 +932,9 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const s
         if (bSkipStart && nKey == nStart)
             continue;
         pCell->SetError(0);
-        state.m_index.ClearMark(nKey, kMarkCycle | kMarkCurrent);
+        const CExtFormulaDependencyIndex::NODE nNode = nodeOf();
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            state.m_index.ClearMark(nNode, static_cast<BYTE>(kMarkCycle | kMarkCurrent));
         if (mapPairs.Lookup(nKey, nPartner))
             continue; // shown with its cycle
         if (readsCycle(nKey, nSource))
@@ -903,7 +953,11 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const s
         value.m_cell.GetVariant(varValue);
         pCell->AssignVariant(varValue);
         ::VariantClear(&varValue);
-        state.m_index.SetMark(nKey, kMarkCurrent);
+        const CExtFormulaDependencyIndex::NODE nComputed = nodeOf();
+        if (nComputed != CExtFormulaDependencyIndex::kNoNode)
+            state.m_index.SetMark(nComputed, kMarkCurrent);
+        else
+            state.m_index.SetMark(nKey, kMarkCurrent);
     }
     return bResult;
 }
@@ -1003,26 +1057,26 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
     // Taken row by row: most formulas read cells above or to their left, so
     // that the order's walk seldom goes deep, and the sheet's cells and
     // nodes, made mostly in that order, are met in their memory's order.
-    std::sort(vecDependents.begin(), vecDependents.end(),
-              [](const DependentFormula& first, const DependentFormula& second) {
-                  return FormulaCellKeyRow(first.nKey) != FormulaCellKeyRow(second.nKey)
-                             ? FormulaCellKeyRow(first.nKey) < FormulaCellKeyRow(second.nKey)
-                             : FormulaCellKeyColumn(first.nKey) < FormulaCellKeyColumn(second.nKey);
-              });
-    std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
-    vecPending.reserve(vecDependents.size());
-    for (const DependentFormula& dependent : vecDependents)
-        vecPending.emplace_back(dependent.nKey, dependent.pCell);
+    // (A merge sort: the order met by the walk defeated the quick sort's
+    // pivots into its heap sort, which jumps about the list.)
+    std::stable_sort(vecDependents.begin(), vecDependents.end(),
+                     [](const DependentFormula& first, const DependentFormula& second) {
+                         return FormulaCellKeyRow(first.nKey) != FormulaCellKeyRow(second.nKey)
+                                    ? FormulaCellKeyRow(first.nKey) < FormulaCellKeyRow(second.nKey)
+                                    : FormulaCellKeyColumn(first.nKey) < FormulaCellKeyColumn(second.nKey);
+                     });
     std::vector<ULONGLONG> vecOrder;
+    std::vector<UINT> vecOrderNodes;
     vecOrder.reserve(vecDependents.size() + 1);
+    vecOrderNodes.reserve(vecDependents.size());
     // The cycles through the position too, though it is in the context
     // already: it leads the roots.
     vecOrder.push_back(nStart);
-    OrderPending(vecPending, isDependent, context, vecOrder);
+    OrderPending(vecDependents, isDependent, context, vecOrder, vecOrderNodes);
     CExtFormulaPairMap mapPairs;
     FindCycles(vecOrder, mapPairs);
     vecOrder.erase(vecOrder.begin());
-    const bool bResult = ComputeInOrder(context, vecOrder, nStart, !bIncludeSelf, mapPairs);
+    const bool bResult = ComputeInOrder(context, vecOrder, vecOrderNodes, nStart, !bIncludeSelf, mapPairs);
     ShowCrossReferences(mapPairs);
     return bResult;
 }

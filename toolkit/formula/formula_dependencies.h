@@ -213,6 +213,11 @@ public:
         return pNode != nullptr ? *pNode : kNoNode;
     }
     ULONGLONG GetKey(NODE nNode) const { return m_vecNodes[nNode].nKey; }
+    // Whether a node number kept from earlier is still the position's.
+    bool IsNodeOf(NODE nNode, ULONGLONG nKey) const
+    {
+        return nNode < m_vecNodes.size() && m_vecNodes[nNode].bLive && m_vecNodes[nNode].nKey == nKey;
+    }
     // The reading formulas of small ranges over the position, each once;
     // the large ranges are read with CollectLargeRangeReaders.
     const std::vector<NODE>& GetReaders(NODE nNode) const { return m_vecNodes[nNode].vecReaders; }
@@ -230,6 +235,7 @@ public:
     bool HasMark(NODE nNode, BYTE nMark) const { return nNode != kNoNode && (m_vecNodes[nNode].nMarks & nMark) != 0; }
     bool HasMark(ULONGLONG nKey, BYTE nMark) const { return HasMark(Find(nKey), nMark); }
     void SetMark(ULONGLONG nKey, BYTE nMark) { m_vecNodes[Acquire(nKey)].nMarks |= nMark; }
+    void SetMark(NODE nNode, BYTE nMark) { m_vecNodes[nNode].nMarks |= nMark; }
     void ClearMark(ULONGLONG nKey, BYTE nMark);
     void ClearMark(NODE nNode, BYTE nMark);
     // Positions holding any of the marks.
