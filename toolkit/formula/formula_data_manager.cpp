@@ -797,7 +797,7 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
 template <class IS_PENDING>
 void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& vecPending, IS_PENDING isPending,
                                           CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder,
-                                          std::vector<UINT>& vecOrderNodes)
+                                          std::vector<UINT>& vecOrderNodes, bool* pAcyclic)
 {
     // Each pending position ordered after what it reads by a depth-first
     // walk on an explicit stack. The walk marks the nodes it puts into the
@@ -810,10 +810,28 @@ void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& v
         CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
         return index.IsNodeOf(nNode, nKey) && index.GetWalkState(nNode).nWalk == nWalk;
     };
+    // What tells that no cycle runs through the pending formulas: a
+    // precedent met while it is still on the walk's stack closes one; a
+    // pending formula found in the done map before the walk, or one the
+    // walk cannot mark, leaves the question open, as does another walk
+    // begun meanwhile (it may have overwritten the marks).
+    bool bCycleSeen = false, bOpen = false;
+    size_t nEntered = 0;
     auto mark = [&](NODE nNode, ULONGLONG nKey) {
         CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
-        if (index.IsNodeOf(nNode, nKey))
-            index.GetWalkState(nNode).nWalk = nWalk;
+        ++nEntered;
+        if (!index.IsNodeOf(nNode, nKey))
+        {
+            bOpen = true;
+            return;
+        }
+        index.GetWalkState(nNode).nWalk = nWalk;
+        index.GetWalkState(nNode).bOnStack = true;
+    };
+    auto unmark = [&](NODE nNode, ULONGLONG nKey) {
+        CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+        if (index.IsNodeOf(nNode, nKey) && index.GetWalkState(nNode).nWalk == nWalk)
+            index.GetWalkState(nNode).bOnStack = false;
     };
     struct Frame
     {
@@ -834,8 +852,13 @@ void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& v
     CExtFormulaGridCell* pFound = nullptr;
     for (const DependentFormula& pending : vecPending)
     {
-        if (walked(pending.nNode, pending.nKey) || mapDone.Lookup(pending.nKey, pFound))
+        if (walked(pending.nNode, pending.nKey))
             continue;
+        if (mapDone.Lookup(pending.nKey, pFound))
+        {
+            bOpen = true;
+            continue;
+        }
         mapDone[pending.nKey] = pending.pCell;
         mark(pending.nNode, pending.nKey);
         enter(pending.nKey, pending.nNode);
@@ -846,7 +869,12 @@ void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& v
             {
                 const ULONGLONG nPrecedent = vecEdges[frame.nNext];
                 const NODE nNode = vecEdgeNodes[frame.nNext++];
-                if (walked(nNode, nPrecedent) || mapDone.Lookup(nPrecedent, pFound))
+                if (walked(nNode, nPrecedent))
+                {
+                    bCycleSeen = bCycleSeen || m_pDependencies->m_index.GetWalkState(nNode).bOnStack;
+                    continue;
+                }
+                if (mapDone.Lookup(nPrecedent, pFound))
                     continue;
                 // A formula read whose value is current is read as it is,
                 // unless it is to be computed itself.
@@ -862,6 +890,7 @@ void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& v
                 enter(nPrecedent, nFound);
                 continue;
             }
+            unmark(frame.nNode, frame.nKey);
             vecOrder.push_back(frame.nKey);
             vecOrderNodes.push_back(frame.nNode);
             vecEdges.resize(frame.nBegin);
@@ -869,6 +898,9 @@ void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& v
             vecFrames.pop_back();
         }
     }
+    if (pAcyclic != nullptr)
+        *pAcyclic =
+            !bCycleSeen && !bOpen && nEntered == vecPending.size() && m_pDependencies->m_index.GetLastWalk() == nWalk;
 }
 
 // ---- recalculation -------------------------------------------------------------------
@@ -1072,9 +1104,16 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
     // The cycles through the position too, though it is in the context
     // already: it leads the roots.
     vecOrder.push_back(nStart);
-    OrderPending(vecDependents, isDependent, context, vecOrder, vecOrderNodes);
+    bool bAcyclic = false;
+    OrderPending(vecDependents, isDependent, context, vecOrder, vecOrderNodes, &bAcyclic);
+    // The search is left out when the order's walk showed there is no
+    // cycle: every formula it ordered was a dependent and the position is
+    // not one (a cycle through the position would not show in the walk, as
+    // the position is in the context already).
     CExtFormulaPairMap mapPairs;
-    FindCycles(vecOrder, mapPairs);
+    if (!bAcyclic || std::any_of(vecDependents.begin(), vecDependents.end(),
+                                 [nStart](const DependentFormula& dependent) { return dependent.nKey == nStart; }))
+        FindCycles(vecOrder, mapPairs);
     vecOrder.erase(vecOrder.begin());
     const bool bResult = ComputeInOrder(context, vecOrder, vecOrderNodes, nStart, !bIncludeSelf, mapPairs);
     ShowCrossReferences(mapPairs);

@@ -190,10 +190,14 @@ private:
     // formulas it reads, skipping and adding to the done map what is already
     // there; a formula read whose value is current is left out unless
     // isPending(position) says it is pending. The nodes of the order (as
-    // they were then) go beside it.
+    // they were then) go beside it. With pAcyclic: whether the walk shows
+    // that no cycle runs through the pending formulas and nothing else was
+    // ordered (each pending formula ordered by this walk, none of them met
+    // again while its own precedents were being ordered).
     template <class IS_PENDING>
     void OrderPending(const std::vector<DependentFormula>& vecPending, IS_PENDING isPending,
-                      CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder, std::vector<UINT>& vecOrderNodes);
+                      CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder, std::vector<UINT>& vecOrderNodes,
+                      bool* pAcyclic = nullptr);
     // Every cycle reachable from the positions along readers: member -> a
     // member it reads.
     void FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs);

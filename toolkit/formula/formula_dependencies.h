@@ -271,6 +271,8 @@ public:
         return m_nWalk;
     }
     WalkState& GetWalkState(NODE nNode) { return m_vecNodes[nNode].walk; }
+    // The number of the last walk begun.
+    UINT GetLastWalk() const { return m_nWalk; }
 
 private:
     struct Node
