@@ -669,7 +669,7 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
         vecEdges.insert(vecEdges.end(), vecReaders.begin(), vecReaders.end());
         if (index.HasLargeRanges())
         {
-            // A reader listed twice is only met twice.
+            // A reader listed twice is met twice, which does no harm.
             vecLarge.clear();
             index.CollectLargeRangeReaders(index.GetKey(nNode), vecLarge);
             vecEdges.insert(vecEdges.end(), vecLarge.begin(), vecLarge.end());

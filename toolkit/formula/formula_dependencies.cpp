@@ -109,12 +109,6 @@ void CExtFormulaDependencyIndex::RemoveReferences(ULONGLONG nFormula)
     ReleaseIfEmpty(nFormulaNode);
 }
 
-bool CExtFormulaDependencyIndex::HasReferences(ULONGLONG nFormula) const
-{
-    const NODE nNode = Find(nFormula);
-    return nNode != kNoNode && !m_vecNodes[nNode].vecReferences.empty();
-}
-
 void CExtFormulaDependencyIndex::CollectReaders(ULONGLONG nCell, std::vector<ULONGLONG>& vecReaders) const
 {
     const size_t nFirst = vecReaders.size();
@@ -159,13 +153,6 @@ void CExtFormulaDependencyIndex::ClearMark(NODE nNode, BYTE nMark)
     ReleaseIfEmpty(nNode);
 }
 
-void CExtFormulaDependencyIndex::CollectMarked(BYTE nMarks, std::vector<ULONGLONG>& vecKeys) const
-{
-    for (const Node& node : m_vecNodes)
-        if (node.bLive && (node.nMarks & nMarks) != 0)
-            vecKeys.push_back(node.nKey);
-}
-
 void CExtFormulaDependencyIndex::SetCycleMark(ULONGLONG nKey, ULONGLONG nSource)
 {
     Node& node = m_vecNodes[Acquire(nKey)];
@@ -173,11 +160,6 @@ void CExtFormulaDependencyIndex::SetCycleMark(ULONGLONG nKey, ULONGLONG nSource)
         ++m_nCycleMarks;
     node.nMarks |= MARK_CYCLE;
     node.nCycleSource = nSource;
-}
-
-void CExtFormulaDependencyIndex::ClearCycleMark(ULONGLONG nKey)
-{
-    ClearMark(nKey, MARK_CYCLE);
 }
 
 bool CExtFormulaDependencyIndex::GetCycleSource(NODE nNode, ULONGLONG& nSource) const

@@ -179,7 +179,7 @@ public:
     // The manager's marks of a position.
     enum : BYTE
     {
-        MARK_FORMULA = 0x01, // a formula cell is indexed there (GetCell, maybe null)
+        MARK_FORMULA = 0x01, // a formula cell is indexed there (GetFormulaCell, maybe null)
         MARK_STALE = 0x02,   // its formula changed since its references were read
         MARK_CURRENT = 0x04, // its stored value is its last successful computation
         MARK_CYCLE = 0x08,   // it shows a cycle (GetCycleSource: the member shown)
@@ -229,21 +229,18 @@ public:
     const std::vector<CRect>& GetReferences(NODE nNode) const { return m_vecNodes[nNode].vecReferences; }
     // The cells of its small references, in order.
     const std::vector<NODE>& GetReferencedCells(NODE nNode) const { return m_vecNodes[nNode].vecReferencedCells; }
-    bool HasReferences(ULONGLONG nFormula) const;
 
     // ---- marks -------------------------------------------------------------------
     bool HasMark(NODE nNode, BYTE nMark) const { return nNode != kNoNode && (m_vecNodes[nNode].nMarks & nMark) != 0; }
     bool HasMark(ULONGLONG nKey, BYTE nMark) const { return HasMark(Find(nKey), nMark); }
     void SetMark(ULONGLONG nKey, BYTE nMark) { m_vecNodes[Acquire(nKey)].nMarks |= nMark; }
     void SetMark(NODE nNode, BYTE nMark) { m_vecNodes[nNode].nMarks |= nMark; }
+    // A node left holding nothing is freed.
     void ClearMark(ULONGLONG nKey, BYTE nMark);
     void ClearMark(NODE nNode, BYTE nMark);
-    // Positions holding any of the marks.
-    void CollectMarked(BYTE nMarks, std::vector<ULONGLONG>& vecKeys) const;
     // Cycle marks: the member a formula shows.
     size_t GetCycleMarkCount() const { return m_nCycleMarks; }
     void SetCycleMark(ULONGLONG nKey, ULONGLONG nSource);
-    void ClearCycleMark(ULONGLONG nKey);
     bool GetCycleSource(NODE nNode, ULONGLONG& nSource) const;
     // The formula cell indexed at the position (MARK_FORMULA).
     void SetFormulaCell(ULONGLONG nKey, CExtFormulaGridCell* pCell);
@@ -251,9 +248,11 @@ public:
     CExtFormulaGridCell* GetFormulaCell(NODE nNode) const { return m_vecNodes[nNode].pCell; }
 
     // ---- the scratch of a walk over the nodes ----------------------------------
-    // A walk that changes nothing in the index and calls nothing outside it
-    // keeps its state in the nodes, told from older walks' by its number:
-    // no table of its own, no lookup per step.
+    // A walk keeps its state in the nodes, told from older walks' by its
+    // number: no table of its own, no lookup per step. A walk that may call
+    // out of the index (and so start another walk, or free nodes) checks
+    // its nodes with IsNodeOf and, at its end, that GetLastWalk is still
+    // its own.
     struct WalkState
     {
         UINT nWalk = 0; // the walk that set the rest
