@@ -9,10 +9,13 @@
 // - entering the whole sheet formula by formula, as a committed edit does
 //   (index, compute alone, store, recalculate its dependents);
 // - changing the first cell and recalculating its dependents (every formula
-//   once), best of three.
-// Baseline in the same run: the same expressions in the same order over a
-// std::vector<VARIANT> with VarMul and VarAdd (the floor), and plain doubles
-// for scale. Targets: recalculation within 30x the VARIANT floor (a guess:
+//   once), best of as many rounds as make about 500,000 formulas (at least
+//   five): a round of the small sheet is short enough for one pause of a
+//   busy machine to double it, and the best of a few would then still hold
+//   the pause.
+// Baseline in the same run, best of as many rounds: the same expressions in
+// the same order over a std::vector<VARIANT> with VarMul and VarAdd (the
+// floor), and plain doubles for scale. Targets: recalculation within 30x the VARIANT floor (a guess:
 // the figure is printed), and the cost per formula at 10,000 and 100,000
 // cells within 1.5x of each other on both sheets, entering and
 // recalculating.
@@ -75,6 +78,12 @@ void StoreValue(CExtFormulaGridCell* pCell, const CExtFormulaValue& value)
     ::VariantClear(&var);
 }
 
+// Rounds of a measurement: about 500,000 formulas, at least five.
+int RoundsFor(LONG nFormulas)
+{
+    return std::max(5, static_cast<int>(500000 / std::max(1L, static_cast<long>(nFormulas))));
+}
+
 struct Figures
 {
     LONG nFormulas;
@@ -118,7 +127,8 @@ Figures MeasureEngine(const Sheet& sheet, double dFirstValue)
     figures.dEnter = (Now() - t) * 1e6 / figures.nFormulas;
 
     figures.dRecalc = 1e9;
-    for (int nRound = 0; nRound < 3; ++nRound)
+    const int nRounds = RoundsFor(figures.nFormulas);
+    for (int nRound = 0; nRound < nRounds; ++nRound)
     {
         pManager->GetFormulaCell(0, 0)->AssignDouble(dFirstValue + nRound + 1);
         t = Now();
@@ -151,7 +161,8 @@ void MeasureFloors(const Sheet& sheet, bool bChain, Figures& figures)
     varOne.vt = VT_I4;
     varOne.lVal = 1;
     figures.dVariant = 1e9;
-    for (int nRound = 0; nRound < 3; ++nRound)
+    const int nRounds = RoundsFor(figures.nFormulas);
+    for (int nRound = 0; nRound < nRounds; ++nRound)
     {
         vecValues[0].vt = VT_R8;
         vecValues[0].dblVal = 2.0 + nRound;
@@ -181,7 +192,7 @@ void MeasureFloors(const Sheet& sheet, bool bChain, Figures& figures)
 
     std::vector<double> vecNumbers(nCells);
     figures.dDouble = 1e9;
-    for (int nRound = 0; nRound < 3; ++nRound)
+    for (int nRound = 0; nRound < nRounds; ++nRound)
     {
         vecNumbers[0] = 2.0 + nRound;
         const double t = Now();

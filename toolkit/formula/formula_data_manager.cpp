@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
 constexpr LONG kNoHotReference = -32767;
+constexpr BYTE kMarkFormula = CExtFormulaDependencyIndex::MARK_FORMULA;
+constexpr BYTE kMarkStale = CExtFormulaDependencyIndex::MARK_STALE;
+constexpr BYTE kMarkCurrent = CExtFormulaDependencyIndex::MARK_CURRENT;
+constexpr BYTE kMarkCycle = CExtFormulaDependencyIndex::MARK_CYCLE;
 
 } // namespace
 
@@ -25,15 +28,24 @@ constexpr LONG kNoHotReference = -32767;
 // (which tells the manager when its tree changes).
 struct CExtFormulaDataManager::DependencyState
 {
+    // The readers and references, the formula cells indexed (mirroring the
+    // manager's map) and each position's marks: stale, current (its stored
+    // value is its last successful computation since its tree and what it
+    // reads last changed) and showing a cycle (with the member shown, a
+    // member itself).
     CExtFormulaDependencyIndex m_index;
-    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setStale;
+    // The positions marked stale, in no order; some may have lost the mark.
+    std::vector<ULONGLONG> m_vecStale;
     std::unordered_map<CExtFormulaGridCell*, ULONGLONG> m_mapCellKeys;
-    // Formulas showing a cycle: the member shown (a member itself).
-    std::unordered_map<ULONGLONG, ULONGLONG, FormulaCellKeyHash> m_mapCycleMarks;
-    // Formulas whose stored value is their last successful computation
-    // since their tree and what they read last changed.
-    std::unordered_set<ULONGLONG, FormulaCellKeyHash> m_setCurrent;
     bool m_bRefreshing = false;
+
+    void MarkStale(ULONGLONG nKey)
+    {
+        if (m_index.HasMark(nKey, kMarkStale))
+            return;
+        m_index.SetMark(nKey, kMarkStale);
+        m_vecStale.push_back(nKey);
+    }
 };
 
 CExtFormulaDataManager::CExtFormulaDataManager()
@@ -195,14 +207,15 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
         // formula whose stored value is current reads it, as computing it
         // again would give the same.
         if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && !context.Lookup(nKey, pInContext) &&
-            m_pDependencies->m_mapCycleMarks.count(nKey) == 0 && m_pDependencies->m_setCurrent.count(nKey) == 0)
+            !m_pDependencies->m_index.HasMark(nKey, kMarkCycle | kMarkCurrent))
         {
             // Entered, then what it reads is computed first, in order, so
             // that its own computation nests no other; then its dependents.
             context[nKey] = pFormulaCell;
             if (pFormulaCell->GetParsedFormula() == nullptr)
                 pFormulaCell->Parse(this);
-            CList<ULONGLONG, ULONGLONG> listOrder;
+            std::vector<ULONGLONG> vecOrder;
+            std::vector<UINT> vecOrderNodes;
             CExtFormulaCellMap mapPending;
             if (m_mapFormulaCells.Lookup(nKey, pInContext))
             {
@@ -214,21 +227,32 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
                     ULONGLONG nPending = 0;
                     CExtFormulaGridCell* pPending = nullptr;
                     mapPending.GetNextAssoc(pos, nPending, pPending);
-                    if (m_pDependencies->m_setCurrent.count(nPending) != 0)
+                    if (m_pDependencies->m_index.HasMark(nPending, kMarkCurrent))
                         vecCurrent.push_back(nPending);
                 }
                 for (const ULONGLONG nCurrent : vecCurrent)
                     mapPending.RemoveKey(nCurrent);
-                OrderForRecalculation(mapPending, context, listOrder);
+                std::vector<DependentFormula> vecPending;
+                for (POSITION pos = mapPending.GetStartPosition(); pos != nullptr;)
+                {
+                    ULONGLONG nPending = 0;
+                    CExtFormulaGridCell* pPending = nullptr;
+                    mapPending.GetNextAssoc(pos, nPending, pPending);
+                    vecPending.push_back(DependentFormula{nPending, pPending, CExtFormulaDependencyIndex::kNoNode});
+                }
+                OrderPending(
+                    vecPending,
+                    [&mapPending](ULONGLONG nPending) {
+                        CExtFormulaGridCell* pPending = nullptr;
+                        return mapPending.Lookup(nPending, pPending);
+                    },
+                    context, vecOrder, vecOrderNodes);
             }
-            if (!listOrder.IsEmpty())
+            if (!vecOrder.empty())
             {
-                std::vector<ULONGLONG> vecRoots;
-                for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
-                    vecRoots.push_back(listOrder.GetNext(pos));
                 CExtFormulaPairMap mapPairs;
-                FindCycles(vecRoots, mapPairs);
-                ComputeInOrder(context, listOrder, nKey, true, mapPairs);
+                FindCycles(vecOrder, mapPairs);
+                ComputeInOrder(context, vecOrder, vecOrderNodes, nKey, true, mapPairs);
                 ShowCrossReferences(mapPairs);
             }
             if (!pFormulaCell->ComputeValue(context, nColumn, nRow, value, this))
@@ -292,8 +316,10 @@ CExtGridRangeSet* CExtFormulaDataManager::GetNextNamedRange(POSITION& pos, CStri
 
 CExtGridRangeSet* CExtFormulaDataManager::LookupNamedRange(LPCSTR pszName) const
 {
+    // Every identifier of a formula is looked up: a sheet without names
+    // answers without hashing the text.
     void* pValue = nullptr;
-    if (pszName == nullptr || !m_mapNamedRanges.Lookup(pszName, pValue))
+    if (pszName == nullptr || m_mapNamedRanges.IsEmpty() || !m_mapNamedRanges.Lookup(pszName, pValue))
         return nullptr;
     return static_cast<CExtGridRangeSet*>(pValue);
 }
@@ -384,16 +410,17 @@ void CExtFormulaDataManager::IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCel
         }
     }
     m_mapFormulaCells[nKey] = pCell;
-    m_pDependencies->m_setCurrent.erase(nKey);
+    m_pDependencies->m_index.SetFormulaCell(nKey, pCell);
+    m_pDependencies->m_index.ClearMark(nKey, kMarkCurrent);
     if (pCell != nullptr)
     {
         auto it = m_pDependencies->m_mapCellKeys.find(pCell);
         if (it != m_pDependencies->m_mapCellKeys.end() && it->second != nKey)
-            m_pDependencies->m_setStale.insert(it->second); // indexed elsewhere before
+            m_pDependencies->MarkStale(it->second); // indexed elsewhere before
         m_pDependencies->m_mapCellKeys[pCell] = nKey;
         pCell->SetIndexingManager(this);
     }
-    m_pDependencies->m_setStale.insert(nKey);
+    m_pDependencies->MarkStale(nKey);
 }
 
 void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
@@ -410,9 +437,8 @@ void CExtFormulaDataManager::UnindexFormulaCell(ULONGLONG nKey)
     }
     m_mapFormulaCells.RemoveKey(nKey);
     m_pDependencies->m_index.RemoveReferences(nKey);
-    m_pDependencies->m_setStale.erase(nKey);
-    m_pDependencies->m_mapCycleMarks.erase(nKey);
-    m_pDependencies->m_setCurrent.erase(nKey);
+    m_pDependencies->m_index.ClearMark(nKey, kMarkStale | kMarkCycle | kMarkCurrent);
+    m_pDependencies->m_index.RemoveFormulaCell(nKey);
 }
 
 void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
@@ -420,9 +446,8 @@ void CExtFormulaDataManager::OnFormulaTreeChanged(CExtFormulaGridCell* pCell)
     auto it = m_pDependencies->m_mapCellKeys.find(pCell);
     if (it == m_pDependencies->m_mapCellKeys.end())
         return;
-    m_pDependencies->m_setStale.insert(it->second);
-    m_pDependencies->m_mapCycleMarks.erase(it->second);
-    m_pDependencies->m_setCurrent.erase(it->second);
+    m_pDependencies->MarkStale(it->second);
+    m_pDependencies->m_index.ClearMark(it->second, kMarkCycle | kMarkCurrent);
 }
 
 void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
@@ -433,16 +458,14 @@ void CExtFormulaDataManager::OnFormulaCellDestroyed(CExtFormulaGridCell* pCell)
     // The index keeps the position (the provider owns its cells), but a
     // destroyed cell reads nothing.
     m_pDependencies->m_index.RemoveReferences(it->second);
-    m_pDependencies->m_setStale.erase(it->second);
-    m_pDependencies->m_mapCycleMarks.erase(it->second);
-    m_pDependencies->m_setCurrent.erase(it->second);
+    m_pDependencies->m_index.ClearMark(it->second, kMarkStale | kMarkCycle | kMarkCurrent);
     m_pDependencies->m_mapCellKeys.erase(it);
 }
 
 void CExtFormulaDataManager::MarkAllDependenciesStale()
 {
     for (const auto& entry : m_pDependencies->m_mapCellKeys)
-        m_pDependencies->m_setStale.insert(entry.second);
+        m_pDependencies->MarkStale(entry.second);
 }
 
 void CExtFormulaDataManager::RefreshDependencies()
@@ -454,10 +477,13 @@ void CExtFormulaDataManager::RefreshDependencies()
         return;
     state.m_bRefreshing = true;
     CExtGridRangeSet setReferences;
-    while (!state.m_setStale.empty())
+    while (!state.m_vecStale.empty())
     {
-        const ULONGLONG nKey = *state.m_setStale.begin();
-        state.m_setStale.erase(state.m_setStale.begin());
+        const ULONGLONG nKey = state.m_vecStale.back();
+        state.m_vecStale.pop_back();
+        if (!state.m_index.HasMark(nKey, kMarkStale))
+            continue;
+        state.m_index.ClearMark(nKey, kMarkStale);
         CExtFormulaGridCell* pCell = nullptr;
         if (!m_mapFormulaCells.Lookup(nKey, pCell) || pCell == nullptr)
         {
@@ -476,52 +502,75 @@ void CExtFormulaDataManager::RefreshDependencies()
     state.m_bRefreshing = false;
 }
 
-void CExtFormulaDataManager::CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders)
-{
-    vecReaders.clear();
-    RefreshDependencies();
-    m_pDependencies->m_index.CollectReaders(nKey, vecReaders);
-}
-
-void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse)
+void CExtFormulaDataManager::CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse,
+                                                 std::vector<UINT>* pNodes, UINT nNode)
 {
     vecPrecedents.clear();
-    CExtFormulaGridCell* pCell = nullptr;
-    if (!m_mapFormulaCells.Lookup(nKey, pCell))
+    if (pNodes != nullptr)
+        pNodes->clear();
+    const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    if (!index.IsNodeOf(nNode, nKey))
+        nNode = index.Find(nKey);
+    if (!index.HasMark(nNode, kMarkFormula))
         return;
+    CExtFormulaGridCell* pCell = index.GetFormulaCell(nNode);
     if (bParse && pCell != nullptr && pCell->GetParsedFormula() == nullptr && pCell->HasFormula() &&
         m_pDependencies->m_mapCellKeys.count(pCell) != 0)
         pCell->Parse(this);
-    RefreshDependencies();
-    const CExtGridRangeSet* pReferences = m_pDependencies->m_index.GetReferences(nKey);
-    if (pReferences == nullptr)
-        return;
-    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
-    for (INT_PTR nIndex = 0; nIndex < pReferences->GetSize(); ++nIndex)
+    if (!m_pDependencies->m_vecStale.empty())
     {
-        const CRect& rcRange = (*pReferences)[nIndex];
+        RefreshDependencies();
+        nNode = index.Find(nKey);
+    }
+    if (nNode == CExtFormulaDependencyIndex::kNoNode)
+        return;
+    // Small ranges through the nodes of their cells, in order; large ones
+    // by their cells or by the formulas, whichever are fewer.
+    const std::vector<CRect>& vecReferences = index.GetReferences(nNode);
+    const std::vector<CExtFormulaDependencyIndex::NODE>& vecCells = index.GetReferencedCells(nNode);
+    size_t nNextCell = 0;
+    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
+    for (const CRect& rcRange : vecReferences)
+    {
         const LONGLONG nCells = (static_cast<LONGLONG>(rcRange.right) - rcRange.left + 1) *
                                 (static_cast<LONGLONG>(rcRange.bottom) - rcRange.top + 1);
         CExtFormulaGridCell* pFound = nullptr;
+        if (!CExtFormulaDependencyIndex::IsLargeRange(rcRange))
+        {
+            for (const size_t nEnd = nNextCell + static_cast<size_t>(nCells); nNextCell < nEnd; ++nNextCell)
+                if (index.HasMark(vecCells[nNextCell], kMarkFormula))
+                {
+                    vecPrecedents.push_back(index.GetKey(vecCells[nNextCell]));
+                    if (pNodes != nullptr)
+                        pNodes->push_back(vecCells[nNextCell]);
+                }
+            continue;
+        }
         if (nCells <= nFormulas)
         {
             for (LONG nRow = rcRange.top; nRow <= rcRange.bottom; ++nRow)
                 for (LONG nColumn = rcRange.left; nColumn <= rcRange.right; ++nColumn)
                     if (m_mapFormulaCells.Lookup(FormulaCellKey(nColumn, nRow), pFound))
                         vecPrecedents.push_back(FormulaCellKey(nColumn, nRow));
-            continue;
         }
-        // A range larger than the sheet's formulas: each formula is tested.
-        POSITION pos = m_mapFormulaCells.GetStartPosition();
-        while (pos != nullptr)
+        else
         {
-            ULONGLONG nFormula = 0;
-            m_mapFormulaCells.GetNextAssoc(pos, nFormula, pFound);
-            const CPoint ptFormula(FormulaCellKeyColumn(nFormula), FormulaCellKeyRow(nFormula));
-            if (ptFormula.x >= rcRange.left && ptFormula.x <= rcRange.right && ptFormula.y >= rcRange.top &&
-                ptFormula.y <= rcRange.bottom)
-                vecPrecedents.push_back(nFormula);
+            // A range larger than the sheet's formulas: each formula is
+            // tested.
+            POSITION pos = m_mapFormulaCells.GetStartPosition();
+            while (pos != nullptr)
+            {
+                ULONGLONG nFormula = 0;
+                m_mapFormulaCells.GetNextAssoc(pos, nFormula, pFound);
+                const CPoint ptFormula(FormulaCellKeyColumn(nFormula), FormulaCellKeyRow(nFormula));
+                if (ptFormula.x >= rcRange.left && ptFormula.x <= rcRange.right && ptFormula.y >= rcRange.top &&
+                    ptFormula.y <= rcRange.bottom)
+                    vecPrecedents.push_back(nFormula);
+            }
         }
+        if (pNodes != nullptr)
+            while (pNodes->size() < vecPrecedents.size())
+                pNodes->push_back(index.Find(vecPrecedents[pNodes->size()]));
     }
 }
 
@@ -531,26 +580,46 @@ void CExtFormulaDataManager::CollectDependents(LONG nColumn, LONG nRow, bool bIn
                                                CExtFormulaCellMap& mapResult, bool bRecursive, bool bKeepResult)
 {
     if (!bKeepResult)
+    {
         mapResult.RemoveAll();
+        std::vector<DependentFormula> vecDependents;
+        CollectDependentsOf(FormulaCellKey(nColumn, nRow), bIncludeSelf, bRecursive, vecDependents);
+        for (const DependentFormula& dependent : vecDependents)
+            mapResult[dependent.nKey] = dependent.pCell;
+        return;
+    }
+    // What the result holds already is not walked through.
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    RefreshDependencies();
+    const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
     const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
-    std::vector<ULONGLONG> vecStack(1, nStart), vecReaders;
+    // Readers are followed by their nodes; the stack keeps the position too,
+    // as a cell without a node may still lie in a large range.
+    std::vector<std::pair<ULONGLONG, NODE>> vecStack(1, std::make_pair(nStart, index.Find(nStart)));
+    std::vector<NODE> vecReaders;
     while (!vecStack.empty())
     {
-        const ULONGLONG nKey = vecStack.back();
+        const ULONGLONG nKey = vecStack.back().first;
+        const NODE nNode = vecStack.back().second;
         vecStack.pop_back();
-        CollectReadersOf(nKey, vecReaders);
-        for (const ULONGLONG nReader : vecReaders)
+        vecReaders.clear();
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            vecReaders = index.GetReaders(nNode);
+        if (index.HasLargeRanges())
+            index.CollectLargeRangeReaders(nKey, vecReaders);
+        for (const NODE nReaderNode : vecReaders)
         {
             // A cell is its own dependent only for the position asked about,
             // and only with bIncludeSelf.
+            const ULONGLONG nReader = index.GetKey(nReaderNode);
             if (nReader == nKey && (nKey != nStart || !bIncludeSelf))
                 continue;
             CExtFormulaGridCell* pCell = nullptr;
-            if (mapResult.Lookup(nReader, pCell) || !m_mapFormulaCells.Lookup(nReader, pCell))
+            if (!index.HasMark(nReaderNode, kMarkFormula) || mapResult.Lookup(nReader, pCell))
                 continue;
-            mapResult[nReader] = pCell;
+            mapResult[nReader] = index.GetFormulaCell(nReaderNode);
             if (bRecursive)
-                vecStack.push_back(nReader);
+                vecStack.emplace_back(nReader, nReaderNode);
         }
     }
 }
@@ -572,89 +641,113 @@ void CExtFormulaDataManager::FindCycles(const std::vector<ULONGLONG>& vecRoots, 
 {
     // Strongly connected components along readers (Tarjan's, with an
     // explicit stack so that a long chain costs no call depth; the readers
-    // of the frames share one stack of their own).
-    struct Node
-    {
-        LONGLONG nIndex, nLow;
-        bool bOnStack;
-    };
+    // of the frames share one stack of their own). The walk keeps its state
+    // in the index's nodes: once the index is brought up to date, nothing
+    // below changes it or calls out of it.
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    typedef CExtFormulaDependencyIndex::WalkState WalkState;
+    RefreshDependencies();
+    CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    const UINT nWalk = index.BeginWalk();
     struct Frame
     {
-        ULONGLONG nKey;
+        NODE nNode;
         size_t nBegin, nNext;
     };
-    std::unordered_map<ULONGLONG, Node, FormulaCellKeyHash> mapNodes;
-    mapNodes.reserve(vecRoots.size() * 2);
-    std::vector<ULONGLONG> vecComponentStack, vecEdges, vecReaders, vecPrecedents, vecMembers;
+    std::vector<NODE> vecComponentStack, vecEdges, vecLarge, vecRootNodes, vecMembers;
+    std::vector<ULONGLONG> vecPrecedents;
     std::vector<Frame> vecFrames;
-    LONGLONG nCounter = 0;
-    auto enter = [&](ULONGLONG nKey) {
-        mapNodes[nKey] = Node{nCounter, nCounter, true};
-        ++nCounter;
-        vecComponentStack.push_back(nKey);
-        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
-        CollectReadersOf(nKey, vecReaders);
+    UINT nCounter = 0;
+    auto enter = [&](NODE nNode) {
+        WalkState& state = index.GetWalkState(nNode);
+        state.nWalk = nWalk;
+        state.nIndex = state.nLow = nCounter++;
+        state.bOnStack = true;
+        vecComponentStack.push_back(nNode);
+        vecFrames.push_back(Frame{nNode, vecEdges.size(), vecEdges.size()});
+        const std::vector<NODE>& vecReaders = index.GetReaders(nNode);
         vecEdges.insert(vecEdges.end(), vecReaders.begin(), vecReaders.end());
+        if (index.HasLargeRanges())
+        {
+            // A reader listed twice is met twice, which does no harm.
+            vecLarge.clear();
+            index.CollectLargeRangeReaders(index.GetKey(nNode), vecLarge);
+            vecEdges.insert(vecEdges.end(), vecLarge.begin(), vecLarge.end());
+        }
     };
     for (const ULONGLONG nRoot : vecRoots)
     {
-        if (mapNodes.count(nRoot) != 0)
-            continue;
-        enter(nRoot);
-        while (!vecFrames.empty())
+        // A position without a node reads nothing, so it is no member: its
+        // readers (through large ranges) stand in for it.
+        vecRootNodes.clear();
+        const NODE nRootNode = index.Find(nRoot);
+        if (nRootNode != CExtFormulaDependencyIndex::kNoNode)
+            vecRootNodes.push_back(nRootNode);
+        else if (index.HasLargeRanges())
+            index.CollectLargeRangeReaders(nRoot, vecRootNodes);
+        for (const NODE nStartNode : vecRootNodes)
         {
-            Frame& frame = vecFrames.back();
-            if (frame.nNext < vecEdges.size())
+            if (index.GetWalkState(nStartNode).nWalk == nWalk)
+                continue;
+            enter(nStartNode);
+            while (!vecFrames.empty())
             {
-                const ULONGLONG nReader = vecEdges[frame.nNext++];
-                auto it = mapNodes.find(nReader);
-                if (it == mapNodes.end())
-                    enter(nReader);
-                else if (it->second.bOnStack)
+                Frame& frame = vecFrames.back();
+                if (frame.nNext < vecEdges.size())
                 {
-                    Node& node = mapNodes[frame.nKey];
-                    node.nLow = std::min(node.nLow, it->second.nIndex);
-                }
-                continue;
-            }
-            const ULONGLONG nKey = frame.nKey;
-            const bool bSelfRead = std::find(vecEdges.begin() + static_cast<std::ptrdiff_t>(frame.nBegin),
-                                             vecEdges.end(), nKey) != vecEdges.end();
-            vecEdges.resize(frame.nBegin);
-            vecFrames.pop_back();
-            const Node node = mapNodes[nKey];
-            if (!vecFrames.empty())
-            {
-                Node& parent = mapNodes[vecFrames.back().nKey];
-                parent.nLow = std::min(parent.nLow, node.nLow);
-            }
-            if (node.nLow != node.nIndex)
-                continue;
-            vecMembers.clear();
-            ULONGLONG nMember = 0;
-            do
-            {
-                nMember = vecComponentStack.back();
-                vecComponentStack.pop_back();
-                mapNodes[nMember].bOnStack = false;
-                vecMembers.push_back(nMember);
-            } while (nMember != nKey);
-            if (vecMembers.size() == 1 && !bSelfRead)
-                continue;
-            // Each member names a member it reads: another one when it can,
-            // itself when it only reads itself.
-            const std::unordered_set<ULONGLONG, FormulaCellKeyHash> setMembers(vecMembers.begin(), vecMembers.end());
-            for (const ULONGLONG nCycleMember : vecMembers)
-            {
-                CollectPrecedentsOf(nCycleMember, vecPrecedents, false);
-                ULONGLONG nPartner = nCycleMember;
-                for (const ULONGLONG nPrecedent : vecPrecedents)
-                    if (nPrecedent != nCycleMember && setMembers.count(nPrecedent) != 0)
+                    const NODE nReader = vecEdges[frame.nNext++];
+                    const WalkState& reader = index.GetWalkState(nReader);
+                    if (reader.nWalk != nWalk)
+                        enter(nReader);
+                    else if (reader.bOnStack)
                     {
-                        nPartner = nPrecedent;
-                        break;
+                        WalkState& state = index.GetWalkState(frame.nNode);
+                        state.nLow = std::min(state.nLow, reader.nIndex);
                     }
-                mapPairs[nCycleMember] = nPartner;
+                    continue;
+                }
+                const NODE nNode = frame.nNode;
+                const bool bSelfRead = std::find(vecEdges.begin() + static_cast<std::ptrdiff_t>(frame.nBegin),
+                                                 vecEdges.end(), nNode) != vecEdges.end();
+                vecEdges.resize(frame.nBegin);
+                vecFrames.pop_back();
+                const WalkState state = index.GetWalkState(nNode);
+                if (!vecFrames.empty())
+                {
+                    WalkState& parent = index.GetWalkState(vecFrames.back().nNode);
+                    parent.nLow = std::min(parent.nLow, state.nLow);
+                }
+                if (state.nLow != state.nIndex)
+                    continue;
+                vecMembers.clear();
+                NODE nMember = 0;
+                do
+                {
+                    nMember = vecComponentStack.back();
+                    vecComponentStack.pop_back();
+                    index.GetWalkState(nMember).bOnStack = false;
+                    vecMembers.push_back(nMember);
+                } while (nMember != nNode);
+                if (vecMembers.size() == 1 && !bSelfRead)
+                    continue;
+                // Each member names a member it reads: another one when it
+                // can, itself when it only reads itself.
+                CExtFormulaPositionTable<bool> setMembers;
+                for (const NODE nCycleMember : vecMembers)
+                    setMembers[index.GetKey(nCycleMember)] = true;
+                for (const NODE nCycleMember : vecMembers)
+                {
+                    const ULONGLONG nMemberKey = index.GetKey(nCycleMember);
+                    CollectPrecedentsOf(nMemberKey, vecPrecedents, false);
+                    ULONGLONG nPartner = nMemberKey;
+                    for (const ULONGLONG nPrecedent : vecPrecedents)
+                        if (nPrecedent != nMemberKey && setMembers.Find(nPrecedent) != nullptr)
+                        {
+                            nPartner = nPrecedent;
+                            break;
+                        }
+                    mapPairs[nMemberKey] = nPartner;
+                }
             }
         }
     }
@@ -676,9 +769,8 @@ void CExtFormulaDataManager::FindCrossReferences(LONG nColumn, LONG nRow, CExtFo
 void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPending, CExtFormulaCellMap& mapDone,
                                                    CList<ULONGLONG, ULONGLONG>& listOrder)
 {
-    // The pending positions in their iteration order, each ordered after
-    // what it reads by a depth-first walk on an explicit stack.
-    std::vector<std::pair<ULONGLONG, CExtFormulaGridCell*>> vecPending;
+    // The pending positions in their iteration order.
+    std::vector<DependentFormula> vecPending;
     vecPending.reserve(static_cast<size_t>(mapPending.GetCount()));
     POSITION pos = mapPending.GetStartPosition();
     while (pos != nullptr)
@@ -686,57 +778,136 @@ void CExtFormulaDataManager::OrderForRecalculation(CExtFormulaCellMap& mapPendin
         ULONGLONG nKey = 0;
         CExtFormulaGridCell* pCell = nullptr;
         mapPending.GetNextAssoc(pos, nKey, pCell);
-        vecPending.emplace_back(nKey, pCell);
+        vecPending.push_back(DependentFormula{nKey, pCell, CExtFormulaDependencyIndex::kNoNode});
     }
+    std::vector<ULONGLONG> vecOrder;
+    std::vector<UINT> vecOrderNodes;
+    OrderPending(
+        vecPending,
+        [&mapPending](ULONGLONG nKey) {
+            CExtFormulaGridCell* pFound = nullptr;
+            return mapPending.Lookup(nKey, pFound);
+        },
+        mapDone, vecOrder, vecOrderNodes);
+    for (const ULONGLONG nKey : vecOrder)
+        listOrder.AddTail(nKey);
+    mapPending.RemoveAll();
+}
+
+template <class IS_PENDING>
+void CExtFormulaDataManager::OrderPending(const std::vector<DependentFormula>& vecPending, IS_PENDING isPending,
+                                          CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder,
+                                          std::vector<UINT>& vecOrderNodes, bool* pAcyclic)
+{
+    // Each pending position ordered after what it reads by a depth-first
+    // walk on an explicit stack. The walk marks the nodes it puts into the
+    // done map, which then need no lookup there when met again. Parsing a
+    // formula on the way may start other walks, which take their own
+    // numbers: a node they marked is looked up in the map like any other.
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    const UINT nWalk = m_pDependencies->m_index.BeginWalk();
+    auto walked = [&](NODE nNode, ULONGLONG nKey) {
+        CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+        return index.IsNodeOf(nNode, nKey) && index.GetWalkState(nNode).nWalk == nWalk;
+    };
+    // What tells that no cycle runs through the pending formulas: a
+    // precedent met while it is still on the walk's stack closes one; a
+    // pending formula found in the done map before the walk, or one the
+    // walk cannot mark, leaves the question open, as does another walk
+    // begun meanwhile (it may have overwritten the marks).
+    bool bCycleSeen = false, bOpen = false;
+    size_t nEntered = 0;
+    auto mark = [&](NODE nNode, ULONGLONG nKey) {
+        CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+        ++nEntered;
+        if (!index.IsNodeOf(nNode, nKey))
+        {
+            bOpen = true;
+            return;
+        }
+        index.GetWalkState(nNode).nWalk = nWalk;
+        index.GetWalkState(nNode).bOnStack = true;
+    };
+    auto unmark = [&](NODE nNode, ULONGLONG nKey) {
+        CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+        if (index.IsNodeOf(nNode, nKey) && index.GetWalkState(nNode).nWalk == nWalk)
+            index.GetWalkState(nNode).bOnStack = false;
+    };
     struct Frame
     {
         ULONGLONG nKey;
+        NODE nNode;
         size_t nBegin, nNext;
     };
     std::vector<Frame> vecFrames;
-    // The precedents of the frames, on one stack.
+    // The precedents of the frames and their nodes, on one stack.
     std::vector<ULONGLONG> vecEdges, vecPrecedents;
-    auto enter = [&](ULONGLONG nKey) {
-        vecFrames.push_back(Frame{nKey, vecEdges.size(), vecEdges.size()});
-        CollectPrecedentsOf(nKey, vecPrecedents, true);
+    std::vector<NODE> vecEdgeNodes, vecPrecedentNodes;
+    auto enter = [&](ULONGLONG nKey, NODE nNode) {
+        vecFrames.push_back(Frame{nKey, nNode, vecEdges.size(), vecEdges.size()});
+        CollectPrecedentsOf(nKey, vecPrecedents, true, &vecPrecedentNodes, nNode);
         vecEdges.insert(vecEdges.end(), vecPrecedents.begin(), vecPrecedents.end());
+        vecEdgeNodes.insert(vecEdgeNodes.end(), vecPrecedentNodes.begin(), vecPrecedentNodes.end());
     };
     CExtFormulaGridCell* pFound = nullptr;
-    for (const auto& pending : vecPending)
+    for (const DependentFormula& pending : vecPending)
     {
-        if (mapDone.Lookup(pending.first, pFound))
+        if (walked(pending.nNode, pending.nKey))
             continue;
-        mapDone[pending.first] = pending.second;
-        enter(pending.first);
+        if (mapDone.Lookup(pending.nKey, pFound))
+        {
+            bOpen = true;
+            continue;
+        }
+        mapDone[pending.nKey] = pending.pCell;
+        mark(pending.nNode, pending.nKey);
+        enter(pending.nKey, pending.nNode);
         while (!vecFrames.empty())
         {
             Frame& frame = vecFrames.back();
             if (frame.nNext < vecEdges.size())
             {
-                const ULONGLONG nPrecedent = vecEdges[frame.nNext++];
+                const ULONGLONG nPrecedent = vecEdges[frame.nNext];
+                const NODE nNode = vecEdgeNodes[frame.nNext++];
+                if (walked(nNode, nPrecedent))
+                {
+                    bCycleSeen = bCycleSeen || m_pDependencies->m_index.GetWalkState(nNode).bOnStack;
+                    continue;
+                }
+                if (mapDone.Lookup(nPrecedent, pFound))
+                    continue;
                 // A formula read whose value is current is read as it is,
                 // unless it is to be computed itself.
-                if (mapDone.Lookup(nPrecedent, pFound) ||
-                    (m_pDependencies->m_setCurrent.count(nPrecedent) != 0 && !mapPending.Lookup(nPrecedent, pFound)))
-                    continue;
-                CExtFormulaGridCell* pCell = nullptr;
-                m_mapFormulaCells.Lookup(nPrecedent, pCell);
-                mapDone[nPrecedent] = pCell;
-                enter(nPrecedent);
+                const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+                if (index.IsNodeOf(nNode, nPrecedent) ? index.HasMark(nNode, kMarkCurrent)
+                                                      : index.HasMark(nPrecedent, kMarkCurrent))
+                    if (!isPending(nPrecedent))
+                        continue;
+                // Precedents are indexed formulas.
+                const NODE nFound = index.IsNodeOf(nNode, nPrecedent) ? nNode : index.Find(nPrecedent);
+                mapDone[nPrecedent] = index.HasMark(nFound, kMarkFormula) ? index.GetFormulaCell(nFound) : nullptr;
+                mark(nFound, nPrecedent);
+                enter(nPrecedent, nFound);
                 continue;
             }
-            listOrder.AddTail(frame.nKey);
+            unmark(frame.nNode, frame.nKey);
+            vecOrder.push_back(frame.nKey);
+            vecOrderNodes.push_back(frame.nNode);
             vecEdges.resize(frame.nBegin);
+            vecEdgeNodes.resize(frame.nBegin);
             vecFrames.pop_back();
         }
     }
-    mapPending.RemoveAll();
+    if (pAcyclic != nullptr)
+        *pAcyclic =
+            !bCycleSeen && !bOpen && nEntered == vecPending.size() && m_pDependencies->m_index.GetLastWalk() == nWalk;
 }
 
 // ---- recalculation -------------------------------------------------------------------
 
-bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder,
-                                            ULONGLONG nStart, bool bSkipStart, const CExtFormulaPairMap& mapPairs)
+bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const std::vector<ULONGLONG>& vecOrder,
+                                            const std::vector<UINT>& vecOrderNodes, ULONGLONG nStart, bool bSkipStart,
+                                            const CExtFormulaPairMap& mapPairs)
 {
     DependencyState& state = *m_pDependencies;
     std::vector<ULONGLONG> vecPrecedents;
@@ -744,7 +915,7 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
     // read one: a member found by this pass or one still marked from an
     // earlier pass.
     auto readsCycle = [&](ULONGLONG nKey, ULONGLONG& nSource) -> bool {
-        if (mapPairs.IsEmpty() && state.m_mapCycleMarks.empty())
+        if (mapPairs.IsEmpty() && state.m_index.GetCycleMarkCount() == 0)
             return false;
         CollectPrecedentsOf(nKey, vecPrecedents, false);
         for (const ULONGLONG nPrecedent : vecPrecedents)
@@ -755,17 +926,13 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
                 nSource = nPrecedent;
                 return true;
             }
-            auto it = state.m_mapCycleMarks.find(nPrecedent);
-            if (nPrecedent != nKey && it != state.m_mapCycleMarks.end())
-            {
-                nSource = it->second;
+            if (nPrecedent != nKey && state.m_index.GetCycleSource(state.m_index.Find(nPrecedent), nSource))
                 return true;
-            }
         }
         return false;
     };
     auto showReadsCycle = [&](CExtFormulaGridCell* pCell, ULONGLONG nKey, ULONGLONG nSource) {
-        state.m_mapCycleMarks[nKey] = nSource;
+        state.m_index.SetCycleMark(nKey, nSource);
         pCell->SetErrorInCell(this, CPoint(FormulaCellKeyColumn(nSource), FormulaCellKeyRow(nSource)));
     };
 
@@ -777,13 +944,19 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
     if (bSkipStart && !mapPairs.Lookup(nStart, nPartner) && m_mapFormulaCells.Lookup(nStart, pStart) &&
         pStart != nullptr && state.m_mapCellKeys.count(pStart) != 0)
     {
-        state.m_mapCycleMarks.erase(nStart);
+        state.m_index.ClearMark(nStart, kMarkCycle);
         if (readsCycle(nStart, nSource))
             showReadsCycle(pStart, nStart, nSource);
     }
-    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
+    for (size_t nOrder = 0; nOrder < vecOrder.size(); ++nOrder)
     {
-        const ULONGLONG nKey = listOrder.GetNext(pos);
+        const ULONGLONG nKey = vecOrder[nOrder];
+        // The node the order met, while it is still the position's (a
+        // computation may change the index).
+        auto nodeOf = [&]() {
+            const CExtFormulaDependencyIndex::NODE nNode = vecOrderNodes[nOrder];
+            return state.m_index.IsNodeOf(nNode, nKey) ? nNode : state.m_index.Find(nKey);
+        };
         const LONG nColumn = FormulaCellKeyColumn(nKey), nRow = FormulaCellKeyRow(nKey);
         CExtFormulaGridCell* pCell = GetFormulaCell(nColumn, nRow);
         if (pCell == nullptr)
@@ -791,8 +964,9 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         if (bSkipStart && nKey == nStart)
             continue;
         pCell->SetError(0);
-        state.m_mapCycleMarks.erase(nKey);
-        state.m_setCurrent.erase(nKey);
+        const CExtFormulaDependencyIndex::NODE nNode = nodeOf();
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            state.m_index.ClearMark(nNode, static_cast<BYTE>(kMarkCycle | kMarkCurrent));
         if (mapPairs.Lookup(nKey, nPartner))
             continue; // shown with its cycle
         if (readsCycle(nKey, nSource))
@@ -811,7 +985,11 @@ bool CExtFormulaDataManager::ComputeInOrder(CExtFormulaCellMap& context, const C
         value.m_cell.GetVariant(varValue);
         pCell->AssignVariant(varValue);
         ::VariantClear(&varValue);
-        state.m_setCurrent.insert(nKey);
+        const CExtFormulaDependencyIndex::NODE nComputed = nodeOf();
+        if (nComputed != CExtFormulaDependencyIndex::kNoNode)
+            state.m_index.SetMark(nComputed, kMarkCurrent);
+        else
+            state.m_index.SetMark(nKey, kMarkCurrent);
     }
     return bResult;
 }
@@ -827,10 +1005,53 @@ void CExtFormulaDataManager::ShowCrossReferences(const CExtFormulaPairMap& mapPa
         if (!GetCell(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey), pCell))
             continue;
         CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
-        m_pDependencies->m_mapCycleMarks[nKey] = nKey;
+        m_pDependencies->m_index.SetCycleMark(nKey, nKey);
         if (pFormulaCell != nullptr)
             pFormulaCell->SetCrossReferenceError(this, CPoint(FormulaCellKeyColumn(nKey), FormulaCellKeyRow(nKey)),
                                                  CPoint(FormulaCellKeyColumn(nPartner), FormulaCellKeyRow(nPartner)));
+    }
+}
+
+void CExtFormulaDataManager::CollectDependentsOf(ULONGLONG nStart, bool bIncludeSelf, bool bRecursive,
+                                                 std::vector<DependentFormula>& vecDependents)
+{
+    // The walk marks the nodes it met (nothing below changes the index).
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    vecDependents.clear();
+    RefreshDependencies();
+    CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    const UINT nWalk = index.BeginWalk();
+    std::vector<std::pair<ULONGLONG, NODE>> vecStack(1, std::make_pair(nStart, index.Find(nStart)));
+    std::vector<NODE> vecLarge;
+    while (!vecStack.empty())
+    {
+        const ULONGLONG nKey = vecStack.back().first;
+        const NODE nNode = vecStack.back().second;
+        vecStack.pop_back();
+        auto visit = [&](NODE nReaderNode) {
+            // A cell is its own dependent only for the position asked about,
+            // and only with bIncludeSelf.
+            const ULONGLONG nReader = index.GetKey(nReaderNode);
+            if ((nReader == nKey && (nKey != nStart || !bIncludeSelf)) || !index.HasMark(nReaderNode, kMarkFormula))
+                return;
+            CExtFormulaDependencyIndex::WalkState& state = index.GetWalkState(nReaderNode);
+            if (state.nWalk == nWalk)
+                return;
+            state.nWalk = nWalk;
+            vecDependents.push_back(DependentFormula{nReader, index.GetFormulaCell(nReaderNode), nReaderNode});
+            if (bRecursive)
+                vecStack.emplace_back(nReader, nReaderNode);
+        };
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            for (const NODE nReaderNode : index.GetReaders(nNode))
+                visit(nReaderNode);
+        if (index.HasLargeRanges())
+        {
+            vecLarge.clear();
+            index.CollectLargeRangeReaders(nKey, vecLarge);
+            for (const NODE nReaderNode : vecLarge)
+                visit(nReaderNode);
+        }
     }
 }
 
@@ -839,33 +1060,62 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
 {
     // One pass: the dependents collected, ordered after what they read, the
     // cycles found once, then each formula computed once.
-    CExtFormulaCellMap mapDependents;
-    CollectDependents(nColumn, nRow, true, mapDependents, true, false);
-    DependencyState& state = *m_pDependencies;
+    std::vector<DependentFormula> vecDependents;
     const ULONGLONG nStart = FormulaCellKey(nColumn, nRow);
+    CollectDependentsOf(nStart, true, true, vecDependents);
+    DependencyState& state = *m_pDependencies;
     CExtFormulaGridCell* pStart = nullptr;
     if (!bIncludeSelf && context.Lookup(nStart, pStart) && m_mapFormulaCells.Lookup(nStart, pStart) &&
         pStart != nullptr && pStart->GetErrorCode() == 0 && state.m_mapCellKeys.count(pStart) != 0)
-        state.m_setCurrent.insert(nStart); // computed and stored by the caller
-    for (POSITION pos = mapDependents.GetStartPosition(); pos != nullptr;)
-    {
-        ULONGLONG nKey = 0;
-        CExtFormulaGridCell* pCell = nullptr;
-        mapDependents.GetNextAssoc(pos, nKey, pCell);
-        if (nKey != nStart || bIncludeSelf)
-            state.m_setCurrent.erase(nKey);
-    }
-    CList<ULONGLONG, ULONGLONG> listOrder;
-    OrderForRecalculation(mapDependents, context, listOrder);
+        state.m_index.SetMark(nStart, kMarkCurrent); // computed and stored by the caller
+    // Dependents are indexed formulas: their nodes stay.
+    for (const DependentFormula& dependent : vecDependents)
+        if (dependent.nKey != nStart || bIncludeSelf)
+            state.m_index.ClearMark(dependent.nNode, kMarkCurrent);
+    // Whether a position is among them, asked only of formulas whose value
+    // is current: the table is made at the first question.
+    CExtFormulaPositionTable<bool> setDependents;
+    bool bDependentsTable = false;
+    auto isDependent = [&](ULONGLONG nKey) {
+        if (!bDependentsTable)
+        {
+            setDependents.Reserve(vecDependents.size());
+            for (const DependentFormula& dependent : vecDependents)
+                setDependents[dependent.nKey] = true;
+            bDependentsTable = true;
+        }
+        return setDependents.Find(nKey) != nullptr;
+    };
+    // Taken row by row: most formulas read cells above or to their left, so
+    // that the order's walk seldom goes deep, and the sheet's cells and
+    // nodes, made mostly in that order, are met in their memory's order.
+    // (A merge sort: the order met by the walk defeated the quick sort's
+    // pivots into its heap sort, which jumps about the list.)
+    std::stable_sort(vecDependents.begin(), vecDependents.end(),
+                     [](const DependentFormula& first, const DependentFormula& second) {
+                         return FormulaCellKeyRow(first.nKey) != FormulaCellKeyRow(second.nKey)
+                                    ? FormulaCellKeyRow(first.nKey) < FormulaCellKeyRow(second.nKey)
+                                    : FormulaCellKeyColumn(first.nKey) < FormulaCellKeyColumn(second.nKey);
+                     });
+    std::vector<ULONGLONG> vecOrder;
+    std::vector<UINT> vecOrderNodes;
+    vecOrder.reserve(vecDependents.size() + 1);
+    vecOrderNodes.reserve(vecDependents.size());
     // The cycles through the position too, though it is in the context
-    // already.
-    std::vector<ULONGLONG> vecRoots(1, FormulaCellKey(nColumn, nRow));
-    vecRoots.reserve(static_cast<size_t>(listOrder.GetCount()) + 1);
-    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
-        vecRoots.push_back(listOrder.GetNext(pos));
+    // already: it leads the roots.
+    vecOrder.push_back(nStart);
+    bool bAcyclic = false;
+    OrderPending(vecDependents, isDependent, context, vecOrder, vecOrderNodes, &bAcyclic);
+    // The search is left out when the order's walk showed there is no
+    // cycle: every formula it ordered was a dependent and the position is
+    // not one (a cycle through the position would not show in the walk, as
+    // the position is in the context already).
     CExtFormulaPairMap mapPairs;
-    FindCycles(vecRoots, mapPairs);
-    const bool bResult = ComputeInOrder(context, listOrder, FormulaCellKey(nColumn, nRow), !bIncludeSelf, mapPairs);
+    if (!bAcyclic || std::any_of(vecDependents.begin(), vecDependents.end(),
+                                 [nStart](const DependentFormula& dependent) { return dependent.nKey == nStart; }))
+        FindCycles(vecOrder, mapPairs);
+    vecOrder.erase(vecOrder.begin());
+    const bool bResult = ComputeInOrder(context, vecOrder, vecOrderNodes, nStart, !bIncludeSelf, mapPairs);
     ShowCrossReferences(mapPairs);
     return bResult;
 }

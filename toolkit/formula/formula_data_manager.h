@@ -172,9 +172,32 @@ private:
     void MarkAllDependenciesStale();
     void IndexFormulaCell(ULONGLONG nKey, CExtFormulaGridCell* pCell);
     void UnindexFormulaCell(ULONGLONG nKey);
-    void CollectReadersOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecReaders);
-    // A formula never parsed is parsed first when bParse.
-    void CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse);
+    // A formula never parsed is parsed first when bParse. With pNodes, the
+    // precedents' nodes in the readers' index beside them; nNode may give
+    // the position's (when it still is).
+    void CollectPrecedentsOf(ULONGLONG nKey, std::vector<ULONGLONG>& vecPrecedents, bool bParse,
+                             std::vector<UINT>* pNodes = nullptr, UINT nNode = 0xFFFFFFFFu);
+    struct DependentFormula
+    {
+        ULONGLONG nKey;
+        CExtFormulaGridCell* pCell;
+        UINT nNode; // in the readers' index (0xFFFFFFFF: not known)
+    };
+    // CollectDependents into a list, in the order met.
+    void CollectDependentsOf(ULONGLONG nStart, bool bIncludeSelf, bool bRecursive,
+                             std::vector<DependentFormula>& vecDependents);
+    // Appends the pending formulas to the order, each after the indexed
+    // formulas it reads, skipping and adding to the done map what is already
+    // there; a formula read whose value is current is left out unless
+    // isPending(position) says it is pending. The nodes of the order (as
+    // they were then) go beside it. With pAcyclic: whether the walk shows
+    // that no cycle runs through the pending formulas and nothing else was
+    // ordered (each pending formula ordered by this walk, none of them met
+    // again while its own precedents were being ordered).
+    template <class IS_PENDING>
+    void OrderPending(const std::vector<DependentFormula>& vecPending, IS_PENDING isPending,
+                      CExtFormulaCellMap& mapDone, std::vector<ULONGLONG>& vecOrder, std::vector<UINT>& vecOrderNodes,
+                      bool* pAcyclic = nullptr);
     // Every cycle reachable from the positions along readers: member -> a
     // member it reads.
     void FindCycles(const std::vector<ULONGLONG>& vecRoots, CExtFormulaPairMap& mapPairs);
@@ -182,8 +205,9 @@ private:
     // with bSkipStart: its caller computed it); members of the cycles in the
     // pairs, and the formulas reading them (the start too), are not computed
     // but show the member.
-    bool ComputeInOrder(CExtFormulaCellMap& context, const CList<ULONGLONG, ULONGLONG>& listOrder, ULONGLONG nStart,
-                        bool bSkipStart, const CExtFormulaPairMap& mapPairs);
+    bool ComputeInOrder(CExtFormulaCellMap& context, const std::vector<ULONGLONG>& vecOrder,
+                        const std::vector<UINT>& vecOrderNodes, ULONGLONG nStart, bool bSkipStart,
+                        const CExtFormulaPairMap& mapPairs);
     void ShowCrossReferences(const CExtFormulaPairMap& mapPairs);
 
     DependencyState* m_pDependencies;

@@ -238,6 +238,60 @@ TEST(FormulaRecalc, CyclesAndTheirReaders)
     EXPECT_EQ(sheet.Number(0, 1), 3.0);
 }
 
+// Cycles behind a recalculated position, however the pass meets them: closed
+// below it, with a member in the context already (the order then never
+// walks through that member), through the position itself, and a
+// self-reference; formulas reading a member show it.
+TEST(FormulaRecalc, CyclesBehindThePositionAreFoundHoweverThePassMeetsThem)
+{
+    struct Case
+    {
+        const char* pszCase;
+        const char* apszFormulas[4]; // A1..D1, null: the number 1 (A1) or nothing
+        LONG nInContext;             // the column of a cell in the context beforehand, or -1
+        const char* apszTexts[4];    // expected, null: not checked
+    };
+    const Case aCases[] = {
+        {"below",
+         {nullptr, "=A1+C1", "=B1", "=C1*2"},
+         -1,
+         {nullptr, "Error: cross reference between B1 and C1", "Error: cross reference between C1 and B1",
+          "Error: error in C1"}},
+        {"member in the context",
+         {nullptr, "=A1+C1", "=B1", "=C1*2"},
+         2,
+         {nullptr, "Error: cross reference between B1 and C1", "Error: cross reference between C1 and B1",
+          "Error: error in C1"}},
+        {"through the position",
+         {"=C1+1", "=A1", "=B1", "=B1*2"},
+         -1,
+         {"Error: cross reference between A1 and C1", "Error: cross reference between B1 and A1",
+          "Error: cross reference between C1 and B1", "Error: error in B1"}},
+        {"self-reference",
+         {nullptr, "=A1+B1", "=B1", nullptr},
+         -1,
+         {nullptr, "Error: cross reference between B1 and B1", "Error: error in B1", nullptr}},
+        {"no cycle", {nullptr, "=A1+1", "=B1*2", "=C1+B1"}, -1, {nullptr, "2", "4", "6"}},
+    };
+    for (const Case& test : aCases)
+    {
+        RecalcSheet sheet(4, 1);
+        sheet.Cell(0, 0)->AssignDouble(1.0);
+        for (LONG nColumn = 0; nColumn < 4; ++nColumn)
+            if (test.apszFormulas[nColumn] != nullptr)
+                sheet.Place(nColumn, 0, test.apszFormulas[nColumn]);
+        CExtFormulaCellMap context;
+        if (test.nInContext >= 0)
+            context[FormulaCellKey(test.nInContext, 0)] = sheet.Cell(test.nInContext, 0);
+        sheet.m_manager.RecalculateDependents(context, 0, 0, false);
+        for (LONG nColumn = 0; nColumn < 4; ++nColumn)
+            if (test.apszTexts[nColumn] != nullptr)
+            {
+                EXPECT_EQ(sheet.Text(nColumn, 0), test.apszTexts[nColumn]) << test.pszCase << ", column " << nColumn;
+            }
+    }
+}
+
 // The dependents as a full scan finds them, rescanning every formula for
 // every cell visited.
 void ScanDependents(TestFormulaDataManager& manager, ULONGLONG nPosition, bool bIncludeSelf, bool bRecursive,
@@ -342,13 +396,22 @@ TEST(FormulaRecalc, TheIndexAgreesWithAFullScan)
             continue;
         for (LONG nY = 0; nY < kSize; ++nY)
             for (LONG nX = 0; nX < kSize; ++nX)
-                for (int nMode = 0; nMode < 4; ++nMode)
+                for (int nMode = 0; nMode < 8; ++nMode)
                 {
-                    const bool bIncludeSelf = (nMode & 1) != 0, bRecursive = (nMode & 2) != 0;
+                    // With bKeepResult, a position already in the result is
+                    // kept and not walked through.
+                    const bool bIncludeSelf = (nMode & 1) != 0, bRecursive = (nMode & 2) != 0,
+                               bKeepResult = (nMode & 4) != 0;
                     std::set<ULONGLONG> setExpected;
-                    ScanDependents(sheet.m_manager, FormulaCellKey(nX, nY), bIncludeSelf, bRecursive, setExpected);
                     CExtFormulaCellMap mapDependents;
-                    sheet.m_manager.CollectDependents(nX, nY, bIncludeSelf, mapDependents, bRecursive, false);
+                    if (bKeepResult)
+                    {
+                        const ULONGLONG nKept = FormulaCellKey(pick(kSize), pick(kSize));
+                        setExpected.insert(nKept);
+                        mapDependents[nKept] = nullptr;
+                    }
+                    ScanDependents(sheet.m_manager, FormulaCellKey(nX, nY), bIncludeSelf, bRecursive, setExpected);
+                    sheet.m_manager.CollectDependents(nX, nY, bIncludeSelf, mapDependents, bRecursive, bKeepResult);
                     ASSERT_EQ(KeysOf(mapDependents), setExpected)
                         << "step " << nStep << " at " << name(nX, nY) << " mode " << nMode;
                 }
