@@ -865,6 +865,29 @@ bool CExtGridWnd::VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, in
             dcSlice.SelectObject(pOldFont);
         dcSlice.FlushToTarget(true);
     }
+    if ((dwArea & AREA_OUTER) != 0 || (dwArea & AREA_INNER) == 0)
+        return false;
+    // The slice clipped the lines the whole cell drew outside it: each edge
+    // of the slice that is an edge of the join gets its line, as an unjoined
+    // cell there draws it.
+    const COLORREF clrLine = GetGridLineColor();
+    if (clrLine == COLORREF(-1))
+        return false;
+    const CRect rcSliceCell(rcCell);
+    if (QueryGridLine(true, dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwArea, 0))
+    {
+        if (rcSliceCell.top == rcJoinCell.top)
+            dc.FillSolidRect(rcSliceCell.left - 1, rcSliceCell.top - 1, rcSliceCell.Width() + 1, 1, clrLine);
+        if (rcSliceCell.bottom == rcJoinCell.bottom)
+            dc.FillSolidRect(rcSliceCell.left - 1, rcSliceCell.bottom - 1, rcSliceCell.Width() + 1, 1, clrLine);
+    }
+    if (QueryGridLine(false, dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwArea, 0))
+    {
+        if (rcSliceCell.left == rcJoinCell.left)
+            dc.FillSolidRect(rcSliceCell.left - 1, rcSliceCell.top, 1, rcSliceCell.Height(), clrLine);
+        if (rcSliceCell.right == rcJoinCell.right)
+            dc.FillSolidRect(rcSliceCell.right - 1, rcSliceCell.top, 1, rcSliceCell.Height(), clrLine);
+    }
     return false;
 }
 

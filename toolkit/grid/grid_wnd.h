@@ -258,7 +258,12 @@ public:
     // ---- the header click loop and the header-item drag -------------------------------
     // Tracks a press on an outer header cell: a release of the button inside
     // it is a click (sorting by the given order, toggled), a move of the drag
-    // threshold hands over to the header-item drag.
+    // threshold hands over to the header-item drag. The cell is asked first
+    // (OnPressTrackBegin takes the press over), told when the pointer
+    // crosses it (OnPressTrackMove) and asked at the end (OnPressTrackEnd
+    // takes the click or drag over); the drag asks OnBeforeOuterDrag, a drop
+    // the dragged then the target cell's OnOuterDndMove, a drop outside
+    // OnOuterDndRemove.
     virtual void TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags,
                                   bool bAllowDrag, const CExtGridDataSortOrder* pOrder, bool bMerge, bool bColumns);
     // Drags an outer header item: dropped on another item of its header line
@@ -282,19 +287,6 @@ public:
     const CExtGridHitTestInfo& GetHeaderButtonRecord() const { return m_htHeaderButton; }
     static CExtGridCell* GetTrackedHeaderCell() { return g_pTrackedHeaderCell; }
     static CExtGridCell* GetDraggedHeaderCell() { return g_pDraggedHeaderCell; }
-
-    // Until the cells have header-tracking operations, these seams stand
-    // where the grid asks the cell: whether the cell takes the press over,
-    // the pressed look changing, the end of the tracking (true: taken over),
-    // the start of a drag (true: taken over), and a drop on or outside the
-    // header line (true: handled). Here: false, nothing.
-    virtual bool HeaderCellTrackBegin(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
-    virtual void HeaderCellTrackStateChanged(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bInside);
-    virtual bool HeaderCellTrackEnd(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bClick, bool bDrag);
-    virtual bool HeaderCellDragStart(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
-    virtual bool HeaderCellItemDrop(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged,
-                                    const CExtGridHitTestInfo& hitTarget, bool bDragged);
-    virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
 
     // ---- hit testing ---------------------------------------------------------------------
     // The base hit test; the far edge of the last proportional column (row)
