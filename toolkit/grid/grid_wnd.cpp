@@ -1036,24 +1036,64 @@ bool CExtGridWnd::HookSuppressHoverExpand()
     return false;
 }
 
-void CExtGridWnd::HookPopupListBoxQueryItemMargins(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxQueryItemMargins(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
 }
 
-void CExtGridWnd::HookPopupListBoxQueryMinSize(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxQueryMinSize(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
 }
 
-void CExtGridWnd::HookPopupListBoxQueryMaxSize(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxQueryMaxSize(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
 }
 
-void CExtGridWnd::HookPopupListBoxCalcSize(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxCalcSize(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
+}
+
+bool CExtGridWnd::HookPopupListBoxInitContent(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxSelChange(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxSelEndOK(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxSelEndCancel(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxClose(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxItemEvent(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxDrawItem(CExtPopupInplaceListBox&, CExtGridCellActionContext&, LPDRAWITEMSTRUCT)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxMeasureItem(CExtPopupInplaceListBox&, CExtGridCellActionContext&, LPMEASUREITEMSTRUCT)
+{
+    return false;
 }
 
 // ---- after an in-place edit -------------------------------------------------------------------------

@@ -34,6 +34,8 @@
 
 class CExtGridCell;
 class CExtGridDataSortOrder;
+class CExtGridCellActionContext;
+class CExtPopupInplaceListBox;
 
 class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
 {
@@ -356,11 +358,27 @@ public:
     // True when the grid supplied the cell's tip text.
     virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
     virtual bool HookSuppressHoverExpand();
-    // The popup list's measurements: the size is left at -1 by -1 (not set).
-    virtual void HookPopupListBoxQueryItemMargins(CSize& size, HWND hWndListBox);
-    virtual void HookPopupListBoxQueryMinSize(CSize& size, HWND hWndListBox);
-    virtual void HookPopupListBoxQueryMaxSize(CSize& size, HWND hWndListBox);
-    virtual void HookPopupListBoxCalcSize(CSize& size, HWND hWndListBox);
+    // A cell's drop-down list, asked before the cell: the measurements leave
+    // the size at -1 by -1 (not set; the list box is null for the margins and
+    // the minimum size), the events answer false (not handled).
+    virtual void HookPopupListBoxQueryItemMargins(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                                  CExtGridCellActionContext& context);
+    virtual void HookPopupListBoxQueryMinSize(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                              CExtGridCellActionContext& context);
+    virtual void HookPopupListBoxQueryMaxSize(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                              CExtGridCellActionContext& context);
+    virtual void HookPopupListBoxCalcSize(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                          CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxInitContent(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxSelChange(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxSelEndOK(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxSelEndCancel(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxClose(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxItemEvent(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxDrawItem(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context,
+                                          LPDRAWITEMSTRUCT pDIS);
+    virtual bool HookPopupListBoxMeasureItem(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context,
+                                             LPMEASUREITEMSTRUCT pMIS);
 
     // ---- after an in-place edit ------------------------------------------------------
     // The provider re-sorts; Enter (the last key) with behaviour bit
