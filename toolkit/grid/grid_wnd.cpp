@@ -960,11 +960,17 @@ void CExtGridWnd::ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT
     ::IntersectRect(&rc, &rc, &rcArea);
 }
 
-COLORREF CExtGridWnd::OnQueryCellTextColor(const CExtGridCell&, CDC&, int, int, DWORD)
+COLORREF CExtGridWnd::OnQueryCellTextColor(const CExtGridCell&, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode)
 {
-    // With GBX_THEMED_COLORS the paint manager's cell text colour answers
-    // here once the theme has one; until then the cell decides.
-    return COLORREF(-1);
+    // With themed colours the paint manager's colour for the cell (its
+    // painting context); -1 lets the cell decide.
+    if ((GetItemWndStyleEx() & GBX_THEMED_COLORS) == 0)
+        return COLORREF(-1);
+    CExtPaintManager* pPM = GetPaintManager();
+    if (pPM == nullptr)
+        return COLORREF(-1);
+    return pPM->GetReservedColor(dc, nColumn, nRow, nColumn, nRow, AreaColumnType(dwAreaCode), AreaRowType(dwAreaCode),
+                                 dwAreaCode, 0, this);
 }
 
 bool CExtGridWnd::QueryCellColors(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode,

@@ -323,8 +323,9 @@ public:
     // For an inner scrolling cell of this window (not frozen, not outer) the
     // rectangle is cut to the scrolling data area.
     virtual void ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT& rc);
-    // -1 (with GBX_THEMED_COLORS the paint manager's cell text colour, once
-    // the theme has one).
+    // -1, or with GBX_THEMED_COLORS the paint manager's colour for the cell
+    // (GetReservedColor with the cell's position, area types and area code;
+    // every theme answers -1 so far).
     virtual COLORREF OnQueryCellTextColor(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode);
     // The text colour above when not -1 (false: none) and whether the cell
     // is read-only (style 0x20000000).

@@ -114,6 +114,26 @@ public:
     }
     bool m_bRecordDrags = false;
     std::vector<int> m_vecDrags;
+    CExtPaintManager* GetPaintManager() override
+    {
+        return m_pThemeOverride != nullptr ? m_pThemeOverride : CExtGridWnd::GetPaintManager();
+    }
+    CExtPaintManager* m_pThemeOverride = nullptr;
+};
+
+// A theme with a colour for every grid cell, recording what it was asked.
+class CGridWndCellColorTheme : public CExtPaintManager
+{
+public:
+    COLORREF GetReservedColor(CDC&, LONG nValue1, LONG nValue2, LONG nValue3, LONG nValue4, int nValue5, int nValue6,
+                              DWORD dwValue7, DWORD dwValue8, CObject* pHelperSrc) override
+    {
+        m_vecAsked.push_back({nValue1, nValue2, nValue3, nValue4, nValue5, nValue6, LONG(dwValue7), LONG(dwValue8)});
+        m_pAskedBy = pHelperSrc;
+        return RGB(1, 2, 3);
+    }
+    std::vector<std::vector<LONG>> m_vecAsked;
+    CObject* m_pAskedBy = nullptr;
 };
 
 // A test cell whose measured width is ten pixels a character of its text.
@@ -1654,6 +1674,35 @@ TEST(GridWndJoinedPainting, JoinedSlicesKeepTheGridLinesAlongTheJoinsEdges)
     }
     joined.DestroyWindow();
     plain.DestroyWindow();
+}
+
+// The cells' text colour from the grid: none, or with themed colours the
+// paint manager's colour for the cell.
+TEST_F(GridWndTest, CellTextColourComesFromTheThemeOnlyWithThemedColours)
+{
+    CGridWndCellColorTheme theme;
+    m_grid.m_pThemeOverride = &theme;
+    m_grid.InsertColumns(0, 3, false);
+    m_grid.InsertRows(0, 3, false);
+    CExtGridCell* pCell = m_grid.GetCell(2, 1, 0, 0, RUNTIME_CLASS(CTestGridCell));
+    ASSERT_NE(nullptr, pCell);
+    CClientDC dc(&m_grid);
+    bool bReadOnly = true;
+    COLORREF clr = RGB(9, 9, 9);
+    EXPECT_EQ(COLORREF(-1), m_grid.OnQueryCellTextColor(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER));
+    EXPECT_FALSE(m_grid.QueryCellColors(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER, bReadOnly, clr));
+    EXPECT_FALSE(bReadOnly);
+    EXPECT_TRUE(theme.m_vecAsked.empty());
+    m_grid.ModifyItemWndStyleEx(GBX_THEMED_COLORS, 0, false);
+    pCell->ModifyStyle(EGCS_READ_ONLY);
+    EXPECT_EQ(RGB(1, 2, 3), m_grid.OnQueryCellTextColor(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER));
+    EXPECT_TRUE(m_grid.QueryCellColors(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER, bReadOnly, clr));
+    EXPECT_EQ(RGB(1, 2, 3), clr);
+    EXPECT_TRUE(bReadOnly);
+    ASSERT_EQ(2u, theme.m_vecAsked.size());
+    EXPECT_EQ((std::vector<LONG>{2, 1, 2, 1, 0, 0, LONG(CExtGridBaseWnd::AREA_INNER), 0}), theme.m_vecAsked[0]);
+    EXPECT_EQ(static_cast<CObject*>(&m_grid), theme.m_pAskedBy);
+    m_grid.m_pThemeOverride = nullptr;
 }
 
 TEST_F(GridWndTest, ACommittedEditResortsAndEnterMovesDown)
