@@ -246,15 +246,36 @@ TEST_F(CellPopupListTest, AChoiceFollowsTheUnchangedTextRule)
 }
 
 // A list taller than the room gets the scroll bar's width beside its widest
-// item.
+// item; its items are drawn in the theme's colours.
 TEST_F(CellPopupListTest, ALongListGetsTheScrollBarsWidth)
 {
     for (int i = 0; i < 300; ++i)
         m_pGrid->m_vecItems.push_back("a rather long item of the list number " + std::to_string(i) +
                                       " with more words to be wide");
     const std::string& widest = m_pGrid->m_vecItems[100];
+    m_pGrid->m_nInitialSel = 1;
+    // The owner-drawn items: the selected one on the theme's highlight, the
+    // next on its window colour (read in the right margin, clear of text).
+    COLORREF clrSelected = CLR_INVALID, clrOther = CLR_INVALID;
+    const auto readItems = [&] {
+        auto* pPopup = dynamic_cast<CExtPopupListBoxMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+        CExtPopupInplaceListBox* pList = pPopup != nullptr ? pPopup->GetListBox() : nullptr;
+        if (pList == nullptr)
+            return;
+        pList->UpdateWindow();
+        CRect rcSelected, rcOther;
+        pList->GetItemRect(1, &rcSelected);
+        pList->GetItemRect(2, &rcOther);
+        CDC* pDC = pList->GetDC();
+        clrSelected = pDC->GetPixel(rcSelected.right - 2, rcSelected.CenterPoint().y);
+        clrOther = pDC->GetPixel(rcOther.right - 2, rcOther.CenterPoint().y);
+        pList->ReleaseDC(pDC);
+    };
     CSize sizeList(0, 0);
-    EXPECT_FALSE(Track({Key(VK_ESCAPE)}, &sizeList));
+    EXPECT_FALSE(Track({readItems, Key(VK_ESCAPE)}, &sizeList));
+    CExtPaintManager* pPM = m_pGrid->GetPaintManager();
+    EXPECT_EQ(pPM->GetColor(COLOR_HIGHLIGHT, m_pGrid), clrSelected);
+    EXPECT_EQ(pPM->GetColor(COLOR_WINDOW, m_pGrid), clrOther);
     // The item's width as the platform measures its text, with the margins
     // (2 each side) and the scroll bar.
     CWindowDC dc(nullptr);
