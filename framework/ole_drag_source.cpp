@@ -1,5 +1,7 @@
 #include "framework/ole_drag_source.h"
 
+#include "framework/clock.h"
+
 #include <shlobj.h>
 
 #include <string.h>
@@ -231,11 +233,67 @@ IDataObject* COleDataSource::GetDataObject()
     return m_pDataObject;
 }
 
-DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT /*lpRectStartDrag*/, COleDropSource* pSource)
+namespace {
+
+// Whether a drag pending inside rcStart (screen coordinates) begins: the
+// cursor leaves the rectangle, or the drag delay passes, with a button held.
+// False when every button is up, a button release or Escape comes first.
+// Only mouse and key messages are taken from the queue meanwhile.
+bool WaitForDragStart(const RECT& rcStart)
+{
+    const int64_t nStart = CClock::Get().SteadyMilliseconds();
+    const int64_t nDelay = ::GetProfileIntA("windows", "DragDelay", DD_DEFDRAGDELAY);
+    for (;;)
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD))
+        {
+            switch (msg.message)
+            {
+            case WM_LBUTTONUP:
+            case WM_RBUTTONUP:
+            case WM_MBUTTONUP:
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+                return false;
+            default:
+                break;
+            }
+        }
+        while (::PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD))
+        {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+                return false;
+        }
+        const bool bHeld = (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 ||
+                           (::GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0 ||
+                           (::GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0;
+        if (!bHeld)
+            return false;
+        POINT pt = {};
+        ::GetCursorPos(&pt);
+        if (!::PtInRect(&rcStart, pt))
+            return true;
+        const int64_t nPassed = CClock::Get().SteadyMilliseconds() - nStart;
+        if (nPassed >= nDelay)
+            return true;
+        // Woken by input or, at the latest, when the delay is over (a
+        // stopped test clock: again after a short while).
+        const DWORD nWait = DWORD(nDelay - nPassed < 50 ? nDelay - nPassed : 50);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, nWait, QS_INPUT);
+    }
+}
+
+} // namespace
+
+DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT lpRectStartDrag, COleDropSource* pSource)
 {
     COleDropSource defaultSource;
     if (pSource == nullptr)
         pSource = &defaultSource;
+    if (lpRectStartDrag != nullptr && !WaitForDragStart(*lpRectStartDrag))
+        return DROPEFFECT_NONE;
     DWORD dwEffect = DROPEFFECT_NONE;
     const HRESULT hr = ::DoDragDrop(m_pDataObject, pSource->GetDropSource(), dwEffects, &dwEffect);
     return hr == DRAGDROP_S_DROP ? dwEffect : DROPEFFECT_NONE;

@@ -50,7 +50,10 @@ public:
     void Empty();
     // Runs the platform's drag with this data; the answer is the effect the
     // platform reported (DROPEFFECT_NONE when it refused or was cancelled).
-    // pSource: nullptr uses a default drop source.
+    // pSource: nullptr uses a default drop source. With a start rectangle
+    // (screen coordinates) the drag begins only once the cursor leaves it
+    // or the drag delay passes with a button held; a release (or Escape)
+    // before that answers DROPEFFECT_NONE without dragging.
     DROPEFFECT DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
                           LPCRECT lpRectStartDrag = nullptr, COleDropSource* pSource = nullptr);
 

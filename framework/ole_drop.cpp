@@ -1,5 +1,7 @@
 #include "framework/ole_drop.h"
 
+#include "framework/file.h"
+
 #include "framework/wnd.h"
 
 // ---------------------------------------------------------------------------
@@ -271,4 +273,21 @@ void COleDropTarget::OnDragLeave(CWnd*) {}
 DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint)
 {
     return DROPEFFECT_NONE;
+}
+
+CFile* COleDataObject::GetFileData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc)
+{
+    HGLOBAL hData = GetGlobalData(cfFormat, lpFormatEtc);
+    if (hData == nullptr)
+        return nullptr;
+    CSharedFile* pFile = new CSharedFile(GMEM_MOVEABLE);
+    pFile->SetHandle(hData, FALSE);
+    if (pFile->GetLength() == 0 && ::GlobalSize(hData) != 0)
+    {
+        // The block could not be locked: the file did not take it.
+        delete pFile;
+        ::GlobalFree(hData);
+        return nullptr;
+    }
+    return pFile;
 }

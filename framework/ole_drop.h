@@ -16,6 +16,7 @@
 typedef DWORD DROPEFFECT;
 
 class CWnd;
+class CFile;
 
 class COleDataObject
 {
@@ -34,6 +35,9 @@ public:
     // A global memory copy of the data in that format the caller frees;
     // nullptr when it is not there.
     HGLOBAL GetGlobalData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc = nullptr);
+    // The data in that format as a memory file over a copy of it (a
+    // CSharedFile the caller deletes); nullptr when it is not there.
+    CFile* GetFileData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc = nullptr);
 
 protected:
     LPDATAOBJECT m_lpDataObject;

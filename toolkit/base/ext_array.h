@@ -105,11 +105,24 @@ public:
                 ++i;
                 --j;
             } while (i <= j);
-            if (nLow < j)
-                QuickSortRange(nLow, j, bAscending);
-            if (i >= nHigh)
-                break;
-            nLow = i;
+            // The smaller side by recursion, the larger by the loop: the
+            // depth stays logarithmic whatever the input.
+            if (j - nLow < nHigh - i)
+            {
+                if (nLow < j)
+                    QuickSortRange(nLow, j, bAscending);
+                if (i >= nHigh)
+                    break;
+                nLow = i;
+            }
+            else
+            {
+                if (i < nHigh)
+                    QuickSortRange(i, nHigh, bAscending);
+                if (nLow >= j)
+                    break;
+                nHigh = j;
+            }
         }
     }
 

@@ -14,3 +14,7 @@
 #define IDC_EXT_GRID_SELECT_FROM_BOTTOM 30276
 #define IDC_EXT_GRID_SELECT_FROM_RIGHT 30277
 #define IDC_EXT_GRID_SELECT_FROM_LEFT 30278
+
+// A cell drag that copies: the pointer with a plus sign (the no-drop cross
+// is the header control's 30290).
+#define IDC_EXT_GRID_DRAG_COPY 30764

@@ -8,6 +8,7 @@
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_class_names.h"
+#include "toolkit/grid/grid_wnd_drag.h"
 #include "toolkit/grid/join_manager.h"
 #include "toolkit/grid/mapping_provider.h"
 #include "toolkit/menu/local_resource_helper.h"
@@ -45,6 +46,8 @@ CExtGridWnd::~CExtGridWnd()
     m_hClipboardCache = nullptr;
     delete m_pDataProvider;
     m_pDataProvider = nullptr;
+    delete m_pDropTarget;
+    m_pDropTarget = nullptr;
     for (HCURSOR* phCursor : {&m_hCursorDragInside, &m_hCursorNoDrop})
     {
         if (*phCursor != nullptr)
@@ -68,7 +71,10 @@ void CExtGridWnd::PostNcDestroy()
 LRESULT CExtGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY)
+    {
         g_PaintManager.m_UxTheme.CloseCachedTheme();
+        RegisterDropTarget(false);
+    }
     if (message == CExtContentExpandWnd::g_nMsgPaintItemContent && wParam != 0)
     {
         // A content popup of the grid asks for its item.
@@ -124,8 +130,6 @@ DWORD CExtGridWnd::ModifyDragStyle(DWORD dwAdd, DWORD dwRemove, bool bRedraw)
     RegisterDropTarget((m_dwDragStyle & GDS_DROP_TARGET) != 0 && m_hWnd != nullptr && ::IsWindow(m_hWnd));
     return dwOld;
 }
-
-void CExtGridWnd::RegisterDropTarget(bool) {}
 
 // ---- provider and cells ------------------------------------------------------------------------
 
@@ -913,6 +917,7 @@ void CExtGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, i
     {
         CExtGridBaseWnd::PaintCell(dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwAreaCode,
                                    dwMarks);
+        PaintDropOutline(dc, nColumn, nRow, rcCell, dwAreaCode);
         return;
     }
     if (!pCell->PaintBackground(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem, rcCell,
@@ -921,6 +926,7 @@ void CExtGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, i
                                    dwMarks);
     pCell->PaintForeground(this, dc, nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem, rcCell,
                            rcVisibleRange, dwAreaCode, dwMarks);
+    PaintDropOutline(dc, nColumn, nRow, rcCell, dwAreaCode);
 }
 
 COLORREF CExtGridWnd::QueryCellBackColor(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,

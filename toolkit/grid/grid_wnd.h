@@ -20,9 +20,11 @@
 // best fit, proportional layout), grid_wnd_loops.cpp (the button loop,
 // the header click loop, the header-item drag and its drop),
 // grid_wnd_sort.cpp (sorting at grid level, the
-// provider's events), grid_wnd_walkers.cpp (the range walkers).
+// provider's events), grid_wnd_walkers.cpp (the range walkers),
+// grid_wnd_accel.cpp (the clipboard commands).
 #pragma once
 
+#include "framework/ole_drop.h"
 #include "toolkit/base/ext_hash_map.h"
 #include "toolkit/grid/alloc.h"
 #include "toolkit/grid/data_provider.h"
@@ -36,6 +38,10 @@ class CExtGridCell;
 class CExtGridDataSortOrder;
 class CExtGridCellActionContext;
 class CExtPopupInplaceListBox;
+class IExtGridHeaderFilter;
+class IExtGridHeaderFilterPopup;
+class CExtGridOleDropTarget;
+class CExtGridCellBlock;
 
 class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
 {
@@ -444,6 +450,8 @@ public:
             COLLECT_CELLS = 0x1,
             COLLECT_CLONES = 0x2,
             MAP_OWNS_CELLS = 0x4,
+            // Collects without asking the cells (no OnBeforeAccelCommand).
+            COLLECT_ONLY = 0x8,
         };
         typedef CExtHashMapT<ULONGLONG, ULONGLONG, CExtGridCell*, CExtGridCell*> cell_map_t;
 
@@ -463,6 +471,8 @@ public:
         // The count, then column, row and cell per collected cell; loading
         // makes the cells in the walker's allocator (the map owns them).
         void SerializeCells(CArchive& ar);
+        // Empties the map, destroying the cells it owns.
+        void RemoveCells();
         // The allocator of clones and loaded cells, made on first use.
         IMalloc* GetAllocator();
         static ULONGLONG Key(ULONG nColumn, ULONG nRow) { return (ULONGLONG(nRow) << 32) | nColumn; }
@@ -477,6 +487,134 @@ public:
         bool m_bFailed = false;
     };
 
+    // ---- header filters ---------------------------------------------------------------
+    // Cells of an outer header row answering IExtGridHeaderFilter filter the
+    // inner rows by their inner column (a filter column: the inner columns
+    // by their inner row). Everything here answers false or does nothing
+    // under GBX_VIRTUAL_COUNTS or in scrolling mode 3 of the filtered
+    // direction.
+    // Every column (row) shown again: the provider's mapping switched off,
+    // the count read back, selection and focus cleared; with redraw the
+    // layout too.
+    virtual bool UnfilterColumns(bool bRedraw = true);
+    virtual bool UnfilterRows(bool bRedraw = true);
+    // Resets the active filters of the chosen outer areas; when any was,
+    // everything is shown again. True when any filter was reset.
+    virtual bool ClearHeaderFilters(bool bTop = true, bool bBottom = true, bool bLeft = true, bool bRight = true);
+    // The state of one filter column (row): 0, the count, the inner indices
+    // of its filter cells, then each filter's own state. Loading checks all
+    // of it against the grid's filter cells before any filter loads, then
+    // applies the filters. A failure throws the user exception with bThrow,
+    // else answers false.
+    virtual bool SerializeRowHeaderFilters(CArchive& ar, bool bLeft, int nOuterColumn, bool bRedraw = true,
+                                           bool bThrow = false);
+    virtual bool SerializeColumnHeaderFilters(CArchive& ar, bool bTop, int nOuterRow, bool bRedraw = true,
+                                              bool bThrow = false);
+    // With nIndex < 0 finds the first filter row (bRows) or column, top
+    // (left) areas first: nOuterIndex and bFoundFirstSide name it, the
+    // answer is whether it holds an active filter. With nIndex >= 0 only
+    // tests that outer item of the side bFirstSide for an active filter.
+    virtual bool FindHeaderFilterRow(bool bRows, int nIndex, bool bFirstSide, int& nOuterIndex, bool& bFoundFirstSide);
+    // A filter cell's popup changed: the value list refilled when asked,
+    // the filters of its row (column) applied again, the cell repainted.
+    virtual void OnHeaderFilterChanged(IExtGridHeaderFilterPopup* pPopup, int nColumn, int nRow, int nColumnType,
+                                       int nRowType, const RECT& rcCell);
+    // The inner rows (columns) whose cell in that outer column (row) holds
+    // an active filter, ascending.
+    virtual void GetRowsWithActiveFilters(int nOuterColumn, bool bLeft, CArray<LONG, LONG>& arrRows);
+    virtual void GetColumnsWithActiveFilters(int nOuterRow, bool bTop, CArray<LONG, LONG>& arrColumns);
+    // Applies the filters of one filter column (row), starting from the
+    // unfiltered view and hiding the failing items in one walk.
+    virtual bool FilterColumns(int nOuterColumn, bool bLeft, IExtGridHeaderFilterPopup* pPopup = nullptr,
+                               bool bRedraw = true);
+    virtual bool FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterPopup* pPopup = nullptr, bool bRedraw = true);
+    // The sorted distinct texts of one inner column over every inner row
+    // (of one inner row over every inner column), with the first filter
+    // row's (column's) state kept aside meanwhile and applied again.
+    virtual bool FillFilterValuesFromColumn(CStringArray& arrValues, int nColumn);
+    virtual bool FillFilterValuesFromRow(CStringArray& arrValues, int nRow);
+    // The filter of the cell of an outer item at an inner index, or null.
+    IExtGridHeaderFilter* GetHeaderFilterAt(bool bFilterRows, int nOuter, bool bFirstSide, int nInner);
+    // ---- the clipboard commands (grid_wnd_accel.cpp) -----------------------------
+    // Copy, cut, clear, the drag cache's copy and both pastes; every other
+    // command goes to the base. With a command UI only enables or disables
+    // it; without bExecute answers whether it could run.
+    bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute) override;
+    // After a command that changed cells: the automatic best fit of rows and
+    // of columns when switched on.
+    virtual void OnAccelCommandDone(DWORD dwCommand, bool bRedraw);
+    // The cell class pasted text makes where no cell exists (the plain text
+    // cell).
+    virtual CRuntimeClass* GetPastedTextCellClass();
+    // Where a paste lands: the focus, or the top-left cell of a single
+    // selected range of more than one cell; false when the counts, the
+    // focus or the anchor are not valid.
+    bool QueryPasteAnchor(CPoint& ptAnchor, bool& bAnchorIsFocus);
+    void FreeDragCache();
+
+    // ---- drag and drop of cells (grid_wnd_drag.cpp) -----------------------------------
+    // Drag flags (the low bits of m_nFlags): a drag started here runs; a
+    // block was dropped here; that drop already cleared the source (a move
+    // within the grid); the block was dropped onto its own place.
+    enum : BYTE
+    {
+        GDF_DRAGGING = 0x1,
+        GDF_DROPPED = 0x2,
+        GDF_SOURCE_CLEARED = 0x4,
+        GDF_OWN_PLACE = 0x8,
+        GDF_MASK = 0xF,
+    };
+    // The drag state's items in m_arrDragState.
+    enum
+    {
+        DS_ORIGIN_COLUMN = 0,
+        DS_ORIGIN_ROW,
+        DS_DATA_ORIGIN_COLUMN,
+        DS_DATA_ORIGIN_ROW,
+        DS_DATA_LEFT,
+        DS_DATA_TOP,
+        DS_DATA_RIGHT,
+        DS_DATA_BOTTOM,
+        DS_OFFSET_X,
+        DS_OFFSET_Y,
+    };
+    // The drag of the selected cells from a press on an inner cell: the
+    // drag block (the selection's cells, cloned) runs through the platform's
+    // drag with copy and move allowed, beginning once the mouse leaves the
+    // cell; a move that went elsewhere clears the source cells and their
+    // joins afterwards.
+    void BeginDrag(const CExtGridHitTestInfo& hit) override;
+    // The drop source's hooks.
+    virtual bool OnGridBeginDrag(CWnd* pWnd);
+    virtual SCODE OnGridQueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState);
+    // The drop target's hooks. Drag-over reads the block's header under an
+    // inner cell: copy with Ctrl, else move; anything else no effect.
+    virtual DROPEFFECT OnGridDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnGridDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    // The drop: the block's cells put with the data origin on the drop cell
+    // (a move within the grid clears the source first; onto its own place
+    // nothing changes); the selection follows. True when done; the effect
+    // really done (copy when a move could not place every cell, or when a
+    // move within the grid would leave the counts) in GetDropEffectDone.
+    virtual bool ReadDragData(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // (DROPEFFECT)-1: the drop target runs ReadDragData.
+    virtual DROPEFFECT OnGridDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                                    DROPEFFECT dropList, CPoint point);
+    virtual void OnGridDragLeave(CWnd* pWnd);
+    virtual DROPEFFECT OnGridDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
+    // After every drag this grid started; nothing here.
+    virtual void OnDragDropFinished(bool bNothingDropped);
+    DROPEFFECT GetDropEffectDone() const { return m_dwDropEffectDone; }
+    BYTE GetDragFlags() const { return BYTE(m_nFlags & GDF_MASK); }
+    CPoint GetDropCell() const { return CPoint(m_nDropColumn, m_nDropRow); }
+    const CExtGridRangeSet& GetDropRanges() const { return m_rangesDropTarget; }
+    // Whether the drop target is registered now.
+    bool IsDropTargetRegistered() const;
+    // The drop outline over an inner cell: the edges of the cell on the
+    // outside of the drop ranges moved onto the drop cell, as halftone
+    // bands.
+    virtual void PaintDropOutline(CDC& dc, int nColumn, int nRow, const RECT& rcCell, DWORD dwAreaCode);
+
     // ---- data --------------------------------------------------------------------
     HGLOBAL m_hClipboardCache = nullptr;
     HCURSOR m_hCursorDragInside = nullptr;
@@ -487,8 +625,27 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The common work of the three Modify… operations.
     DWORD ModifyWord(DWORD& dwWord, DWORD dwAdd, DWORD dwRemove, bool bRedraw);
-    // The drop target's registration (the drag and drop support fills it in).
+    // The drop target's registration: registered while the drag word has
+    // the drop-target bit and the window exists, revoked otherwise.
     virtual void RegisterDropTarget(bool bRegister);
+    void PreSubclassWindow() override;
+    // The drag state back to -1, both range sets emptied; true when any
+    // state was set.
+    bool ResetDragState();
+    // Reads the drag block's header from the data object into the drop
+    // state (data origin, rectangle, offset, drop ranges); false when it is
+    // not there or not whole.
+    bool ReadDragHeader(COleDataObject* pDataObject);
+    // Puts the cells of a dropped block with its origin on the drop cell.
+    bool PutDroppedCells(const CExtGridCellBlock& block, for_each_accmd_range_t& loaded, DROPEFFECT dropEffect);
+    // The header filters' common work: bFilterRows for a filter row (over
+    // inner columns, hiding rows), else a filter column.
+    bool CanFilterItems(bool bColumns);
+    bool UnfilterItems(bool bColumns, bool bRedraw);
+    void GetItemsWithActiveFilters(bool bFilterRows, int nOuter, bool bFirstSide, CArray<LONG, LONG>& arr);
+    bool FilterItems(bool bFilterRows, int nOuter, bool bFirstSide, bool bRedraw);
+    bool SerializeHeaderFilters(CArchive& ar, bool bFilterRows, bool bFirstSide, int nOuter, bool bRedraw, bool bThrow);
+    bool CollectFilterValues(bool bFromColumn, int nInner, CStringArray& arrValues);
     int SetOuterItemCount(bool bColumns, int nArea, int nCount, bool bRedraw);
     bool HideItems(bool bColumns, int nFirst, int nCount, bool bRedraw);
     bool GetItemExtentLimits(bool bColumns, int nIndex, int& nMin, int& nMax);
@@ -498,6 +655,14 @@ protected:
     // The selection ranges of one column (row), each following the swaps or
     // moves told by the provider.
     void MoveSingleItemRanges(bool bColumns, int nFrom, int nTo);
+    // The clipboard commands' steps: copying, cutting and clearing the
+    // selection; pasting a block (read whole first) or text at the anchor;
+    // the selection, focus and best fit after a paste.
+    bool CopyCellsCommand(DWORD dwCommand, bool bRedraw);
+    bool PasteCellsCommand(DWORD dwCommand, bool bRedraw);
+    bool PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
+    bool PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
+    void FinishPaste(DWORD dwCommand, const CExtGridRangeSet& rangesTarget, bool bAnchorIsFocus, bool bRedraw);
 
     static CExtGridCell* g_pTrackedButtonCell;
     static CExtGridCell* g_pTrackedHeaderCell;
@@ -519,6 +684,8 @@ protected:
     CExtGridRangeSet m_rangesDragged;
     CExtGridRangeSet m_rangesDropTarget;
     int m_arrDragState[12];
+    CExtGridOleDropTarget* m_pDropTarget = nullptr;
+    DROPEFFECT m_dwDropEffectDone = 0;
 
     // A sort in progress (between the provider's enter and leave) over a
     // selection: the rows (columns) it holds follow a permutation updated in

@@ -53,6 +53,15 @@ CExtGridWnd::for_each_accmd_range_t::for_each_accmd_range_t(DWORD dwCommand, CEx
 
 CExtGridWnd::for_each_accmd_range_t::~for_each_accmd_range_t()
 {
+    RemoveCells();
+    CloseArchive(false);
+    if (m_pAllocator != nullptr)
+        m_pAllocator->Release();
+    m_pAllocator = nullptr;
+}
+
+void CExtGridWnd::for_each_accmd_range_t::RemoveCells()
+{
     if ((m_dwFlags & MAP_OWNS_CELLS) != 0)
     {
         for (POSITION pos = m_mapCells.GetStartPosition(); pos != nullptr;)
@@ -64,10 +73,7 @@ CExtGridWnd::for_each_accmd_range_t::~for_each_accmd_range_t()
         }
     }
     m_mapCells.RemoveAll();
-    CloseArchive(false);
-    if (m_pAllocator != nullptr)
-        m_pAllocator->Release();
-    m_pAllocator = nullptr;
+    m_dwFlags &= ~MAP_OWNS_CELLS;
 }
 
 IMalloc* CExtGridWnd::for_each_accmd_range_t::GetAllocator()
@@ -104,7 +110,8 @@ bool CExtGridWnd::for_each_accmd_range_t::OnWalkCell(LPVOID, CExtGridCell* pCell
             }
             m_mapCells.SetAt(Key(nColumn, nRow), pEntered);
         }
-        if (!pCell->OnBeforeAccelCommand(m_dwCommand, &m_wndGrid, m_pCurrentArchive, LONG(nColumn), LONG(nRow)))
+        if ((m_dwFlags & COLLECT_ONLY) == 0 &&
+            !pCell->OnBeforeAccelCommand(m_dwCommand, &m_wndGrid, m_pCurrentArchive, LONG(nColumn), LONG(nRow)))
         {
             m_bFailed = true;
             return false;

@@ -3,10 +3,13 @@
 // Luna-Blue with themed colours: outer areas on all four sides with frozen
 // strips, the scroll-aware 3D corners scrolled and not, each focus unit, a
 // selection with and without the focus, hover marks on a row and a column,
-// and the grid lines of the empty area.
+// and the grid lines of the empty area; then a grid window with a block
+// being moved over it, the drop outline around where it would land.
 #include "tools/theme-gallery/theme_gallery.h"
 
+#include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/grid/grid_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tools/png/png_writer.h"
@@ -62,6 +65,22 @@ public:
         RECT rc = rcCell;
         ::DrawTextA(dc.GetSafeHdc(), str.c_str(), static_cast<int>(str.size()), &rc,
                     DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    }
+};
+
+// A grid window with texts in its cells, shown while a block of cells is
+// dragged over it: the drop state as its drop target's drag-over leaves it.
+class CGalleryDropGridWnd : public CExtGridWnd
+{
+public:
+    CGalleryDropGridWnd() { m_wScrollWndFlags |= HideScrollBars; }
+    void ShowDropOver(const CExtGridRangeSet& rangesDragged, CPoint ptDataOrigin, CPoint ptDrop)
+    {
+        m_rangesDropTarget = rangesDragged;
+        m_arrDragState[DS_DATA_ORIGIN_COLUMN] = ptDataOrigin.x;
+        m_arrDragState[DS_DATA_ORIGIN_ROW] = ptDataOrigin.y;
+        m_nDropColumn = ptDrop.x;
+        m_nDropRow = ptDrop.y;
     }
 };
 
@@ -292,8 +311,39 @@ bool MakeGrid(CGalleryGridWnd& grid, CWnd& host, const GridCase& c, int nId)
     return true;
 }
 
+// An L-shaped block of two ranges, (1, 1)-(2, 1) and (1, 2), dragged by
+// its cell (1, 1) onto (3, 3): the outline runs around the moved union.
+bool MakeDropGrid(CGalleryDropGridWnd& grid, CWnd& host, DWORD dwThemed, int nId)
+{
+    if (!grid.Create(&host, CRect(0, 0, kGridWidth, kGridHeight), nId,
+                     CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS,
+                     WS_CHILD | WS_VISIBLE))
+        return false;
+    grid.ModifyItemWndStyleEx(dwThemed, 0, false);
+    grid.SetDefaultColumnWidth(44, false);
+    grid.SetDefaultRowHeight(18, false);
+    grid.InsertColumns(0, 5, false);
+    grid.InsertRows(0, 7, false);
+    grid.SetTopOuterRowCount(1, false);
+    grid.SetLeftOuterColumnCount(1, false);
+    grid.SetOuterColumnWidth(true, 0, 30);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+        {
+            if (CExtGridCell* pCell = grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CExtGridCellString)))
+                pCell->SetText(CString(Format("%c%d", 'a' + c, r + 1).c_str()));
+        }
+    grid.RecalcScrollLayout();
+    CExtGridRangeSet ranges;
+    ranges.AddRect(CRect(1, 1, 2, 1));
+    ranges.AddRect(CRect(1, 2, 1, 2));
+    grid.SetSelectionRangeSet(ranges, false);
+    grid.ShowDropOver(ranges, CPoint(1, 1), CPoint(3, 3));
+    return true;
+}
+
 // One grid printed into the canvas at (x, y).
-void PrintGrid(PageCanvas& canvas, CGalleryGridWnd& grid, int x, int y)
+void PrintGrid(PageCanvas& canvas, CWnd& grid, int x, int y)
 {
     HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
     HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), kGridWidth, kGridHeight);
@@ -321,7 +371,7 @@ bool DrawGridPage(const std::string& strPath)
     const int cxPage = kGridsMargin + kGridsPerRow * (kGridWidth + kGridsMargin);
     const int cyTheme = 30 + nRowsPerTheme * cyCell;
     const int yFirst = kGridsMargin + 40;
-    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme);
+    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme + 30 + cyCell);
     if (!canvas.IsValid())
         return false;
     canvas.Title(kGridsMargin, kGridsMargin,
@@ -353,6 +403,22 @@ bool DrawGridPage(const std::string& strPath)
             PrintGrid(canvas, grid, x, y);
             grid.DestroyWindow();
         }
+    }
+    // The drop outline, in both themes.
+    const int yDrop = yFirst + 2 * cyTheme;
+    canvas.Text(kGridsMargin, yDrop, "CExtGridWnd: a block dragged by its cell b2 over d4 (drop outline)");
+    for (int t = 0; bOk && t < 2; ++t)
+    {
+        bOk = g_PaintManager.InstallTheme(themes[t].pClass);
+        CGalleryDropGridWnd grid;
+        bOk = bOk && MakeDropGrid(grid, host, themes[t].dwThemed, 200 + t);
+        if (!bOk)
+            break;
+        const int x = kGridsMargin + t * (kGridWidth + kGridsMargin);
+        const int y = yDrop + 30 + kLabelAbove;
+        canvas.Text(x, y - kLabelAbove, themes[t].pszName, kNoteColor);
+        PrintGrid(canvas, grid, x, y);
+        grid.DestroyWindow();
     }
     host.DestroyWindow();
     g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));

@@ -7,6 +7,7 @@
 #include "toolkit/base/ext_hash_map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -69,6 +70,54 @@ TEST(ExtArray, SortsSearchesAndInsertsInOrder)
     EXPECT_EQ(-1, empty.BinarySearch(1));
     EXPECT_TRUE(empty.Sort(true));
     EXPECT_TRUE(empty.IsSorted());
+}
+
+// An adversary that decides every comparison so that each pivot lands at
+// an end of its range (values are fixed lazily, as a comparison needs
+// them), and records how deep the sort's stack went.
+class AdversaryArray : public CExtArray<int, int>
+{
+public:
+    explicit AdversaryArray(int nCount) : m_values(static_cast<size_t>(nCount), nCount), m_nGas(nCount)
+    {
+        for (int i = 0; i < nCount; ++i)
+            Add(i);
+    }
+    int CompareElements(const int& first, const int& second) const override
+    {
+        const char cMark = 0;
+        const auto nAddress = reinterpret_cast<uintptr_t>(&cMark);
+        m_nLowest = std::min(m_nLowest, nAddress);
+        m_nHighest = std::max(m_nHighest, nAddress);
+        auto& values = const_cast<std::vector<int>&>(m_values);
+        if (values[first] == m_nGas && values[second] == m_nGas)
+            values[first == m_nCandidate ? first : second] = m_nSolid++;
+        if (values[first] == m_nGas)
+            m_nCandidate = first;
+        else if (values[second] == m_nGas)
+            m_nCandidate = second;
+        return values[first] - values[second];
+    }
+    size_t StackSpan() const { return m_nHighest - m_nLowest; }
+
+private:
+    std::vector<int> m_values;
+    int m_nGas;
+    mutable int m_nSolid = 0;
+    mutable int m_nCandidate = 0;
+    mutable uintptr_t m_nLowest = UINTPTR_MAX, m_nHighest = 0;
+};
+
+TEST(ExtArray, TheSortsStackStaysShallowWhenEveryPivotIsTheWorst)
+{
+    // Each direction puts the long side of the partitions on another side
+    // of the pivot; a recursion into the long side nests once per element.
+    for (bool bAscending : {true, false})
+    {
+        AdversaryArray arr(3000);
+        ASSERT_TRUE(arr.Sort(bAscending));
+        EXPECT_LT(arr.StackSpan(), 16u * 1024u) << (bAscending ? "ascending" : "descending");
+    }
 }
 
 TEST(ExtArray, StringAndSixtyFourBitInstances)

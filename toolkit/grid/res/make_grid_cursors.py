@@ -11,6 +11,9 @@ customization's vertical resize cursor, toolkit/toolbar/res):
   grid_select_right.cur     (30277) pointing left
   grid_select_left.cur      (30278) pointing right; the four 32 x 32 with
                             the hot spot at the arrow's tip
+  grid_drag_copy.cur        (30764) the pointer arrow with a boxed plus
+                            sign below its tail, a cell drag that copies;
+                            32 x 32, hot spot at the tip (0, 0)
 
     python3 make_grid_cursors.py [FOLDER]    (default: beside this script)
 """
@@ -47,6 +50,31 @@ def arrow_down():
     return grid, (15, 22)
 
 
+def pointer_with_plus():
+    """A white pointer arrow outlined in black, tip at (0, 0), and a plus
+    sign in a small white box at its lower right."""
+    size = 32
+    grid = [[" "] * size for _ in range(size)]
+    # The arrow: a right triangle 11 rows high, then a tail below it.
+    for y in range(0, 11):
+        for x in range(0, y + 1):
+            edge = x == 0 or x == y or y == 10
+            grid[y][x] = "#" if edge else "."
+    for y in range(10, 17):
+        for x in range(4, 8):
+            edge = (x in (4, 7) or y == 16) and y > 10
+            grid[y][x] = "#" if edge else "."
+    # The plus sign in a box: rows and columns 16..26.
+    for y in range(16, 27):
+        for x in range(14, 25):
+            edge = y in (16, 26) or x in (14, 24)
+            grid[y][x] = "#" if edge else "."
+    for k in range(16, 23):
+        grid[21][k] = "#"
+        grid[k + 2][19] = "#"
+    return grid, (0, 0)
+
+
 def flip_vertical(grid, hot):
     return list(reversed(grid)), (hot[0], len(grid) - 1 - hot[1])
 
@@ -63,6 +91,7 @@ def main():
         "grid_select_bottom.cur": [(up, hot_up)],
         "grid_select_right.cur": [(left, (hot_up[1], hot_up[0]))],
         "grid_select_left.cur": [(right, (hot_down[1], hot_down[0]))],
+        "grid_drag_copy.cur": [pointer_with_plus()],
     }
     for name, images in files.items():
         with open(os.path.join(folder, name), "wb") as f:

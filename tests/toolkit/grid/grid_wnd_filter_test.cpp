@@ -1,0 +1,336 @@
+// The grid's header filters with a stand-in filter cell: applying a filter
+// row (twice: the same rows), missing data cells staying, the filter state
+// through an archive (a mismatch changes nothing), clearing, finding the
+// filter row, the value list, and refusal under virtual counts.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_window.h"
+#include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/grid_header_filter.h"
+#include "toolkit/grid/grid_wnd.h"
+
+#include <string>
+#include <vector>
+
+// A header-filter cell that hides the data cells whose text it names
+// (active while it names one); its state is that text.
+class CFakeHeaderFilterCell : public CTestGridCell, public IExtGridHeaderFilter
+{
+    DECLARE_DYNCREATE(CFakeHeaderFilterCell)
+public:
+    explicit CFakeHeaderFilterCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+    void Assign(const CExtGridCell& other) override
+    {
+        CTestGridCell::Assign(other);
+        if (const auto* pOther = dynamic_cast<const CFakeHeaderFilterCell*>(&other))
+            m_strHidden = pOther->m_strHidden;
+    }
+    bool IsHeaderFilterActive() const override { return !m_strHidden.IsEmpty(); }
+    void ResetHeaderFilter() override { m_strHidden.Empty(); }
+    bool HeaderFilterFails(const CExtGridCell& cellData) const override
+    {
+        CString strText;
+        cellData.GetText(strText);
+        return !m_strHidden.IsEmpty() && strText == m_strHidden;
+    }
+    void SerializeHeaderFilterState(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_strHidden;
+        else
+            ar >> m_strHidden;
+    }
+    CString m_strHidden;
+};
+IMPLEMENT_DYNCREATE(CFakeHeaderFilterCell, CTestGridCell)
+
+// A filter popup as the grid sees it.
+class CFakeHeaderFilterPopup : public IExtGridHeaderFilterPopup
+{
+public:
+    DWORD GetHeaderFilterPopupFlags() const override { return m_dwFlags; }
+    void ModifyHeaderFilterPopupFlags(DWORD dwAdd, DWORD dwRemove) override
+    {
+        m_dwFlags = dwAdd | (m_dwFlags & ~dwRemove);
+    }
+    CStringArray& GetHeaderFilterValues() override { return m_arrValues; }
+    DWORD m_dwFlags = 0;
+    CStringArray m_arrValues;
+};
+
+class CFilterTestGridWnd : public CExtGridWnd
+{
+public:
+    bool CreateIn(HWND hParent)
+    {
+        m_wScrollWndFlags |= HideScrollBars;
+        return Create(CWnd::FromHandle(hParent), CRect(0, 0, 400, 300), 1,
+                      CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS |
+                          GBS_MULTIPLE_RANGES,
+                      WS_CHILD | WS_VISIBLE);
+    }
+    CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }
+};
+
+class GridWndFilterTest : public ::testing::Test
+{
+protected:
+    // Two inner columns and a top outer row; column 0 holds the values
+    // (row 3 has no cell), column 1 the row numbers.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_grid.CreateIn(m_parent));
+        m_grid.SetTopOuterRowCount(1, false);
+        m_grid.InsertColumns(0, 2, false);
+        m_grid.InsertRows(0, 6, false);
+        const char* arrValues[] = {"a", "b", "a", nullptr, "b", "a"};
+        for (int r = 0; r < 6; ++r)
+        {
+            if (arrValues[r] != nullptr)
+                m_grid.GetCell(0, r, 0, 0, RUNTIME_CLASS(CTestGridCell))->SetText(CString(arrValues[r]));
+            m_grid.GetCell(1, r, 0, 0, RUNTIME_CLASS(CTestGridCell))->SetText(CString(TCHAR('0' + r)));
+        }
+    }
+    void TearDown() override { m_grid.DestroyWindow(); }
+
+    CFakeHeaderFilterCell* Filter(int nColumn, int nOuterRow = 0, int nRowType = -1)
+    {
+        return dynamic_cast<CFakeHeaderFilterCell*>(
+            m_grid.GetCell(nColumn, nOuterRow, 0, nRowType, RUNTIME_CLASS(CFakeHeaderFilterCell)));
+    }
+    // The row numbers of the visible rows.
+    std::string VisibleRows()
+    {
+        std::string s;
+        for (int r = 0; r < m_grid.GetInnerRowCount(); ++r)
+        {
+            CString str;
+            if (CExtGridCell* pCell = m_grid.GetCell(1, r))
+                pCell->GetText(str);
+            s += std::string(str.GetString());
+        }
+        return s;
+    }
+    std::vector<BYTE> StoreState()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            EXPECT_TRUE(m_grid.SerializeColumnHeaderFilters(ar, true, 0));
+            ar.Close();
+        }
+        std::vector<BYTE> bytes(size_t(file.GetLength()));
+        file.SeekToBegin();
+        file.Read(bytes.data(), UINT(bytes.size()));
+        return bytes;
+    }
+    bool LoadState(std::vector<BYTE> bytes, bool bThrow = false)
+    {
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        return m_grid.SerializeColumnHeaderFilters(ar, true, 0, true, bThrow);
+    }
+
+    test_support::TestWindow m_parent{600, 500};
+    CFilterTestGridWnd m_grid;
+};
+
+TEST_F(GridWndFilterTest, AFilterRowHidesFailingRowsAndKeepsMissingCells)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pszHidden0; // column 0's filter
+        const char* pszHidden1; // column 1's filter, or null for no filter cell
+        const char* pszVisible;
+    };
+    const Case cases[] = {
+        {"runs at both ends", "a", nullptr, "134"},
+        {"two filters", "a", "4", "13"},
+        {"inactive filters", "", "", "012345"},
+        {"single rows", "b", "0", "235"},
+    };
+    for (const Case& c : cases)
+    {
+        Filter(0)->m_strHidden = c.pszHidden0;
+        if (c.pszHidden1 != nullptr)
+            Filter(1)->m_strHidden = c.pszHidden1;
+        m_grid.SetFocusCell(CPoint(1, 1), false, false, false, false);
+        // Applied twice: each application starts from every row.
+        for (int nTimes = 0; nTimes < 2; ++nTimes)
+        {
+            ASSERT_TRUE(m_grid.FilterRows(0, true)) << c.name;
+            EXPECT_EQ(c.pszVisible, VisibleRows()) << c.name;
+        }
+        EXPECT_EQ(CPoint(-1, -1), m_grid.GetFocusCell()) << c.name;
+        ASSERT_TRUE(m_grid.UnfilterRows());
+        EXPECT_EQ("012345", VisibleRows());
+        if (c.pszHidden1 != nullptr)
+            Filter(1)->m_strHidden.Empty();
+    }
+    // The active filters of the row, and the row found by its side.
+    Filter(0)->m_strHidden = "a";
+    Filter(1)->m_strHidden.Empty();
+    CArray<LONG, LONG> arrColumns;
+    m_grid.GetColumnsWithActiveFilters(0, true, arrColumns);
+    ASSERT_EQ(1, arrColumns.GetSize());
+    EXPECT_EQ(0, arrColumns[0]);
+}
+
+TEST_F(GridWndFilterTest, TheValueListComesFromAllRowsAndTheFilterStaysApplied)
+{
+    Filter(0)->m_strHidden = "a";
+    ASSERT_TRUE(m_grid.FilterRows(0, true));
+    ASSERT_EQ("134", VisibleRows());
+    CStringArray arrValues;
+    EXPECT_TRUE(m_grid.FillFilterValuesFromColumn(arrValues, 0));
+    ASSERT_EQ(2, arrValues.GetSize());
+    EXPECT_EQ(CString("a"), arrValues[0]);
+    EXPECT_EQ(CString("b"), arrValues[1]);
+    EXPECT_EQ("134", VisibleRows());
+}
+
+TEST_F(GridWndFilterTest, AChangedFilterRefillsItsPopupOnlyWhenAskedAndAppliesItsRow)
+{
+    struct Case
+    {
+        DWORD dwFlags;
+        DWORD dwFlagsAfter;
+        int nValues;
+    };
+    const Case cases[] = {{0x3, 0x1, 2}, {0x2, 0x2, 0}};
+    for (const Case& c : cases)
+    {
+        m_grid.UnfilterRows();
+        Filter(0)->m_strHidden = "b";
+        CFakeHeaderFilterPopup popup;
+        popup.m_dwFlags = c.dwFlags;
+        const CRect rcCell(0, 0, 40, 20);
+        m_grid.OnHeaderFilterChanged(&popup, 0, 0, 0, -1, rcCell);
+        EXPECT_EQ("0235", VisibleRows()) << c.dwFlags;
+        EXPECT_EQ(c.dwFlagsAfter, popup.m_dwFlags);
+        EXPECT_EQ(c.nValues, popup.m_arrValues.GetSize());
+    }
+}
+
+TEST_F(GridWndFilterTest, TheStateLoadsOnlyIntoTheSameFilterCells)
+{
+    Filter(0)->m_strHidden = "a";
+    const std::vector<BYTE> bytes = StoreState();
+    // 0, one filter cell, its column, then its own state.
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::vector<BYTE>({0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}),
+              std::vector<BYTE>(bytes.begin(), bytes.begin() + 12));
+
+    // Loading applies the filters.
+    Filter(0)->m_strHidden = "b";
+    ASSERT_TRUE(LoadState(bytes));
+    EXPECT_EQ(CString("a"), Filter(0)->m_strHidden);
+    EXPECT_EQ("134", VisibleRows());
+
+    // Mismatches fail before any filter loads: a filter cell added, a stored
+    // column moved, the reserved word set.
+    std::vector<BYTE> moved = bytes;
+    moved[8] = 1;
+    std::vector<BYTE> reserved = bytes;
+    reserved[0] = 1;
+    struct Case
+    {
+        const char* name;
+        std::vector<BYTE> bytes;
+        bool bAddFilter;
+    };
+    const Case cases[] = {{"count", bytes, true}, {"column", moved, false}, {"reserved", reserved, false}};
+    for (const Case& c : cases)
+    {
+        if (c.bAddFilter)
+            Filter(1);
+        Filter(0)->m_strHidden = "b";
+        ASSERT_TRUE(m_grid.FilterRows(0, true));
+        const std::string strBefore = VisibleRows();
+        EXPECT_FALSE(LoadState(c.bytes)) << c.name;
+        EXPECT_EQ(CString("b"), Filter(0)->m_strHidden) << c.name;
+        EXPECT_EQ(strBefore, VisibleRows()) << c.name;
+        bool bThrown = false;
+        try
+        {
+            LoadState(c.bytes, true);
+        }
+        catch (CUserException* pException)
+        {
+            pException->Delete();
+            bThrown = true;
+        }
+        EXPECT_TRUE(bThrown) << c.name;
+        EXPECT_EQ(CString("b"), Filter(0)->m_strHidden) << c.name;
+    }
+}
+
+TEST_F(GridWndFilterTest, ClearingResetsOnlyWhenAFilterIsActive)
+{
+    Filter(0);
+    m_grid.SelectionList().Add(CRect(0, 1, 1, 2));
+    m_grid.SetFocusCell(CPoint(1, 2), false, false, false, false);
+    EXPECT_FALSE(m_grid.ClearHeaderFilters());
+    EXPECT_EQ(1, m_grid.SelectionList().GetSize());
+    EXPECT_EQ(CPoint(1, 2), m_grid.GetFocusCell());
+
+    Filter(0)->m_strHidden = "b";
+    ASSERT_TRUE(m_grid.FilterRows(0, true));
+    ASSERT_EQ("0235", VisibleRows());
+    EXPECT_FALSE(m_grid.ClearHeaderFilters(false, true, true, true)); // not in the top area
+    EXPECT_EQ("0235", VisibleRows());
+    m_grid.SetFocusCell(CPoint(1, 2), false, false, false, false);
+    EXPECT_TRUE(m_grid.ClearHeaderFilters());
+    EXPECT_FALSE(Filter(0)->IsHeaderFilterActive());
+    EXPECT_EQ("012345", VisibleRows());
+    EXPECT_EQ(CPoint(-1, -1), m_grid.GetFocusCell());
+}
+
+TEST_F(GridWndFilterTest, TheFilterRowIsFoundOnEitherSide)
+{
+    m_grid.SetBottomOuterRowCount(1, false);
+    int nOuter = 5;
+    bool bTop = true;
+    EXPECT_FALSE(m_grid.FindHeaderFilterRow(true, -1, true, nOuter, bTop));
+    EXPECT_EQ(-1, nOuter);
+
+    // Filter cells only in the bottom outer row.
+    Filter(1, 0, 1);
+    EXPECT_FALSE(m_grid.FindHeaderFilterRow(true, -1, true, nOuter, bTop));
+    EXPECT_EQ(0, nOuter);
+    EXPECT_FALSE(bTop);
+    Filter(1, 0, 1)->m_strHidden = "3";
+    bTop = true;
+    EXPECT_TRUE(m_grid.FindHeaderFilterRow(true, -1, true, nOuter, bTop));
+    EXPECT_EQ(0, nOuter);
+    EXPECT_FALSE(bTop);
+    // One outer row tested: the out index stays -1.
+    EXPECT_TRUE(m_grid.FindHeaderFilterRow(true, 0, false, nOuter, bTop));
+    EXPECT_EQ(-1, nOuter);
+    EXPECT_FALSE(m_grid.FindHeaderFilterRow(true, 0, true, nOuter, bTop));
+    EXPECT_FALSE(m_grid.FindHeaderFilterRow(true, 1, false, nOuter, bTop));
+    // No filter column.
+    EXPECT_FALSE(m_grid.FindHeaderFilterRow(false, -1, true, nOuter, bTop));
+    EXPECT_EQ(-1, nOuter);
+    ASSERT_TRUE(m_grid.FilterRows(0, false));
+    EXPECT_EQ("01245", VisibleRows());
+}
+
+TEST_F(GridWndFilterTest, VirtualCountsRefuseFiltering)
+{
+    Filter(0)->m_strHidden = "a";
+    m_grid.ModifyItemWndStyleEx(GBX_VIRTUAL_COUNTS, 0, false);
+    EXPECT_FALSE(m_grid.FilterRows(0, true));
+    EXPECT_FALSE(m_grid.UnfilterRows());
+    int nOuter = 0;
+    bool bTop = false;
+    EXPECT_FALSE(m_grid.FindHeaderFilterRow(true, -1, true, nOuter, bTop));
+    EXPECT_EQ(-1, nOuter);
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    EXPECT_FALSE(m_grid.SerializeColumnHeaderFilters(ar, true, 0));
+    ar.Abort();
+    m_grid.ModifyItemWndStyleEx(0, GBX_VIRTUAL_COUNTS, false);
+}
