@@ -869,6 +869,29 @@ bool CExtGridWnd::VisitCell(CDC& dc, void* pHit, int nColumnPos, int nRowPos, in
             dcSlice.SelectObject(pOldFont);
         dcSlice.FlushToTarget(true);
     }
+    if ((dwArea & AREA_OUTER) != 0 || (dwArea & AREA_INNER) == 0)
+        return false;
+    // The slice clipped the lines the whole cell drew outside it: each edge
+    // of the slice that is an edge of the join gets its line, as an unjoined
+    // cell there draws it.
+    const COLORREF clrLine = GetGridLineColor();
+    if (clrLine == COLORREF(-1))
+        return false;
+    const CRect rcSliceCell(rcCell);
+    if (QueryGridLine(true, dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwArea, 0))
+    {
+        if (rcSliceCell.top == rcJoinCell.top)
+            dc.FillSolidRect(rcSliceCell.left - 1, rcSliceCell.top - 1, rcSliceCell.Width() + 1, 1, clrLine);
+        if (rcSliceCell.bottom == rcJoinCell.bottom)
+            dc.FillSolidRect(rcSliceCell.left - 1, rcSliceCell.bottom - 1, rcSliceCell.Width() + 1, 1, clrLine);
+    }
+    if (QueryGridLine(false, dc, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange, dwArea, 0))
+    {
+        if (rcSliceCell.left == rcJoinCell.left)
+            dc.FillSolidRect(rcSliceCell.left - 1, rcSliceCell.top, 1, rcSliceCell.Height(), clrLine);
+        if (rcSliceCell.right == rcJoinCell.right)
+            dc.FillSolidRect(rcSliceCell.right - 1, rcSliceCell.top, 1, rcSliceCell.Height(), clrLine);
+    }
     return false;
 }
 
@@ -943,11 +966,17 @@ void CExtGridWnd::ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT
     ::IntersectRect(&rc, &rc, &rcArea);
 }
 
-COLORREF CExtGridWnd::OnQueryCellTextColor(const CExtGridCell&, CDC&, int, int, DWORD)
+COLORREF CExtGridWnd::OnQueryCellTextColor(const CExtGridCell&, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode)
 {
-    // With GBX_THEMED_COLORS the paint manager's cell text colour answers
-    // here once the theme has one; until then the cell decides.
-    return COLORREF(-1);
+    // With themed colours the paint manager's colour for the cell (its
+    // painting context); -1 lets the cell decide.
+    if ((GetItemWndStyleEx() & GBX_THEMED_COLORS) == 0)
+        return COLORREF(-1);
+    CExtPaintManager* pPM = GetPaintManager();
+    if (pPM == nullptr)
+        return COLORREF(-1);
+    return pPM->GetReservedColor(dc, nColumn, nRow, nColumn, nRow, AreaColumnType(dwAreaCode), AreaRowType(dwAreaCode),
+                                 dwAreaCode, 0, this);
 }
 
 bool CExtGridWnd::QueryCellColors(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode,
@@ -1019,24 +1048,64 @@ bool CExtGridWnd::HookSuppressHoverExpand()
     return false;
 }
 
-void CExtGridWnd::HookPopupListBoxQueryItemMargins(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxQueryItemMargins(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
 }
 
-void CExtGridWnd::HookPopupListBoxQueryMinSize(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxQueryMinSize(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
 }
 
-void CExtGridWnd::HookPopupListBoxQueryMaxSize(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxQueryMaxSize(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
 }
 
-void CExtGridWnd::HookPopupListBoxCalcSize(CSize& size, HWND)
+void CExtGridWnd::HookPopupListBoxCalcSize(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);
+}
+
+bool CExtGridWnd::HookPopupListBoxInitContent(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxSelChange(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxSelEndOK(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxSelEndCancel(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxClose(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxItemEvent(CExtPopupInplaceListBox&, CExtGridCellActionContext&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxDrawItem(CExtPopupInplaceListBox&, CExtGridCellActionContext&, LPDRAWITEMSTRUCT)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPopupListBoxMeasureItem(CExtPopupInplaceListBox&, CExtGridCellActionContext&, LPMEASUREITEMSTRUCT)
+{
+    return false;
 }
 
 // ---- after an in-place edit -------------------------------------------------------------------------

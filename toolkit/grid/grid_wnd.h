@@ -36,6 +36,8 @@
 
 class CExtGridCell;
 class CExtGridDataSortOrder;
+class CExtGridCellActionContext;
+class CExtPopupInplaceListBox;
 class IExtGridHeaderFilter;
 class IExtGridHeaderFilterPopup;
 class CExtGridOleDropTarget;
@@ -264,7 +266,12 @@ public:
     // ---- the header click loop and the header-item drag -------------------------------
     // Tracks a press on an outer header cell: a release of the button inside
     // it is a click (sorting by the given order, toggled), a move of the drag
-    // threshold hands over to the header-item drag.
+    // threshold hands over to the header-item drag. The cell is asked first
+    // (OnPressTrackBegin takes the press over), told when the pointer
+    // crosses it (OnPressTrackMove) and asked at the end (OnPressTrackEnd
+    // takes the click or drag over); the drag asks OnBeforeOuterDrag, a drop
+    // the dragged then the target cell's OnOuterDndMove, a drop outside
+    // OnOuterDndRemove.
     virtual void TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags,
                                   bool bAllowDrag, const CExtGridDataSortOrder* pOrder, bool bMerge, bool bColumns);
     // Drags an outer header item: dropped on another item of its header line
@@ -288,19 +295,6 @@ public:
     const CExtGridHitTestInfo& GetHeaderButtonRecord() const { return m_htHeaderButton; }
     static CExtGridCell* GetTrackedHeaderCell() { return g_pTrackedHeaderCell; }
     static CExtGridCell* GetDraggedHeaderCell() { return g_pDraggedHeaderCell; }
-
-    // Until the cells have header-tracking operations, these seams stand
-    // where the grid asks the cell: whether the cell takes the press over,
-    // the pressed look changing, the end of the tracking (true: taken over),
-    // the start of a drag (true: taken over), and a drop on or outside the
-    // header line (true: handled). Here: false, nothing.
-    virtual bool HeaderCellTrackBegin(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
-    virtual void HeaderCellTrackStateChanged(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bInside);
-    virtual bool HeaderCellTrackEnd(CExtGridCell& cell, const CExtGridHitTestInfo& hit, bool bClick, bool bDrag);
-    virtual bool HeaderCellDragStart(CExtGridCell& cell, const CExtGridHitTestInfo& hit);
-    virtual bool HeaderCellItemDrop(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged,
-                                    const CExtGridHitTestInfo& hitTarget, bool bDragged);
-    virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
 
     // ---- hit testing ---------------------------------------------------------------------
     // The base hit test; the far edge of the last proportional column (row)
@@ -335,8 +329,9 @@ public:
     // For an inner scrolling cell of this window (not frozen, not outer) the
     // rectangle is cut to the scrolling data area.
     virtual void ClipToScrollArea(int nColumn, int nRow, DWORD dwAreaCode, RECT& rc);
-    // -1 (with GBX_THEMED_COLORS the paint manager's cell text colour, once
-    // the theme has one).
+    // -1, or with GBX_THEMED_COLORS the paint manager's colour for the cell
+    // (GetReservedColor with the cell's position, area types and area code;
+    // every theme answers -1 so far).
     virtual COLORREF OnQueryCellTextColor(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow, DWORD dwAreaCode);
     // The text colour above when not -1 (false: none) and whether the cell
     // is read-only (style 0x20000000).
@@ -370,11 +365,27 @@ public:
     // True when the grid supplied the cell's tip text.
     virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
     virtual bool HookSuppressHoverExpand();
-    // The popup list's measurements: the size is left at -1 by -1 (not set).
-    virtual void HookPopupListBoxQueryItemMargins(CSize& size, HWND hWndListBox);
-    virtual void HookPopupListBoxQueryMinSize(CSize& size, HWND hWndListBox);
-    virtual void HookPopupListBoxQueryMaxSize(CSize& size, HWND hWndListBox);
-    virtual void HookPopupListBoxCalcSize(CSize& size, HWND hWndListBox);
+    // A cell's drop-down list, asked before the cell: the measurements leave
+    // the size at -1 by -1 (not set; the list box is null for the margins and
+    // the minimum size), the events answer false (not handled).
+    virtual void HookPopupListBoxQueryItemMargins(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                                  CExtGridCellActionContext& context);
+    virtual void HookPopupListBoxQueryMinSize(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                              CExtGridCellActionContext& context);
+    virtual void HookPopupListBoxQueryMaxSize(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                              CExtGridCellActionContext& context);
+    virtual void HookPopupListBoxCalcSize(CSize& size, CExtPopupInplaceListBox* pListBox,
+                                          CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxInitContent(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxSelChange(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxSelEndOK(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxSelEndCancel(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxClose(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxItemEvent(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context);
+    virtual bool HookPopupListBoxDrawItem(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context,
+                                          LPDRAWITEMSTRUCT pDIS);
+    virtual bool HookPopupListBoxMeasureItem(CExtPopupInplaceListBox& wndListBox, CExtGridCellActionContext& context,
+                                             LPMEASUREITEMSTRUCT pMIS);
 
     // ---- after an in-place edit ------------------------------------------------------
     // The provider re-sorts; Enter (the last key) with behaviour bit

@@ -174,40 +174,13 @@ bool IsAllowedModifierKey(const MSG& msg, UINT nKeyFlags)
 
 } // namespace
 
-bool CExtGridWnd::HeaderCellTrackBegin(CExtGridCell&, const CExtGridHitTestInfo&)
-{
-    return false;
-}
-
-void CExtGridWnd::HeaderCellTrackStateChanged(CExtGridCell&, const CExtGridHitTestInfo&, bool) {}
-
-bool CExtGridWnd::HeaderCellTrackEnd(CExtGridCell&, const CExtGridHitTestInfo&, bool, bool)
-{
-    return false;
-}
-
-bool CExtGridWnd::HeaderCellDragStart(CExtGridCell&, const CExtGridHitTestInfo&)
-{
-    return false;
-}
-
-bool CExtGridWnd::HeaderCellItemDrop(CExtGridCell&, const CExtGridHitTestInfo&, const CExtGridHitTestInfo&, bool)
-{
-    return false;
-}
-
-bool CExtGridWnd::HeaderCellItemDropOutside(CExtGridCell&, const CExtGridHitTestInfo&)
-{
-    return false;
-}
-
 void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags,
                                    bool bAllowDrag, const CExtGridDataSortOrder* pOrder, bool bMerge, bool bColumns)
 {
     if (pCell == nullptr || g_pTrackedHeaderCell != nullptr || m_hWnd == nullptr)
         return;
     g_pTrackedHeaderCell = pCell;
-    if (HeaderCellTrackBegin(*pCell, hit))
+    if (pCell->OnPressTrackBegin(this, hit, nButton, nKeyFlags))
     {
         g_pTrackedHeaderCell = nullptr;
         return;
@@ -223,7 +196,7 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
     hit.IsOuterHeaderItem(&bRowHeader);
     const DWORD dwKeepPressed = bRowHeader ? GSS_KEEP_PRESSED_ROW_HEADERS : GSS_KEEP_PRESSED_COLUMN_HEADERS;
     const UINT nUp = ButtonUpMessage(nButton);
-    bool bInside = true, bClick = false, bDrag = false;
+    bool bInside = true, bClick = false, bDrag = false, bLeftTold = false;
     while (::IsWindow(hWnd) && g_pTrackedHeaderCell == pCell)
     {
         MSG msg = {};
@@ -249,7 +222,8 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
                     }
                     else
                         m_htHeaderButton.Empty();
-                    HeaderCellTrackStateChanged(*pCell, hit, bInside);
+                    bLeftTold = !bInside;
+                    pCell->OnPressTrackMove(this, hit, nButton, nKeyFlags, bInside);
                     if (bMarks)
                         Invalidate();
                 }
@@ -269,6 +243,8 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
             {
                 bClick = true;
                 ::PeekMessage(&msg, hWnd, nUp, nUp, PM_REMOVE);
+                if (bLeftTold)
+                    pCell->OnPressTrackMove(this, hit, nButton, nKeyFlags, true);
             }
             break;
         }
@@ -301,7 +277,9 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
         Invalidate();
     if (::GetCapture() == hWnd)
         ::ReleaseCapture();
-    if (!HeaderCellTrackEnd(*pCell, hit, bClick, bDrag))
+    if (!::IsWindow(hWnd))
+        return;
+    if (!pCell->OnPressTrackEnd(this, hit, nButton, nKeyFlags, bClick, bDrag))
     {
         if (bClick && pOrder != nullptr)
             SortOrderSet(bColumns, *pOrder, bMerge, true, true);
@@ -348,11 +326,12 @@ void CExtGridWnd::OnHeaderItemDropped(const CExtGridHitTestInfo& hitDragged, con
     bool bRowHeader = false;
     if (!hitDragged.IsOuterHeaderItem(&bRowHeader) || !hitTarget.IsOuterHeaderItem())
         return;
+    // The dragged item's cell, then the target's, may move it themselves.
     if (CExtGridCell* pDragged = GetCellAtHit(hitDragged))
-        if (HeaderCellItemDrop(*pDragged, hitDragged, hitTarget, true))
+        if (pDragged->OnOuterDndMove(this, hitDragged, hitTarget) != 0)
             return;
     if (CExtGridCell* pTarget = GetCellAtHit(hitTarget))
-        if (HeaderCellItemDrop(*pTarget, hitDragged, hitTarget, false))
+        if (pTarget->OnOuterDndMove(this, hitDragged, hitTarget) != 0)
             return;
     ULONG nFrom = 0, nTo = 0;
     const bool bColumns = !bRowHeader;
@@ -374,7 +353,7 @@ void CExtGridWnd::OnHeaderItemDroppedOutside(const CExtGridHitTestInfo& hitDragg
     if (!hitDragged.IsOuterHeaderItem(&bRowHeader))
         return;
     if (CExtGridCell* pDragged = GetCellAtHit(hitDragged))
-        if (HeaderCellItemDropOutside(*pDragged, hitDragged))
+        if (pDragged->OnOuterDndRemove(this, hitDragged))
             return;
     const bool bColumns = !bRowHeader;
     if ((m_dwSecondStyle & (bColumns ? GSS_DRAG_OUT_REMOVES_COLUMN : GSS_DRAG_OUT_REMOVES_ROW)) == 0)
@@ -398,7 +377,7 @@ void CExtGridWnd::DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo&
     bool bRowHeader = false;
     if (pCell == nullptr || g_pDraggedHeaderCell != nullptr || m_hWnd == nullptr || !hit.IsOuterHeaderItem(&bRowHeader))
         return;
-    if (HeaderCellDragStart(*pCell, hit))
+    if (pCell->OnBeforeOuterDrag(this, hit, nButton, nKeyFlags))
         return;
     const HWND hWnd = m_hWnd;
     m_htHeaderButton = hit;

@@ -12,6 +12,7 @@
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/mapping_provider.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,6 +114,26 @@ public:
     }
     bool m_bRecordDrags = false;
     std::vector<int> m_vecDrags;
+    CExtPaintManager* GetPaintManager() override
+    {
+        return m_pThemeOverride != nullptr ? m_pThemeOverride : CExtGridWnd::GetPaintManager();
+    }
+    CExtPaintManager* m_pThemeOverride = nullptr;
+};
+
+// A theme with a colour for every grid cell, recording what it was asked.
+class CGridWndCellColorTheme : public CExtPaintManager
+{
+public:
+    COLORREF GetReservedColor(CDC&, LONG nValue1, LONG nValue2, LONG nValue3, LONG nValue4, int nValue5, int nValue6,
+                              DWORD dwValue7, DWORD dwValue8, CObject* pHelperSrc) override
+    {
+        m_vecAsked.push_back({nValue1, nValue2, nValue3, nValue4, nValue5, nValue6, LONG(dwValue7), LONG(dwValue8)});
+        m_pAskedBy = pHelperSrc;
+        return RGB(1, 2, 3);
+    }
+    std::vector<std::vector<LONG>> m_vecAsked;
+    CObject* m_pAskedBy = nullptr;
 };
 
 // A test cell whose measured width is ten pixels a character of its text.
@@ -130,6 +151,65 @@ public:
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
 };
 IMPLEMENT_DYNCREATE(CGridWndMeasureCell, CTestGridCell)
+
+// A header cell recording the grid's press-tracking and drag questions
+// (name, then the column of the record asked about), answering as told.
+class CGridWndHeaderHookCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CGridWndHeaderHookCell)
+public:
+    explicit CGridWndHeaderHookCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    bool OnPressTrackBegin(CExtGridWnd*, const CExtGridHitTestInfo& hit, INT nButton, UINT) override
+    {
+        Log("begin", hit, nButton);
+        return m_bTakeBegin;
+    }
+    bool OnPressTrackMove(CExtGridWnd*, const CExtGridHitTestInfo& hit, INT, UINT, bool bInside) override
+    {
+        Log(bInside ? "in" : "out", hit);
+        return false;
+    }
+    bool OnPressTrackEnd(CExtGridWnd*, const CExtGridHitTestInfo& hit, INT, UINT, bool bReleasedInside,
+                         bool bDragStarted) override
+    {
+        Log(bReleasedInside ? "end click" : bDragStarted ? "end drag" : "end", hit);
+        return m_bTakeEnd;
+    }
+    bool OnBeforeOuterDrag(CExtGridWnd*, const CExtGridHitTestInfo& hit, INT, UINT) override
+    {
+        Log("drag", hit);
+        return m_bRefuseDrag;
+    }
+    INT OnOuterDndMove(CExtGridWnd*, const CExtGridHitTestInfo& htSource, const CExtGridHitTestInfo& htTarget) override
+    {
+        Log("move", htSource);
+        Log("to", htTarget);
+        return m_nMoveAnswer;
+    }
+    bool OnOuterDndRemove(CExtGridWnd*, const CExtGridHitTestInfo& hit) override
+    {
+        Log("remove", hit);
+        return m_bTakeRemove;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+    void ResetAnswers()
+    {
+        m_bTakeBegin = m_bTakeEnd = m_bRefuseDrag = m_bTakeRemove = false;
+        m_nMoveAnswer = 0;
+    }
+    static std::vector<std::string> s_vecLog;
+    bool m_bTakeBegin = false, m_bTakeEnd = false, m_bRefuseDrag = false, m_bTakeRemove = false;
+    INT m_nMoveAnswer = 0;
+
+private:
+    void Log(const char* pszWhat, const CExtGridHitTestInfo& hit, INT nButton = 1) const
+    {
+        s_vecLog.push_back(std::string(pszWhat) + " " + std::to_string(hit.m_nColNo) +
+                           (nButton != 1 ? " button " + std::to_string(nButton) : std::string()));
+    }
+};
+IMPLEMENT_DYNCREATE(CGridWndHeaderHookCell, CTestGridCell)
+std::vector<std::string> CGridWndHeaderHookCell::s_vecLog;
 
 // A test cell painting a blue cell with a red bar 100 pixels from its left.
 class CGridWndJoinProbeCell : public CTestGridCell
@@ -1124,6 +1204,135 @@ TEST_F(GridWndHeaderLoopTest, DraggedOutAColumnGoesOnlyWhenTheStyleSaysSo)
     EXPECT_EQ(3, m_grid.GetInnerColumnCount());
 }
 
+// The header cells are asked along the loops: they may take the press, the
+// end, the drag, the drop and the removal over.
+TEST_F(GridWndHeaderLoopTest, HeaderCellsAreAskedAlongTheLoops)
+{
+    m_grid.ModifySecondStyle(CExtGridWnd::GSS_DRAG_OUT_REMOVES_COLUMN, 0, false);
+    CGridWndHeaderHookCell cellTemplate;
+    ASSERT_TRUE(m_grid.AssignCells(0, 0, &cellTemplate, 4, 1, 0, -1, false));
+    const auto hook = [this](int c) { return static_cast<CGridWndHeaderHookCell*>(m_grid.GetCell(c, 0, 0, -1)); };
+    ASSERT_NE(nullptr, dynamic_cast<CGridWndHeaderHookCell*>(m_grid.GetCell(1, 0, 0, -1)));
+    CExtGridDataSortOrder order;
+    order.Add(1, true);
+    const CRect rc1 = HeaderRect(1), rc3 = HeaderRect(3);
+    const CPoint ptIn = rc1.CenterPoint(), ptOut(rc1.CenterPoint().x, rc1.bottom + 1);
+    const CPoint ptAfter3(rc3.right - 3, rc3.CenterPoint().y), ptInner(rc1.CenterPoint().x, rc1.bottom + 30);
+    std::vector<std::string>& log = CGridWndHeaderHookCell::s_vecLog;
+    MSG msg;
+    struct Step
+    {
+        UINT nMessage;
+        CPoint pt;
+    };
+    struct Case
+    {
+        const char* name;
+        void (*configure)(CGridWndHeaderHookCell& dragged, CGridWndHeaderHookCell& target);
+        std::vector<Step> steps;
+        bool bDragLoop;  // DragHeaderItem instead of TrackHeaderClick
+        bool bAllowDrag; // TrackHeaderClick's
+        std::vector<std::string> expectedLog;
+        const char* expectedRow;
+        bool bSorted;
+    };
+    const std::vector<Case> cases = {
+        {"the cell takes the press",
+         [](CGridWndHeaderHookCell& d, CGridWndHeaderHookCell&) { d.m_bTakeBegin = true; },
+         {{WM_LBUTTONUP, ptIn}},
+         false,
+         false,
+         {"begin 1"},
+         "abcd",
+         false},
+        {"out and back in, then a click",
+         [](CGridWndHeaderHookCell&, CGridWndHeaderHookCell&) {},
+         {{WM_MOUSEMOVE, ptOut}, {WM_MOUSEMOVE, ptIn}, {WM_MOUSEMOVE, ptOut}, {WM_LBUTTONUP, ptIn}},
+         false,
+         false,
+         {"begin 1", "out 1", "in 1", "out 1", "in 1", "end click 1"},
+         "abcd",
+         true},
+        {"the cell takes the click",
+         [](CGridWndHeaderHookCell& d, CGridWndHeaderHookCell&) { d.m_bTakeEnd = true; },
+         {{WM_LBUTTONUP, ptIn}},
+         false,
+         false,
+         {"begin 1", "end click 1"},
+         "abcd",
+         false},
+        {"a drag the cell refuses",
+         [](CGridWndHeaderHookCell& d, CGridWndHeaderHookCell&) { d.m_bRefuseDrag = true; },
+         {{WM_MOUSEMOVE, ptAfter3}, {WM_LBUTTONUP, ptAfter3}},
+         false,
+         true,
+         {"begin 1", "out 1", "end drag 1", "drag 1"},
+         "abcd",
+         false},
+        {"a drop the target takes",
+         [](CGridWndHeaderHookCell&, CGridWndHeaderHookCell& t) { t.m_nMoveAnswer = 1; },
+         {{WM_MOUSEMOVE, ptAfter3}, {WM_LBUTTONUP, ptAfter3}},
+         true,
+         false,
+         {"drag 1", "move 1", "to 3", "move 1", "to 3"},
+         "abcd",
+         false},
+        {"a drop nobody takes",
+         [](CGridWndHeaderHookCell&, CGridWndHeaderHookCell&) {},
+         {{WM_MOUSEMOVE, ptAfter3}, {WM_LBUTTONUP, ptAfter3}},
+         true,
+         false,
+         {"drag 1", "move 1", "to 3", "move 1", "to 3"},
+         "acdb",
+         false},
+        {"a removal the cell takes",
+         [](CGridWndHeaderHookCell& d, CGridWndHeaderHookCell&) { d.m_bTakeRemove = true; },
+         {{WM_MOUSEMOVE, ptInner}, {WM_LBUTTONUP, ptInner}},
+         true,
+         false,
+         {"drag 1", "remove 1"},
+         "abcd",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Back to the starting columns, unsorted, default answers.
+        CExtGridDataSortOrder none;
+        ASSERT_TRUE(m_grid.SortOrderSet(false, none, false, false, false));
+        for (int k = 0; k < 4 && FirstRow() != "abcd"; ++k)
+        {
+            const std::string row = FirstRow();
+            const int nFrom = int(row.find(char('a' + k)));
+            if (nFrom != k)
+            {
+                ASSERT_TRUE(m_grid.OnGridQueryDataProvider().MoveSeries(true, ULONG(nFrom), ULONG(k), &m_grid));
+            }
+        }
+        ASSERT_EQ("abcd", FirstRow());
+        for (int k = 0; k < 4; ++k)
+            hook(k)->ResetAnswers();
+        c.configure(*hook(1), *hook(3));
+        log.clear();
+        for (const Step& step : c.steps)
+            Post(step.nMessage, step.nMessage == WM_MOUSEMOVE ? MK_LBUTTON : 0, step.pt);
+        if (c.bDragLoop)
+            Drag(1);
+        else
+            m_grid.TrackHeaderClick(hook(1), HitAt(ptIn), 1, 0, c.bAllowDrag, &order, false, false);
+        EXPECT_EQ(c.expectedLog, log);
+        EXPECT_EQ(c.expectedRow, FirstRow());
+        CExtGridDataSortOrder stored;
+        ASSERT_TRUE(m_grid.SortOrderGet(false, stored));
+        EXPECT_EQ(c.bSorted, !stored.IsEmpty());
+        EXPECT_EQ(nullptr, CExtGridWnd::GetTrackedHeaderCell());
+        EXPECT_EQ(nullptr, CExtGridWnd::GetDraggedHeaderCell());
+        // What the loop left of the posted input.
+        while (::PeekMessage(&msg, m_grid.m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+        {}
+    }
+}
+
 TEST_F(GridWndHeaderLoopTest, EscapeCancelsTheDrag)
 {
     m_grid.ModifySecondStyle(CExtGridWnd::GSS_DRAG_OUT_REMOVES_COLUMN, 0, false);
@@ -1359,6 +1568,141 @@ TEST(GridWndJoinedPainting, AScrolledJoinShowsItsSliceOfTheWholeCell)
     EXPECT_EQ(1, hit.m_nColNo);
     EXPECT_EQ(1, hit.m_nRowNo);
     grid.DestroyWindow();
+}
+
+// A cell painting itself flat, without grid lines.
+class CGridWndFlatCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CGridWndFlatCell)
+public:
+    explicit CGridWndFlatCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    bool PaintBackground(CExtGridWnd*, CDC& dc, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT& rcCell,
+                         const RECT&, DWORD, DWORD) const override
+    {
+        dc.FillSolidRect(&rcCell, RGB(0, 0, 255));
+        return true;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+};
+IMPLEMENT_DYNCREATE(CGridWndFlatCell, CTestGridCell)
+
+// The grid lines along a join's edges are those of the same cells unjoined,
+// whichever slice shows them, also where the neighbours draw none; inside a
+// join there are none.
+TEST(GridWndJoinedPainting, JoinedSlicesKeepTheGridLinesAlongTheJoinsEdges)
+{
+    TestWindow parent(600, 500);
+    CTestDataGridWnd joined, plain;
+    for (CTestDataGridWnd* pGrid : {&joined, &plain})
+    {
+        ASSERT_TRUE(pGrid->Create(CWnd::FromHandle(parent), CRect(0, 0, 400, 300), 1,
+                                  CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS |
+                                      GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS | GBS_GRID_LINES_H | GBS_GRID_LINES_V,
+                                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL));
+        pGrid->InsertColumns(0, 12, false);
+        pGrid->InsertRows(0, 30, false);
+        // Flat neighbours all around; the joined cells paint as the base does.
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+            {
+                const bool bJoined = (r == 1 && c >= 2 && c <= 4) || (c == 1 && r >= 3 && r <= 5);
+                pGrid->GetCell(c, r, 0, 0, bJoined ? RUNTIME_CLASS(CTestGridCell) : RUNTIME_CLASS(CGridWndFlatCell));
+            }
+        pGrid->RecalcScrollLayout();
+    }
+    // A row join and a column join.
+    ASSERT_TRUE(joined.JoinCells(3, 1, 2, 1));
+    ASSERT_TRUE(joined.JoinCells(1, 3, 1, 3));
+    const COLORREF clrLine = joined.GetGridLineColor();
+    const int cx = joined.GetDefaultColumnWidth(), cy = joined.GetDefaultRowHeight();
+    CRect rcClient;
+    joined.GetClientRect(&rcClient);
+    for (const int dx : {0, 2 * cx + cx / 2})
+    {
+        SCOPED_TRACE(dx);
+        for (CTestDataGridWnd* pGrid : {&joined, &plain})
+        {
+            pGrid->ScrollByOffset(dx - pGrid->GetScrollPositions().x, 0, true);
+            ASSERT_EQ(dx, pGrid->GetScrollPositions().x);
+        }
+        const std::vector<COLORREF> vJoined = GridWndPaintedPixels(joined, rcClient);
+        const std::vector<COLORREF> vPlain = GridWndPaintedPixels(plain, rcClient);
+        const auto at = [&](const std::vector<COLORREF>& v, int x, int y) {
+            return v[size_t(y * rcClient.Width() + x)];
+        };
+        // Every pixel of both joins' edge lines, where they are on screen.
+        int nChecked = 0;
+        struct Join
+        {
+            int nColumn, nRow, nColumns, nRows;
+        };
+        for (const Join& j : {Join{2, 1, 3, 1}, Join{1, 3, 1, 3}})
+        {
+            CRect rcItem, rcFirst, rcLast;
+            if (!joined.GetCellRect(j.nColumn + j.nColumns - 1, j.nRow + j.nRows - 1, 0, 0, &rcItem, &rcLast))
+                continue;
+            const int nLeft = int(rcLast.right) - j.nColumns * cx;
+            const CRect rcJoin(std::max(nLeft, 1), int(rcLast.bottom) - j.nRows * cy,
+                               std::min(int(rcLast.right), int(rcClient.right)), int(rcLast.bottom));
+            for (int x = rcJoin.left - 1; x < rcJoin.right; ++x)
+                for (int y : {int(rcJoin.top) - 1, int(rcJoin.bottom) - 1})
+                {
+                    ++nChecked;
+                    ASSERT_EQ(clrLine, at(vPlain, x, y)) << x << "," << y;
+                    ASSERT_EQ(at(vPlain, x, y), at(vJoined, x, y)) << x << "," << y;
+                }
+            for (int y = rcJoin.top; y < rcJoin.bottom; ++y)
+                for (int x : {int(rcJoin.right) - 1, nLeft - 1})
+                {
+                    if (x < 0)
+                        continue;
+                    ++nChecked;
+                    ASSERT_EQ(at(vPlain, x, y), at(vJoined, x, y)) << x << "," << y;
+                }
+            // No lines inside.
+            const CPoint ptInside(rcJoin.right - cx - 1, rcJoin.bottom - cy - 1);
+            if (j.nColumns > 1 && ptInside.x >= rcJoin.left)
+            {
+                EXPECT_NE(clrLine, at(vJoined, ptInside.x, rcJoin.CenterPoint().y));
+            }
+            if (j.nRows > 1)
+            {
+                EXPECT_NE(clrLine, at(vJoined, rcJoin.CenterPoint().x, ptInside.y));
+            }
+        }
+        EXPECT_GT(nChecked, 0);
+    }
+    joined.DestroyWindow();
+    plain.DestroyWindow();
+}
+
+// The cells' text colour from the grid: none, or with themed colours the
+// paint manager's colour for the cell.
+TEST_F(GridWndTest, CellTextColourComesFromTheThemeOnlyWithThemedColours)
+{
+    CGridWndCellColorTheme theme;
+    m_grid.m_pThemeOverride = &theme;
+    m_grid.InsertColumns(0, 3, false);
+    m_grid.InsertRows(0, 3, false);
+    CExtGridCell* pCell = m_grid.GetCell(2, 1, 0, 0, RUNTIME_CLASS(CTestGridCell));
+    ASSERT_NE(nullptr, pCell);
+    CClientDC dc(&m_grid);
+    bool bReadOnly = true;
+    COLORREF clr = RGB(9, 9, 9);
+    EXPECT_EQ(COLORREF(-1), m_grid.OnQueryCellTextColor(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER));
+    EXPECT_FALSE(m_grid.QueryCellColors(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER, bReadOnly, clr));
+    EXPECT_FALSE(bReadOnly);
+    EXPECT_TRUE(theme.m_vecAsked.empty());
+    m_grid.ModifyItemWndStyleEx(GBX_THEMED_COLORS, 0, false);
+    pCell->ModifyStyle(EGCS_READ_ONLY);
+    EXPECT_EQ(RGB(1, 2, 3), m_grid.OnQueryCellTextColor(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER));
+    EXPECT_TRUE(m_grid.QueryCellColors(*pCell, dc, 2, 1, CExtGridBaseWnd::AREA_INNER, bReadOnly, clr));
+    EXPECT_EQ(RGB(1, 2, 3), clr);
+    EXPECT_TRUE(bReadOnly);
+    ASSERT_EQ(2u, theme.m_vecAsked.size());
+    EXPECT_EQ((std::vector<LONG>{2, 1, 2, 1, 0, 0, LONG(CExtGridBaseWnd::AREA_INNER), 0}), theme.m_vecAsked[0]);
+    EXPECT_EQ(static_cast<CObject*>(&m_grid), theme.m_pAskedBy);
+    m_grid.m_pThemeOverride = nullptr;
 }
 
 TEST_F(GridWndTest, ACommittedEditResortsAndEnterMovesDown)
