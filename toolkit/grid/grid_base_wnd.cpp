@@ -93,6 +93,8 @@ CExtGridBaseWnd::~CExtGridBaseWnd()
     // The tip windows and the content popup go before the window object.
     if (m_wndTip.GetSafeHwnd() != nullptr)
         m_wndTip.DestroyWindow();
+    if (m_wndCustomTip.GetSafeHwnd() != nullptr)
+        m_wndCustomTip.DestroyWindow();
     if (m_wndContentExpand.GetSafeHwnd() != nullptr)
         m_wndContentExpand.DestroyWindow();
     if (m_wndToolTip.GetSafeHwnd() != nullptr)

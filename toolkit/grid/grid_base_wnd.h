@@ -534,6 +534,13 @@ public:
     CToolTipCtrl m_wndToolTip;
     CExtContentExpandWnd m_wndContentExpand;
     CExtPopupMenuTipWnd m_wndTip;
+    // The tip window of the cells' own tips (their custom tip texts) and its
+    // style; 0: the cells' own tips are not shown.
+    CExtPopupMenuTipWnd m_wndCustomTip;
+    int m_nCustomTipStyle = 0;
+    int GetCellTipStyle() const { return m_nCellTipStyle; }
+    int GetCustomTipStyle() const { return m_nCustomTipStyle; }
+    CExtPopupMenuTipWnd& GetCustomTipWindow() { return m_wndCustomTip; }
 
 protected:
     // Dismisses the content popup when it exists, empties the tip record

@@ -338,6 +338,17 @@ public:
                                  bool& bReadOnly, COLORREF& clrText);
 
     // ---- hooks the cells ask first (each declines here) ----------------------------
+    // Before a cell paints its background, and before its foreground: true
+    // when the grid painted it (the cell then paints nothing of it).
+    virtual bool HookPaintCellBackground(const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo, INT nColType,
+                                         INT nRowType, const RECT& rcCell, DWORD dwAreaFlags, DWORD dwHelperPaintFlags);
+    virtual bool HookPaintCell(const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                               const RECT& rcCell, DWORD dwAreaFlags, DWORD dwHelperPaintFlags);
+    // Around a cell's text: phase 0 before (true: the grid painted the
+    // text), phase 1 after (its answer is not read).
+    virtual bool HookPaintCellText(int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc, LONG nColNo,
+                                   LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
+                                   DWORD dwHelperPaintFlags);
     // A font for the cell (null: the cell's own), the delete flag cleared.
     virtual HFONT HookQueryCellFont(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
                                     DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags);
@@ -361,6 +372,10 @@ public:
                                bool& bHandled);
     virtual bool HookDecrement(CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
                                bool& bHandled);
+    // After a check cell changed its check (state 0, 1 or 2); the answer is
+    // the cell's SetCheckState's. Here: true.
+    virtual bool OnCellCheckChanged(const CExtGridCell& cell, INT nCheck, LONG nColNo, LONG nRowNo, INT nColType,
+                                    INT nRowType, const RECT& rcCellExtra, const RECT& rcCell);
     // True when the grid supplied the cell's tip text.
     virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
     virtual bool HookSuppressHoverExpand();
