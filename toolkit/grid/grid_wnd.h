@@ -77,7 +77,7 @@ public:
     // RegisterDropTarget, which the drag and drop support provides).
     DWORD ModifyDragStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
     // The areas whose hovered cells hot-track: the drag word.
-    DWORD GetHotTrackAreas() const { return m_dwDragStyle; }
+    DWORD GetHotTrackAreas() const override { return m_dwDragStyle; }
 
     // ---- provider and cells --------------------------------------------------
     // The provider; made (a mapping provider over dense memory, its automatic
@@ -295,6 +295,17 @@ public:
     virtual bool HeaderCellItemDrop(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged,
                                     const CExtGridHitTestInfo& hitTarget, bool bDragged);
     virtual bool HeaderCellItemDropOutside(CExtGridCell& cell, const CExtGridHitTestInfo& hitDragged);
+
+    // ---- tips, content expansion and hot tracking ----------------------------------------
+    // For 0 the cell at the record shows its content in the content-expand
+    // popup (declining: the popup goes and the tip record is emptied).
+    void ScheduleContentExpand(const CExtGridHitTestInfo& hit, UINT nDelay) override;
+    // Whether the cell at the record hot-tracks (the cells keep no
+    // hot-track operation: false).
+    bool OnHotTrackCell(const CExtGridHitTestInfo& hit) override;
+    // The cell at the record fills the shared tip window (shown over its
+    // rectangle unless it shows there already), else the tool tip control.
+    bool ShowCellTip(const CExtGridHitTestInfo& hit) override;
 
     // ---- hit testing ---------------------------------------------------------------------
     // The base hit test; the far edge of the last proportional column (row)

@@ -584,4 +584,126 @@ TEST_F(CellInputTest, ContentExpandsOnlyOverACutText)
         wndExpand.DestroyWindow();
 }
 
+// ---- the hover's tips and content expansion ----------------------------------------------
+
+// Column 1 is narrow: its cell in row 2 holds a cut text, in row 3 a short
+// one. The delay of the content expansion is recorded by the test grid and
+// ended by posting the delay timer.
+class GridHoverTipTest : public CellInputTest
+{
+protected:
+    void SetUp() override
+    {
+        CellInputTest::SetUp();
+        m_grid.SetOuterColumnWidth(true, 0, 40);
+        m_grid.SetItemExtent(true, 1, 60);
+        Cell(1, 2)->SetText("Pregao eletronico de numero muito longo");
+        Cell(1, 3)->SetText("ok");
+        m_grid.ModifyItemWndStyleEx(GBX_HOVER_INNER | GBX_EXPAND_INNER | GBX_EXPAND_TOP | GBX_EXPAND_LEFT |
+                                        GBX_TIP_TOP | GBX_TIP_LEFT,
+                                    0, false);
+        m_grid.RecalcScrollLayout();
+        m_grid.UpdateWindow();
+        InputDrain();
+    }
+    void TearDown() override
+    {
+        m_grid.EndHover(true);
+        InputMoveTo(m_parent, CPoint(690, 450));
+        CellInputTest::TearDown();
+    }
+    CPoint TextCentre(int c, int r)
+    {
+        RECT arrParts[10];
+        Parts(c, r, 0, 0, arrParts);
+        return CRect(arrParts[1]).CenterPoint();
+    }
+    void PostDelayOver()
+    {
+        m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdTip, 0);
+        test_support::Settle();
+    }
+};
+
+TEST_F(GridHoverTipTest, ACutTextExpandsWhenTheDelayEndsOverIt)
+{
+    InputMoveTo(m_grid, TextCentre(1, 2));
+    ASSERT_EQ(m_grid.m_vecScheduled, (std::vector<CPoint>{CPoint(1, 2)}));
+    EXPECT_EQ(m_grid.m_vecDelays, (std::vector<UINT>{200}));
+    EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
+    EXPECT_EQ(CPoint(1, 2), CPoint(m_grid.m_htTip.m_nColNo, m_grid.m_htTip.m_nRowNo));
+    PostDelayOver();
+    ASSERT_TRUE(m_grid.m_wndContentExpand.IsShown());
+    // The popup is the grid's: over the cell, painted by the cell.
+    CRect rcCell, rcItem;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 2, 0, 0, &rcItem, &rcCell));
+    m_grid.ClientToScreen(&rcCell);
+    const CRect rcPopup = m_grid.m_wndContentExpand.GetWindowRectangle();
+    EXPECT_TRUE(rcPopup.PtInRect(rcCell.CenterPoint()));
+    EXPECT_GT(rcPopup.Width(), rcCell.Width());
+    // A move onto the popup keeps the hover and the popup; the watch timer
+    // finds the mouse over it.
+    InputMoveTo(m_grid, TextCentre(1, 2) + CPoint(3, 0));
+    m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdExpand, 0);
+    test_support::Settle();
+    EXPECT_TRUE(m_grid.m_wndContentExpand.IsShown());
+    EXPECT_EQ(CPoint(1, 2), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
+    // Off the grid the hover ends and the popup goes.
+    InputMoveTo(m_parent, CPoint(690, 450));
+    m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdExpand, 0);
+    test_support::Settle();
+    EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
+}
+
+TEST_F(GridHoverTipTest, MovingToAnotherCellFirstRestartsTheDelay)
+{
+    InputMoveTo(m_grid, TextCentre(1, 2));
+    InputMoveTo(m_grid, TextCentre(1, 3));
+    EXPECT_EQ(m_grid.m_vecScheduled, (std::vector<CPoint>{CPoint(1, 2), CPoint(1, 3)}));
+    EXPECT_EQ(CPoint(1, 3), CPoint(m_grid.m_htTip.m_nColNo, m_grid.m_htTip.m_nRowNo));
+    // The delay ends over the short text: nothing to expand.
+    PostDelayOver();
+    EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
+    EXPECT_EQ(CPoint(1, 3), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
+}
+
+TEST_F(GridHoverTipTest, CtrlHeldWhenTheDelayEndsEndsTheHover)
+{
+    InputMoveTo(m_grid, TextCentre(1, 2));
+    ASSERT_FALSE(m_grid.GetHoverInfo().HitsNoItem());
+    test_support::KeyEvent(VK_CONTROL, false);
+    test_support::Settle();
+    PostDelayOver();
+    test_support::KeyEvent(VK_CONTROL, true);
+    test_support::Settle();
+    EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
+    EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
+}
+
+TEST_F(GridHoverTipTest, ACornerShowsNothingAndAHeaderTipGoesToTheToolTip)
+{
+    CRect rcItem, rcCorner, rcHeader;
+    ASSERT_TRUE(m_grid.GetCellRect(0, 0, -1, -1, &rcItem, &rcCorner));
+    ASSERT_FALSE(rcCorner.IsRectEmpty());
+    InputMoveTo(m_grid, rcCorner.CenterPoint());
+    EXPECT_TRUE(m_grid.m_vecScheduled.empty());
+    EXPECT_EQ(0, m_grid.m_nTipsShown);
+    // The top header has its expansion bit: the delay starts. Without it,
+    // the tip bit shows the tip; with the cell-tip style 0 it is the tool
+    // tip control's.
+    m_grid.ModifyItemWndStyleEx(0, GBX_EXPAND_TOP, false);
+    m_grid.m_nCellTipStyle = 0;
+    m_grid.m_bSupplyTip = true;
+    m_grid.m_strTip = "Coluna";
+    ASSERT_TRUE(m_grid.GetCellRect(2, 0, 0, -1, &rcItem, &rcHeader));
+    InputMoveTo(m_grid, rcHeader.CenterPoint());
+    EXPECT_TRUE(m_grid.m_vecScheduled.empty());
+    EXPECT_EQ(1, m_grid.m_nTipsShown);
+    ASSERT_NE(nullptr, m_grid.m_wndToolTip.GetSafeHwnd());
+    EXPECT_EQ(1, m_grid.m_wndToolTip.GetToolCount());
+    // Leaving the grid removes the tool.
+    InputMoveTo(m_parent, CPoint(690, 450));
+    EXPECT_EQ(0, m_grid.m_wndToolTip.GetToolCount());
+}
+
 } // namespace

@@ -145,6 +145,28 @@ public:
         return true;
     }
 
+    // ---- the hover's tips and expansion ----
+    // The records a content expansion was scheduled for with a delay: the
+    // delay is the test's to end (by posting the timer), no timer is set.
+    std::vector<CPoint> m_vecScheduled;
+    std::vector<UINT> m_vecDelays;
+    int m_nTipsShown = 0;
+    void ScheduleContentExpand(const CExtGridHitTestInfo& hit, UINT nDelay) override
+    {
+        if (nDelay != 0)
+        {
+            m_vecScheduled.push_back(CPoint(hit.m_nColNo, hit.m_nRowNo));
+            m_vecDelays.push_back(nDelay);
+            return;
+        }
+        CExtGridWnd::ScheduleContentExpand(hit, nDelay);
+    }
+    bool ShowCellTip(const CExtGridHitTestInfo& hit) override
+    {
+        ++m_nTipsShown;
+        return CExtGridWnd::ShowCellTip(hit);
+    }
+
     // ---- what the cells hand the grid ----
     struct HeaderClick
     {
