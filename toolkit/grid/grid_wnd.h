@@ -207,7 +207,7 @@ public:
     bool IsDragSelectEnabled() override;
     // ---- keyboard and mouse ------------------------------------------------------------
     // The base's accelerators, then Enter moving the focus down (behaviour
-    // 0x10000000).
+    // 0x10000000), then the focused cell's OnCellKeyDown (key down and up).
     bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // F2 (behaviour 0x20000000) and Enter (0x100000) edit the focused cell.
     bool HandleEditKey(UINT nChar) override;

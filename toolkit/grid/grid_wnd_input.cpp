@@ -30,7 +30,12 @@ bool CExtGridWnd::HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT n
             SendMessage(WM_KEYDOWN, VK_DOWN, 1);
         return true;
     }
-    return false;
+    // The focused cell's own keys.
+    const CPoint ptFocus = GetFocusCell();
+    if (ptFocus.x < 0 || ptFocus.y < 0)
+        return false;
+    CExtGridCell* pCell = GetCell(ptFocus.x, ptFocus.y);
+    return pCell != nullptr && pCell->OnCellKeyDown(this, bExecute, nChar, nRepCnt, nFlags);
 }
 
 bool CExtGridWnd::HandleEditKey(UINT nChar)

@@ -10,9 +10,12 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_action.h"
+#include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/menu/content_expand_wnd.h"
+#include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <string>
@@ -584,6 +587,102 @@ TEST_F(CellInputTest, ContentExpandsOnlyOverACutText)
         wndExpand.DestroyWindow();
 }
 
+TEST_F(CellInputTest, TheExpandedContentIsAFramedTipFaceBesideItsShadow)
+{
+    CExtGridCell* pCell = Cell(1, 1);
+    pCell->SetText("x");
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcItem, &rcCell));
+    const CExtGridHitTestInfo htCell = HitAt(rcCell.CenterPoint());
+    CClientDC dcScreen(&m_grid);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&dcScreen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dcScreen, 100, 40));
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    CExtContentExpandWnd wndExpand;
+    const auto paint = [&](int nShadow) {
+        dc.FillSolidRect(0, 0, 100, 40, RGB(255, 255, 255));
+        EXPECT_TRUE(pCell->PaintExpandedContent(dc, CRect(0, 0, 100, 40), &m_grid, htCell, wndExpand, nShadow));
+    };
+    const COLORREF clrFrame = m_grid.GetGridColor(COLOR_3DDKSHADOW);
+    const COLORREF clrFace = m_grid.GetGridColor(COLOR_INFOBK);
+    paint(0);
+    EXPECT_EQ(clrFrame, dc.GetPixel(0, 0));
+    EXPECT_EQ(clrFrame, dc.GetPixel(99, 39));
+    EXPECT_EQ(clrFace, dc.GetPixel(97, 37));
+    // The shadow takes the right and bottom strips.
+    paint(4);
+    EXPECT_EQ(clrFrame, dc.GetPixel(95, 35));
+    EXPECT_EQ(clrFace, dc.GetPixel(93, 33));
+    EXPECT_NE(clrFace, dc.GetPixel(97, 37));
+    EXPECT_NE(RGB(255, 255, 255), dc.GetPixel(97, 37));
+    // The grid's background for the cell wins over the tip colour.
+    m_grid.m_clrBack = RGB(200, 10, 10);
+    paint(0);
+    EXPECT_EQ(RGB(200, 10, 10), dc.GetPixel(97, 37));
+    dc.SelectObject(pOld);
+}
+
+TEST_F(CellInputTest, TheCellsOwnTipShowsOnlyWithItsTextAndTheGridsStyle)
+{
+    // The cell need not be the grid's: its own tip text and the grid's style
+    // decide.
+    CExtGridCellEx cellEx;
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(3, 3, 0, 0, &rcItem, &rcCell));
+    const CExtGridHitTestInfo hit = HitAt(rcCell.CenterPoint());
+    cellEx.SetCustomTipText("Valor estimado");
+    EXPECT_FALSE(cellEx.ShowCustomTip(&m_grid, hit));
+    m_grid.m_nCustomTipStyle = 1;
+    EXPECT_TRUE(cellEx.ShowCustomTip(&m_grid, hit));
+    CRect rcScreen = rcCell;
+    m_grid.ClientToScreen(&rcScreen);
+    EXPECT_EQ(rcScreen, m_grid.GetCustomTipWindow().GetTargetRect());
+    EXPECT_EQ(CString("Valor estimado"), m_grid.GetCustomTipWindow().GetText());
+    cellEx.SetCustomTipText("");
+    EXPECT_FALSE(cellEx.ShowCustomTip(&m_grid, hit));
+    m_grid.EndHover(true);
+}
+
+// A cell that takes the key X and records every key offered to it.
+class CCellInputKeyCell : public CExtGridCellString
+{
+    DECLARE_DYNCREATE(CCellInputKeyCell)
+public:
+    explicit CCellInputKeyCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCellString(pDataProvider) {}
+    bool OnCellKeyDown(CExtGridWnd*, bool bKeyDown, UINT nChar, UINT, UINT) override
+    {
+        s_vecKeys.push_back({bKeyDown, nChar});
+        return nChar == 'X';
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+    static std::vector<std::pair<bool, UINT>> s_vecKeys;
+};
+std::vector<std::pair<bool, UINT>> CCellInputKeyCell::s_vecKeys;
+IMPLEMENT_DYNCREATE(CCellInputKeyCell, CExtGridCellString)
+
+TEST_F(CellInputTest, TheFocusedCellIsOfferedTheKeysAfterTheGrids)
+{
+    m_grid.InsertRows(4, 1, false);
+    m_grid.RecalcScrollLayout();
+    ASSERT_TRUE(
+        m_grid.GetCell(1, 4, 0, 0, RUNTIME_CLASS(CCellInputKeyCell))->IsKindOf(RUNTIME_CLASS(CCellInputKeyCell)));
+    m_grid.SetFocusCell(CPoint(1, 4), false, false);
+    m_grid.SetFocus();
+    InputDrain();
+    CCellInputKeyCell::s_vecKeys.clear();
+    test_support::KeyPress('X');
+    test_support::Settle();
+    test_support::KeyPress(VK_RIGHT);
+    test_support::Settle();
+    // X taken by the cell; Right offered on its press, declined, moving the
+    // focus (its release goes to the next cell).
+    EXPECT_EQ(CCellInputKeyCell::s_vecKeys,
+              (std::vector<std::pair<bool, UINT>>{{true, UINT('X')}, {false, UINT('X')}, {true, UINT(VK_RIGHT)}}));
+    EXPECT_EQ(CPoint(2, 4), m_grid.GetFocusCell());
+}
+
 // ---- the hover's tips and content expansion ----------------------------------------------
 
 // Column 1 is narrow: its cell in row 2 holds a cut text, in row 3 a short
@@ -703,6 +802,27 @@ TEST_F(GridHoverTipTest, ACornerShowsNothingAndAHeaderTipGoesToTheToolTip)
     EXPECT_EQ(1, m_grid.m_wndToolTip.GetToolCount());
     // Leaving the grid removes the tool.
     InputMoveTo(m_parent, CPoint(690, 450));
+    EXPECT_EQ(0, m_grid.m_wndToolTip.GetToolCount());
+}
+
+TEST_F(GridHoverTipTest, WithACellTipStyleTheSharedTipWindowShowsOverTheCell)
+{
+    m_grid.ModifyItemWndStyleEx(0, GBX_EXPAND_TOP, false);
+    m_grid.m_bSupplyTip = true;
+    m_grid.m_strTip = "Coluna";
+    ASSERT_NE(0, m_grid.m_nCellTipStyle);
+    CRect rcItem, rcHeader;
+    ASSERT_TRUE(m_grid.GetCellRect(2, 0, 0, -1, &rcItem, &rcHeader));
+    InputMoveTo(m_grid, rcHeader.CenterPoint());
+    EXPECT_EQ(1, m_grid.m_nTipsShown);
+    CExtPopupMenuTipWnd* pShared = m_grid.GetSharedTipWindow();
+    ASSERT_NE(nullptr, pShared);
+    CRect rcScreen = rcHeader;
+    m_grid.ClientToScreen(&rcScreen);
+    EXPECT_EQ(rcScreen, pShared->GetTargetRect());
+    EXPECT_EQ(CString("Coluna"), pShared->GetText());
+    EXPECT_EQ(m_grid.m_nCellTipStyle, pShared->GetTipStyle());
+    // The tool tip control is not used.
     EXPECT_EQ(0, m_grid.m_wndToolTip.GetToolCount());
 }
 
