@@ -6,6 +6,7 @@
 // content-expand popup.
 #include <gtest/gtest.h>
 
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
@@ -740,6 +741,14 @@ TEST_F(GridHoverTipTest, ACutTextExpandsWhenTheDelayEndsOverIt)
     const CRect rcPopup = m_grid.m_wndContentExpand.GetWindowRectangle();
     EXPECT_TRUE(rcPopup.PtInRect(rcCell.CenterPoint()));
     EXPECT_GT(rcPopup.Width(), rcCell.Width());
+    // The cell paints the popup through the grid: the frame at the item's
+    // corner, the tip face inside.
+    m_grid.m_wndContentExpand.UpdateWindow();
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(m_grid.m_wndContentExpand.GetSafeHwnd(), true));
+    const CRect rcContent = m_grid.m_wndContentExpand.GetItemRectangle();
+    EXPECT_EQ(m_grid.GetGridColor(COLOR_3DDKSHADOW), capture.GetPixel(rcContent.left, rcContent.top));
+    EXPECT_EQ(m_grid.GetGridColor(COLOR_INFOBK), capture.GetPixel(rcContent.left + 1, rcContent.top + 1));
     // A move onto the popup keeps the hover and the popup; the watch timer
     // finds the mouse over it.
     InputMoveTo(m_grid, TextCentre(1, 2) + CPoint(3, 0));
