@@ -588,6 +588,30 @@ TEST_F(CellInputTest, ContentExpandsOnlyOverACutText)
         wndExpand.DestroyWindow();
 }
 
+TEST_F(CellInputTest, ContentDoesNotExpandWhenTheWholeTextIsVisible)
+{
+    // The row is one pixel lower than the cell's content, yet its text part
+    // holds the whole text inside the window: nothing is hidden.
+    CExtGridCell* pCell = Cell(2, 1);
+    pCell->SetText("Lote");
+    CClientDC dc(&m_grid);
+    const CSize sizeContent = pCell->MeasureCellWithState(&m_grid, dc, 2, 1, 2, 1, 0, 0);
+    m_grid.SetDefaultRowHeight(sizeContent.cy - 1, false);
+    m_grid.RecalcScrollLayout();
+    m_grid.UpdateWindow();
+    RECT rcCell, rcItem, arrParts[10];
+    ASSERT_TRUE(m_grid.CalcCellPartRects(2, 1, 0, 0, rcCell, rcItem, arrParts));
+    ASSERT_LT(CRect(rcCell).Height(), sizeContent.cy);
+    const CRect rcVisible = m_grid.GetVisibleItemRange();
+    const CSize sizeText = pCell->MeasureText(&m_grid, dc, 2, 1, 2, 1, 0, 0, rcItem, rcCell, rcVisible, 0x200);
+    ASSERT_GE(CRect(arrParts[1]).Height(), sizeText.cy);
+    ASSERT_GE(CRect(arrParts[1]).Width(), sizeText.cx);
+    const CExtGridHitTestInfo hit = HitAt(CRect(arrParts[1]).CenterPoint());
+    CExtContentExpandWnd wndExpand;
+    EXPECT_FALSE(pCell->OnContentExpand(&m_grid, hit, wndExpand, hit.m_rcCell, 3));
+    EXPECT_FALSE(wndExpand.IsShown());
+}
+
 TEST_F(CellInputTest, TheExpandedContentIsAFramedTipFaceBesideItsShadow)
 {
     CExtGridCell* pCell = Cell(1, 1);
