@@ -17,6 +17,7 @@
 #include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <string>
@@ -857,6 +858,39 @@ TEST_F(GridHoverTipTest, WithACellTipStyleTheSharedTipWindowShowsOverTheCell)
     EXPECT_EQ(m_grid.m_nCellTipStyle, pShared->GetTipStyle());
     // The tool tip control is not used.
     EXPECT_EQ(0, m_grid.m_wndToolTip.GetToolCount());
+}
+
+TEST_F(GridHoverTipTest, AnOpenPopupMenuSuspendsTheHoverUntilItCloses)
+{
+    InputMoveTo(m_grid, TextCentre(1, 3));
+    ASSERT_EQ(CPoint(1, 3), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->InitPopupMenu(m_parent));
+    ASSERT_TRUE(pMenu->ItemInsertSpecial(100, -1, "&Abrir", nullptr, 0, CExtCmdIcon(), m_parent));
+    CPoint ptMenu(600, 400);
+    ::ClientToScreen(m_parent, &ptMenu);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, ptMenu.x, ptMenu.y));
+    ASSERT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    // A move over the cut text while the menu is open, and the retry timer
+    // while it still is: nothing follows.
+    const CExtGridHitTestInfo htBefore = m_grid.GetHoverInfo();
+    const size_t nScheduled = m_grid.m_vecScheduled.size();
+    const CPoint ptCut = TextCentre(1, 2);
+    m_grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptCut.x, ptCut.y));
+    m_grid.SendMessage(WM_TIMER, m_grid.m_nTimerIdHover, 0);
+    EXPECT_TRUE(htBefore.IsEqual(m_grid.GetHoverInfo()));
+    EXPECT_EQ(nScheduled, m_grid.m_vecScheduled.size());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+    ASSERT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    m_grid.m_vecScheduled.clear();
+    // The retry after the menu: the hover taken again where the mouse is.
+    CPoint ptScreen = ptCut;
+    m_grid.ClientToScreen(&ptScreen);
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
+    m_grid.SendMessage(WM_TIMER, m_grid.m_nTimerIdHover, 0);
+    EXPECT_EQ(CPoint(1, 2), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
+    EXPECT_EQ(m_grid.m_vecScheduled, (std::vector<CPoint>{CPoint(1, 2)}));
 }
 
 } // namespace
