@@ -1,8 +1,11 @@
 // CExtGridBaseWnd: the hover. The record of the item under the mouse, its
 // marks, the capture held while an item is hovered, the retry while a popup
-// menu tracks, and the cursor set at each step.
+// menu tracks, the tips and the content-expand popup by area (with their
+// delay and watch timers), hot tracking, and the cursor set at each step.
 #include "toolkit/grid/grid_base_wnd.h"
 
+#include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 namespace {
@@ -17,6 +20,41 @@ bool IsSameHoverItem(const CExtGridHitTestInfo& a, const CExtGridHitTestInfo& b)
 {
     return a.m_nColNo == b.m_nColNo && a.m_nRowNo == b.m_nRowNo &&
            (a.m_dwAreaFlags & kHoverAreaBits) == (b.m_dwAreaFlags & kHoverAreaBits);
+}
+
+// Every tip and expansion bit of the extended style.
+constexpr DWORD kHoverTipBits = 0x03FF0000;
+
+// The hot-track flag, expansion bit and tip bit of a record's area; false for
+// a corner or no area.
+bool HoverTipBitsOfArea(const CExtGridHitTestInfo& hit, DWORD& dwHotTrack, DWORD& dwExpand, DWORD& dwTip)
+{
+    const DWORD dwArea = hit.m_dwAreaFlags;
+    const bool bSide = (dwArea & (CExtGridHitTestInfo::HT_AREA_LEFT | CExtGridHitTestInfo::HT_AREA_RIGHT)) != 0;
+    const bool bEdge = (dwArea & (CExtGridHitTestInfo::HT_AREA_TOP | CExtGridHitTestInfo::HT_AREA_BOTTOM)) != 0;
+    if ((dwArea & CExtGridHitTestInfo::HT_OUTER) != 0)
+    {
+        if (bSide == bEdge)
+            return false;
+        if ((dwArea & CExtGridHitTestInfo::HT_AREA_LEFT) != 0)
+            dwHotTrack = 0x10, dwExpand = GBX_EXPAND_LEFT, dwTip = GBX_TIP_LEFT;
+        else if ((dwArea & CExtGridHitTestInfo::HT_AREA_RIGHT) != 0)
+            dwHotTrack = 0x20, dwExpand = GBX_EXPAND_RIGHT, dwTip = GBX_TIP_RIGHT;
+        else if ((dwArea & CExtGridHitTestInfo::HT_AREA_TOP) != 0)
+            dwHotTrack = 0x40, dwExpand = GBX_EXPAND_TOP, dwTip = GBX_TIP_TOP;
+        else
+            dwHotTrack = 0x80, dwExpand = GBX_EXPAND_BOTTOM, dwTip = GBX_TIP_BOTTOM;
+        return true;
+    }
+    if ((dwArea & CExtGridHitTestInfo::HT_INNER) == 0)
+        return false;
+    dwHotTrack = 0x08, dwExpand = GBX_EXPAND_INNER, dwTip = GBX_TIP_INNER;
+    return true;
+}
+
+bool IsHoverKeyDown(int nVirtKey)
+{
+    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
 }
 
 } // namespace
@@ -58,10 +96,7 @@ void CExtGridBaseWnd::OnHoverChanged(const CExtGridHitTestInfo& htOld, const CEx
                                      bool bHideTips)
 {
     if (bHideTips)
-    {
-        DismissContentExpand();
-        HideCellTip();
-    }
+        ClearCellTips();
     if ((GetItemWndStyleEx() & (GBX_HOVER_INNER | GBX_HOVER_OUTER)) == 0 || IsSameHoverItem(htOld, htNew))
         return;
     if (!htOld.HitsNoItem() && htOld.IsRectValid())
@@ -86,8 +121,7 @@ void CExtGridBaseWnd::EndHover(bool bReleaseCapture)
         KillTimer(m_nTimerIdTip);
         KillTimer(m_nTimerIdExpand);
     }
-    DismissContentExpand();
-    HideCellTip();
+    ClearCellTips();
     if (!m_htHover.HitsNoItem())
     {
         const CExtGridHitTestInfo htOld(m_htHover);
@@ -124,6 +158,9 @@ void CExtGridBaseWnd::OnHoverMove(CPoint pt)
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);
     if (hWndUnder != nullptr && hWndUnder == m_wndTip.GetSafeHwnd())
         return;
+    if (CExtPopupMenuTipWnd* pShared = GetSharedTipWindow())
+        if (hWndUnder != nullptr && hWndUnder == pShared->GetSafeHwnd())
+            return;
     if (hWndUnder != m_hWnd && hWndUnder != m_wndToolTip.GetSafeHwnd() && hWndUnder != m_wndContentExpand.GetSafeHwnd())
     {
         EndHover(true);
@@ -137,13 +174,8 @@ void CExtGridBaseWnd::OnHoverMove(CPoint pt)
     HitTest(hit, false, true, false);
     if (m_htHover.HitsNoItem() && hit.HitsNoItem())
         return;
-    // 7. Nothing hovered: no popups.
-    if (hit.HitsNoItem())
-    {
-        DismissContentExpand();
-        HideCellTip();
-    }
-    // 8. The marks.
+    // The marks first: leaving the old item hides its tips, and the tips of
+    // the new one (below) are not hidden with them.
     if ((dwEx & (GBX_HOVER_INNER | GBX_HOVER_OUTER)) != 0)
     {
         if (!hit.HitsNoItem() && IsSameHoverItem(m_htHover, hit))
@@ -157,6 +189,38 @@ void CExtGridBaseWnd::OnHoverMove(CPoint pt)
                 OnHoverChanged(m_htHover, hit, true, false);
         }
     }
+    // 6. Tips and expansion by the area of a newly hovered item.
+    const bool bTracking = m_nTrackingMode != 0;
+    DWORD dwHotTrack = 0, dwExpand = 0, dwTip = 0;
+    if ((dwEx & kHoverTipBits) != 0 && !bTracking && !hit.HitsNoItem() && !IsSameHoverItem(m_htHover, hit) &&
+        HoverTipBitsOfArea(hit, dwHotTrack, dwExpand, dwTip))
+    {
+        bool bShown = false;
+        if ((dwEx & dwExpand) != 0)
+        {
+            if (m_wndToolTip.GetSafeHwnd() != nullptr)
+                m_wndToolTip.DelTool(this, CELL_TOOL_ID);
+            if (m_htTip.HitsNoItem() || !IsSameHoverItem(m_htTip, hit))
+            {
+                m_htTip = hit;
+                ScheduleContentExpand(hit, 200);
+            }
+            bShown = true;
+        }
+        else if ((dwEx & dwTip) != 0)
+        {
+            DismissContentExpand();
+            m_htTip.Empty();
+            ShowCellTip(hit);
+            bShown = true;
+        }
+        if (bShown && (GetHotTrackAreas() & dwHotTrack) != 0)
+            OnHotTrackCell(hit);
+    }
+    // 7. Nothing hovered, or a tracking going on: no popups.
+    if (hit.HitsNoItem() || ((dwEx & kHoverTipBits) != 0 && bTracking) ||
+        (bTracking && IsSameHoverItem(m_htHover, hit)))
+        ClearCellTips();
     // 9. The record and the cursor.
     m_htHover = hit;
     CExtGridHitTestInfo htCursor(pt);
@@ -173,4 +237,94 @@ bool CExtGridBaseWnd::OnHoverTimer(UINT nIdEvent)
     KillTimer(m_nTimerIdHover);
     HoverAtCursor();
     return true;
+}
+
+// ---- tips and the content-expand popup ------------------------------------------------------
+
+void CExtGridBaseWnd::ClearCellTips()
+{
+    if (m_wndToolTip.GetSafeHwnd() != nullptr)
+        m_wndToolTip.DelTool(this, CELL_TOOL_ID);
+    if (CExtPopupMenuTipWnd* pShared = CExtPopupMenuSite::GetSite().FindTipWnd())
+        if (pShared->GetSafeHwnd() != nullptr && pShared->IsWindowVisible())
+            pShared->Hide();
+    DismissContentExpand();
+    m_htTip.Empty();
+    HideCellTip();
+}
+
+void CExtGridBaseWnd::ScheduleContentExpand(const CExtGridHitTestInfo&, UINT nDelay)
+{
+    if (nDelay != 0 && m_hWnd != nullptr)
+        SetTimer(m_nTimerIdTip, nDelay, nullptr);
+}
+
+bool CExtGridBaseWnd::OnHotTrackCell(const CExtGridHitTestInfo&)
+{
+    return false;
+}
+
+bool CExtGridBaseWnd::ShowCellTip(const CExtGridHitTestInfo&)
+{
+    return false;
+}
+
+CExtPopupMenuTipWnd* CExtGridBaseWnd::GetSharedTipWindow()
+{
+    return m_nCellTipStyle != 0 ? CExtPopupMenuSite::GetSite().GetTipWnd() : nullptr;
+}
+
+void CExtGridBaseWnd::RelayTip(CExtPopupMenuTipWnd& wndTip, const RECT& rcScreen)
+{
+    wndTip.ShowAtRect(this, rcScreen, false);
+}
+
+bool CExtGridBaseWnd::OnContentExpandTimer(UINT nIdEvent)
+{
+    if (nIdEvent == m_nTimerIdTip)
+    {
+        // The delay is over: the popup over the item the mouse still rests
+        // on, unless a key or button is held or something else goes on.
+        KillTimer(m_nTimerIdTip);
+        KillTimer(m_nTimerIdExpand);
+        if (m_nTrackingMode != 0)
+            return true;
+        const CWnd* pTop = GetTopLevelParent();
+        const bool bQuiet = (GetItemWndStyleEx() & kHoverTipBits) != 0 && !IsHoverKeyDown(VK_MENU) &&
+                            !IsHoverKeyDown(VK_CONTROL) && !IsHoverKeyDown(VK_SHIFT) && !IsHoverKeyDown(VK_LBUTTON) &&
+                            !IsHoverKeyDown(VK_MBUTTON) && !IsHoverSuspended() &&
+                            !CExtPopupMenuWnd::IsAnyMenuTracking() && pTop != nullptr &&
+                            pTop->GetSafeHwnd() == ::GetActiveWindow();
+        CPoint pt;
+        if (bQuiet && !m_htTip.HitsNoItem() && ::GetCursorPos(&pt))
+        {
+            ScreenToClient(&pt);
+            CExtGridHitTestInfo hit(pt);
+            HitTest(hit, false, true, false);
+            if (!hit.HitsNoItem() && IsSameHoverItem(hit, m_htTip))
+            {
+                m_htTip = hit;
+                ScheduleContentExpand(hit, 0);
+                if (m_wndContentExpand.GetSafeHwnd() != nullptr)
+                    SetTimer(m_nTimerIdExpand, 20, nullptr);
+                return true;
+            }
+        }
+        EndHover(true);
+        return true;
+    }
+    if (nIdEvent == m_nTimerIdExpand)
+    {
+        // The popup stays while the mouse is over it.
+        CPoint pt;
+        if (m_wndContentExpand.GetSafeHwnd() != nullptr && ::GetCursorPos(&pt) &&
+            ::WindowFromPoint(pt) == m_wndContentExpand.GetSafeHwnd())
+            return true;
+        KillTimer(m_nTimerIdExpand);
+        DismissContentExpand();
+        m_htTip.Empty();
+        HideCellTip();
+        return true;
+    }
+    return false;
 }

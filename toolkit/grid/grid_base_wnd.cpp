@@ -93,6 +93,8 @@ CExtGridBaseWnd::~CExtGridBaseWnd()
     // The tip windows and the content popup go before the window object.
     if (m_wndTip.GetSafeHwnd() != nullptr)
         m_wndTip.DestroyWindow();
+    if (m_wndCustomTip.GetSafeHwnd() != nullptr)
+        m_wndCustomTip.DestroyWindow();
     if (m_wndContentExpand.GetSafeHwnd() != nullptr)
         m_wndContentExpand.DestroyWindow();
     if (m_wndToolTip.GetSafeHwnd() != nullptr)
@@ -368,7 +370,13 @@ bool CExtGridBaseWnd::OnScrollStateChanging(const SCROLL_STATE&, const SCROLL_ST
     return true;
 }
 
-void CExtGridBaseWnd::HideCellTip() {}
+void CExtGridBaseWnd::HideCellTip()
+{
+    if (m_wndTip.GetSafeHwnd() != nullptr)
+        m_wndTip.Hide();
+    if (m_wndCustomTip.GetSafeHwnd() != nullptr)
+        m_wndCustomTip.Hide();
+}
 
 void CExtGridBaseWnd::DismissContentExpand()
 {
@@ -395,6 +403,10 @@ void CExtGridBaseWnd::PreSubclassWindow()
     CExtScrollItemWnd::PreSubclassWindow();
     m_nInnerColumns = GetScrollModeH() == SCROLL_MODE_VIRTUAL ? -1 : 0;
     m_nInnerRows = GetScrollModeV() == SCROLL_MODE_VIRTUAL ? -1 : 0;
+    // The tool tip control of the cells' tips (used while the cell-tip style
+    // is 0).
+    if (m_wndToolTip.GetSafeHwnd() == nullptr && m_wndToolTip.Create(this))
+        m_wndToolTip.Activate(TRUE);
 }
 
 void CExtGridBaseWnd::PostNcDestroy()
@@ -484,9 +496,22 @@ LRESULT CExtGridBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
     case WM_TIMER:
-        if (OnHoverTimer(static_cast<UINT>(wParam)))
+        if (OnHoverTimer(static_cast<UINT>(wParam)) || OnContentExpandTimer(static_cast<UINT>(wParam)))
             return 0;
         return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    case WM_NOTIFY:
+    {
+        // The cells' tool tip comes up over the grid without taking the
+        // activation.
+        const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader != nullptr && pHeader->code == TTN_SHOW && m_wndToolTip.GetSafeHwnd() != nullptr &&
+            pHeader->hwndFrom == m_wndToolTip.GetSafeHwnd())
+        {
+            ::SetWindowPos(pHeader->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            return 0;
+        }
+        return CExtScrollItemWnd::WindowProc(message, wParam, lParam);
+    }
     case WM_CAPTURECHANGED:
     {
         const LRESULT lResult = CExtScrollItemWnd::WindowProc(message, wParam, lParam);

@@ -389,6 +389,24 @@ public:
     // strip, else its cell, by the extended style.
     void InvalidateHoverMarks(const CExtGridHitTestInfo& hit);
     virtual void HideCellTip();
+    // The content-expand delay (timer 653) started when nDelay is not 0;
+    // the grid window shows the popup at once for 0.
+    virtual void ScheduleContentExpand(const CExtGridHitTestInfo& hit, UINT nDelay);
+    // The hovered cell hot-tracks; base false.
+    virtual bool OnHotTrackCell(const CExtGridHitTestInfo& hit);
+    // The tip of the cell the record names; base false.
+    virtual bool ShowCellTip(const CExtGridHitTestInfo& hit);
+    // The areas whose hovered cells hot-track (0x08 inner, 0x10 left, 0x20
+    // right, 0x40 top, 0x80 bottom outer); base 0.
+    virtual DWORD GetHotTrackAreas() const { return 0; }
+    // The tip window the popup menus share, when the cell-tip style is not
+    // 0 (else the cells' tips go to the tool tip control); null otherwise.
+    CExtPopupMenuTipWnd* GetSharedTipWindow();
+    CExtPopupMenuTipWnd& GetTipWindow() { return m_wndTip; }
+    // Shows a tip window for the grid over a rectangle (screen).
+    virtual void RelayTip(CExtPopupMenuTipWnd& wndTip, const RECT& rcScreen);
+    // The tool tip control's tool of the cells' tips.
+    static constexpr UINT CELL_TOOL_ID = 1;
 
     // ---- keyboard and edit commands -------------------------------------------
     // Maps a key to an enabled edit command; with bExecute runs it and
@@ -534,11 +552,24 @@ public:
     CToolTipCtrl m_wndToolTip;
     CExtContentExpandWnd m_wndContentExpand;
     CExtPopupMenuTipWnd m_wndTip;
+    // The tip window of the cells' own tips (their custom tip texts) and its
+    // style; 0: the cells' own tips are not shown.
+    CExtPopupMenuTipWnd m_wndCustomTip;
+    int m_nCustomTipStyle = 0;
+    int GetCellTipStyle() const { return m_nCellTipStyle; }
+    int GetCustomTipStyle() const { return m_nCustomTipStyle; }
+    CExtPopupMenuTipWnd& GetCustomTipWindow() { return m_wndCustomTip; }
 
 protected:
     // Dismisses the content popup when it exists, empties the tip record
     // and hides the cell tip.
     void DismissContentExpand();
+    // The tool tip's tool removed, the popup dismissed, the tip record
+    // emptied, the tip windows hidden; the hover stays.
+    void ClearCellTips();
+    // The content-expand delay (653) and watch (652) timers; true when the
+    // timer was one of them.
+    bool OnContentExpandTimer(UINT nIdEvent);
     // Whether the visual-styles class "HEADER" opens for the window.
     bool OpenHeaderTheme();
     // The frame of a 3D corner (GBX_3D_CORNERS) over an outer corner or an

@@ -24,6 +24,15 @@ public:
         HT_PART_E = 0x80000,
         HT_PART_F = 0x100000,
         HT_PART_MASK = 0x1FC000,
+        // The parts by name: check mark, icon, text, the rest of the
+        // content, sort arrow, focus arrow (HT_PART_BUTTONS: a button, its
+        // kind in the part index).
+        HT_PART_CHECK = HT_PART_A,
+        HT_PART_ICON = HT_PART_B,
+        HT_PART_TEXT = HT_PART_C,
+        HT_PART_CONTENT = HT_PART_D,
+        HT_PART_SORT_ARROW = HT_PART_E,
+        HT_PART_FOCUS_ARROW = HT_PART_F,
         // The point lies in the second half of an outer cell.
         HT_SECOND_HALF = 0x200000,
         // A zero-width column or zero-height row was widened by the margin.

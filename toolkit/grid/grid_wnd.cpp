@@ -987,6 +987,21 @@ bool CExtGridWnd::QueryCellColors(const CExtGridCell& cell, CDC& dc, int nColumn
     return clrText != COLORREF(-1);
 }
 
+bool CExtGridWnd::HookPaintCellBackground(const CExtGridCell&, CDC&, LONG, LONG, INT, INT, const RECT&, DWORD, DWORD)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPaintCell(const CExtGridCell&, CDC&, LONG, LONG, INT, INT, const RECT&, DWORD, DWORD)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookPaintCellText(int, const CExtGridCell&, const RECT&, CDC&, LONG, LONG, INT, INT, DWORD, DWORD)
+{
+    return false;
+}
+
 HFONT CExtGridWnd::HookQueryCellFont(const CExtGridCell&, LONG, LONG, INT, INT, DWORD, bool& bFontMustBeDestroyed,
                                      DWORD)
 {
@@ -1036,6 +1051,11 @@ bool CExtGridWnd::HookDecrement(CExtGridCell&, LONG, LONG, INT, INT, bool& bHand
 {
     bHandled = false;
     return false;
+}
+
+bool CExtGridWnd::OnCellCheckChanged(const CExtGridCell&, INT, LONG, LONG, INT, INT, const RECT&, const RECT&)
+{
+    return true;
 }
 
 bool CExtGridWnd::HookCellTipText(const CExtGridCell&, const CExtGridHitTestInfo&, CString&)

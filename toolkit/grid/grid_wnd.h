@@ -85,7 +85,7 @@ public:
     // RegisterDropTarget, which the drag and drop support provides).
     DWORD ModifyDragStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bRedraw = true);
     // The areas whose hovered cells hot-track: the drag word.
-    DWORD GetHotTrackAreas() const { return m_dwDragStyle; }
+    DWORD GetHotTrackAreas() const override { return m_dwDragStyle; }
 
     // ---- provider and cells --------------------------------------------------
     // The provider; made (a mapping provider over dense memory, its automatic
@@ -215,7 +215,7 @@ public:
     bool IsDragSelectEnabled() override;
     // ---- keyboard and mouse ------------------------------------------------------------
     // The base's accelerators, then Enter moving the focus down (behaviour
-    // 0x10000000).
+    // 0x10000000), then the focused cell's OnCellKeyDown (key down and up).
     bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // F2 (behaviour 0x20000000) and Enter (0x100000) edit the focused cell.
     bool HandleEditKey(UINT nChar) override;
@@ -296,6 +296,17 @@ public:
     static CExtGridCell* GetTrackedHeaderCell() { return g_pTrackedHeaderCell; }
     static CExtGridCell* GetDraggedHeaderCell() { return g_pDraggedHeaderCell; }
 
+    // ---- tips, content expansion and hot tracking ----------------------------------------
+    // For 0 the cell at the record shows its content in the content-expand
+    // popup (declining: the popup goes and the tip record is emptied).
+    void ScheduleContentExpand(const CExtGridHitTestInfo& hit, UINT nDelay) override;
+    // Whether the cell at the record hot-tracks (the cells keep no
+    // hot-track operation: false).
+    bool OnHotTrackCell(const CExtGridHitTestInfo& hit) override;
+    // The cell at the record fills the shared tip window (shown over its
+    // rectangle unless it shows there already), else the tool tip control.
+    bool ShowCellTip(const CExtGridHitTestInfo& hit) override;
+
     // ---- hit testing ---------------------------------------------------------------------
     // The base hit test; the far edge of the last proportional column (row)
     // is no resizing edge; then the cell refines the record to its parts.
@@ -339,6 +350,17 @@ public:
                                  bool& bReadOnly, COLORREF& clrText);
 
     // ---- hooks the cells ask first (each declines here) ----------------------------
+    // Before a cell paints its background, and before its foreground: true
+    // when the grid painted it (the cell then paints nothing of it).
+    virtual bool HookPaintCellBackground(const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo, INT nColType,
+                                         INT nRowType, const RECT& rcCell, DWORD dwAreaFlags, DWORD dwHelperPaintFlags);
+    virtual bool HookPaintCell(const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                               const RECT& rcCell, DWORD dwAreaFlags, DWORD dwHelperPaintFlags);
+    // Around a cell's text: phase 0 before (true: the grid painted the
+    // text), phase 1 after (its answer is not read).
+    virtual bool HookPaintCellText(int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc, LONG nColNo,
+                                   LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
+                                   DWORD dwHelperPaintFlags);
     // A font for the cell (null: the cell's own), the delete flag cleared.
     virtual HFONT HookQueryCellFont(const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
                                     DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags);
@@ -362,6 +384,10 @@ public:
                                bool& bHandled);
     virtual bool HookDecrement(CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
                                bool& bHandled);
+    // After a check cell changed its check (state 0, 1 or 2); the answer is
+    // the cell's SetCheckState's. Here: true.
+    virtual bool OnCellCheckChanged(const CExtGridCell& cell, INT nCheck, LONG nColNo, LONG nRowNo, INT nColType,
+                                    INT nRowType, const RECT& rcCellExtra, const RECT& rcCell);
     // True when the grid supplied the cell's tip text.
     virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
     virtual bool HookSuppressHoverExpand();

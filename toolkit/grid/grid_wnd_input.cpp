@@ -5,6 +5,7 @@
 #include "toolkit/grid/grid_wnd.h"
 
 #include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 
 namespace {
 
@@ -29,7 +30,12 @@ bool CExtGridWnd::HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT n
             SendMessage(WM_KEYDOWN, VK_DOWN, 1);
         return true;
     }
-    return false;
+    // The focused cell's own keys.
+    const CPoint ptFocus = GetFocusCell();
+    if (ptFocus.x < 0 || ptFocus.y < 0)
+        return false;
+    CExtGridCell* pCell = GetCell(ptFocus.x, ptFocus.y);
+    return pCell != nullptr && pCell->OnCellKeyDown(this, bExecute, nChar, nRepCnt, nFlags);
 }
 
 bool CExtGridWnd::HandleEditKey(UINT nChar)
@@ -219,4 +225,51 @@ void CExtGridWnd::OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGri
     if (bEntering)
         if (CExtGridCell* pCell = fnCell(htNew))
             pCell->OnCellHoverChange(this, htNew, true, false);
+}
+
+// ---- tips, content expansion and hot tracking ---------------------------------------------
+
+void CExtGridWnd::ScheduleContentExpand(const CExtGridHitTestInfo& hit, UINT nDelay)
+{
+    if (nDelay != 0)
+    {
+        CExtGridBaseWnd::ScheduleContentExpand(hit, nDelay);
+        return;
+    }
+    const CExtGridCell* pCell = GetCellAtHit(hit);
+    if (pCell == nullptr)
+        return;
+    if (pCell->OnContentExpand(this, hit, m_wndContentExpand, hit.m_rcCell, m_nContentExpandParam))
+        return;
+    if (m_wndContentExpand.GetSafeHwnd() != nullptr)
+        m_wndContentExpand.Dismiss();
+    m_htTip.Empty();
+}
+
+bool CExtGridWnd::OnHotTrackCell(const CExtGridHitTestInfo&)
+{
+    // With a hot-track tip style the cell under the mouse hot-tracks; the
+    // cells keep no hot-track operation, so none does yet.
+    return false;
+}
+
+bool CExtGridWnd::ShowCellTip(const CExtGridHitTestInfo& hit)
+{
+    CExtPopupMenuTipWnd* pShared = GetSharedTipWindow();
+    if (pShared == nullptr && m_wndToolTip.GetSafeHwnd() == nullptr)
+        return false;
+    const CExtGridCell* pCell = GetCellAtHit(hit);
+    if (pCell == nullptr)
+        return false;
+    const CRect rcTip = hit.m_rcCell;
+    if (pShared == nullptr)
+        return pCell->UpdateToolTip(this, hit, m_wndToolTip, CELL_TOOL_ID, rcTip);
+    if (!pCell->OnShowToolTip(this, hit, *pShared, rcTip))
+        return false;
+    CRect rcScreen = rcTip;
+    ClientToScreen(&rcScreen);
+    if (pShared->GetSafeHwnd() != nullptr && pShared->IsWindowVisible() && pShared->GetTargetRect() == rcScreen)
+        return true;
+    RelayTip(*pShared, rcScreen);
+    return true;
 }

@@ -1,4 +1,4 @@
-// The root cell painted and measured in a real grid base window: the part
+// The root cell painted and measured in a real grid window: the part
 // layout as one table, the colour choice by state, the content size against
 // the platform's own text measuring, and pixels on DIBs: the theme's outer
 // background, buttons and sort arrows as a recording paint manager sees
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_window.h"
-#include "tests/toolkit/grid/test_grid_wnd.h"
+#include "tests/toolkit/grid/test_hook_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -165,11 +165,11 @@ protected:
         if (m_grid.GetSafeHwnd() != nullptr)
             m_grid.DestroyWindow();
     }
-    CExtGridWnd* Grid() { return CellGridOf(&m_grid); }
+    CExtGridWnd* Grid() { return &m_grid; }
     COLORREF GridColor(int nIndex) { return m_grid.GetGridColor(nIndex); }
 
     TestWindow m_parent{600, 500};
-    CTestGridWnd m_grid;
+    CTestHookGridWnd m_grid;
     CCellRecordingTheme m_theme;
 };
 
@@ -1197,8 +1197,8 @@ TEST_F(CellPaintTest, MeasuringInADCDropsAGridWithoutAWindow)
     CExtGridCellString cell;
     cell.SetText("Pregao");
     const CSize sizeWithGrid = cell.MeasureCellInDC(Grid(), dib.DC(), 0);
-    CTestGridWnd gridWithoutWindow;
-    const CSize sizeWithout = cell.MeasureCellInDC(CellGridOf(&gridWithoutWindow), dib.DC(), 0);
+    CTestHookGridWnd gridWithoutWindow;
+    const CSize sizeWithout = cell.MeasureCellInDC(&gridWithoutWindow, dib.DC(), 0);
     EXPECT_EQ(sizeWithout, cell.MeasureCellInDC(nullptr, dib.DC(), 0));
     EXPECT_EQ(sizeWithGrid.cx, sizeWithout.cx + 4);
     EXPECT_EQ(sizeWithGrid.cy, sizeWithout.cy);

@@ -217,6 +217,95 @@ TEST_F(GridKeysTest, KeyMatrixBySelectionModeAndModifiers)
     }
 }
 
+// Rows in the virtual mode: the grid's rows are a window on data that the
+// grid scrolls by sending itself scroll messages; rows at or past the data's
+// end stop the walk, and the focus stays where there is data.
+TEST_F(GridKeysTest, VirtualRowsStopAtTheDataEdgeAndScrollForMore)
+{
+    const CPoint none(-1, -1);
+    struct VirtualCase
+    {
+        const char* name;
+        CPoint ptStart;
+        WORD vk;
+        int nEndRow; // -1: data everywhere
+        bool bMoreBackward, bMoreForward;
+        CPoint ptFocus;
+        std::vector<ExpectedMessage> scrolls;
+    };
+    // Rows 0-9 whole, row 10 cut: the walk's last row is 10.
+    const std::vector<VirtualCase> cases = {
+        {"Down inside the data", {2, 2}, VK_DOWN, 5, false, false, {2, 3}, {}},
+        {"Down at the data's end", {2, 4}, VK_DOWN, 5, false, false, {2, 4}, {}},
+        {"Down at the data's end with more after it",
+         {2, 4},
+         VK_DOWN,
+         5,
+         false,
+         true,
+         {2, 4},
+         {Scroll(WM_VSCROLL, SB_LINEDOWN)}},
+        {"Up at row 0 scrolls back", {2, 0}, VK_UP, -1, true, true, {2, 0}, {Scroll(WM_VSCROLL, SB_LINEUP)}},
+        {"Down onto the cut row scrolls instead",
+         {2, 9},
+         VK_DOWN,
+         -1,
+         true,
+         true,
+         {2, 9},
+         {Scroll(WM_VSCROLL, SB_LINEDOWN)}},
+        {"Page Down walks back to the data", {2, 1}, VK_NEXT, 5, true, true, {2, 4}, {}},
+        {"Page Down without data loses the focus", {2, 0}, VK_NEXT, 0, true, true, none, {}},
+    };
+    for (const VirtualCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
+        grid.SetScrollModeV(CExtScrollItemWnd::SCROLL_MODE_VIRTUAL, false);
+        grid.m_nVirtualRows = 40;
+        grid.m_nEndRow = c.nEndRow;
+        grid.m_bMoreBackward = c.bMoreBackward;
+        grid.m_bMoreForward = c.bMoreForward;
+        grid.SetFocusCell(c.ptStart, false, false, true, false);
+        m_recorder.Clear();
+        PressKey(c.vk);
+        EXPECT_EQ(grid.GetFocusCell(), c.ptFocus);
+        EXPECT_TRUE(m_recorder.Matches(c.scrolls)) << m_recorder.Dump();
+    }
+}
+
+// With no data before or after the window, the focus is brought back onto
+// the data and off a cut last row.
+TEST_F(GridKeysTest, TheFocusIsKeptInTheVirtualData)
+{
+    struct KeepCase
+    {
+        const char* name;
+        CPoint ptStart;
+        int nEndRow;
+        bool bMoreForward;
+        CPoint ptFocus;
+    };
+    const std::vector<KeepCase> cases = {
+        {"past the data's end", {2, 8}, 5, false, {2, 4}},
+        {"on the cut row", {2, 10}, -1, false, {2, 9}},
+        {"more data after the window", {2, 8}, 5, true, {2, 8}},
+        {"inside the data", {2, 3}, 5, false, {2, 3}},
+    };
+    for (const KeepCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
+        grid.SetScrollModeV(CExtScrollItemWnd::SCROLL_MODE_VIRTUAL, false);
+        grid.m_nVirtualRows = 40;
+        grid.m_nEndRow = c.nEndRow;
+        grid.m_bMoreForward = c.bMoreForward;
+        grid.SetFocusCell(c.ptStart, false, false, true, false);
+        grid.KeepFocusInVirtualData(false);
+        EXPECT_EQ(grid.GetFocusCell(), c.ptFocus);
+    }
+}
+
 TEST_F(GridKeysTest, AJoinedBlockIsStepsOverAndLandsOnItsOrigin)
 {
     CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);

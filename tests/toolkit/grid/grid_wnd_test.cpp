@@ -267,6 +267,9 @@ public:
     {
         m_vecClicks.push_back(nButtonType);
     }
+    // The value always steps (the spin buttons stay enabled).
+    bool CanIncrementValue(CExtGridWnd*, LONG, LONG, INT, INT) const override { return true; }
+    bool CanDecrementValue(CExtGridWnd*, LONG, LONG, INT, INT) const override { return true; }
     DWORD SetButtonPressed(INT nButtonType, bool bPressed = true) override
     {
         m_vecPressed.push_back(bPressed);

@@ -52,6 +52,9 @@ public:
     // Columns and rows at or past these lie past the data's end (-1: none).
     int m_nEndColumn = -1;
     int m_nEndRow = -1;
+    // When 0 or more, the inner row count answered (a virtual grid's rows
+    // at hand; the base answers -1 in the virtual mode).
+    int m_nVirtualRows = -1;
     // The empty area's six line flags and the phantom extents.
     bool m_arrEmptyLines[6] = {};
     CSize m_sizePhantom{0, 0};
@@ -173,6 +176,10 @@ public:
     }
     bool StopWalkAtColumn(int nColumn, void*) override { return m_nEndColumn >= 0 && nColumn >= m_nEndColumn; }
     bool StopWalkAtRow(int nRow, void*) override { return m_nEndRow >= 0 && nRow >= m_nEndRow; }
+    int GetInnerRowCount() override
+    {
+        return m_nVirtualRows >= 0 ? m_nVirtualRows : CExtGridBaseWnd::GetInnerRowCount();
+    }
     void QueryEmptyAreaGridLines(bool& b1, bool& b2, bool& b3, bool& b4, bool& b5, bool& b6, int& nWidth,
                                  int& nHeight) override
     {

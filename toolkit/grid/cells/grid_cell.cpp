@@ -262,54 +262,6 @@ bool CExtGridCell::IsExtStyleBit8() const
     return (GetStyleEx() & EGCSEX_SLIDER_VERTICAL) != 0;
 }
 
-bool CExtGridCell::QueryButtonInfo(INT nButtonType, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
-                                   INT nRowType, bool* pbEnabled, bool* pbPressed, bool* pbStayPressed,
-                                   UINT* pnRepeatDelay) const
-{
-    (void)pGrid;
-    (void)nColNo;
-    (void)nRowNo;
-    (void)nColType;
-    (void)nRowType;
-    if (pbEnabled != nullptr)
-        *pbEnabled = false;
-    if (pbPressed != nullptr)
-        *pbPressed = false;
-    if (pbStayPressed != nullptr)
-        *pbStayPressed = false;
-    if (pnRepeatDelay != nullptr)
-        *pnRepeatDelay = 0;
-    struct CButtonBits
-    {
-        DWORD dwPresent, dwPressed, dwDisabledEx;
-        bool bStayPressed;
-        UINT nRepeatDelay;
-    };
-    static const CButtonBits g_buttonBits[] = {
-        {EGCS_BUTTON_ELLIPSIS, EGCS_PRESSED_ELLIPSIS, EGCSEX_DISABLED_ELLIPSIS, true, 0},
-        {EGCS_BUTTON_DROPDOWN, EGCS_PRESSED_DROPDOWN, EGCSEX_DISABLED_DROPDOWN, false, 0},
-        {EGCS_BUTTON_UPDOWN, EGCS_PRESSED_UP, EGCSEX_DISABLED_UP, true, 300},
-        {EGCS_BUTTON_UPDOWN, EGCS_PRESSED_DOWN, EGCSEX_DISABLED_DOWN, true, 300},
-    };
-    if (nButtonType < 0 || nButtonType > 3)
-        return false;
-    const CButtonBits& bits = g_buttonBits[nButtonType];
-    const DWORD dwStyle = GetStyle();
-    if ((dwStyle & bits.dwPresent) == 0)
-        return false;
-    // The spin buttons' stepping test (CanIncrementValue, CanDecrementValue)
-    // and the grid's hook join here with the grid window.
-    if (pbEnabled != nullptr)
-        *pbEnabled = (dwStyle & EGCS_READ_ONLY) == 0 && (GetStyleEx() & bits.dwDisabledEx) == 0;
-    if (pbPressed != nullptr)
-        *pbPressed = (dwStyle & bits.dwPressed) != 0;
-    if (pbStayPressed != nullptr)
-        *pbStayPressed = bits.bStayPressed;
-    if (pnRepeatDelay != nullptr)
-        *pnRepeatDelay = bits.nRepeatDelay;
-    return true;
-}
-
 bool CExtGridCell::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo)
 {
     (void)pGrid;
@@ -548,60 +500,7 @@ void CExtGridCell::AdjustTextMeasureFlags(UINT& nDrawTextFlags, LONG /*nVisibleC
         nDrawTextFlags &= ~UINT(DT_WORDBREAK);
 }
 
-// ---- hit testing, clicks, check state, buttons and keys ---------------------------
-
-void CExtGridCell::HitTestParts(CExtGridWnd* /*pGrid*/, CExtGridHitTestInfo& /*htInfo*/) const {}
-
-void CExtGridCell::OnCellHoverChange(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, bool /*bEntering*/,
-                                     bool /*bLeaving*/)
-{}
-
-bool CExtGridCell::OnCellClick(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, UINT /*nButton*/,
-                               UINT /*nEvent*/, UINT /*nFlags*/)
-{
-    return false;
-}
-
-bool CExtGridCell::SetCheckState(INT nCheck, CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                 INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/)
-{
-    const DWORD dwKind = GetStyle() & EGCS_CHK_MASK;
-    if (dwKind == 0)
-        return false;
-    // A radio button keeps its kind and has no third state.
-    const DWORD dwPlain = dwKind == EGCS_CHK_RADIO ? EGCS_CHK_RADIO : EGCS_CHK_CHECK;
-    switch (nCheck)
-    {
-    case 0:
-        ModifyStyle(dwPlain, EGCS_CHK_MASK | EGCS_CHECKED);
-        break;
-    case 1:
-        ModifyStyle(dwPlain | EGCS_CHECKED, EGCS_CHK_MASK);
-        break;
-    case 2:
-        if (dwKind == EGCS_CHK_RADIO)
-            return false;
-        ModifyStyle(EGCS_CHK_INDETERMINATE | EGCS_CHECKED, EGCS_CHK_MASK);
-        break;
-    default:
-        return false;
-    }
-    ModifyStyleEx(0, EGCSEX_UNDEFINED);
-    // The repaint and the grid's notification of the new state come with
-    // the grid window.
-    return true;
-}
-
-void CExtGridCell::OnButtonPressed(CExtGridWnd* /*pGrid*/, INT /*nButtonType*/, bool /*bMouseInsideButton*/,
-                                   ULONG /*nPressedTimerCounter*/, const RECT& /*rcButton*/,
-                                   const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, LONG /*nColNo*/,
-                                   LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/)
-{}
-
-void CExtGridCell::OnButtonClicked(CExtGridWnd* /*pGrid*/, INT /*nButtonType*/, const RECT& /*rcCellExtra*/,
-                                   const RECT& /*rcCell*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                   LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/)
-{}
+// ---- the buttons' pressed bits and keys (the rest of the input: grid_cell_input.cpp) ---
 
 DWORD CExtGridCell::SetButtonPressed(INT nButtonType, bool bPressed)
 {
@@ -633,30 +532,6 @@ DWORD CExtGridCell::SetButtonPressed(INT nButtonType, bool bPressed)
     return bPressed ? ModifyStyle(dwPressed) : ModifyStyle(0, dwPressed);
 }
 
-bool CExtGridCell::CanIncrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                     INT /*nRowType*/) const
-{
-    return false;
-}
-
-bool CExtGridCell::CanDecrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                     INT /*nRowType*/) const
-{
-    return false;
-}
-
-bool CExtGridCell::IncrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                  INT /*nRowType*/)
-{
-    return false;
-}
-
-bool CExtGridCell::DecrementValue(CExtGridWnd* /*pGrid*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                  INT /*nRowType*/)
-{
-    return false;
-}
-
 bool CExtGridCell::OnCellSysKey(CExtGridWnd* /*pGrid*/, bool /*bKeyDown*/, UINT /*nChar*/, UINT /*nRepCnt*/,
                                 UINT /*nFlags*/)
 {
@@ -665,39 +540,6 @@ bool CExtGridCell::OnCellSysKey(CExtGridWnd* /*pGrid*/, bool /*bKeyDown*/, UINT 
 
 bool CExtGridCell::OnCellKeyDown(CExtGridWnd* /*pGrid*/, bool /*bKeyDown*/, UINT /*nChar*/, UINT /*nRepCnt*/,
                                  UINT /*nFlags*/)
-{
-    return false;
-}
-
-// ---- tips and the content-expand popup ------------------------------------------------
-
-void CExtGridCell::GetToolTipText(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/, CString& strText) const
-{
-    strText.Empty();
-}
-
-bool CExtGridCell::OnShowToolTip(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/,
-                                 CExtPopupMenuTipWnd& /*wndTip*/, const RECT& /*rcArea*/) const
-{
-    return false;
-}
-
-bool CExtGridCell::UpdateToolTip(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/,
-                                 CToolTipCtrl& /*wndToolTip*/, UINT /*nToolId*/, const RECT& /*rcTool*/) const
-{
-    return false;
-}
-
-bool CExtGridCell::OnContentExpand(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/,
-                                   CExtContentExpandWnd& /*wndContentExpand*/, const RECT& /*rcCell*/,
-                                   INT /*nShadowSize*/) const
-{
-    return false;
-}
-
-bool CExtGridCell::PaintExpandedContent(CDC& /*dc*/, const RECT& /*rcItem*/, CExtGridWnd* /*pGrid*/,
-                                        const CExtGridHitTestInfo& /*htInfo*/,
-                                        CExtContentExpandWnd& /*wndContentExpand*/, INT /*nShadowSize*/) const
 {
     return false;
 }
@@ -1220,13 +1062,6 @@ bool CExtGridCell::OnAfterAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArc
     (void)pArchive;
     (void)nColNo;
     (void)nRowNo;
-    return false;
-}
-
-bool CExtGridCell::ShowCustomTip(CExtGridWnd* /*pGrid*/, const CExtGridHitTestInfo& /*htInfo*/)
-{
-    // The grid's custom tip window shows the cell's own tip with the grid
-    // window; without it nothing is shown.
     return false;
 }
 

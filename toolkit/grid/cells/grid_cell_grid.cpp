@@ -46,3 +46,55 @@ COLORREF CellGridDisabledTextColor(CExtGridWnd* pGrid)
 {
     return CellGridColor(pGrid, COLOR_BTNSHADOW);
 }
+
+bool CellGridHookPaintCellBackground(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo,
+                                     INT nColType, INT nRowType, const RECT& rcCell, DWORD dwAreaFlags,
+                                     DWORD dwHelperPaintFlags)
+{
+    return pGrid != nullptr && pGrid->HookPaintCellBackground(cell, dc, nColNo, nRowNo, nColType, nRowType, rcCell,
+                                                              dwAreaFlags, dwHelperPaintFlags);
+}
+
+bool CellGridHookPaintCell(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo,
+                           INT nColType, INT nRowType, const RECT& rcCell, DWORD dwAreaFlags, DWORD dwHelperPaintFlags)
+{
+    return pGrid != nullptr &&
+           pGrid->HookPaintCell(cell, dc, nColNo, nRowNo, nColType, nRowType, rcCell, dwAreaFlags, dwHelperPaintFlags);
+}
+
+bool CellGridHookPaintCellText(CExtGridWnd* pGrid, int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc,
+                               LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
+                               DWORD dwHelperPaintFlags)
+{
+    return pGrid != nullptr && pGrid->HookPaintCellText(nPhase, cell, rcText, dc, nColNo, nRowNo, nColType, nRowType,
+                                                        dwAreaFlags, dwHelperPaintFlags);
+}
+
+HFONT CellGridHookQueryCellFont(CExtGridWnd* pGrid, const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType,
+                                INT nRowType, DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags)
+{
+    bFontMustBeDestroyed = false;
+    if (pGrid == nullptr)
+        return nullptr;
+    HFONT hFont = pGrid->HookQueryCellFont(cell, nColNo, nRowNo, nColType, nRowType, dwAreaFlags, bFontMustBeDestroyed,
+                                           dwStateFlags);
+    if (hFont == nullptr)
+        bFontMustBeDestroyed = false;
+    return hFont;
+}
+
+COLORREF CellGridQueryCellTextColor(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo,
+                                    DWORD dwAreaFlags)
+{
+    return pGrid != nullptr ? pGrid->OnQueryCellTextColor(cell, dc, nColNo, nRowNo, dwAreaFlags) : COLORREF(-1);
+}
+
+COLORREF CellGridHookQueryCellBackColor(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc)
+{
+    return pGrid != nullptr ? pGrid->HookQueryCellBackColor(cell, dc) : COLORREF(-1);
+}
+
+DWORD CellGridEditingStyle(CExtGridWnd* pGrid)
+{
+    return pGrid != nullptr ? pGrid->GetBehaviourWord() : 0;
+}

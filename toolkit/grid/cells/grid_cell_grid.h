@@ -1,28 +1,18 @@
 // What a cell asks of the grid window it is painted, measured or hit-tested
-// in. The grid window (CExtGridWnd) derives from the grid base window alone,
-// so the pointer a cell is given is the base window's; the cells reach the
-// base window only through CellGridBase.
-//
-// The grid window's own hooks and its behaviour word come with the grid
-// window. Until then the functions below answer what the base grid answers
-// (every hook declines, no button display policy) and are the one place the
-// cells call them from.
+// in: its base window, colours, font, paint manager and style words, and the
+// grid window's hooks and behaviour word. The paint and measure steps of the
+// cells call the hooks from here (each answers what the base grid answers
+// without a grid); the input operations call the grid window directly.
 #pragma once
 
-#include "toolkit/grid/grid_base_wnd.h"
+#include "toolkit/grid/grid_wnd.h"
 
 class CExtGridCell;
-class CExtGridWnd;
 
 // The grid base window of a grid window, or null.
 inline CExtGridBaseWnd* CellGridBase(CExtGridWnd* pGrid)
 {
-    return reinterpret_cast<CExtGridBaseWnd*>(pGrid);
-}
-// The grid window a grid base window is (the inverse of CellGridBase).
-inline CExtGridWnd* CellGridOf(CExtGridBaseWnd* pBase)
-{
-    return reinterpret_cast<CExtGridWnd*>(pBase);
+    return static_cast<CExtGridBaseWnd*>(pGrid);
 }
 
 // The grid's colour of a system-colour index (its theme colour with themed
@@ -41,42 +31,26 @@ DWORD CellGridStyle(CExtGridWnd* pGrid);
 // The grid's second style word, 0 without a grid.
 DWORD CellGridStyleEx(CExtGridWnd* pGrid);
 
-// ---- the grid window's hooks (declining until the grid window comes) ------
-// Defined here, inline: the compiler's folding of identical functions once
-// merged such an empty body with member functions of another calling
-// convention on the 32-bit target.
+// ---- the grid window's hooks ------------------------------------------------
 // Before the cell paints its background, and before its foreground: true
-// when the grid painted it.
-inline bool CellGridHookPaintCellBackground(CExtGridWnd*, const CExtGridCell&, CDC&, const RECT&)
-{
-    return false;
-}
-inline bool CellGridHookPaintCell(CExtGridWnd*, const CExtGridCell&, CDC&, const RECT&)
-{
-    return false;
-}
+// when the grid painted it (false without a grid).
+bool CellGridHookPaintCellBackground(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo,
+                                     INT nColType, INT nRowType, const RECT& rcCell, DWORD dwAreaFlags,
+                                     DWORD dwHelperPaintFlags);
+bool CellGridHookPaintCell(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo,
+                           INT nColType, INT nRowType, const RECT& rcCell, DWORD dwAreaFlags, DWORD dwHelperPaintFlags);
 // Around a cell's text: phase 0 before (true: the grid painted the text),
 // phase 1 after.
-inline bool CellGridHookPaintCellText(CExtGridWnd*, int /*nPhase*/, const CExtGridCell&, const RECT&, CDC&)
-{
-    return false;
-}
+bool CellGridHookPaintCellText(CExtGridWnd* pGrid, int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc,
+                               LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
+                               DWORD dwHelperPaintFlags);
 // The font of a cell without one of its own, or null (the grid font).
-inline HFONT CellGridHookQueryCellFont(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD,
-                                       bool& bFontMustBeDestroyed, DWORD)
-{
-    bFontMustBeDestroyed = false;
-    return nullptr;
-}
+HFONT CellGridHookQueryCellFont(CExtGridWnd* pGrid, const CExtGridCell& cell, LONG nColNo, LONG nRowNo, INT nColType,
+                                INT nRowType, DWORD dwAreaFlags, bool& bFontMustBeDestroyed, DWORD dwStateFlags);
 // A text or background colour the grid gives a cell, or COLORREF(-1).
-inline COLORREF CellGridQueryCellTextColor(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD, DWORD)
-{
-    return COLORREF(-1);
-}
-inline COLORREF CellGridHookQueryCellBackColor(CExtGridWnd*, const CExtGridCell&, LONG, LONG, INT, INT, DWORD, DWORD)
-{
-    return COLORREF(-1);
-}
+COLORREF CellGridQueryCellTextColor(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc, LONG nColNo, LONG nRowNo,
+                                    DWORD dwAreaFlags);
+COLORREF CellGridHookQueryCellBackColor(CExtGridWnd* pGrid, const CExtGridCell& cell, CDC& dc);
 // The grid's disabled text colour (colour 16) and background (none).
 COLORREF CellGridDisabledTextColor(CExtGridWnd* pGrid);
 inline COLORREF CellGridDisabledBackColor(CExtGridWnd*)
@@ -84,11 +58,8 @@ inline COLORREF CellGridDisabledBackColor(CExtGridWnd*)
     return COLORREF(-1);
 }
 // The grid's behaviour word, whose bits 0x1ff80 are the button display
-// policy (GRID_BUTTONS_*); 0 until the grid window comes.
-inline DWORD CellGridEditingStyle(CExtGridWnd*)
-{
-    return 0;
-}
+// policy (GRID_BUTTONS_*); 0 without a grid.
+DWORD CellGridEditingStyle(CExtGridWnd* pGrid);
 
 // The button display policy of the behaviour word: a present button takes
 // room and is painted only where one of these applies.

@@ -101,26 +101,24 @@ HFONT CExtGridCell::OnQueryFont(CExtGridWnd* pGrid, LONG /*nVisibleColNo*/, LONG
                                      bFontMustBeDestroyed, dwStateFlags);
 }
 
-COLORREF CExtGridCell::GetTextColor(CExtGridWnd* pGrid, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+COLORREF CExtGridCell::GetTextColor(CExtGridWnd* pGrid, CDC& dc, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
                                     LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
                                     DWORD dwHelperPaintFlags) const
 {
     if ((dwHelperPaintFlags & (EGCPF_PRINTER | EGCPF_PRINT_PREVIEW)) == 0)
     {
-        const COLORREF clrGrid = CellGridQueryCellTextColor(pGrid, *this, nColNo, nRowNo, nColType, nRowType,
-                                                            dwAreaFlags, dwHelperPaintFlags);
+        const COLORREF clrGrid = CellGridQueryCellTextColor(pGrid, *this, dc, nColNo, nRowNo, dwAreaFlags);
         if (clrGrid != COLORREF(-1))
             return clrGrid;
     }
     return PickCellColor(*this, true, pGrid, nColNo, nRowNo, nColType, nRowType, dwAreaFlags, dwHelperPaintFlags);
 }
 
-COLORREF CExtGridCell::OnQueryBackColor(CExtGridWnd* pGrid, CDC& /*dc*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
+COLORREF CExtGridCell::OnQueryBackColor(CExtGridWnd* pGrid, CDC& dc, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
                                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
                                         DWORD dwHelperPaintFlags) const
 {
-    const COLORREF clrGrid = CellGridHookQueryCellBackColor(pGrid, *this, nColNo, nRowNo, nColType, nRowType,
-                                                            dwAreaFlags, dwHelperPaintFlags);
+    const COLORREF clrGrid = CellGridHookQueryCellBackColor(pGrid, *this, dc);
     if (clrGrid != COLORREF(-1))
         return clrGrid;
     if (IsInvisible())

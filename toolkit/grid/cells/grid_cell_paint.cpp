@@ -169,7 +169,8 @@ bool CExtGridCell::PaintBackground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCol
     (void)rcVisibleRange;
     if (::IsRectEmpty(&rcCell))
         return true;
-    if (CellGridHookPaintCellBackground(pGrid, *this, dc, rcCell))
+    if (CellGridHookPaintCellBackground(pGrid, *this, dc, nColNo, nRowNo, nColType, nRowType, rcCell, dwAreaFlags,
+                                        dwHelperPaintFlags))
         return true;
     if ((CellGridStyleEx(pGrid) & GBX_THEMED_COLORS) != 0 && (dwHelperPaintFlags & EGCPF_PRINTING_RENDER_MASK) == 0 &&
         (dwAreaFlags & kCellAreaOuter) != 0)
@@ -208,7 +209,8 @@ bool CExtGridCell::PaintForeground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCol
 {
     if (!IsCellRectVisible(dc, rcCell))
         return false;
-    if (CellGridHookPaintCell(pGrid, *this, dc, rcCell))
+    if (CellGridHookPaintCell(pGrid, *this, dc, nColNo, nRowNo, nColType, nRowType, rcCell, dwAreaFlags,
+                              dwHelperPaintFlags))
         return false;
     if (IsInvisible())
         return false;
@@ -308,7 +310,8 @@ void CExtGridCell::PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc
     HGDIOBJ hOldFont = SelectCellFont(dc, hFont);
     if (!::IsRectEmpty(&rcCellText))
     {
-        const bool bPaintedByHook = CellGridHookPaintCellText(pGrid, 0, *this, rcCellText, dc);
+        const bool bPaintedByHook = CellGridHookPaintCellText(pGrid, 0, *this, rcCellText, dc, nColNo, nRowNo, nColType,
+                                                              nRowType, dwAreaFlags, dwHelperPaintFlags);
         if (!bPaintedByHook)
         {
             const UINT nFormat = QueryDrawTextFlags(nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
@@ -341,7 +344,8 @@ void CExtGridCell::PaintText(const RECT& rcCellText, CExtGridWnd* pGrid, CDC& dc
                 if (clrText != COLORREF(-1))
                     dc.SetTextColor(clrOld);
             }
-            CellGridHookPaintCellText(pGrid, 1, *this, rcCellText, dc);
+            CellGridHookPaintCellText(pGrid, 1, *this, rcCellText, dc, nColNo, nRowNo, nColType, nRowType, dwAreaFlags,
+                                      dwHelperPaintFlags);
         }
     }
     if (hOldFont != nullptr)
