@@ -1,0 +1,32 @@
+// What the grid window asks of particular cells. The grid names no concrete
+// cell class for these: it finds the interface on a cell with dynamic_cast,
+// and the cells that have the value implement it.
+#pragma once
+
+#include "framework/framework.h"
+
+class CExtGridCell;
+
+// An IP-address cell's address, the first octet in the high byte. Editing
+// started by typing a digit puts that digit into the first octet.
+class IExtGridIPAddressValue
+{
+public:
+    virtual ~IExtGridIPAddressValue() {}
+    virtual DWORD GetAddress() const = 0;
+    virtual void SetAddress(DWORD dwAddress) = 0;
+};
+
+// A header filter cell: whether its filter is active, clearing it, testing
+// one data cell of its column (row) against it, and its state's archive
+// (a loading archive throws, or answers false, for a state of another
+// kind).
+class IExtGridHeaderFilterCell
+{
+public:
+    virtual ~IExtGridHeaderFilterCell() {}
+    virtual bool IsFilterActive() const = 0;
+    virtual void ResetFilter() = 0;
+    virtual bool IsDataCellAccepted(const CExtGridCell& cellData) const = 0;
+    virtual bool SerializeFilterState(CArchive& ar) = 0;
+};
