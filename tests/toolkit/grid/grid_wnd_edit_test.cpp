@@ -367,4 +367,84 @@ TEST_F(GridEditTest, EachAreaNeedsItsBehaviourBit)
     EXPECT_FALSE(m_grid.EditCell(0, 0, -1, -1, false, nullptr));
 }
 
+void EditPutClipboardText(const char* pszText)
+{
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    const size_t nBytes = strlen(pszText) + 1;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    memcpy(::GlobalLock(h), pszText, nBytes);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(CF_TEXT, h);
+    ::CloseClipboard();
+}
+
+std::string EditClipboardText()
+{
+    std::string s;
+    if (!::OpenClipboard(nullptr))
+        return "<not open>";
+    if (HGLOBAL h = ::GetClipboardData(CF_TEXT))
+    {
+        s = static_cast<const char*>(::GlobalLock(h));
+        ::GlobalUnlock(h);
+    }
+    ::CloseClipboard();
+    return s;
+}
+
+// The modifier keys held in the thread's keyboard state.
+void EditHoldModifiers(bool bCtrl, bool bShift)
+{
+    BYTE arrState[256] = {};
+    ::GetKeyboardState(arrState);
+    arrState[VK_CONTROL] = arrState[VK_LCONTROL] = bCtrl ? 0x80 : 0;
+    arrState[VK_SHIFT] = arrState[VK_LSHIFT] = bShift ? 0x80 : 0;
+    ::SetKeyboardState(arrState);
+}
+
+TEST_F(GridEditTest, ClipboardKeysInsideTheEditorActOnIt)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bCtrl, bShift;
+        UINT nKey;
+        bool bReadOnly;
+        const char* pszExpected;
+        const char* pszClipboard;
+    } arrCases[] = {
+        {"Ctrl+A selects all", true, false, 'A', false, "abc", "clip"},
+        {"Ctrl+X cuts", true, false, 'X', false, "bc", "a"},
+        {"Shift+Delete cuts", false, true, VK_DELETE, false, "bc", "a"},
+        {"read-only: Ctrl+X copies", true, false, 'X', true, "abc", "a"},
+        {"Ctrl+C copies", true, false, 'C', false, "abc", "a"},
+        {"Ctrl+V pastes", true, false, 'V', false, "clipbc", "clip"},
+        {"Shift+Insert pastes", false, true, VK_INSERT, false, "clipbc", "clip"},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EditPutClipboardText("clip");
+        CEditProbeCell* pCell = MakeCell(1, 1, _T("abc"));
+        ASSERT_NE(nullptr, pCell);
+        pCell->ModifyStyle(c.bReadOnly ? EGCS_READ_ONLY : 0, c.bReadOnly ? 0 : EGCS_READ_ONLY);
+        EditHoldModifiers(c.bCtrl, c.bShift);
+        const bool bEdited = Edit(
+            1, 1, nullptr,
+            {{true, EM_SETSEL, 0, 1}, {true, WM_KEYDOWN, c.nKey, 1}, {true, WM_KEYUP, c.nKey, LPARAM(0xC0000001)}});
+        EditHoldModifiers(false, false);
+        ASSERT_TRUE(bEdited);
+        ASSERT_TRUE(m_grid.m_bSnapshot);
+        EXPECT_EQ(c.pszExpected, m_grid.m_strText);
+        EXPECT_EQ(c.pszClipboard, EditClipboardText());
+        if (c.nKey == 'A')
+        {
+            EXPECT_EQ(0u, m_grid.m_dwSelStart);
+            EXPECT_EQ(3u, m_grid.m_dwSelEnd);
+        }
+        ::DestroyWindow(m_grid.m_hWndSnapshotEditor);
+    }
+}
+
 } // namespace
