@@ -81,8 +81,7 @@ bool CExtGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int
     CExtGridCell* pCell = rcEditor.IsRectEmpty() ? nullptr : GetCell(nColumn, nRow, nColumnType, nRowType);
     if (pCell == nullptr)
     {
-        if (bRunLoop)
-            g_pActiveEditCell = nullptr;
+        g_pActiveEditCell = nullptr;
         return false;
     }
 
@@ -138,17 +137,14 @@ bool CExtGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int
             continue;
         }
         // The ending message stays queued for its window.
-        if (IsEditLoopEndMessage(msg, hWndActive))
+        if (IsEditLoopEndMessage(msg, hWndActive) || msg.message == WM_QUIT)
             break;
         if (msg.message >= WM_KEYFIRST && msg.message <= 0x109 &&
             HandleEditorClipboardKey(*g_pActiveEditCell, msg, hWndActive, nColumnPos, nRowPos, nColumn, nRow,
                                      nColumnType, nRowType, rcItem, rcCell, rcEditor))
             continue;
         if (!AfxPumpMessage())
-        {
-            ::PostQuitMessage(0);
             break;
-        }
     }
 
     g_pActiveEditCell = nullptr;

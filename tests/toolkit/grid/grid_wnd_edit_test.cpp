@@ -60,7 +60,7 @@ public:
     void SetAddress(DWORD dwAddress) override { m_dwAddress = dwAddress; }
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
 
-    DWORD m_dwAddress = MAKEIPADDRESS(192, 168, 0, 1);
+    DWORD m_dwAddress = DWORD(MAKEIPADDRESS(192, 168, 0, 1));
 };
 IMPLEMENT_DYNCREATE(CEditProbeAddressCell, CTestGridCell)
 
@@ -245,8 +245,8 @@ TEST_F(GridEditTest, ADigitStartsTheFirstFieldOfAnAddress)
         DWORD dwAddress;
         DWORD dwSelStart;
     } arrCases[] = {
-        {"digit 5", _T("5"), MAKEIPADDRESS(5, 168, 0, 1), 1},
-        {"a letter leaves it", _T("x"), MAKEIPADDRESS(192, 168, 0, 1), DWORD(-1)},
+        {"digit 5", _T("5"), DWORD(MAKEIPADDRESS(5, 168, 0, 1)), 1},
+        {"a letter leaves it", _T("x"), DWORD(MAKEIPADDRESS(192, 168, 0, 1)), DWORD(-1)},
     };
     for (const auto& c : arrCases)
     {
@@ -285,6 +285,7 @@ TEST_F(GridEditTest, APressOutsideTheEditorEndsTheLoopAndStaysQueued)
         {"right press on another cell", {false, WM_RBUTTONDOWN, MK_RBUTTON, lOther}, false},
         {"a menu command", {false, WM_COMMAND, MAKEWPARAM(100, 0), 0}, false},
         {"cancel mode", {false, WM_CANCELMODE, 0, 0}, false},
+        {"the end of the application", {false, WM_QUIT, 3, 0}, false},
     };
     for (const auto& c : arrCases)
     {
