@@ -64,6 +64,35 @@ public:
 };
 IMPLEMENT_DYNCREATE(CEditProbeAddressCell, CTestGridCell)
 
+// A test cell without an editor whose drop-down button the test enables
+// and whose button clicks are counted.
+class CEditProbeListCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CEditProbeListCell)
+public:
+    explicit CEditProbeListCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    bool QueryButtonInfo(INT nButtonType, CExtGridWnd*, LONG, LONG, INT, INT, bool* pbEnabled, bool*, bool*,
+                         UINT*) const override
+    {
+        if (nButtonType != BUTTON_DROPDOWN || (GetStyle() & EGCS_BUTTON_DROPDOWN) == 0)
+            return false;
+        if (pbEnabled != nullptr)
+            *pbEnabled = m_bEnabled;
+        return true;
+    }
+    void OnButtonClicked(CExtGridWnd*, INT nButtonType, const RECT&, const RECT&, LONG, LONG, LONG, LONG, INT,
+                         INT) override
+    {
+        if (nButtonType == BUTTON_DROPDOWN)
+            ++m_nDropDowns;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+
+    bool m_bEnabled = true;
+    int m_nDropDowns = 0;
+};
+IMPLEMENT_DYNCREATE(CEditProbeListCell, CTestGridCell)
+
 namespace {
 
 using test_support::TestWindow;
@@ -445,6 +474,35 @@ TEST_F(GridEditTest, ClipboardKeysInsideTheEditorActOnIt)
             EXPECT_EQ(3u, m_grid.m_dwSelEnd);
         }
         ::DestroyWindow(m_grid.m_hWndSnapshotEditor);
+    }
+}
+
+TEST_F(GridEditTest, ACellWithoutAnEditorDropsItsListDown)
+{
+    const struct
+    {
+        const char* pszName;
+        DWORD dwStyle;
+        bool bEnabled;
+        int nDropDowns;
+    } arrCases[] = {
+        {"drop-down button", EGCS_BUTTON_DROPDOWN, true, 1},
+        {"disabled button", EGCS_BUTTON_DROPDOWN, false, 0},
+        {"check box with a drop-down button", EGCS_BUTTON_DROPDOWN | EGCS_CHK_CHECK, true, 0},
+        {"no drop-down button", 0, true, 0},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_grid.AssignCells(3, 3, nullptr, 1, 1, 0, 0, false);
+        auto* pCell = static_cast<CEditProbeListCell*>(m_grid.GetCell(3, 3, 0, 0, RUNTIME_CLASS(CEditProbeListCell)));
+        ASSERT_NE(nullptr, pCell);
+        pCell->ModifyStyle(c.dwStyle);
+        pCell->m_bEnabled = c.bEnabled;
+        EXPECT_FALSE(m_grid.EditCell(3, 3, 0, 0, false, nullptr));
+        EXPECT_EQ(c.nDropDowns, pCell->m_nDropDowns);
+        EXPECT_EQ(nullptr, CExtGridWnd::GetActiveEditCell());
+        EXPECT_EQ(CPoint(-1, -1), m_grid.GetEditedCell());
     }
 }
 
