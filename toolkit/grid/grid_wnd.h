@@ -21,7 +21,8 @@
 // the header click loop, the header-item drag and its drop),
 // grid_wnd_sort.cpp (sorting at grid level, the
 // provider's events), grid_wnd_walkers.cpp (the range walkers),
-// grid_wnd_accel.cpp (the clipboard commands).
+// grid_wnd_accel.cpp (the clipboard commands), grid_wnd_edit.cpp (in-place
+// editing and its loop).
 #pragma once
 
 #include "framework/ole_drop.h"
@@ -561,6 +562,29 @@ public:
     virtual bool FillFilterValuesFromRow(CStringArray& arrValues, int nRow);
     // The filter of the cell of an outer item at an inner index, or null.
     IExtGridHeaderFilter* GetHeaderFilterAt(bool bFilterRows, int nOuter, bool bFirstSide, int nInner);
+
+    // ---- in-place editing (grid_wnd_edit.cpp) ---------------------------------------
+    // Opens the cell's editor (behaviour bits 0x1-0x10 by area) over the
+    // given editor rectangle or the cell's text part, feeds it the start
+    // text and runs the editing loop until the editor, the grid or the
+    // active cell goes. With bReplaceActive an open editor is destroyed and
+    // the new one runs in the loop already running. True when an editor
+    // was shown (and, when it ran one, its loop ended).
+    bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                          const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplaceActive,
+                          LPCTSTR pszText, HWND hWndParent) override;
+    // Sees every message of the editing loop before the loop does; true:
+    // handled (and removed from the queue while bRemove stays true).
+    // Here: false.
+    virtual bool HookEditLoopMessage(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                                     const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, CExtGridCell* pCell,
+                                     HWND hWndEditor, const MSG& msg, bool& bRemove);
+    // The edited cell's (column, row); (-1, -1) when not editing.
+    CPoint GetEditedCell() const { return m_ptEditedCell; }
+    // The cell whose editor runs the editing loop (one for the process), or
+    // null.
+    static CExtGridCell* GetActiveEditCell() { return g_pActiveEditCell; }
+
     // ---- the clipboard commands (grid_wnd_accel.cpp) -----------------------------
     // Copy, cut, clear, the drag cache's copy and both pastes; every other
     // command goes to the base. With a command UI only enables or disables
@@ -690,6 +714,15 @@ protected:
     bool PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
     void FinishPaste(DWORD dwCommand, const CExtGridRangeSet& rangesTarget, bool bAnchorIsFocus, bool bRedraw);
 
+    // The editing loop's parts: ending messages, the clipboard keys inside
+    // the editor (true: taken from the queue), the start text.
+    bool IsEditLoopEndMessage(const MSG& msg, HWND hWndEditor);
+    bool HandleEditorClipboardKey(CExtGridCell& cell, const MSG& msg, HWND hWndEditor, int nColumnPos, int nRowPos,
+                                  int nColumn, int nRow, int nColumnType, int nRowType, const RECT& rcItem,
+                                  const RECT& rcCell, const RECT& rcEditor);
+    void FeedEditorStartText(CExtGridCell& cell, HWND hWndEditor, LPCTSTR pszText);
+
+    static CExtGridCell* g_pActiveEditCell;
     static CExtGridCell* g_pTrackedButtonCell;
     static CExtGridCell* g_pTrackedHeaderCell;
     static CExtGridCell* g_pDraggedHeaderCell;
@@ -705,6 +738,7 @@ protected:
     int m_nDropColumn = -1;
     int m_nDropRow = -1;
     int m_nLastKey = 0;
+    CPoint m_ptEditedCell{-1, -1};
     CString m_strClipboardFormatName;
     WORD m_nClipboardFormat = 0;
     CExtGridRangeSet m_rangesDragged;
