@@ -7,7 +7,7 @@
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
-#include "toolkit/grid/cells/grid_cell_popup_list.h"
+#include "toolkit/grid/cells/grid_cell_action.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/grid_wnd.h"

@@ -1,9 +1,8 @@
-// CExtGridCellActionContext: what a cell's popup (its drop-down list, its
-// pickers) is opened with: the cell, the grid, why it opens, where the cell
-// lies, the list box's window style, the list's sizing options and the
-// chosen and selected items. It lives on the stack for as long as the popup
-// is open and is the one current cell action of the program while it
-// exists.
+// CExtGridCellActionContext: the request a cell's popup (its drop-down
+// list, its pickers) is opened with: the cell, its grid and position, the
+// list box's style and sizing options, what was chosen. It lives on the
+// stack while the popup is open and is the program's current cell action
+// while it exists. Defined in grid_cell_popup_list.cpp.
 #pragma once
 
 #include "framework/framework.h"
@@ -14,42 +13,39 @@ class CExtGridWnd;
 class CExtGridCellActionContext
 {
 public:
-    // Why the popup opens.
-    enum : int
-    {
-        REASON_DROPDOWN = 1, // the drop-down button, or its key
-    };
-    // WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT |
-    // LBS_HASSTRINGS | LBS_OWNERDRAWVARIABLE.
-    static constexpr DWORD LIST_BOX_STYLE = 0x50200160;
-    // The flag bits: an item was chosen, then the list's sizing options.
+    // Flag bits.
     enum : BYTE
     {
-        FLAG_ITEM_CHOSEN = 0x01,
-        FLAG_SIZE_OPTION_1 = 0x02,
-        FLAG_SIZE_OPTION_2 = 0x04,
-        FLAG_SIZE_OPTION_3 = 0x08,
-        FLAG_SIZE_OPTION_4 = 0x10,
-        FLAGS_INITIAL = FLAG_SIZE_OPTION_1 | FLAG_SIZE_OPTION_2 | FLAG_SIZE_OPTION_3,
+        FLAG_CHOSEN = 0x01,              // an item was chosen
+        FLAG_WIDTH_FROM_ITEMS = 0x02,    // the list's width from its items
+        FLAG_HEIGHT_FROM_ITEMS = 0x04,   // the list's height from its items
+        FLAG_AT_LEAST_CELL_WIDTH = 0x08, // at least the cell's width
+        FLAG_AT_MOST_CELL_WIDTH = 0x10,  // at most the cell's width (with 0x08: exactly)
     };
+    // Reasons.
+    enum : int
+    {
+        REASON_DROP_DOWN = 1, // the drop-down button, or the keyboard
+    };
+    // WS_CHILD, WS_VISIBLE, WS_VSCROLL, LBS_NOINTEGRALHEIGHT, LBS_HASSTRINGS,
+    // LBS_OWNERDRAWVARIABLE.
+    static constexpr DWORD DEFAULT_LIST_BOX_STYLE = 0x50200160;
 
     CExtGridCellActionContext(CExtGridCell* pCell, CExtGridWnd* pGrid, int nReason, const RECT& rcCellExtra,
                               const RECT& rcCell, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
-                              INT nColType, INT nRowType, DWORD dwListBoxStyle = LIST_BOX_STYLE);
+                              INT nColType, INT nRowType, DWORD dwListBoxStyle = DEFAULT_LIST_BOX_STYLE);
     ~CExtGridCellActionContext();
     CExtGridCellActionContext(const CExtGridCellActionContext&) = delete;
     CExtGridCellActionContext& operator=(const CExtGridCellActionContext&) = delete;
 
-    // The context that exists now, or null.
+    // The request that exists now (the latest made), or null.
     static CExtGridCellActionContext* GetCurrent() { return g_pCurrent; }
 
     CExtGridCell* m_pCell;
     CExtGridWnd* m_pGrid;
     int m_nReason;
-    // Client coordinates of the grid: the cell with its extra space
-    // (invalidated around the popup) and the cell itself.
-    RECT m_rcCellExtra;
-    RECT m_rcCell;
+    RECT m_rcCellExtra; // client coordinates, with the extra space
+    RECT m_rcCell;      // client coordinates
     LONG m_nVisibleColNo;
     LONG m_nVisibleRowNo;
     LONG m_nColNo;
@@ -58,9 +54,9 @@ public:
     INT m_nRowType;
     DWORD m_dwListBoxStyle;
     BYTE m_nFlags;
-    INT m_nChosenIndex = -1;
-    INT m_nLastSelection = -1;
-    INT m_nInitialSelection = -1;
+    int m_nChosenIndex;
+    int m_nLastSelection;
+    int m_nInitialSelection;
 
 private:
     static CExtGridCellActionContext* g_pCurrent;

@@ -91,27 +91,6 @@ void FocusClickedCell(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType
 
 } // namespace
 
-// ---- the cell action context ------------------------------------------------------------
-
-CExtGridCellActionContext* CExtGridCellActionContext::g_pCurrent = nullptr;
-
-CExtGridCellActionContext::CExtGridCellActionContext(CExtGridCell* pCell, CExtGridWnd* pGrid, int nReason,
-                                                     const RECT& rcCellExtra, const RECT& rcCell, LONG nVisibleColNo,
-                                                     LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
-                                                     INT nRowType, DWORD dwListBoxStyle)
-    : m_pCell(pCell), m_pGrid(pGrid), m_nReason(nReason), m_rcCellExtra(rcCellExtra), m_rcCell(rcCell),
-      m_nVisibleColNo(nVisibleColNo), m_nVisibleRowNo(nVisibleRowNo), m_nColNo(nColNo), m_nRowNo(nRowNo),
-      m_nColType(nColType), m_nRowType(nRowType), m_dwListBoxStyle(dwListBoxStyle), m_nFlags(FLAGS_INITIAL)
-{
-    g_pCurrent = this;
-}
-
-CExtGridCellActionContext::~CExtGridCellActionContext()
-{
-    if (g_pCurrent == this)
-        g_pCurrent = nullptr;
-}
-
 // ---- the part hit test --------------------------------------------------------------------
 
 void CExtGridCell::HitTestParts(CExtGridWnd* pGrid, CExtGridHitTestInfo& htInfo) const
@@ -407,7 +386,7 @@ void CExtGridCell::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, const RE
             rcPopupCellExtra = rcNewExtra;
         }
         {
-            CExtGridCellActionContext context(this, pGrid, CExtGridCellActionContext::REASON_DROPDOWN, rcPopupCellExtra,
+            CExtGridCellActionContext context(this, pGrid, CExtGridCellActionContext::REASON_DROP_DOWN, rcPopupCellExtra,
                                               rcPopupCell, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
                                               nRowType);
             TrackDropDownPopup(context);

@@ -2,7 +2,7 @@
 // popup list opened under the cell (TrackDropDownPopup), and the list's
 // operations of the root cell, each asking the grid's hook first.
 
-#include "toolkit/grid/cells/grid_cell_popup_list.h"
+#include "toolkit/grid/cells/grid_cell_action.h"
 
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/grid/cells/grid_cell.h"
