@@ -386,9 +386,9 @@ void CExtGridCell::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, const RE
             rcPopupCellExtra = rcNewExtra;
         }
         {
-            CExtGridCellActionContext context(this, pGrid, CExtGridCellActionContext::REASON_DROP_DOWN, rcPopupCellExtra,
-                                              rcPopupCell, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                              nRowType);
+            CExtGridCellActionContext context(this, pGrid, CExtGridCellActionContext::REASON_DROP_DOWN,
+                                              rcPopupCellExtra, rcPopupCell, nVisibleColNo, nVisibleRowNo, nColNo,
+                                              nRowNo, nColType, nRowType);
             TrackDropDownPopup(context);
         }
         if (::IsWindow(hWnd))
