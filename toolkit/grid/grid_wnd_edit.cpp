@@ -3,6 +3,8 @@
 // the editor, and the end of editing.
 #include "toolkit/grid/grid_wnd.h"
 
+#include "toolkit/base/idle_updates.h"
+
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_cell_family.h"
@@ -125,6 +127,7 @@ bool CExtGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int
             while (g_pActiveEditCell != nullptr && g_pActiveEditCell->OnEditorHook(hWndActive, this, nIdle))
                 ++nIdle;
             nIdle = 0;
+            RunIdleUpdatesIfEnabled();
             ::WaitMessage();
             continue;
         }

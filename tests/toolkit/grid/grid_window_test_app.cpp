@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 
+LONG g_nGridWindowTestsIdleCalls = 0;
+
 namespace {
 
 class CTestApp : public CWinApp
 {
 public:
     CTestApp() : CWinApp("toolkit_grid_window_tests") { SetRegistryKey("LeilaoTests"); }
+    // Counted for the tests of the toolkit's idle-update switch.
+    BOOL OnIdle(LONG lCount) override
+    {
+        ++g_nGridWindowTestsIdleCalls;
+        return CWinApp::OnIdle(lCount);
+    }
 };
 
 CTestApp theApp;

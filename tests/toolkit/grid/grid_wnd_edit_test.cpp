@@ -6,6 +6,7 @@
 
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/base/idle_updates.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_cell_family.h"
 #include "toolkit/grid/grid_wnd.h"
@@ -14,6 +15,9 @@
 
 #include <string>
 #include <vector>
+
+// The test program's idle calls (its application object counts them).
+extern LONG g_nGridWindowTestsIdleCalls;
 
 // A test cell whose editor is a plain multi-line "EDIT" child showing its
 // text; whether Delete may erase is the test's choice.
@@ -35,8 +39,19 @@ public:
     }
     bool IsClearedByDeleteKey() const override { return m_bDeletePermitted; }
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+    // The idle operation: counted, and with m_bEndOnIdle the loop's end
+    // posted at the first call.
+    bool OnEditorHook(HWND hWndEditor, CExtGridWnd* pGrid, LONG nIdle) override
+    {
+        ++m_nIdleCalls;
+        if (m_bEndOnIdle && nIdle == 0)
+            ::PostMessage(pGrid->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+        return CTestGridCell::OnEditorHook(hWndEditor, pGrid, nIdle);
+    }
 
     bool m_bDeletePermitted = true;
+    bool m_bEndOnIdle = false;
+    int m_nIdleCalls = 0;
     static int s_nBegins;
 };
 int CEditProbeCell::s_nBegins = 0;
@@ -262,6 +277,31 @@ TEST_F(GridEditTest, StartTextAndTheDeleteKeyInsideTheEditor)
         EXPECT_EQ(nullptr, CExtGridWnd::GetActiveEditCell());
         EXPECT_EQ(m_grid.m_hWnd, ::GetFocus());
         ::DestroyWindow(m_grid.m_hWndSnapshotEditor);
+    }
+}
+
+// With no message waiting the loop gives the cell its idle calls, then the
+// thread's idle processing only while the toolkit's switch is on.
+TEST_F(GridEditTest, TheThreadsIdleProcessingRunsOnlyWithTheSwitchOn)
+{
+    for (bool bEnabled : {false, true})
+    {
+        SCOPED_TRACE(bEnabled ? "on" : "off");
+        CEditProbeCell* pCell = MakeCell(0, 0, _T("a"));
+        ASSERT_NE(nullptr, pCell);
+        pCell->m_bEndOnIdle = true;
+        pCell->m_nIdleCalls = 0;
+        EnableIdleUpdates(bEnabled);
+        const LONG nBefore = g_nGridWindowTestsIdleCalls;
+        const bool bEdited = m_grid.EditCell(0, 0, 0, 0, false, nullptr);
+        EnableIdleUpdates(false);
+        ASSERT_TRUE(bEdited);
+        EXPECT_GE(pCell->m_nIdleCalls, 1);
+        EXPECT_EQ(bEnabled, g_nGridWindowTestsIdleCalls > nBefore);
+        EXPECT_EQ(CPoint(-1, -1), m_grid.GetEditedCell());
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, m_grid.m_hWnd, WM_CANCELMODE, WM_CANCELMODE, PM_REMOVE));
+        ::DestroyWindow(::FindWindowEx(m_grid.m_hWnd, nullptr, _T("EDIT"), nullptr));
     }
 }
 
