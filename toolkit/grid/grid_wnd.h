@@ -711,6 +711,11 @@ protected:
     bool CopyCellsCommand(DWORD dwCommand, bool bRedraw);
     bool PasteCellsCommand(DWORD dwCommand, bool bRedraw);
     bool PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
+    // Puts the loaded cells (nDX, nDY) away from where they were: a join at
+    // each target removed first, the cell assigned, its join made again
+    // afterwards, the cell told of the command. True when every cell found
+    // its place.
+    bool PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LONG nDY, DWORD dwCommand);
     bool PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
     void FinishPaste(DWORD dwCommand, const CExtGridRangeSet& rangesTarget, bool bAnchorIsFocus, bool bRedraw);
 

@@ -320,12 +320,20 @@ bool CExtGridWnd::PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& 
     const LONG nDX = ptAnchor.x - block.m_rcBounds.left, nDY = ptAnchor.y - block.m_rcBounds.top;
     CExtGridRangeSet rangesTarget = block.m_ranges;
     rangesTarget.Offset(nDX, nDY);
+    PlaceLoadedCells(loaded, nDX, nDY, dwCommand);
+    FinishPaste(dwCommand, rangesTarget, bAnchorIsFocus, bRedraw);
+    return true;
+}
+
+bool CExtGridWnd::PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LONG nDY, DWORD dwCommand)
+{
     struct noted_join_t
     {
         CPoint pt;
         CSize size;
     };
     std::vector<noted_join_t> vecJoins;
+    bool bAllPlaced = true;
     for (POSITION pos = loaded.m_mapCells.GetStartPosition(); pos != nullptr;)
     {
         ULONGLONG nKey = 0;
@@ -333,6 +341,11 @@ bool CExtGridWnd::PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& 
         loaded.m_mapCells.GetNextAssoc(pos, nKey, pCell);
         const CPoint ptSource = AccelKeyPosition(nKey);
         const CPoint ptTarget(ptSource.x + nDX, ptSource.y + nDY);
+        if (ptTarget.x < 0 || ptTarget.y < 0)
+        {
+            bAllPlaced = false;
+            continue;
+        }
         // A join at the target goes first.
         const CSize sizeThere = GetCellJoinSpan(ptTarget.x, ptTarget.y);
         if (sizeThere != CSize(1, 1))
@@ -344,7 +357,10 @@ bool CExtGridWnd::PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& 
         const CSize sizeJoin = pCell->GetJoin();
         pCell->SetJoin(1, 1);
         if (!AssignCells(ptTarget.x, ptTarget.y, pCell, 1, 1, 0, 0, false))
+        {
+            bAllPlaced = false;
             continue;
+        }
         // Every span larger than one cell comes back, in either direction.
         if (sizeJoin.cx >= 1 && sizeJoin.cy >= 1 && (sizeJoin.cx > 1 || sizeJoin.cy > 1))
             vecJoins.push_back({ptTarget, sizeJoin});
@@ -353,8 +369,7 @@ bool CExtGridWnd::PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& 
     }
     for (const noted_join_t& join : vecJoins)
         JoinCells(join.size.cx, join.size.cy, join.pt.x, join.pt.y, 0, 0, false);
-    FinishPaste(dwCommand, rangesTarget, bAnchorIsFocus, bRedraw);
-    return true;
+    return bAllPlaced;
 }
 
 bool CExtGridWnd::PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw)

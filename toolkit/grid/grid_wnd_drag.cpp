@@ -24,11 +24,6 @@ HCURSOR LoadDragCursor(UINT nId)
         ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nId), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
 }
 
-CPoint DragKeyPosition(ULONGLONG nKey)
-{
-    return CPoint(LONG(nKey & 0xFFFFFFFFu), LONG(nKey >> 32));
-}
-
 } // namespace
 
 // ---- the drop source ---------------------------------------------------------------------------------
@@ -402,46 +397,7 @@ bool CExtGridWnd::PutDroppedCells(const CExtGridCellBlock& block, for_each_accmd
                 m_nFlags = BYTE(m_nFlags | GDF_SOURCE_CLEARED);
             }
         }
-        struct noted_join_t
-        {
-            CPoint pt;
-            CSize size;
-        };
-        std::vector<noted_join_t> vecJoins;
-        for (POSITION pos = loaded.m_mapCells.GetStartPosition(); pos != nullptr;)
-        {
-            ULONGLONG nKey = 0;
-            CExtGridCell* pCell = nullptr;
-            loaded.m_mapCells.GetNextAssoc(pos, nKey, pCell);
-            const CPoint ptSource = DragKeyPosition(nKey);
-            const CPoint ptTarget(ptSource.x + nDX, ptSource.y + nDY);
-            if (ptTarget.x < 0 || ptTarget.y < 0)
-            {
-                bAllPlaced = false;
-                continue;
-            }
-            const CSize sizeThere = GetCellJoinSpan(ptTarget.x, ptTarget.y);
-            if (sizeThere != CSize(1, 1))
-            {
-                const int nOriginColumn = ptTarget.x + (sizeThere.cx < 0 ? sizeThere.cx : 0);
-                const int nOriginRow = ptTarget.y + (sizeThere.cy < 0 ? sizeThere.cy : 0);
-                JoinCells(1, 1, nOriginColumn, nOriginRow, 0, 0, false);
-            }
-            const CSize sizeJoin = pCell->GetJoin();
-            pCell->SetJoin(1, 1);
-            if (!AssignCells(ptTarget.x, ptTarget.y, pCell, 1, 1, 0, 0, false))
-            {
-                bAllPlaced = false;
-                continue;
-            }
-            // Every span larger than one cell comes back, in either direction.
-            if (sizeJoin.cx >= 1 && sizeJoin.cy >= 1 && (sizeJoin.cx > 1 || sizeJoin.cy > 1))
-                vecJoins.push_back({ptTarget, sizeJoin});
-            if (CExtGridCell* pTarget = GetCell(ptTarget.x, ptTarget.y, 0, 0, nullptr, false, false))
-                pTarget->OnAfterAccelCommand(GBC_DRAG_CACHE_PASTE, this, nullptr, ptTarget.x, ptTarget.y);
-        }
-        for (const noted_join_t& join : vecJoins)
-            JoinCells(join.size.cx, join.size.cy, join.pt.x, join.pt.y, 0, 0, false);
+        bAllPlaced = PlaceLoadedCells(loaded, nDX, nDY, GBC_DRAG_CACHE_PASTE);
     }
     SetSelectionRangeSet(rangesTarget, false);
     SetFocusCell(CPoint(m_nDropColumn, m_nDropRow), true, true, false, false);
