@@ -58,6 +58,32 @@ inline void Settle(DWORD ms = 60)
     PumpFor(ms);
 }
 
+// The pointer moved to a point of the window's client area, and settled.
+inline void MoveToClient(HWND hWnd, POINT ptClient)
+{
+    ::ClientToScreen(hWnd, &ptClient);
+    MouseMoveTo(ptClient);
+    Settle();
+}
+
+// A left click at a point of the window's client area: the pointer moves
+// first (a move may bring the display's modifier state along), then the
+// modifier goes down, the click, the modifier up.
+inline void ClickClient(HWND hWnd, POINT ptClient, WORD vkModifier = 0)
+{
+    MoveToClient(hWnd, ptClient);
+    if (vkModifier != 0)
+        KeyEvent(vkModifier, false);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    if (vkModifier != 0)
+    {
+        KeyEvent(vkModifier, true);
+        Settle();
+    }
+}
+
 class StepScript
 {
 public:

@@ -29,30 +29,6 @@ using test_support::TestWindow;
 
 constexpr DWORD kInputGridStyle = CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS;
 
-void InputMoveTo(HWND hWnd, CPoint ptClient)
-{
-    ::ClientToScreen(hWnd, &ptClient);
-    test_support::MouseMoveTo(ptClient);
-    test_support::Settle();
-}
-
-// The pointer moves first, then the modifier goes down, the click, the
-// modifier up.
-void InputClick(HWND hWnd, CPoint ptClient, WORD vkModifier = 0)
-{
-    InputMoveTo(hWnd, ptClient);
-    if (vkModifier != 0)
-        test_support::KeyEvent(vkModifier, false);
-    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::Settle();
-    if (vkModifier != 0)
-    {
-        test_support::KeyEvent(vkModifier, true);
-        test_support::Settle();
-    }
-}
-
 void InputDrain()
 {
     MSG msg;
@@ -327,7 +303,7 @@ TEST_F(CellInputTest, ACheckClickTogglesAndSelectsByTheSelectionMode)
         const int nCommitted = m_grid.m_nCommitted;
         RECT arrParts[10];
         Parts(2, 1, 0, 0, arrParts);
-        InputClick(m_grid, CRect(arrParts[4]).CenterPoint());
+        test_support::ClickClient(m_grid, CRect(arrParts[4]).CenterPoint());
         EXPECT_NE(bWasChecked, (pCell->GetStyle() & EGCS_CHECKED) != 0) << std::hex << row.dwMode;
         EXPECT_EQ(nCommitted + 1, m_grid.m_nCommitted) << std::hex << row.dwMode;
         EXPECT_EQ(row.ptFocus, m_grid.GetFocusCell()) << std::hex << row.dwMode;
@@ -338,7 +314,7 @@ TEST_F(CellInputTest, ACheckClickTogglesAndSelectsByTheSelectionMode)
         }
         // Away from the cell between the rows: the next press is no
         // double click of this one.
-        InputMoveTo(m_grid, CPoint(600, 380));
+        test_support::MoveToClient(m_grid, CPoint(600, 380));
     }
     // Read-only: nothing toggles.
     pCell->ModifyStyle(EGCS_READ_ONLY);
@@ -380,8 +356,8 @@ TEST_F(CellInputTest, HeaderClicksSortAndDragByTheBehaviourWords)
         m_grid.m_vecHeaderClicks.clear();
         const CPoint pt = row.bNearEdge ? CPoint(rcHeader.right - 1, rcHeader.CenterPoint().y)
                                         : CPoint(rcHeader.left + 30, rcHeader.CenterPoint().y);
-        InputClick(m_grid, pt, row.vkModifier);
-        InputMoveTo(m_grid, CPoint(600, 380));
+        test_support::ClickClient(m_grid, pt, row.vkModifier);
+        test_support::MoveToClient(m_grid, CPoint(600, 380));
         ASSERT_EQ(row.bCalled ? 1u : 0u, m_grid.m_vecHeaderClicks.size()) << row.pszCase;
         if (!row.bCalled)
             continue;
@@ -423,7 +399,7 @@ TEST_F(CellInputTest, TheUpButtonStepsOnlyWhileThePointerStaysOnIt)
     const auto post = [hWnd](UINT nMessage, WPARAM wParam, CPoint pt) {
         ::PostMessage(hWnd, nMessage, wParam, MAKELPARAM(pt.x, pt.y));
     };
-    InputMoveTo(hWnd, rcUp.CenterPoint());
+    test_support::MoveToClient(hWnd, rcUp.CenterPoint());
     m_grid.m_vecHooks.clear();
     test_support::StepScript script;
     script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
@@ -504,7 +480,7 @@ TEST_F(CellInputTest, TheDropDownButtonOpensThePopupWithItsContext)
     RECT arrParts[10];
     Parts(3, 4, 0, 0, arrParts);
     CCellInputDropDownCell::s_nTracked = 0;
-    InputClick(m_grid, CRect(arrParts[8]).CenterPoint());
+    test_support::ClickClient(m_grid, CRect(arrParts[8]).CenterPoint());
     ASSERT_EQ(1, CCellInputDropDownCell::s_nTracked);
     EXPECT_TRUE(CCellInputDropDownCell::s_bCurrent);
     EXPECT_EQ(nullptr, CExtGridCellActionContext::GetCurrent());
@@ -734,7 +710,7 @@ protected:
     void TearDown() override
     {
         m_grid.EndHover(true);
-        InputMoveTo(m_parent, CPoint(690, 450));
+        test_support::MoveToClient(m_parent, CPoint(690, 450));
         CellInputTest::TearDown();
     }
     CPoint TextCentre(int c, int r)
@@ -752,7 +728,7 @@ protected:
 
 TEST_F(GridHoverTipTest, ACutTextExpandsWhenTheDelayEndsOverIt)
 {
-    InputMoveTo(m_grid, TextCentre(1, 2));
+    test_support::MoveToClient(m_grid, TextCentre(1, 2));
     ASSERT_EQ(m_grid.m_vecScheduled, (std::vector<CPoint>{CPoint(1, 2)}));
     EXPECT_EQ(m_grid.m_vecDelays, (std::vector<UINT>{200}));
     EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
@@ -776,13 +752,13 @@ TEST_F(GridHoverTipTest, ACutTextExpandsWhenTheDelayEndsOverIt)
     EXPECT_EQ(m_grid.GetGridColor(COLOR_INFOBK), capture.GetPixel(rcContent.left + 1, rcContent.top + 1));
     // A move onto the popup keeps the hover and the popup; the watch timer
     // finds the mouse over it.
-    InputMoveTo(m_grid, TextCentre(1, 2) + CPoint(3, 0));
+    test_support::MoveToClient(m_grid, TextCentre(1, 2) + CPoint(3, 0));
     m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdExpand, 0);
     test_support::Settle();
     EXPECT_TRUE(m_grid.m_wndContentExpand.IsShown());
     EXPECT_EQ(CPoint(1, 2), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
     // Off the grid the hover ends and the popup goes.
-    InputMoveTo(m_parent, CPoint(690, 450));
+    test_support::MoveToClient(m_parent, CPoint(690, 450));
     m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdExpand, 0);
     test_support::Settle();
     EXPECT_FALSE(m_grid.m_wndContentExpand.IsShown());
@@ -790,8 +766,8 @@ TEST_F(GridHoverTipTest, ACutTextExpandsWhenTheDelayEndsOverIt)
 
 TEST_F(GridHoverTipTest, MovingToAnotherCellFirstRestartsTheDelay)
 {
-    InputMoveTo(m_grid, TextCentre(1, 2));
-    InputMoveTo(m_grid, TextCentre(1, 3));
+    test_support::MoveToClient(m_grid, TextCentre(1, 2));
+    test_support::MoveToClient(m_grid, TextCentre(1, 3));
     EXPECT_EQ(m_grid.m_vecScheduled, (std::vector<CPoint>{CPoint(1, 2), CPoint(1, 3)}));
     EXPECT_EQ(CPoint(1, 3), CPoint(m_grid.m_htTip.m_nColNo, m_grid.m_htTip.m_nRowNo));
     // The delay ends over the short text: nothing to expand.
@@ -802,7 +778,7 @@ TEST_F(GridHoverTipTest, MovingToAnotherCellFirstRestartsTheDelay)
 
 TEST_F(GridHoverTipTest, CtrlHeldWhenTheDelayEndsEndsTheHover)
 {
-    InputMoveTo(m_grid, TextCentre(1, 2));
+    test_support::MoveToClient(m_grid, TextCentre(1, 2));
     ASSERT_FALSE(m_grid.GetHoverInfo().HitsNoItem());
     test_support::KeyEvent(VK_CONTROL, false);
     test_support::Settle();
@@ -818,7 +794,7 @@ TEST_F(GridHoverTipTest, ACornerShowsNothingAndAHeaderTipGoesToTheToolTip)
     CRect rcItem, rcCorner, rcHeader;
     ASSERT_TRUE(m_grid.GetCellRect(0, 0, -1, -1, &rcItem, &rcCorner));
     ASSERT_FALSE(rcCorner.IsRectEmpty());
-    InputMoveTo(m_grid, rcCorner.CenterPoint());
+    test_support::MoveToClient(m_grid, rcCorner.CenterPoint());
     EXPECT_TRUE(m_grid.m_vecScheduled.empty());
     EXPECT_EQ(0, m_grid.m_nTipsShown);
     // The top header has its expansion bit: the delay starts. Without it,
@@ -829,13 +805,13 @@ TEST_F(GridHoverTipTest, ACornerShowsNothingAndAHeaderTipGoesToTheToolTip)
     m_grid.m_bSupplyTip = true;
     m_grid.m_strTip = "Coluna";
     ASSERT_TRUE(m_grid.GetCellRect(2, 0, 0, -1, &rcItem, &rcHeader));
-    InputMoveTo(m_grid, rcHeader.CenterPoint());
+    test_support::MoveToClient(m_grid, rcHeader.CenterPoint());
     EXPECT_TRUE(m_grid.m_vecScheduled.empty());
     EXPECT_EQ(1, m_grid.m_nTipsShown);
     ASSERT_NE(nullptr, m_grid.m_wndToolTip.GetSafeHwnd());
     EXPECT_EQ(1, m_grid.m_wndToolTip.GetToolCount());
     // Leaving the grid removes the tool.
-    InputMoveTo(m_parent, CPoint(690, 450));
+    test_support::MoveToClient(m_parent, CPoint(690, 450));
     EXPECT_EQ(0, m_grid.m_wndToolTip.GetToolCount());
 }
 
@@ -847,7 +823,7 @@ TEST_F(GridHoverTipTest, WithACellTipStyleTheSharedTipWindowShowsOverTheCell)
     ASSERT_NE(0, m_grid.m_nCellTipStyle);
     CRect rcItem, rcHeader;
     ASSERT_TRUE(m_grid.GetCellRect(2, 0, 0, -1, &rcItem, &rcHeader));
-    InputMoveTo(m_grid, rcHeader.CenterPoint());
+    test_support::MoveToClient(m_grid, rcHeader.CenterPoint());
     EXPECT_EQ(1, m_grid.m_nTipsShown);
     CExtPopupMenuTipWnd* pShared = m_grid.GetSharedTipWindow();
     ASSERT_NE(nullptr, pShared);
@@ -862,7 +838,7 @@ TEST_F(GridHoverTipTest, WithACellTipStyleTheSharedTipWindowShowsOverTheCell)
 
 TEST_F(GridHoverTipTest, AnOpenPopupMenuSuspendsTheHoverUntilItCloses)
 {
-    InputMoveTo(m_grid, TextCentre(1, 3));
+    test_support::MoveToClient(m_grid, TextCentre(1, 3));
     ASSERT_EQ(CPoint(1, 3), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->InitPopupMenu(m_parent));

@@ -22,30 +22,6 @@ using test_support::TestWindow;
 constexpr DWORD kMouseGridStyle =
     CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS;
 
-void MoveTo(HWND hWnd, CPoint ptClient)
-{
-    ::ClientToScreen(hWnd, &ptClient);
-    test_support::MouseMoveTo(ptClient);
-    test_support::Settle();
-}
-
-// The pointer moves first: a move may bring the modifier state of the
-// display along, so the modifier is pressed after it.
-void Click(HWND hWnd, CPoint ptClient, WORD vkModifier = 0)
-{
-    MoveTo(hWnd, ptClient);
-    if (vkModifier != 0)
-        test_support::KeyEvent(vkModifier, false);
-    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::Settle();
-    if (vkModifier != 0)
-    {
-        test_support::KeyEvent(vkModifier, true);
-        test_support::Settle();
-    }
-}
-
 // A 30 x 40 grid of 50 x 20 cells; the cell (c, r) is centred at
 // (c * 50 + 25, r * 20 + 10) (plus the left outer width when there is one).
 class GridMouseTest : public ::testing::Test
@@ -94,11 +70,11 @@ TEST_F(GridMouseTest, TheGridCountsItsOwnDoubleClicks)
     const ULONG_PTR nClassStyle = ::GetClassLongPtr(m_grid.GetSafeHwnd(), GCL_STYLE);
     ::SetClassLongPtr(m_grid.GetSafeHwnd(), GCL_STYLE, nClassStyle & ~ULONG_PTR(CS_DBLCLKS));
     const CPoint pt = CellCenter(2, 2);
-    Click(m_grid.GetSafeHwnd(), pt);
-    Click(m_grid.GetSafeHwnd(), pt);
+    test_support::ClickClient(m_grid.GetSafeHwnd(), pt);
+    test_support::ClickClient(m_grid.GetSafeHwnd(), pt);
     // One pixel off: a single click.
-    Click(m_grid.GetSafeHwnd(), CellCenter(3, 3));
-    Click(m_grid.GetSafeHwnd(), CellCenter(3, 3) + CPoint(1, 0));
+    test_support::ClickClient(m_grid.GetSafeHwnd(), CellCenter(3, 3));
+    test_support::ClickClient(m_grid.GetSafeHwnd(), CellCenter(3, 3) + CPoint(1, 0));
     ::SetClassLongPtr(m_grid.GetSafeHwnd(), GCL_STYLE, nClassStyle);
     const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 3}, {1, 0}, {1, 2}, {1, 3}, {1, 0},
                                                        {1, 1}, {1, 3}, {1, 0}, {1, 1}, {1, 3}, {1, 0}};
@@ -114,7 +90,7 @@ TEST_F(GridMouseTest, ActivationValueDecidesWhetherAClickTakesTheFocus)
         m_grid.m_nFocusOnClick = nValue;
         ::SetFocus(m_parent.hwnd());
         test_support::Settle();
-        Click(m_grid.GetSafeHwnd(), CellCenter(1, 1 + nValue));
+        test_support::ClickClient(m_grid.GetSafeHwnd(), CellCenter(1, 1 + nValue));
         EXPECT_EQ(::GetFocus() == m_grid.GetSafeHwnd(), nValue == 1);
         EXPECT_EQ(m_grid.GetFocusCell(), CPoint(1, 1 + nValue));
     }
@@ -125,24 +101,24 @@ TEST_F(GridMouseTest, ClickShiftClickAndDragSelectCells)
     MakeGrid(GBS_FOCUS_UNIT_CELLS | GBS_MULTIPLE_RANGES | GBS_MULTI_ROW_RANGES | GBS_MULTI_COLUMN_RANGES |
              GBS_DRAG_EXTENDS_SELECTION);
     const HWND hGrid = m_grid.GetSafeHwnd();
-    Click(hGrid, CellCenter(1, 1));
+    test_support::ClickClient(hGrid, CellCenter(1, 1));
     EXPECT_EQ(m_grid.GetFocusCell(), CPoint(1, 1));
     EXPECT_EQ(m_grid.GetSelectionRangeCount(), 1);
     EXPECT_EQ(LastRange(), CRect(1, 1, 1, 1));
     EXPECT_EQ(m_grid.GetTrackingMode(), 0);
 
     // Shift extends the last range and moves the focus.
-    Click(hGrid, CellCenter(3, 4), VK_SHIFT);
+    test_support::ClickClient(hGrid, CellCenter(3, 4), VK_SHIFT);
     EXPECT_EQ(LastRange(), CRect(1, 1, 3, 4));
     EXPECT_EQ(m_grid.GetFocusCell(), CPoint(3, 4));
 
     // A drag from (2, 2) to (4, 6) extends a rectangle (tracking mode 7).
-    MoveTo(hGrid, CellCenter(2, 2));
+    test_support::MoveToClient(hGrid, CellCenter(2, 2));
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::Settle();
     EXPECT_EQ(m_grid.GetTrackingMode(), 7);
     EXPECT_EQ(::GetCapture(), hGrid);
-    MoveTo(hGrid, CellCenter(4, 6));
+    test_support::MoveToClient(hGrid, CellCenter(4, 6));
     EXPECT_EQ(LastRange(), CRect(2, 2, 4, 6));
     EXPECT_EQ(m_grid.GetFocusCell(), CPoint(4, 6));
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
@@ -155,7 +131,7 @@ TEST_F(GridMouseTest, TheLeftHeaderInRowModeEndsTheRangeOnColumnZero)
 {
     MakeGrid(GBS_FOCUS_UNIT_ROWS | GBS_ROW_HEADER_SELECT | GBS_FOCUS_AT_RANGE_END, 1);
     m_grid.SetFocusCell(CPoint(5, 1), true, true, true, false);
-    Click(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
+    test_support::ClickClient(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
     EXPECT_EQ(LastRange(), CRect(29, 4, 0, 4));
     EXPECT_EQ(m_grid.GetFocusCell(), CPoint(0, 4));
 }
@@ -167,7 +143,7 @@ TEST_F(GridMouseTest, APressOnTheSelectionReleasesToOneCellOrStartsADrag)
     const HWND hGrid = m_grid.GetSafeHwnd();
     m_grid.SelectRange(CRect(1, 1, 3, 3), true, false, false);
     // Released where it was pressed: only that cell stays selected.
-    MoveTo(hGrid, CellCenter(2, 2));
+    test_support::MoveToClient(hGrid, CellCenter(2, 2));
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::Settle();
     EXPECT_EQ(m_grid.GetTrackingMode(), 10);
@@ -183,12 +159,12 @@ TEST_F(GridMouseTest, APressOnTheSelectionReleasesToOneCellOrStartsADrag)
     m_grid.SelectRange(CRect(1, 1, 3, 3), true, false, false);
     // Not on the first press's point: that would be a double click.
     const CPoint pt = CellCenter(2, 2) + CPoint(-6, 2);
-    MoveTo(hGrid, pt);
+    test_support::MoveToClient(hGrid, pt);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::Settle();
-    MoveTo(hGrid, pt + CPoint(3, 0));
+    test_support::MoveToClient(hGrid, pt + CPoint(3, 0));
     EXPECT_TRUE(m_grid.m_vecDrags.empty());
-    MoveTo(hGrid, pt + CPoint(4, 0));
+    test_support::MoveToClient(hGrid, pt + CPoint(4, 0));
     ASSERT_EQ(m_grid.m_vecDrags.size(), 1u);
     EXPECT_EQ(m_grid.m_vecDrags[0], CPoint(2, 2));
     EXPECT_EQ(m_grid.GetTrackingMode(), 0);
@@ -261,7 +237,7 @@ protected:
     }
     void Press(CPoint pt)
     {
-        MoveTo(m_grid.GetSafeHwnd(), pt);
+        test_support::MoveToClient(m_grid.GetSafeHwnd(), pt);
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::Settle();
     }
@@ -292,14 +268,14 @@ TEST_F(GridMouseResizeTest, ResizingIsHeldToTheLimits)
     const int y = m_rcHeader.CenterPoint().y;
     Press(CPoint(m_rcHeader.right - 1, y));
     // Far left of the column's near edge: the minimum.
-    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.left - 20, y));
+    test_support::MoveToClient(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.left - 20, y));
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::Settle();
     EXPECT_EQ(Width(1), 30);
     CRect rcItem;
     ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &m_rcHeader));
     Press(CPoint(m_rcHeader.right - 1, y));
-    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.left + 390, y));
+    test_support::MoveToClient(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.left + 390, y));
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::Settle();
     EXPECT_EQ(Width(1), 200);
@@ -310,7 +286,7 @@ TEST_F(GridMouseResizeTest, ACaptureLossOrARightClickAppliesTheSizeReached)
     const int y = m_rcHeader.CenterPoint().y;
     // The capture taken away.
     Press(CPoint(m_rcHeader.right - 1, y));
-    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.right + 19, y));
+    test_support::MoveToClient(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.right + 19, y));
     ::ReleaseCapture();
     test_support::Settle();
     EXPECT_EQ(m_grid.GetTrackingMode(), 0);
@@ -323,7 +299,7 @@ TEST_F(GridMouseResizeTest, ACaptureLossOrARightClickAppliesTheSizeReached)
     CRect rcItem;
     ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &m_rcHeader));
     Press(CPoint(m_rcHeader.right - 1, y));
-    MoveTo(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.right - 11, y));
+    test_support::MoveToClient(m_grid.GetSafeHwnd(), CPoint(m_rcHeader.right - 11, y));
     test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
     test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
     test_support::Settle();
@@ -338,7 +314,7 @@ TEST_F(GridMouseResizeTest, ADividerDoubleClickInTheHeaderRowBestFits)
     m_grid.ModifySecondStyle(0x4000 | 0x8000 | 0x100000, 0, false);
     const HWND hGrid = m_grid.GetSafeHwnd();
     const auto fnDoubleClick = [hGrid](CPoint pt) {
-        MoveTo(hGrid, pt);
+        test_support::MoveToClient(hGrid, pt);
         for (int i = 0; i < 2; ++i)
         {
             test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -385,7 +361,7 @@ TEST_F(GridMouseResizeTest, TheCursorAfterSetCursorFollowsTheTable)
     for (const CursorCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        MoveTo(m_grid.GetSafeHwnd(), c.pt);
+        test_support::MoveToClient(m_grid.GetSafeHwnd(), c.pt);
         m_grid.SetTrackingState(c.nTrackingMode, c.nExtent);
         ::SetCursor(nullptr);
         m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
@@ -398,12 +374,12 @@ TEST_F(GridMouseResizeTest, TheCursorAfterSetCursorFollowsTheTable)
 TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursor)
 {
     MakeGrid(GBS_FOCUS_UNIT_ROWS | GBS_ROW_HEADER_SELECT, 1);
-    MoveTo(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
+    test_support::MoveToClient(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
     ::SetCursor(nullptr);
     m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), m_grid.GetHeaderSelectCursor(2));
-    MoveTo(m_grid.GetSafeHwnd(), CellCenter(2, 2));
+    test_support::MoveToClient(m_grid.GetSafeHwnd(), CellCenter(2, 2));
     m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), m_grid.m_hCursorArrow);
@@ -414,20 +390,20 @@ TEST_F(GridMouseTest, TheHoverFollowsTheMouseWithTheCaptureHeld)
     MakeGrid(GBS_FOCUS_UNIT_CELLS);
     m_grid.ModifyItemWndStyleEx(GBX_HOVER_INNER | GBX_HOVER_CELL_INNER, 0, false);
     const HWND hGrid = m_grid.GetSafeHwnd();
-    MoveTo(hGrid, CellCenter(2, 2));
+    test_support::MoveToClient(hGrid, CellCenter(2, 2));
     EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 2);
     EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 2);
     EXPECT_EQ(::GetCapture(), hGrid);
-    MoveTo(hGrid, CellCenter(3, 4));
+    test_support::MoveToClient(hGrid, CellCenter(3, 4));
     EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 3);
     EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 4);
     EXPECT_EQ(::GetCapture(), hGrid);
     // Off the grid: the hover ends and lets the capture go.
-    MoveTo(hGrid, CPoint(350, 50));
+    test_support::MoveToClient(hGrid, CPoint(350, 50));
     EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
     EXPECT_NE(::GetCapture(), hGrid);
     // The hover's retry timer takes the hover again at the cursor.
-    MoveTo(hGrid, CellCenter(1, 1));
+    test_support::MoveToClient(hGrid, CellCenter(1, 1));
     m_grid.EndHover(true);
     EXPECT_TRUE(m_grid.GetHoverInfo().HitsNoItem());
     m_grid.PostMessage(WM_TIMER, m_grid.m_nTimerIdHover, 0);
