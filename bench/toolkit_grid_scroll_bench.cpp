@@ -17,8 +17,10 @@
 // provider holding 5 columns of the bench's own text cells (each painting its
 // text), one outer column and row, paged [pages] x 10/3 times (1,000 by
 // default) in modes 1 and 2 with 50,000 and 1,000,000 rows, beside the list
-// view paged as often, and a jump to row 900,000 (the thumb's position set
-// at once). Printed: the mean and the slowest page, the ratio to the list
+// view paged as often (both row counts filled first, then paged in ten
+// turns, one count after the other in each, so that both meet the same load
+// of the machine), and a jump to row 900,000 (the thumb's position set at
+// once). Printed: the mean and the slowest page, the ratio to the list
 // view (targets: a mean under 16 ms and at most 1.0x the list view's page),
 // the two row counts' ratio (within 10 %), the jump.
 #include "toolkit/grid/cells/grid_cell.h"
@@ -44,6 +46,8 @@ const int kRowHeight = 20;
 const int kWidth = 600;
 const int kHeight = 480;
 const int kRuns = 3;
+// Turns of the grid window's paging, each count paged once a turn.
+const int kTurns = 10;
 
 using bench_clock::Now;
 
@@ -334,38 +338,30 @@ int main(int argc, char** argv)
         std::printf("grid, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
                     arrModeNames[m], Median(arrGridTimes[m][1]) / Median(arrGridTimes[m][0]));
     // The grid window over its provider, beside the list view, 1,000 pages
-    // (by default) each; per-page times kept for the mean and the slowest.
+    // (by default) each. Both row counts are filled first and then paged in
+    // turns of a tenth of the pages, the counts one after the other in each
+    // turn, so that a change in the machine's load falls on both and their
+    // ratio compares like with like; each window goes on from where its last
+    // turn stopped. Per-page times kept for the mean and the slowest.
     const int nProviderPages = nPages * 10 / 3;
+    CExtGridDataProviderSparse arrProvider[2];
+    double arrFill[2] = {};
     for (int k = 0; k < 2; ++k)
     {
-        CExtGridDataProviderSparse provider;
         const double tFill = Now();
-        FillProvider(provider, arrRows[k]);
-        const double dFill = Now() - tFill;
-        std::vector<double> vecListPages;
-        const HWND hList = arrList[k];
-        ::SetWindowPos(hList, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-        ::InvalidateRect(hList, nullptr, TRUE);
-        ::UpdateWindow(hList);
-        for (int i = 0; i < nProviderPages; ++i)
-        {
-            const double t = Now();
-            ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-            ::UpdateWindow(hList);
-            vecListPages.push_back(Now() - t);
-        }
-        double dListMean = 0;
-        for (double d : vecListPages)
-            dListMean += d;
-        dListMean /= double(vecListPages.size());
-        std::printf("grid window over a sparse provider, %d rows (filled in %.1f s); list view mean page %.2f ms\n",
-                    arrRows[k], dFill, dListMean * 1e3);
+        FillProvider(arrProvider[k], arrRows[k]);
+        arrFill[k] = Now() - tFill;
+    }
+    // By mode and row count.
+    CProviderGridWnd arrProviderGrid[2][2];
+    for (int k = 0; k < 2; ++k)
+    {
+        ::SendMessageA(arrList[k], WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
         for (int m = 0; m < 2; ++m)
         {
-            CProviderGridWnd grid;
-            grid.m_pProvider = &provider;
-            if (!grid.Create(pHost, CRect(0, 0, kWidth, kHeight), 40 + m,
+            CProviderGridWnd& grid = arrProviderGrid[m][k];
+            grid.m_pProvider = &arrProvider[k];
+            if (!grid.Create(pHost, CRect(0, 0, kWidth, kHeight), 40 + 2 * m + k,
                              arrModes[m] | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
                              WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL))
                 return 1;
@@ -376,21 +372,56 @@ int main(int argc, char** argv)
             grid.CExtGridBaseWnd::SetLeftOuterColumnCount(1, false);
             grid.CExtGridBaseWnd::SetTopOuterRowCount(1, false);
             grid.RecalcScrollLayout();
-            grid.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            grid.Invalidate();
-            grid.UpdateWindow();
-            double dSum = 0, dSlowest = 0;
-            for (int i = 0; i < nProviderPages; ++i)
+        }
+    }
+    // Brings a window on top and paints it whole, outside the times.
+    const auto fnOnTop = [](HWND hWnd) {
+        ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        ::UpdateWindow(hWnd);
+    };
+    double arrListSum[2] = {}, arrGridSum[2][2] = {}, arrGridSlowest[2][2] = {};
+    for (int nTurn = 0; nTurn < kTurns; ++nTurn)
+    {
+        const int nTurnPages = nProviderPages * (nTurn + 1) / kTurns - nProviderPages * nTurn / kTurns;
+        for (int k = 0; k < 2; ++k)
+        {
+            const HWND hList = arrList[k];
+            fnOnTop(hList);
+            for (int i = 0; i < nTurnPages; ++i)
             {
                 const double t = Now();
-                grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                grid.UpdateWindow();
-                const double d = Now() - t;
-                dSum += d;
-                dSlowest = std::max(dSlowest, d);
+                ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                ::UpdateWindow(hList);
+                arrListSum[k] += Now() - t;
             }
-            const double dMean = dSum / nProviderPages;
+            for (int m = 0; m < 2; ++m)
+            {
+                CProviderGridWnd& grid = arrProviderGrid[m][k];
+                fnOnTop(grid.m_hWnd);
+                for (int i = 0; i < nTurnPages; ++i)
+                {
+                    const double t = Now();
+                    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                    grid.UpdateWindow();
+                    const double d = Now() - t;
+                    arrGridSum[m][k] += d;
+                    arrGridSlowest[m][k] = std::max(arrGridSlowest[m][k], d);
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        const double dListMean = arrListSum[k] / nProviderPages;
+        std::printf("grid window over a sparse provider, %d rows (filled in %.1f s); list view mean page %.2f ms\n",
+                    arrRows[k], arrFill[k], dListMean * 1e3);
+        for (int m = 0; m < 2; ++m)
+        {
+            CProviderGridWnd& grid = arrProviderGrid[m][k];
+            const double dMean = arrGridSum[m][k] / nProviderPages;
             // The jump: from the top to row 900,000 (or the last page).
+            fnOnTop(grid.m_hWnd);
             grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
             grid.UpdateWindow();
             const int nTarget = std::min(900000, arrRows[k] - nPageRows);
@@ -400,14 +431,17 @@ int main(int argc, char** argv)
             const double dJump = Now() - tJump;
             std::printf("  %-16s mean page %.2f ms (target < 16), slowest %.2f ms, ratio to the list view %.2f "
                         "(target <= 1.0); jump to row %d %.2f ms\n",
-                        arrModeNames[m], dMean * 1e3, dSlowest * 1e3, dMean / dListMean, nTarget, dJump * 1e3);
+                        arrModeNames[m], dMean * 1e3, arrGridSlowest[m][k] * 1e3, dMean / dListMean, nTarget,
+                        dJump * 1e3);
             arrProviderMeans[m][k] = dMean;
-            grid.DestroyWindow();
         }
     }
     for (int m = 0; m < 2; ++m)
         std::printf("grid window, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
                     arrModeNames[m], arrProviderMeans[m][1] / arrProviderMeans[m][0]);
+    for (int m = 0; m < 2; ++m)
+        for (int k = 0; k < 2; ++k)
+            arrProviderGrid[m][k].DestroyWindow();
     for (int k = 0; k < 2; ++k)
     {
         ::DestroyWindow(arrList[k]);
