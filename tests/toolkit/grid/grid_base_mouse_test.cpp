@@ -2,7 +2,8 @@
 // focus taking by the activation value, selecting by click, header click
 // and drag, a press on a selection that may become a drag, and resizing
 // from an edge (both halves of a divider, the limits, a capture loss and a
-// right click applying the size).
+// right click applying the size); the cells' tool tip raised over a topmost
+// window without taking the activation.
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
@@ -435,6 +436,74 @@ TEST_F(GridMouseTest, TheHoverFollowsTheMouseWithTheCaptureHeld)
     EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 1);
     EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 1);
     m_grid.EndHover(true);
+}
+
+// A grid that notes the tool tip's show notifications and its answers.
+class CTipNoticeGridWnd : public CTestGridWnd
+{
+public:
+    int m_nShows = 0;
+    LRESULT m_lShowAnswer = -1;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT lResult = CTestGridWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_SHOW)
+        {
+            ++m_nShows;
+            m_lShowAnswer = lResult;
+        }
+        return lResult;
+    }
+};
+
+TEST(GridToolTipTest, TheToolTipComesUpOverATopmostWindowWithoutTheActivation)
+{
+    TestWindow parent{400, 300};
+    parent.ShowAndPaint();
+    CTipNoticeGridWnd grid;
+    ASSERT_TRUE(grid.CreateIn(parent, kMouseGridStyle, 300, 210));
+    // The tool tip made when the window was subclassed.
+    const HWND hTip = grid.m_wndToolTip.GetSafeHwnd();
+    ASSERT_NE(hTip, nullptr);
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    ti.hwnd = grid.GetSafeHwnd();
+    ti.uId = 7;
+    ti.lpszText = const_cast<LPSTR>("Lote 12");
+    ASSERT_TRUE(::SendMessageA(hTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+    // A topmost window over where the tip comes up, above the tip.
+    CPoint ptTip(60, 60);
+    ::ClientToScreen(grid.GetSafeHwnd(), &ptTip);
+    const HWND hCover = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP,
+                                          ptTip.x - 20, ptTip.y - 20, 200, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hCover, nullptr);
+    ::SetWindowPos(hCover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    test_support::Settle();
+    const HWND hActive = ::GetActiveWindow();
+    const HWND hForeground = ::GetForegroundWindow();
+
+    ::SendMessageA(hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(ptTip.x, ptTip.y));
+    ::SendMessageA(hTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    test_support::Settle();
+
+    EXPECT_EQ(grid.m_nShows, 1);
+    EXPECT_EQ(grid.m_lShowAnswer, 0);
+    EXPECT_TRUE(::IsWindowVisible(hTip));
+    // The tip is above the covering window, and nothing changed activation.
+    bool bAbove = false;
+    for (HWND h = ::GetWindow(hTip, GW_HWNDNEXT); h != nullptr && !bAbove; h = ::GetWindow(h, GW_HWNDNEXT))
+        bAbove = h == hCover;
+    EXPECT_TRUE(bAbove);
+    EXPECT_EQ(::GetActiveWindow(), hActive);
+    EXPECT_EQ(::GetForegroundWindow(), hForeground);
+    EXPECT_NE(::GetActiveWindow(), hTip);
+
+    ::SendMessageA(hTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    ::DestroyWindow(hCover);
+    grid.DestroyWindow();
 }
 
 } // namespace
