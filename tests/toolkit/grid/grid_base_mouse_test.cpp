@@ -2,7 +2,7 @@
 // focus taking by the activation value, selecting by click, header click
 // and drag, a press on a selection that may become a drag, and resizing
 // from an edge (both halves of a divider, the limits, a capture loss and a
-// right click applying the size); the cells' tool tip raised over a topmost
+// right click applying the size); the cells' tool tip raised over another
 // window without taking the activation.
 #include <gtest/gtest.h>
 
@@ -438,12 +438,24 @@ TEST_F(GridMouseTest, TheHoverFollowsTheMouseWithTheCaptureHeld)
     m_grid.EndHover(true);
 }
 
-// A grid that notes the tool tip's show notifications and its answers.
+// Whether hUpper comes before hLower in the z-order.
+bool IsAbove(HWND hUpper, HWND hLower)
+{
+    for (HWND h = ::GetWindow(hUpper, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (h == hLower)
+            return true;
+    return false;
+}
+
+// A grid that notes the tool tip's show notifications, its answers and
+// whether the tip stood above a given window once the grid had answered.
 class CTipNoticeGridWnd : public CTestGridWnd
 {
 public:
     int m_nShows = 0;
     LRESULT m_lShowAnswer = -1;
+    HWND m_hCover = nullptr;
+    bool m_bAboveWhenAnswered = false;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -453,12 +465,13 @@ protected:
         {
             ++m_nShows;
             m_lShowAnswer = lResult;
+            m_bAboveWhenAnswered = IsAbove(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom, m_hCover);
         }
         return lResult;
     }
 };
 
-TEST(GridToolTipTest, TheToolTipComesUpOverATopmostWindowWithoutTheActivation)
+TEST(GridToolTipTest, TheToolTipComesUpOverAnotherWindowWithoutTheActivation)
 {
     TestWindow parent{400, 300};
     parent.ShowAndPaint();
@@ -474,14 +487,16 @@ TEST(GridToolTipTest, TheToolTipComesUpOverATopmostWindowWithoutTheActivation)
     ti.uId = 7;
     ti.lpszText = const_cast<LPSTR>("Lote 12");
     ASSERT_TRUE(::SendMessageA(hTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
-    // A topmost window over where the tip comes up, above the tip.
+    // A window over where the tip comes up, above the tip.
     CPoint ptTip(60, 60);
     ::ClientToScreen(grid.GetSafeHwnd(), &ptTip);
-    const HWND hCover = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP,
-                                          ptTip.x - 20, ptTip.y - 20, 200, 80, nullptr, nullptr, nullptr, nullptr);
+    const HWND hCover = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, ptTip.x - 20,
+                                          ptTip.y - 20, 200, 80, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hCover, nullptr);
-    ::SetWindowPos(hCover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::SetWindowPos(hCover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     test_support::Settle();
+    ASSERT_TRUE(IsAbove(hCover, hTip));
+    grid.m_hCover = hCover;
     const HWND hActive = ::GetActiveWindow();
     const HWND hForeground = ::GetForegroundWindow();
 
@@ -492,11 +507,10 @@ TEST(GridToolTipTest, TheToolTipComesUpOverATopmostWindowWithoutTheActivation)
     EXPECT_EQ(grid.m_nShows, 1);
     EXPECT_EQ(grid.m_lShowAnswer, 0);
     EXPECT_TRUE(::IsWindowVisible(hTip));
-    // The tip is above the covering window, and nothing changed activation.
-    bool bAbove = false;
-    for (HWND h = ::GetWindow(hTip, GW_HWNDNEXT); h != nullptr && !bAbove; h = ::GetWindow(h, GW_HWNDNEXT))
-        bAbove = h == hCover;
-    EXPECT_TRUE(bAbove);
+    // The grid raised the tip while answering; it stays above the covering
+    // window, and nothing changed activation.
+    EXPECT_TRUE(grid.m_bAboveWhenAnswered);
+    EXPECT_TRUE(IsAbove(hTip, hCover));
     EXPECT_EQ(::GetActiveWindow(), hActive);
     EXPECT_EQ(::GetForegroundWindow(), hForeground);
     EXPECT_NE(::GetActiveWindow(), hTip);
