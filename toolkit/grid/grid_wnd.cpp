@@ -1068,6 +1068,21 @@ bool CExtGridWnd::HookSuppressHoverExpand()
     return false;
 }
 
+void CExtGridWnd::HookAdjustEditorRect(HWND, const CExtGridCell&, LONG, LONG, LONG nColNo, LONG nRowNo, INT nColType,
+                                       INT nRowType, const RECT&, const RECT&, RECT& rcEditor)
+{
+    if (m_hWnd == nullptr || nColType != 0 || nRowType != 0)
+        return;
+    if (nColNo < 0 || nColNo >= GetInnerColumnCount() || nRowNo < 0 || nRowNo >= GetInnerRowCount())
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    rcEditor.left = std::max(rcEditor.left, rcClient.left);
+    rcEditor.top = std::max(rcEditor.top, rcClient.top);
+    rcEditor.right = std::min(rcEditor.right, rcClient.right);
+    rcEditor.bottom = std::min(rcEditor.bottom, rcClient.bottom);
+}
+
 void CExtGridWnd::HookPopupListBoxQueryItemMargins(CSize& size, CExtPopupInplaceListBox*, CExtGridCellActionContext&)
 {
     size = CSize(-1, -1);

@@ -392,6 +392,13 @@ public:
     // True when the grid supplied the cell's tip text.
     virtual bool HookCellTipText(const CExtGridCell& cell, const CExtGridHitTestInfo& hit, CString& strText);
     virtual bool HookSuppressHoverExpand();
+    // Fits a cell's in-place editor rectangle: for an inner cell whose column
+    // and row lie within the inner counts, clamped to the client rectangle;
+    // nothing otherwise. The editor window is the one running (null when
+    // none does yet).
+    virtual void HookAdjustEditorRect(HWND hWndEditor, const CExtGridCell& cell, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                      LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                      const RECT& rcCell, RECT& rcEditor);
     // A cell's drop-down list, asked before the cell: the measurements leave
     // the size at -1 by -1 (not set; the list box is null for the margins and
     // the minimum size), the events answer false (not handled).

@@ -88,6 +88,7 @@ bool CExtGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int
     }
 
     g_pActiveEditCell = pCell;
+    pCell->AdjustEditorRect(this, nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem, rcCell, rcEditor);
     const HWND hWndEditor = pCell->OnBeginEdit(CWnd::FromHandle(hWndParent != nullptr ? hWndParent : hWndGrid), this,
                                                nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem,
                                                rcCell, rcEditor, m_ptEditedCell.x, m_ptEditedCell.y);

@@ -4,7 +4,10 @@
 // strips, the scroll-aware 3D corners scrolled and not, each focus unit, a
 // selection with and without the focus, hover marks on a row and a column,
 // and the grid lines of the empty area; then a grid window with a block
-// being moved over it, the drop outline around where it would land.
+// being moved over it, the drop outline around where it would land; then a
+// grid window hovered over a cut text, its content-expand popup open and
+// the hover marks of its row and column, and one with a column being
+// resized, the tracking line where the divider would go.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/grid/cells/grid_cell_text.h"
@@ -81,6 +84,49 @@ public:
         m_arrDragState[DS_DATA_ORIGIN_ROW] = ptDataOrigin.y;
         m_nDropColumn = ptDrop.x;
         m_nDropRow = ptDrop.y;
+    }
+};
+
+// A grid window of texts whose hover and content expansion are set as the
+// pointer over a point would set them, and whose resize tracking line can be
+// drawn into any surface.
+class CGalleryHoverGridWnd : public CExtGridWnd
+{
+public:
+    CGalleryHoverGridWnd() { m_wScrollWndFlags |= HideScrollBars; }
+    // Hovers the cell under the client point and opens its content
+    // expansion as the hover's timer would; the popup's rectangle in client
+    // coordinates (empty when the cell shows none), the popup closed again.
+    CRect HoverAndExpand(CPoint ptClient, CExtGridHitTestInfo& hit)
+    {
+        hit = CExtGridHitTestInfo(ptClient);
+        HitTest(hit);
+        GetHoverInfo() = hit;
+        ScheduleContentExpand(hit, 0);
+        CRect rc;
+        if (m_wndContentExpand.IsShown())
+        {
+            rc = m_wndContentExpand.GetWindowRectangle();
+            ScreenToClient(&rc);
+        }
+        if (m_wndContentExpand.GetSafeHwnd() != nullptr)
+            m_wndContentExpand.Dismiss();
+        return rc;
+    }
+    // The expanded content as the popup paints it, into rcItem of dc.
+    void PaintExpanded(CDC& dc, const CRect& rcItem, const CExtGridHitTestInfo& hit)
+    {
+        if (const CExtGridCell* pCell = GetCellAtHit(hit))
+            pCell->PaintExpandedContent(dc, rcItem, this, hit, m_wndContentExpand, m_nContentExpandParam);
+    }
+    // The tracking line of a column whose right divider is dragged to x.
+    CRect ColumnTrackingLine(int x)
+    {
+        const int nMode = m_nTrackingMode;
+        m_nTrackingMode = 8;
+        const CRect rc = CalcTrackingBounds(x);
+        m_nTrackingMode = nMode;
+        return rc;
     }
 };
 
@@ -342,17 +388,59 @@ bool MakeDropGrid(CGalleryDropGridWnd& grid, CWnd& host, DWORD dwThemed, int nId
     return true;
 }
 
-// One grid printed into the canvas at (x, y).
-void PrintGrid(PageCanvas& canvas, CWnd& grid, int x, int y)
+bool MakeHoverGrid(CGalleryHoverGridWnd& grid, CWnd& host, DWORD dwThemed, int nId)
+{
+    static const char* const kHeaders[] = {"Item", "Descricao", "Un", "Qtd"};
+    if (!grid.Create(&host, CRect(0, 0, kGridWidth, kGridHeight), nId,
+                     CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS | kLines,
+                     WS_CHILD | WS_VISIBLE))
+        return false;
+    grid.ModifyItemWndStyleEx(dwThemed | GBX_HOVER_INNER | GBX_HOVER_OUTER | GBX_HOVER_ROW_HEADER |
+                                  GBX_HOVER_COLUMN_HEADER | GBX_HOVER_CELL_INNER,
+                              0, false);
+    grid.SetDefaultColumnWidth(44, false);
+    grid.SetDefaultRowHeight(18, false);
+    grid.InsertColumns(0, 4, false);
+    grid.InsertRows(0, 7, false);
+    grid.SetTopOuterRowCount(1, false);
+    grid.SetLeftOuterColumnCount(1, false);
+    grid.SetOuterColumnWidth(true, 0, 24);
+    grid.SetItemExtent(true, 1, 70);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            const std::string str = c == 1 ? (r == 2 ? "Cadeira com bracos" : Format("Papel A4 %d", r + 1))
+                                           : (c == 0 ? Format("%d", r + 1) : (c == 2 ? "cx" : Format("%d", 10 * r)));
+            if (CExtGridCell* pCell = grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CExtGridCellString)))
+                pCell->SetText(CString(str.c_str()));
+        }
+    for (int c = 0; c < 4; ++c)
+        if (CExtGridCell* pCell = grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CExtGridCellString)))
+            pCell->SetText(CString(kHeaders[c]));
+    grid.RecalcScrollLayout();
+    return true;
+}
+
+// One grid printed into a memory surface, then the rest drawn over it,
+// then copied into the canvas at (x, y).
+template <typename Over>
+void PrintGridWith(PageCanvas& canvas, CWnd& grid, int x, int y, Over fnOver)
 {
     HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
     HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), kGridWidth, kGridHeight);
     HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
     grid.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
+    fnOver(hMem);
     ::BitBlt(canvas.Hdc(), x, y, kGridWidth, kGridHeight, hMem, 0, 0, SRCCOPY);
     ::SelectObject(hMem, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(hMem);
+}
+
+// One grid printed into the canvas at (x, y).
+void PrintGrid(PageCanvas& canvas, CWnd& grid, int x, int y)
+{
+    PrintGridWith(canvas, grid, x, y, [](HDC) {});
 }
 
 bool DrawGridPage(const std::string& strPath)
@@ -371,7 +459,7 @@ bool DrawGridPage(const std::string& strPath)
     const int cxPage = kGridsMargin + kGridsPerRow * (kGridWidth + kGridsMargin);
     const int cyTheme = 30 + nRowsPerTheme * cyCell;
     const int yFirst = kGridsMargin + 40;
-    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme + 30 + cyCell);
+    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme + 2 * (30 + cyCell));
     if (!canvas.IsValid())
         return false;
     canvas.Title(kGridsMargin, kGridsMargin,
@@ -419,6 +507,50 @@ bool DrawGridPage(const std::string& strPath)
         canvas.Text(x, y - kLabelAbove, themes[t].pszName, kNoteColor);
         PrintGrid(canvas, grid, x, y);
         grid.DestroyWindow();
+    }
+    // Hover with content expansion and a resize tracking line, in both themes.
+    const int yHover = yDrop + 30 + cyCell;
+    canvas.Text(kGridsMargin, yHover,
+                "CExtGridWnd: a cut text hovered (hover marks, content-expand popup); the description column resized "
+                "(tracking line)");
+    for (int t = 0; bOk && t < 2; ++t)
+    {
+        bOk = g_PaintManager.InstallTheme(themes[t].pClass);
+        for (int k = 0; bOk && k < 2; ++k)
+        {
+            CGalleryHoverGridWnd grid;
+            bOk = MakeHoverGrid(grid, host, themes[t].dwThemed, 300 + 2 * t + k);
+            if (!bOk)
+                break;
+            const int x = kGridsMargin + (2 * t + k) * (kGridWidth + kGridsMargin);
+            const int y = yHover + 30 + kLabelAbove;
+            canvas.Text(x, y - kLabelAbove,
+                        Format("%s: %s", themes[t].pszName, k == 0 ? "expanded" : "resizing").c_str(), kNoteColor);
+            if (k == 0)
+            {
+                // The pointer over the cut text of row 3.
+                CExtGridHitTestInfo hit;
+                const CRect rcPopup = grid.HoverAndExpand(CPoint(24 + 44 + 30, 18 + 2 * 18 + 9), hit);
+                bOk = !rcPopup.IsRectEmpty();
+                PrintGridWith(canvas, grid, x, y, [&](HDC hdc) {
+                    if (bOk)
+                        grid.PaintExpanded(*CDC::FromHandle(hdc), rcPopup, hit);
+                });
+            }
+            else
+            {
+                // The description column's divider dragged 40 pixels to the right, drawn as
+                // the grid draws it: the halftone brush inverted.
+                const CRect rcLine = grid.ColumnTrackingLine(24 + 44 + 70 + 40);
+                PrintGridWith(canvas, grid, x, y, [&](HDC hdc) {
+                    CBrush* pBrush = CDC::GetHalftoneBrush();
+                    HGDIOBJ hOldBrush = ::SelectObject(hdc, pBrush->GetSafeHandle());
+                    ::PatBlt(hdc, rcLine.left, rcLine.top, rcLine.Width(), rcLine.Height(), PATINVERT);
+                    ::SelectObject(hdc, hOldBrush);
+                });
+            }
+            grid.DestroyWindow();
+        }
     }
     host.DestroyWindow();
     g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));

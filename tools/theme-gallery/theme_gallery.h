@@ -389,5 +389,9 @@ int WriteContainerPages(const std::string& strFolder);
 // in the base theme and in Luna-Blue; the number of pages that could not be
 // written.
 int WriteGridPages(const std::string& strFolder);
+// The page of the grid cells (gallery_grid_cells.cpp), a real grid window in
+// Luna-Blue on screen, with its content expansion and drop-down list, and
+// for print; the number of pages that could not be written.
+int WriteGridCellPages(const std::string& strFolder);
 
 } // namespace theme_gallery

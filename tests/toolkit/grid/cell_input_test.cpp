@@ -3,7 +3,7 @@
 // with the part layout; clicks through real input (check marks under each
 // selection mode, outer header cells sorting and dragging); the spin
 // buttons' press tracking stepping through the grid's hooks; tips and the
-// content-expand popup.
+// content-expand popup; the in-place editor's rectangle fitted by the grid.
 #include <gtest/gtest.h>
 
 #include "tests/support/pixel_capture.h"
@@ -867,6 +867,42 @@ TEST_F(GridHoverTipTest, AnOpenPopupMenuSuspendsTheHoverUntilItCloses)
     m_grid.SendMessage(WM_TIMER, m_grid.m_nTimerIdHover, 0);
     EXPECT_EQ(CPoint(1, 2), CPoint(m_grid.GetHoverInfo().m_nColNo, m_grid.GetHoverInfo().m_nRowNo));
     EXPECT_EQ(m_grid.m_vecScheduled, (std::vector<CPoint>{CPoint(1, 2)}));
+}
+
+TEST_F(CellInputTest, TheEditorRectangleIsClampedToTheClientForInnerCellsOnly)
+{
+    CRect rcClient;
+    m_grid.GetClientRect(&rcClient);
+    const CRect rcOut(-10, rcClient.bottom - 20, rcClient.right + 60, rcClient.bottom + 20);
+    const CRect rcClamped(0, rcClient.bottom - 20, rcClient.right, rcClient.bottom);
+    struct Row
+    {
+        const char* pszName;
+        LONG nColumn, nRow;
+        INT nColType, nRowType;
+        DWORD dwStyle, dwStyleEx;
+        bool bClamped;
+    } rows[] = {
+        {"inner cell", 1, 2, 0, 0, 0, 0, true},
+        {"last inner cell", 3, 3, 0, 0, 0, 0, true},
+        {"top header cell", 1, 0, 0, -1, 0, 0, false},
+        {"left header cell", 0, 2, -1, 0, 0, 0, false},
+        {"a column past the count", 4, 2, 0, 0, 0, 0, false},
+        {"a row past the count", 1, 4, 0, 0, 0, 0, false},
+        {"no in-place editing", 1, 2, 0, 0, EGCS_NO_INPLACE_CONTROL, 0, false},
+        {"invisible", 1, 2, 0, 0, 0, EGCSEX_INVISIBLE, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszName);
+        CExtGridCellString cell;
+        cell.ModifyStyle(row.dwStyle);
+        cell.ModifyStyleEx(row.dwStyleEx);
+        RECT rcEditor = rcOut;
+        cell.AdjustEditorRect(&m_grid, row.nColumn, row.nRow, row.nColumn, row.nRow, row.nColType, row.nRowType, rcOut,
+                              rcOut, rcEditor);
+        EXPECT_EQ(CRect(rcEditor), row.bClamped ? rcClamped : rcOut);
+    }
 }
 
 } // namespace

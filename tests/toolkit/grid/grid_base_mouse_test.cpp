@@ -2,7 +2,8 @@
 // focus taking by the activation value, selecting by click, header click
 // and drag, a press on a selection that may become a drag, and resizing
 // from an edge (both halves of a divider, the limits, a capture loss and a
-// right click applying the size).
+// right click applying the size); the cells' tool tip raised over another
+// window without taking the activation.
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
@@ -411,6 +412,88 @@ TEST_F(GridMouseTest, TheHoverFollowsTheMouseWithTheCaptureHeld)
     EXPECT_EQ(m_grid.GetHoverInfo().m_nColNo, 1);
     EXPECT_EQ(m_grid.GetHoverInfo().m_nRowNo, 1);
     m_grid.EndHover(true);
+}
+
+// Whether hUpper comes before hLower in the z-order.
+bool IsAbove(HWND hUpper, HWND hLower)
+{
+    for (HWND h = ::GetWindow(hUpper, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (h == hLower)
+            return true;
+    return false;
+}
+
+// A grid that notes the tool tip's show notifications, its answers and
+// whether the tip stood above a given window once the grid had answered.
+class CTipNoticeGridWnd : public CTestGridWnd
+{
+public:
+    int m_nShows = 0;
+    LRESULT m_lShowAnswer = -1;
+    HWND m_hCover = nullptr;
+    bool m_bAboveWhenAnswered = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT lResult = CTestGridWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_SHOW)
+        {
+            ++m_nShows;
+            m_lShowAnswer = lResult;
+            m_bAboveWhenAnswered = IsAbove(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom, m_hCover);
+        }
+        return lResult;
+    }
+};
+
+TEST(GridToolTipTest, TheToolTipComesUpOverAnotherWindowWithoutTheActivation)
+{
+    TestWindow parent{400, 300};
+    parent.ShowAndPaint();
+    CTipNoticeGridWnd grid;
+    ASSERT_TRUE(grid.CreateIn(parent, kMouseGridStyle, 300, 210));
+    // The tool tip made when the window was subclassed.
+    const HWND hTip = grid.m_wndToolTip.GetSafeHwnd();
+    ASSERT_NE(hTip, nullptr);
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    ti.hwnd = grid.GetSafeHwnd();
+    ti.uId = 7;
+    ti.lpszText = const_cast<LPSTR>("Lote 12");
+    ASSERT_TRUE(::SendMessageA(hTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+    // A window over where the tip comes up, above the tip.
+    CPoint ptTip(60, 60);
+    ::ClientToScreen(grid.GetSafeHwnd(), &ptTip);
+    const HWND hCover = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, ptTip.x - 20,
+                                          ptTip.y - 20, 200, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hCover, nullptr);
+    ::SetWindowPos(hCover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    test_support::Settle();
+    ASSERT_TRUE(IsAbove(hCover, hTip));
+    grid.m_hCover = hCover;
+    const HWND hActive = ::GetActiveWindow();
+    const HWND hForeground = ::GetForegroundWindow();
+
+    ::SendMessageA(hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(ptTip.x, ptTip.y));
+    ::SendMessageA(hTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    test_support::Settle();
+
+    EXPECT_EQ(grid.m_nShows, 1);
+    EXPECT_EQ(grid.m_lShowAnswer, 0);
+    EXPECT_TRUE(::IsWindowVisible(hTip));
+    // The grid raised the tip while answering; it stays above the covering
+    // window, and nothing changed activation.
+    EXPECT_TRUE(grid.m_bAboveWhenAnswered);
+    EXPECT_TRUE(IsAbove(hTip, hCover));
+    EXPECT_EQ(::GetActiveWindow(), hActive);
+    EXPECT_EQ(::GetForegroundWindow(), hForeground);
+    EXPECT_NE(::GetActiveWindow(), hTip);
+
+    ::SendMessageA(hTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    ::DestroyWindow(hCover);
+    grid.DestroyWindow();
 }
 
 } // namespace

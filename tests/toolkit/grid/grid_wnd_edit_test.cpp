@@ -1,7 +1,8 @@
 // In-place editing of the grid window, driven by messages posted into the
 // editing loop: the start text by the editor's class, the Delete key inside
 // the editor, the messages that end the loop (left queued) and those that do
-// not, a second editor replacing the first, and the areas editing may reach.
+// not, a second editor replacing the first, the areas editing may reach, and
+// the editor rectangle fitted into the client before the editor opens.
 #include <gtest/gtest.h>
 
 #include "tests/support/test_window.h"
@@ -56,6 +57,25 @@ public:
 };
 int CEditProbeCell::s_nBegins = 0;
 IMPLEMENT_DYNCREATE(CEditProbeCell, CTestGridCell)
+
+// A test cell that opens no editor and keeps the rectangle it was given.
+class CEditProbeRectCell : public CTestGridCell
+{
+    DECLARE_DYNCREATE(CEditProbeRectCell)
+public:
+    explicit CEditProbeRectCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    HWND OnBeginEdit(CWnd*, CExtGridWnd*, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT&,
+                     const RECT& rcEditor, LONG, LONG) override
+    {
+        s_rcEditor = rcEditor;
+        return nullptr;
+    }
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+
+    static CRect s_rcEditor;
+};
+CRect CEditProbeRectCell::s_rcEditor;
+IMPLEMENT_DYNCREATE(CEditProbeRectCell, CTestGridCell)
 
 // A test cell holding an address, edited in the system's address control.
 class CEditProbeAddressCell : public CTestGridCell, public IExtGridIPAddressValue
@@ -544,6 +564,18 @@ TEST_F(GridEditTest, ACellWithoutAnEditorDropsItsListDown)
         EXPECT_EQ(nullptr, CExtGridWnd::GetActiveEditCell());
         EXPECT_EQ(CPoint(-1, -1), m_grid.GetEditedCell());
     }
+}
+
+TEST_F(GridEditTest, TheEditorRectangleIsFittedIntoTheClientBeforeTheEditorOpens)
+{
+    m_grid.ModifyBehaviourWord(0x10, 0, false);
+    ASSERT_NE(nullptr, m_grid.GetCell(1, 2, 0, 0, RUNTIME_CLASS(CEditProbeRectCell)));
+    CRect rcClient;
+    m_grid.GetClientRect(&rcClient);
+    const CRect rcWide(-20, 10, rcClient.right + 50, 30);
+    CEditProbeRectCell::s_rcEditor.SetRectEmpty();
+    EXPECT_FALSE(m_grid.BeginInplaceEdit(1, 2, 1, 2, 0, 0, rcWide, rcWide, rcWide, false, nullptr, nullptr));
+    EXPECT_EQ(CRect(0, 10, rcClient.right, 30), CEditProbeRectCell::s_rcEditor);
 }
 
 } // namespace

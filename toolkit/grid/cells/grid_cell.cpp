@@ -546,12 +546,14 @@ bool CExtGridCell::OnCellKeyDown(CExtGridWnd* /*pGrid*/, bool /*bKeyDown*/, UINT
 
 // ---- in-place editing -----------------------------------------------------------------
 
-void CExtGridCell::AdjustEditorRect(CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/, LONG /*nVisibleRowNo*/,
-                                    LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/,
-                                    const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/, RECT& /*rcEditor*/) const
+void CExtGridCell::AdjustEditorRect(CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                                    LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                    const RECT& rcCell, RECT& rcEditor) const
 {
-    // The grid's hook fits the rectangle (not for an invisible cell or one
-    // without in-place editing); it comes with the grid window.
+    if (pGrid == nullptr || IsInvisible() || (GetStyle() & EGCS_NO_INPLACE_CONTROL) != 0)
+        return;
+    pGrid->HookAdjustEditorRect(CellGridBase(pGrid)->GetActiveEditorHwnd(), *this, nVisibleColNo, nVisibleRowNo, nColNo,
+                                nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor);
 }
 
 HWND CExtGridCell::CreateInplaceEditor(CWnd* /*pWndParent*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
