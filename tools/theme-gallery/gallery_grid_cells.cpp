@@ -51,7 +51,7 @@ const CellLook g_cellLooks[kCellsRows][5] = {
      {"direita", EGCS_ICA_HORZ_RIGHT, 0, 0},
      {"premido", EGCS_BUTTON_ELLIPSIS | EGCS_PRESSED_ELLIPSIS, 0, -1},
      {"premido", EGCS_BUTTON_DROPDOWN | EGCS_PRESSED_DROPDOWN, 0, -1}},
-    {{"Cadeira giratoria com bracos e apoio", 0, 0, -1},
+    {{"Cadeira girat\xF3ria com bra\xE7os e apoio", 0, 0, -1},
      {"misto", EGCS_CHK_INDETERMINATE, 0, -1},
      {"", EGCS_ICA_HORZ_CENTER, 0, 0},
      {"desativado", EGCS_BUTTON_ELLIPSIS, EGCSEX_DISABLED_ELLIPSIS, -1},
@@ -92,7 +92,7 @@ const CellLook g_cellLooks[kCellsRows][5] = {
      {"", 0, 0, -1},
      {"", 0, 0, -1}},
 };
-const char* const g_cellHeaders[5] = {"Material", "Marca", "Icone", "Botao", "Lista"};
+const char* const g_cellHeaders[5] = {"Material", "Marca", "\xCD" "cone", "Bot\xE3o", "Lista"};
 const int g_cellColumnWidths[5] = {90, 80, 80, 90, 90};
 const int kCellsOuterWidth = 40;
 

@@ -390,7 +390,7 @@ bool MakeDropGrid(CGalleryDropGridWnd& grid, CWnd& host, DWORD dwThemed, int nId
 
 bool MakeHoverGrid(CGalleryHoverGridWnd& grid, CWnd& host, DWORD dwThemed, int nId)
 {
-    static const char* const kHeaders[] = {"Item", "Descricao", "Un", "Qtd"};
+    static const char* const kHeaders[] = {"Item", "Descri\xE7\xE3o", "Un", "Qtd"};
     if (!grid.Create(&host, CRect(0, 0, kGridWidth, kGridHeight), nId,
                      CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS | kLines,
                      WS_CHILD | WS_VISIBLE))
@@ -409,7 +409,7 @@ bool MakeHoverGrid(CGalleryHoverGridWnd& grid, CWnd& host, DWORD dwThemed, int n
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 4; ++c)
         {
-            const std::string str = c == 1 ? (r == 2 ? "Cadeira com bracos" : Format("Papel A4 %d", r + 1))
+            const std::string str = c == 1 ? (r == 2 ? "Cadeira com bra\xE7os" : Format("Papel A4 %d", r + 1))
                                            : (c == 0 ? Format("%d", r + 1) : (c == 2 ? "cx" : Format("%d", 10 * r)));
             if (CExtGridCell* pCell = grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CExtGridCellString)))
                 pCell->SetText(CString(str.c_str()));
