@@ -92,7 +92,10 @@ const CellLook g_cellLooks[kCellsRows][5] = {
      {"", 0, 0, -1},
      {"", 0, 0, -1}},
 };
-const char* const g_cellHeaders[5] = {"Material", "Marca", "\xCD" "cone", "Bot\xE3o", "Lista"};
+const char* const g_cellHeaders[5] = {"Material", "Marca",
+                                      "\xCD"
+                                      "cone",
+                                      "Bot\xE3o", "Lista"};
 const int g_cellColumnWidths[5] = {90, 80, 80, 90, 90};
 const int kCellsOuterWidth = 40;
 
