@@ -475,6 +475,38 @@ TEST_F(GraphicCellsTest, BrowseButtonsOfPathCells)
     EXPECT_EQ(2, m_grid.m_nCommitted);
 }
 
+// F4 in the editor opens the cell's button: the file cell's ellipsis, the
+// colour cell's drop-down; nothing on a read-only cell or for other keys.
+TEST_F(GraphicCellsTest, F4InTheEditorOpensTheButton)
+{
+    CScriptedBrowse browse;
+    CExtServices::Scope<CExtGridCellBrowseServices> scope(&browse);
+    auto* pFile = GRAPHIC_CELL(CExtGridCellFile, 1, 1);
+    pFile->SetText("a.txt");
+    auto* pColor = GRAPHIC_CELL(CExtGridCellColor, 2, 1);
+    pColor->SetColor(RGB(9, 9, 9));
+    m_grid.m_nPopupResult = UINT(-1);
+    const auto key = [&](CExtGridCell& cell, int c, UINT message, WPARAM vk) {
+        RECT rcItem, rcCell;
+        CellRects(c, 1, rcItem, rcCell);
+        MSG msg = {};
+        msg.message = message;
+        msg.wParam = vk;
+        return cell.OnEditorMessage(msg, nullptr, &m_grid, c, 1, c, 1, 0, 0, rcItem, rcCell, rcCell);
+    };
+    EXPECT_FALSE(key(*pFile, 1, WM_KEYDOWN, VK_F2));
+    EXPECT_FALSE(key(*pFile, 1, WM_KEYUP, VK_F4));
+    EXPECT_EQ(0, browse.m_nCalls);
+    EXPECT_TRUE(key(*pFile, 1, WM_KEYDOWN, VK_F4));
+    EXPECT_EQ(1, browse.m_nCalls);
+    EXPECT_STREQ("a.txt", browse.m_strIn);
+    pFile->ModifyStyle(EGCS_READ_ONLY);
+    EXPECT_FALSE(key(*pFile, 1, WM_KEYDOWN, VK_F4));
+    EXPECT_EQ(1, browse.m_nCalls);
+    EXPECT_TRUE(key(*pColor, 2, WM_KEYDOWN, VK_F4));
+    EXPECT_EQ(1, m_grid.m_nPopupsSupplied);
+}
+
 // The file-image icon: loaded once for a text across repaints, again for a
 // new text, never for a UNC name.
 TEST_F(GraphicCellsTest, FileImageIconLoadedOncePerText)

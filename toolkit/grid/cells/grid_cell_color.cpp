@@ -784,3 +784,14 @@ bool CExtGridCellColor::TrackDropDownPopup(CExtGridCellActionContext& context)
                                   false);
     return OnPopupListBoxClosedOK(context);
 }
+
+bool CExtGridCellColor::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                        LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                        const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor)
+{
+    if (CellEditorKeyOpensButton(*this, msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                 nRowType, rcCellExtra, rcCell, true))
+        return true;
+    return CExtGridCellEx::OnEditorMessage(msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                           nColType, nRowType, rcCellExtra, rcCell, rcEditor);
+}

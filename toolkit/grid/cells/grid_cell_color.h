@@ -79,6 +79,11 @@ public:
                          INT nRowType) override;
     // The colour popup.
     bool TrackDropDownPopup(CExtGridCellActionContext& context) override;
+    // F4 in the editor of a cell that is not read-only: the editor ends
+    // saving and the drop-down (else the ellipsis) button opens.
+    bool OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                         const RECT& rcCell, const RECT& rcEditor) override;
 
     // ---- own operations -----------------------------------------------------
     virtual INT GetColorTextForm() const;

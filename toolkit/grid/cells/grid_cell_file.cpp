@@ -124,6 +124,17 @@ void CExtGridCellFile::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, cons
     });
 }
 
+bool CExtGridCellFile::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                       LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                       const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor)
+{
+    if (CellEditorKeyOpensButton(*this, msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                 nRowType, rcCellExtra, rcCell, false))
+        return true;
+    return CExtGridCellString::OnEditorMessage(msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                               nColType, nRowType, rcCellExtra, rcCell, rcEditor);
+}
+
 bool CExtGridCellFile::BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension,
                                      DWORD dwOptions, LPCTSTR lpszFilter, CWnd* pWndOwner)
 {
@@ -309,6 +320,17 @@ void CExtGridCellFolder::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, co
     BrowseForCellPath(*this, pGrid, rcCellExtra, rcCell, nColNo, nRowNo, nColType, nRowType, [&](LPTSTR pszPath) {
         return BrowseForFolder(GetCaptionIfAny(), pszPath, GetRootFolderIfAny(), hWndOwner);
     });
+}
+
+bool CExtGridCellFolder::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                         LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                         const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor)
+{
+    if (CellEditorKeyOpensButton(*this, msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                 nRowType, rcCellExtra, rcCell, false))
+        return true;
+    return CExtGridCellString::OnEditorMessage(msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                               nColType, nRowType, rcCellExtra, rcCell, rcEditor);
 }
 
 bool CExtGridCellFolder::BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder,

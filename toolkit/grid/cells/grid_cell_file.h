@@ -28,6 +28,12 @@ public:
                          LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
                          INT nRowType) override;
 
+    // F4 in the editor of a cell that is not read-only: the editor ends
+    // saving and the ellipsis button opens.
+    bool OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                         const RECT& rcCell, const RECT& rcEditor) override;
+
     // The installed browse service's BrowseForFile.
     virtual bool BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension,
                                DWORD dwOptions, LPCTSTR lpszFilter, CWnd* pWndOwner);
@@ -116,6 +122,12 @@ public:
     void OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, const RECT& rcCellExtra, const RECT& rcCell,
                          LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
                          INT nRowType) override;
+
+    // F4 in the editor of a cell that is not read-only: the editor ends
+    // saving and the ellipsis button opens.
+    bool OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                         const RECT& rcCell, const RECT& rcEditor) override;
 
     // The installed browse service's BrowseForFolder with the cell's options.
     virtual bool BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder, HWND hWndOwner);

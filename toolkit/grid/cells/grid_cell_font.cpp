@@ -199,3 +199,14 @@ void CExtGridCellFont::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, cons
     ::InvalidateRect(hWndGrid, &rcCellExtra, FALSE);
     pGrid->OnInplaceEditCommitted(this, nColNo, nRowNo, nColType, nRowType, false);
 }
+
+bool CExtGridCellFont::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                       LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                       const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor)
+{
+    if (CellEditorKeyOpensButton(*this, msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                 nRowType, rcCellExtra, rcCell, false))
+        return true;
+    return CExtGridCellEx::OnEditorMessage(msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                           nColType, nRowType, rcCellExtra, rcCell, rcEditor);
+}

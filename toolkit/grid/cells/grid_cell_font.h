@@ -33,6 +33,11 @@ public:
     void OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, const RECT& rcCellExtra, const RECT& rcCell,
                          LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
                          INT nRowType) override;
+    // F4 in the editor of a cell that is not read-only: the editor ends
+    // saving and the ellipsis button opens.
+    bool OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                         const RECT& rcCell, const RECT& rcEditor) override;
 
     // "%s; %i pt" of the face name and the point size from |lfHeight| at the
     // screen's resolution; the string is left alone for an empty face name.
