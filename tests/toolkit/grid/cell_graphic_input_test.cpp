@@ -69,9 +69,17 @@ protected:
             s_clrDefault = m_clrDefault;
             s_clrInitial = m_clrInitial;
             s_strDefaultCaption = m_sBtnTextColorDefault;
-            if (UINT* pResult = SiteGetResultVariable())
-                *pResult = m_nResult;
-            SiteSetResultVariable(nullptr);
+            // As a choice does: the colour (the default button's, or none
+            // for the more-colours button) to the result colour, the code
+            // to the menu's result. No choice only ends the menu.
+            if (m_nResult != UINT(-1))
+            {
+                if (m_pClrValueFinal != nullptr)
+                    *m_pClrValueFinal = m_nResult == UINT(-3) ? m_clrDefault : m_nResult;
+                if (UINT* pResult = SiteGetResultVariable())
+                    *pResult = m_nResult;
+                SiteSetResultVariable(nullptr);
+            }
             EndTrackingWithCommand(0);
             return 0;
         }

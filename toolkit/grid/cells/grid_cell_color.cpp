@@ -745,11 +745,15 @@ bool CExtGridCellColor::TrackDropDownPopup(CExtGridCellActionContext& context)
     }
     ConfigureColorPopup(*pPopup);
     // The default button's value decides between the default and a random
-    // colour.
+    // colour. The menu's result is the button chosen (default or more
+    // colours) or 0; the colour finally chosen, when there was one, comes
+    // through the popup's result colour.
     const COLORREF clrDefaultButton = pPopup->m_clrDefault;
+    COLORREF clrChosen = CExtPopupColorMenuWnd::NO_COLOR;
+    pPopup->m_pClrValueFinal = &clrChosen;
     POINT ptTrack = {context.m_rcCell.right, context.m_rcCell.bottom};
     ::ClientToScreen(hWndGrid, &ptTrack);
-    UINT nResult = static_cast<UINT>(CExtPopupColorMenuWnd::NO_COLOR);
+    UINT nResult = 0;
     g_pCellMenuTracking = this;
     if (!pPopup->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, ptTrack.x, ptTrack.y, nullptr, this, nullptr,
                                 &nResult, true))
@@ -763,21 +767,30 @@ bool CExtGridCellColor::TrackDropDownPopup(CExtGridCellActionContext& context)
     if (g_pCellMenuTracking == this)
         g_pCellMenuTracking = nullptr;
     const COLORREF clrResult = static_cast<COLORREF>(nResult);
-    const bool bDefaultButton = clrResult == CExtPopupColorMenuWnd::RESULT_DEFAULT_COLOR;
-    if (clrResult == CExtPopupColorMenuWnd::NO_COLOR)
-        return true;
     if (clrResult == CExtPopupColorMenuWnd::RESULT_CUSTOM_COLOR)
     {
         if (!RunColorDialog(pGrid) || !::IsWindow(hWndGrid))
             return true;
     }
-    else if (clrResult == RANDOM_COLOR_VALUE || (bDefaultButton && clrDefaultButton == RANDOM_COLOR_VALUE))
+    else if (clrResult == CExtPopupColorMenuWnd::RESULT_DEFAULT_COLOR)
+    {
+        if (clrDefaultButton == RANDOM_COLOR_VALUE)
+            SetRandomColor(32, 244, 32, 244, 32, 244);
+        else
+            SetColor(m_clrDefault, false);
+    }
+    else if (clrChosen == CExtPopupColorMenuWnd::NO_COLOR)
+    {
+        // Closed without a choice.
+        return true;
+    }
+    else if (clrChosen == RANDOM_COLOR_VALUE)
     {
         SetRandomColor(32, 244, 32, 244, 32, 244);
     }
     else
     {
-        SetColor(bDefaultButton ? m_clrDefault : clrResult, false);
+        SetColor(clrChosen, false);
     }
     ::InvalidateRect(hWndGrid, &context.m_rcCellExtra, FALSE);
     pGrid->OnInplaceEditCommitted(this, context.m_nColNo, context.m_nRowNo, context.m_nColType, context.m_nRowType,
