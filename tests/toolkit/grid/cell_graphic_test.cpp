@@ -133,7 +133,9 @@ TEST(GridCellColor, ReadingTexts)
         COLORREF clr = 0xDEADBEEF;
         EXPECT_EQ(c.bRead, cell.TextToColor(c.pszText, clr));
         if (c.bRead)
+        {
             EXPECT_EQ(c.clr, clr);
+        }
         EXPECT_EQ(c.bRead ? S_OK : E_FAIL, cell.ParseText(c.pszText));
         // A text that does not read leaves the value alone.
         cell.SetColor(RGB(9, 9, 9));
@@ -248,7 +250,9 @@ TEST(GridCellFont, TextAndOleFont)
     strExpected.Format("Tahoma; %i pt", ::MulDiv(11, 72, nDpi));
     EXPECT_STREQ(strExpected, GraphicCellText(cell));
     if (nDpi == 96)
+    {
         EXPECT_STREQ("Tahoma; 8 pt", GraphicCellText(cell));
+    }
     // A positive (cell) height shows the same size.
     lf.lfHeight = 11;
     cell.SetLogFont(lf);
