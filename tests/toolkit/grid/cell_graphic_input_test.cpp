@@ -515,6 +515,44 @@ TEST_F(GraphicCellsTest, F4InTheEditorOpensTheButton)
     EXPECT_EQ(1, m_grid.m_nPopupsSupplied);
 }
 
+// F4 in a real text editor of a file cell: the edited text is stored, the
+// editor ends and the browse button opens with that text.
+TEST_F(GraphicCellsTest, F4InARealEditorEndsItAndBrowses)
+{
+    CScriptedBrowse browse;
+    CExtServices::Scope<CExtGridCellBrowseServices> scope(&browse);
+    auto* pFile = GRAPHIC_CELL(CExtGridCellFile, 1, 1);
+    pFile->SetText("a.txt");
+    bool bEdited = false;
+    HWND hEditor = nullptr;
+    test_support::StepScript script;
+    script.Add([&] { bEdited = m_grid.EditCell(1, 1, 0, 0, false, nullptr); });
+    script.AddUntil([&] { return (hEditor = m_grid.GetActiveEditorHwnd()) != nullptr; });
+    script.Add([&] {
+        ::SetWindowTextA(hEditor, "b.txt");
+        ::PostMessage(hEditor, WM_KEYDOWN, VK_F4, 0x003E0001);
+    });
+    script.Run([&] {
+        if (HWND hWnd = m_grid.GetActiveEditorHwnd())
+            ::PostMessage(hWnd, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    });
+    EXPECT_TRUE(bEdited);
+    EXPECT_EQ(nullptr, m_grid.GetActiveEditorHwnd());
+    EXPECT_EQ(1, browse.m_nCalls);
+    EXPECT_STREQ("b.txt", browse.m_strIn) << "the edited text was stored first";
+}
+
+// F4 on the focused button cell reaches the grid's click hook.
+TEST_F(GraphicCellsTest, F4OnAFocusedButtonCellClicksIt)
+{
+    auto* pButton = GRAPHIC_CELL(CExtGridCellButton, 1, 1);
+    pButton->SetText("Enviar");
+    m_grid.SetFocusCell(CPoint(1, 1), true, true, false, true);
+    EXPECT_TRUE(pButton->OnCellKeyDown(&m_grid, true, VK_F4, 1, 0));
+    ASSERT_EQ(1u, m_grid.m_vecClicked.size());
+    EXPECT_EQ(CExtGridCell::BUTTON_ELLIPSIS, m_grid.m_vecClicked[0]);
+}
+
 // The file-image icon: loaded once for a text across repaints, again for a
 // new text, never for a UNC name.
 TEST_F(GraphicCellsTest, FileImageIconLoadedOncePerText)
