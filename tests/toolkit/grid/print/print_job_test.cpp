@@ -17,6 +17,7 @@
 #include "toolkit/grid/print/printable.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,64 @@ TEST(PrintJob, CancelAfterThePageFirstAbortsTheJob)
     EXPECT_TRUE(CExtPPVW_Printable::g_bPrintingCancelled);
     EXPECT_EQ(nullptr, FindPrintingDialog());
     EXPECT_EQ(0, print_tests::CountOwnPageFiles());
+}
+
+// The printing dialog while page 1 prints: caption the application's name,
+// the document, page, printer and port fields, its statics and buttons
+// themed; the owner window waits meanwhile.
+TEST(PrintJob, PrintingDialogShowsTheJob)
+{
+    const std::string strPort = JobPortFile();
+    CJobPrintable printable;
+    CWnd* pMainBefore = AfxGetApp()->m_pMainWnd;
+    CWnd owner;
+    owner.CreateEx(0, AfxRegisterWndClass(0), "Dono", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0);
+    AfxGetApp()->m_pMainWnd = &owner;
+    std::map<int, std::string> mapFields;
+    std::string strCaption;
+    int nThemed = 0, nChildren = 0;
+    bool bOwnerEnabled = true;
+    printable.m_fnAfterPage = [&](int nPage) {
+        if (nPage != 1)
+            return;
+        const HWND hDialog = FindPrintingDialog();
+        if (hDialog == nullptr)
+            return;
+        char szText[256] = {};
+        ::GetWindowTextA(hDialog, szText, sizeof(szText));
+        strCaption = szText;
+        for (const int nID : {IDC_EXT_PPVW_PRINTING_DOCUMENT, IDC_EXT_PPVW_PRINTING_PAGE, IDC_EXT_PPVW_PRINTING_PRINTER,
+                              IDC_EXT_PPVW_PRINTING_PORT})
+        {
+            ::GetDlgItemTextA(hDialog, nID, szText, sizeof(szText));
+            mapFields[nID] = szText;
+        }
+        for (HWND hChild = ::GetWindow(hDialog, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        {
+            char szClass[32] = {};
+            ::GetClassNameA(hChild, szClass, sizeof(szClass));
+            if (lstrcmpiA(szClass, "STATIC") != 0 && lstrcmpiA(szClass, "BUTTON") != 0)
+                continue; // the dialog's own size gripper
+            ++nChildren;
+            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+            if (pChild != nullptr &&
+                (pChild->IsKindOf(RUNTIME_CLASS(CExtLabel)) || pChild->IsKindOf(RUNTIME_CLASS(CExtButton))))
+                ++nThemed;
+        }
+        bOwnerEnabled = ::IsWindowEnabled(owner.GetSafeHwnd()) != FALSE;
+    };
+    EXPECT_TRUE(printable.DoPrintPreview(false));
+    AfxGetApp()->m_pMainWnd = pMainBefore;
+    EXPECT_EQ(std::string(AfxGetAppName()), strCaption);
+    EXPECT_EQ("Documento de teste", mapFields[IDC_EXT_PPVW_PRINTING_DOCUMENT]);
+    EXPECT_EQ("Page 1", mapFields[IDC_EXT_PPVW_PRINTING_PAGE]);
+    EXPECT_EQ(test_support::TestPrinterName(), mapFields[IDC_EXT_PPVW_PRINTING_PRINTER]);
+    EXPECT_EQ(0u, mapFields[IDC_EXT_PPVW_PRINTING_PORT].find("on ")) << mapFields[IDC_EXT_PPVW_PRINTING_PORT];
+    EXPECT_EQ(10, nChildren);
+    EXPECT_EQ(nChildren, nThemed);
+    EXPECT_FALSE(bOwnerEnabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
 }
 
 // While a job runs no other job or preview starts: the abort procedure runs
