@@ -92,20 +92,20 @@ std::string JobPortFile()
     return strPort;
 }
 
+BOOL CALLBACK FindPrintingDialogProc(HWND hWnd, LPARAM lParam)
+{
+    if (::GetDlgItem(hWnd, IDC_EXT_PPVW_PRINTING_PAGE) == nullptr)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
 // The printing dialog of the running job (a window of this thread with the
 // page field).
 HWND FindPrintingDialog()
 {
     HWND hFound = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (::GetDlgItem(hWnd, IDC_EXT_PPVW_PRINTING_PAGE) == nullptr)
-                return TRUE;
-            *reinterpret_cast<HWND*>(lParam) = hWnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&hFound));
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindPrintingDialogProc, reinterpret_cast<LPARAM>(&hFound));
     return hFound;
 }
 
