@@ -325,7 +325,9 @@ bool CExtPPVW_Printable::ApplyCommandLinePrinter(CPrintInfo*)
     HDC hDC = nullptr;
     const CCommandLineInfo* pCmdInfo = pApp->m_pCmdInfo;
     if (pCmdInfo != nullptr && pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo)
-        hDC = ::CreateDCA(pCmdInfo->m_strDriverName, pCmdInfo->m_strPrinterName, pCmdInfo->m_strPortName, nullptr);
+        hDC = ::CreateDCA(pCmdInfo->m_strDriverName, pCmdInfo->m_strPrinterName,
+                          pCmdInfo->m_strPortName.IsEmpty() ? nullptr : static_cast<LPCTSTR>(pCmdInfo->m_strPortName),
+                          nullptr);
     else
     {
         PRINTDLG pd;

@@ -41,6 +41,7 @@ public:
         if (!CExtPPVW_Printable::PreparePages(pInfo))
             return false;
         ++m_nPrepared;
+        m_bDirect = pInfo->m_bDirect != FALSE;
         if (m_bNotAPrinter)
         {
             // A DC on which no job starts.
@@ -80,6 +81,7 @@ public:
     WORD m_nTo = 0xFFFF;
     DWORD m_dwExtraFlags = 0;
     bool m_bNotAPrinter = false;
+    bool m_bDirect = false;
     int m_nPrepared = 0;
     std::vector<int> m_arrPrinted;
     std::function<void(int)> m_fnAfterPage;
@@ -387,6 +389,25 @@ TEST(PrintJob, DirectPrintToAMissingPrinter)
     EXPECT_TRUE(bShown);
     EXPECT_EQ(0, printable.m_nPrepared);
     EXPECT_EQ(nullptr, printable.GetPreviewHost());
+}
+
+// The direct print on the command line's print-to printer.
+TEST(PrintJob, DirectPrintToTheCommandLinePrinter)
+{
+    const std::string strPort = JobPortFile();
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    cmdInfo.m_strPrinterName = test_support::TestPrinterName();
+    cmdInfo.m_strDriverName = "WINSPOOL";
+    CCommandLineInfo* pBefore = AfxGetApp()->m_pCmdInfo;
+    AfxGetApp()->m_pCmdInfo = &cmdInfo;
+    CJobPrintable printable;
+    const bool bResult = printable.DoPrintPreview(false, true);
+    AfxGetApp()->m_pCmdInfo = pBefore;
+    EXPECT_TRUE(bResult);
+    EXPECT_TRUE(printable.m_bDirect);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), printable.m_arrPrinted);
+    EXPECT_EQ(3, test_support::ReadPrintedJob(strPort).nPages);
 }
 
 // OnPrintPage plays the page over the printer's page scaled from screen
