@@ -347,6 +347,26 @@ TEST_F(PrintGridTest, PrintCommandPrintsThePages)
     EXPECT_EQ(0, print_tests::CountOwnPageFiles());
 }
 
+// A grid that is its frame's view prints as the frame (its title is the
+// document's); any other grid prints as itself.
+TEST(PrintGridWindow, PrintableWindowIsTheFrameOfAView)
+{
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Quadro de teste", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    CTestPrintGrid view, other;
+    ASSERT_TRUE(view.Create(pFrame, CRect(0, 0, 100, 100), AFX_IDW_PANE_FIRST, CExtScrollItemWnd::SIWS_H_ITEMS,
+                            WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(other.Create(pFrame, CRect(0, 0, 100, 100), 7, CExtScrollItemWnd::SIWS_H_ITEMS, WS_CHILD | WS_VISIBLE));
+    EXPECT_EQ(pFrame, view.GetPrintableWnd());
+    EXPECT_EQ(&other, other.GetPrintableWnd());
+    CString strTitle;
+    view.GetDocumentTitle(strTitle);
+    EXPECT_EQ(CString("Quadro de teste"), strTitle);
+    view.DestroyWindow();
+    other.DestroyWindow();
+    pFrame->DestroyWindow();
+}
+
 TEST(PrintGridBands, SplitTable)
 {
     struct Case
