@@ -87,8 +87,13 @@ bool CExtPPVW_HostWnd::SetPrintView(CExtPPVW_Printable* pPrintable)
     if (pPrintable == nullptr)
         return false;
     m_pPrintInfo = new CPrintInfo;
-    CPrintDialog* pPD = m_pPrintInfo->m_pPD;
+    // Its print dialog is the print-setup form (help id AFX_IDD_PRINTSETUP,
+    // PD_PRINTSETUP) that returns no DC, over the record's page range.
+    auto* pPD = new CPrintDialog(TRUE, 0);
+    std::memcpy(&pPD->m_pd, &m_pPrintInfo->m_pPD->m_pd, sizeof(PRINTDLG));
     pPD->m_pd.Flags = (pPD->m_pd.Flags | PD_PRINTSETUP) & ~static_cast<DWORD>(PD_RETURNDC);
+    delete m_pPrintInfo->m_pPD;
+    m_pPrintInfo->m_pPD = pPD;
     m_pPrintInfo->m_bPreview = TRUE;
     if (m_hDcPpvCommandLine != nullptr)
     {

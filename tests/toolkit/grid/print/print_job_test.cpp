@@ -42,6 +42,8 @@ public:
             return false;
         ++m_nPrepared;
         m_bDirect = pInfo->m_bDirect != FALSE;
+        m_bPreview = pInfo->m_bPreview != FALSE;
+        m_dwFlagsSeen = pInfo->m_pPD->m_pd.Flags;
         if (m_bNotAPrinter)
         {
             // A DC on which no job starts.
@@ -82,6 +84,8 @@ public:
     DWORD m_dwExtraFlags = 0;
     bool m_bNotAPrinter = false;
     bool m_bDirect = false;
+    bool m_bPreview = false;
+    DWORD m_dwFlagsSeen = 0;
     int m_nPrepared = 0;
     std::vector<int> m_arrPrinted;
     std::function<void(int)> m_fnAfterPage;
@@ -132,6 +136,11 @@ TEST(PrintJob, PagesForwardBackwardAndThroughTheLast)
         printable.m_nFrom = c.nFrom;
         printable.m_nTo = c.nTo;
         ASSERT_TRUE(printable.DoPrintPreview(false));
+        // The host's print information: a print-setup record that returns
+        // no DC, for the preview's drawing.
+        EXPECT_EQ(static_cast<DWORD>(PD_PRINTSETUP), printable.m_dwFlagsSeen & (PD_PRINTSETUP | PD_RETURNDC));
+        EXPECT_TRUE(printable.m_bPreview);
+        EXPECT_FALSE(printable.m_bDirect);
         EXPECT_EQ(c.arrPages, printable.m_arrPrinted);
         EXPECT_EQ(nullptr, printable.GetPreviewHost());
         EXPECT_FALSE(printable.IsPrintJobRunning());
