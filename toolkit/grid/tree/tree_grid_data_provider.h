@@ -202,6 +202,7 @@ public:
     LONG GetDisplayRow(const CExtTreeGridCellNode* pNode) const;
     // The storage row of a node (the root's is the reserved row 0).
     ULONG GetNodeStorageRow(const CExtTreeGridCellNode* pNode);
+    bool HasRootNode() const { return m_pRoot != nullptr; }
     // The view's outer row count (storage outer rows - reserved rows).
     ULONG GetViewOuterRowCount() const;
 
