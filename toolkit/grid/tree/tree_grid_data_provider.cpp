@@ -670,6 +670,32 @@ void CExtTreeGridDataProvider::SetNodeHidden(CExtTreeGridCellNode* pNode, bool b
         InsertDisplayBlock(pNode, true);
 }
 
+void CExtTreeGridDataProvider::SetNodeHiddenBit(CExtTreeGridCellNode* pNode, bool bHide)
+{
+    if (pNode != nullptr && pNode->GetParentNode() != nullptr)
+        pNode->ModifyStyleEx(bHide ? CExtTreeGridCellNode::NODE_HIDDEN : 0,
+                             bHide ? 0 : CExtTreeGridCellNode::NODE_HIDDEN);
+}
+
+void CExtTreeGridDataProvider::RebuildDisplay()
+{
+    GetStorage();
+    // Children come after their parent in pre-order: from the end up, each
+    // node's children are counted before it.
+    for (ULONG i = GetPreorderNodeCount(); i-- > 0;)
+    {
+        tree_node_t* pNode = m_arrPreorder[static_cast<INT_PTR>(i)];
+        pNode->m_nDisplayed = CalcDisplayed(pNode);
+    }
+    m_pRoot->m_nDisplayed = CalcDisplayed(m_pRoot);
+    std::vector<tree_node_t*> nodes;
+    nodes.reserve(m_pRoot->m_nDisplayed);
+    CollectDisplayed(m_pRoot, nodes);
+    m_arrDisplay.SetSize(static_cast<INT_PTR>(nodes.size()));
+    for (size_t i = 0; i < nodes.size(); ++i)
+        m_arrDisplay[static_cast<INT_PTR>(i)] = nodes[i];
+}
+
 bool CExtTreeGridDataProvider::CanMoveNode(CExtTreeGridCellNode* pNode, CExtTreeGridCellNode* pNewParent,
                                            LONG nPosition, bool bAllowIntoOwnSubtree, bool* pbIntoOwnSubtree)
 {

@@ -208,6 +208,11 @@ public:
 
     // Hiding and showing, on behalf of the node's SetHidden.
     void SetNodeHidden(CExtTreeGridCellNode* pNode, bool bHide);
+    // Many nodes at once: set the hidden bits alone (the lists and counters
+    // are wrong until the rebuild), then rebuild the displayed counters and
+    // the display list once.
+    static void SetNodeHiddenBit(CExtTreeGridCellNode* pNode, bool bHide);
+    void RebuildDisplay();
 
     CRuntimeClass* m_pNodeClass;
     INT m_nDefaultIndent;

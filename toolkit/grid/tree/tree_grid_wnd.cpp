@@ -4,6 +4,7 @@
 #include "toolkit/theme/core/glyph_image.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CExtTreeGridWnd, CExtGridWnd)
 
@@ -1029,12 +1030,22 @@ void CExtTreeGridWnd::ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArr
     if (pNode == nullptr)
         pNode = GetRootNode();
     CExtTreeGridDataProvider& provider = GetTreeProvider();
+    // The hidden bits first, then the display list once: node by node each
+    // show or hide would be a display-list insertion or removal.
     if (arrColumns.GetSize() == 0)
-    {
         for (ULONG i = 0; i < provider.GetPreorderNodeCount(); ++i)
-            provider.SetNodeHidden(provider.GetPreorderNodeAt(i), false);
-        return;
-    }
+            CExtTreeGridDataProvider::SetNodeHiddenBit(provider.GetPreorderNodeAt(i), false);
+    else
+        MarkFilteredNodes(pNode, arrColumns, nOuterRow, bTop, nLevel, bLeavesOnly);
+    provider.RebuildDisplay();
+}
+
+void CExtTreeGridWnd::MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns,
+                                        int nOuterRow, bool bTop, ULONG nLevel, bool bLeavesOnly)
+{
+    std::vector<IExtGridHeaderFilter*> filters(size_t(arrColumns.GetSize()));
+    for (INT_PTR k = 0; k < arrColumns.GetSize(); ++k)
+        filters[size_t(k)] = GetHeaderFilterAt(true, nOuterRow, bTop, int(arrColumns[k]));
     for (ULONG i = 0; i < pNode->GetChildCount(); ++i)
     {
         tree_wnd_node_t* pChild = pNode->GetChildAt(i);
@@ -1043,18 +1054,16 @@ void CExtTreeGridWnd::ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArr
             bool bRejected = false;
             for (INT_PTR k = 0; k < arrColumns.GetSize() && !bRejected; ++k)
             {
-                IExtGridHeaderFilter* pFilter = GetHeaderFilterAt(true, nOuterRow, bTop, int(arrColumns[k]));
-                if (pFilter == nullptr)
+                if (filters[size_t(k)] == nullptr)
                     continue;
                 CExtGridCell* pCell = GetNodeCell(pChild, arrColumns[k], 0, nullptr, false, false);
-                if (pCell != nullptr && pFilter->HeaderFilterFails(*pCell))
-                    bRejected = true;
+                bRejected = pCell != nullptr && filters[size_t(k)]->HeaderFilterFails(*pCell);
             }
-            provider.SetNodeHidden(pChild, bRejected);
+            CExtTreeGridDataProvider::SetNodeHiddenBit(pChild, bRejected);
             if (bRejected)
                 continue;
         }
-        ApplyHeaderFilters(pChild, arrColumns, nOuterRow, bTop, nLevel + 1, bLeavesOnly);
+        MarkFilteredNodes(pChild, arrColumns, nOuterRow, bTop, nLevel + 1, bLeavesOnly);
     }
 }
 

@@ -192,6 +192,9 @@ public:
 protected:
     void PreSubclassWindow() override;
     void Redraw(bool bRedraw);
+    // The hidden bits of ApplyHeaderFilters, before the one rebuild.
+    void MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns, int nOuterRow, bool bTop,
+                           ULONG nLevel, bool bLeavesOnly);
     // The expand button's rectangle of a row's node in its cell (empty for
     // none): [content left - indent, content left].
     CRect ExpandButtonRect(CExtTreeGridCellNode* pNode, const RECT& rcCell, int nTop, int nBottom);

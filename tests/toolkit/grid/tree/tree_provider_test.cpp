@@ -214,6 +214,15 @@ TEST(TreeProviderTest, RandomOperationsKeepEveryInvariant)
                 break;
             }
             case 10:
+                if (pick(2) == 0)
+                {
+                    // Hidden bits of many nodes, then one rebuild.
+                    for (Node* pNode : nodes)
+                        if (pick(4) == 0)
+                            CExtTreeGridDataProvider::SetNodeHiddenBit(pNode, !pNode->IsHidden());
+                    tree.m_provider.RebuildDisplay();
+                    break;
+                }
                 if (!bReserved)
                     EXPECT_TRUE(tree.m_provider.ReserveColumns(2, 1, 1));
                 else
