@@ -310,7 +310,24 @@ ULONG CExtTreeGridDataProvider::GetNodeStorageRow(const CExtTreeGridCellNode* pN
     GetStorage();
     if (pNode == nullptr || pNode == m_pRoot)
         return 0;
+    if (!m_mapNodeRows.empty())
+    {
+        const auto it = m_mapNodeRows.find(pNode);
+        if (it != m_mapNodeRows.end())
+            return it->second;
+    }
     return StorageOuterRows() + static_cast<ULONG>(pNode->GetFlatIndex(false, true));
+}
+
+void CExtTreeGridDataProvider::CacheNodeRows(bool bOn)
+{
+    m_mapNodeRows.clear();
+    if (!bOn)
+        return;
+    const ULONG nOuterRows = StorageOuterRows();
+    m_mapNodeRows.reserve(GetPreorderNodeCount());
+    for (ULONG i = 0; i < GetPreorderNodeCount(); ++i)
+        m_mapNodeRows[m_arrPreorder[static_cast<INT_PTR>(i)]] = nOuterRows + i;
 }
 
 CExtTreeGridCellNode* CExtTreeGridDataProvider::GetDisplayedNodeAt(ULONG nIndex) const

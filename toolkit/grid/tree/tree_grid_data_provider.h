@@ -32,6 +32,7 @@
 #include "toolkit/grid/mapping_provider.h"
 #include "toolkit/grid/tree/tree_grid_node.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CExtTreeGridWnd;
@@ -202,6 +203,9 @@ public:
     LONG GetDisplayRow(const CExtTreeGridCellNode* pNode) const;
     // The storage row of a node (the root's is the reserved row 0).
     ULONG GetNodeStorageRow(const CExtTreeGridCellNode* pNode);
+    // While on, node rows come from a table made once from the pre-order
+    // list (for walks over many nodes that change no structure).
+    void CacheNodeRows(bool bOn);
     bool HasRootNode() const { return m_pRoot != nullptr; }
     // The view's outer row count (storage outer rows - reserved rows).
     ULONG GetViewOuterRowCount() const;
@@ -245,6 +249,7 @@ protected:
     // While sorting a level: its parent and the storage rows of its children.
     CExtTreeGridCellNode* m_pSortParent;
     std::vector<ULONG> m_sortRows;
+    std::unordered_map<const CExtTreeGridCellNode*, ULONG> m_mapNodeRows;
 };
 
 // The mapping template over the tree provider drops rows from its view even

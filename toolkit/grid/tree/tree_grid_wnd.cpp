@@ -27,23 +27,6 @@ bool IsAncestorOrSelf(const tree_wnd_node_t* pAncestor, const tree_wnd_node_t* p
     return false;
 }
 
-// Inserts a text into sorted distinct values.
-void InsertDistinct(CStringArray& arrValues, const CString& strText)
-{
-    INT_PTR nLow = 0, nHigh = arrValues.GetSize();
-    while (nLow < nHigh)
-    {
-        const INT_PTR nMid = (nLow + nHigh) / 2;
-        const int nCompare = arrValues[nMid].Compare(strText);
-        if (nCompare == 0)
-            return;
-        if (nCompare < 0)
-            nLow = nMid + 1;
-        else
-            nHigh = nMid;
-    }
-    arrValues.InsertAt(nLow, strText);
-}
 } // namespace
 
 CExtTreeGridWnd::CExtTreeGridWnd() : m_nExpandLock(0), m_nUpdateSuspension(0), m_nTreeStyle(TREE_SECOND_GLYPHS) {}
@@ -1008,6 +991,25 @@ void CExtTreeGridWnd::CollectColumnTexts(CExtTreeGridCellNode* pNode, CStringArr
 {
     if (pNode == nullptr)
         pNode = GetRootNode();
+    CExtTreeGridDataProvider& provider = GetTreeProvider();
+    std::vector<CString> texts;
+    for (INT_PTR i = 0; i < arrValues.GetSize(); ++i)
+        texts.push_back(arrValues[i]);
+    provider.CacheNodeRows(true);
+    CollectTexts(pNode, texts, nColumn, bLeavesOnly, bIncludeHidden);
+    provider.CacheNodeRows(false);
+    std::sort(texts.begin(), texts.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    texts.erase(
+        std::unique(texts.begin(), texts.end(), [](const CString& a, const CString& b) { return a.Compare(b) == 0; }),
+        texts.end());
+    arrValues.SetSize(static_cast<INT_PTR>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        arrValues[static_cast<INT_PTR>(i)] = texts[i];
+}
+
+void CExtTreeGridWnd::CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CString>& texts, LONG nColumn,
+                                   bool bLeavesOnly, bool bIncludeHidden)
+{
     if (pNode->GetParentNode() != nullptr)
     {
         if (pNode->IsHidden() && !bIncludeHidden)
@@ -1017,11 +1019,11 @@ void CExtTreeGridWnd::CollectColumnTexts(CExtTreeGridCellNode* pNode, CStringArr
             {
                 CString strText;
                 pCell->GetText(strText);
-                InsertDistinct(arrValues, strText);
+                texts.push_back(strText);
             }
     }
     for (ULONG i = 0; i < pNode->GetChildCount(); ++i)
-        CollectColumnTexts(pNode->GetChildAt(i), arrValues, nColumn, bLeavesOnly, bIncludeHidden);
+        CollectTexts(pNode->GetChildAt(i), texts, nColumn, bLeavesOnly, bIncludeHidden);
 }
 
 void CExtTreeGridWnd::ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns,
@@ -1036,7 +1038,11 @@ void CExtTreeGridWnd::ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArr
         for (ULONG i = 0; i < provider.GetPreorderNodeCount(); ++i)
             CExtTreeGridDataProvider::SetNodeHiddenBit(provider.GetPreorderNodeAt(i), false);
     else
+    {
+        provider.CacheNodeRows(true);
         MarkFilteredNodes(pNode, arrColumns, nOuterRow, bTop, nLevel, bLeavesOnly);
+        provider.CacheNodeRows(false);
+    }
     provider.RebuildDisplay();
 }
 

@@ -22,6 +22,8 @@
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/tree/tree_grid_data_provider.h"
 
+#include <vector>
+
 class IExtGridHeaderFilter;
 
 class CExtTreeGridWnd : public CExtGridWnd, public CExtTreeGridDataProvider::ITreeDataProviderEvents
@@ -192,6 +194,8 @@ public:
 protected:
     void PreSubclassWindow() override;
     void Redraw(bool bRedraw);
+    void CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CString>& texts, LONG nColumn, bool bLeavesOnly,
+                      bool bIncludeHidden);
     // The hidden bits of ApplyHeaderFilters, before the one rebuild.
     void MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns, int nOuterRow, bool bTop,
                            ULONG nLevel, bool bLeavesOnly);

@@ -103,7 +103,9 @@ public:
                     nDisplayed += displayed[pChild] + 1;
             }
             if (pNode != pRoot && pNode->GetChildCount() == 0)
+            {
                 EXPECT_FALSE(pNode->IsExpanded());
+            }
             totals[pNode] = nTotal;
             displayed[pNode] = nDisplayed;
             EXPECT_EQ(nTotal, pNode->GetTotalCount());
