@@ -697,6 +697,22 @@ void CExtTreeGridWnd::UpdateNow()
         CExtGridWnd::UpdateNow();
 }
 
+bool CExtTreeGridWnd::SetItemExtent(bool bColumns, int nIndex, int nExtent)
+{
+    ++m_nUpdateSuspension;
+    const bool bResult = CExtGridWnd::SetItemExtent(bColumns, nIndex, nExtent);
+    EndUpdateSuspension();
+    return bResult;
+}
+
+void CExtTreeGridWnd::EndUpdateSuspension()
+{
+    if (--m_nUpdateSuspension != 0 || m_hWnd == nullptr || !::IsWindow(m_hWnd))
+        return;
+    RecalcScrollLayout();
+    RefreshContent();
+}
+
 // ---- the outline ----------------------------------------------------------------------------
 
 bool CExtTreeGridWnd::IsTreeColumn(int nColumn)

@@ -174,6 +174,8 @@ public:
     // The tree's keys after the base's accelerators (key-down only).
     bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void UpdateNow() override;
+    // Inside the update suspension; when it ends, the layout and a redraw.
+    bool SetItemExtent(bool bColumns, int nIndex, int nExtent) override;
     bool SortOrderSet(bool bColumns, const CExtGridDataSortOrder& order, bool bMerge = false, bool bToggle = false,
                       bool bRedraw = true) override;
     bool ClearHeaderFilters(bool bTop = true, bool bBottom = true, bool bLeft = true, bool bRight = true) override;
@@ -194,6 +196,7 @@ public:
 protected:
     void PreSubclassWindow() override;
     void Redraw(bool bRedraw);
+    void EndUpdateSuspension();
     void CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CString>& texts, LONG nColumn, bool bLeavesOnly,
                       bool bIncludeHidden);
     // The hidden bits of ApplyHeaderFilters, before the one rebuild.
