@@ -869,8 +869,6 @@ CExtTreeGridCellNode* CExtTreeGridDataProvider::CopyNodeTree(CExtTreeGridCellNod
         }
     if (nExpandMode == 2 || (nExpandMode == 3 && pSource->IsExpanded()))
         ExpandNode(pNew, 2);
-    if (pSource->IsHidden())
-        SetNodeHidden(pNew, true);
     if (bCopyCells)
     {
         const ULONG nSourceRow = GetNodeStorageRow(pSource), nNewRow = GetNodeStorageRow(pNew);

@@ -410,23 +410,34 @@ void CExtTreeGridWnd::ExpandNode(CExtTreeGridCellNode* pNode, INT nMode, bool bR
     const CPoint ptFocus = GetFocusCell();
     tree_wnd_node_t* pTarget = GetFocusedNode();
     if (pTarget != nullptr)
-        SetFocusCell(CPoint(-1, -1), false, false, false, bRedraw);
+        CExtGridWnd::SetFocusCell(CPoint(-1, -1), false, false, false, bRedraw);
     const bool bCollapsing = nMode == 1 || (nMode == 3 && pNode->IsExpanded());
     if (bCollapsing && pTarget != nullptr && pTarget != pNode && IsAncestorOrSelf(pNode, pTarget))
         pTarget = pNode;
     if (!GetTreeProvider().ExpandNode(pNode, nMode == 1 ? 1 : nMode))
     {
         if (pTarget != nullptr)
-            FocusNode(pTarget, ptFocus.x < 0 ? 0 : ptFocus.x, bRedraw);
+            RefocusNode(pTarget, ptFocus.x < 0 ? 0 : ptFocus.x, bRedraw);
         return;
     }
     if (pTarget != nullptr)
-        FocusNode(pTarget, ptFocus.x < 0 ? 0 : ptFocus.x, false);
+        RefocusNode(pTarget, ptFocus.x < 0 ? 0 : ptFocus.x, false);
     if (bRedraw && m_hWnd != nullptr)
     {
         UpdateScrollBars();
         EnsureChildrenVisible(pNode, true);
     }
+}
+
+// The focus put back on a node after the window itself moved it: the
+// grid's own focus change, no following of the tree.
+void CExtTreeGridWnd::RefocusNode(CExtTreeGridCellNode* pNode, LONG nColNo, bool bRedraw)
+{
+    if (IsExpandLocked() || !EnsureNodeVisible(pNode, false))
+        return;
+    if (m_hWnd != nullptr)
+        UpdateScrollBars();
+    CExtGridWnd::SetFocusCell(CPoint(nColNo, GetNodeRow(pNode)), true, true, true, bRedraw);
 }
 
 void CExtTreeGridWnd::EnsureChildrenVisible(CExtTreeGridCellNode* pNode, bool bRedraw)
@@ -547,9 +558,9 @@ void CExtTreeGridWnd::SetNodeHidden(CExtTreeGridCellNode* pNode, bool bHide, boo
     if (pFocused != nullptr)
     {
         if (bHide && IsAncestorOrSelf(pNode, pFocused))
-            SetFocusCell(CPoint(-1, -1), false, false, false, bRedraw);
+            CExtGridWnd::SetFocusCell(CPoint(-1, -1), false, false, false, bRedraw);
         else
-            SetFocusCell(CPoint(ptFocus.x, GetNodeRow(pFocused)), false, false, true, bRedraw);
+            CExtGridWnd::SetFocusCell(CPoint(ptFocus.x, GetNodeRow(pFocused)), false, false, true, bRedraw);
     }
     Redraw(bRedraw);
 }
@@ -575,7 +586,7 @@ bool CExtTreeGridWnd::SortChildren(CExtTreeGridCellNode* pNode, const CExtGridDa
     if (m_hWnd != nullptr)
         UpdateScrollBars();
     if (pFocused != nullptr)
-        SetFocusCell(CPoint(ptFocus.x, GetNodeRow(pFocused)), false, false, true, false);
+        CExtGridWnd::SetFocusCell(CPoint(ptFocus.x, GetNodeRow(pFocused)), false, false, true, false);
     Redraw(bRedraw);
     return true;
 }
@@ -1095,7 +1106,7 @@ bool CExtTreeGridWnd::FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterP
     tree_wnd_node_t* pFocused = GetFocusedNode();
     const CPoint ptFocus = GetFocusCell();
     ClearSelection(false, false);
-    SetFocusCell(CPoint(-1, -1), false, false, false, false);
+    CExtGridWnd::SetFocusCell(CPoint(-1, -1), false, false, false, false);
     const CArray<LONG, LONG> arrNone;
     ApplyHeaderFilters(nullptr, arrNone, nOuterRow, bTop, 0, false);
     CArray<LONG, LONG> arrColumns;
@@ -1105,7 +1116,7 @@ bool CExtTreeGridWnd::FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterP
     if (m_hWnd != nullptr)
         UpdateScrollBars();
     if (pFocused != nullptr && pFocused->IsDisplayed())
-        SetFocusCell(CPoint(ptFocus.x, GetNodeRow(pFocused)), false, false, true, false);
+        CExtGridWnd::SetFocusCell(CPoint(ptFocus.x, GetNodeRow(pFocused)), false, false, true, false);
     Redraw(bRedraw);
     return true;
 }

@@ -197,6 +197,7 @@ protected:
     void PreSubclassWindow() override;
     void Redraw(bool bRedraw);
     void EndUpdateSuspension();
+    void RefocusNode(CExtTreeGridCellNode* pNode, LONG nColNo, bool bRedraw);
     void CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CString>& texts, LONG nColumn, bool bLeavesOnly,
                       bool bIncludeHidden);
     // The hidden bits of ApplyHeaderFilters, before the one rebuild.

@@ -447,6 +447,15 @@ TEST_F(TreeGridWndTest, FocusFollowsTheTree)
     m_grid.FocusNode(m_pB1, 0, false);
     EXPECT_TRUE(m_pB->IsExpanded());
     EXPECT_EQ(m_pB1, m_grid.GetFocusedNode());
+    // Collapsing the parent of the focused node: it stays collapsed with the
+    // focus (the window's own focus moves follow nothing).
+    m_grid.ExpandNode(m_pB, 1, false);
+    EXPECT_FALSE(m_pB->IsExpanded());
+    EXPECT_EQ(m_pB, m_grid.GetFocusedNode());
+    PostKey(VK_RIGHT);
+    EXPECT_TRUE(m_pB->IsExpanded());
+    PostKey(VK_LEFT);
+    EXPECT_FALSE(m_pB->IsExpanded());
 }
 
 TEST_F(TreeGridWndTest, HeaderFiltersHideSubtrees)
