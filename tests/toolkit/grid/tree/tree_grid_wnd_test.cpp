@@ -68,8 +68,10 @@ public:
         --m_nDepth;
         return pt;
     }
+    void OnNodeDestroyed(CExtTreeGridCellNode* pNode) override { m_destroyed.push_back(pNode); }
     CGlyphRecordingTheme m_theme;
     int m_nDepth = 0, m_nMaxDepth = 0;
+    std::vector<CExtTreeGridCellNode*> m_destroyed;
 };
 
 // A header-filter cell that rejects the text it names.
@@ -221,6 +223,28 @@ TEST_F(TreeGridWndTest, NodesRowsAndTheProvider)
     // Removing the root leaves no rows.
     m_grid.RemoveNode(m_grid.GetRootNode(), false, false);
     EXPECT_EQ(0, m_grid.GetInnerRowCount());
+}
+
+TEST_F(TreeGridWndTest, SortTreeTogglesASingleKeyAndRemovalTellsTheWindow)
+{
+    CExtGridDataSortOrder order;
+    order.Add(1, false);
+    ASSERT_TRUE(m_grid.SortTree(order, false, true, true, nullptr, false));
+    EXPECT_EQ("C B A A2 A1", Rows());
+    CExtGridDataSortOrder current;
+    ASSERT_TRUE(m_grid.SortOrderGet(false, current));
+    ASSERT_EQ(1, current.GetCount());
+    EXPECT_EQ(1, current.GetItem(0).m_nRowColNo);
+    EXPECT_FALSE(current.GetItem(0).IsAscending());
+    // The same single column again with toggling: the other direction.
+    ASSERT_TRUE(m_grid.SortTree(order, false, true, true, nullptr, false));
+    EXPECT_EQ("A A1 A2 B C", Rows());
+    ASSERT_TRUE(m_grid.SortOrderGet(false, current));
+    EXPECT_TRUE(current.GetItem(0).IsAscending());
+    // A removed subtree: the window hears of each node.
+    m_grid.m_destroyed.clear();
+    EXPECT_EQ(2u, m_grid.RemoveNode(m_pA2, false, false));
+    EXPECT_EQ(2u, m_grid.m_destroyed.size());
 }
 
 TEST_F(TreeGridWndTest, HidingAndCollapsingMoveTheFocus)
