@@ -363,6 +363,48 @@ TEST(TreeProviderTest, MovingIntoOwnSubtreeAndReservedColumns)
     EXPECT_EQ(2u, provider.GetColumnCount());
 }
 
+// The walks over A (expanded: A1, A2 (collapsed: A21)), B (hidden), C.
+TEST(TreeProviderTest, NavigationWalksTable)
+{
+    CTreeFixture tree;
+    Node* pA = tree.Insert(nullptr, -1, 1);
+    Node* pA1 = tree.Insert(pA, -1, 1);
+    Node* pA2 = tree.Insert(pA, -1, 1);
+    Node* pA21 = tree.Insert(pA2, -1, 1);
+    Node* pB = tree.Insert(nullptr, -1, 1);
+    Node* pC = tree.Insert(nullptr, -1, 1);
+    tree.m_provider.ExpandNode(pA, 2);
+    pB->SetHidden(tree.m_provider, true);
+    typedef CExtTreeGridDataProvider P;
+    struct
+    {
+        const char* pszWalk;
+        Node* pFound;
+        Node* pExpected;
+    } cases[] = {
+        {"next, enter children", P::NextNode(pA, false, true, true, false), pA1},
+        {"next, collapsed not entered in display order", P::NextNode(pA2, false, true, true, false), pC},
+        {"next, collapsed entered", P::NextNode(pA2, false, false, true, false), pA21},
+        {"next, climbing in display order", P::NextNode(pA21, false, true, false, false), pC},
+        {"next, no climbing", P::NextNode(pA21, false, false, false, false), nullptr},
+        {"next sibling, hidden skipped", P::NextNode(pA, true, true, true, false), pC},
+        {"next sibling, hidden included", P::NextNode(pA, true, true, true, true), pB},
+        {"previous, last descendant", P::PreviousNode(pC, false, false, false), pA21},
+        {"previous, expanded only", P::PreviousNode(pC, false, true, false), pA2},
+        {"previous, the parent", P::PreviousNode(pA1, false, true, false), pA},
+        {"previous, never the root", P::PreviousNode(pA, false, true, false), nullptr},
+        {"in order, into children", P::NextNodeInOrder(pA2, false, false, false), pA21},
+        {"in order, collapsed skipped", P::NextNodeInOrder(pA2, false, true, false), pC},
+        {"in order, hidden included", P::NextNodeInOrder(pA21, false, false, true), pB},
+        {"in order, never the root", P::NextNodeInOrder(pC, false, false, true), nullptr},
+        {"back in order", P::PreviousNodeInOrder(pC, false, false, false), pA21},
+        {"back in order, collapsed skipped", P::PreviousNodeInOrder(pC, false, true, false), pA2},
+        {"back in order, first child", P::PreviousNodeInOrder(pA1, false, false, false), pA},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(tree.m_labels[each.pExpected], tree.m_labels[each.pFound]) << each.pszWalk;
+}
+
 // ---- sorting ------------------------------------------------------------------
 
 class CSortLog : public CExtTreeGridDataProvider::ITreeDataProviderEvents
