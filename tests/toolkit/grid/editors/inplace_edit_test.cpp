@@ -6,6 +6,8 @@
 #include "tests/toolkit/grid/editors/editors_test_grid.h"
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/pixel_capture.h"
+#include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/editors/grid_inplace_edit.h"
 
 namespace {
@@ -150,6 +152,82 @@ TEST_F(InplaceEditTest, TheCaretStartsByTheCellEditedBefore)
         m_pGrid->SetFocus();
         EXPECT_FALSE(::IsWindow(hWnd));
     }
+}
+
+// The margins in the editor's own background (the grid's window colour
+// without one) and the one-pixel frame in the grid's colour 21 unless the
+// cell asks for none.
+TEST_F(InplaceEditTest, TheEditorPaintsItsMarginsAndFrame)
+{
+    const COLORREF clrFrame = CellGridColor(m_pGrid, COLOR_3DDKSHADOW);
+    const COLORREF clrWindow = CellGridColor(m_pGrid, COLOR_WINDOW);
+    const struct
+    {
+        const char* pszName;
+        COLORREF clrBack;
+        DWORD dwStyleEx;
+        COLORREF clrCorner, clrMargin;
+    } arrCases[] = {
+        {"framed, own background", RGB(200, 220, 240), 0, clrFrame, RGB(200, 220, 240)},
+        {"framed, the window colour", COLORREF(-1), 0, clrFrame, clrWindow},
+        {"no frame", RGB(200, 220, 240), EGCSEX_EDITOR_NO_FRAME, RGB(200, 220, 240), RGB(200, 220, 240)},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CExtGridCell* pCell = Cell(2, 2);
+        pCell->SetBackColorAt(0, c.clrBack);
+        pCell->ModifyStyleEx(c.dwStyleEx, EGCSEX_EDITOR_NO_FRAME);
+        CRect rcItem, rcCell;
+        ASSERT_TRUE(m_pGrid->GetCellRect(2, 2, 0, 0, &rcItem, &rcCell));
+        auto* pEdit =
+            new CExtGridInplaceEdit(nullptr, *m_pGrid, *pCell, 2, 2, 2, 2, 0, 0, rcItem, rcCell, rcCell, -1, -1);
+        ASSERT_TRUE(pEdit->CreateEditor());
+        const HWND hWnd = pEdit->m_hWnd;
+        EXPECT_EQ(CRect(3, 2, 2, 2), CRect(pEdit->m_rcNcMargins));
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        test_support::PixelCapture capture;
+        ASSERT_TRUE(capture.CaptureWindow(hWnd, false));
+        EXPECT_EQ(c.clrCorner, capture.GetPixel(0, 0));
+        EXPECT_EQ(c.clrCorner, capture.GetPixel(capture.Width() - 1, capture.Height() - 1));
+        EXPECT_EQ(c.clrMargin, capture.GetPixel(1, 1));
+        EXPECT_EQ(c.clrMargin, capture.GetPixel(2, capture.Height() / 2));
+        m_pGrid->SetFocus();
+        EXPECT_FALSE(::IsWindow(hWnd));
+    }
+}
+
+// A password cell's editor hides its characters; a text limit reaches the
+// editor; the cell sees the editor's messages only until the end begins,
+// and swallows Alt alone.
+TEST_F(InplaceEditTest, TheEditorTakesTheCellsOptionsAndRoutesMessagesToIt)
+{
+    m_pGrid->AssignCells(2, 2, nullptr, 1, 1, 0, 0, false);
+    auto* pCell = static_cast<CExtGridCellPassword*>(Cell(2, 2, RUNTIME_CLASS(CExtGridCellPassword)));
+    ASSERT_NE(nullptr, pCell);
+    pCell->SetText("secret");
+    pCell->SetTextLimit(3);
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_pGrid->GetCellRect(2, 2, 0, 0, &rcItem, &rcCell));
+    const HWND hWnd = pCell->OnBeginEdit(m_pGrid, m_pGrid, 2, 2, 2, 2, 0, 0, rcItem, rcCell, rcCell);
+    ASSERT_NE(nullptr, hWnd);
+    EXPECT_NE(0, ::GetWindowLong(hWnd, GWL_STYLE) & ES_PASSWORD);
+    EXPECT_EQ('*', ::SendMessage(hWnd, EM_GETPASSWORDCHAR, 0, 0));
+    EXPECT_EQ(3, ::SendMessage(hWnd, EM_GETLIMITTEXT, 0, 0));
+    auto* pEdit = dynamic_cast<CExtGridInplaceEdit*>(CWnd::FromHandlePermanent(hWnd));
+    ASSERT_NE(nullptr, pEdit);
+    MSG msgAlt = {hWnd, WM_KEYDOWN, VK_MENU, 0x00380001, 0, {0, 0}};
+    MSG msgKey = {hWnd, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
+    EXPECT_TRUE(pEdit->PreTranslateMessage(&msgAlt));
+    EXPECT_FALSE(pEdit->PreTranslateMessage(&msgKey));
+    ASSERT_TRUE(pEdit->BeginEnding());
+    EXPECT_FALSE(pEdit->BeginEnding());
+    EXPECT_FALSE(pEdit->PreTranslateMessage(&msgAlt));
+    // Ending already begun: the focus leaving ends nothing more.
+    m_pGrid->m_vecSaved.clear();
+    ::DestroyWindow(hWnd);
+    EXPECT_TRUE(m_pGrid->m_vecSaved.empty());
+    EXPECT_EQ("secret", CellText(2, 2));
 }
 
 TEST_F(InplaceEditTest, ArrowsLeaveForTheNeighbourCellWhereTheGridAllows)
