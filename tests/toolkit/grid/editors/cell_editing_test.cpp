@@ -137,6 +137,45 @@ TEST_F(CellEditingTest, TypingStartsTheEditorWithTheTypedTextOnly)
     }
 }
 
+// Without typing to start editing, the release of Space (or of Enter on a
+// cell without in-place editing) toggles a check cell and tells the grid.
+TEST_F(CellEditingTest, ReleasingSpaceTogglesACheckCell)
+{
+    m_pGrid->ModifyBehaviourWord(0, 0x08000000, false);
+    const struct
+    {
+        const char* pszName;
+        WORD vk;
+        DWORD dwStyle;
+        bool bToggled;
+    } arrCases[] = {
+        {"Space", VK_SPACE, EGCS_CHK_CHECK, true},
+        {"Space on a radio button", VK_SPACE, EGCS_CHK_RADIO, true},
+        {"Enter without in-place editing", VK_RETURN, EGCS_CHK_CHECK | EGCS_NO_INPLACE_CONTROL, true},
+        {"Enter", VK_RETURN, EGCS_CHK_CHECK, false},
+        {"Space, read-only", VK_SPACE, EGCS_CHK_CHECK | EGCS_READ_ONLY, false},
+        {"Space on a text cell", VK_SPACE, 0, false},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pGrid->AssignCells(1, 1, nullptr, 1, 1, 0, 0, false);
+        CExtGridCell* pCell = Cell(1, 1);
+        pCell->ModifyStyle(c.dwStyle);
+        m_pGrid->m_vecCommits.clear();
+        m_pGrid->SetFocus();
+        Run({[&] { test_support::KeyPress(c.vk); },
+             [&] {
+                 if (Editor() != nullptr)
+                     test_support::KeyPress(VK_ESCAPE);
+             }});
+        EXPECT_EQ(c.bToggled, (pCell->GetStyle() & EGCS_CHECKED) != 0);
+        ASSERT_EQ(c.bToggled ? 1u : 0u, m_pGrid->m_vecCommits.size());
+        if (c.bToggled)
+            EXPECT_FALSE(m_pGrid->m_vecCommits[0].bAdvance);
+    }
+}
+
 TEST_F(CellEditingTest, AppliedValuesAreStoredAsTheirTexts)
 {
     CExtGridCellString cell;
