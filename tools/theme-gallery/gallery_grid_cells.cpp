@@ -294,13 +294,13 @@ bool DrawGridCellsPage(const std::string& strPath)
         PumpMessagesFor(50);
 
         // The text editors: auto-sized over the cut text of row 3, then a
-        // multi-line one on row 7; each ends when the grid takes the focus.
+        // multi-line one on row 8; each ends when the grid takes the focus.
         const struct
         {
             int nRow;
             const char* pszNote;
         } arrEditors[] = {{2, "an auto-sized editor over the cut text of row 3"},
-                          {6, "a multi-line auto-sized editor, row 7"}};
+                          {7, "a multi-line auto-sized editor, row 8"}};
         for (int i = 0; i < 2; ++i)
         {
             const HWND hWndEditor = OpenCellEditor(grid, 0, arrEditors[i].nRow);
