@@ -8,7 +8,14 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
+#include "toolkit/frame/edit_hot_key.h"
+#include "toolkit/frame/edit_system_number.h"
+#include "toolkit/frame/edit_with_behavior.h"
 #include "toolkit/grid/editors/grid_inplace_edit.h"
+#include "toolkit/pickers/date_time_wnd.h"
+#include "toolkit/pickers/duration_wnd.h"
+#include "toolkit/pickers/ll_edit_wnd.h"
+#include "toolkit/pickers/slider_wnd.h"
 
 namespace {
 
@@ -454,6 +461,72 @@ TEST(InplaceEditQuitTest, WMQuitEndsTheLoopAndStaysForTheProgram)
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam);
     grid.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// The editor template over one of its control classes, with nothing of its
+// own but the margin colour.
+template <class Base>
+class CEditorsOverBase : public CExtGIE<Base>
+{
+public:
+    using CExtGIE<Base>::CExtGIE;
+    COLORREF QueryEditorBkColor() const override { return COLORREF(-1); }
+};
+
+// Margins and the one-pixel inflation only over the grid itself; the
+// context as given; the frame unless the cell declines it. Built over each
+// control class the editors stand on.
+template <class Base>
+void CheckEditorTemplateContext(CExtGridWnd& grid, CExtGridCell& cell, HWND hWndOther)
+{
+    const CRect rcItem(10, 20, 110, 40), rcCell(11, 21, 109, 39), rcEditor(12, 22, 108, 38);
+    for (HWND hWndParent : {HWND(nullptr), grid.m_hWnd, hWndOther})
+    {
+        CEditorsOverBase<Base> editor(hWndParent, grid, cell, 5, 6, 7, 8, -1, 1, rcItem, rcCell, rcEditor, 3, 4);
+        const bool bOverGrid = hWndParent != hWndOther;
+        EXPECT_EQ(bOverGrid ? CRect(3, 2, 2, 2) : CRect(0, 0, 0, 0), CRect(editor.m_rcNcMargins));
+        CRect rcExpected(rcEditor);
+        if (bOverGrid)
+            rcExpected.InflateRect(1, 1);
+        EXPECT_EQ(rcExpected, CRect(editor.m_rcEditor));
+        EXPECT_EQ(rcExpected, CRect(editor.m_rcEditorInitial));
+        EXPECT_EQ(rcItem, CRect(editor.m_rcCellExtra));
+        EXPECT_EQ(rcCell, CRect(editor.m_rcCell));
+        EXPECT_EQ(&grid, editor.m_pWndGrid);
+        EXPECT_EQ(&cell, editor.m_pCell);
+        EXPECT_EQ(CPoint(5, 6), CPoint(editor.m_nVisibleColNo, editor.m_nVisibleRowNo));
+        EXPECT_EQ(CPoint(7, 8), CPoint(editor.m_nColNo, editor.m_nRowNo));
+        EXPECT_EQ(CPoint(-1, 1), CPoint(editor.m_nColType, editor.m_nRowType));
+        EXPECT_EQ(CPoint(3, 4), CPoint(editor.m_nLastEditedColNo, editor.m_nLastEditedRowNo));
+        EXPECT_EQ((cell.GetStyleEx() & EGCSEX_EDITOR_NO_FRAME) == 0, editor.IsFramed());
+        EXPECT_FALSE(editor.IsEnding());
+        EXPECT_FALSE(editor.IsCreating());
+    }
+}
+
+TEST_F(InplaceEditTest, TheEditorTemplateTakesItsContextOverEveryBase)
+{
+    CExtGridCell* pCell = Cell(2, 2);
+    for (DWORD dwStyleEx : {DWORD(0), EGCSEX_EDITOR_NO_FRAME})
+    {
+        SCOPED_TRACE(dwStyleEx == 0 ? "framed" : "no frame");
+        pCell->ModifyStyleEx(dwStyleEx, EGCSEX_EDITOR_NO_FRAME);
+        const HWND hWndOther = *m_pParent;
+        CheckEditorTemplateContext<CExtEditBase>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditMasked>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditSystemNumber>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditSystemCurrency>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditHotKeyBase>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtDateTimeWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtDurationWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtLLEditWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtSliderWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CIPAddressCtrl>(*m_pGrid, *pCell, hWndOther);
+    }
 }
 
 } // namespace
