@@ -227,6 +227,15 @@ TEST_F(InplaceEditTest, TheEditorTakesTheCellsOptionsAndRoutesMessagesToIt)
     MSG msgKey = {hWnd, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
     EXPECT_TRUE(pEdit->PreTranslateMessage(&msgAlt));
     EXPECT_FALSE(pEdit->PreTranslateMessage(&msgKey));
+    // An Alt+keypad character being collected keeps its Alt.
+    pEdit->ModifyOptions(0, CExtEditBase::OPT_ALT_COLLECTING);
+    EXPECT_FALSE(pCell->OnEditorMessage(msgAlt, hWnd, m_pGrid, 2, 2, 2, 2, 0, 0, rcItem, rcCell, rcCell));
+    pEdit->ModifyOptions(CExtEditBase::OPT_ALT_COLLECTING, 0);
+    // All keys and characters wanted; Tab inserts nothing.
+    EXPECT_EQ(0x87, ::SendMessage(hWnd, WM_GETDLGCODE, 0, 0));
+    ::SendMessage(hWnd, EM_SETSEL, 0, 0);
+    ::SendMessage(hWnd, WM_CHAR, '\t', 0x000F0001);
+    EXPECT_EQ("secret", WindowText(hWnd));
     ASSERT_TRUE(pEdit->BeginEnding());
     EXPECT_FALSE(pEdit->BeginEnding());
     EXPECT_FALSE(pEdit->PreTranslateMessage(&msgAlt));
@@ -317,9 +326,11 @@ TEST_F(InplaceEditTest, TheFinalValidationDecidesAndEndsOnce)
         const char* pszName;
         bool bAccept;
         bool bTakeFocus;
+        bool bDestroy;
     } arrCases[] = {
-        {"refused at the end", false, false},
-        {"the focus lost during the final validation", true, true},
+        {"refused at the end", false, false, false},
+        {"the focus lost during the final validation", true, true, false},
+        {"the editor destroyed during the final validation", true, false, true},
     };
     for (const auto& c : arrCases)
     {
@@ -327,17 +338,21 @@ TEST_F(InplaceEditTest, TheFinalValidationDecidesAndEndsOnce)
         Cell(1, 1)->SetText("ab");
         m_pGrid->m_vecSaved.clear();
         m_pGrid->m_vecCommits.clear();
-        m_pGrid->m_fnValidate = [&](const CString&, bool bEndEdit, HWND) {
+        m_pGrid->m_fnValidate = [&](const CString&, bool bEndEdit, HWND hWndEditor) {
             if (bEndEdit && c.bTakeFocus)
                 m_pGrid->SetFocus();
+            if (bEndEdit && c.bDestroy)
+                ::DestroyWindow(hWndEditor);
             return !bEndEdit || c.bAccept;
         };
         Run({EditStep(1, 1), [&] { ::SendMessage(Editor(), WM_SETTEXT, 0, LPARAM("xy")); },
              [] { KeyPress(VK_RETURN); }});
         m_pGrid->m_fnValidate = nullptr;
-        EXPECT_EQ(c.bAccept ? "xy" : "ab", CellText(1, 1));
-        EXPECT_EQ(std::vector<bool>{c.bAccept}, m_pGrid->m_vecSaved);
-        EXPECT_EQ(c.bAccept ? 1u : 0u, m_pGrid->m_vecCommits.size());
+        // A destroyed editor applies nothing.
+        const bool bStored = c.bAccept && !c.bDestroy;
+        EXPECT_EQ(bStored ? "xy" : "ab", CellText(1, 1));
+        EXPECT_EQ(c.bDestroy ? std::vector<bool>{} : std::vector<bool>{c.bAccept}, m_pGrid->m_vecSaved);
+        EXPECT_EQ(bStored ? 1u : 0u, m_pGrid->m_vecCommits.size());
         EXPECT_EQ(nullptr, Editor());
     }
 }
