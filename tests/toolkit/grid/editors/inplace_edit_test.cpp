@@ -276,8 +276,11 @@ TEST_F(InplaceEditTest, ArrowsLeaveForTheNeighbourCellWhereTheGridAllows)
         m_pGrid->ModifyBehaviourWord(c.dwBehaviour, 0x20 | 0x40 | 0x40000000 | 0x80000000, false);
         m_pGrid->SetFocusCell(CPoint(c.nColumn, 1));
         CPoint ptEdited(-2, -2), ptFocus, ptSel;
-        Run({EditStep(c.nColumn, 1), [&] { ::SendMessage(Editor(), EM_SETSEL, c.ptSel.x, c.ptSel.y); },
-             [&] { KeyPress(c.vk); },
+        Run({EditStep(c.nColumn, 1),
+             [&] {
+                 ::SendMessage(Editor(), EM_SETSEL, c.ptSel.x, c.ptSel.y);
+                 KeyPress(c.vk);
+             },
              [&] {
                  ptEdited = Editor() != nullptr ? m_pGrid->GetEditedCell() : CPoint(-1, -1);
                  ptFocus = m_pGrid->GetFocusCell();
