@@ -409,16 +409,14 @@ bool CExtPPVW_Printable::DoPrint(bool bShowPrintDialog)
         strFilter.LoadString(AFX_IDS_PRINTFILTER);
         strDefExt.LoadString(AFX_IDS_PRINTDEFAULTEXT);
         strDefault.LoadString(AFX_IDS_PRINTDEFAULT);
-        char szPath[MAX_PATH] = {};
-        lstrcpynA(szPath, strDefault, MAX_PATH);
+        strOutput = strDefault;
         if (!CExtServices::Get<CExtGridCellBrowseServices>().BrowseForFile(
-                false, szPath, strDefExt, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, strFilter,
+                false, strOutput, strDefExt, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, strFilter,
                 nullptr))
         {
             CloseHost();
             return false;
         }
-        strOutput = szPath;
     }
 
     // 2. The document and the port.
