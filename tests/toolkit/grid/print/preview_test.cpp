@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_printer.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/print/print_test_app.h"
@@ -17,6 +18,7 @@
 #include "toolkit/grid/print/print_grid.h"
 #include "toolkit/grid/print/print_ids.h"
 #include "toolkit/grid/print/printable.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/bar_label_button.h"
 
 #include <memory>
@@ -618,6 +620,96 @@ TEST_F(PreviewTest, ToolBar)
     EXPECT_EQ(14, m_pHost->m_nZoomLevel);
     // The right button does nothing on the bar.
     EXPECT_EQ(0, pBar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)));
+}
+
+// ---- the view's scroll bars ---------------------------------------------------------------------
+
+class CPlainScrollView : public CScrollView
+{
+public:
+    void OnDraw(CDC*) override {}
+};
+
+// The messages that reach a scroll view through a size change, scrolling
+// and a paint, but painting (the preview view repaints whole after a scroll
+// message, where a plain view paints what scrolled in).
+std::vector<UINT> PreviewScrollScript(CScrollView* pView)
+{
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([](const test_support::RecordedMessage& msg) {
+        return !test_support::MessageRecorder::IsNoise(msg.message) && msg.message != WM_PAINT &&
+               msg.message != WM_ERASEBKGND;
+    });
+    recorder.Subclass(pView->GetSafeHwnd());
+    pView->SetScrollSizes(MM_TEXT, CSize(2000, 1500));
+    pView->SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    pView->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    pView->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+    pView->UpdateWindow();
+    recorder.Unsubclass(pView->GetSafeHwnd());
+    return recorder.MessageIds();
+}
+
+// With the theme's switch for themed non-client scroll bars off the view
+// gets the messages a plain scroll view gets; with it on, a new range of the
+// view shows in its themed bar after the next paint.
+TEST(PreviewScrollBars, PlainWhenOffThemedWhenOn)
+{
+    const bool bWasOn = g_PaintManager.m_bNcScrollBars;
+    std::vector<UINT> arrSequences[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        g_PaintManager.m_bNcScrollBars = false;
+        test_support::TestWindow parent(400, 300, true);
+        CScrollView* pView = nullptr;
+        if (i == 0)
+        {
+            pView = new CPlainScrollView;
+            ASSERT_TRUE(pView->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 250, 150),
+                                      CWnd::FromHandle(parent), 0xE900, nullptr));
+        }
+        else
+        {
+            auto* pHost = new CExtPPVW_HostWnd;
+            ASSERT_TRUE(pHost->CreateHost(CWnd::FromHandle(parent), 0xE900, nullptr));
+            pHost->SetWindowPos(nullptr, 0, 0, 250, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+            pView = pHost;
+        }
+        test_support::PumpPending();
+        arrSequences[i] = PreviewScrollScript(pView);
+        pView->DestroyWindow();
+    }
+    EXPECT_EQ(arrSequences[0], arrSequences[1]);
+
+    g_PaintManager.m_bNcScrollBars = true;
+    {
+        // The bars' containers live in the view's parent, a window of ours.
+        CWnd parent;
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                    CRect(30, 30, 430, 330), nullptr, 0));
+        auto* pHost = new CExtPPVW_HostWnd;
+        ASSERT_TRUE(pHost->CreateHost(&parent, 0xE900, nullptr));
+        pHost->SetWindowPos(nullptr, 0, 0, 250, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+        pHost->SetScrollSizes(MM_TEXT, CSize(1000, 800));
+        pHost->Invalidate();
+        pHost->UpdateWindow();
+        test_support::PumpPending();
+        CScrollBar* pBar = pHost->GetNcsbScrollBar(false);
+        ASSERT_NE(nullptr, pBar);
+        pHost->SetScrollSizes(MM_TEXT, CSize(1000, 3000));
+        SCROLLINFO siOwn = {sizeof(SCROLLINFO), SIF_ALL};
+        ::GetScrollInfo(pHost->GetSafeHwnd(), SB_VERT, &siOwn);
+        EXPECT_EQ(2999, siOwn.nMax);
+        pHost->Invalidate();
+        pHost->UpdateWindow();
+        SCROLLINFO siBar = {sizeof(SCROLLINFO), SIF_ALL};
+        ASSERT_TRUE(pBar->GetScrollInfo(&siBar, SIF_ALL));
+        EXPECT_EQ(siOwn.nMax, siBar.nMax);
+        EXPECT_EQ(siOwn.nPage, siBar.nPage);
+        pHost->DestroyWindow();
+        parent.DestroyWindow();
+    }
+    g_PaintManager.m_bNcScrollBars = bWasOn;
 }
 
 // ---- the printable grid -------------------------------------------------------------------------
