@@ -125,6 +125,9 @@ void CExtPPVW_Printable::CreatePreviewToolBar()
         delete pBar;
         return;
     }
+    // A bar outside a frame takes its bar style from its window's style,
+    // which has none of the bar bits: the top alignment is given again.
+    pBar->SetBarStyle(pBar->GetBarStyle() | (0x56002034 & 0x0040FFFF));
     pBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     g_CmdManager->BindWindowToProfile(m_strPpvCommandProfileName, pBar->GetSafeHwnd());
     pBar->SetOwner(pHost);

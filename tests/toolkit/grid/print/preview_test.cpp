@@ -344,6 +344,8 @@ TEST_F(PreviewTest, EnteringAndLeaving)
     const CRect rcBar = test_support::WindowRectIn(m_pHost->m_pToolBar->GetSafeHwnd(), hContainer);
     const CRect rcHost = test_support::WindowRectIn(m_pHost->GetSafeHwnd(), hContainer);
     EXPECT_EQ(0, rcBar.top);
+    EXPECT_GT(rcBar.Height(), 16);
+    EXPECT_EQ(rcClient.Width(), rcBar.Width());
     EXPECT_EQ(rcBar.bottom, rcHost.top);
     EXPECT_EQ(rcClient.bottom, rcHost.bottom);
     EXPECT_EQ(m_pHost->GetSafeHwnd(), ::GetFocus());
