@@ -265,6 +265,33 @@ TEST_F(PreviewLayoutTest, RowsCentringAndFitPageSize)
     }
 }
 
+// A DC that answers the page escapes with an empty page (a memory DC of the
+// screen here) still lays a page out: its printable area is the page.
+TEST_F(PreviewLayoutTest, EmptyPhysicalPageFallsBackToThePrintableArea)
+{
+    MakeHost(600, 400);
+    SetMode(0);
+    m_pHost->m_nViewMode = 2;
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    m_pHost->m_pPreviewDC = new CPreviewDC;
+    m_pHost->m_pPreviewDC->SetAttribDC(hDC);
+    m_pHost->m_nPrinterLPX = ::GetDeviceCaps(hDC, LOGPIXELSX);
+    m_pHost->m_nPrinterLPY = ::GetDeviceCaps(hDC, LOGPIXELSY);
+    m_pHost->SetScaledSize(0);
+    const CExtPPVW_HostWnd::PAGE_INFO& info = m_pHost->m_arrPageInfo[0];
+    EXPECT_GT(info.sizeUnscaled.cx, 0);
+    EXPECT_GT(info.sizeUnscaled.cy, 0);
+    EXPECT_GT(info.sizeZoomOutRatio.cy, 0);
+    EXPECT_GT(info.sizeScaleRatio.cx, 0);
+    const CRect rc(info.rectScreen);
+    EXPECT_GT(rc.Width(), 10);
+    EXPECT_LE(rc.right, 600);
+    EXPECT_LE(rc.bottom, 400);
+    delete m_pHost->m_pPreviewDC;
+    m_pHost->m_pPreviewDC = nullptr;
+    ::DeleteDC(hDC);
+}
+
 // A point on a page becomes unscaled page pixels; off the pages, nothing.
 TEST_F(PreviewLayoutTest, HitTestScalesIntoThePage)
 {
