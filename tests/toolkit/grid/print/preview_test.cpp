@@ -790,6 +790,14 @@ TEST(PreviewGrid, WhilePreviewed)
     CRect rcClient;
     grid.GetClientRect(&rcClient);
     EXPECT_EQ(rcClient, CRect(test_support::WindowRectIn(grid.m_pPpvWndContainer->GetSafeHwnd(), grid.GetSafeHwnd())));
+    // The idle update goes on to the preview.
+    {
+        test_support::MessageRecorder recorder;
+        recorder.Subclass(grid.m_pPpvWndContainer->GetSafeHwnd());
+        grid.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        EXPECT_TRUE(recorder.Contains(WM_IDLEUPDATECMDUI));
+        recorder.Unsubclass(grid.m_pPpvWndContainer->GetSafeHwnd());
+    }
     const CPoint ptScroll = grid.GetScrollPositions();
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA * 3), MAKELPARAM(100, 100));
     EXPECT_EQ(ptScroll, grid.GetScrollPositions());
