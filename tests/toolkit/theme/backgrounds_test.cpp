@@ -384,6 +384,18 @@ TEST_F(DockerBackgrounds, AWindowContinuesItsFramesBand)
     ColourProbe<CExtPaintManager> base;
     EXPECT_TRUE(base.PaintDockerBackground(true, mem.dc(), pChild));
     EXPECT_TRUE(mem.Capture().IsUniform(RECT{0, 0, 100, 30}, kFlat));
+
+    // The plain client background: colour 15 over the client rectangle,
+    // only for a visible window.
+    const COLORREF kPlain = base.GetColor(15, pChild);
+    ASSERT_NE(RGB(255, 255, 255), kPlain);
+    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(base.PaintPlainClientBackground(mem.dc(), pChild));
+    EXPECT_TRUE(mem.Capture().IsUniform(RECT{0, 0, 100, 30}, kPlain));
+    pChild->ShowWindow(SW_HIDE);
+    MemoryDC hidden(100, 30);
+    EXPECT_FALSE(base.PaintPlainClientBackground(hidden.dc(), pChild));
+    EXPECT_TRUE(hidden.Capture().IsUniform(RECT{0, 0, 100, 30}, RGB(255, 255, 255)));
     pFrame->DestroyWindow();
 }
 

@@ -60,12 +60,7 @@ void PreviewPaintBackground(CWnd* pWnd, CDC& dc, const CRect& rcClient, bool bPl
     }
     if (pPM->IsDockerBackgroundInherited(pWnd))
     {
-        if (bPlain)
-        {
-            dc.FillSolidRect(&rcClient, pPM->GetColor(15, pWnd));
-            return;
-        }
-        if (pPM->PaintDockerBackground(true, &dc, pWnd))
+        if (bPlain ? pPM->PaintPlainClientBackground(&dc, pWnd) : pPM->PaintDockerBackground(true, &dc, pWnd))
             return;
     }
     dc.FillSolidRect(&rcClient, pPM->GetColor(1000, pWnd));

@@ -390,6 +390,9 @@ public:
     virtual bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
                                             LPARAM lParam = 0);
     virtual bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0);
+    // The window's client rectangle filled with colour 15 when the window is
+    // visible; true when painted.
+    virtual bool PaintPlainClientBackground(CDC* pDC, CWnd* pWnd, LPARAM lParam = 0);
     // The docker background of rc, placed relative to rcOuterFrame (the outer
     // frame's window rectangle in the same coordinates); true when painted.
     // The base fills rc with colour 1000; gradient themes draw their gradient.

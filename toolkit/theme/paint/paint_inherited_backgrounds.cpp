@@ -265,6 +265,16 @@ bool CExtPaintManager::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* p
     return true;
 }
 
+bool CExtPaintManager::PaintPlainClientBackground(CDC* pDC, CWnd* pWnd, LPARAM lParam)
+{
+    if (!HasDc(pDC) || !HasWindow(pWnd) || !pWnd->IsWindowVisible())
+        return false;
+    RECT rc;
+    pWnd->GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, GetColor(15, pWnd, lParam));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The Office 2003 line (Studio and Office 2007/2010 included)
 
