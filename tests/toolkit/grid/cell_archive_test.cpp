@@ -1,10 +1,11 @@
 // The cells' archive records: golden bytes of the string cell, long
 // strings, repeated class records, the sort order and the colour block;
-// every class of the text and variant cells and both layer chains stored,
+// every class of the text, variant and yes/no cells and both layer chains stored,
 // loaded, compared and stored again; truncated records.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_check.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/data_provider_memory.h"
@@ -175,6 +176,37 @@ TEST(GridCellArchive, GoldenBytes)
               StoredBytes([&](CArchive& ar) { order.Serialize(ar); }));
 }
 
+// The yes/no cells at their defaults, checked: their style word, the
+// string record's empty text, then their own items.
+TEST(GridCellArchive, GoldenBytesOfTheYesNoCells)
+{
+    const auto fnChain = [](DWORD dwStyle) {
+        CBytes bytes = ValueChainRecord(0, g_noColours);
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(i)] = BYTE(dwStyle >> (8 * i));
+        return bytes;
+    };
+    CExtGridCellCheckBox box;
+    box.SetCheck(1);
+    CBytes expected = fnChain(0xC0090000);
+    Append(expected, {0, 0}); // empty text, no options
+    Append(expected, {4, 'T', 'r', 'u', 'e', 5, 'F', 'a', 'l', 's', 'e'});
+    Append(expected, {13, 'I', 'n', 'd', 'e', 't', 'e', 'r', 'm', 'i', 'n', 'a', 't', 'e'});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { box.Serialize(ar); }));
+
+    CExtGridCellRadioButton radio;
+    radio.SetText("");
+    expected = fnChain(0xC0020000);
+    Append(expected, {0});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { radio.Serialize(ar); }));
+
+    CExtGridCellBool boolean;
+    boolean.SetValue(true);
+    expected = fnChain(0x42080000);
+    Append(expected, {4, 'T', 'r', 'u', 'e', 5, 'F', 'a', 'l', 's', 'e'});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { boolean.Serialize(ar); }));
+}
+
 TEST(GridCellArchive, ColourBlocksAndUtf16Strings)
 {
     // Twelve pairs: the first ten load, two are read and dropped; three
@@ -327,6 +359,43 @@ const CArchiveRow g_archiveRows[] = {
     {"variant undefined",
      [](CExtGridDataProvider&) {
          CExtGridCellVariant* pCell = new CExtGridCellVariant;
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"check box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCheckBox* pCell = new CExtGridCellCheckBox;
+         pCell->SetText("own");
+         pCell->SetThreeState(true);
+         pCell->SetStateText(0, "N\xE3o");
+         pCell->SetStateText(2, "Talvez");
+         pCell->SetCheck(2);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"check box with state texts",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCheckBox* pCell = new CExtGridCellCheckBox;
+         pCell->SetAutoText(true);
+         pCell->SetStateText(1, "Sim");
+         pCell->SetCheck(1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"radio button",
+     [](CExtGridDataProvider&) {
+         CExtGridCellRadioButton* pCell = new CExtGridCellRadioButton;
+         pCell->SetText("radio");
+         pCell->ModifyStyle(EGCS_CHECKED);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"boolean",
+     [](CExtGridDataProvider&) {
+         CExtGridCellBool* pCell = new CExtGridCellBool;
+         pCell->SetValueText(true, "Sim");
+         pCell->SetValueText(false, "N\xE3o");
+         pCell->SetValue(true);
          return MakeValueCell(pCell);
      },
      false},
