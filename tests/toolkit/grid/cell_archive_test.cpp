@@ -6,6 +6,7 @@
 
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_check.h"
+#include "toolkit/grid/cells/grid_cell_header_filter.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/data_provider_memory.h"
@@ -418,6 +419,22 @@ const CArchiveRow g_archiveRows[] = {
          pCell->SetExtraSpace(2, true);
          pCell->SetExtraSpace(5, false);
          pCell->SetExtentPercent(0.25);
+         return pCell;
+     },
+     true},
+    {"header filter",
+     [](CExtGridDataProvider& provider) {
+         CExtGridCellHeaderFilter* pCell = new CExtGridCellHeaderFilter(&provider);
+         pCell->SetText("Lote");
+         FillValueLayers(*pCell);
+         pCell->SetExtent(90, 0);
+         pCell->SetConditionTextAt(CExtGridCellHeaderFilter::COND_BEGINS, "P");
+         pCell->ModifyFilterFlags(0, CExtGridCellHeaderFilter::FILTER_SHOW_ALL |
+                                         CExtGridCellHeaderFilter::FILTER_VALUES_FROM_GRID);
+         pCell->GetShownValues().AddValue("P2");
+         pCell->GetValueList().AddValue("P2");
+         pCell->GetValueList().AddValue("P1");
+         pCell->SetConditionEditWidth(150);
          return pCell;
      },
      true},

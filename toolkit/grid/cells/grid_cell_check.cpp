@@ -2,6 +2,7 @@
 
 #include "toolkit/grid/cells/grid_cell_action.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
+#include "toolkit/grid/editors/grid_inplace_edit.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
 
 #include <mbstring.h>
@@ -45,6 +46,16 @@ VARIANT CheckUi4(DWORD dwValue)
     var.vt = VT_UI4;
     var.ulVal = dwValue;
     return var;
+}
+
+// Ends the in-place editor with the key: the text editor's own end (saving
+// unless Escape), any other window destroyed.
+void CheckEndEditor(HWND hWndEditor, UINT nKey)
+{
+    if (auto* pEdit = dynamic_cast<CExtGridInplaceEdit*>(CWnd::FromHandlePermanent(hWndEditor)))
+        pEdit->EndEdit(nKey != VK_ESCAPE, nKey);
+    else if (::IsWindow(hWndEditor))
+        ::DestroyWindow(hWndEditor);
 }
 
 } // namespace
@@ -490,8 +501,7 @@ bool CExtGridCellBool::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* p
             {
             case VK_RETURN:
             case VK_ESCAPE:
-                // The value is already stored: ending only closes the editor.
-                ::DestroyWindow(hWndEditor);
+                CheckEndEditor(hWndEditor, UINT(msg.wParam));
                 return true;
             case VK_UP:
             case VK_DOWN:
@@ -505,7 +515,7 @@ bool CExtGridCellBool::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* p
                 if ((GetStyle() & EGCS_BUTTON_DROPDOWN) != 0 &&
                     IsButtonEnabled(BUTTON_DROPDOWN, pGrid, nColNo, nRowNo, nColType, nRowType))
                 {
-                    ::DestroyWindow(hWndEditor);
+                    CheckEndEditor(hWndEditor, VK_RETURN);
                     OnButtonClicked(pGrid, BUTTON_DROPDOWN, rcCellExtra, rcCell, nVisibleColNo, nVisibleRowNo, nColNo,
                                     nRowNo, nColType, nRowType);
                     return true;
@@ -518,7 +528,7 @@ bool CExtGridCellBool::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* p
         else if (msg.message == WM_LBUTTONDBLCLK)
         {
             ToggleInEditor(hWndEditor);
-            ::DestroyWindow(hWndEditor);
+            CheckEndEditor(hWndEditor, VK_RETURN);
             return true;
         }
         else if (msg.message == WM_MOUSEWHEEL)
