@@ -6,6 +6,7 @@
 
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_check.h"
+#include "toolkit/grid/cells/grid_cell_combo.h"
 #include "toolkit/grid/cells/grid_cell_header_filter.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
@@ -397,6 +398,49 @@ const CArchiveRow g_archiveRows[] = {
          pCell->SetValueText(true, "Sim");
          pCell->SetValueText(false, "N\xE3o");
          pCell->SetValue(true);
+         return MakeValueCell(pCell);
+     },
+     false},
+    // (The image list's stream form is the platform's: its round trip is
+    // the combo tests'.)
+    {"combo box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellComboBox* pCell = new CExtGridCellComboBox;
+         pCell->AddItem("Aberto", 7);
+         pCell->AddItem("Fechado", 8);
+         pCell->GetItem(1)->m_nImageList = 0;
+         pCell->GetItem(1)->m_nIndent = 2;
+         pCell->GetItem(1)->m_clrBack = RGB(1, 2, 3);
+         pCell->GetItem(0)->Enable(false);
+         pCell->SetEnumMode(true);
+         pCell->SetCurSel(1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"drop-list combo box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellDropListComboBox* pCell = new CExtGridCellDropListComboBox;
+         pCell->AddItem("um");
+         pCell->SetText("livre");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"check-list combo box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCheckListComboBox* pCell = new CExtGridCellCheckListComboBox;
+         pCell->AddItem("A");
+         pCell->AddItem("B");
+         pCell->SetItemCheck(1, 1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"font face",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFontFaceName* pCell = new CExtGridCellFontFaceName;
+         pCell->RemoveAllItems();
+         pCell->AddItem("Tahoma", 0x2);
+         pCell->AddItem("Symbol", 0x40000);
+         pCell->SetCurSel(0);
          return MakeValueCell(pCell);
      },
      false},
