@@ -167,8 +167,8 @@ TEST_F(CellCheckInputTest, SpaceAndEnterStepTheFocusedCheckBox)
         {{"space three-state", CheckKind::ThreeState, false, kChecked, kIndeterminate}, VK_SPACE},
         {{"enter three-state", CheckKind::ThreeState, false, kIndeterminate, kUnchecked}, VK_RETURN},
         {{"space read-only", CheckKind::TwoState, true, kUnchecked, kUnchecked}, VK_SPACE},
-        // A radio button keeps the text cell's keys.
-        {{"space radio", CheckKind::Radio, false, kRadioOff, kRadioOff}, VK_SPACE},
+        // A radio button: the base cell's toggle.
+        {{"space radio", CheckKind::Radio, false, kRadioOff, kRadioOn}, VK_SPACE},
         {{"another key", CheckKind::TwoState, false, kUnchecked, kUnchecked}, 'A'},
     };
     for (const KeyRow& key : rows)

@@ -63,6 +63,31 @@ struct MenuSeen
     }
 };
 
+// One step of a script inside the open menu: an action, or a wait until a
+// condition holds.
+struct MenuStep
+{
+    template <class F>
+    MenuStep(F fnAction) : fn(std::move(fnAction))
+    {}
+    static MenuStep Until(std::function<bool()> fnReady)
+    {
+        MenuStep step{std::function<void()>()};
+        step.ready = std::move(fnReady);
+        return step;
+    }
+    std::function<void()> fn;
+    std::function<bool()> ready;
+};
+
+// The top menu's sub-menu of an item, shown and done animating.
+bool SubMenuShown(int nItem)
+{
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    CExtPopupMenuWnd* pSub = pMenu != nullptr ? pMenu->ItemGetSubMenu(nItem) : nullptr;
+    return pSub != nullptr && pSub->GetSafeHwnd() != nullptr && pSub->IsWindowVisible() && pSub->IsAnimationFinished();
+}
+
 class CellHeaderFilterInputTest : public ::testing::Test
 {
 protected:
@@ -104,7 +129,7 @@ protected:
         test_support::PumpPending();
     }
     // Clicks the drop-down button, reads the open menu, runs the steps.
-    MenuSeen OpenMenu(const std::vector<std::function<void()>>& vecSteps)
+    MenuSeen OpenMenu(const std::vector<MenuStep>& vecSteps)
     {
         RECT rcCell, rcItem, arrParts[10];
         EXPECT_TRUE(m_grid.CalcCellPartRects(0, 0, 0, -1, rcCell, rcItem, arrParts));
@@ -125,15 +150,20 @@ protected:
                     seen.vecTexts.push_back(std::string(pMenu->ItemGetText(i).GetString()));
                 }
         });
-        for (const auto& fn : vecSteps)
-            script.Add(fn);
+        for (const MenuStep& step : vecSteps)
+        {
+            if (step.ready)
+                script.AddUntil(step.ready);
+            else
+                script.Add(step.fn);
+        }
         script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
         EXPECT_EQ(nullptr, CExtGridCellHeaderFilter::g_pFilterMenuCell);
         return seen;
     }
-    static std::function<void()> Key(WORD vk)
+    static MenuStep Key(WORD vk)
     {
-        return [vk] { test_support::KeyPress(vk); };
+        return MenuStep([vk] { test_support::KeyPress(vk); });
     }
     std::string VisibleRows()
     {
@@ -232,7 +262,13 @@ TEST_F(CellHeaderFilterInputTest, ATypedConditionFiltersTheRowsAndClearShowsThem
 {
     // Text Filters (after the two sort commands, the separator and the clear
     // command), its first condition "is equal to" opened by Enter.
-    OpenMenu({Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_RIGHT), Key(VK_RETURN), Key('A'),
+    const auto fnEditFocused = [] {
+        char szClass[16] = {};
+        ::GetClassNameA(::GetFocus(), szClass, 16);
+        return ::lstrcmpiA(szClass, "Edit") == 0;
+    };
+    OpenMenu({Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_RIGHT),
+              MenuStep::Until([] { return SubMenuShown(4); }), Key(VK_RETURN), MenuStep::Until(fnEditFocused), Key('A'),
               Key(VK_RETURN)});
     EXPECT_STREQ("a", m_pFilter->GetConditionText(CExtGridCellHeaderFilter::COND_EQUAL));
     EXPECT_TRUE(m_pFilter->IsFilterActive());
@@ -286,6 +322,7 @@ TEST_F(CellHeaderFilterInputTest, TheValueListChecksEveryValueAndShowAll)
         vecSteps.push_back(s);
     };
     OpenMenu({Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_RIGHT),
+              MenuStep::Until([] { return SubMenuShown(5); }),
               [&] {
                   if (CExtPopupInplaceListBox* pList = fnList())
                       for (int i = 0; i < pList->GetCount(); ++i)
