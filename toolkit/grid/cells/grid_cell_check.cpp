@@ -53,7 +53,11 @@ VARIANT CheckUi4(DWORD dwValue)
 void CheckEndEditor(HWND hWndEditor, UINT nKey)
 {
     if (auto* pEdit = dynamic_cast<CExtGridInplaceEdit*>(CWnd::FromHandlePermanent(hWndEditor)))
+    {
+        // The text the cell showed last is the one applied.
+        pEdit->GetWindowText(pEdit->m_strTextPrevious);
         pEdit->EndEdit(nKey != VK_ESCAPE, nKey);
+    }
     else if (::IsWindow(hWndEditor))
         ::DestroyWindow(hWndEditor);
 }
