@@ -6,6 +6,8 @@
 // wheel.
 #include <gtest/gtest.h>
 
+#include "framework/imagelist.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
@@ -319,4 +321,40 @@ TEST_F(CellComboInputTest, TheBooleanEditorTogglesByTheWheelAndTheDoubleClick)
     EXPECT_EQ((std::vector<bool>{true, false, true}), vecValues);
     EXPECT_FALSE(::IsWindow(hWndEditor)) << "a double click ends the editing";
     EXPECT_GE(m_grid.m_nCommitted, 2);
+}
+
+TEST_F(CellComboInputTest, TheCurrentItemsIconIsPaintedInTheCell)
+{
+    auto* pCell = MakeCell<CExtGridCellComboBox>(RUNTIME_CLASS(CExtGridCellComboBox));
+    AddItems(*pCell);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 0));
+    // One image: a solid red square.
+    {
+        CClientDC dcScreen(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dcScreen, 16, 16);
+        CDC dc;
+        dc.CreateCompatibleDC(&dcScreen);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 16, 16, RGB(255, 0, 0));
+        dc.SelectObject(pOld);
+        ASSERT_GE(images.Add(&bitmap, RGB(0, 255, 0)), 0);
+    }
+    pCell->SetImageList(&images);
+    images.DeleteImageList();
+    pCell->GetItem(1)->m_nImageCell = 0;
+    const auto fnRedInIcon = [&] {
+        m_grid.Invalidate();
+        m_grid.UpdateWindow();
+        RECT rcCell, rcItem, arrParts[10];
+        EXPECT_TRUE(m_grid.CalcCellPartRects(1, 1, 0, 0, rcCell, rcItem, arrParts));
+        test_support::PixelCapture capture;
+        EXPECT_TRUE(capture.CaptureWindow(m_grid.GetSafeHwnd()));
+        return capture.CountColor(RGB(255, 0, 0), arrParts[3]);
+    };
+    pCell->SetCurSel(0);
+    EXPECT_EQ(0, fnRedInIcon()) << "the first item has no cell icon";
+    pCell->SetCurSel(1);
+    EXPECT_EQ(16 * 16, fnRedInIcon());
 }
