@@ -54,6 +54,9 @@ struct MenuSeen
 {
     std::vector<UINT> vecIds;
     std::vector<std::string> vecTexts;
+    // The menu's right edge (without its shadow) less the button's, its top
+    // less the button's bottom.
+    int nRightGap = 1000, nTopGap = 1000;
     bool Has(UINT nId) const
     {
         for (UINT n : vecIds)
@@ -96,6 +99,9 @@ protected:
     void SetUp() override
     {
         test_support::MouseMoveTo({0, 0});
+        // Room on the left for a menu whose right edge lines up with a
+        // button of the first column.
+        ::SetWindowPos(m_parent, nullptr, 400, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_parent.ShowAndPaint();
         ASSERT_TRUE(m_grid.CreateIn(
             m_parent, CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS, 400,
@@ -143,6 +149,14 @@ protected:
             return pPopup != nullptr && pPopup->IsWindowVisible() && pPopup->IsAnimationFinished();
         });
         script.Add([&] {
+            if (CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu())
+            {
+                CRect rcMenu, rcButton(arrParts[8]);
+                pMenu->GetWindowRect(&rcMenu);
+                m_grid.ClientToScreen(&rcButton);
+                seen.nRightGap = rcMenu.right - pMenu->GetShadowSize() - rcButton.right;
+                seen.nTopGap = rcMenu.top - rcButton.bottom;
+            }
             if (CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu())
                 for (int i = 0; i < pMenu->ItemGetCount(); ++i)
                 {
@@ -219,6 +233,9 @@ TEST_F(CellHeaderFilterInputTest, TheSortCommandsFollowTheBehaviourBitsAndTheCel
         m_pFilter->ModifyStyleEx(row.dwStyleEx, EGCSEX_NO_SORT);
         m_pFilter->ModifyFilterFlags(CExtGridCellHeaderFilter::FILTER_ALL & ~row.nFlagsRemove, row.nFlagsRemove);
         const MenuSeen seen = OpenMenu({Key(VK_ESCAPE)});
+        // The menu below the button, its right edge on the button's.
+        EXPECT_EQ(0, seen.nRightGap);
+        EXPECT_EQ(0, seen.nTopGap);
         EXPECT_EQ(row.bSort, seen.Has(ID_EXT_GRID_FILTER_SORT_AZ));
         EXPECT_EQ(row.bSort, seen.Has(ID_EXT_GRID_FILTER_SORT_ZA));
         EXPECT_TRUE(seen.Has(ID_EXT_GRID_FILTER_CLEAR));

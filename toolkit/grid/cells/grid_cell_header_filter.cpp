@@ -945,13 +945,20 @@ bool CExtGridCellHeaderFilter::TrackDropDownPopup(CExtGridCellActionContext& con
         !::IsRectEmpty(&arrParts[8]))
         rcButton = arrParts[8];
     ::MapWindowPoints(hWndGrid, nullptr, reinterpret_cast<POINT*>(&rcButton), 2);
-    // Below the button, from its centre (a right-to-left menu lines up with
-    // its right edge).
+    // Below the button, from its centre, the menu's right edge on the
+    // button's: the left edge of the exclusion is the menu's width before it
+    // (a right-to-left menu lines up with the exclusion's right edge itself).
     const CPoint ptTrack(rcButton.CenterPoint());
+    CRect rcExclude(rcButton);
+    if (!pMenu->IsRightToLeft())
+    {
+        pMenu->RecalcContentSize();
+        rcExclude.left = rcButton.right - pMenu->CalcWindowSize().cx;
+    }
     UINT nCmd = 0;
     const bool bTracked =
         pMenu->TrackPopupMenu(TPMX_TOPALIGN | TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND | TPMX_NO_CMD_UI, ptTrack.x,
-                              ptTrack.y, &rcButton, this, nullptr, &nCmd, true);
+                              ptTrack.y, &rcExclude, this, nullptr, &nCmd, true);
     if (!bTracked)
     {
         if (g_pFilterMenuCell == this)
