@@ -2,7 +2,8 @@
 // drop-down button: the sort commands offered by the behaviour bits and the
 // cell's no-sort bit, sorting through SortByIndex or else SortOrderSet, a
 // condition typed into the menu filtering the rows, the clear command, the
-// caption of a header without text, and the value list's checks.
+// caption of a header without text, the condition edits' width and the value
+// list's checks.
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
@@ -375,4 +376,24 @@ TEST_F(CellHeaderFilterInputTest, TheValueListChecksEveryValueAndShowAll)
     EXPECT_EQ((std::vector<std::string>{"open:11111 all 4 01234", "b off:01011 some 3 1234", "b on:11111 all 4 01234",
                                         "all off:00000 some 0 ", "c on:00010 some 1 2", "all on:11111 all 4 01234"}),
               vecSteps);
+}
+
+TEST_F(CellHeaderFilterInputTest, TheConditionEditsTakeTheEditWidthANegativeOneCountingAs100)
+{
+    std::vector<int> vecWidths;
+    for (const INT nWidth : {100, -5, 160})
+    {
+        m_pFilter->SetConditionEditWidth(nWidth);
+        OpenMenu({MenuStep([&] {
+                      CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+                      CExtPopupMenuWnd* pSub = pMenu != nullptr ? pMenu->ItemGetSubMenu(4) : nullptr;
+                      vecWidths.push_back(
+                          pSub != nullptr && pSub->ItemGetCount() == 8 ? pSub->ItemGetAt(0).m_nInplaceEditWidth : -1);
+                  }),
+                  Key(VK_ESCAPE)});
+    }
+    ASSERT_EQ(3u, vecWidths.size());
+    EXPECT_GT(vecWidths[0], 0);
+    EXPECT_EQ(vecWidths[0], vecWidths[1]);
+    EXPECT_GT(vecWidths[2], vecWidths[0]);
 }
