@@ -245,8 +245,9 @@ bool CExtGridCell::PaintForeground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCol
     }
     if (!::IsRectEmpty(&rcIcon))
     {
-        // The provider's icon of the cell, or none: a class with an icon of
-        // its own (GetIconSize, PaintIcon) paints that one.
+        // An empty icon counts as none; PaintIcon is asked all the same
+        // (cells that draw their own image there, a colour swatch or a
+        // file's icon, have no icon object).
         const CExtCmdIcon* pIcon = GetIcon();
         if (pIcon != nullptr && pIcon->IsEmpty())
             pIcon = nullptr;
