@@ -1103,7 +1103,6 @@ void CExtGridCellCheckListComboBox::GetText(CString& strText) const
 void CExtGridCellCheckListComboBox::SetText(LPCTSTR pszText, bool /*bAllowChangeDataType*/)
 {
     SetAllItemsCheck(0);
-    ModifyStyleEx(0, EGCSEX_UNDEFINED);
     CString strText(pszText != nullptr ? pszText : "");
     CString strSeparator;
     GetItemSeparator(strSeparator);
