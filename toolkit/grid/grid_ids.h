@@ -18,3 +18,23 @@
 // A cell drag that copies: the pointer with a plus sign (the no-drop cross
 // is the header control's 30290).
 #define IDC_EXT_GRID_DRAG_COPY 30764
+
+// The header-filter cell's menu: the sort and clear commands (each also the
+// id of its text), the two submenus' captions, the "(Show All)" value, the
+// eight condition edit fields (each also the id of its caption) and the
+// caption used for a header without text.
+#define ID_EXT_GRID_FILTER_SORT_AZ 30600
+#define ID_EXT_GRID_FILTER_SORT_ZA 30601
+#define ID_EXT_GRID_FILTER_CLEAR 30602
+#define IDS_EXT_GRID_FILTER_TEXT_FILTERS 30603
+#define IDS_EXT_GRID_FILTER_VALUE_FILTERS 30604
+#define IDS_EXT_GRID_FILTER_SHOW_ALL 30605
+#define ID_EXT_GRID_FILTER_EQUAL 30607
+#define ID_EXT_GRID_FILTER_NOT_EQUAL 30608
+#define ID_EXT_GRID_FILTER_BEGINS 30609
+#define ID_EXT_GRID_FILTER_NOT_BEGINS 30610
+#define ID_EXT_GRID_FILTER_CONTAINS 30611
+#define ID_EXT_GRID_FILTER_NOT_CONTAINS 30612
+#define ID_EXT_GRID_FILTER_ENDS 30613
+#define ID_EXT_GRID_FILTER_NOT_ENDS 30614
+#define IDS_EXT_GRID_FILTER_CELL_VALUE 30615

@@ -163,6 +163,10 @@ public:
     virtual bool SortOrderSet(bool bColumns, const CExtGridDataSortOrder& order, bool bMerge = false,
                               bool bToggle = false, bool bRedraw = true);
     virtual void UpdateSortMarks(bool bColumns, const CExtGridDataSortOrder& order, bool bSet);
+    // Sorts by one column (a row header: one row) in a direction, keeping
+    // the other sort keys when asked; true when the grid sorted. Here: false
+    // (the header filter's menu then sorts through SortOrderSet).
+    virtual bool SortByIndex(int nIndex, bool bRowHeader, bool bAscending, bool bKeepOtherKeys);
 
     // ---- the provider's events ------------------------------------------------
     void OnDataProviderSortEnter(bool bColumns) override;

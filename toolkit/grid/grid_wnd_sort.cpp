@@ -244,3 +244,8 @@ void CExtGridWnd::OnDataProviderSeriesMoved(bool bColumns, ULONG nFrom, ULONG nT
             nLow = nHigh = IndexAfterSeriesMove(nLow, nInnerFrom, nInnerTo);
     }
 }
+
+bool CExtGridWnd::SortByIndex(int /*nIndex*/, bool /*bRowHeader*/, bool /*bAscending*/, bool /*bKeepOtherKeys*/)
+{
+    return false;
+}

@@ -393,6 +393,11 @@ int WriteGridPages(const std::string& strFolder);
 // Luna-Blue on screen, with its content expansion and drop-down list, and
 // for print; the number of pages that could not be written.
 int WriteGridCellPages(const std::string& strFolder);
+// The page of the choice cells (gallery_grid_choice_cells.cpp): header
+// filters, check boxes, radio buttons, yes/no and combo cells in a real grid
+// in Luna-Blue, the filter menu and the combo lists open; the number of
+// pages that could not be written.
+int WriteGridChoiceCellPages(const std::string& strFolder);
 // The page of the grid's value cells (colour, font, file image, hyperlink,
 // button, picture) in Luna-Blue, with an open colour popup and for print;
 // the number of pages that could not be written.

@@ -1,10 +1,13 @@
 // The cells' archive records: golden bytes of the string cell, long
 // strings, repeated class records, the sort order and the colour block;
-// every class of the text and variant cells and both layer chains stored,
+// every class of the text, variant and yes/no cells and both layer chains stored,
 // loaded, compared and stored again; truncated records.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_check.h"
+#include "toolkit/grid/cells/grid_cell_combo.h"
+#include "toolkit/grid/cells/grid_cell_header_filter.h"
 #include "toolkit/grid/cells/grid_cell_color.h"
 #include "toolkit/grid/cells/grid_cell_file.h"
 #include "toolkit/grid/cells/grid_cell_font.h"
@@ -180,6 +183,37 @@ TEST(GridCellArchive, GoldenBytes)
               StoredBytes([&](CArchive& ar) { order.Serialize(ar); }));
 }
 
+// The yes/no cells at their defaults, checked: their style word, the
+// string record's empty text, then their own items.
+TEST(GridCellArchive, GoldenBytesOfTheYesNoCells)
+{
+    const auto fnChain = [](DWORD dwStyle) {
+        CBytes bytes = ValueChainRecord(0, g_noColours);
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(i)] = BYTE(dwStyle >> (8 * i));
+        return bytes;
+    };
+    CExtGridCellCheckBox box;
+    box.SetCheck(1);
+    CBytes expected = fnChain(0xC0090000);
+    Append(expected, {0, 0}); // empty text, no options
+    Append(expected, {4, 'T', 'r', 'u', 'e', 5, 'F', 'a', 'l', 's', 'e'});
+    Append(expected, {13, 'I', 'n', 'd', 'e', 't', 'e', 'r', 'm', 'i', 'n', 'a', 't', 'e'});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { box.Serialize(ar); }));
+
+    CExtGridCellRadioButton radio;
+    radio.SetText("");
+    expected = fnChain(0xC0020000);
+    Append(expected, {0});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { radio.Serialize(ar); }));
+
+    CExtGridCellBool boolean;
+    boolean.SetValue(true);
+    expected = fnChain(0x42080000);
+    Append(expected, {4, 'T', 'r', 'u', 'e', 5, 'F', 'a', 'l', 's', 'e'});
+    EXPECT_EQ(expected, StoredBytes([&](CArchive& ar) { boolean.Serialize(ar); }));
+}
+
 TEST(GridCellArchive, ColourBlocksAndUtf16Strings)
 {
     // Twelve pairs: the first ten load, two are read and dropped; three
@@ -335,6 +369,86 @@ const CArchiveRow g_archiveRows[] = {
          return MakeValueCell(pCell);
      },
      false},
+    {"check box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCheckBox* pCell = new CExtGridCellCheckBox;
+         pCell->SetText("own");
+         pCell->SetThreeState(true);
+         pCell->SetStateText(0, "N\xE3o");
+         pCell->SetStateText(2, "Talvez");
+         pCell->SetCheck(2);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"check box with state texts",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCheckBox* pCell = new CExtGridCellCheckBox;
+         pCell->SetAutoText(true);
+         pCell->SetStateText(1, "Sim");
+         pCell->SetCheck(1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"radio button",
+     [](CExtGridDataProvider&) {
+         CExtGridCellRadioButton* pCell = new CExtGridCellRadioButton;
+         pCell->SetText("radio");
+         pCell->ModifyStyle(EGCS_CHECKED);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"boolean",
+     [](CExtGridDataProvider&) {
+         CExtGridCellBool* pCell = new CExtGridCellBool;
+         pCell->SetValueText(true, "Sim");
+         pCell->SetValueText(false, "N\xE3o");
+         pCell->SetValue(true);
+         return MakeValueCell(pCell);
+     },
+     false},
+    // (The image list's stream form is the platform's: its round trip is
+    // the combo tests'.)
+    {"combo box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellComboBox* pCell = new CExtGridCellComboBox;
+         pCell->AddItem("Aberto", 7);
+         pCell->AddItem("Fechado", 8);
+         pCell->GetItem(1)->m_nImageList = 0;
+         pCell->GetItem(1)->m_nIndent = 2;
+         pCell->GetItem(1)->m_clrBack = RGB(1, 2, 3);
+         pCell->GetItem(0)->Enable(false);
+         pCell->SetEnumMode(true);
+         pCell->SetCurSel(1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"drop-list combo box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellDropListComboBox* pCell = new CExtGridCellDropListComboBox;
+         pCell->AddItem("um");
+         pCell->SetText("livre");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"check-list combo box",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCheckListComboBox* pCell = new CExtGridCellCheckListComboBox;
+         pCell->AddItem("A");
+         pCell->AddItem("B");
+         pCell->SetItemCheck(1, 1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"font face",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFontFaceName* pCell = new CExtGridCellFontFaceName;
+         pCell->RemoveAllItems();
+         pCell->AddItem("Tahoma", 0x2);
+         pCell->AddItem("Symbol", 0x40000);
+         pCell->SetCurSel(0);
+         return MakeValueCell(pCell);
+     },
+     false},
     {"compact text",
      [](CExtGridDataProvider& provider) {
          CExtGridCellStringDM* pCell = new CExtGridCellStringDM(&provider);
@@ -354,6 +468,22 @@ const CArchiveRow g_archiveRows[] = {
          pCell->SetExtraSpace(2, true);
          pCell->SetExtraSpace(5, false);
          pCell->SetExtentPercent(0.25);
+         return pCell;
+     },
+     true},
+    {"header filter",
+     [](CExtGridDataProvider& provider) {
+         CExtGridCellHeaderFilter* pCell = new CExtGridCellHeaderFilter(&provider);
+         pCell->SetText("Lote");
+         FillValueLayers(*pCell);
+         pCell->SetExtent(90, 0);
+         pCell->SetConditionTextAt(CExtGridCellHeaderFilter::COND_BEGINS, "P");
+         pCell->ModifyFilterFlags(0, CExtGridCellHeaderFilter::FILTER_SHOW_ALL |
+                                         CExtGridCellHeaderFilter::FILTER_VALUES_FROM_GRID);
+         pCell->GetShownValues().AddValue("P2");
+         pCell->GetValueList().AddValue("P2");
+         pCell->GetValueList().AddValue("P1");
+         pCell->SetConditionEditWidth(150);
          return pCell;
      },
      true},

@@ -593,6 +593,9 @@ protected:
         return pCopy;
     }
     static CExtGridCell* CloneOnHeap(const CExtGridCell& source);
+    // What a click on an inner cell does before the cell reacts: the focus
+    // on the cell and the selection by the grid's selection mode.
+    static void FocusCellForClick(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
 
 private:
     CExtGridDataProvider* m_pDataProvider;

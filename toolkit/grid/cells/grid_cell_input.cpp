@@ -235,6 +235,11 @@ bool CExtGridCell::OnCellClick(CExtGridWnd* pGrid, const CExtGridHitTestInfo& ht
     return true;
 }
 
+void CExtGridCell::FocusCellForClick(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType)
+{
+    FocusClickedCell(pGrid, nColNo, nRowNo, nColType, nRowType);
+}
+
 bool CExtGridCell::SetCheckState(INT nCheck, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
                                  const RECT& rcCellExtra, const RECT& rcCell)
 {
