@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_number_formats.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/data_provider_memory.h"
@@ -352,6 +353,68 @@ const CArchiveRow g_archiveRows[] = {
          return pCell;
      },
      true},
+    {"number",
+     [](CExtGridDataProvider&) {
+         CExtGridCellNumber* pCell = new CExtGridCellNumber;
+         pCell->AssignDouble(1234.5);
+         pCell->SetNumberFlags(CExtGridCellNumber::NUMBER_AUTO_DIGITS);
+         pCell->SetNumDigits(3);
+         pCell->SetNegativeOrder(2);
+         pCell->SetGrouping("3;2;0");
+         pCell->SetThousandSeparator(" ");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"number base",
+     [](CExtGridDataProvider&) {
+         CExtGridCellNumberBase* pCell = new CExtGridCellNumberBase;
+         pCell->AssignInt32(77);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"currency",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCurrency* pCell = new CExtGridCellCurrency;
+         pCell->AssignDouble(-12.25);
+         pCell->SetAutoNumDigits(true);
+         pCell->SetNumericEditing(false);
+         pCell->SetPositiveOrder(3);
+         pCell->SetCurrencySymbol("R$");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"percentage",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPercentage* pCell = new CExtGridCellPercentage;
+         pCell->AssignDouble(0.125);
+         pCell->SetPercentSignPosition(3);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"object size",
+     [](CExtGridDataProvider&) {
+         CExtGridCellObjectSize* pCell = new CExtGridCellObjectSize;
+         pCell->AssignInt32(1536);
+         pCell->SetUnitMode(2);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"fraction",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFraction* pCell = new CExtGridCellFraction;
+         pCell->AssignDouble(1.5);
+         pCell->SetFractionType(6);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"scientific",
+     [](CExtGridDataProvider&) {
+         CExtGridCellScientific* pCell = new CExtGridCellScientific;
+         pCell->AssignDouble(12345.678);
+         pCell->SetDigitCount(4);
+         return MakeValueCell(pCell);
+     },
+     false},
 };
 
 TEST(GridCellArchive, EveryClassRoundTrips)
