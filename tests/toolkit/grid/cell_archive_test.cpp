@@ -6,6 +6,7 @@
 
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
+#include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/data_provider_memory.h"
@@ -412,6 +413,25 @@ const CArchiveRow g_archiveRows[] = {
          CExtGridCellScientific* pCell = new CExtGridCellScientific;
          pCell->AssignDouble(12345.678);
          pCell->SetDigitCount(4);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"system number",
+     [](CExtGridDataProvider&) {
+         CExtGridCellSystemNumber* pCell = new CExtGridCellSystemNumber;
+         pCell->SetRange(-10.0, 1e6);
+         pCell->SetValue(1234.5);
+         pCell->SetIntegerDigits(-6);
+         pCell->SetFractionDigits(3);
+         pCell->SetEditorSetting3(0x00FF00);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"system currency",
+     [](CExtGridDataProvider&) {
+         CExtGridCellSystemCurrency* pCell = new CExtGridCellSystemCurrency;
+         pCell->SetValue(-99.95);
+         pCell->SetEditorSetting6(0x0000FF);
          return MakeValueCell(pCell);
      },
      false},
