@@ -8,6 +8,7 @@
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/cells/grid_cell_updown.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/data_provider_memory.h"
 #include "toolkit/grid/sort_order.h"
@@ -432,6 +433,38 @@ const CArchiveRow g_archiveRows[] = {
          CExtGridCellSystemCurrency* pCell = new CExtGridCellSystemCurrency;
          pCell->SetValue(-99.95);
          pCell->SetEditorSetting6(0x0000FF);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDown* pCell = new CExtGridCellUpDown;
+         pCell->AssignInt32(5);
+         pCell->SetNumDigits(1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down colour part",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDownColorPart* pCell = new CExtGridCellUpDownColorPart;
+         pCell->AssignInt32(200);
+         pCell->SetColorPart(CExtGridCellUpDownColorPart::PART_GREEN);
+         pCell->SetSwatchSize(12, 10);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down font weight",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDownFontWeight* pCell = new CExtGridCellUpDownFontWeight;
+         pCell->AssignInt32(700);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down rect part",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDownRectPart* pCell = new CExtGridCellUpDownRectPart;
+         pCell->AssignInt32(-12);
+         pCell->SetRectPart(CExtGridCellUpDownRectPart::PART_BOTTOM);
          return MakeValueCell(pCell);
      },
      false},

@@ -245,19 +245,19 @@ bool CExtGridCell::PaintForeground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCol
     }
     if (!::IsRectEmpty(&rcIcon))
     {
+        // A cell may paint its icon space without an icon (a swatch).
         const CExtCmdIcon* pIcon = GetIcon();
-        if (pIcon != nullptr && !pIcon->IsEmpty())
+        if (pIcon != nullptr && pIcon->IsEmpty())
+            pIcon = nullptr;
+        const RECT rcImage = {rcIcon.left, rcIcon.top, rcIcon.left + sizeIcon.cx, rcIcon.top + sizeIcon.cy};
+        if (!bPrinting && RectSticksOut(rcImage, rcCell))
         {
-            const RECT rcImage = {rcIcon.left, rcIcon.top, rcIcon.left + sizeIcon.cx, rcIcon.top + sizeIcon.cy};
-            if (!bPrinting && RectSticksOut(rcImage, rcCell))
-            {
-                CExtMemoryDC dcClip(&dc, &rcIcon, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_COPY_TARGET);
-                PaintIcon(pIcon, rcIcon, pGrid, dcClip, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                          nRowType, rcCellExtra, rcCell, rcVisibleRange, dwAreaFlags, dwHelperPaintFlags);
-            }
-            else
-                PaintIcon(pIcon, rcIcon, CELL_PAINT_CONTEXT);
+            CExtMemoryDC dcClip(&dc, &rcIcon, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_COPY_TARGET);
+            PaintIcon(pIcon, rcIcon, pGrid, dcClip, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                      rcCellExtra, rcCell, rcVisibleRange, dwAreaFlags, dwHelperPaintFlags);
         }
+        else
+            PaintIcon(pIcon, rcIcon, CELL_PAINT_CONTEXT);
     }
     if (!::IsRectEmpty(&rcCheck))
     {
