@@ -156,6 +156,12 @@ public:
     void ApplyEditedHotKey(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
                            LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
                            const RECT& rcEditor, DWORD dwHotKey, bool bSave) override;
+    // A hot-key editor over the cell (the grid's HookCreateInplaceEditor
+    // first); none for a hidden or read-only cell or one never edited in
+    // place, or when it cannot be made.
+    HWND OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                     LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                     const RECT& rcEditor, LONG nLastEditedColNo = -1, LONG nLastEditedRowNo = -1) override;
 
     DWORD GetHotKey() const { return m_dwHotKey; }
     void SetHotKey(DWORD dwHotKey);
