@@ -1,6 +1,7 @@
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 
 #include "toolkit/grid/cells/grid_cell_number.h"
+#include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -430,6 +431,61 @@ void CExtGridCellSystemNumberCurrencyBase::GetVariant(VARIANT& varValue) const
     default:
         break;
     }
+}
+
+namespace {
+
+template <class Editor>
+HWND CreateSystemNumberEditor(CExtGridCellSystemNumberCurrencyBase& cell, CWnd* pWndParent, CExtGridWnd& wndGrid,
+                              LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                              INT nRowType, const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                              LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    Editor* pEditor = new Editor(pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, wndGrid, cell,
+                                 nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                 rcEditor, nLastEditedColNo, nLastEditedRowNo);
+    if ((cell.GetStyleEx() & EGCSEX_RICH_EDITOR) != 0)
+        pEditor->m_strWndClassName = "RICHEDIT";
+    // A failed creation deletes the editor.
+    if (!pEditor->CreateEditor())
+        return nullptr;
+    return pEditor->GetSafeHwnd();
+}
+
+} // namespace
+
+HWND CExtGridCellSystemNumberCurrencyBase::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                                               LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
+                                                               INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                                               const RECT& rcCell, const RECT& /*rcEditorUnadjusted*/,
+                                                               const RECT& rcEditor, LONG nLastEditedColNo,
+                                                               LONG nLastEditedRowNo)
+{
+    if (pGrid == nullptr)
+        return nullptr;
+    try
+    {
+        switch (GetValueKind())
+        {
+        case 0:
+            return CreateSystemNumberEditor<CExtGridInplaceEditSystemNumber>(
+                *this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        case 1:
+            return CreateSystemNumberEditor<CExtGridInplaceEditSystemCurrency>(
+                *this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        default:
+            return nullptr;
+        }
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
 }
 
 int CExtGridCellSystemNumberCurrencyBase::GetValueKind() const

@@ -38,6 +38,13 @@ public:
     HRESULT ParseText(LPCTSTR pszText) const override;
     // VT_R8 of the value, or VT_CY of the currency cell.
     void GetVariant(VARIANT& varValue) const override;
+    // The number or currency editor (a "RICHEDIT" window with the extended
+    // style bit EGCSEX_RICH_EDITOR), started from the cell's settings; null
+    // when it cannot be made.
+    HWND CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                             LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                             const RECT& rcEditorUnadjusted, const RECT& rcEditor, LONG nLastEditedColNo,
+                             LONG nLastEditedRowNo) override;
 
     // ---- own operations, in slot order -------------------------------------------
     // 0 number, 1 currency.

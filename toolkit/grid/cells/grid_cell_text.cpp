@@ -2,6 +2,7 @@
 
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/grid/cells/grid_variant.h"
+#include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
 #include "toolkit/grid/editors/grid_inplace_hot_key.h"
 #include "toolkit/text/draw_text.h"
 
@@ -504,6 +505,33 @@ HWND CExtGridCellHotKey::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG 
         CExtGridInplaceHotKey* pEditor = new CExtGridInplaceHotKey(
             pWndParent->GetSafeHwnd(), *pGrid, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
             rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation deletes the editor.
+        if (!pEditor->CreateEditor())
+            return nullptr;
+        return pEditor->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
+}
+
+HWND CExtGridCellStringMasked::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                                   LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                                                   INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                                                   const RECT& /*rcEditorUnadjusted*/, const RECT& rcEditor,
+                                                   LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    if (pGrid == nullptr)
+        return nullptr;
+    try
+    {
+        CExtGridInplaceEditMasked* pEditor = new CExtGridInplaceEditMasked(
+            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
+            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
         // A failed creation deletes the editor.
         if (!pEditor->CreateEditor())
             return nullptr;

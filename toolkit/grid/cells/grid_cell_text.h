@@ -60,6 +60,11 @@ public:
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
     // Any text but the empty one.
     bool IsTextAcceptable(CString& strText) const override;
+    // The masked editor with the cell's mask; null when it cannot be made.
+    HWND CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                             LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                             const RECT& rcEditorUnadjusted, const RECT& rcEditor, LONG nLastEditedColNo,
+                             LONG nLastEditedRowNo) override;
 
     CExtEditWithBehavior::CBehaviorMasked& GetBehavior() { return m_behavior; }
     const CExtEditWithBehavior::CBehaviorMasked& GetBehavior() const { return m_behavior; }
