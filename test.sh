@@ -7,16 +7,21 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 # Each phase says its time: wall clock, and the CPU time of its processes.
-phase_start() { phase_t0=$SECONDS phase_cpu0=$(cpu_seconds); }
+phase_start() {
+  local shell_pid=$BASHPID
+  phase_t0=$SECONDS phase_cpu0=$(cpu_seconds "$shell_pid")
+}
 phase_end() {
-  local wall=$((SECONDS - phase_t0)) cpu=$(($(cpu_seconds) - phase_cpu0))
+  local shell_pid=$BASHPID
+  local wall=$((SECONDS - phase_t0)) cpu=$(($(cpu_seconds "$shell_pid") - phase_cpu0))
   printf '== %s took %dm%02ds (CPU %dm%02ds)\n' "$1" $((wall / 60)) $((wall % 60)) $((cpu / 60)) $((cpu % 60))
 }
 # User and system time, in whole seconds, of the child processes this shell
-# has waited for (and of theirs): fields 16 and 17 of /proc/PID/stat.
+# (or subshell) $1 has waited for (and of theirs): fields 16 and 17 of
+# /proc/PID/stat.
 cpu_seconds() {
   local stat
-  stat="$(cat /proc/$$/stat)"
+  stat="$(cat "/proc/$1/stat")"
   set -- ${stat##*) }
   echo $(((${14} + ${15}) / $(getconf CLK_TCK)))
 }
@@ -32,22 +37,18 @@ leilao_probe_targets
 lanes="${LEILAO_TEST_LANES:-$(nproc)}"
 status=0
 tested=() tested_dirs=() unbuilt=()
-for target in $LEILAO_TARGETS; do
-  export LEILAO_TARGET=$target
-  unset LEILAO_BUILD_DIR
-  source tools/env.sh
-  echo "== $target: build ($LEILAO_BUILD_DIR)"
-  phase_start
-  if ! leilao_build; then
-    echo "== $target: the build failed, its tests did not run"
-    unbuilt+=("$target")
-    status=1
-    continue
-  fi
-  phase_end "$target: build"
-  phase_start
 
-  echo "== $target: tests ($lanes lanes)"
+# The tests of one target run while the next target builds: the test
+# programs spend most of their time waiting on Wine and the X server, and
+# the build (at the lowest priority, so the tests' own timing does not
+# change) takes the processor time they leave. Their output is kept and
+# shown whole once they end, before the next target's tests start.
+read -r -a targets <<<"$LEILAO_TARGETS"
+pending_pid="" pending_log="" pending_target="" pending_dir=""
+
+run_tests() {
+  phase_start
+  echo "== $LEILAO_TARGET: tests ($lanes lanes)"
   rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/Temporary/LastTest.log"
   # The test programs run side by side in lanes, one program a lane: each
   # lane has its own Xvfb display, Wine prefix and wineserver
@@ -55,13 +56,53 @@ for target in $LEILAO_TARGETS; do
   # activation never race each other. CTest hands out the lanes through the
   # resource file with-display.sh writes; every test asks for one.
   # The programs' output is in their code page, 1252: shown in UTF-8.
+  local result=0
   LEILAO_TEST_LANES=$lanes tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
     -j"$lanes" --resource-spec-file "$LEILAO_BUILD_DIR/test-lanes.json" "$@" 2>&1 |
-    python3 tools/from-cp1252.py || status=1
-  phase_end "$target: tests"
-  tested+=("$target")
-  tested_dirs+=("$LEILAO_BUILD_DIR")
+    python3 tools/from-cp1252.py || result=1
+  phase_end "$LEILAO_TARGET: tests"
+  return $result
+}
+
+# Waits for the tests running in the background, shows their output.
+finish_pending_tests() {
+  [ -n "$pending_pid" ] || return 0
+  wait "$pending_pid" || status=1
+  cat "$pending_log"
+  rm -f "$pending_log"
+  tested+=("$pending_target")
+  tested_dirs+=("$pending_dir")
+  pending_pid=""
+}
+
+for ((index = 0; index < ${#targets[@]}; index++)); do
+  target="${targets[$index]}"
+  export LEILAO_TARGET=$target
+  unset LEILAO_BUILD_DIR
+  source tools/env.sh
+  echo "== $target: build ($LEILAO_BUILD_DIR)"
+  phase_start
+  if ! (renice -n 19 -p "$BASHPID" >/dev/null && leilao_build); then
+    echo "== $target: the build failed, its tests did not run"
+    unbuilt+=("$target")
+    status=1
+    continue
+  fi
+  phase_end "$target: build"
+  finish_pending_tests
+  if ((index + 1 < ${#targets[@]})); then
+    pending_log="$(mktemp)"
+    pending_target=$target pending_dir=$LEILAO_BUILD_DIR
+    echo "== $target: tests run while the next target builds; their output follows that build"
+    run_tests "$@" >"$pending_log" 2>&1 &
+    pending_pid=$!
+  else
+    run_tests "$@" || status=1
+    tested+=("$target")
+    tested_dirs+=("$LEILAO_BUILD_DIR")
+  fi
 done
+finish_pending_tests
 
 echo "== tested: ${tested[*]:-none}"
 [ ${#unbuilt[@]} -eq 0 ] || echo "== not tested, the build failed: ${unbuilt[*]}"
