@@ -393,6 +393,11 @@ int WriteGridPages(const std::string& strFolder);
 // Luna-Blue on screen, with its content expansion and drop-down list, and
 // for print; the number of pages that could not be written.
 int WriteGridCellPages(const std::string& strFolder);
+// The page of the number cells (gallery_grid_number_cells.cpp): a real grid
+// of number, currency, percentage, fraction, object-size, up-down and system
+// number cells in English and in Portuguese, and a number editor open; the
+// number of pages that could not be written.
+int WriteGridNumberCellPages(const std::string& strFolder);
 // The page of printing (gallery_print_pages.cpp): the first pages of a grid
 // rendered on the default printer's metrics and played side by side; the
 // number of pages that could not be written.
