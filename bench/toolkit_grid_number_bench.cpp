@@ -3,9 +3,10 @@
 // GetText of 100,000 (by default) CExtGridCellNumber cells holding random
 // VT_R8 values, beside GetNumberFormatA with a NUMBERFMT prepared once on
 // the same values' plain texts in the same run; target at most 3x. The
-// cells ask the resource manager's locale for every element of the format
-// on every text. Each pass runs five times, the best time counts;
-// milliseconds.
+// cells keep the locale's answers until the settings change; each text
+// still copies the value, makes its plain text, asks the format's elements
+// through the cell's operations and formats through the resource manager.
+// Each pass runs five times, the best time counts; milliseconds.
 #include "toolkit/grid/alloc.h"
 #include "toolkit/grid/cells/grid_cell_number.h"
 #include "bench/bench_clock.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/base/pinned_locale.h"
+#include "toolkit/grid/cells/grid_cell_number.h"
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 
@@ -277,4 +278,22 @@ TEST(GridCellSystemNumber, AssignAndCompare)
     EXPECT_LT(0, copy.Compare(0, fromVariant, 0, 0, 0));
     fromVariant.SetValue(250.0);
     EXPECT_EQ(0, fromVariant.Compare(0, copy, 0, 0, 0));
+}
+
+TEST(GridCellSystemNumber, NumberCellsKeepTheLocaleAnswersUntilTheSettingsChange)
+{
+    InjectedLocale locale;
+    locale.Set(LOCALE_SDECIMAL, ",");
+    InvalidateNumberCellLocaleCache();
+    CExtGridCellNumber number;
+    number.AssignDouble(1.5);
+    CExtGridCellSystemNumber system;
+    system.SetValue(1.5);
+    EXPECT_EQ("1,50", SystemTextOf(number));
+    EXPECT_EQ("1,5", SystemTextOf(system));
+    locale.Set(LOCALE_SDECIMAL, ";");
+    EXPECT_EQ("1,50", SystemTextOf(number)); // kept
+    EXPECT_EQ("1;5", SystemTextOf(system));  // the system number cell asks each time
+    InvalidateNumberCellLocaleCache();
+    EXPECT_EQ("1;50", SystemTextOf(number));
 }

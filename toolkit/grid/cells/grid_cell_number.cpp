@@ -3,8 +3,10 @@
 #include "toolkit/base/resource_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(CExtGridCellNumberBase, CExtGridCellVariant, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtGridCellNumber, CExtGridCellNumberBase, VERSIONABLE_SCHEMA | 1)
@@ -26,14 +28,15 @@ bool IsFloatingNumberType(VARTYPE vt)
     }
 }
 
-// Drops the trailing zeros of a "%f" text (and a "." left last).
-void DropTrailingZeros(CString& strText)
+// The length of a "%f" text without its trailing zeros (nor a "." left
+// last): the first zero of the last run of zeros that no other digit, "-"
+// or "." follows.
+int DropTrailingZeros(const char* pszText, int nLength)
 {
     int nCut = -1;
-    const int nLength = strText.GetLength();
     for (int i = 0; i < nLength; ++i)
     {
-        const TCHAR ch = strText[i];
+        const char ch = pszText[i];
         if (ch == '0')
         {
             if (nCut < 0)
@@ -43,10 +46,10 @@ void DropTrailingZeros(CString& strText)
             nCut = -1;
     }
     if (nCut < 0)
-        return;
-    strText = strText.Left(nCut);
-    if (!strText.IsEmpty() && strText[strText.GetLength() - 1] == '.')
-        strText = strText.Left(strText.GetLength() - 1);
+        return nLength;
+    if (nCut > 0 && pszText[nCut - 1] == '.')
+        --nCut;
+    return nCut;
 }
 
 } // namespace
@@ -58,7 +61,61 @@ LCID GetNumberCellLocale()
     return LOCALE_USER_DEFAULT;
 }
 
+namespace {
+
+// The number cells' locale answers, kept for the manager, language choice
+// and language they were read in until the settings change.
+struct NumberLocaleCache
+{
+    struct Entry
+    {
+        LCTYPE nType;
+        int nBufferChars;
+        CString strValue;
+    };
+    const CExtResourceManager* pManager = nullptr;
+    bool bCustomLang = false;
+    WORD nLangId = 0;
+    std::vector<Entry> vecEntries;
+};
+
+NumberLocaleCache& TheNumberLocaleCache()
+{
+    static NumberLocaleCache s_cache;
+    return s_cache;
+}
+
+} // namespace
+
+void InvalidateNumberCellLocaleCache()
+{
+    NumberLocaleCache& cache = TheNumberLocaleCache();
+    cache.pManager = nullptr;
+    cache.vecEntries.clear();
+}
+
 CString QueryNumberCellLocaleText(LCTYPE nType, int nBufferChars)
+{
+    NumberLocaleCache& cache = TheNumberLocaleCache();
+    const CExtResourceManager* pManager = g_ResourceManager.operator->();
+    const bool bCustomLang = g_ResourceManager->IsCustomLangAllowed();
+    const WORD nLangId = g_ResourceManager->GetLangIdDesired();
+    if (cache.pManager != pManager || cache.bCustomLang != bCustomLang || cache.nLangId != nLangId)
+    {
+        cache.vecEntries.clear();
+        cache.pManager = pManager;
+        cache.bCustomLang = bCustomLang;
+        cache.nLangId = nLangId;
+    }
+    for (const NumberLocaleCache::Entry& entry : cache.vecEntries)
+        if (entry.nType == nType && entry.nBufferChars == nBufferChars)
+            return entry.strValue;
+    const CString strValue = QueryLocaleTextUncached(nType, nBufferChars);
+    cache.vecEntries.push_back({nType, nBufferChars, strValue});
+    return strValue;
+}
+
+CString QueryLocaleTextUncached(LCTYPE nType, int nBufferChars)
 {
     CString strText;
     LPTSTR pszBuffer = strText.GetBufferSetLength(nBufferChars);
@@ -202,45 +259,52 @@ bool CExtGridCellNumberBase::GetNumberText(const VARIANT& varValue, CString& str
         return false;
     // The value's bytes, read through the pointer of a by-reference value.
     const void* pValue = bByRef ? varValue.byref : static_cast<const void*>(&varValue.llVal);
-    CString strPlain;
+    // Room for any value of the types: the longest is a double's "%f" text
+    // (309 whole digits, the sign, the point and six digits).
+    char szPlain[330];
+    char* const pEnd = szPlain + sizeof(szPlain);
+    std::to_chars_result result{szPlain, std::errc()};
+    const auto fnFixed = [&](double dValue) {
+        result = std::to_chars(szPlain, pEnd, dValue, std::chars_format::fixed, 6);
+    };
     switch (vt)
     {
     case VT_I1:
-        strPlain.Format("%d", int(*static_cast<const CHAR*>(pValue)));
+        result = std::to_chars(szPlain, pEnd, int(*static_cast<const CHAR*>(pValue)));
         break;
     case VT_I2:
     case VT_BOOL:
-        strPlain.Format("%d", int(*static_cast<const SHORT*>(pValue)));
+        result = std::to_chars(szPlain, pEnd, int(*static_cast<const SHORT*>(pValue)));
         break;
     case VT_I4:
     case VT_ERROR:
     case VT_INT:
-        strPlain.Format("%ld", long(*static_cast<const LONG*>(pValue)));
+        result = std::to_chars(szPlain, pEnd, long(*static_cast<const LONG*>(pValue)));
         break;
     case VT_UI1:
-        strPlain.Format("%u", unsigned(*static_cast<const BYTE*>(pValue)));
+        result = std::to_chars(szPlain, pEnd, unsigned(*static_cast<const BYTE*>(pValue)));
         break;
     case VT_UI2:
-        strPlain.Format("%u", unsigned(*static_cast<const USHORT*>(pValue)));
+        result = std::to_chars(szPlain, pEnd, unsigned(*static_cast<const USHORT*>(pValue)));
         break;
     case VT_UI4:
     case VT_UINT:
-        strPlain.Format("%lu", static_cast<unsigned long>(*static_cast<const ULONG*>(pValue)));
+        result = std::to_chars(szPlain, pEnd, static_cast<unsigned long>(*static_cast<const ULONG*>(pValue)));
         break;
     case VT_I8:
-        strPlain.Format("%I64d", *static_cast<const LONGLONG*>(pValue));
+        result = std::to_chars(szPlain, pEnd, *static_cast<const LONGLONG*>(pValue));
         break;
     case VT_UI8:
-        strPlain.Format("%I64u", *static_cast<const ULONGLONG*>(pValue));
+        result = std::to_chars(szPlain, pEnd, *static_cast<const ULONGLONG*>(pValue));
         break;
     case VT_R4:
-        strPlain.Format("%f", double(*static_cast<const float*>(pValue)));
+        fnFixed(double(*static_cast<const float*>(pValue)));
         break;
     case VT_DATE:
-        strPlain.Format("%f", *static_cast<const DATE*>(pValue));
+        fnFixed(*static_cast<const DATE*>(pValue));
         break;
     case VT_R8:
-        strPlain.Format("%lf", *static_cast<const double*>(pValue));
+        fnFixed(*static_cast<const double*>(pValue));
         break;
     case VT_CY:
     case VT_DECIMAL:
@@ -250,24 +314,26 @@ bool CExtGridCellNumberBase::GetNumberText(const VARIANT& varValue, CString& str
         double dValue = 0.0;
         if (SUCCEEDED(::VariantChangeType(&varR8, const_cast<VARIANT*>(&varValue), 0, VT_R8)))
             dValue = varR8.dblVal;
-        strPlain.Format("%lf", dValue);
+        fnFixed(dValue);
         break;
     }
     default:
         return false;
     }
+    if (result.ec != std::errc())
+        return false;
+    int nLength = static_cast<int>(result.ptr - szPlain);
     if (IsFloatingNumberType(vt))
-        DropTrailingZeros(strPlain);
-    const int nLength = strPlain.GetLength();
+        nLength = DropTrailingZeros(szPlain, nLength);
     for (int i = 0; i < nLength; ++i)
     {
-        const TCHAR ch = strPlain[i];
+        const char ch = szPlain[i];
         if (ch == ',')
-            strPlain.SetAt(i, '.');
+            szPlain[i] = '.';
         else if (!((ch >= '0' && ch <= '9') || ch == '.' || (ch == '-' && i == 0)))
             return false;
     }
-    strText = strPlain;
+    strText = CString(szPlain, nLength);
     return true;
 }
 
@@ -358,11 +424,18 @@ void CExtGridCellNumberBase::FormatPlainNumber(CString& strText, const CString& 
     // separator, the fraction, the separator and the sign's decoration.
     const int nRoom = strPlain.GetLength() * (1 + strThousand.GetLength()) + strDecimal.GetLength() +
                       static_cast<int>(std::min<UINT>(fmt.NumDigits, 1000)) + 16;
-    LPTSTR pszOut = strText.GetBufferSetLength(nRoom);
-    std::memset(pszOut, 0, static_cast<size_t>(nRoom));
-    g_ResourceManager->GetNumberFormat(0, strPlain, &fmt, pszOut, nRoom);
-    pszOut[nRoom - 1] = '\0';
-    strText.ReleaseBuffer(static_cast<int>(std::strlen(pszOut)));
+    // Short texts (nearly all) go through a buffer on the stack.
+    char szShort[128];
+    std::vector<char> vecLong;
+    char* pszOut = szShort;
+    if (nRoom > static_cast<int>(sizeof(szShort)))
+    {
+        vecLong.resize(static_cast<size_t>(nRoom));
+        pszOut = vecLong.data();
+    }
+    pszOut[0] = '\0';
+    const int nWritten = g_ResourceManager->GetNumberFormat(0, strPlain, &fmt, pszOut, nRoom);
+    strText = nWritten > 0 ? CString(pszOut, static_cast<int>(std::strlen(pszOut))) : CString();
 }
 
 void CExtGridCellNumberBase::FormatNonTextValue(CString& strText, const VARIANT* pValue) const

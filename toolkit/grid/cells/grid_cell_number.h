@@ -13,8 +13,13 @@
 // when its custom language is allowed, else the user's default locale.
 LCID GetNumberCellLocale();
 // One locale item through the resource manager (a zero-filled buffer of
-// nBufferChars characters; empty when the locale has none).
+// nBufferChars characters; empty when the locale has none). The number
+// cells' answers are kept for the manager and its language until
+// InvalidateNumberCellLocaleCache (the grid window calls it on
+// WM_SETTINGCHANGE); QueryLocaleTextUncached asks every time.
 CString QueryNumberCellLocaleText(LCTYPE nType, int nBufferChars);
+CString QueryLocaleTextUncached(LCTYPE nType, int nBufferChars);
+void InvalidateNumberCellLocaleCache();
 // The grouping of a locale grouping text as the system formats take it: the
 // ";" removed, trailing "0" characters trimmed, read as a decimal (3;0 is 3,
 // 3;2;0 is 32, a lone 0 is 0).

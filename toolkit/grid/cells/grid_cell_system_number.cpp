@@ -20,7 +20,7 @@ constexpr BYTE kNegativeAllowed = 0x01;
 
 CString SystemLocaleText(LCTYPE nType)
 {
-    return QueryNumberCellLocaleText(nType, 16);
+    return QueryLocaleTextUncached(nType, 16);
 }
 
 // The value's text in the cell's locale (no grouping), in the thread's code
