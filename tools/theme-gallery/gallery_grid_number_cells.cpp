@@ -6,6 +6,7 @@
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
@@ -26,11 +27,12 @@ const int kNumberMargin = 16;
 const int kNumberColumns = 7;
 const int kNumberRows = 4;
 const int kNumberRowHeight = 20;
-const int kNumberColumnWidth = 96;
+const int kNumberColumnWidth = 116;
 const int kNumberOuterWidth = 30;
 const int kNumberGridWidth = kNumberOuterWidth + kNumberColumns * kNumberColumnWidth + 4;
 const int kNumberGridHeight = (kNumberRows + 1) * kNumberRowHeight + 4;
-const double kNumberValues[kNumberRows] = {1234567.891, -1234.5, 0.125, 1536.0};
+const double kNumberValues[kNumberRows] = {12345.678, -1234.5, 0.125, 1536.0};
+const LONG kNumberSizes[kNumberRows] = {1234567, 2048, 100, 1536};
 
 const char* const g_numberHeaders[kNumberColumns] = {"N\xFAmero", "Moeda", "Percentual", "Fra\xE7\xE3o",
                                                      "Tamanho",   "Canal", "Sistema"};
@@ -63,12 +65,12 @@ bool MakeNumberGrid(CGalleryNumberGridWnd& grid, CWnd& host)
         RUNTIME_CLASS(CExtGridCellSystemNumber)};
     for (int c = 0; c < kNumberColumns; ++c)
     {
-        grid.SetItemExtent(true, c, kNumberColumnWidth);
-        if (CExtGridCell* pHeader = grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CExtGridCellString)))
+        if (CExtGridCell* pHeader = grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CExtGridCellHeader)))
         {
             pHeader->SetText(g_numberHeaders[c]);
             pHeader->ModifyStyle(EGCS_TA_HORZ_CENTER);
         }
+        grid.SetItemExtent(true, c, kNumberColumnWidth);
         for (int r = 0; r < kNumberRows; ++r)
         {
             CExtGridCell* pCell = grid.GetCell(c, r, 0, 0, const_cast<CRuntimeClass*>(arrClasses[c]));
@@ -83,9 +85,12 @@ bool MakeNumberGrid(CGalleryNumberGridWnd& grid, CWnd& host)
             else if (auto* pSystem = dynamic_cast<CExtGridCellSystemNumber*>(pCell))
                 pSystem->SetValue(dValue);
             else if (auto* pSize = dynamic_cast<CExtGridCellObjectSize*>(pCell))
-                pSize->AssignInt32(static_cast<LONG>(dValue < 0 ? -dValue : dValue) * (r + 1));
+                pSize->AssignInt32(kNumberSizes[r]);
             else if (auto* pVariant = dynamic_cast<CExtGridCellVariant*>(pCell))
                 pVariant->AssignDouble(dValue);
+            // Fractions with denominators up to 99.
+            if (auto* pFraction = dynamic_cast<CExtGridCellFraction*>(pCell))
+                pFraction->SetFractionType(2);
         }
     }
     for (int r = 0; r < kNumberRows; ++r)
@@ -174,8 +179,7 @@ bool DrawGridNumberCellsPage(const std::string& strPath)
     if (!canvas.IsValid())
         return false;
     canvas.Title(kNumberMargin, kNumberMargin,
-                 "Number cells, Office 2007 Luna-Blue: number, currency, percentage, fraction, object size, "
-                 "colour channel, system number");
+                 "Number cells, Office 2007 Luna-Blue, in two languages; a number editor open");
     bool bOk = DrawNumberGridIn(canvas, 0x0409, "English (United States)", yFirst, false);
     bOk = bOk && DrawNumberGridIn(canvas, 0x0416, "Portuguese (Brazil)", yFirst + cyBand, false);
     bOk = bOk && DrawNumberGridIn(canvas, 0x0409, "English (United States), the number editor open over row 2",
