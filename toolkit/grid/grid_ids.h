@@ -18,3 +18,12 @@
 // A cell drag that copies: the pointer with a plus sign (the no-drop cross
 // is the header control's 30290).
 #define IDC_EXT_GRID_DRAG_COPY 30764
+
+// The unit labels of the object-size cells: bytes, KB, MB, GB, TB, PB, EB.
+#define IDS_EXT_GRID_SIZE_BYTES 30578
+#define IDS_EXT_GRID_SIZE_KB 30579
+#define IDS_EXT_GRID_SIZE_MB 30580
+#define IDS_EXT_GRID_SIZE_GB 30581
+#define IDS_EXT_GRID_SIZE_TB 30582
+#define IDS_EXT_GRID_SIZE_PB 30583
+#define IDS_EXT_GRID_SIZE_EB 30584

@@ -1,6 +1,7 @@
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/grid/grid_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,7 +416,8 @@ void CExtGridCellObjectSize::GetUnitLabel(int nUnit, CString& strLabel) const
     strLabel.Empty();
     if (nUnit < 1 || nUnit > 7)
         return;
-    if (!g_ResourceManager->LoadString(strLabel, 30578 + static_cast<UINT>(nUnit) - 1) || strLabel.IsEmpty())
+    if (!g_ResourceManager->LoadString(strLabel, IDS_EXT_GRID_SIZE_BYTES + static_cast<UINT>(nUnit) - 1) ||
+        strLabel.IsEmpty())
         strLabel = kFallbacks[nUnit - 1];
 }
 
