@@ -91,6 +91,11 @@ void FocusClickedCell(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType
 
 } // namespace
 
+void CellGridFocusAndSelect(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType)
+{
+    FocusClickedCell(pGrid, nColNo, nRowNo, nColType, nRowType);
+}
+
 // ---- the part hit test --------------------------------------------------------------------
 
 void CExtGridCell::HitTestParts(CExtGridWnd* pGrid, CExtGridHitTestInfo& htInfo) const

@@ -245,7 +245,9 @@ bool CExtGridCell::PaintForeground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCol
     }
     if (!::IsRectEmpty(&rcIcon))
     {
-        // A cell may paint its icon space without an icon (a swatch).
+        // An empty icon counts as none; PaintIcon is asked all the same
+        // (cells that draw their own image there, a colour swatch or a
+        // file's icon, have no icon object).
         const CExtCmdIcon* pIcon = GetIcon();
         if (pIcon != nullptr && pIcon->IsEmpty())
             pIcon = nullptr;
