@@ -465,120 +465,124 @@ const CArchiveRow g_archiveRows[] = {
          return MakeValueCell(pCell);
      },
      false},
-    {"up-down rect part", [](CExtGridDataProvider&) {
+    {"up-down rect part",
+     [](CExtGridDataProvider&) {
          CExtGridCellUpDownRectPart* pCell = new CExtGridCellUpDownRectPart;
          pCell->AssignInt32(-12);
          pCell->SetRectPart(CExtGridCellUpDownRectPart::PART_BOTTOM);
-         {"colour",
-          [](CExtGridDataProvider&) {
-              CExtGridCellColor* pCell = new CExtGridCellColor(nullptr, 0, 24, 11, true, true, false);
-              pCell->SetColor(RGB(1, 2, 3) | 0x44000000, true);
-              pCell->SetColorTextForm(6);
-              pCell->m_strMoreCaption = "More";
-              pCell->m_strDefaultCaption = "Auto";
-              pCell->SetDefaultColor(RGB(9, 8, 7));
-              return MakeValueCell(pCell);
-          },
-          false},
-             {"colour without a value",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellColor* pCell = new CExtGridCellColor;
-                  pCell->SetSysColor(COLOR_WINDOW);
-                  pCell->ResetValue();
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"font",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellFont* pCell = new CExtGridCellFont;
-                  LOGFONT lf;
-                  std::memset(&lf, 0, sizeof(lf));
-                  lf.lfHeight = -13;
-                  lf.lfWidth = 5;
-                  lf.lfEscapement = 900;
-                  lf.lfOrientation = -900;
-                  lf.lfWeight = 700;
-                  lf.lfItalic = 1;
-                  lf.lfCharSet = 204;
-                  lf.lfQuality = 5;
-                  lf.lfPitchAndFamily = 0x22;
-                  std::strcpy(lf.lfFaceName, "Tahoma");
-                  pCell->SetLogFont(lf);
-                  pCell->SetFontColor(RGB(10, 20, 30));
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"picture",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellPicture* pCell = new CExtGridCellPicture;
-                  const HDC hScreen = ::GetDC(nullptr);
-                  const RECT rc = {0, 0, 3, 2};
-                  CExtBitmap picture;
-                  picture.FromDC(hScreen, rc);
-                  ::ReleaseDC(nullptr, hScreen);
-                  // The picture as a loaded record gives it (the image's header is
-                  // written back in its loaded form).
-                  const CBytes bytes = StoredBytes([&](CArchive& ar) { picture.Serialize(ar); });
-                  LoadBytes(bytes, [&](CArchive& ar) { pCell->GetPicture()->Serialize(ar); });
-                  pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_FIT);
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"picture reference to nothing",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellPictureRef* pCell = new CExtGridCellPictureRef;
-                  pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_TILE);
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"file",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellFile* pCell = new CExtGridCellFile;
-                  pCell->SetText("C:\\dados\\lances.txt");
-                  pCell->SetOpenFileDialog(false);
-                  pCell->SetDefaultExtension("txt");
-                  pCell->SetFileDialogOptions(0x200);
-                  pCell->SetFilter("Texto|*.txt||");
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"file image",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellFileImage* pCell = new CExtGridCellFileImage;
-                  pCell->SetText("a.ico");
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"folder",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellFolder* pCell = new CExtGridCellFolder;
-                  pCell->SetText("C:\\dados");
-                  pCell->SetCaption("Pasta");
-                  pCell->SetRootFolder("C:\\");
-                  pCell->SetFolderDialogOptions(0x4001);
-                  return MakeValueCell(pCell);
-              },
-              false},
-             {"hyperlink",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellHyperLink* pCell = new CExtGridCellHyperLink;
-                  pCell->SetText("site");
-                  pCell->m_strURL = "http://example.org/";
-                  pCell->m_clrVisited = RGB(1, 1, 1);
-                  pCell->m_bUnderlineOnHover = false;
-                  pCell->SetVisited(true);
-                  FillValueLayers(*pCell);
-                  return pCell;
-              },
-              false},
-             {"button",
-              [](CExtGridDataProvider&) {
-                  CExtGridCellButton* pCell = new CExtGridCellButton;
-                  pCell->SetText("Enviar");
-                  return MakeValueCell(pCell);
-              },
-              false},
-     };
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"colour",
+     [](CExtGridDataProvider&) {
+         CExtGridCellColor* pCell = new CExtGridCellColor(nullptr, 0, 24, 11, true, true, false);
+         pCell->SetColor(RGB(1, 2, 3) | 0x44000000, true);
+         pCell->SetColorTextForm(6);
+         pCell->m_strMoreCaption = "More";
+         pCell->m_strDefaultCaption = "Auto";
+         pCell->SetDefaultColor(RGB(9, 8, 7));
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"colour without a value",
+     [](CExtGridDataProvider&) {
+         CExtGridCellColor* pCell = new CExtGridCellColor;
+         pCell->SetSysColor(COLOR_WINDOW);
+         pCell->ResetValue();
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"font",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFont* pCell = new CExtGridCellFont;
+         LOGFONT lf;
+         std::memset(&lf, 0, sizeof(lf));
+         lf.lfHeight = -13;
+         lf.lfWidth = 5;
+         lf.lfEscapement = 900;
+         lf.lfOrientation = -900;
+         lf.lfWeight = 700;
+         lf.lfItalic = 1;
+         lf.lfCharSet = 204;
+         lf.lfQuality = 5;
+         lf.lfPitchAndFamily = 0x22;
+         std::strcpy(lf.lfFaceName, "Tahoma");
+         pCell->SetLogFont(lf);
+         pCell->SetFontColor(RGB(10, 20, 30));
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"picture",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPicture* pCell = new CExtGridCellPicture;
+         const HDC hScreen = ::GetDC(nullptr);
+         const RECT rc = {0, 0, 3, 2};
+         CExtBitmap picture;
+         picture.FromDC(hScreen, rc);
+         ::ReleaseDC(nullptr, hScreen);
+         // The picture as a loaded record gives it (the image's header is
+         // written back in its loaded form).
+         const CBytes bytes = StoredBytes([&](CArchive& ar) { picture.Serialize(ar); });
+         LoadBytes(bytes, [&](CArchive& ar) { pCell->GetPicture()->Serialize(ar); });
+         pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_FIT);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"picture reference to nothing",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPictureRef* pCell = new CExtGridCellPictureRef;
+         pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_TILE);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"file",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFile* pCell = new CExtGridCellFile;
+         pCell->SetText("C:\\dados\\lances.txt");
+         pCell->SetOpenFileDialog(false);
+         pCell->SetDefaultExtension("txt");
+         pCell->SetFileDialogOptions(0x200);
+         pCell->SetFilter("Texto|*.txt||");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"file image",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFileImage* pCell = new CExtGridCellFileImage;
+         pCell->SetText("a.ico");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"folder",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFolder* pCell = new CExtGridCellFolder;
+         pCell->SetText("C:\\dados");
+         pCell->SetCaption("Pasta");
+         pCell->SetRootFolder("C:\\");
+         pCell->SetFolderDialogOptions(0x4001);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"hyperlink",
+     [](CExtGridDataProvider&) {
+         CExtGridCellHyperLink* pCell = new CExtGridCellHyperLink;
+         pCell->SetText("site");
+         pCell->m_strURL = "http://example.org/";
+         pCell->m_clrVisited = RGB(1, 1, 1);
+         pCell->m_bUnderlineOnHover = false;
+         pCell->SetVisited(true);
+         FillValueLayers(*pCell);
+         return pCell;
+     },
+     false},
+    {"button",
+     [](CExtGridDataProvider&) {
+         CExtGridCellButton* pCell = new CExtGridCellButton;
+         pCell->SetText("Enviar");
+         return MakeValueCell(pCell);
+     },
+     false},
+};
 
 TEST(GridCellArchive, EveryClassRoundTrips)
 {
