@@ -115,7 +115,7 @@ protected:
 
     const RECT m_rcCell = {10, 10, 150, 30};
     test_support::PinnedLocale m_locale{test_support::kLangEnglishUS};
-    TestWindow m_parent{500, 300};
+    test_support::TestWindow m_parent{500, 300};
     CKindsTestGridWnd m_grid;
 };
 

@@ -107,7 +107,7 @@ protected:
         return m_grid.EditCell(nColumn, nRow, 0, 0, false, nullptr);
     }
 
-    TestWindow m_parent{500, 300};
+    test_support::TestWindow m_parent{500, 300};
     CHotKeyTestGridWnd m_grid;
 };
 
