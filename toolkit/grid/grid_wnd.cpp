@@ -6,6 +6,7 @@
 #include "toolkit/controls/lists/lists_ids.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/grid/cells/grid_cell_number.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_class_names.h"
 #include "toolkit/grid/grid_wnd_drag.h"
@@ -70,6 +71,9 @@ void CExtGridWnd::PostNcDestroy()
 
 LRESULT CExtGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The number cells read the locale again.
+    if (message == WM_SETTINGCHANGE)
+        InvalidateNumberCellLocaleCache();
     if (message == WM_DESTROY)
     {
         g_PaintManager.m_UxTheme.CloseCachedTheme();

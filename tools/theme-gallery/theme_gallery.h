@@ -398,6 +398,11 @@ int WriteGridCellPages(const std::string& strFolder);
 // in Luna-Blue, the filter menu and the combo lists open; the number of
 // pages that could not be written.
 int WriteGridChoiceCellPages(const std::string& strFolder);
+// The page of the number cells (gallery_grid_number_cells.cpp): a real grid
+// of number, currency, percentage, fraction, object-size, up-down and system
+// number cells in English and in Portuguese, and a number editor open; the
+// number of pages that could not be written.
+int WriteGridNumberCellPages(const std::string& strFolder);
 // The page of the grid's value cells (colour, font, file image, hyperlink,
 // button, picture) in Luna-Blue, with an open colour popup and for print;
 // the number of pages that could not be written.

@@ -8,12 +8,15 @@
 #include "toolkit/grid/cells/grid_cell_check.h"
 #include "toolkit/grid/cells/grid_cell_combo.h"
 #include "toolkit/grid/cells/grid_cell_header_filter.h"
+#include "toolkit/grid/cells/grid_cell_number_formats.h"
+#include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_color.h"
 #include "toolkit/grid/cells/grid_cell_file.h"
 #include "toolkit/grid/cells/grid_cell_font.h"
 #include "toolkit/grid/cells/grid_cell_hyperlink.h"
 #include "toolkit/grid/cells/grid_cell_picture.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/cells/grid_cell_updown.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/data_provider_memory.h"
 #include "toolkit/grid/sort_order.h"
@@ -487,6 +490,119 @@ const CArchiveRow g_archiveRows[] = {
          return pCell;
      },
      true},
+    {"number",
+     [](CExtGridDataProvider&) {
+         CExtGridCellNumber* pCell = new CExtGridCellNumber;
+         pCell->AssignDouble(1234.5);
+         pCell->SetNumberFlags(CExtGridCellNumber::NUMBER_AUTO_DIGITS);
+         pCell->SetNumDigits(3);
+         pCell->SetNegativeOrder(2);
+         pCell->SetGrouping("3;2;0");
+         pCell->SetThousandSeparator(" ");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"number base",
+     [](CExtGridDataProvider&) {
+         CExtGridCellNumberBase* pCell = new CExtGridCellNumberBase;
+         pCell->AssignInt32(77);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"currency",
+     [](CExtGridDataProvider&) {
+         CExtGridCellCurrency* pCell = new CExtGridCellCurrency;
+         pCell->AssignDouble(-12.25);
+         pCell->SetAutoNumDigits(true);
+         pCell->SetNumericEditing(false);
+         pCell->SetPositiveOrder(3);
+         pCell->SetCurrencySymbol("R$");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"percentage",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPercentage* pCell = new CExtGridCellPercentage;
+         pCell->AssignDouble(0.125);
+         pCell->SetPercentSignPosition(3);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"object size",
+     [](CExtGridDataProvider&) {
+         CExtGridCellObjectSize* pCell = new CExtGridCellObjectSize;
+         pCell->AssignInt32(1536);
+         pCell->SetUnitMode(2);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"fraction",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFraction* pCell = new CExtGridCellFraction;
+         pCell->AssignDouble(1.5);
+         pCell->SetFractionType(6);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"scientific",
+     [](CExtGridDataProvider&) {
+         CExtGridCellScientific* pCell = new CExtGridCellScientific;
+         pCell->AssignDouble(12345.678);
+         pCell->SetDigitCount(4);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"system number",
+     [](CExtGridDataProvider&) {
+         CExtGridCellSystemNumber* pCell = new CExtGridCellSystemNumber;
+         pCell->SetRange(-10.0, 1e6);
+         pCell->SetValue(1234.5);
+         pCell->SetIntegerDigits(-6);
+         pCell->SetFractionDigits(3);
+         pCell->SetEditorSetting3(0x00FF00);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"system currency",
+     [](CExtGridDataProvider&) {
+         CExtGridCellSystemCurrency* pCell = new CExtGridCellSystemCurrency;
+         pCell->SetValue(-99.95);
+         pCell->SetEditorSetting6(0x0000FF);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDown* pCell = new CExtGridCellUpDown;
+         pCell->AssignInt32(5);
+         pCell->SetNumDigits(1);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down colour part",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDownColorPart* pCell = new CExtGridCellUpDownColorPart;
+         pCell->AssignInt32(200);
+         pCell->SetColorPart(CExtGridCellUpDownColorPart::PART_GREEN);
+         pCell->SetSwatchSize(12, 10);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down font weight",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDownFontWeight* pCell = new CExtGridCellUpDownFontWeight;
+         pCell->AssignInt32(700);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"up-down rect part",
+     [](CExtGridDataProvider&) {
+         CExtGridCellUpDownRectPart* pCell = new CExtGridCellUpDownRectPart;
+         pCell->AssignInt32(-12);
+         pCell->SetRectPart(CExtGridCellUpDownRectPart::PART_BOTTOM);
+         return MakeValueCell(pCell);
+     },
+     false},
     {"colour",
      [](CExtGridDataProvider&) {
          CExtGridCellColor* pCell = new CExtGridCellColor(nullptr, 0, 24, 11, true, true, false);

@@ -2,6 +2,8 @@
 
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/grid/cells/grid_variant.h"
+#include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
+#include "toolkit/grid/editors/grid_inplace_hot_key.h"
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/text/draw_text.h"
 
@@ -488,4 +490,64 @@ void CExtGridCellHotKey::SetHotKey(DWORD dwHotKey)
 {
     m_dwHotKey = dwHotKey;
     ModifyStyleEx(0, EGCSEX_UNDEFINED);
+}
+
+HWND CExtGridCellHotKey::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                     LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                     const RECT& rcCell, const RECT& rcEditor, LONG nLastEditedColNo,
+                                     LONG nLastEditedRowNo)
+{
+    if (pGrid == nullptr || IsInvisible() || (GetStyle() & (EGCS_READ_ONLY | EGCS_NO_INPLACE_CONTROL)) != 0)
+        return nullptr;
+    if (pWndParent == nullptr)
+        pWndParent = pGrid;
+    const HWND hWndHooked =
+        pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                       nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+    if (hWndHooked != nullptr)
+        return hWndHooked;
+    try
+    {
+        CExtGridInplaceHotKey* pEditor = new CExtGridInplaceHotKey(
+            pWndParent->GetSafeHwnd(), *pGrid, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+            rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation deletes the editor.
+        if (!pEditor->CreateEditor())
+            return nullptr;
+        return pEditor->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
+}
+
+HWND CExtGridCellStringMasked::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                                   LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                                                   INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                                                   const RECT& /*rcEditorUnadjusted*/, const RECT& rcEditor,
+                                                   LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    if (pGrid == nullptr)
+        return nullptr;
+    try
+    {
+        CExtGridInplaceEditMasked* pEditor = new CExtGridInplaceEditMasked(
+            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
+            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation deletes the editor.
+        if (!pEditor->CreateEditor())
+            return nullptr;
+        return pEditor->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
 }

@@ -60,6 +60,11 @@ public:
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
     // Any text but the empty one.
     bool IsTextAcceptable(CString& strText) const override;
+    // The masked editor with the cell's mask; null when it cannot be made.
+    HWND CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                             LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                             const RECT& rcEditorUnadjusted, const RECT& rcEditor, LONG nLastEditedColNo,
+                             LONG nLastEditedRowNo) override;
 
     CExtEditWithBehavior::CBehaviorMasked& GetBehavior() { return m_behavior; }
     const CExtEditWithBehavior::CBehaviorMasked& GetBehavior() const { return m_behavior; }
@@ -156,6 +161,12 @@ public:
     void ApplyEditedHotKey(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
                            LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
                            const RECT& rcEditor, DWORD dwHotKey, bool bSave) override;
+    // A hot-key editor over the cell (the grid's HookCreateInplaceEditor
+    // first); none for a hidden or read-only cell or one never edited in
+    // place, or when it cannot be made.
+    HWND OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                     LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                     const RECT& rcEditor, LONG nLastEditedColNo = -1, LONG nLastEditedRowNo = -1) override;
 
     DWORD GetHotKey() const { return m_dwHotKey; }
     void SetHotKey(DWORD dwHotKey);

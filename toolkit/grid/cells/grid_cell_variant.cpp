@@ -61,7 +61,7 @@ bool StepFloating(void* pValue, bool bUp, bool bApply, T dLargest)
 // One step of a value by its type (asked only, or applied): integers by 1
 // within their limits, floating point and dates by 1.0, a currency by one
 // unit of its stored integer, a boolean toggled (0 becomes 1), a decimal by
-// its high 32 mantissa bits.
+// one.
 bool StepVariantValue(VARIANT& varIn, bool bUp, bool bApply)
 {
     VARIANT* pVar = &varIn;
@@ -111,9 +111,21 @@ bool StepVariantValue(VARIANT& varIn, bool bUp, bool bApply)
         }
         return true;
     case VT_DECIMAL:
-        return StepInteger<ULONG>(
-            &static_cast<DECIMAL*>((pVar->vt & VT_BYREF) != 0 ? pValue : static_cast<void*>(&pVar->decVal))->Hi32, bUp,
-            bApply, 0, ULONG_MAX);
+    {
+        // One unit up or down; refused when the sum overflows.
+        DECIMAL* pDecimal = (pVar->vt & VT_BYREF) != 0 ? static_cast<DECIMAL*>(pValue) : &pVar->decVal;
+        DECIMAL decStep, decResult;
+        if (FAILED(::VarDecFromI4(bUp ? 1 : -1, &decStep)) || FAILED(::VarDecAdd(pDecimal, &decStep, &decResult)))
+            return false;
+        if (bApply)
+        {
+            // An own decimal covers the type word: it is put back.
+            const VARTYPE vt = pVar->vt;
+            *pDecimal = decResult;
+            pVar->vt = vt;
+        }
+        return true;
+    }
     default:
         return false;
     }
