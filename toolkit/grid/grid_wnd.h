@@ -43,6 +43,8 @@ class IExtGridHeaderFilter;
 class IExtGridHeaderFilterPopup;
 class CExtGridOleDropTarget;
 class CExtGridCellBlock;
+class COleDateTime;
+class COleDateTimeSpan;
 
 class CExtGridWnd : public CExtGridBaseWnd, public CExtGridDataProvider::IDataProviderEvents
 {
@@ -399,6 +401,75 @@ public:
     virtual void HookAdjustEditorRect(HWND hWndEditor, const CExtGridCell& cell, LONG nVisibleColNo, LONG nVisibleRowNo,
                                       LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
                                       const RECT& rcCell, RECT& rcEditor);
+    // The editing hooks, each asked by the cell before it acts. The editor
+    // the grid makes itself (null: the cell makes its own).
+    virtual HWND HookCreateInplaceEditor(CWnd* pWndParent, CExtGridCell& cell, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                         const RECT& rcCell, const RECT& rcEditor, LONG nLastEditedColNo,
+                                         LONG nLastEditedRowNo);
+    // The text editor's options: the text colour from OnQueryCellTextColor
+    // when it gives one, read-only from the cell's style; the rest kept.
+    virtual void HookQueryEditorTextOptions(const CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo,
+                                            LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                            DWORD dwAreaFlags, bool& bReadOnly, bool& bHiddenChars, COLORREF& clrBack,
+                                            COLORREF& clrText);
+    // A pre-translated message of the editor and a message of its window
+    // procedure: true when the grid handled it (here: false).
+    virtual bool HookEditorMessage(CExtGridCell& cell, MSG& msg, HWND hWndEditor, LONG nVisibleColNo,
+                                   LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                   const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor);
+    virtual bool HookEditorWindowProc(CExtGridCell& cell, LRESULT& lResult, UINT message, WPARAM wParam, LPARAM lParam,
+                                      HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
+                                      INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                                      const RECT& rcEditor);
+    // The validation of an edited value by kind (here: accepted).
+    virtual bool HookValidateEditedText(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                        LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                        const RECT& rcCell, const RECT& rcEditor, LPCTSTR pszTextInitial,
+                                        LPCTSTR pszTextPrevious, CString& strTextNew, bool bEndEdit);
+    virtual bool HookValidateEditedDateTime(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                            LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                            const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                                            const COleDateTime& dtInitial, const COleDateTime& dtPrevious,
+                                            COleDateTime& dtNew, bool bEndEdit);
+    virtual bool HookValidateEditedDuration(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                            LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                            const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                                            const COleDateTimeSpan& spanInitial, const COleDateTimeSpan& spanPrevious,
+                                            COleDateTimeSpan& spanNew, bool bEndEdit);
+    virtual bool HookValidateEditedHotKey(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                          LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                          const RECT& rcCell, const RECT& rcEditor, DWORD dwHotKeyInitial,
+                                          DWORD dwHotKeyPrevious, DWORD& dwHotKeyNew, bool bEndEdit);
+    virtual bool HookValidateEditedInteger(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                           LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                           const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                                           INT nInitial, INT nPrevious, INT& nNew, bool bEndEdit);
+    virtual bool HookValidateEditedIPAddress(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo,
+                                             LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                             const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                                             DWORD dwInitial, DWORD dwPrevious, DWORD& dwNew, bool bEndEdit);
+    // After an edited value was applied (bSaved: stored): a stored value
+    // runs OnInplaceEditCommitted with the editor window.
+    virtual void HookTextEdited(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                const RECT& rcCell, const RECT& rcEditor, LPCTSTR pszText, bool bSaved);
+    virtual void HookDateTimeEdited(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                    LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                    const RECT& rcCell, const RECT& rcEditor, const COleDateTime& dtValue, bool bSaved);
+    virtual void HookDurationEdited(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                    LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                    const RECT& rcCell, const RECT& rcEditor, const COleDateTimeSpan& spanValue,
+                                    bool bSaved);
+    virtual void HookHotKeyEdited(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                  LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                  const RECT& rcCell, const RECT& rcEditor, DWORD dwHotKey, bool bSaved);
+    virtual void HookIntegerEdited(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                   LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                   const RECT& rcCell, const RECT& rcEditor, INT nValue, bool bSaved);
+    virtual void HookIPAddressEdited(CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                     LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                     const RECT& rcCell, const RECT& rcEditor, DWORD dwIPAddress, bool bSaved);
     // A cell's drop-down list, asked before the cell: the measurements leave
     // the size at -1 by -1 (not set; the list box is null for the margins and
     // the minimum size), the events answer false (not handled).
@@ -429,6 +500,7 @@ public:
                                         bool bAdvance);
     virtual void OnCellChangedBestFit(int nColumn, int nRow, bool bRedraw = true);
     void SetLastEditKey(int nKey) { m_nLastKey = nKey; }
+    int GetLastEditKey() const { return m_nLastKey; }
     virtual DWORD OnGridGiveFeedback(DWORD dwDropEffect);
 
     // ---- the range walkers ---------------------------------------------------------

@@ -334,3 +334,117 @@ void CExtGridWnd::FeedEditorStartText(CExtGridCell& cell, HWND hWndEditor, LPCTS
     }
     ::SetWindowText(hWndEditor, pszText);
 }
+
+HWND CExtGridWnd::HookCreateInplaceEditor(CWnd*, CExtGridCell&, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                          const RECT&, const RECT&, LONG, LONG)
+{
+    return nullptr;
+}
+
+void CExtGridWnd::HookQueryEditorTextOptions(const CExtGridCell& cell, HWND, LONG, LONG, LONG nColNo, LONG nRowNo, INT,
+                                             INT, DWORD dwAreaFlags, bool& bReadOnly, bool&, COLORREF&,
+                                             COLORREF& clrText)
+{
+    CClientDC dc(this);
+    const COLORREF clr = OnQueryCellTextColor(cell, dc, nColNo, nRowNo, dwAreaFlags);
+    if (clr != COLORREF(-1))
+        clrText = clr;
+    bReadOnly = (cell.GetStyle() & EGCS_READ_ONLY) != 0;
+}
+
+bool CExtGridWnd::HookEditorMessage(CExtGridCell&, MSG&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                    const RECT&, const RECT&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookEditorWindowProc(CExtGridCell&, LRESULT&, UINT, WPARAM, LPARAM, HWND, LONG, LONG, LONG, LONG, INT,
+                                       INT, const RECT&, const RECT&, const RECT&)
+{
+    return false;
+}
+
+bool CExtGridWnd::HookValidateEditedText(CExtGridCell&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                         const RECT&, const RECT&, LPCTSTR, LPCTSTR, CString&, bool)
+{
+    return true;
+}
+
+bool CExtGridWnd::HookValidateEditedDateTime(CExtGridCell&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                             const RECT&, const RECT&, const COleDateTime&, const COleDateTime&,
+                                             COleDateTime&, bool)
+{
+    return true;
+}
+
+bool CExtGridWnd::HookValidateEditedDuration(CExtGridCell&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                             const RECT&, const RECT&, const COleDateTimeSpan&, const COleDateTimeSpan&,
+                                             COleDateTimeSpan&, bool)
+{
+    return true;
+}
+
+bool CExtGridWnd::HookValidateEditedHotKey(CExtGridCell&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                           const RECT&, const RECT&, DWORD, DWORD, DWORD&, bool)
+{
+    return true;
+}
+
+bool CExtGridWnd::HookValidateEditedInteger(CExtGridCell&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                            const RECT&, const RECT&, INT, INT, INT&, bool)
+{
+    return true;
+}
+
+bool CExtGridWnd::HookValidateEditedIPAddress(CExtGridCell&, HWND, LONG, LONG, LONG, LONG, INT, INT, const RECT&,
+                                              const RECT&, const RECT&, DWORD, DWORD, DWORD&, bool)
+{
+    return true;
+}
+
+void CExtGridWnd::HookTextEdited(CExtGridCell& cell, HWND hWndEditor, LONG, LONG, LONG nColNo, LONG nRowNo,
+                                 INT nColType, INT nRowType, const RECT&, const RECT&, const RECT&, LPCTSTR,
+                                 bool bSaved)
+{
+    if (bSaved)
+        OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, hWndEditor != nullptr);
+}
+
+void CExtGridWnd::HookDateTimeEdited(CExtGridCell& cell, HWND hWndEditor, LONG, LONG, LONG nColNo, LONG nRowNo,
+                                     INT nColType, INT nRowType, const RECT&, const RECT&, const RECT&,
+                                     const COleDateTime&, bool bSaved)
+{
+    if (bSaved)
+        OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, hWndEditor != nullptr);
+}
+
+void CExtGridWnd::HookDurationEdited(CExtGridCell& cell, HWND hWndEditor, LONG, LONG, LONG nColNo, LONG nRowNo,
+                                     INT nColType, INT nRowType, const RECT&, const RECT&, const RECT&,
+                                     const COleDateTimeSpan&, bool bSaved)
+{
+    if (bSaved)
+        OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, hWndEditor != nullptr);
+}
+
+void CExtGridWnd::HookHotKeyEdited(CExtGridCell& cell, HWND hWndEditor, LONG, LONG, LONG nColNo, LONG nRowNo,
+                                   INT nColType, INT nRowType, const RECT&, const RECT&, const RECT&, DWORD,
+                                   bool bSaved)
+{
+    if (bSaved)
+        OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, hWndEditor != nullptr);
+}
+
+void CExtGridWnd::HookIntegerEdited(CExtGridCell& cell, HWND hWndEditor, LONG, LONG, LONG nColNo, LONG nRowNo,
+                                    INT nColType, INT nRowType, const RECT&, const RECT&, const RECT&, INT, bool bSaved)
+{
+    if (bSaved)
+        OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, hWndEditor != nullptr);
+}
+
+void CExtGridWnd::HookIPAddressEdited(CExtGridCell& cell, HWND hWndEditor, LONG, LONG, LONG nColNo, LONG nRowNo,
+                                      INT nColType, INT nRowType, const RECT&, const RECT&, const RECT&, DWORD,
+                                      bool bSaved)
+{
+    if (bSaved)
+        OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, hWndEditor != nullptr);
+}

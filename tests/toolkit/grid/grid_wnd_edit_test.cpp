@@ -106,6 +106,12 @@ class CEditProbeListCell : public CTestGridCell
     DECLARE_DYNCREATE(CEditProbeListCell)
 public:
     explicit CEditProbeListCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
+    // No editor of its own, whatever the root would make.
+    HWND OnBeginEdit(CWnd*, CExtGridWnd*, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT&, const RECT&, LONG,
+                     LONG) override
+    {
+        return nullptr;
+    }
     bool QueryButtonInfo(INT nButtonType, CExtGridWnd*, LONG, LONG, INT, INT, bool* pbEnabled, bool*, bool*,
                          UINT*) const override
     {

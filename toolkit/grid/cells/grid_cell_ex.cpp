@@ -218,6 +218,18 @@ void CExtGridCellEx::Assign(const CExtGridCell& other)
     DeleteIconBitmaps(ii);
 }
 
+HWND CExtGridCellEx::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                 LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                 const RECT& rcCell, const RECT& rcEditor, LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    const HWND hWndEditor =
+        CBase::OnBeginEdit(pWndParent, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                           rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+    if (hWndEditor != nullptr && ::IsWindow(hWndEditor) && m_nTextLimit >= 0)
+        ::SendMessage(hWndEditor, EM_LIMITTEXT, WPARAM(m_nTextLimit), 0);
+    return hWndEditor;
+}
+
 bool CExtGridCellEx::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo)
 {
     (void)pGrid;

@@ -26,6 +26,11 @@ public:
     void Assign(const CExtGridCell& other) override;
     // A visible cell with a cursor sets it and answers true.
     bool OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo) override;
+    // The root's editor, given the text limit (EM_LIMITTEXT) when there is
+    // one.
+    HWND OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                     LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                     const RECT& rcEditor, LONG nLastEditedColNo = -1, LONG nLastEditedRowNo = -1) override;
 
     // The in-place editor's text limit (-1 none) and the cell's cursor, which
     // the cell owns from here on (the previous one is destroyed).

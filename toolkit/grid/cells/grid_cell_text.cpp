@@ -2,6 +2,7 @@
 
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/grid/cells/grid_variant.h"
+#include "toolkit/grid/grid_wnd.h"
 #include "toolkit/text/draw_text.h"
 
 #include <cstdlib>
@@ -360,14 +361,16 @@ void CExtGridCellIPAddress::ResetValue()
     CExtGridCellEx::ResetValue();
 }
 
-void CExtGridCellIPAddress::ApplyEditedIPAddress(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
-                                                 LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/,
-                                                 INT /*nColType*/, INT /*nRowType*/, const RECT& /*rcCellExtra*/,
-                                                 const RECT& /*rcCell*/, const RECT& /*rcEditor*/, DWORD dwIPAddress,
-                                                 bool bSave)
+void CExtGridCellIPAddress::ApplyEditedIPAddress(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                                 LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                                                 INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                                                 const RECT& rcEditor, DWORD dwIPAddress, bool bSave)
 {
     if (bSave)
         SetAddress(dwIPAddress);
+    if (pGrid != nullptr)
+        pGrid->HookIPAddressEdited(*this, hWndEditor, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                                   rcCellExtra, rcCell, rcEditor, dwIPAddress, bSave);
 }
 
 bool CExtGridCellIPAddress::IsTextAcceptable(CString& strText) const
@@ -469,13 +472,16 @@ void CExtGridCellHotKey::ResetValue()
     CExtGridCellEx::ResetValue();
 }
 
-void CExtGridCellHotKey::ApplyEditedHotKey(HWND /*hWndEditor*/, CExtGridWnd* /*pGrid*/, LONG /*nVisibleColNo*/,
-                                           LONG /*nVisibleRowNo*/, LONG /*nColNo*/, LONG /*nRowNo*/, INT /*nColType*/,
-                                           INT /*nRowType*/, const RECT& /*rcCellExtra*/, const RECT& /*rcCell*/,
-                                           const RECT& /*rcEditor*/, DWORD dwHotKey, bool bSave)
+void CExtGridCellHotKey::ApplyEditedHotKey(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                           LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                           const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                                           DWORD dwHotKey, bool bSave)
 {
     if (bSave)
         SetHotKey(dwHotKey);
+    if (pGrid != nullptr)
+        pGrid->HookHotKeyEdited(*this, hWndEditor, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                                rcCellExtra, rcCell, rcEditor, dwHotKey, bSave);
 }
 
 void CExtGridCellHotKey::SetHotKey(DWORD dwHotKey)

@@ -59,6 +59,12 @@ public:
     // 0 for a VT_EMPTY or VT_BSTR value and for "+" or "-"; else the result
     // of converting the text into the value's type (nothing is stored).
     HRESULT ParseText(LPCTSTR pszText) const override;
+    // With up-down buttons and not read-only, the wheel, and Up and Down
+    // unless the grid's arrows leave the editor, step the edited value
+    // (StepEditedValue); the rest goes to the root.
+    bool OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                         LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                         const RECT& rcCell, const RECT& rcEditor) override;
 
     // ---- own operations, in slot order -------------------------------------------
     // The text of a value (null: the own one): empty for a hidden cell and
@@ -106,6 +112,14 @@ public:
     // The value of a VT_I4, else 0.
     LONG GetInt32Value() const;
     int CompareValueWith(const VARIANT& varValue, LCID lcid = LOCALE_USER_DEFAULT, ULONG dwFlags = 0) const;
+
+protected:
+    // One step of the edited value: the editor's last accepted text stored
+    // first when it differs from the cell's (only a text that converts and
+    // parses; else nothing happens), then the step; the editor shows the
+    // cell's new text, selected with bSelect.
+    void StepEditedValue(bool bUp, bool bSelect, HWND hWndEditor, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo,
+                         INT nColType, INT nRowType);
 
 private:
     // Clears the undefined bit when the value was stored; answers bResult.
