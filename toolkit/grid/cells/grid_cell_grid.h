@@ -57,6 +57,9 @@ inline COLORREF CellGridDisabledBackColor(CExtGridWnd*)
 {
     return COLORREF(-1);
 }
+// A click on an inner cell of a grid with a selection mode: the focus on the
+// cell, the selection the cell, its row or its column, the window updated.
+void FocusClickedCell(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
 // The grid's behaviour word, whose bits 0x1ff80 are the button display
 // policy (GRID_BUTTONS_*); 0 without a grid.
 DWORD CellGridEditingStyle(CExtGridWnd* pGrid);

@@ -48,6 +48,8 @@ bool InputGridHasFocus(CExtGridWnd* pGrid)
     return hFocus != nullptr && (hFocus == hWnd || ::IsChild(hWnd, hFocus));
 }
 
+} // namespace
+
 // A click on an inner cell of a grid with a selection mode puts the focus on
 // the cell and makes the selection the cell, its row or its column (each
 // only where it differs), then updates the window.
@@ -88,8 +90,6 @@ void FocusClickedCell(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType
         pBase->UpdateWindow();
     }
 }
-
-} // namespace
 
 // ---- the part hit test --------------------------------------------------------------------
 
