@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_date_time.h"
+#include "toolkit/grid/cells/grid_cell_duration.h"
 #include "toolkit/grid/cells/grid_cell_progress.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
@@ -369,6 +371,25 @@ const CArchiveRow g_archiveRows[] = {
          pCell->SetGradientFlag(true);
          pCell->SetTextInBar(true);
          pCell->SetTextMode(CExtGridCellProgress::kTextCellAndPercent);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"date-time",
+     [](CExtGridDataProvider&) {
+         CExtGridCellDateTime* pCell = new CExtGridCellDateTime;
+         pCell->SetDateTime(2026, 12, 15, 9, 45, 10);
+         pCell->SetMode(CExtGridCellDateTime::kDateOnly);
+         pCell->SetHourFormat(CExtGridCellDateTime::kHour24);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"date-time null", [](CExtGridDataProvider&) { return MakeValueCell(new CExtGridCellDateTime); }, false},
+    {"duration",
+     [](CExtGridDataProvider&) {
+         CExtGridCellDuration* pCell = new CExtGridCellDuration;
+         pCell->SetText("2.25");
+         pCell->SetOptions(1);
+         pCell->SetUpperLimit(99);
          return MakeValueCell(pCell);
      },
      false},
