@@ -104,6 +104,10 @@ public:
     virtual bool RemoveColumns(ULONG nColNo, ULONG nRemoveCount) = 0;
     virtual bool RemoveRows(ULONG nRowNo, ULONG nRemoveCount) = 0;
     virtual void MinimizeMemoryUsage() = 0;
+    // The provider's own column filtering (hiding columns by its rules):
+    // whether it has one, and applying it again (false: refused). None here.
+    virtual bool HasColumnFiltering() const { return false; }
+    virtual bool ReapplyColumnFiltering() { return true; }
     // Default cells: the argument is cloned into the cell allocator and the
     // copy kept; null removes (false when there was none); the stored cell
     // itself changes nothing.

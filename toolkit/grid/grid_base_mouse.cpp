@@ -730,3 +730,13 @@ bool CExtGridBaseWnd::SetCursorAtPoint(CPoint pt)
     HitTest(hit, true, true);
     return SetCursorForHit(hit);
 }
+
+bool CExtGridBaseWnd::CanResizeOuterItem(bool bColumns, const CExtGridHitTestInfo& hit) const
+{
+    if (hit.HitsNoItem())
+        return false;
+    bool bRowHeader = false;
+    if (!hit.IsOuterHeaderItem(&bRowHeader) || bRowHeader == bColumns)
+        return false;
+    return (GetItemWndStyle() & (bColumns ? GBS_UNIFORM_COLUMNS : GBS_UNIFORM_ROWS)) == 0;
+}

@@ -492,6 +492,16 @@ public:
     virtual HWND GetActiveEditorHwnd();
     DWORD GetEnabledCommands() const { return m_dwEnabledCommands; }
 
+    // The hover, focus and selection highlight options: bits 0 to 15 of
+    // the extended style word.
+    bool IsHighlightOption0() const { return (GetItemWndStyleEx() & 0x0001) != 0; }
+    bool IsHighlightOption1() const { return (GetItemWndStyleEx() & 0x0002) != 0; }
+    bool IsHighlightOption2() const { return (GetItemWndStyleEx() & 0x0004) != 0; }
+    bool IsHighlightOption3() const { return (GetItemWndStyleEx() & 0x0008) != 0; }
+    bool IsHighlightOption4() const { return (GetItemWndStyleEx() & 0x0010) != 0; }
+    bool IsHighlightOption5() const { return (GetItemWndStyleEx() & 0x0020) != 0; }
+    bool IsHighlightOption6() const { return (GetItemWndStyleEx() & 0x0040) != 0; }
+    bool IsHighlightOption7() const { return (GetItemWndStyleEx() & 0x0080) != 0; }
     bool IsHighlightOption8() const { return (GetItemWndStyleEx() & 0x0100) != 0; }
     bool IsHighlightOption9() const { return (GetItemWndStyleEx() & 0x0200) != 0; }
     bool IsHighlightOption10() const { return (GetItemWndStyleEx() & 0x0400) != 0; }
@@ -500,6 +510,14 @@ public:
     bool IsHighlightOption13() const { return (GetItemWndStyleEx() & 0x2000) != 0; }
     bool IsHighlightOption14() const { return (GetItemWndStyleEx() & 0x4000) != 0; }
     bool IsHighlightOption15() const { return (GetItemWndStyleEx() & 0x8000) != 0; }
+    // Bit 25: selected cells keep their colour without the focus; bit 23:
+    // a new selection range moves the focus to its far corner.
+    bool IsStyleBit23() const { return (GetItemWndStyle() & 0x00800000) != 0; }
+    bool IsStyleBit25() const { return (GetItemWndStyle() & 0x02000000) != 0; }
+    // Whether the outer item a hit names may be resized: a column header
+    // cell (top or bottom, no corner) unless the columns share one width, a
+    // row header cell unless the rows share one height.
+    bool CanResizeOuterItem(bool bColumns, const CExtGridHitTestInfo& hit) const;
 
     // The marks WalkCell gives a cell (outer numbers turned back): hover,
     // selection and focus by the extended style, 0x40 with bFocused.

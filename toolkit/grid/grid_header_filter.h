@@ -22,6 +22,9 @@ public:
     virtual bool HeaderFilterFails(const CExtGridCell& cellData) const = 0;
     // The filter's own state, stored or loaded; throws on a malformed state.
     virtual void SerializeHeaderFilterState(CArchive& ar) = 0;
+    // The filter cell's own list of the values its row or column holds (the
+    // grid fills it); null for a filter without one.
+    virtual CStringArray* GetHeaderFilterValueList() { return nullptr; }
 
     // The filter of a cell, or null when it is no header-filter cell.
     static IExtGridHeaderFilter* Of(CExtGridCell* pCell);

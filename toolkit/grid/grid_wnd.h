@@ -638,6 +638,17 @@ public:
     // (of one inner row over every inner column), with the first filter
     // row's (column's) state kept aside meanwhile and applied again.
     virtual bool FillFilterValuesFromColumn(CStringArray& arrValues, int nColumn);
+    // Refused under virtual counts (bit 28 of the extended style) and in
+    // the virtual horizontal mode; the provider's own column filtering
+    // applied again (true without one), the column count taken again, the
+    // selection reset.
+    virtual bool ReapplyColumnFilters(bool bRedraw = true);
+    // The header-filter cell of a row (of the left or the right outer
+    // column) or of a column (of the top or the bottom outer row) gets its
+    // value list filled again from its row or column; below 0 every row or
+    // column.
+    virtual void RefreshRowFilterValues(int nRow, bool bLeft, int nOuterColumn);
+    virtual void RefreshColumnFilterValues(int nColumn, bool bTop, int nOuterRow);
     virtual bool FillFilterValuesFromRow(CStringArray& arrValues, int nRow);
     // The filter of the cell of an outer item at an inner index, or null.
     IExtGridHeaderFilter* GetHeaderFilterAt(bool bFilterRows, int nOuter, bool bFirstSide, int nInner);

@@ -148,7 +148,12 @@ bool CExtGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int
                                      nColumnType, nRowType, rcItem, rcCell, rcEditor))
             continue;
         if (!AfxPumpMessage())
+        {
+            // The pump took the thread's WM_QUIT: it goes back for the
+            // loops outside this one.
+            ::PostQuitMessage(int(AfxGetThreadState()->m_msgCur.wParam));
             break;
+        }
     }
 
     g_pActiveEditCell = nullptr;

@@ -6,6 +6,7 @@
 #include "toolkit/grid/grid_wnd.h"
 
 #include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/grid/grid_class_names.h"
 #include "toolkit/grid/grid_header_filter.h"
 
 #include <algorithm>
@@ -394,4 +395,63 @@ void CExtGridWnd::OnHeaderFilterChanged(IExtGridHeaderFilterPopup* pPopup, int n
         ::InvalidateRect(m_hWnd, &rcCell, TRUE);
         ::UpdateWindow(m_hWnd);
     }
+}
+
+bool CExtGridWnd::ReapplyColumnFilters(bool bRedraw)
+{
+    if ((GetItemWndStyleEx() & GBX_VIRTUAL_COUNTS) != 0 || GetScrollModeH() == SCROLL_MODE_VIRTUAL)
+        return false;
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    if (!provider.HasColumnFiltering())
+        return true;
+    if (!provider.ReapplyColumnFiltering())
+        return false;
+    SetInnerColumnCount(
+        std::max(0, int(provider.GetColumnCount()) - GetLeftOuterColumnCount() - GetRightOuterColumnCount()), false);
+    ClearSelection(false, false);
+    if (bRedraw && m_hWnd != nullptr)
+    {
+        RecalcScrollLayout();
+        Invalidate();
+        UpdateWindow();
+    }
+    return true;
+}
+
+void CExtGridWnd::RefreshRowFilterValues(int nRow, bool bLeft, int nOuterColumn)
+{
+    if (nRow < 0)
+    {
+        const int nRows = GetInnerRowCount();
+        for (int nEach = 0; nEach < nRows; ++nEach)
+            RefreshRowFilterValues(nEach, bLeft, nOuterColumn);
+        return;
+    }
+    CExtGridCell* pCell = GetCell(nOuterColumn, nRow, bLeft ? -1 : 1, 0,
+                                  CRuntimeClass::FromName(ext_class_name::kGridHeaderFilterCellClass));
+    IExtGridHeaderFilter* pFilter = IExtGridHeaderFilter::Of(pCell);
+    CStringArray* pValues = pFilter != nullptr ? pFilter->GetHeaderFilterValueList() : nullptr;
+    if (pValues == nullptr)
+        return;
+    pValues->RemoveAll();
+    FillFilterValuesFromRow(*pValues, nRow);
+}
+
+void CExtGridWnd::RefreshColumnFilterValues(int nColumn, bool bTop, int nOuterRow)
+{
+    if (nColumn < 0)
+    {
+        const int nColumns = GetInnerColumnCount();
+        for (int nEach = 0; nEach < nColumns; ++nEach)
+            RefreshColumnFilterValues(nEach, bTop, nOuterRow);
+        return;
+    }
+    CExtGridCell* pCell = GetCell(nColumn, nOuterRow, 0, bTop ? -1 : 1,
+                                  CRuntimeClass::FromName(ext_class_name::kGridHeaderFilterCellClass));
+    IExtGridHeaderFilter* pFilter = IExtGridHeaderFilter::Of(pCell);
+    CStringArray* pValues = pFilter != nullptr ? pFilter->GetHeaderFilterValueList() : nullptr;
+    if (pValues == nullptr)
+        return;
+    pValues->RemoveAll();
+    FillFilterValuesFromColumn(*pValues, nColumn);
 }

@@ -3,7 +3,8 @@
 // arrows, check marks and radio buttons in each state, icons in each
 // placement, the four cell buttons normal, pressed and disabled; the
 // content-expand popup the grid opens over a cut text; the drop-down list a
-// drop-down button opens; and the same grid rendered for print.
+// drop-down button opens; the same grid rendered for print; and two open
+// text editors: an auto-sized one over a cut text, a multi-line one.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/base/cmd_icon.h"
@@ -51,7 +52,7 @@ const CellLook g_cellLooks[kCellsRows][5] = {
      {"direita", EGCS_ICA_HORZ_RIGHT, 0, 0},
      {"premido", EGCS_BUTTON_ELLIPSIS | EGCS_PRESSED_ELLIPSIS, 0, -1},
      {"premido", EGCS_BUTTON_DROPDOWN | EGCS_PRESSED_DROPDOWN, 0, -1}},
-    {{"Cadeira girat\xF3ria com bra\xE7os e apoio", 0, 0, -1},
+    {{"Cadeira girat\xF3ria com bra\xE7os e apoio", 0, EGCSEX_EDITOR_AUTO_SIZE, -1},
      {"misto", EGCS_CHK_INDETERMINATE, 0, -1},
      {"", EGCS_ICA_HORZ_CENTER, 0, 0},
      {"desativado", EGCS_BUTTON_ELLIPSIS, EGCSEX_DISABLED_ELLIPSIS, -1},
@@ -76,7 +77,7 @@ const CellLook g_cellLooks[kCellsRows][5] = {
      {"", 0, 0, -1},
      {"desativ.", EGCS_BUTTON_UPDOWN, EGCSEX_DISABLED_UP | EGCSEX_DISABLED_DOWN, -1},
      {"", 0, 0, -1}},
-    {{"Envelopes", 0, 0, -1},
+    {{"Envelopes\r\npardos A4\r\nc/ janela", 0, EGCSEX_WRAP_WORDS | EGCSEX_EDITOR_AUTO_SIZE, -1},
      {"desativ.", EGCS_CHK_INDETERMINATE | EGCS_READ_ONLY, 0, -1},
      {"", 0, 0, -1},
      {"", 0, 0, -1},
@@ -209,6 +210,25 @@ void CALLBACK CopyDropDownTimer(HWND, UINT, UINT_PTR nId, DWORD)
     CExtPopupMenuWnd::CancelMenuTracking();
 }
 
+// Opens the cell's own editor over its text part as the grid's editing
+// does, without the editing loop; the caret at the end of the text.
+HWND OpenCellEditor(CGalleryCellsGridWnd& grid, int nColumn, int nRow)
+{
+    RECT rcCell, rcItem, arrParts[10];
+    CExtGridCell* pCell = grid.GetCell(nColumn, nRow);
+    if (pCell == nullptr || !grid.CalcCellPartRects(nColumn, nRow, 0, 0, rcCell, rcItem, arrParts))
+        return nullptr;
+    const HWND hWndEditor =
+        pCell->OnBeginEdit(&grid, &grid, nColumn, nRow, nColumn, nRow, 0, 0, rcItem, rcCell, arrParts[1]);
+    if (hWndEditor != nullptr)
+    {
+        const int nLength = ::GetWindowTextLength(hWndEditor);
+        ::SendMessage(hWndEditor, EM_SETSEL, WPARAM(nLength), LPARAM(nLength));
+        ::UpdateWindow(hWndEditor);
+    }
+    return hWndEditor;
+}
+
 bool DrawGridCellsPage(const std::string& strPath)
 {
     if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
@@ -216,12 +236,12 @@ bool DrawGridCellsPage(const std::string& strPath)
     const int yLabel = kCellsMargin + 30;
     const int yGrids = yLabel + kLabelAbove;
     const int cxColumn = kCellsGridWidth + kCellsMargin;
-    PageCanvas canvas(kCellsMargin + 3 * cxColumn, yGrids + kCellsGridHeight + kCellsMargin);
+    PageCanvas canvas(kCellsMargin + 5 * cxColumn, yGrids + kCellsGridHeight + kCellsMargin);
     if (!canvas.IsValid())
         return false;
     canvas.Title(kCellsMargin, kCellsMargin,
                  "Grid cells, Office 2007 Luna-Blue: sort and focus arrows, check marks, icons, buttons, "
-                 "content expansion, drop-down list, print");
+                 "content expansion, drop-down list, print, in-place editors");
     CWnd host;
     if (!host.CreateEx(0,
                        AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
@@ -272,6 +292,25 @@ bool DrawGridCellsPage(const std::string& strPath)
                     copy.bCopied ? "the drop-down list of \"Lista\", row 1" : "(the drop-down list did not open)",
                     kNoteColor);
         PumpMessagesFor(50);
+
+        // The text editors: auto-sized over the cut text of row 3, then a
+        // multi-line one on row 8; each ends when the grid takes the focus.
+        const struct
+        {
+            int nRow;
+            const char* pszNote;
+        } arrEditors[] = {{2, "an auto-sized editor over the cut text of row 3"},
+                          {7, "a multi-line auto-sized editor, row 8"}};
+        for (int i = 0; i < 2; ++i)
+        {
+            const HWND hWndEditor = OpenCellEditor(grid, 0, arrEditors[i].nRow);
+            PumpMessagesFor(50);
+            const int x = kCellsMargin + (3 + i) * cxColumn;
+            canvas.Text(x, yLabel, hWndEditor != nullptr ? arrEditors[i].pszNote : "(no editor opened)", kNoteColor);
+            CopyScreenInto(canvas, CRect(0, 0, kCellsGridWidth, kCellsGridHeight), x, yGrids);
+            grid.SetFocus();
+            PumpMessagesFor(50);
+        }
 
         // For print.
         grid.m_bPrint = true;

@@ -497,3 +497,68 @@ TEST(GridToolTipTest, TheToolTipComesUpOverAnotherWindowWithoutTheActivation)
 }
 
 } // namespace
+
+TEST(GridOuterResizeTest, OnlyHeaderCellsOfTheirOwnDirectionResizeUnlessExtentsAreShared)
+{
+    const DWORD dwTop = CExtGridHitTestInfo::HT_OUTER | CExtGridHitTestInfo::HT_AREA_TOP;
+    const DWORD dwBottom = CExtGridHitTestInfo::HT_OUTER | CExtGridHitTestInfo::HT_AREA_BOTTOM;
+    const DWORD dwLeft = CExtGridHitTestInfo::HT_OUTER | CExtGridHitTestInfo::HT_AREA_LEFT;
+    const DWORD dwRight = CExtGridHitTestInfo::HT_OUTER | CExtGridHitTestInfo::HT_AREA_RIGHT;
+    const struct
+    {
+        const char* pszName;
+        DWORD dwArea;
+        LONG nColumn, nRow;
+        DWORD dwStyle;
+        bool bColumns, bRows;
+    } arrCases[] = {
+        {"top header", dwTop, 2, 0, 0, true, false},
+        {"bottom header", dwBottom, 2, 0, 0, true, false},
+        {"left header", dwLeft, 0, 3, 0, false, true},
+        {"right header", dwRight, 0, 3, 0, false, true},
+        {"corner", dwTop | CExtGridHitTestInfo::HT_AREA_LEFT, ~0L, ~0L, 0, false, false},
+        {"inner cell", CExtGridHitTestInfo::HT_INNER, 2, 3, 0, false, false},
+        {"no column", dwTop, -1, 0, 0, false, false},
+        {"nothing", 0, -1, -1, 0, false, false},
+        {"top header, shared widths", dwTop, 2, 0, GBS_UNIFORM_COLUMNS, false, false},
+        {"left header, shared widths", dwLeft, 0, 3, GBS_UNIFORM_COLUMNS, false, true},
+        {"left header, shared heights", dwLeft, 0, 3, GBS_UNIFORM_ROWS, false, false},
+        {"top header, shared heights", dwTop, 2, 0, GBS_UNIFORM_ROWS, true, false},
+    };
+    test_support::TestWindow parent(400, 300);
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTestGridWnd grid;
+        ASSERT_TRUE(grid.CreateIn(parent, CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | c.dwStyle,
+                                  300, 200));
+        CExtGridHitTestInfo hit(CPoint(5, 5));
+        hit.m_dwAreaFlags = c.dwArea;
+        hit.m_nColNo = c.nColumn;
+        hit.m_nRowNo = c.nRow;
+        EXPECT_EQ(c.bColumns, grid.CanResizeOuterItem(true, hit));
+        EXPECT_EQ(c.bRows, grid.CanResizeOuterItem(false, hit));
+        grid.DestroyWindow();
+    }
+}
+
+TEST(GridOuterResizeTest, TheHighlightOptionsAndStyleBitsReadTheirBits)
+{
+    test_support::TestWindow parent(400, 300);
+    CTestGridWnd grid;
+    ASSERT_TRUE(grid.CreateIn(parent, CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS, 300, 200));
+    grid.ModifyItemWndStyleEx(0x00A5, 0xFFFF, false);
+    const bool arrExpected[8] = {true, false, true, false, false, true, false, true};
+    const bool arrSeen[8] = {grid.IsHighlightOption0(), grid.IsHighlightOption1(), grid.IsHighlightOption2(),
+                             grid.IsHighlightOption3(), grid.IsHighlightOption4(), grid.IsHighlightOption5(),
+                             grid.IsHighlightOption6(), grid.IsHighlightOption7()};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(arrExpected[i], arrSeen[i]) << "option " << i;
+    grid.ModifyItemWndStyle(0x00800000, 0x02000000, false);
+    EXPECT_TRUE(grid.IsStyleBit23());
+    EXPECT_FALSE(grid.IsStyleBit25());
+    grid.ModifyItemWndStyle(0x02000000, 0x00800000, false);
+    EXPECT_FALSE(grid.IsStyleBit23());
+    EXPECT_TRUE(grid.IsStyleBit25());
+    grid.DestroyWindow();
+}

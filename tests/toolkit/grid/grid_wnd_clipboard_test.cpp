@@ -6,6 +6,7 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/grid_wnd_clipboard.h"
 
@@ -614,3 +615,33 @@ TEST_F(GridClipboardTest, CommandsAreOfferedByTheSelectionAndTheClipboard)
 }
 
 } // namespace
+
+// Cells of several classes go through the system's clipboard and come back
+// as equal cells of their own classes.
+TEST_F(GridClipboardTest, ARangeOfMixedCellClassesPastesBackEqual)
+{
+    SetText(0, 0, _T("text"), RUNTIME_CLASS(CExtGridCellString));
+    SetText(1, 0, _T("10.0.0.7"), RUNTIME_CLASS(CExtGridCellIPAddress));
+    SetText(0, 1, _T("hidden"), RUNTIME_CLASS(CExtGridCellPassword));
+    auto* pVariant = static_cast<CExtGridCellVariant*>(m_grid.GetCell(1, 1, 0, 0, RUNTIME_CLASS(CExtGridCellVariant)));
+    ASSERT_NE(nullptr, pVariant);
+    pVariant->AssignInt32(42);
+    pVariant->ModifyStyle(EGCS_BUTTON_UPDOWN);
+    Select(CRect(0, 0, 1, 1), CPoint(0, 0));
+    ASSERT_TRUE(Run(GBC_COPY));
+    Select(CRect(3, 3, 3, 3), CPoint(3, 3));
+    ASSERT_TRUE(Run(GBC_PASTE));
+    for (int nRow = 0; nRow < 2; ++nRow)
+        for (int nColumn = 0; nColumn < 2; ++nColumn)
+        {
+            SCOPED_TRACE(testing::Message() << nColumn << "," << nRow);
+            CExtGridCell* pSource = m_grid.GetCell(nColumn, nRow, 0, 0, nullptr, false, false);
+            CExtGridCell* pPasted = m_grid.GetCell(nColumn + 3, nRow + 3, 0, 0, nullptr, false, false);
+            ASSERT_NE(nullptr, pSource);
+            ASSERT_NE(nullptr, pPasted);
+            EXPECT_STREQ(pSource->GetRuntimeClass()->m_lpszClassName, pPasted->GetRuntimeClass()->m_lpszClassName);
+            EXPECT_EQ(Text(nColumn, nRow), Text(nColumn + 3, nRow + 3));
+            EXPECT_EQ(pSource->GetStyle(), pPasted->GetStyle());
+            EXPECT_EQ(0, pSource->CompareEx(*pPasted, DWORD(-1), DWORD(-1)));
+        }
+}

@@ -1,7 +1,8 @@
 // The grid's header filters with a stand-in filter cell: applying a filter
 // row (twice: the same rows), missing data cells staying, the filter state
 // through an archive (a mismatch changes nothing), clearing, finding the
-// filter row, the value list, and refusal under virtual counts.
+// filter row, the value list, and refusal under virtual counts; the filter
+// cells' own value lists refilled, and re-applying the column filtering.
 #include <gtest/gtest.h>
 
 #include "tests/support/test_window.h"
@@ -41,7 +42,9 @@ public:
         else
             ar >> m_strHidden;
     }
+    CStringArray* GetHeaderFilterValueList() override { return &m_arrValues; }
     CString m_strHidden;
+    CStringArray m_arrValues;
 };
 IMPLEMENT_DYNCREATE(CFakeHeaderFilterCell, CTestGridCell)
 
@@ -333,4 +336,39 @@ TEST_F(GridWndFilterTest, VirtualCountsRefuseFiltering)
     EXPECT_FALSE(m_grid.SerializeColumnHeaderFilters(ar, true, 0));
     ar.Abort();
     m_grid.ModifyItemWndStyleEx(0, GBX_VIRTUAL_COUNTS, false);
+}
+
+TEST_F(GridWndFilterTest, AFilterCellsValueListIsRefilledForOneColumnOrAll)
+{
+    const auto fnValues = [](CFakeHeaderFilterCell* pFilter) {
+        std::string s;
+        for (INT_PTR i = 0; i < pFilter->m_arrValues.GetSize(); ++i)
+            s += std::string(pFilter->m_arrValues[i].GetString()) + ";";
+        return s;
+    };
+    Filter(0)->m_arrValues.Add("stale");
+    Filter(1)->m_arrValues.Add("stale");
+    m_grid.RefreshColumnFilterValues(0, true, 0);
+    EXPECT_EQ("a;b;", fnValues(Filter(0)));
+    EXPECT_EQ("stale;", fnValues(Filter(1)));
+    // The bottom side holds no filter row: nothing there changes anything.
+    m_grid.RefreshColumnFilterValues(1, false, 0);
+    EXPECT_EQ("stale;", fnValues(Filter(1)));
+    m_grid.RefreshColumnFilterValues(-1, true, 0);
+    EXPECT_EQ("a;b;", fnValues(Filter(0)));
+    EXPECT_EQ("0;1;2;3;4;5;", fnValues(Filter(1)));
+}
+
+TEST_F(GridWndFilterTest, ReapplyingColumnFiltersIsRefusedUnderVirtualCountsOrScrolling)
+{
+    // The memory provider filters no columns: nothing to do, done.
+    EXPECT_TRUE(m_grid.ReapplyColumnFilters());
+    EXPECT_EQ(2, m_grid.GetInnerColumnCount());
+    m_grid.ModifyItemWndStyleEx(GBX_VIRTUAL_COUNTS, 0, false);
+    EXPECT_FALSE(m_grid.ReapplyColumnFilters());
+    m_grid.ModifyItemWndStyleEx(0, GBX_VIRTUAL_COUNTS, false);
+    m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_VIRTUAL, CExtScrollItemWnd::SIWS_H_MODE_MASK, false);
+    EXPECT_FALSE(m_grid.ReapplyColumnFilters());
+    m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS, CExtScrollItemWnd::SIWS_H_MODE_MASK, false);
+    EXPECT_TRUE(m_grid.ReapplyColumnFilters());
 }

@@ -163,7 +163,11 @@ bool CExtGridInplaceEdit::CreateEditor()
     else if (m_nLastEditedRowNo == m_nRowNo && m_nLastEditedColNo == m_nColNo - 1)
         SendMessage(EM_SETSEL, 0, 0);
     else if (m_nLastEditedRowNo == m_nRowNo && m_nLastEditedColNo == m_nColNo + 1)
-        SendMessage(EM_SETSEL, WPARAM(-1), LPARAM(-1));
+    {
+        // Coming from the right, the caret stands at the end of the text.
+        const int nLength = ::GetWindowTextLength(m_hWnd);
+        SendMessage(EM_SETSEL, WPARAM(nLength), LPARAM(nLength));
+    }
     else if ((m_nInplaceEditFlags & IEF_NO_SELECT_ALL) != 0)
         bScrollCaret = false;
     else
@@ -249,6 +253,11 @@ LRESULT CExtGridInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_CANCELMODE:
         EndEdit(false, 0);
         return 0;
+    case WM_DESTROY:
+        // Destroyed by someone else: nothing is applied any more (the focus
+        // that leaves a dying window ends nothing).
+        BeginEnding();
+        break;
     case WM_ACTIVATEAPP:
         if (wParam == 0)
             EndEdit(false, 0);
