@@ -393,6 +393,10 @@ int WriteGridPages(const std::string& strFolder);
 // Luna-Blue on screen, with its content expansion and drop-down list, and
 // for print; the number of pages that could not be written.
 int WriteGridCellPages(const std::string& strFolder);
+// The page of the grid's value cells (colour, font, file image, hyperlink,
+// button, picture) in Luna-Blue, with an open colour popup and for print;
+// the number of pages that could not be written.
+int WriteGridValueCellPages(const std::string& strFolder);
 // The page of printing (gallery_print_pages.cpp): the first pages of a grid
 // rendered on the default printer's metrics and played side by side; the
 // number of pages that could not be written.

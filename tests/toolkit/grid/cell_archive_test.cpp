@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/grid/test_cell.h"
+#include "toolkit/grid/cells/grid_cell_color.h"
 #include "toolkit/grid/cells/grid_cell_date_time.h"
 #include "toolkit/grid/cells/grid_cell_duration.h"
+#include "toolkit/grid/cells/grid_cell_file.h"
+#include "toolkit/grid/cells/grid_cell_font.h"
+#include "toolkit/grid/cells/grid_cell_hyperlink.h"
+#include "toolkit/grid/cells/grid_cell_picture.h"
 #include "toolkit/grid/cells/grid_cell_progress.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
@@ -415,6 +420,115 @@ const CArchiveRow g_archiveRows[] = {
          return pCell;
      },
      true},
+    {"colour",
+     [](CExtGridDataProvider&) {
+         CExtGridCellColor* pCell = new CExtGridCellColor(nullptr, 0, 24, 11, true, true, false);
+         pCell->SetColor(RGB(1, 2, 3) | 0x44000000, true);
+         pCell->SetColorTextForm(6);
+         pCell->m_strMoreCaption = "More";
+         pCell->m_strDefaultCaption = "Auto";
+         pCell->SetDefaultColor(RGB(9, 8, 7));
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"colour without a value",
+     [](CExtGridDataProvider&) {
+         CExtGridCellColor* pCell = new CExtGridCellColor;
+         pCell->SetSysColor(COLOR_WINDOW);
+         pCell->ResetValue();
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"font",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFont* pCell = new CExtGridCellFont;
+         LOGFONT lf;
+         std::memset(&lf, 0, sizeof(lf));
+         lf.lfHeight = -13;
+         lf.lfWidth = 5;
+         lf.lfEscapement = 900;
+         lf.lfOrientation = -900;
+         lf.lfWeight = 700;
+         lf.lfItalic = 1;
+         lf.lfCharSet = 204;
+         lf.lfQuality = 5;
+         lf.lfPitchAndFamily = 0x22;
+         std::strcpy(lf.lfFaceName, "Tahoma");
+         pCell->SetLogFont(lf);
+         pCell->SetFontColor(RGB(10, 20, 30));
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"picture",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPicture* pCell = new CExtGridCellPicture;
+         const HDC hScreen = ::GetDC(nullptr);
+         const RECT rc = {0, 0, 3, 2};
+         CExtBitmap picture;
+         picture.FromDC(hScreen, rc);
+         ::ReleaseDC(nullptr, hScreen);
+         // The picture as a loaded record gives it (the image's header is
+         // written back in its loaded form).
+         const CBytes bytes = StoredBytes([&](CArchive& ar) { picture.Serialize(ar); });
+         LoadBytes(bytes, [&](CArchive& ar) { pCell->GetPicture()->Serialize(ar); });
+         pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_FIT);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"picture reference to nothing",
+     [](CExtGridDataProvider&) {
+         CExtGridCellPictureRef* pCell = new CExtGridCellPictureRef;
+         pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_TILE);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"file",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFile* pCell = new CExtGridCellFile;
+         pCell->SetText("C:\\dados\\lances.txt");
+         pCell->SetOpenFileDialog(false);
+         pCell->SetDefaultExtension("txt");
+         pCell->SetFileDialogOptions(0x200);
+         pCell->SetFilter("Texto|*.txt||");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"file image",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFileImage* pCell = new CExtGridCellFileImage;
+         pCell->SetText("a.ico");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"folder",
+     [](CExtGridDataProvider&) {
+         CExtGridCellFolder* pCell = new CExtGridCellFolder;
+         pCell->SetText("C:\\dados");
+         pCell->SetCaption("Pasta");
+         pCell->SetRootFolder("C:\\");
+         pCell->SetFolderDialogOptions(0x4001);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"hyperlink",
+     [](CExtGridDataProvider&) {
+         CExtGridCellHyperLink* pCell = new CExtGridCellHyperLink;
+         pCell->SetText("site");
+         pCell->m_strURL = "http://example.org/";
+         pCell->m_clrVisited = RGB(1, 1, 1);
+         pCell->m_bUnderlineOnHover = false;
+         pCell->SetVisited(true);
+         FillValueLayers(*pCell);
+         return pCell;
+     },
+     false},
+    {"button",
+     [](CExtGridDataProvider&) {
+         CExtGridCellButton* pCell = new CExtGridCellButton;
+         pCell->SetText("Enviar");
+         return MakeValueCell(pCell);
+     },
+     false},
 };
 
 TEST(GridCellArchive, EveryClassRoundTrips)
@@ -545,6 +659,36 @@ TEST(GridCellArchive, LoadingRefusesWhatIsNotACell)
     ar.Abort();
     file.Detach();
     EXPECT_EQ(0, alloc.m_nLive);
+}
+
+// Loading a picture cell replaces its image; loading a reference cell leaves
+// the picture it refers to untouched (the stored image is read and dropped).
+TEST(GridCellArchive, PictureRecordsReplaceOwnImagesOnly)
+{
+    CExtGridCellPicture source;
+    const HDC hScreen = ::GetDC(nullptr);
+    const RECT rcSmall = {0, 0, 5, 4}, rcOther = {0, 0, 2, 7};
+    ASSERT_TRUE(source.GetPicture()->FromDC(hScreen, rcSmall));
+    const CBytes bytes = StoredBytes([&](CArchive& ar) { source.Serialize(ar); });
+    CExtGridCellPicture owner;
+    ASSERT_TRUE(owner.GetPicture()->FromDC(hScreen, rcOther));
+    CExtBitmap referenced;
+    ASSERT_TRUE(referenced.FromDC(hScreen, rcOther));
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(0u, LoadBytes(bytes, [&](CArchive& ar) { owner.Serialize(ar); }));
+    EXPECT_EQ(CSize(5, 4), owner.GetPicture()->GetSize());
+    CExtGridCellPictureRef ref(nullptr, &referenced);
+    EXPECT_EQ(0u, LoadBytes(bytes, [&](CArchive& ar) { ref.Serialize(ar); }));
+    EXPECT_EQ(&referenced, ref.GetPicture());
+    EXPECT_EQ(CSize(2, 7), referenced.GetSize());
+    // A reference cell stores no image.
+    const CBytes refBytes = StoredBytes([&](CArchive& ar) { ref.Serialize(ar); });
+    const CBytes plainBytes = StoredBytes([&](CArchive& ar) {
+        CExtGridCellPictureRef nothing;
+        nothing.ModifyStyleEx(0, EGCSEX_UNDEFINED);
+        nothing.Serialize(ar);
+    });
+    EXPECT_EQ(plainBytes, refBytes);
 }
 
 } // namespace

@@ -450,7 +450,7 @@ bool CExtGridCellDateTime::TrackDropDownPopup(CExtGridCellActionContext& context
     const HWND hWndGrid = pGrid != nullptr ? CellGridBase(pGrid)->GetSafeHwnd() : nullptr;
     if (hWndGrid == nullptr || !::IsWindow(hWndGrid))
         return false;
-    FocusClickedCell(pGrid, context.m_nColNo, context.m_nRowNo, context.m_nColType, context.m_nRowType);
+    CellGridFocusAndSelect(pGrid, context.m_nColNo, context.m_nRowNo, context.m_nColType, context.m_nRowType);
     ::InvalidateRect(hWndGrid, &context.m_rcCellExtra, FALSE);
     ::UpdateWindow(hWndGrid);
     CExtPopupMenuWnd* pMade =

@@ -1,5 +1,8 @@
 #include "toolkit/grid/cells/grid_cell_grid.h"
 
+#include "toolkit/grid/cells/grid_cell_styles.h"
+#include "toolkit/grid/editors/grid_inplace_edit.h"
+
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 COLORREF CellGridColor(CExtGridWnd* pGrid, int nSysColorIndex)
@@ -97,4 +100,28 @@ COLORREF CellGridHookQueryCellBackColor(CExtGridWnd* pGrid, const CExtGridCell& 
 DWORD CellGridEditingStyle(CExtGridWnd* pGrid)
 {
     return pGrid != nullptr ? pGrid->GetBehaviourWord() : 0;
+}
+
+bool CellEditorKeyOpensButton(CExtGridCell& cell, const MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid,
+                              LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                              INT nRowType, const RECT& rcCellExtra, const RECT& rcCell, bool bDropDownFirst)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_F4 || (cell.GetStyle() & EGCS_READ_ONLY) != 0)
+        return false;
+    INT nButton = -1;
+    if (bDropDownFirst &&
+        cell.IsButtonEnabled(CExtGridCell::BUTTON_DROPDOWN, pGrid, nColNo, nRowNo, nColType, nRowType))
+        nButton = CExtGridCell::BUTTON_DROPDOWN;
+    else if (cell.IsButtonEnabled(CExtGridCell::BUTTON_ELLIPSIS, pGrid, nColNo, nRowNo, nColType, nRowType))
+        nButton = CExtGridCell::BUTTON_ELLIPSIS;
+    if (nButton < 0)
+        return false;
+    // The editor keeps the rectangles it was handed; it is gone after its
+    // end.
+    const RECT rcExtra = rcCellExtra, rcCellCopy = rcCell;
+    if (auto* pEditor = dynamic_cast<CExtGridInplaceEdit*>(CWnd::FromHandlePermanent(hWndEditor)))
+        pEditor->EndEdit(true, VK_F4);
+    cell.OnButtonClicked(pGrid, nButton, rcExtra, rcCellCopy, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                         nRowType);
+    return true;
 }

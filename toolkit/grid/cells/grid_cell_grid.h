@@ -57,12 +57,22 @@ inline COLORREF CellGridDisabledBackColor(CExtGridWnd*)
 {
     return COLORREF(-1);
 }
-// A click on an inner cell of a grid with a selection mode: the focus on the
-// cell, the selection the cell, its row or its column, the window updated.
-void FocusClickedCell(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
 // The grid's behaviour word, whose bits 0x1ff80 are the button display
 // policy (GRID_BUTTONS_*); 0 without a grid.
 DWORD CellGridEditingStyle(CExtGridWnd* pGrid);
+// Before a cell's dialog or popup: for an inner cell of a grid with a
+// selection mode, the focus moves to the cell and the selection becomes the
+// cell, its row or its column (each only where it differs), as a click on it
+// does.
+void CellGridFocusAndSelect(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType);
+// F4 pressed in a cell's editor that opens one of the cell's buttons: unless
+// the cell is read-only, the button (the drop-down first when
+// bDropDownFirst and it is enabled, else the ellipsis when enabled) is
+// found, the text editor ends saving with F4 as its key, and the button's
+// OnButtonClicked runs. True when the message was taken.
+bool CellEditorKeyOpensButton(CExtGridCell& cell, const MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid,
+                              LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
+                              INT nRowType, const RECT& rcCellExtra, const RECT& rcCell, bool bDropDownFirst);
 
 // The button display policy of the behaviour word: a present button takes
 // room and is painted only where one of these applies.

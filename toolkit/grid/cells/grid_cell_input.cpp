@@ -48,8 +48,6 @@ bool InputGridHasFocus(CExtGridWnd* pGrid)
     return hFocus != nullptr && (hFocus == hWnd || ::IsChild(hWnd, hFocus));
 }
 
-} // namespace
-
 // A click on an inner cell of a grid with a selection mode puts the focus on
 // the cell and makes the selection the cell, its row or its column (each
 // only where it differs), then updates the window.
@@ -89,6 +87,13 @@ void FocusClickedCell(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType
         pBase->Invalidate();
         pBase->UpdateWindow();
     }
+}
+
+} // namespace
+
+void CellGridFocusAndSelect(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType)
+{
+    FocusClickedCell(pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 // ---- the part hit test --------------------------------------------------------------------

@@ -245,19 +245,21 @@ bool CExtGridCell::PaintForeground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleCol
     }
     if (!::IsRectEmpty(&rcIcon))
     {
+        // An empty icon counts as none; PaintIcon is asked all the same
+        // (cells that draw their own image there, a colour swatch or a
+        // file's icon, have no icon object).
         const CExtCmdIcon* pIcon = GetIcon();
-        if (pIcon != nullptr && !pIcon->IsEmpty())
+        if (pIcon != nullptr && pIcon->IsEmpty())
+            pIcon = nullptr;
+        const RECT rcImage = {rcIcon.left, rcIcon.top, rcIcon.left + sizeIcon.cx, rcIcon.top + sizeIcon.cy};
+        if (!bPrinting && RectSticksOut(rcImage, rcCell))
         {
-            const RECT rcImage = {rcIcon.left, rcIcon.top, rcIcon.left + sizeIcon.cx, rcIcon.top + sizeIcon.cy};
-            if (!bPrinting && RectSticksOut(rcImage, rcCell))
-            {
-                CExtMemoryDC dcClip(&dc, &rcIcon, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_COPY_TARGET);
-                PaintIcon(pIcon, rcIcon, pGrid, dcClip, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                          nRowType, rcCellExtra, rcCell, rcVisibleRange, dwAreaFlags, dwHelperPaintFlags);
-            }
-            else
-                PaintIcon(pIcon, rcIcon, CELL_PAINT_CONTEXT);
+            CExtMemoryDC dcClip(&dc, &rcIcon, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_COPY_TARGET);
+            PaintIcon(pIcon, rcIcon, pGrid, dcClip, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                      rcCellExtra, rcCell, rcVisibleRange, dwAreaFlags, dwHelperPaintFlags);
         }
+        else
+            PaintIcon(pIcon, rcIcon, CELL_PAINT_CONTEXT);
     }
     if (!::IsRectEmpty(&rcCheck))
     {

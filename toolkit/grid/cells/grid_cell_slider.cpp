@@ -648,7 +648,7 @@ bool CExtGridCellInplaceSlider::OnCellClick(CExtGridWnd* pGrid, const CExtGridHi
         return true;
     const LONG nColNo = htInfo.m_nColNo, nRowNo = htInfo.m_nRowNo;
     const INT nColType = htInfo.GetAreaColumnType(), nRowType = htInfo.GetAreaRowType();
-    FocusClickedCell(pGrid, nColNo, nRowNo, nColType, nRowType);
+    CellGridFocusAndSelect(pGrid, nColNo, nRowNo, nColType, nRowType);
     CExtGridBaseWnd* pBase = CellGridBase(pGrid);
     const HWND hWndGrid = pBase->GetSafeHwnd();
     RECT rcCell, rcItem, cellParts[10];
