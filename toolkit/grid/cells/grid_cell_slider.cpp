@@ -1,6 +1,7 @@
 #include "toolkit/grid/cells/grid_cell_slider.h"
 
 #include "toolkit/grid/cells/grid_cell_grid.h"
+#include "toolkit/grid/editors/grid_inplace_slider.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/button_paint_data.h"
 
@@ -839,6 +840,25 @@ HWND CExtGridCellSlider::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG 
 {
     if (IsInvisible() || (GetStyle() & (EGCS_READ_ONLY | EGCS_NO_INPLACE_CONTROL)) != 0 || pGrid == nullptr)
         return nullptr;
-    return pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                          nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+    if (HWND hWndEditor =
+            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
+        return hWndEditor;
+    try
+    {
+        auto* pSlider = new CExtGridInplaceSlider(
+            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
+            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation has deleted the editor.
+        if (!pSlider->CreateEditor())
+            return nullptr;
+        return pSlider->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
 }

@@ -1,0 +1,126 @@
+// The editors of the value cells on a real grid: the slider cell's track
+// bar (its start from the cell, read-only from the grid's options, Enter
+// storing the position, Escape not).
+#include "tests/toolkit/grid/editors/editors_test_grid.h"
+
+#include "toolkit/grid/cells/grid_cell_slider.h"
+#include "toolkit/grid/editors/grid_inplace_slider.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// A grid whose editor options say read-only when asked to.
+class CReadOnlyOptionGrid : public CEditorsTestGrid
+{
+public:
+    void HookQueryEditorTextOptions(const CExtGridCell& cell, HWND hWndEditor, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                    LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, DWORD dwAreaFlags,
+                                    bool& bReadOnly, bool& bHiddenChars, COLORREF& clrBack, COLORREF& clrText) override
+    {
+        CEditorsTestGrid::HookQueryEditorTextOptions(cell, hWndEditor, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                                     nColType, nRowType, dwAreaFlags, bReadOnly, bHiddenChars, clrBack,
+                                                     clrText);
+        if (m_bReadOnly)
+            bReadOnly = true;
+    }
+    bool m_bReadOnly = false;
+};
+
+class ValueEditorsTest : public EditorsTest
+{
+public:
+    void SetUp() override
+    {
+        EditorsTest::SetUp();
+        // The fixture's grid replaced by one that can answer read-only.
+        m_pGrid->DestroyWindow();
+        delete m_pGrid;
+        m_pGrid = m_pReadOnlyGrid = new CReadOnlyOptionGrid;
+        ASSERT_TRUE(m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 410, 210), 1,
+                                    CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS |
+                                        GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS | GBS_FOCUS_UNIT_CELLS,
+                                    WS_CHILD | WS_VISIBLE));
+        m_pGrid->SetDefaultColumnWidth(80, false);
+        m_pGrid->InsertColumns(0, 4, false);
+        m_pGrid->InsertRows(0, 4, false);
+        m_pGrid->ModifyBehaviourWord(0x08000010, 0x20 | 0x40 | 0x10000000, false);
+        m_pGrid->RecalcScrollLayout();
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(1, 1));
+        test_support::PumpPending();
+    }
+    CReadOnlyOptionGrid* m_pReadOnlyGrid = nullptr;
+};
+
+struct CSliderState
+{
+    bool bOpen = false, bEnabled = false, bSliderClass = false;
+    LRESULT nPos = -1, nMin = -1, nMax = -1, nLine = -1, nPage = -1;
+};
+
+CSliderState ReadSlider(HWND hWnd)
+{
+    CSliderState state;
+    state.bOpen = hWnd != nullptr;
+    if (!state.bOpen)
+        return state;
+    state.bEnabled = ::IsWindowEnabled(hWnd) != FALSE;
+    state.bSliderClass = dynamic_cast<CExtGridInplaceSlider*>(CWnd::FromHandlePermanent(hWnd)) != nullptr;
+    state.nPos = ::SendMessage(hWnd, TBM_GETPOS, 0, 0);
+    state.nMin = ::SendMessage(hWnd, TBM_GETRANGEMIN, 0, 0);
+    state.nMax = ::SendMessage(hWnd, TBM_GETRANGEMAX, 0, 0);
+    state.nLine = ::SendMessage(hWnd, TBM_GETLINESIZE, 0, 0);
+    state.nPage = ::SendMessage(hWnd, TBM_GETPAGESIZE, 0, 0);
+    return state;
+}
+
+TEST_F(ValueEditorsTest, SliderStartsFromTheCellAndIsDisabledByTheOptions)
+{
+    auto* pCell = static_cast<CExtGridCellSlider*>(Cell(1, 1, RUNTIME_CLASS(CExtGridCellSlider)));
+    pCell->SetRange(10, 60);
+    pCell->SetLineSize(2);
+    pCell->SetPageSize(15);
+    pCell->AssignInt32(35);
+    for (bool bReadOnly : {false, true})
+    {
+        SCOPED_TRACE(bReadOnly ? "read-only options" : "editable");
+        m_pReadOnlyGrid->m_bReadOnly = bReadOnly;
+        CSliderState state;
+        Run({EditStep(1, 1), [&] {
+                 state = ReadSlider(Editor());
+                 // A disabled slider has no keyboard focus: cancelled.
+                 if (Editor() != nullptr)
+                     ::SendMessage(Editor(), WM_CANCELMODE, 0, 0);
+             }});
+        EXPECT_TRUE(state.bOpen);
+        EXPECT_TRUE(state.bSliderClass);
+        EXPECT_EQ(!bReadOnly, state.bEnabled);
+        EXPECT_EQ(35, state.nPos);
+        EXPECT_EQ(10, state.nMin);
+        EXPECT_EQ(60, state.nMax);
+        EXPECT_EQ(2, state.nLine);
+        EXPECT_EQ(15, state.nPage);
+        EXPECT_EQ(nullptr, Editor());
+    }
+}
+
+TEST_F(ValueEditorsTest, SliderEnterStoresThePositionEscapeDoesNot)
+{
+    auto* pCell = static_cast<CExtGridCellSlider*>(Cell(1, 1, RUNTIME_CLASS(CExtGridCellSlider)));
+    for (WORD vk : {VK_ESCAPE, VK_RETURN})
+    {
+        pCell->AssignInt32(20);
+        Run({EditStep(1, 1), [&] { ::SendMessage(Editor(), TBM_SETPOS, TRUE, 70); }, [vk] { KeyPress(vk); }});
+        EXPECT_EQ(nullptr, Editor());
+        EXPECT_EQ(vk == VK_RETURN ? 70 : 20, pCell->GetInt32Value()) << vk;
+        EXPECT_EQ(int(vk), m_pGrid->GetLastEditKey());
+    }
+    // A read-only cell opens no editor.
+    pCell->ModifyStyle(EGCS_READ_ONLY);
+    bool bOpened = true;
+    Run({EditStep(1, 1), [&] { bOpened = Editor() != nullptr; }});
+    EXPECT_FALSE(bOpened);
+}
+
+} // namespace
