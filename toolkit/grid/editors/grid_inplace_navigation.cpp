@@ -1,5 +1,8 @@
 #include "toolkit/grid/editors/grid_inplace_navigation.h"
 
+#include "toolkit/grid/cells/grid_cell.h"
+#include "toolkit/grid/cells/grid_cell_grid.h"
+
 bool GridEditorArrowMayLeave(CExtGridWnd* pGrid, LONG nColNo, INT nColType, INT nRowType, UINT nKey, bool bKeepInside)
 {
     if (pGrid == nullptr || nColType != 0 || nRowType != 0 || ::GetKeyState(VK_CONTROL) < 0 ||
@@ -32,4 +35,28 @@ LRESULT GridEditorLeaveForNeighbour(HWND hWndEditor, CExtGridWnd* pGrid, UINT nK
         CWnd::FromHandlePermanent(hWndGrid) == pGrid)
         pGrid->EditCell(-1, -1, 0, 0, true, nullptr);
     return lResult;
+}
+
+HFONT GridEditorFontCopy(CExtGridCell& cell, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                         LONG nRowNo, INT nColType, INT nRowType)
+{
+    bool bDeleteFont = false;
+    HFONT hFont = cell.OnQueryFont(pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+                                   GridHitFlagsFromAreaTypes(nColType, nRowType), bDeleteFont);
+    if (hFont == nullptr)
+    {
+        bDeleteFont = false;
+        hFont = CellGridBase(pGrid)->GetItemFont();
+    }
+    if (hFont == nullptr)
+        hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    if (hFont == nullptr)
+        hFont = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
+    if (hFont == nullptr)
+        return nullptr;
+    LOGFONTA lf = {};
+    const bool bGotFont = ::GetObjectA(hFont, sizeof(lf), &lf) != 0;
+    if (bDeleteFont)
+        ::DeleteObject(hFont);
+    return bGotFont ? ::CreateFontIndirectA(&lf) : nullptr;
 }

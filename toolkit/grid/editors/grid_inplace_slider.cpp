@@ -9,32 +9,6 @@ namespace {
 
 constexpr UINT kInplaceSliderId = 0x7FFE;
 
-// The editor's copy of the cell's font (the cell's, the grid's, the stock
-// GUI font, the system font); null when none can be had.
-HFONT SliderEditorFont(CExtGridCell& cell, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
-                       LONG nRowNo, INT nColType, INT nRowType)
-{
-    bool bDeleteFont = false;
-    HFONT hFont = cell.OnQueryFont(pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
-                                   GridHitFlagsFromAreaTypes(nColType, nRowType), bDeleteFont);
-    if (hFont == nullptr)
-    {
-        bDeleteFont = false;
-        hFont = CellGridBase(pGrid)->GetItemFont();
-    }
-    if (hFont == nullptr)
-        hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    if (hFont == nullptr)
-        hFont = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
-    if (hFont == nullptr)
-        return nullptr;
-    LOGFONTA lf = {};
-    const bool bGotFont = ::GetObjectA(hFont, sizeof(lf), &lf) != 0;
-    if (bDeleteFont)
-        ::DeleteObject(hFont);
-    return bGotFont ? ::CreateFontIndirectA(&lf) : nullptr;
-}
-
 } // namespace
 
 CExtGridInplaceSlider::CExtGridInplaceSlider(HWND hWndParent, CExtGridWnd& wndGrid, CExtGridCell& cell,
@@ -60,7 +34,7 @@ bool CExtGridInplaceSlider::CreateEditor()
     }
     CExtGridCell& cell = *m_pCell;
     m_hFont =
-        SliderEditorFont(cell, pGrid, m_nVisibleColNo, m_nVisibleRowNo, m_nColNo, m_nRowNo, m_nColType, m_nRowType);
+        GridEditorFontCopy(cell, pGrid, m_nVisibleColNo, m_nVisibleRowNo, m_nColNo, m_nRowNo, m_nColType, m_nRowType);
     if (m_hFont == nullptr)
     {
         delete this;

@@ -1,9 +1,12 @@
 // The editors of the value cells on a real grid: the slider cell's track
 // bar (its start from the cell, read-only from the grid's options, Enter
-// storing the position, Escape not).
+// storing the position, Escape not); the IP-address editor (its fields'
+// digits, its place inside the grid).
 #include "tests/toolkit/grid/editors/editors_test_grid.h"
 
 #include "toolkit/grid/cells/grid_cell_slider.h"
+#include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/editors/grid_inplace_ip_address.h"
 #include "toolkit/grid/editors/grid_inplace_slider.h"
 
 #include <commctrl.h>
@@ -121,6 +124,71 @@ TEST_F(ValueEditorsTest, SliderEnterStoresThePositionEscapeDoesNot)
     bool bOpened = true;
     Run({EditStep(1, 1), [&] { bOpened = Editor() != nullptr; }});
     EXPECT_FALSE(bOpened);
+}
+
+TEST_F(ValueEditorsTest, AddressFieldsTakeThreeDigitsAtMostAnd255)
+{
+    auto* pCell = static_cast<CExtGridCellIPAddress*>(Cell(2, 1, RUNTIME_CLASS(CExtGridCellIPAddress)));
+    pCell->SetAddress(0);
+    HWND hWndField = nullptr;
+    bool bAddressEditor = false, bStillInField = false;
+    std::vector<std::string> texts;
+    const auto fnRead = [&] { texts.push_back(WindowText(hWndField)); };
+    Run({EditStep(2, 1),
+         [&] {
+             bAddressEditor =
+                 dynamic_cast<CExtGridInplaceEditIPAddress*>(CWnd::FromHandlePermanent(Editor())) != nullptr;
+             hWndField = ::GetFocus();
+             KeyPress('9');
+         },
+         [&] {
+             fnRead();
+             KeyPress('9');
+         },
+         [&] {
+             fnRead();
+             KeyPress('9');
+         },
+         [&] {
+             fnRead();
+             KeyPress('9');
+         },
+         [&] {
+             fnRead();
+             bStillInField = ::GetFocus() == hWndField;
+             KeyPress(VK_RETURN);
+         }});
+    EXPECT_TRUE(bAddressEditor);
+    EXPECT_EQ((std::vector<std::string>{"9", "99", "255", "255"}), texts);
+    EXPECT_TRUE(bStillInField);
+    EXPECT_EQ(nullptr, Editor());
+    EXPECT_EQ(0xFF000000u, pCell->GetAddress());
+    EXPECT_EQ(VK_RETURN, m_pGrid->GetLastEditKey());
+}
+
+TEST_F(ValueEditorsTest, NarrowAddressCellAtTheRightEdgeGetsAWiderEditorInsideTheGrid)
+{
+    // Four uniform columns fill the client area: column 3 ends at its right
+    // edge, narrower than the sample address.
+    CRect rcClient;
+    m_pGrid->GetClientRect(&rcClient);
+    m_pGrid->SetItemExtent(true, 3, rcClient.Width() / 4);
+    m_pGrid->RecalcScrollLayout();
+    test_support::PumpPending();
+    Cell(3, 1, RUNTIME_CLASS(CExtGridCellIPAddress));
+    RECT rcCell, rcItem, parts[10];
+    ASSERT_TRUE(m_pGrid->CalcCellPartRects(3, 1, 0, 0, rcCell, rcItem, parts));
+    CRect rcEditor;
+    Run({EditStep(3, 1), [&] {
+             ::GetWindowRect(Editor(), &rcEditor);
+             ::MapWindowPoints(nullptr, m_pGrid->m_hWnd, reinterpret_cast<POINT*>(&rcEditor), 2);
+             KeyPress(VK_ESCAPE);
+         }});
+    // Wider than the cell, ending inside the client area, moved left.
+    EXPECT_GT(rcEditor.Width(), CRect(rcCell).Width());
+    EXPECT_GE(rcCell.right, rcClient.right - 3);
+    EXPECT_LE(rcEditor.right, rcClient.right);
+    EXPECT_LT(rcEditor.left, rcCell.left);
 }
 
 } // namespace
