@@ -3,6 +3,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/grid/cells/grid_cell_action.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
+#include "toolkit/grid/editors/grid_inplace_date_time.h"
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 
 #include <cmath>
@@ -394,8 +395,27 @@ HWND CExtGridCellDateTime::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LON
 {
     if (IsInvisible() || (GetStyle() & EGCS_NO_INPLACE_CONTROL) != 0 || pGrid == nullptr)
         return nullptr;
-    return pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                          nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+    if (HWND hWndEditor =
+            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
+        return hWndEditor;
+    try
+    {
+        auto* pEditor = new CExtGridInplaceDateTime(
+            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
+            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation has deleted the editor.
+        if (!pEditor->CreateEditor())
+            return nullptr;
+        return pEditor->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
 }
 
 void CExtGridCellDateTime::ApplyEditedDateTime(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
@@ -492,4 +512,24 @@ bool CExtGridCellDateTime::TrackDropDownPopup(CExtGridCellActionContext& context
                                   false);
     OnPopupListBoxClosedOK(context);
     return true;
+}
+
+bool CExtGridCellDateTime::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                           LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                           const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor)
+{
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_F4 && (GetStyle() & EGCS_READ_ONLY) == 0 && pGrid != nullptr)
+    {
+        bool bEnabled = false;
+        if (QueryButtonInfo(BUTTON_DROPDOWN, pGrid, nColNo, nRowNo, nColType, nRowType, &bEnabled) && bEnabled)
+        {
+            if (auto* pEditor = dynamic_cast<CExtGridInplaceDateTime*>(CWnd::FromHandlePermanent(hWndEditor)))
+                pEditor->EndEdit(true, VK_F4);
+            OnButtonClicked(pGrid, BUTTON_DROPDOWN, rcCellExtra, rcCell, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                            nColType, nRowType);
+            return true;
+        }
+    }
+    return CExtGridCellEx::OnEditorMessage(msg, hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                           nColType, nRowType, rcCellExtra, rcCell, rcEditor);
 }

@@ -1,6 +1,7 @@
 #include "toolkit/grid/cells/grid_cell_duration.h"
 
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/grid/editors/grid_inplace_date_time.h"
 #include "toolkit/grid/grid_wnd.h"
 
 #include <cmath>
@@ -261,8 +262,27 @@ HWND CExtGridCellDuration::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LON
 {
     if (IsInvisible() || (GetStyle() & EGCS_NO_INPLACE_CONTROL) != 0 || pGrid == nullptr)
         return nullptr;
-    return pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                          nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+    if (HWND hWndEditor =
+            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
+        return hWndEditor;
+    try
+    {
+        auto* pEditor = new CExtGridInplaceDuration(
+            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
+            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation has deleted the editor.
+        if (!pEditor->CreateEditor())
+            return nullptr;
+        return pEditor->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
 }
 
 void CExtGridCellDuration::ApplyEditedDuration(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,

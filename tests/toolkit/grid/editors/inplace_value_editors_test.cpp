@@ -5,7 +5,10 @@
 #include "tests/toolkit/grid/editors/editors_test_grid.h"
 
 #include "toolkit/grid/cells/grid_cell_slider.h"
+#include "toolkit/grid/cells/grid_cell_date_time.h"
+#include "toolkit/grid/cells/grid_cell_duration.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/editors/grid_inplace_date_time.h"
 #include "toolkit/grid/editors/grid_inplace_ip_address.h"
 #include "toolkit/grid/editors/grid_inplace_slider.h"
 
@@ -189,6 +192,74 @@ TEST_F(ValueEditorsTest, NarrowAddressCellAtTheRightEdgeGetsAWiderEditorInsideTh
     EXPECT_GE(rcCell.right, rcClient.right - 3);
     EXPECT_LE(rcEditor.right, rcClient.right);
     EXPECT_LT(rcEditor.left, rcCell.left);
+}
+
+// The visible items of a field editor by type.
+std::vector<int> VisibleFieldTypes(HWND hWnd)
+{
+    std::vector<int> types;
+    auto* pEditor = dynamic_cast<CExtDurationWnd*>(CWnd::FromHandlePermanent(hWnd));
+    if (pEditor == nullptr)
+        return types;
+    for (INT_PTR i = 0; i < pEditor->GetItemCount(); ++i)
+    {
+        const CExtDurationWnd::ITEM_INFO* pItem = pEditor->GetItemAt(i);
+        if (pItem != nullptr && pItem->IsVisible() && !pItem->IsLabel())
+            types.push_back(pItem->m_nType);
+    }
+    return types;
+}
+
+TEST_F(ValueEditorsTest, DateOnlyEditorHasNoTimeFieldsAndNoButtons)
+{
+    auto* pCell = static_cast<CExtGridCellDateTime*>(Cell(1, 2, RUNTIME_CLASS(CExtGridCellDateTime)));
+    pCell->SetMode(CExtGridCellDateTime::kDateOnly);
+    pCell->SetDateTime(2026, 12, 5, 14, 30, 0);
+    std::vector<int> types;
+    bool bDateTimeEditor = false, bSpin = true, bDropDown = true;
+    COleDateTime dtStart;
+    Run({EditStep(1, 2), [&] {
+             auto* pEditor = dynamic_cast<CExtGridInplaceDateTime*>(CWnd::FromHandlePermanent(Editor()));
+             bDateTimeEditor = pEditor != nullptr;
+             if (pEditor != nullptr)
+             {
+                 types = VisibleFieldTypes(Editor());
+                 bSpin = pEditor->IsSpinButtonVisible();
+                 bDropDown = pEditor->IsDropDownButtonVisible();
+                 dtStart = pEditor->GetDateTimeValue();
+             }
+             KeyPress(VK_ESCAPE);
+         }});
+    ASSERT_TRUE(bDateTimeEditor);
+    EXPECT_FALSE(types.empty());
+    for (int nType : types)
+        EXPECT_TRUE(nType != 4 && nType != 5 && nType != 6 && nType != 7) << nType;
+    EXPECT_FALSE(bSpin);
+    EXPECT_FALSE(bDropDown);
+    EXPECT_EQ(2026, dtStart.GetYear());
+    EXPECT_EQ(nullptr, Editor());
+}
+
+TEST_F(ValueEditorsTest, EmptyDurationStartsAtZeroAndValid)
+{
+    auto* pCell = static_cast<CExtGridCellDuration*>(Cell(1, 3, RUNTIME_CLASS(CExtGridCellDuration)));
+    pCell->ResetValue();
+    ASSERT_TRUE(pCell->IsUndefined());
+    COleDateTimeSpan spanStart(5.0);
+    bool bDurationEditor = false;
+    Run({EditStep(1, 3), [&] {
+             auto* pEditor = dynamic_cast<CExtGridInplaceDuration*>(CWnd::FromHandlePermanent(Editor()));
+             bDurationEditor = pEditor != nullptr;
+             if (pEditor != nullptr)
+                 spanStart = pEditor->GetDurationValue();
+             KeyPress(VK_RETURN);
+         }});
+    ASSERT_TRUE(bDurationEditor);
+    EXPECT_EQ(COleDateTimeSpan::valid, spanStart.GetStatus());
+    EXPECT_DOUBLE_EQ(0.0, spanStart.m_span);
+    // Enter stored the span: the cell is defined now.
+    EXPECT_FALSE(pCell->IsUndefined());
+    EXPECT_EQ(VK_RETURN, m_pGrid->GetLastEditKey());
 }
 
 } // namespace
