@@ -9,6 +9,15 @@
 
 namespace {
 
+// A thread timer's procedure: once a slider is tracked, the quit.
+void CALLBACK PostQuitWhileTracking(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (CExtGridCellInplaceSlider::GetTrackedSlider() == nullptr)
+        return;
+    ::KillTimer(nullptr, nId);
+    ::PostQuitMessage(9);
+}
+
 class InplaceSliderCellTest : public EditorsTest
 {
 public:
@@ -111,12 +120,7 @@ TEST_F(InplaceSliderCellTest, WMQuitEndsTrackingAndStaysForTheProgram)
     test_support::PumpFor(60);
     // Once tracking runs, a thread timer posts the quit; the loop meets it,
     // ends and posts it again.
-    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR nId, DWORD) {
-        if (CExtGridCellInplaceSlider::GetTrackedSlider() == nullptr)
-            return;
-        ::KillTimer(nullptr, nId);
-        ::PostQuitMessage(9);
-    });
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, &PostQuitWhileTracking);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     MSG msg = {};
     bool bQuit = false;
