@@ -262,4 +262,48 @@ TEST_F(ValueEditorsTest, EmptyDurationStartsAtZeroAndValid)
     EXPECT_EQ(VK_RETURN, m_pGrid->GetLastEditKey());
 }
 
+TEST_F(ValueEditorsTest, LeftLeavesFromTheFirstFieldOnlyForThePreviousColumn)
+{
+    m_pGrid->InsertColumns(4, 1, false);
+    m_pGrid->ModifyBehaviourWord(0x20, 0, false);
+    m_pGrid->RecalcScrollLayout();
+    for (int nColumn : {3, 4})
+    {
+        auto* pCell = static_cast<CExtGridCellDateTime*>(Cell(nColumn, 1, RUNTIME_CLASS(CExtGridCellDateTime)));
+        pCell->SetMode(CExtGridCellDateTime::kTimeOnly);
+        pCell->SetHourFormat(CExtGridCellDateTime::kHour24);
+        pCell->SetDateTime(2026, 12, 5, 14, 30, 0);
+    }
+    m_pGrid->SetFocusCell(CPoint(4, 1));
+    m_pGrid->m_vecCommits.clear();
+    bool bFirstEditable = false, bStillEditing = false, bBackInFirst = false, bEditsColumn3 = false;
+    Run({EditStep(4, 1),
+         [&] {
+             auto* pEditor = dynamic_cast<CExtDurationWnd*>(CWnd::FromHandlePermanent(Editor()));
+             bFirstEditable = pEditor != nullptr && pEditor->IsFirstEditableItem(pEditor->GetSelectedItem());
+             KeyPress(VK_RIGHT);
+         },
+         [&] { KeyPress(VK_LEFT); },
+         [&] {
+             // From the second field back to the first: still the same editor.
+             auto* pEditor = dynamic_cast<CExtDurationWnd*>(CWnd::FromHandlePermanent(Editor()));
+             bStillEditing = pEditor != nullptr && m_pGrid->GetFocusCell() == CPoint(4, 1);
+             bBackInFirst = pEditor != nullptr && pEditor->IsFirstEditableItem(pEditor->GetSelectedItem());
+             KeyPress(VK_LEFT);
+         },
+         [&] {
+             bEditsColumn3 = dynamic_cast<CExtGridInplaceDateTime*>(CWnd::FromHandlePermanent(Editor())) != nullptr &&
+                             m_pGrid->GetFocusCell() == CPoint(3, 1);
+             KeyPress(VK_ESCAPE);
+         }});
+    EXPECT_TRUE(bFirstEditable);
+    EXPECT_TRUE(bStillEditing);
+    EXPECT_TRUE(bBackInFirst);
+    EXPECT_TRUE(bEditsColumn3);
+    // Leaving committed column 4 with the key.
+    ASSERT_FALSE(m_pGrid->m_vecCommits.empty());
+    EXPECT_EQ(4, m_pGrid->m_vecCommits[0].nColumn);
+    EXPECT_EQ(VK_LEFT, m_pGrid->m_vecCommits[0].nKey);
+}
+
 } // namespace
