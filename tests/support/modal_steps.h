@@ -5,7 +5,8 @@
 // box) keeps the ticks coming: the next step runs inside that window's loop.
 // A dialog still open about two seconds after the last step is ended with -2.
 // RunAround does the same for a call that makes and runs its own dialog (a
-// service's): the steps go to the first framework dialog the thread shows.
+// service's): the steps go to the first framework dialog the thread runs
+// modally.
 #pragma once
 
 #include "framework/framework.h"
@@ -94,7 +95,10 @@ private:
     static BOOL CALLBACK FindShownDialog(HWND hWnd, LPARAM lParam)
     {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+        // Only a dialog in its modal run: a modeless one the call shows first
+        // (a progress dialog) is not the one the steps are for.
+        if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) ||
+            (pWnd->m_nFlags & WF_CONTINUEMODAL) == 0)
             return TRUE;
         *reinterpret_cast<CDialog**>(lParam) = static_cast<CDialog*>(pWnd);
         return FALSE;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CExtGridDataProviderMemory, CExtGridDataProviderBL)
 
@@ -511,5 +512,51 @@ bool CExtGridDataProviderMemory::MoveSeries(bool bColumns, ULONG nFrom, ULONG nT
     MoveDefaultCells(bColumns, nFrom, nTo);
     if (pEvents != nullptr)
         pEvents->OnDataProviderSeriesMoved(bColumns, nFrom, nTo);
+    return true;
+}
+
+bool CExtGridDataProviderMemory::PermuteRows(ULONG nFirst, ULONG nCount, const ULONG* pnSources)
+{
+    if (nFirst > m_nRowCount || nCount > m_nRowCount - nFirst)
+        return false;
+    if (nCount == 0)
+        return true;
+    std::vector<CExtGridCell*> rowsBefore(nCount);
+    if (m_pColumns != nullptr)
+        for (ULONG nColumn = 0; nColumn < m_nColumnCount; ++nColumn)
+        {
+            CExtGridCell** pArray = m_pColumns[nColumn];
+            if (pArray == nullptr)
+                continue;
+            std::copy(pArray + nFirst, pArray + nFirst + nCount, rowsBefore.begin());
+            for (ULONG k = 0; k < nCount; ++k)
+                pArray[nFirst + k] = rowsBefore[pnSources[k]];
+        }
+    // Where each old row went.
+    std::vector<ULONG> newPlace(nCount);
+    for (ULONG k = 0; k < nCount; ++k)
+        newPlace[pnSources[k]] = k;
+    auto moved = [&](ULONG nRow) {
+        return nRow < nFirst || nRow >= nFirst + nCount ? nRow : nFirst + newPlace[nRow - nFirst];
+    };
+    for (INT_PTR i = 0; i < m_sortOrderColumns.m_arrItems.GetSize(); ++i)
+    {
+        LONG& nRow = m_sortOrderColumns.m_arrItems[i].m_nRowColNo;
+        if (nRow >= 0)
+            nRow = static_cast<LONG>(moved(static_cast<ULONG>(nRow)));
+    }
+    std::vector<std::pair<ULONG, CExtGridCell*>> defaults;
+    for (POSITION pos = m_mapRowDefaults.GetStartPosition(); pos != nullptr;)
+    {
+        ULONG nIndex = 0;
+        CExtGridCell* pCell = nullptr;
+        m_mapRowDefaults.GetNextAssoc(pos, nIndex, pCell);
+        if (moved(nIndex) != nIndex)
+            defaults.emplace_back(nIndex, pCell);
+    }
+    for (const auto& entry : defaults)
+        m_mapRowDefaults.RemoveKey(entry.first);
+    for (const auto& entry : defaults)
+        m_mapRowDefaults[moved(entry.first)] = entry.second;
     return true;
 }

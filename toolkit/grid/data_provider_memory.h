@@ -54,6 +54,12 @@ public:
     bool SwapSeries(ULONG nFirst, ULONG nSecond, LONG& nSwapCounter, IDataProviderEvents* pEvents,
                     bool bColumns) override;
     IMalloc* GetCellAllocator() override;
+    // Rearranges the rows nFirst .. nFirst + nCount - 1 in one pass: the new
+    // row nFirst + k is the old row nFirst + pnSources[k] (a permutation of
+    // 0 .. nCount - 1) in every column, row default cells and the column
+    // sort order following their rows; no events. False for a range past the
+    // rows.
+    bool PermuteRows(ULONG nFirst, ULONG nCount, const ULONG* pnSources);
     virtual bool SortValidateOrder(const CExtGridDataSortOrder& order, bool bColumns);
     virtual bool SortQuickSort(bool bColumns, IDataProviderEvents* pEvents, const CExtGridDataSortOrder& order,
                                LONG& nSwapCounter, LONG nLow, LONG nHigh);

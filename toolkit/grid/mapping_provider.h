@@ -14,6 +14,9 @@
 // nothing is mapped twice. A default of an item not in the view (or past
 // it) cannot be reached through the view.
 //
+// The template stands over any provider whose constructor takes the memory
+// provider's four arguments (the tree provider's does).
+//
 // Sort orders are stored in storage indices: SortOrderSet and SortOrderGet
 // translate them, and whatever the events sink hears (swaps, moves) carries
 // view indices.
@@ -24,6 +27,14 @@
 #pragma once
 
 #include "toolkit/grid/data_provider_memory.h"
+
+#include <type_traits>
+
+// Whether rows the underlying provider refuses to remove still leave the view
+// (a provider whose rows come from elsewhere, the tree's, specialises it).
+template <class BASE>
+struct CExtMDPRowsLeaveViewOnRefusal : std::false_type
+{};
 
 template <class BASE>
 class CExtMDPT : public BASE
@@ -393,6 +404,8 @@ protected:
             if (!(bColumns ? BASE::RemoveColumns(ULONG(nStorage), 1) : BASE::RemoveRows(ULONG(nStorage), 1)))
             {
                 bResult = false;
+                if (!bColumns && CExtMDPRowsLeaveViewOnRefusal<BASE>::value)
+                    ForgetViewItem(false, nView);
                 continue;
             }
             ForgetViewItem(bColumns, nView);

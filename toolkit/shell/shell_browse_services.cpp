@@ -5,19 +5,8 @@
 #include "toolkit/shell/shell_start_folder.h"
 
 #include <shlobj.h>
-#include <stdlib.h>
 
 namespace {
-
-// The buffer of a cell's path: MAX_PATH characters with the terminator.
-bool BrowseServicesStore(LPTSTR lpszPathBuffer, const CString& strPath)
-{
-    // A path that does not fit would be another path: the cell keeps its text.
-    if (strPath.GetLength() >= MAX_PATH)
-        return false;
-    lstrcpynA(lpszPathBuffer, strPath, MAX_PATH);
-    return true;
-}
 
 // A folder given as text: a file-system folder, or a file that browses
 // like one.
@@ -67,11 +56,23 @@ INT_PTR CExtShellBrowseServices::RunFolderDialog(CExtShellDialogBrowseFor& dlg)
     return dlg.DoModal();
 }
 
-bool CExtShellBrowseServices::BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension,
+void CExtShellBrowseServices::SplitPath(const CString& strPath, CString& strFolder, CString& strName)
+{
+    int nNameStart = strPath.ReverseFind('\\');
+    const int nSlash = strPath.ReverseFind('/');
+    if (nSlash > nNameStart)
+        nNameStart = nSlash;
+    ++nNameStart;
+    // "C:name": the drive alone is the folder part.
+    if (nNameStart == 0 && strPath.GetLength() >= 2 && strPath[1] == ':')
+        nNameStart = 2;
+    strFolder = strPath.Left(nNameStart);
+    strName = strPath.Mid(nNameStart);
+}
+
+bool CExtShellBrowseServices::BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension,
                                             DWORD dwOptions, LPCTSTR lpszFilter, CWnd* pWndOwner)
 {
-    if (lpszPathBuffer == nullptr)
-        return false;
     CExtShellLock lock;
     CExtShellDialogFile dlg(pWndOwner, FileDialogMode(bOpenFileDialog, dwOptions));
     if (lpszFilter != nullptr && *lpszFilter != '\0')
@@ -95,16 +96,12 @@ bool CExtShellBrowseServices::BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPat
     }
     const bool bMultiple = (dwOptions & OFN_ALLOWMULTISELECT) != 0;
     if (bMultiple)
-        dlg.m_strInitialFileName = lpszPathBuffer;
+        dlg.m_strInitialFileName = strPath;
     else
     {
-        CString strText = lpszPathBuffer;
+        CString strText = strPath;
         strText.Trim(" \r\n\t\"");
-        char szDrive[MAX_PATH] = {}, szDirectory[MAX_PATH] = {}, szName[MAX_PATH] = {}, szExtension[MAX_PATH] = {};
-        // The buffer's text is shorter than MAX_PATH: every part fits.
-        _splitpath(strText, szDrive, szDirectory, szName, szExtension);
-        dlg.m_strInitialFolderPath = CString(szDrive) + szDirectory;
-        dlg.m_strInitialFileName = CString(szName) + szExtension;
+        SplitPath(strText, dlg.m_strInitialFolderPath, dlg.m_strInitialFileName);
         // A given folder is where the dialog opens: neither the remembered
         // folder nor the current directory comes first.
         if (!dlg.m_strInitialFolderPath.IsEmpty())
@@ -113,14 +110,13 @@ bool CExtShellBrowseServices::BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPat
     }
     if (RunFileDialog(dlg) != IDOK)
         return false;
-    return BrowseServicesStore(lpszPathBuffer, JoinResultPaths(dlg.m_arrResultPaths, bMultiple));
+    strPath = JoinResultPaths(dlg.m_arrResultPaths, bMultiple);
+    return true;
 }
 
-bool CExtShellBrowseServices::BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder,
+bool CExtShellBrowseServices::BrowseForFolder(LPCTSTR lpszCaption, CString& strPath, LPCTSTR lpszRootFolder,
                                               DWORD dwOptions, HWND hWndOwner)
 {
-    if (lpszPathBuffer == nullptr)
-        return false;
     CExtShellLock lock;
     CExtShellDialogBrowseFor dlg(CWnd::FromHandle(hWndOwner));
     if (lpszCaption != nullptr && *lpszCaption != '\0')
@@ -129,7 +125,7 @@ bool CExtShellBrowseServices::BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPa
         BYTE(CExtShellDialogBrowseFor::__BFO_SHOW_EDIT | CExtShellDialogBrowseFor::__BFO_SHOW_NEW_FOLDER |
              CExtShellDialogBrowseFor::__BFO_EDIT_SHOWS_PATH | CExtShellDialogBrowseFor::__BFO_REMEMBER_FOLDER);
     CExtPIDL pidl;
-    if (BrowseServicesFolderItem(lpszPathBuffer, hWndOwner, pidl))
+    if (BrowseServicesFolderItem(strPath, hWndOwner, pidl))
     {
         dlg.m_pidlInitialFolder = pidl;
         dlg.m_nOptions &= BYTE(~CExtShellDialogBrowseFor::__BFO_REMEMBER_FOLDER);
@@ -149,10 +145,11 @@ bool CExtShellBrowseServices::BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPa
                                 false);
     if (RunFolderDialog(dlg) != IDOK || dlg.m_pidlInitialFolder.GetPtr() == nullptr)
         return false;
-    const CString strPath = dlg.m_pidlInitialFolder.GetPath();
-    if (strPath.IsEmpty())
+    const CString strChosen = dlg.m_pidlInitialFolder.GetPath();
+    if (strChosen.IsEmpty())
         return false;
-    return BrowseServicesStore(lpszPathBuffer, strPath);
+    strPath = strChosen;
+    return true;
 }
 
 void InstallShellBrowseServices()

@@ -15,10 +15,14 @@ class CExtShellDialogBrowseFor;
 class CExtShellBrowseServices : public CExtGridCellBrowseServices
 {
 public:
-    bool BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension, DWORD dwOptions,
+    bool BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension, DWORD dwOptions,
                        LPCTSTR lpszFilter, CWnd* pWndOwner) override;
-    bool BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder, DWORD dwOptions,
+    bool BrowseForFolder(LPCTSTR lpszCaption, CString& strPath, LPCTSTR lpszRootFolder, DWORD dwOptions,
                          HWND hWndOwner) override;
+
+    // A single path's folder part (drive and folders, with the last
+    // separator) and its name part, of any length.
+    static void SplitPath(const CString& strPath, CString& strFolder, CString& strName);
 
     // The file dialog's mode for the cell's request: open one file, open
     // several (OFN_ALLOWMULTISELECT), or save.

@@ -7,12 +7,16 @@
 // being moved over it, the drop outline around where it would land; then a
 // grid window hovered over a cut text, its content-expand popup open and
 // the hover marks of its row and column, and one with a column being
-// resized, the tracking line where the divider would go.
+// resized, the tracking line where the divider would go; last a tree grid
+// window of three levels, collapsed and expanded nodes, a hidden branch and
+// a sorted level.
 #include "tools/theme-gallery/theme_gallery.h"
 
+#include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/grid_base_wnd.h"
 #include "toolkit/grid/grid_wnd.h"
+#include "toolkit/grid/tree/tree_grid_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tools/png/png_writer.h"
@@ -421,6 +425,65 @@ bool MakeHoverGrid(CGalleryHoverGridWnd& grid, CWnd& host, DWORD dwThemed, int n
     return true;
 }
 
+// A tree grid window: "Material de escrit\xF3rio" (expanded: "Papel"
+// expanded, "Canetas" collapsed), "Mobili\xE1rio" (expanded, its level
+// sorted by name), "Inform\xE1tica" hidden.
+class CGalleryTreeGridWnd : public CExtTreeGridWnd
+{
+public:
+    CGalleryTreeGridWnd() { m_wScrollWndFlags |= HideScrollBars; }
+};
+
+bool MakeTreeGrid(CGalleryTreeGridWnd& grid, CWnd& host, DWORD dwThemed, int nId)
+{
+    if (!grid.Create(&host, CRect(0, 0, kGridWidth, kGridHeight), nId,
+                     CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS,
+                     WS_CHILD | WS_VISIBLE))
+        return false;
+    grid.ModifyItemWndStyleEx(dwThemed, 0, false);
+    grid.SetDefaultColumnWidth(44, false);
+    grid.InsertColumns(0, 2, false);
+    grid.SetTopOuterRowCount(1, false);
+    static const char* const kHeaders[] = {"Item", "Qtd"};
+    for (int c = 0; c < 2; ++c)
+        if (CExtGridCell* pCell = grid.GetCell(c, 0, 0, -1, RUNTIME_CLASS(CExtGridCellHeader)))
+            pCell->SetText(CString(kHeaders[c]));
+    grid.SetItemExtent(true, 0, 170);
+    grid.SetItemExtent(true, 1, 44);
+    auto fnAdd = [&grid](CExtTreeGridCellNode* pParent, const char* pszName, int nCount) {
+        CExtTreeGridCellNode* pNode = grid.InsertNodes(pParent, -1, 1, false);
+        pNode->SetExtent(15);
+        CExtGridCellString cell;
+        cell.SetText(pszName);
+        grid.SetNodeCell(pNode, 0, 0, &cell);
+        if (nCount > 0)
+        {
+            cell.SetText(CString(Format("%d", nCount).c_str()));
+            grid.SetNodeCell(pNode, 1, 0, &cell);
+        }
+        return pNode;
+    };
+    CExtTreeGridCellNode* pOffice = fnAdd(nullptr, "Material de escrit\xF3rio", 0);
+    CExtTreeGridCellNode* pPaper = fnAdd(pOffice, "Papel", 0);
+    fnAdd(pPaper, "Papel A4", 40);
+    CExtTreeGridCellNode* pPens = fnAdd(pOffice, "Canetas", 0);
+    fnAdd(pPens, "Azul", 100);
+    CExtTreeGridCellNode* pFurniture = fnAdd(nullptr, "Mobili\xE1rio", 0);
+    fnAdd(pFurniture, "Mesa", 4);
+    fnAdd(pFurniture, "Cadeira com bra\xE7os", 8);
+    fnAdd(pFurniture, "Arm\xE1rio", 2);
+    CExtTreeGridCellNode* pComputers = fnAdd(nullptr, "Inform\xE1tica", 0);
+    fnAdd(pComputers, "Monitor", 3);
+    for (CExtTreeGridCellNode* pNode : {pOffice, pPaper, pFurniture})
+        grid.ExpandNode(pNode, 2, false);
+    CExtGridDataSortOrder order;
+    order.Add(0, true);
+    grid.SortChildren(pFurniture, order, false, false);
+    grid.SetNodeHidden(pComputers, true, false);
+    grid.RecalcScrollLayout();
+    return true;
+}
+
 // One grid printed into a memory surface, then the rest drawn over it,
 // then copied into the canvas at (x, y).
 template <typename Over>
@@ -459,7 +522,7 @@ bool DrawGridPage(const std::string& strPath)
     const int cxPage = kGridsMargin + kGridsPerRow * (kGridWidth + kGridsMargin);
     const int cyTheme = 30 + nRowsPerTheme * cyCell;
     const int yFirst = kGridsMargin + 40;
-    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme + 2 * (30 + cyCell));
+    PageCanvas canvas(cxPage, yFirst + 2 * cyTheme + 3 * (30 + cyCell));
     if (!canvas.IsValid())
         return false;
     canvas.Title(kGridsMargin, kGridsMargin,
@@ -551,6 +614,24 @@ bool DrawGridPage(const std::string& strPath)
             }
             grid.DestroyWindow();
         }
+    }
+    // The tree grid, in both themes.
+    const int yTree = yHover + 30 + cyCell;
+    canvas.Text(kGridsMargin, yTree,
+                "CExtTreeGridWnd: three levels, collapsed and expanded nodes, a hidden branch "
+                "(Inform\xE1tica), a sorted level (Mobili\xE1rio)");
+    for (int t = 0; bOk && t < 2; ++t)
+    {
+        bOk = g_PaintManager.InstallTheme(themes[t].pClass);
+        CGalleryTreeGridWnd grid;
+        bOk = bOk && MakeTreeGrid(grid, host, themes[t].dwThemed, 400 + t);
+        if (!bOk)
+            break;
+        const int x = kGridsMargin + t * (kGridWidth + kGridsMargin);
+        const int y = yTree + 30 + kLabelAbove;
+        canvas.Text(x, y - kLabelAbove, themes[t].pszName, kNoteColor);
+        PrintGrid(canvas, grid, x, y);
+        grid.DestroyWindow();
     }
     host.DestroyWindow();
     g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));

@@ -3,11 +3,14 @@
 // tests' A4 printer at 300 dpi where the tests installed it), played side by
 // side as the print job plays them: the header row and the row headers
 // repeated on every page, a joined block across the edge of the first column
-// band, and the margins (dotted).
+// band, and the margins (dotted). And gallery_print_preview.png: the same
+// grid in its print preview.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/print/host_wnd.h"
 #include "toolkit/grid/print/print_grid.h"
+#include "toolkit/grid/print/print_ids.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tools/png/png_writer.h"
@@ -16,6 +19,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -246,11 +250,81 @@ bool DrawPrintPagesPage(const std::string& strPath)
     return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
 }
 
+const int kPreviewWidth = 820;
+const int kPreviewHeight = 600;
+
+// The preview of the sample grid, copied from the screen: four pages (2 x 2)
+// fitted whole with the tool bar, its labels and zoom slider; then one page
+// magnified at level 9.
+bool DrawPrintPreviewPage(const std::string& strPath)
+{
+    if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
+        return false;
+    const int yLabel = kPrintMargin + 30;
+    const int yShots = yLabel + kLabelAbove;
+    PageCanvas canvas(kPrintMargin + 2 * (kPreviewWidth + kPrintMargin), yShots + kPreviewHeight + kPrintMargin);
+    if (!canvas.IsValid())
+        return false;
+    canvas.Title(kPrintMargin, kPrintMargin,
+                 "Print preview of a grid: four pages (2 x 2) fitted whole, the tool bar with its labels and zoom "
+                 "slider; one page magnified at level 9");
+    // The preview asks the application for its printer: one for the page's
+    // length when the gallery runs without.
+    std::unique_ptr<CWinApp> pApp(AfxGetApp() == nullptr ? new CWinApp("previa") : nullptr);
+    CWnd host;
+    bool bOk = host.CreateEx(0, AfxRegisterWndClass(0), "previa", WS_POPUP | WS_VISIBLE, 0, 0, kPreviewWidth,
+                             kPreviewHeight, nullptr, nullptr) != FALSE;
+    CExtPPVW<CExtGridWnd> grid;
+    bOk = bOk && grid.Create(&host, CRect(0, 0, kPreviewWidth, kPreviewHeight), 1,
+                             CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS,
+                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
+    if (bOk)
+    {
+        FillPrintGrid(grid);
+        bOk = grid.DoPrintPreview(true) && grid.GetPreviewHost() != nullptr;
+    }
+    if (bOk)
+    {
+        CExtPPVW_HostWnd* pHost = grid.GetPreviewHost();
+        pHost->SendMessage(WM_COMMAND, ID_EXT_PPVW_PAGE_MODE_FIRST + 4);
+        pHost->SendMessage(WM_COMMAND, ID_EXT_PPVW_FIT_SIZE);
+        const struct
+        {
+            const char* pszLabel;
+        } arrShots[2] = {{"Four Pages (2x2), Fit Page Size"}, {"One Page, Magnify at level 9"}};
+        for (int i = 0; i < 2; ++i)
+        {
+            if (i == 1)
+            {
+                pHost->SendMessage(WM_COMMAND, ID_EXT_PPVW_PAGE_MODE_FIRST);
+                pHost->SendMessage(WM_COMMAND, ID_EXT_PPVW_MAGNIFY);
+                pHost->SetZoomState(0, 3, 9);
+            }
+            host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            PumpMessagesFor(300);
+            const int x = kPrintMargin + i * (kPreviewWidth + kPrintMargin);
+            canvas.Text(x, yLabel, arrShots[i].pszLabel, kNoteColor);
+            CRect rc;
+            host.GetWindowRect(&rc);
+            CopyScreenInto(canvas, rc, x, yShots);
+        }
+        pHost->SendMessage(WM_COMMAND, ID_EXT_PPVW_CLOSE);
+    }
+    if (grid.GetSafeHwnd() != nullptr)
+        grid.DestroyWindow();
+    host.DestroyWindow();
+    if (!bOk)
+        return false;
+    std::vector<uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
+    return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
+}
+
 } // namespace
 
 int WritePrintPages(const std::string& strFolder)
 {
-    return WriteDrawnPage(strFolder + "gallery_print_pages.png", &DrawPrintPagesPage);
+    return WriteDrawnPage(strFolder + "gallery_print_pages.png", &DrawPrintPagesPage) +
+           WriteDrawnPage(strFolder + "gallery_print_preview.png", &DrawPrintPreviewPage);
 }
 
 } // namespace theme_gallery

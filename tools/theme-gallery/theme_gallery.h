@@ -397,9 +397,9 @@ int WriteGridCellPages(const std::string& strFolder);
 // button, picture) in Luna-Blue, with an open colour popup and for print;
 // the number of pages that could not be written.
 int WriteGridValueCellPages(const std::string& strFolder);
-// The page of printing (gallery_print_pages.cpp): the first pages of a grid
-// rendered on the default printer's metrics and played side by side; the
-// number of pages that could not be written.
+// The pages of printing (gallery_print_pages.cpp): the first pages of a grid
+// rendered on the default printer's metrics and played side by side, and the
+// grid in its print preview; the number of pages that could not be written.
 int WritePrintPages(const std::string& strFolder);
 
 } // namespace theme_gallery

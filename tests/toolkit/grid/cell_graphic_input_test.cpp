@@ -380,34 +380,34 @@ TEST_F(GraphicCellsTest, FontDialogEffectsAndResult)
 class CScriptedBrowse : public CExtGridCellBrowseServices
 {
 public:
-    bool BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension, DWORD dwOptions,
+    bool BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension, DWORD dwOptions,
                        LPCTSTR lpszFilter, CWnd* pWndOwner) override
     {
         ++m_nCalls;
         m_bOpen = bOpenFileDialog;
-        m_strIn = lpszPathBuffer;
+        m_strIn = strPath;
         m_bNullExtension = lpszDefaultExtension == nullptr;
         m_dwOptions = dwOptions;
         m_strFilter = lpszFilter != nullptr ? lpszFilter : "(null)";
         m_hOwner = pWndOwner != nullptr ? pWndOwner->GetSafeHwnd() : nullptr;
-        return Answer(lpszPathBuffer);
+        return Answer(strPath);
     }
-    bool BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder, DWORD dwOptions,
+    bool BrowseForFolder(LPCTSTR lpszCaption, CString& strPath, LPCTSTR lpszRootFolder, DWORD dwOptions,
                          HWND hWndOwner) override
     {
         ++m_nCalls;
-        m_strIn = lpszPathBuffer;
+        m_strIn = strPath;
         m_strFilter = lpszCaption != nullptr ? lpszCaption : "(null)";
         m_strRoot = lpszRootFolder != nullptr ? lpszRootFolder : "(null)";
         m_dwOptions = dwOptions;
         m_hOwner = hWndOwner;
-        return Answer(lpszPathBuffer);
+        return Answer(strPath);
     }
-    bool Answer(LPTSTR lpszPathBuffer)
+    bool Answer(CString& strPath)
     {
         if (m_strAnswer.IsEmpty())
             return false;
-        ::lstrcpynA(lpszPathBuffer, m_strAnswer, MAX_PATH);
+        strPath = m_strAnswer;
         return true;
     }
     CString m_strAnswer; // empty: cancelled
@@ -455,14 +455,21 @@ TEST_F(GraphicCellsTest, BrowseButtonsOfPathCells)
     pFile->GetText(strText);
     EXPECT_STREQ("C:\\dados\\b.txt", strText);
     EXPECT_EQ(1, m_grid.m_nCommitted);
-    // A text longer than a path opens nothing; a handling hook neither.
-    pFile->SetText(CString('x', MAX_PATH));
+    // Texts and answers longer than MAX_PATH go whole both ways (a
+    // multiple selection's join easily is); a handling hook opens nothing.
+    const CString strLong = CString('x', MAX_PATH * 2) + "\\in.txt";
+    pFile->SetText(strLong);
+    browse.m_strAnswer = "\"" + CString('y', MAX_PATH) + "\" \"" + CString('z', MAX_PATH) + "\"";
     ClickButton(*pFile, 1, 1);
-    EXPECT_EQ(2, browse.m_nCalls);
+    EXPECT_EQ(3, browse.m_nCalls);
+    EXPECT_EQ(strLong, browse.m_strIn);
+    pFile->GetText(strText);
+    EXPECT_EQ(browse.m_strAnswer, strText);
+    browse.m_strAnswer.Empty();
     pFile->SetText("a");
     m_grid.m_bHandleClick = true;
     ClickButton(*pFile, 1, 1);
-    EXPECT_EQ(2, browse.m_nCalls);
+    EXPECT_EQ(3, browse.m_nCalls);
     m_grid.m_bHandleClick = false;
 
     auto* pFolder = GRAPHIC_CELL(CExtGridCellFolder, 2, 1);
@@ -472,7 +479,7 @@ TEST_F(GraphicCellsTest, BrowseButtonsOfPathCells)
     pFolder->SetRootFolder("C:\\");
     browse.m_strAnswer = "C:\\outros";
     ClickButton(*pFolder, 2, 1);
-    EXPECT_EQ(3, browse.m_nCalls);
+    EXPECT_EQ(4, browse.m_nCalls);
     EXPECT_STREQ("C:\\dados", browse.m_strIn);
     EXPECT_STREQ("(null)", browse.m_strFilter) << "no caption";
     EXPECT_STREQ("C:\\", browse.m_strRoot);
@@ -480,7 +487,7 @@ TEST_F(GraphicCellsTest, BrowseButtonsOfPathCells)
     EXPECT_EQ(m_grid.GetSafeHwnd(), browse.m_hOwner);
     pFolder->GetText(strText);
     EXPECT_STREQ("C:\\outros", strText);
-    EXPECT_EQ(2, m_grid.m_nCommitted);
+    EXPECT_EQ(3, m_grid.m_nCommitted);
 }
 
 // F4 in the editor opens the cell's button: the file cell's ellipsis, the

@@ -81,14 +81,12 @@ TEST_F(BrowseServicesTest, TheShellImplementationIsInstalledAndNothingInstalledK
     EXPECT_NE(nullptr, dynamic_cast<CExtShellBrowseServices*>(CExtServices::Installed<CExtGridCellBrowseServices>()));
     const std::vector<CString> names = CExtServices::ListInstalled();
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), CString("CExtGridCellBrowseServices")));
-    EXPECT_FALSE(Service().BrowseForFolder(nullptr, nullptr, nullptr, 0, nullptr));
-    EXPECT_FALSE(Service().BrowseForFile(true, nullptr, nullptr, 0, nullptr, nullptr));
 
     CExtServices::Scope<CExtGridCellBrowseServices> none(nullptr);
-    char szBuffer[MAX_PATH] = "C:\\kept";
-    EXPECT_FALSE(Service().BrowseForFolder("Pick", szBuffer, nullptr, BIF_EDITBOX, nullptr));
-    EXPECT_FALSE(Service().BrowseForFile(true, szBuffer, "txt", 0, "Text|*.txt||", nullptr));
-    EXPECT_STREQ("C:\\kept", szBuffer);
+    CString strPath = "C:\\kept";
+    EXPECT_FALSE(Service().BrowseForFolder("Pick", strPath, nullptr, BIF_EDITBOX, nullptr));
+    EXPECT_FALSE(Service().BrowseForFile(true, strPath, "txt", 0, "Text|*.txt||", nullptr));
+    EXPECT_STREQ("C:\\kept", strPath);
 }
 
 TEST_F(BrowseServicesTest, AFolderIsChosenOrCancelledWithTheCellsOptions)
@@ -113,8 +111,7 @@ TEST_F(BrowseServicesTest, AFolderIsChosenOrCancelledWithTheCellsOptions)
                           Case{BIF_NONEWFOLDERBUTTON, nullptr, false, kCancel, false, false, false, ""},
                           Case{BIF_EDITBOX | BIF_NONEWFOLDERBUTTON, "", true, kOkAtOnce, true, false, true, ""}})
     {
-        char szBuffer[MAX_PATH] = {};
-        lstrcpynA(szBuffer, m_temp.Root().c_str(), MAX_PATH);
+        CString strBuffer = m_temp.Root().c_str();
         std::string strCaption, strFocused, strRoot;
         bool bEdit = false, bNewFolder = false;
         auto read = [&](HWND hWnd) {
@@ -139,8 +136,8 @@ TEST_F(BrowseServicesTest, AFolderIsChosenOrCancelledWithTheCellsOptions)
         bool bShown = false;
         const bool bAnswer = test_support::ModalSteps::RunAround(
             [&] {
-                return Service().BrowseForFolder(c.pszCaption, szBuffer, c.bRootGiven ? m_temp.Root().c_str() : nullptr,
-                                                 c.dwOptions, nullptr);
+                return Service().BrowseForFolder(c.pszCaption, strBuffer,
+                                                 c.bRootGiven ? m_temp.Root().c_str() : nullptr, c.dwOptions, nullptr);
             },
             ServicesSettled(steps), &bShown);
         EXPECT_TRUE(bShown);
@@ -151,7 +148,8 @@ TEST_F(BrowseServicesTest, AFolderIsChosenOrCancelledWithTheCellsOptions)
         // The buffer's folder selected at the start.
         EXPECT_EQ(m_temp.Root(), strFocused) << c.dwOptions;
         EXPECT_EQ(c.bRootGiven ? m_temp.Root() : std::string(), strRoot) << c.dwOptions;
-        EXPECT_EQ(*c.pszBufferAfter != '\0' ? m_temp.Path(c.pszBufferAfter) : m_temp.Root(), std::string(szBuffer));
+        EXPECT_EQ(*c.pszBufferAfter != '\0' ? m_temp.Path(c.pszBufferAfter) : m_temp.Root(),
+                  std::string(strBuffer.GetString()));
     }
 }
 
@@ -185,14 +183,13 @@ TEST_F(BrowseServicesTest, AFileIsChosenOrCancelledWithTheCellsOptions)
         // The multiple selection opens where the current directory is and
         // lists every file.
         const char* pszFilter = (c.dwOptions & OFN_ALLOWMULTISELECT) != 0 ? "All files|*.*||" : c.pszFilter;
-        char szBuffer[MAX_PATH] = {};
-        lstrcpynA(szBuffer, c.strBuffer.c_str(), MAX_PATH);
+        CString strBuffer = c.strBuffer.c_str();
         std::string strCaption, strNameLabel, strBox;
         int nFilter = -1;
         DWORD dwOptions = 0;
         const bool bAnswer = test_support::ModalSteps::RunAround(
             [&] {
-                return Service().BrowseForFile(c.bOpen, szBuffer, c.pszDefaultExtension, c.dwOptions, pszFilter,
+                return Service().BrowseForFile(c.bOpen, strBuffer, c.pszDefaultExtension, c.dwOptions, pszFilter,
                                                nullptr);
             },
             ServicesSettled(Steps{[&](HWND hWnd) {
@@ -224,7 +221,8 @@ TEST_F(BrowseServicesTest, AFileIsChosenOrCancelledWithTheCellsOptions)
                                  Pair{OFN_FILEMUSTEXIST, CExtShellDialogFile::__FDO_FILE_MUST_EXIST},
                                  Pair{OFN_OVERWRITEPROMPT, CExtShellDialogFile::__FDO_PROMPT_OVERWRITE}})
             EXPECT_EQ((c.dwOptions & pair.dwCell) != 0, (dwOptions & pair.dwDialog) != 0) << c.strBuffer;
-        EXPECT_EQ(c.strBufferAfter, szBuffer == strBothSwapped ? strBoth : std::string(szBuffer));
+        const std::string strAfter = strBuffer.GetString();
+        EXPECT_EQ(c.strBufferAfter, strAfter == strBothSwapped ? strBoth : strAfter);
     }
 }
 
@@ -256,6 +254,23 @@ TEST(ShellBrowseServicesText, ModesAndJoinedPaths)
         for (const char* p : c.paths)
             arr.Add(p);
         EXPECT_STREQ(c.pszText, CExtShellBrowseServices::JoinResultPaths(arr, c.bMultiple)) << c.pszText;
+    }
+    // A single path's folder and name, whatever its length.
+    const CString strLongFolder = "C:\\" + CString('d', MAX_PATH) + "\\";
+    struct SplitCase
+    {
+        CString strPath, strFolder, strName;
+    };
+    for (const SplitCase& c :
+         {SplitCase{"C:\\dados\\a.txt", "C:\\dados\\", "a.txt"}, SplitCase{"a.txt", "", "a.txt"},
+          SplitCase{"C:a.txt", "C:", "a.txt"}, SplitCase{"C:/dados/a.txt", "C:/dados/", "a.txt"},
+          SplitCase{"\\\\srv\\share\\", "\\\\srv\\share\\", ""},
+          SplitCase{strLongFolder + CString('n', MAX_PATH), strLongFolder, CString('n', MAX_PATH)}})
+    {
+        CString strFolder, strName;
+        CExtShellBrowseServices::SplitPath(c.strPath, strFolder, strName);
+        EXPECT_EQ(c.strFolder, strFolder) << c.strPath.GetString();
+        EXPECT_EQ(c.strName, strName) << c.strPath.GetString();
     }
 }
 

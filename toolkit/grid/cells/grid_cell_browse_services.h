@@ -3,9 +3,9 @@
 // (toolkit/shell, InstallShellBrowseServices); while none is installed no
 // dialog shows and the cell keeps its text.
 //
-// Both operations take the cell's text in a path buffer of MAX_PATH
-// characters and, when the user confirms, put the chosen path there and
-// answer true; otherwise they leave the buffer alone and answer false.
+// Both operations take the cell's whole text in strPath and, when the user
+// confirms, put the chosen path (or paths) there whole and answer true;
+// otherwise they leave strPath alone and answer false.
 #pragma once
 
 #include "framework/framework.h"
@@ -23,11 +23,11 @@ public:
     // OFN_FILEMUSTEXIST, OFN_OVERWRITEPROMPT count); the filter is a list of
     // "description|masks|" pairs; default extension and filter may be null.
     // Several chosen files are put in double quotes, one blank apart.
-    virtual bool BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension,
-                               DWORD dwOptions, LPCTSTR lpszFilter, CWnd* pWndOwner)
+    virtual bool BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension, DWORD dwOptions,
+                               LPCTSTR lpszFilter, CWnd* pWndOwner)
     {
         (void)bOpenFileDialog;
-        (void)lpszPathBuffer;
+        (void)strPath;
         (void)lpszDefaultExtension;
         (void)dwOptions;
         (void)lpszFilter;
@@ -38,11 +38,11 @@ public:
     // A folder. dwOptions are the cell's BIF_* bits (BIF_EDITBOX,
     // BIF_NONEWFOLDERBUTTON, BIF_RETURNONLYFSDIRS, BIF_BROWSEINCLUDEFILES
     // count); caption and root folder may be null.
-    virtual bool BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder, DWORD dwOptions,
+    virtual bool BrowseForFolder(LPCTSTR lpszCaption, CString& strPath, LPCTSTR lpszRootFolder, DWORD dwOptions,
                                  HWND hWndOwner)
     {
         (void)lpszCaption;
-        (void)lpszPathBuffer;
+        (void)strPath;
         (void)lpszRootFolder;
         (void)dwOptions;
         (void)hWndOwner;

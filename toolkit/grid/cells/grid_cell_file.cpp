@@ -26,9 +26,8 @@ HICON LoadIconFromFile(LPCTSTR pszPath)
 CExtGridCellFileImage::FileIconLoader g_pfnFileIconLoader = LoadIconFromFile;
 
 // The browse button of the path cells: the grid's hook first, then focus and
-// selection, the text in a path buffer, the dialog; a confirmed path becomes
-// the text and the grid is told. A text that does not fit the buffer opens
-// no dialog.
+// selection, the whole text to the dialog; a confirmed path becomes the text
+// and the grid is told.
 template <class BROWSE>
 void BrowseForCellPath(CExtGridCellString& cell, CExtGridWnd* pGrid, const RECT& rcCellExtra, const RECT& rcCell,
                        LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, BROWSE browse)
@@ -39,17 +38,11 @@ void BrowseForCellPath(CExtGridCellString& cell, CExtGridWnd* pGrid, const RECT&
         return;
     const HWND hWndGrid = CellGridBase(pGrid)->GetSafeHwnd();
     CellGridFocusAndSelect(pGrid, nColNo, nRowNo, nColType, nRowType);
-    CString strText;
-    cell.GetText(strText);
-    if (strText.GetLength() >= MAX_PATH)
+    CString strPath;
+    cell.GetText(strPath);
+    if (!browse(strPath) || !::IsWindow(hWndGrid))
         return;
-    char szPath[MAX_PATH];
-    std::memset(szPath, 0, sizeof(szPath));
-    std::memcpy(szPath, strText.GetString(), static_cast<size_t>(strText.GetLength()));
-    if (!browse(szPath) || !::IsWindow(hWndGrid))
-        return;
-    szPath[MAX_PATH - 1] = '\0';
-    cell.SetText(szPath);
+    cell.SetText(strPath);
     ::InvalidateRect(hWndGrid, &rcCellExtra, FALSE);
     pGrid->OnInplaceEditCommitted(&cell, nColNo, nRowNo, nColType, nRowType, false);
 }
@@ -118,8 +111,8 @@ void CExtGridCellFile::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, cons
         return;
     }
     CWnd* pWndOwner = pGrid != nullptr ? CellGridBase(pGrid) : nullptr;
-    BrowseForCellPath(*this, pGrid, rcCellExtra, rcCell, nColNo, nRowNo, nColType, nRowType, [&](LPTSTR pszPath) {
-        return BrowseForFile(m_bOpenFileDialog, pszPath, GetDefaultExtensionIfAny(), m_dwOptions, GetFilterIfAny(),
+    BrowseForCellPath(*this, pGrid, rcCellExtra, rcCell, nColNo, nRowNo, nColType, nRowType, [&](CString& strPath) {
+        return BrowseForFile(m_bOpenFileDialog, strPath, GetDefaultExtensionIfAny(), m_dwOptions, GetFilterIfAny(),
                              pWndOwner);
     });
 }
@@ -135,13 +128,11 @@ bool CExtGridCellFile::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* p
                                                nColType, nRowType, rcCellExtra, rcCell, rcEditor);
 }
 
-bool CExtGridCellFile::BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension,
+bool CExtGridCellFile::BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension,
                                      DWORD dwOptions, LPCTSTR lpszFilter, CWnd* pWndOwner)
 {
-    if (lpszPathBuffer == nullptr)
-        return false;
-    return CExtServices::Get<CExtGridCellBrowseServices>().BrowseForFile(
-        bOpenFileDialog, lpszPathBuffer, lpszDefaultExtension, dwOptions, lpszFilter, pWndOwner);
+    return CExtServices::Get<CExtGridCellBrowseServices>().BrowseForFile(bOpenFileDialog, strPath, lpszDefaultExtension,
+                                                                         dwOptions, lpszFilter, pWndOwner);
 }
 
 // ---- CExtGridCellFileImage ----------------------------------------------------------------
@@ -317,8 +308,8 @@ void CExtGridCellFolder::OnButtonClicked(CExtGridWnd* pGrid, INT nButtonType, co
         return;
     }
     const HWND hWndOwner = pGrid != nullptr ? CellGridBase(pGrid)->GetSafeHwnd() : nullptr;
-    BrowseForCellPath(*this, pGrid, rcCellExtra, rcCell, nColNo, nRowNo, nColType, nRowType, [&](LPTSTR pszPath) {
-        return BrowseForFolder(GetCaptionIfAny(), pszPath, GetRootFolderIfAny(), hWndOwner);
+    BrowseForCellPath(*this, pGrid, rcCellExtra, rcCell, nColNo, nRowNo, nColType, nRowType, [&](CString& strPath) {
+        return BrowseForFolder(GetCaptionIfAny(), strPath, GetRootFolderIfAny(), hWndOwner);
     });
 }
 
@@ -333,11 +324,8 @@ bool CExtGridCellFolder::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd*
                                                nColType, nRowType, rcCellExtra, rcCell, rcEditor);
 }
 
-bool CExtGridCellFolder::BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder,
-                                         HWND hWndOwner)
+bool CExtGridCellFolder::BrowseForFolder(LPCTSTR lpszCaption, CString& strPath, LPCTSTR lpszRootFolder, HWND hWndOwner)
 {
-    if (lpszPathBuffer == nullptr)
-        return false;
-    return CExtServices::Get<CExtGridCellBrowseServices>().BrowseForFolder(lpszCaption, lpszPathBuffer, lpszRootFolder,
+    return CExtServices::Get<CExtGridCellBrowseServices>().BrowseForFolder(lpszCaption, strPath, lpszRootFolder,
                                                                            m_dwOptions, hWndOwner);
 }

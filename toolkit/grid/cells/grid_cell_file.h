@@ -34,9 +34,10 @@ public:
                          LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
                          const RECT& rcCell, const RECT& rcEditor) override;
 
-    // The installed browse service's BrowseForFile.
-    virtual bool BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension,
-                               DWORD dwOptions, LPCTSTR lpszFilter, CWnd* pWndOwner);
+    // The installed browse service's BrowseForFile: strPath is the whole
+    // text in, the chosen path or paths out.
+    virtual bool BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension, DWORD dwOptions,
+                               LPCTSTR lpszFilter, CWnd* pWndOwner);
 
     // "description|masks|" pairs ended by a second "|"; null when empty
     // (the default extension likewise).
@@ -130,7 +131,7 @@ public:
                          const RECT& rcCell, const RECT& rcEditor) override;
 
     // The installed browse service's BrowseForFolder with the cell's options.
-    virtual bool BrowseForFolder(LPCTSTR lpszCaption, LPTSTR lpszPathBuffer, LPCTSTR lpszRootFolder, HWND hWndOwner);
+    virtual bool BrowseForFolder(LPCTSTR lpszCaption, CString& strPath, LPCTSTR lpszRootFolder, HWND hWndOwner);
 
     DWORD GetFolderDialogOptions() const { return m_dwOptions; }
     void SetFolderDialogOptions(DWORD dwOptions) { m_dwOptions = dwOptions; }

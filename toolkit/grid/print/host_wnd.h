@@ -1,10 +1,18 @@
 // CExtPPVW_HostWnd: the preview host of a printable window. It owns the
 // print information of a preview or of a print without preview (then it
 // has no window), with the printer DC and the preview DC over it, and hands
-// the printable its pages to prepare. Its window, the preview view, shows
-// the pages; this part holds what printing without preview runs: the print
-// information (SetPrintView, SetCurrentPage, ReinitPrinter,
-// ReleasePreviewObjects) and the way out (OnClosePreview).
+// the printable its pages to prepare. Its window, the preview view (class
+// "Talvex-PrintPreview", id 0xE900, inside the container), shows one to
+// eight pages side by side (the page modes) fitted to the width, the
+// height, the whole page or magnified at one of fifteen zoom levels, and
+// handles the preview's commands. Layout is lazy: the scale ratios are
+// reset by page changes, sizing and printer changes and computed slot by
+// slot on the next paint.
+//
+// CExtPPVW_ContainerWnd: the child window ("Talvex-PrintPreviewContainer")
+// laid over the printable window while it is previewed; it holds the
+// preview tool bar on top and the host below it, and while forwarding it
+// gives the host the first chance at commands and messages.
 #pragma once
 
 #include "framework/framework.h"
@@ -14,6 +22,40 @@
 
 class CExtPPVW_Printable;
 class CExtPPVW_ToolBar;
+class CExtPPVW_HostWnd;
+
+class CExtPPVW_ContainerWnd : public CWnd
+{
+    DECLARE_DYNCREATE(CExtPPVW_ContainerWnd)
+public:
+    enum : BYTE
+    {
+        CONTAINER_FORWARDING = 0x01,
+    };
+
+    CExtPPVW_ContainerWnd();
+
+    // Creates the window with the container's own class (registered when
+    // missing).
+    bool CreateContainer(CWnd* pParent, UINT nID);
+    // The control bars (ids 0 to 0xFFFF) in the client area, the rest to the
+    // host (id 0xE900).
+    virtual void RecalcLayout();
+    void SetForwarding(bool bOn);
+    bool IsForwarding() const { return (m_nContainerFlags & CONTAINER_FORWARDING) != 0; }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CExtPPVW_HostWnd* m_pHost;
+    BYTE m_nContainerFlags;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+    // The theme's background of the client area into pDC.
+    void PaintBackground(CDC& dc);
+};
 
 class CExtPPVW_HostWnd : public CExtNCSB<CScrollView>, public CExtPmBridge
 {
@@ -34,8 +76,20 @@ public:
         SIZE sizeZoomOutRatio;
     };
 
+    // The page modes: pages, columns, rows.
+    struct PAGE_MODE
+    {
+        int nPages;
+        int nColumns;
+        int nRows;
+    };
+    static const PAGE_MODE g_arrPageModes[7];
+
     CExtPPVW_HostWnd();
     ~CExtPPVW_HostWnd() override;
+
+    // Creates the view window in the container (the host's own class).
+    bool CreateHost(CWnd* pParent, UINT nID, CCreateContext* pContext);
 
     // ---- virtual operations after the scroll view's, in their slot order -----
     // The ratio that fits a page of pageWidth x pageHeight into a cell.
@@ -56,6 +110,22 @@ public:
     // Hands control back to the printable (its EndPreview); the host is gone
     // afterwards.
     void OnClosePreview();
+    void SetPageMode(int nPageMode);
+    void SetZoomState(int nPageMode, int nViewMode, int nZoomLevel, POINT point = POINT{0, 0});
+    // The cell one page may take in the client area (each side at least 4).
+    SIZE GetPageDisplaySize();
+    void PositionPage(int nSlot);
+    // kind 0 fit width, 1 fit height, 3 magnify at the zoom level.
+    void PositionPageAs(int nSlot, int nKind, bool bUpdateScrollSizes);
+    // The slot whose page holds the point; the point becomes unscaled page
+    // pixels of that page.
+    bool HitTestPage(POINT& point, int& nSlot);
+    // The document's page count (0 without print information).
+    int GetDocumentPageCount() const;
+    // The tool bar's buttons updated with the host as command target.
+    void UpdateToolBar(bool bDisableIfNoHandler);
+    // The pages and background into a DC of the client's size.
+    void PaintClient(CDC& dc);
 
     // The printer DC the command-line printer gave (owned until SetPrintView
     // puts it in the print information, which then marks a direct print).
@@ -82,7 +152,55 @@ public:
     int m_nPrinterLPY;
     PAGE_INFO m_arrPageInfo[8];
 
+    HCURSOR m_hCursorPage;
+    HCURSOR m_hCursorMaxZoom;
+
+    void OnDraw(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
+
 protected:
     HWND GetBridgedHwnd() override { return GetSafeHwnd(); }
-    void OnDraw(CDC* pDC) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The page count of the print information's range.
+    bool HasPrintDialog() const { return m_pPrintInfo != nullptr && m_pPrintInfo->m_pPD != nullptr; }
+    // The zoom slider of the tool bar (nullptr without one).
+    CScrollBar* GetZoomSlider() const;
+
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInitialUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    afx_msg void OnPrevPage();
+    afx_msg void OnNextPage();
+    afx_msg void OnUpdatePrevPage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
+    afx_msg void OnPageMode(UINT nID);
+    afx_msg void OnUpdatePageMode(CCmdUI* pCmdUI);
+    afx_msg void OnViewMode(UINT nID);
+    afx_msg void OnUpdateViewMode(CCmdUI* pCmdUI);
+    afx_msg void OnZoomIn();
+    afx_msg void OnZoomOut();
+    afx_msg void OnUpdateZoomIn(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateZoomOut(CCmdUI* pCmdUI);
+    afx_msg void OnPageMargins();
+    afx_msg void OnUpdatePageMargins(CCmdUI* pCmdUI);
+    afx_msg void OnPrintSetup();
+    afx_msg void OnPrintFromPreview();
+    afx_msg void OnClose();
+    afx_msg void OnZoomPage();
+    afx_msg void OnUpdateZoomPage(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
 };

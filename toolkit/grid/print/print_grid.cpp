@@ -67,9 +67,103 @@ void CExtPPVW<CExtGridWnd>::EndPreview(CDC* pPreviewDC, CPrintInfo* pInfo, POINT
     CExtPPVW_Printable::EndPreview(pPreviewDC, pInfo, point, pHost);
     if (GetSafeHwnd() != nullptr)
     {
+        CRect rc;
+        CalcClientRectNoBars(rc, true);
         UpdateScrollBars();
         Invalidate();
     }
+}
+
+void CExtPPVW<CExtGridWnd>::SyncPreviewScrollBars()
+{
+    CExtPPVW_Printable::SyncPreviewScrollBars();
+    if (m_pPpvWndContainer != nullptr && m_pPpvWndContainer->GetSafeHwnd() != nullptr)
+        m_pPpvWndContainer->RecalcLayout();
+}
+
+CWnd* CExtPPVW<CExtGridWnd>::GetLivePreviewContainer() const
+{
+    return m_pPpvWndContainer != nullptr && m_pPpvWndContainer->GetSafeHwnd() != nullptr ? m_pPpvWndContainer : nullptr;
+}
+
+BOOL CExtPPVW<CExtGridWnd>::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd* pContainer = GetLivePreviewContainer())
+        if (pContainer->PreTranslateMessage(pMsg))
+            return TRUE;
+    return CExtGridWnd::PreTranslateMessage(pMsg);
+}
+
+bool CExtPPVW<CExtGridWnd>::HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if (GetLivePreviewContainer() != nullptr)
+        return false;
+    return CExtGridWnd::HandleMouseWheel(nFlags, zDelta, pt);
+}
+
+void CExtPPVW<CExtGridWnd>::UpdateScrollBars()
+{
+    if (GetLivePreviewContainer() != nullptr)
+        return;
+    CExtGridWnd::UpdateScrollBars();
+}
+
+void CExtPPVW<CExtGridWnd>::CalcClientRectNoBars(RECT& rc, bool bReposition, const RECT* pRectInput)
+{
+    if (GetLivePreviewContainer() == nullptr || GetSafeHwnd() == nullptr)
+    {
+        CExtGridWnd::CalcClientRectNoBars(rc, bReposition, pRectInput);
+        return;
+    }
+    // The grid's own bars and layout wait: the client area holds the
+    // preview container.
+    if (pRectInput != nullptr)
+        rc = *pRectInput;
+    else
+        GetClientRect(&rc);
+    if (bReposition)
+        RepositionBars(0, 0xFFFF, 0xE900, reposDefault, nullptr, &rc);
+}
+
+LRESULT CExtPPVW<CExtGridWnd>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CExtPPVW_ContainerWnd* pContainer =
+        static_cast<CExtPPVW_ContainerWnd*>(const_cast<CWnd*>(GetLivePreviewContainer()));
+    if (pContainer == nullptr)
+        return CExtGridWnd::WindowProc(message, wParam, lParam);
+    switch (message)
+    {
+    case WM_SIZE:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        pContainer->SetWindowPos(nullptr, rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(),
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+        SyncPreviewScrollBars();
+        return lResult;
+    }
+    case WM_SETFOCUS:
+        pContainer->SetFocus();
+        return 0;
+    case WM_SETCURSOR:
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
+    case WM_CONTEXTMENU:
+        return 0;
+    case WM_NCCALCSIZE:
+        if (m_dwPpvRemovedScrollStyles != 0)
+            return 0;
+        break;
+    case WM_IDLEUPDATECMDUI:
+        pContainer->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        return 0;
+    default:
+        break;
+    }
+    return CExtGridWnd::WindowProc(message, wParam, lParam);
 }
 
 DWORD CExtPPVW<CExtGridWnd>::PrintAreaCode(int nColumnType, int nRowType)
@@ -471,17 +565,26 @@ bool CExtPPVW<CExtGridWnd>::PreparePages(CPrintInfo* pInfo)
 
 BOOL CExtPPVW<CExtGridWnd>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (nID != ID_FILE_PRINT_SETUP && nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_DIRECT)
-        return CExtGridWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    CWnd* pContainer = GetLivePreviewContainer();
     const bool bPreviewOpen = m_pPpvWndHost != nullptr && m_pPpvWndHost->GetSafeHwnd() != nullptr;
+    if (nID != ID_FILE_PRINT_SETUP && nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_DIRECT &&
+        nID != ID_FILE_PRINT_PREVIEW)
+    {
+        if (pContainer != nullptr && pContainer->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        return CExtGridWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
     {
         if (pExtra != nullptr)
         {
+            auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
             bool bEnable = !IsPrintJobRunning() && IsPrintingEnabled();
-            if (nID == ID_FILE_PRINT_SETUP && bPreviewOpen)
+            if (nID == ID_FILE_PRINT_SETUP && bPreviewOpen && pContainer == nullptr)
                 bEnable = false;
-            static_cast<CCmdUI*>(pExtra)->Enable(bEnable ? TRUE : FALSE);
+            pCmdUI->Enable(bEnable ? TRUE : FALSE);
+            if (nID == ID_FILE_PRINT_PREVIEW)
+                pCmdUI->SetCheck((m_nPpvOptions & PPVW_PREVIEW_TOGGLES) != 0 && pContainer != nullptr ? 1 : 0);
         }
         return TRUE;
     }
@@ -491,9 +594,22 @@ BOOL CExtPPVW<CExtGridWnd>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDH
         return TRUE;
     if (nID == ID_FILE_PRINT_SETUP)
     {
-        if (!bPreviewOpen)
+        if (pContainer != nullptr)
+            pContainer->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        else if (!bPreviewOpen)
             if (CWinApp* pApp = AfxGetApp())
                 pApp->OnFilePrintSetup();
+        return TRUE;
+    }
+    if (nID == ID_FILE_PRINT_PREVIEW)
+    {
+        if (pContainer == nullptr)
+        {
+            if (!bPreviewOpen)
+                DoPrintPreview(true);
+        }
+        else if ((m_nPpvOptions & PPVW_PREVIEW_TOGGLES) != 0)
+            CloseHost();
         return TRUE;
     }
     if (bPreviewOpen)

@@ -54,6 +54,8 @@ public:
     // The grid's font into the DC.
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
     void EndPreview(CDC* pPreviewDC, CPrintInfo* pInfo, POINT point, CExtPPVW_HostWnd* pHost) override;
+    // The mix-in's, then the preview container lays out.
+    void SyncPreviewScrollBars() override;
 
     // Paints one cell into a page; a joined block is painted whole from its
     // origin, or from its first cell on the page when the origin lies on an
@@ -74,13 +76,26 @@ public:
     // The page count of so many row and column bands; -1 above MAX_PAGES.
     static int CountPages(size_t nRowBands, size_t nColumnBands);
 
-    // The print commands: print setup (the application's), print and print
-    // direct; all disabled while a job runs.
+    // The print commands: print setup (the application's, the preview's
+    // while previewing), print, print direct and print preview (toggling
+    // the preview); all disabled while a job runs. While the preview
+    // container exists it has the first chance at every other command.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The preview's keys first while previewing.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // While previewing: no wheel scrolling, no scroll bars of the grid's own,
+    // and the client area goes to the preview container.
+    bool HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    void UpdateScrollBars() override;
+    void CalcClientRectNoBars(RECT& rc, bool bReposition, const RECT* pRectInput = nullptr) override;
 
     BYTE m_nPpvGridPrintOptions;
 
 protected:
+    // The preview container when its window exists.
+    CWnd* GetLivePreviewContainer() const;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     // The joined blocks painted on the page being drawn (origin column and
     // row, column and row area types).
     std::set<std::tuple<int, int, int, int>> m_setPpvJoinsPainted;

@@ -10,6 +10,7 @@
 #include "toolkit/grid/print/print_ids.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool CExtPPVW_Printable::g_bPrintingCancelled = false;
@@ -264,9 +265,18 @@ void CExtPPVW_Printable::EndPreview(CDC*, CPrintInfo*, POINT, CExtPPVW_HostWnd*)
         else
             delete pHost;
     }
-    // The container window comes with the preview windows; without them none
-    // was made.
-    m_pPpvWndContainer = nullptr;
+    if (CExtPPVW_ContainerWnd* pContainer = m_pPpvWndContainer)
+    {
+        m_pPpvWndContainer = nullptr;
+        if (pContainer->GetSafeHwnd() != nullptr)
+        {
+            pContainer->SetForwarding(false);
+            pContainer->m_pHost = nullptr;
+            pContainer->DestroyWindow();
+        }
+        else
+            delete pContainer;
+    }
     CWnd* pWnd = GetPrintableWnd();
     const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
     if (hWnd != nullptr)
@@ -309,7 +319,43 @@ void CExtPPVW_Printable::GetDocumentTitle(CString& strTitle)
         pWnd->GetWindowText(strTitle);
 }
 
-void CExtPPVW_Printable::SyncPreviewScrollBars() {}
+void CExtPPVW_Printable::SyncPreviewScrollBars()
+{
+    CExtPPVW_HostWnd* pHost = m_pPpvWndHost;
+    if (pHost == nullptr || pHost->GetSafeHwnd() == nullptr || pHost->m_nViewMode != 2)
+        return;
+    CScrollBar* pBar = pHost->GetScrollBarCtrl(SB_VERT);
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return;
+    int nMin = 1, nMax = 1;
+    if (pHost->m_pPrintInfo != nullptr)
+    {
+        nMin = static_cast<int>(pHost->m_pPrintInfo->GetMinPage());
+        nMax = static_cast<int>(pHost->m_pPrintInfo->GetMaxPage());
+    }
+    const int nTop = std::max(nMin, nMax - pHost->m_nPagesPerScreen + 1);
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (pBar->GetScrollInfo(&si, SIF_ALL))
+    {
+        if (si.nMin == nMin && si.nMax == nTop && si.nPage == 1 && si.nPos == pHost->m_nCurrentPage)
+            return;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = nMin;
+        si.nMax = nTop;
+        si.nPage = 1;
+        si.nPos = pHost->m_nCurrentPage;
+        pBar->SetScrollInfo(&si, TRUE);
+        return;
+    }
+    int nOldMin = 0, nOldMax = 0;
+    pBar->GetScrollRange(&nOldMin, &nOldMax);
+    if (nOldMin != nMin || nOldMax != nTop)
+        pBar->SetScrollRange(nMin, nTop, TRUE);
+    if (pBar->GetScrollPos() != pHost->m_nCurrentPage)
+        pBar->SetScrollPos(pHost->m_nCurrentPage, TRUE);
+}
 
 void CExtPPVW_Printable::CloseHost()
 {
@@ -354,24 +400,105 @@ bool CExtPPVW_Printable::DoPrintPreview(bool bShowPreview, bool bUseCommandLineP
         return false;
     if (!IsPrintingEnabled())
         return false;
-    // The preview windows are not built yet: only printing without preview.
     if (bShowPreview)
-        return false;
+        PumpPaintMessages(true, true, true);
     if (pHostClass == nullptr)
         pHostClass = RUNTIME_CLASS(CExtPPVW_HostWnd);
     if (!pHostClass->IsDerivedFrom(RUNTIME_CLASS(CExtPPVW_HostWnd)))
         return false;
+    if (pState == nullptr)
+        pState = new CPrintPreviewState;
+    CWnd* pWnd = GetPrintableWnd();
+    // The frame the preview belongs to.
+    CFrameWnd* pFrame = nullptr;
+    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)
+    {
+        if (pWnd->IsFrameWnd())
+            pFrame = static_cast<CFrameWnd*>(pWnd);
+        else
+            pFrame = pWnd->GetParentFrame();
+    }
+    if (pFrame == nullptr)
+    {
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != nullptr && pMain->IsFrameWnd())
+            pFrame = static_cast<CFrameWnd*>(pMain);
+    }
+    CCreateContext context;
+    context.m_pCurrentFrame = pFrame;
     CObject* pObject = pHostClass->CreateObject();
     auto* pHost = static_cast<CExtPPVW_HostWnd*>(pObject);
     if (pHost == nullptr)
+    {
+        delete pState;
         return false;
-    pHost->m_pPreviewState = pState != nullptr ? pState : new CPrintPreviewState;
+    }
+    pHost->m_pPreviewState = pState;
     pHost->m_pPrintable = this;
+    CExtPPVW_ContainerWnd* pContainer = nullptr;
+    if (bShowPreview)
+    {
+        if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        {
+            delete pHost;
+            return false;
+        }
+        pContainer = new CExtPPVW_ContainerWnd;
+        if (!pContainer->CreateContainer(pWnd, 0xE900))
+        {
+            delete pContainer;
+            delete pHost;
+            return false;
+        }
+        if (!pHost->CreateHost(pContainer, 0xE900, &context))
+        {
+            // A host whose creation failed is still an object of ours.
+            if (pFrame != nullptr)
+                pFrame->OnSetPreviewMode(FALSE, pState);
+            pHost->m_pPreviewState = nullptr;
+            delete pState;
+            if (pHost->GetSafeHwnd() == nullptr)
+                delete pHost;
+            pContainer->DestroyWindow();
+            return false;
+        }
+        pContainer->m_pHost = pHost;
+        CRect rcClient;
+        pWnd->GetClientRect(&rcClient);
+        pContainer->SetWindowPos(&CWnd::wndTop, rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(),
+                                 SWP_NOACTIVATE);
+    }
     m_pPpvWndHost = pHost;
+    m_pPpvWndContainer = pContainer;
     m_nPpvHiddenScrollBars = 0;
+    if (bShowPreview)
+    {
+        // The printable's own scroll bars make way for the preview.
+        static const int arrBars[2] = {SB_HORZ, SB_VERT};
+        for (int i = 0; i < 2; ++i)
+        {
+            CScrollBar* pBar = pWnd->GetScrollBarCtrl(arrBars[i]);
+            if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr && pBar->IsWindowVisible())
+            {
+                pBar->ShowWindow(SW_HIDE);
+                m_nPpvHiddenScrollBars |= static_cast<BYTE>(1 << i);
+            }
+        }
+        m_dwPpvRemovedScrollStyles = pWnd->GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+        if (m_dwPpvRemovedScrollStyles != 0)
+        {
+            pWnd->ModifyStyle(m_dwPpvRemovedScrollStyles, 0);
+            pWnd->SetWindowPos(nullptr, 0, 0, 0, 0, 0x237);
+            // The client area grew by the bars: the container covers it all.
+            CRect rcGrown;
+            pWnd->GetClientRect(&rcGrown);
+            pContainer->SetWindowPos(nullptr, rcGrown.left, rcGrown.top, rcGrown.Width(), rcGrown.Height(),
+                                     SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        g_CmdManager->SetupCommandProfile(m_strPpvCommandProfileName, pHost->GetSafeHwnd());
+    }
     if (bUseCommandLinePrinter && !ApplyCommandLinePrinter(nullptr))
     {
-        CWnd* pWnd = GetPrintableWnd();
         ExtMsgBoxFromResource(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, AFX_IDP_FAILED_TO_START_PRINT);
         CloseHost();
         return false;
@@ -382,12 +509,24 @@ bool CExtPPVW_Printable::DoPrintPreview(bool bShowPreview, bool bUseCommandLineP
         CloseHost();
         return true;
     }
+    if (bShowPreview)
+        CreatePreviewToolBar();
     pHost->SetCurrentPage(static_cast<int>(pHost->m_pPrintInfo->m_nCurPage), true);
-    DoPrint((m_nPpvOptions & PPVW_DIALOG_WITHOUT_PREVIEW) != 0);
-    CWnd* pWnd = GetPrintableWnd();
-    if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd()))
-        return false;
-    CloseHost();
+    if (!bShowPreview)
+    {
+        DoPrint((m_nPpvOptions & PPVW_DIALOG_WITHOUT_PREVIEW) != 0);
+        pWnd = GetPrintableWnd();
+        if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd()))
+            return false;
+        CloseHost();
+        return true;
+    }
+    SyncPreviewScrollBars();
+    pContainer->RecalcLayout();
+    pContainer->SetFocus();
+    m_nPpvOptions |= PPVW_PREVIEW_SHOWN;
+    pContainer->SetForwarding(true);
+    pHost->PostMessage(WM_IDLEUPDATECMDUI);
     return true;
 }
 
@@ -409,16 +548,14 @@ bool CExtPPVW_Printable::DoPrint(bool bShowPrintDialog)
         strFilter.LoadString(AFX_IDS_PRINTFILTER);
         strDefExt.LoadString(AFX_IDS_PRINTDEFAULTEXT);
         strDefault.LoadString(AFX_IDS_PRINTDEFAULT);
-        char szPath[MAX_PATH] = {};
-        lstrcpynA(szPath, strDefault, MAX_PATH);
+        strOutput = strDefault;
         if (!CExtServices::Get<CExtGridCellBrowseServices>().BrowseForFile(
-                false, szPath, strDefExt, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, strFilter,
+                false, strOutput, strDefExt, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, strFilter,
                 nullptr))
         {
             CloseHost();
             return false;
         }
-        strOutput = szPath;
     }
 
     // 2. The document and the port.
@@ -603,8 +740,6 @@ bool CExtPPVW_Printable::RefreshPreview()
         return false;
     return m_pPpvWndHost->ReinitPrinter();
 }
-
-void CExtPPVW_Printable::CreatePreviewToolBar() {}
 
 void CExtPPVW_Printable::QueryPageReserve(RECT& rcReserve, CDC*)
 {

@@ -8,7 +8,14 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
+#include "toolkit/frame/edit_hot_key.h"
+#include "toolkit/frame/edit_system_number.h"
+#include "toolkit/frame/edit_with_behavior.h"
 #include "toolkit/grid/editors/grid_inplace_edit.h"
+#include "toolkit/pickers/date_time_wnd.h"
+#include "toolkit/pickers/duration_wnd.h"
+#include "toolkit/pickers/ll_edit_wnd.h"
+#include "toolkit/pickers/slider_wnd.h"
 
 namespace {
 
@@ -220,6 +227,15 @@ TEST_F(InplaceEditTest, TheEditorTakesTheCellsOptionsAndRoutesMessagesToIt)
     MSG msgKey = {hWnd, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
     EXPECT_TRUE(pEdit->PreTranslateMessage(&msgAlt));
     EXPECT_FALSE(pEdit->PreTranslateMessage(&msgKey));
+    // An Alt+keypad character being collected keeps its Alt.
+    pEdit->ModifyOptions(0, CExtEditBase::OPT_ALT_COLLECTING);
+    EXPECT_FALSE(pCell->OnEditorMessage(msgAlt, hWnd, m_pGrid, 2, 2, 2, 2, 0, 0, rcItem, rcCell, rcCell));
+    pEdit->ModifyOptions(CExtEditBase::OPT_ALT_COLLECTING, 0);
+    // All keys and characters wanted; Tab inserts nothing.
+    EXPECT_EQ(0x87, ::SendMessage(hWnd, WM_GETDLGCODE, 0, 0));
+    ::SendMessage(hWnd, EM_SETSEL, 0, 0);
+    ::SendMessage(hWnd, WM_CHAR, '\t', 0x000F0001);
+    EXPECT_EQ("secret", WindowText(hWnd));
     ASSERT_TRUE(pEdit->BeginEnding());
     EXPECT_FALSE(pEdit->BeginEnding());
     EXPECT_FALSE(pEdit->PreTranslateMessage(&msgAlt));
@@ -260,8 +276,11 @@ TEST_F(InplaceEditTest, ArrowsLeaveForTheNeighbourCellWhereTheGridAllows)
         m_pGrid->ModifyBehaviourWord(c.dwBehaviour, 0x20 | 0x40 | 0x40000000 | 0x80000000, false);
         m_pGrid->SetFocusCell(CPoint(c.nColumn, 1));
         CPoint ptEdited(-2, -2), ptFocus, ptSel;
-        Run({EditStep(c.nColumn, 1), [&] { ::SendMessage(Editor(), EM_SETSEL, c.ptSel.x, c.ptSel.y); },
-             [&] { KeyPress(c.vk); },
+        Run({EditStep(c.nColumn, 1),
+             [&] {
+                 ::SendMessage(Editor(), EM_SETSEL, c.ptSel.x, c.ptSel.y);
+                 KeyPress(c.vk);
+             },
              [&] {
                  ptEdited = Editor() != nullptr ? m_pGrid->GetEditedCell() : CPoint(-1, -1);
                  ptFocus = m_pGrid->GetFocusCell();
@@ -310,9 +329,11 @@ TEST_F(InplaceEditTest, TheFinalValidationDecidesAndEndsOnce)
         const char* pszName;
         bool bAccept;
         bool bTakeFocus;
+        bool bDestroy;
     } arrCases[] = {
-        {"refused at the end", false, false},
-        {"the focus lost during the final validation", true, true},
+        {"refused at the end", false, false, false},
+        {"the focus lost during the final validation", true, true, false},
+        {"the editor destroyed during the final validation", true, false, true},
     };
     for (const auto& c : arrCases)
     {
@@ -320,17 +341,21 @@ TEST_F(InplaceEditTest, TheFinalValidationDecidesAndEndsOnce)
         Cell(1, 1)->SetText("ab");
         m_pGrid->m_vecSaved.clear();
         m_pGrid->m_vecCommits.clear();
-        m_pGrid->m_fnValidate = [&](const CString&, bool bEndEdit, HWND) {
+        m_pGrid->m_fnValidate = [&](const CString&, bool bEndEdit, HWND hWndEditor) {
             if (bEndEdit && c.bTakeFocus)
                 m_pGrid->SetFocus();
+            if (bEndEdit && c.bDestroy)
+                ::DestroyWindow(hWndEditor);
             return !bEndEdit || c.bAccept;
         };
         Run({EditStep(1, 1), [&] { ::SendMessage(Editor(), WM_SETTEXT, 0, LPARAM("xy")); },
              [] { KeyPress(VK_RETURN); }});
         m_pGrid->m_fnValidate = nullptr;
-        EXPECT_EQ(c.bAccept ? "xy" : "ab", CellText(1, 1));
-        EXPECT_EQ(std::vector<bool>{c.bAccept}, m_pGrid->m_vecSaved);
-        EXPECT_EQ(c.bAccept ? 1u : 0u, m_pGrid->m_vecCommits.size());
+        // A destroyed editor applies nothing.
+        const bool bStored = c.bAccept && !c.bDestroy;
+        EXPECT_EQ(bStored ? "xy" : "ab", CellText(1, 1));
+        EXPECT_EQ(c.bDestroy ? std::vector<bool>{} : std::vector<bool>{c.bAccept}, m_pGrid->m_vecSaved);
+        EXPECT_EQ(bStored ? 1u : 0u, m_pGrid->m_vecCommits.size());
         EXPECT_EQ(nullptr, Editor());
     }
 }
@@ -454,6 +479,72 @@ TEST(InplaceEditQuitTest, WMQuitEndsTheLoopAndStaysForTheProgram)
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam);
     grid.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// The editor template over one of its control classes, with nothing of its
+// own but the margin colour.
+template <class Base>
+class CEditorsOverBase : public CExtGIE<Base>
+{
+public:
+    using CExtGIE<Base>::CExtGIE;
+    COLORREF QueryEditorBkColor() const override { return COLORREF(-1); }
+};
+
+// Margins and the one-pixel inflation only over the grid itself; the
+// context as given; the frame unless the cell declines it. Built over each
+// control class the editors stand on.
+template <class Base>
+void CheckEditorTemplateContext(CExtGridWnd& grid, CExtGridCell& cell, HWND hWndOther)
+{
+    const CRect rcItem(10, 20, 110, 40), rcCell(11, 21, 109, 39), rcEditor(12, 22, 108, 38);
+    for (HWND hWndParent : {HWND(nullptr), grid.m_hWnd, hWndOther})
+    {
+        CEditorsOverBase<Base> editor(hWndParent, grid, cell, 5, 6, 7, 8, -1, 1, rcItem, rcCell, rcEditor, 3, 4);
+        const bool bOverGrid = hWndParent != hWndOther;
+        EXPECT_EQ(bOverGrid ? CRect(3, 2, 2, 2) : CRect(0, 0, 0, 0), CRect(editor.m_rcNcMargins));
+        CRect rcExpected(rcEditor);
+        if (bOverGrid)
+            rcExpected.InflateRect(1, 1);
+        EXPECT_EQ(rcExpected, CRect(editor.m_rcEditor));
+        EXPECT_EQ(rcExpected, CRect(editor.m_rcEditorInitial));
+        EXPECT_EQ(rcItem, CRect(editor.m_rcCellExtra));
+        EXPECT_EQ(rcCell, CRect(editor.m_rcCell));
+        EXPECT_EQ(&grid, editor.m_pWndGrid);
+        EXPECT_EQ(&cell, editor.m_pCell);
+        EXPECT_EQ(CPoint(5, 6), CPoint(editor.m_nVisibleColNo, editor.m_nVisibleRowNo));
+        EXPECT_EQ(CPoint(7, 8), CPoint(editor.m_nColNo, editor.m_nRowNo));
+        EXPECT_EQ(CPoint(-1, 1), CPoint(editor.m_nColType, editor.m_nRowType));
+        EXPECT_EQ(CPoint(3, 4), CPoint(editor.m_nLastEditedColNo, editor.m_nLastEditedRowNo));
+        EXPECT_EQ((cell.GetStyleEx() & EGCSEX_EDITOR_NO_FRAME) == 0, editor.IsFramed());
+        EXPECT_FALSE(editor.IsEnding());
+        EXPECT_FALSE(editor.IsCreating());
+    }
+}
+
+TEST_F(InplaceEditTest, TheEditorTemplateTakesItsContextOverEveryBase)
+{
+    CExtGridCell* pCell = Cell(2, 2);
+    for (DWORD dwStyleEx : {DWORD(0), EGCSEX_EDITOR_NO_FRAME})
+    {
+        SCOPED_TRACE(dwStyleEx == 0 ? "framed" : "no frame");
+        pCell->ModifyStyleEx(dwStyleEx, EGCSEX_EDITOR_NO_FRAME);
+        const HWND hWndOther = *m_pParent;
+        CheckEditorTemplateContext<CExtEditBase>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditMasked>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditSystemNumber>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditSystemCurrency>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtEditHotKeyBase>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtDateTimeWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtDurationWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtLLEditWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CExtSliderWnd>(*m_pGrid, *pCell, hWndOther);
+        CheckEditorTemplateContext<CIPAddressCtrl>(*m_pGrid, *pCell, hWndOther);
+    }
 }
 
 } // namespace

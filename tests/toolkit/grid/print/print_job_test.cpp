@@ -269,8 +269,8 @@ TEST(PrintJob, QuitDuringAJobCancelsItAndStaysQueued)
 class CScriptedBrowse : public CExtGridCellBrowseServices
 {
 public:
-    bool BrowseForFile(bool bOpenFileDialog, LPTSTR lpszPathBuffer, LPCTSTR lpszDefaultExtension, DWORD,
-                       LPCTSTR lpszFilter, CWnd*) override
+    bool BrowseForFile(bool bOpenFileDialog, CString& strPath, LPCTSTR lpszDefaultExtension, DWORD, LPCTSTR lpszFilter,
+                       CWnd*) override
     {
         ++m_nCalls;
         m_bOpen = bOpenFileDialog;
@@ -278,7 +278,7 @@ public:
         m_strDefaultExtension = lpszDefaultExtension != nullptr ? lpszDefaultExtension : "";
         if (m_strAnswer.empty())
             return false;
-        lstrcpynA(lpszPathBuffer, m_strAnswer.c_str(), MAX_PATH);
+        strPath = m_strAnswer.c_str();
         return true;
     }
     std::string m_strAnswer;

@@ -1,0 +1,518 @@
+// The tree grid window: focus rules, node joins, the outline's pixels
+// through WM_PRINT, the expand glyphs a paint manager is asked for, clicks
+// through SendInput and posted keys, focus following, header filters with a
+// stand-in filter cell.
+#include <gtest/gtest.h>
+
+#include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/grid_header_filter.h"
+#include "toolkit/grid/tree/tree_grid_wnd.h"
+#include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_manager.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef CExtTreeGridCellNode Node;
+const COLORREF kLine = RGB(255, 0, 0);
+const COLORREF kBack = RGB(255, 255, 255);
+
+// The glyphs asked for, where; the outline's line colour red.
+class CGlyphRecordingTheme : public CExtPaintManager
+{
+public:
+    struct Glyph
+    {
+        int nIndex, x, y;
+    };
+    std::vector<Glyph> m_glyphs;
+    void PaintGlyph(CDC* pDC, int x, int y, const GlyphImage& glyph, const COLORREF* pColorValues) override
+    {
+        for (int i = 0; i < kGlyphTableSize; ++i)
+            if (g_pGlyphTable[i] == &glyph)
+                m_glyphs.push_back({i, x, y});
+        CExtPaintManager::PaintGlyph(pDC, x, y, glyph, pColorValues);
+    }
+    COLORREF GetColor(int nColor, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override
+    {
+        if (nColor == 1009)
+            return kLine;
+        return CExtPaintManager::GetColor(nColor, pHelperSrc, lParam);
+    }
+};
+
+class CTestTreeGrid : public CExtTreeGridWnd
+{
+public:
+    bool CreateIn(HWND hParent)
+    {
+        m_wScrollWndFlags |= HideScrollBars;
+        return Create(CWnd::FromHandle(hParent), CRect(0, 0, 400, 300), 1,
+                      CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS,
+                      WS_CHILD | WS_VISIBLE);
+    }
+    CExtPaintManager* GetPaintManager() override { return &m_theme; }
+    COLORREF QueryCellBackColor(CDC&, int, int, int, int, int, int, DWORD, DWORD) override { return kBack; }
+    CPoint SetFocusCell(const CPoint& ptNew, bool bEnsureColumn = true, bool bEnsureRow = true,
+                        bool bSelectFocus = true, bool bInvalidate = true, bool* pbRefused = nullptr) override
+    {
+        ++m_nDepth;
+        m_nMaxDepth = std::max(m_nMaxDepth, m_nDepth);
+        const CPoint pt =
+            CExtTreeGridWnd::SetFocusCell(ptNew, bEnsureColumn, bEnsureRow, bSelectFocus, bInvalidate, pbRefused);
+        --m_nDepth;
+        return pt;
+    }
+    void OnNodeDestroyed(CExtTreeGridCellNode* pNode) override { m_destroyed.push_back(pNode); }
+    CGlyphRecordingTheme m_theme;
+    int m_nDepth = 0, m_nMaxDepth = 0;
+    std::vector<CExtTreeGridCellNode*> m_destroyed;
+};
+
+// A header-filter cell that rejects the text it names.
+class CTreeFakeFilterCell : public CExtGridCellString, public IExtGridHeaderFilter
+{
+    DECLARE_DYNCREATE(CTreeFakeFilterCell)
+public:
+    explicit CTreeFakeFilterCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCellString(pDataProvider) {}
+    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
+    void Assign(const CExtGridCell& other) override
+    {
+        CExtGridCellString::Assign(other);
+        if (const auto* pOther = dynamic_cast<const CTreeFakeFilterCell*>(&other))
+            m_strRejected = pOther->m_strRejected;
+    }
+    bool IsHeaderFilterActive() const override { return !m_strRejected.IsEmpty(); }
+    void ResetHeaderFilter() override { m_strRejected.Empty(); }
+    bool HeaderFilterFails(const CExtGridCell& cellData) const override
+    {
+        CString strText;
+        cellData.GetText(strText);
+        return strText == m_strRejected;
+    }
+    void SerializeHeaderFilterState(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_strRejected;
+        else
+            ar >> m_strRejected;
+    }
+    CString m_strRejected;
+};
+IMPLEMENT_DYNCREATE(CTreeFakeFilterCell, CExtGridCellString)
+
+// The tree: A (expanded: A1, A2 (A21, collapsed)), B (collapsed: B1), C.
+// Rows: A 0, A1 1, A2 2, B 3, C 4. Column 1 holds each node's name.
+class TreeGridWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_grid.CreateIn(m_parent));
+        m_grid.InsertColumns(0, 2, false);
+        m_pA = Add(nullptr, "A");
+        m_pA1 = Add(m_pA, "A1");
+        m_pA2 = Add(m_pA, "A2");
+        m_pA21 = Add(m_pA2, "A21");
+        m_pB = Add(nullptr, "B");
+        m_pB1 = Add(m_pB, "B1");
+        m_pC = Add(nullptr, "C");
+        m_grid.GetTreeProvider().ExpandNode(m_pA, 2);
+        m_grid.UpdateScrollBars();
+    }
+    void TearDown() override { m_grid.DestroyWindow(); }
+    Node* Add(Node* pParent, const char* pszName)
+    {
+        Node* pNode = m_grid.InsertNodes(pParent, -1, 1, false);
+        CExtGridCellString cell;
+        cell.SetText(pszName);
+        m_grid.SetNodeCell(pNode, 1, 0, &cell);
+        return pNode;
+    }
+    std::string Name(Node* pNode)
+    {
+        if (pNode == nullptr)
+            return "-";
+        CString text;
+        if (CExtGridCell* pCell = m_grid.GetNodeCell(pNode, 1, 0, nullptr, false, false))
+            pCell->GetText(text);
+        return std::string(text);
+    }
+    std::string Rows()
+    {
+        std::string rows;
+        for (int r = 0; r < m_grid.GetInnerRowCount(); ++r)
+            rows += (r == 0 ? "" : " ") + Name(m_grid.GetNodeAtRow(r));
+        return rows;
+    }
+    CRect CellRect(int nColumn, int nRow, CRect* pItem = nullptr)
+    {
+        CRect rcItem, rcCell;
+        EXPECT_TRUE(m_grid.GetCellRect(nColumn, nRow, 0, 0, &rcItem, &rcCell));
+        if (pItem != nullptr)
+            *pItem = rcItem;
+        return rcCell;
+    }
+    void Print(test_support::PixelCapture& capture)
+    {
+        CRect rcClient;
+        m_grid.GetClientRect(&rcClient);
+        HDC hScreen = ::GetDC(nullptr);
+        HDC hMem = ::CreateCompatibleDC(hScreen);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = rcClient.Width();
+        bmi.bmiHeader.biHeight = -rcClient.Height();
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 24;
+        void* pBits = nullptr;
+        HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        m_grid.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
+        capture.CaptureDevice(hMem, rcClient);
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hMem);
+        ::ReleaseDC(nullptr, hScreen);
+    }
+    void PumpPosted()
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    void PostKey(UINT nKey)
+    {
+        m_grid.PostMessage(WM_KEYDOWN, nKey, 1);
+        m_grid.PostMessage(WM_KEYUP, nKey, 0xC0000001);
+        PumpPosted();
+    }
+
+    test_support::TestWindow m_parent{500, 400};
+    CTestTreeGrid m_grid;
+    Node *m_pA = nullptr, *m_pA1 = nullptr, *m_pA2 = nullptr, *m_pA21 = nullptr, *m_pB = nullptr, *m_pB1 = nullptr,
+         *m_pC = nullptr;
+};
+
+TEST_F(TreeGridWndTest, NodesRowsAndTheProvider)
+{
+    EXPECT_EQ("A A1 A2 B C", Rows());
+    EXPECT_EQ(nullptr, m_grid.GetNodeAtRow(-1));
+    EXPECT_EQ(nullptr, m_grid.GetNodeAtRow(5));
+    EXPECT_EQ(m_grid.GetRootNode(), m_grid.GetParentNode(m_pA));
+    EXPECT_EQ(m_pB, m_grid.GetNextNodeInOrder(m_pA21, false, false, false));
+    EXPECT_EQ(nullptr, m_grid.GetNextNodeInOrder(m_pC, false, false, false));
+    EXPECT_EQ(m_pA2, m_grid.StepNodes(m_pA, 2, 0));
+    auto* pProvider = dynamic_cast<CExtTreeGridMDP*>(&m_grid.GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    EXPECT_EQ(&m_grid, static_cast<CExtTreeGridWnd*>(pProvider->m_pOwnerWnd));
+    // The window's MoveNode without move leaves the source and answers a copy.
+    Node* pCopy = m_grid.MoveNode(m_pB, m_pC, -1, false, true, 2, false, false);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ("B", Name(pCopy));
+    EXPECT_EQ(m_pC, pCopy->GetParentNode());
+    EXPECT_EQ(3u, m_grid.GetRootNode()->GetChildCount());
+    // Removing the root leaves no rows.
+    m_grid.RemoveNode(m_grid.GetRootNode(), false, false);
+    EXPECT_EQ(0, m_grid.GetInnerRowCount());
+}
+
+TEST_F(TreeGridWndTest, SortTreeTogglesASingleKeyAndRemovalTellsTheWindow)
+{
+    CExtGridDataSortOrder order;
+    order.Add(1, false);
+    ASSERT_TRUE(m_grid.SortTree(order, false, true, true, nullptr, false));
+    EXPECT_EQ("C B A A2 A1", Rows());
+    CExtGridDataSortOrder current;
+    ASSERT_TRUE(m_grid.SortOrderGet(false, current));
+    ASSERT_EQ(1, current.GetCount());
+    EXPECT_EQ(1, current.GetItem(0).m_nRowColNo);
+    EXPECT_FALSE(current.GetItem(0).IsAscending());
+    // The same single column again with toggling: the other direction.
+    ASSERT_TRUE(m_grid.SortTree(order, false, true, true, nullptr, false));
+    EXPECT_EQ("A A1 A2 B C", Rows());
+    ASSERT_TRUE(m_grid.SortOrderGet(false, current));
+    EXPECT_TRUE(current.GetItem(0).IsAscending());
+    // A removed subtree: the window hears of each node.
+    m_grid.m_destroyed.clear();
+    EXPECT_EQ(2u, m_grid.RemoveNode(m_pA2, false, false));
+    EXPECT_EQ(2u, m_grid.m_destroyed.size());
+}
+
+TEST_F(TreeGridWndTest, HidingAndCollapsingMoveTheFocus)
+{
+    ASSERT_TRUE(m_grid.FocusNode(m_pA21, 1, false));
+    EXPECT_EQ(m_pA21, m_grid.GetFocusedNode());
+    EXPECT_EQ(CPoint(1, 3), m_grid.GetFocusCell());
+    // Collapsing an ancestor of the focused node focuses it.
+    m_grid.ExpandNode(m_pA2, 1, false);
+    EXPECT_EQ(m_pA2, m_grid.GetFocusedNode());
+    EXPECT_EQ(1, m_grid.GetFocusCell().x);
+    // Hiding another node keeps the focus on its node.
+    m_grid.SetNodeHidden(m_pA1, true, false);
+    EXPECT_EQ(m_pA2, m_grid.GetFocusedNode());
+    EXPECT_EQ(1, m_grid.GetFocusCell().y);
+    // Hiding an ancestor of the focused node clears the focus.
+    m_grid.SetNodeHidden(m_pA, true, false);
+    EXPECT_EQ(CPoint(-1, -1), m_grid.GetFocusCell());
+    EXPECT_EQ("B C", Rows());
+    EXPECT_FALSE(m_grid.FocusNode(m_grid.GetRootNode(), 0, false));
+}
+
+TEST_F(TreeGridWndTest, JoiningNodeCells)
+{
+    for (Node* pNode : {m_pA, m_pB, m_pC})
+        m_grid.GetNodeCell(pNode, 0, 0, RUNTIME_CLASS(CExtGridCellString));
+    struct
+    {
+        LONG cx, cy;
+        Node* pNode;
+        LONG nColumn;
+        bool bStrict;
+        bool bExpected;
+    } cases[] = {
+        {1, 1, m_pA, 0, false, true},  {2, 2, m_pA, 0, false, true},     {2, 3, m_pA, 0, false, true},
+        {1, 4, m_pA, 0, false, false}, {3, 1, m_pA, 0, false, false},    {1, 2, m_pC, 0, false, false},
+        {0, 1, m_pA, 0, false, false}, {1, 1, nullptr, 0, false, false}, {2, 1, m_pA1, 0, true, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(each.bExpected,
+                  m_grid.CanJoinNodeCells(each.cx, each.cy, each.pNode, each.nColumn, 0, each.bStrict, false))
+            << each.cx << "x" << each.cy << " at " << Name(each.pNode);
+    ASSERT_TRUE(m_grid.JoinNodeCells(2, 2, m_pA, 0));
+    EXPECT_EQ(CSize(2, 2), m_grid.GetNodeCellJoin(m_pA, 0));
+    EXPECT_EQ(CSize(-1, -1), m_grid.GetNodeCellJoin(m_pB, 1));
+    Node* pAnchor = m_pB;
+    LONG nColumn = 1;
+    EXPECT_TRUE(m_grid.FindJoinAnchor(pAnchor, nColumn));
+    EXPECT_EQ(m_pA, pAnchor);
+    EXPECT_EQ(0, nColumn);
+    // A join over a sibling's own join that reaches out is refused.
+    EXPECT_FALSE(m_grid.CanJoinNodeCells(1, 2, m_pB, 0, 0, false, false) &&
+                 m_grid.GetNodeCellJoin(m_pB, 0) == CSize(1, 1));
+}
+
+// Dotted lines: every even coordinate in [a, b) of the line red, the odd
+// ones not.
+void ExpectDotted(const test_support::PixelCapture& capture, bool bHorz, int nFixed, int a, int b, const char* pszWhat)
+{
+    for (int i = a; i < b; ++i)
+    {
+        const COLORREF clr = bHorz ? capture.GetPixel(i, nFixed) : capture.GetPixel(nFixed, i);
+        EXPECT_EQ(i % 2 == 0, clr == kLine) << pszWhat << " at " << i;
+    }
+}
+
+TEST_F(TreeGridWndTest, TheOutlinePaintsDottedLinesAndButtons)
+{
+    test_support::PixelCapture capture;
+    Print(capture);
+    CRect rcItem;
+    const CRect rcA = CellRect(0, 0, &rcItem);
+    EXPECT_EQ(rcItem.left + 19, rcA.left);
+    EXPECT_EQ(rcItem.left + 38, CellRect(0, 1).left);
+    // Row A: its own horizontal line right of the glyph, its vertical line
+    // above the glyph (B follows).
+    const int h = rcItem.Height(), ym = rcItem.top + std::min(19, h) / 2, xm = rcItem.left + 9;
+    ExpectDotted(capture, true, ym, rcItem.left + 15, rcA.left, "A horizontal");
+    ExpectDotted(capture, false, xm, rcItem.top, rcItem.top + 2, "A vertical");
+    // Row A1 (between A and B): the ancestor's line over the whole row.
+    CRect rcItemA1;
+    CellRect(0, 1, &rcItemA1);
+    ExpectDotted(capture, false, xm, rcItemA1.top, rcItemA1.bottom - 1, "A's line beside A1");
+    // Row C, the last: the vertical line stops at the middle.
+    CRect rcItemC;
+    CellRect(0, 4, &rcItemC);
+    const int ymC = rcItemC.top + std::min(19, rcItemC.Height()) / 2;
+    ExpectDotted(capture, false, xm, rcItemC.top, ymC, "C vertical");
+    for (int y = ymC + 1; y < rcItemC.bottom - 1; ++y)
+        EXPECT_NE(kLine, capture.GetPixel(xm, y)) << y;
+    ExpectDotted(capture, true, ymC, xm + 1, rcItemC.left + 19, "C horizontal");
+    capture.SaveForDebug("tree_outline");
+}
+
+TEST_F(TreeGridWndTest, ExpandGlyphsAndIcons)
+{
+    test_support::PixelCapture capture;
+    Print(capture);
+    auto glyphsByRow = [&]() {
+        std::vector<int> glyphs(5, -1);
+        for (const auto& glyph : m_grid.m_theme.m_glyphs)
+            for (int r = 0; r < 5; ++r)
+            {
+                CRect rcItem;
+                CellRect(0, r, &rcItem);
+                if (glyph.y >= rcItem.top && glyph.y < rcItem.bottom)
+                    glyphs[size_t(r)] = glyph.nIndex;
+            }
+        m_grid.m_theme.m_glyphs.clear();
+        return glyphs;
+    };
+    EXPECT_EQ((std::vector<int>{51, -1, 50, 50, -1}), glyphsByRow());
+    m_grid.SetTreeStyle(0);
+    Print(capture);
+    EXPECT_EQ((std::vector<int>{25, -1, 24, 24, -1}), glyphsByRow());
+    // Indent 0: a button only with style bit 1 (of the default indent).
+    m_pA2->SetIndent(0);
+    Print(capture);
+    EXPECT_EQ(-1, glyphsByRow()[2]);
+    const CRect rcA2 = CellRect(0, 2);
+    EXPECT_EQ(CellRect(0, 0).left, rcA2.left);
+    CExtGridHitTestInfo hit(CPoint(rcA2.left - 9, rcA2.CenterPoint().y));
+    m_grid.HitTest(hit);
+    EXPECT_EQ(DWORD(CExtTreeGridWnd::HT_TREE_OUTLINE), hit.m_dwAreaFlags & 0x1C00000);
+    m_grid.SetTreeStyle(CExtTreeGridWnd::TREE_BUTTON_AT_ZERO_INDENT);
+    Print(capture);
+    EXPECT_EQ(24, glyphsByRow()[2]);
+    hit = CExtGridHitTestInfo(CPoint(rcA2.left - 9, rcA2.CenterPoint().y));
+    m_grid.HitTest(hit);
+    EXPECT_EQ(DWORD(0x1C00000), hit.m_dwAreaFlags & 0x1C00000);
+    m_pA2->SetIndent(-1);
+    // Both icons set: drawn instead of the glyphs.
+    const COLORREF kGreen = RGB(0, 200, 0), kBlue = RGB(0, 0, 200);
+    for (auto* pEach : {&m_grid.m_iconExpanded, &m_grid.m_iconCollapsed})
+    {
+        HDC hScreen = ::GetDC(nullptr);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 8, 8);
+        HDC hMem = ::CreateCompatibleDC(hScreen);
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        HBRUSH hBrush = ::CreateSolidBrush(pEach == &m_grid.m_iconExpanded ? kGreen : kBlue);
+        RECT rc = {0, 0, 8, 8};
+        ::FillRect(hMem, &rc, hBrush);
+        ::DeleteObject(hBrush);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        ::ReleaseDC(nullptr, hScreen);
+        ASSERT_TRUE(pEach->AssignFromHBITMAP(hBitmap));
+        ::DeleteObject(hBitmap);
+    }
+    Print(capture);
+    EXPECT_EQ(-1, glyphsByRow()[0]);
+    const CRect rcA = CellRect(0, 0), rcB = CellRect(0, 3);
+    EXPECT_EQ(kGreen, capture.GetPixel(rcA.left - 10, rcA.top + 5));
+    EXPECT_EQ(kBlue, capture.GetPixel(rcB.left - 10, rcB.top + 5));
+}
+
+TEST_F(TreeGridWndTest, ClicksOnAndBesideTheButton)
+{
+    test_support::TestWindow* pParent = &m_parent;
+    pParent->ShowAndPaint();
+    // Beside A2's button, in its ancestor's band: nothing.
+    const CRect rcA2 = CellRect(0, 2);
+    test_support::ClickClient(m_grid.m_hWnd, CPoint(rcA2.left - 30, rcA2.CenterPoint().y));
+    EXPECT_FALSE(m_pA2->IsExpanded());
+    // On A2's button: toggles.
+    test_support::ClickClient(m_grid.m_hWnd, CPoint(rcA2.left - 9, rcA2.CenterPoint().y));
+    EXPECT_TRUE(m_pA2->IsExpanded());
+    test_support::ClickClient(m_grid.m_hWnd, CPoint(rcA2.left - 9, rcA2.CenterPoint().y));
+    EXPECT_FALSE(m_pA2->IsExpanded());
+    // A double click on a row with children in another column toggles it.
+    const CRect rcB = CellRect(1, 3);
+    test_support::MoveToClient(m_grid.m_hWnd, rcB.CenterPoint());
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    PumpPosted();
+    EXPECT_TRUE(m_pB->IsExpanded());
+}
+
+TEST_F(TreeGridWndTest, KeysExpandCollapseAndClimb)
+{
+    struct
+    {
+        Node** ppFocus;
+        UINT nKey;
+        const char* pszRows;
+        Node** ppFocused;
+    } steps[] = {
+        {&m_pA, VK_LEFT, "A B C", &m_pA},
+        {&m_pA, VK_RIGHT, "A A1 A2 B C", &m_pA},
+        {&m_pA1, VK_LEFT, "A A1 A2 B C", &m_pA},
+        {&m_pA1, VK_ADD, "A A1 A2 B C", &m_pA1},
+        {&m_pB, VK_SUBTRACT, "A A1 A2 B C", &m_pB},
+        {&m_pB, VK_ADD, "A A1 A2 B B1 C", &m_pB},
+        {&m_pB, VK_SUBTRACT, "A A1 A2 B C", &m_pB},
+        {&m_pA2, VK_RIGHT, "A A1 A2 A21 B C", &m_pA2},
+        {&m_pA21, VK_LEFT, "A A1 A2 A21 B C", &m_pA2},
+    };
+    for (const auto& step : steps)
+    {
+        m_grid.FocusNode(*step.ppFocus, 0, false);
+        PostKey(step.nKey);
+        EXPECT_EQ(step.pszRows, Rows()) << Name(*step.ppFocus) << " key " << step.nKey;
+        EXPECT_EQ(Name(*step.ppFocused), Name(m_grid.GetFocusedNode())) << Name(*step.ppFocus) << " key " << step.nKey;
+    }
+}
+
+TEST_F(TreeGridWndTest, FocusFollowsTheTree)
+{
+    m_grid.SetTreeStyle(CExtTreeGridWnd::TREE_FOCUS_FOLLOWS | CExtTreeGridWnd::TREE_SECOND_GLYPHS);
+    m_grid.FocusNode(m_pA, 0, false);
+    EXPECT_TRUE(m_pA->IsExpanded());
+    m_grid.m_nMaxDepth = 0;
+    m_grid.FocusNode(m_pB, 0, false);
+    EXPECT_FALSE(m_pA->IsExpanded());
+    EXPECT_TRUE(m_pB->IsExpanded());
+    EXPECT_EQ(m_pB, m_grid.GetFocusedNode());
+    EXPECT_EQ("A B B1 C", Rows());
+    EXPECT_EQ(1, m_grid.m_nMaxDepth);
+    // Into the node's own subtree: nothing collapses.
+    m_grid.FocusNode(m_pB1, 0, false);
+    EXPECT_TRUE(m_pB->IsExpanded());
+    EXPECT_EQ(m_pB1, m_grid.GetFocusedNode());
+    // Collapsing the parent of the focused node: it stays collapsed with the
+    // focus (the window's own focus moves follow nothing).
+    m_grid.ExpandNode(m_pB, 1, false);
+    EXPECT_FALSE(m_pB->IsExpanded());
+    EXPECT_EQ(m_pB, m_grid.GetFocusedNode());
+    PostKey(VK_RIGHT);
+    EXPECT_TRUE(m_pB->IsExpanded());
+    PostKey(VK_LEFT);
+    EXPECT_FALSE(m_pB->IsExpanded());
+}
+
+TEST_F(TreeGridWndTest, HeaderFiltersHideSubtrees)
+{
+    m_grid.SetTopOuterRowCount(1, false);
+    EXPECT_EQ("A A1 A2 B C", Rows());
+    auto* pFilter = dynamic_cast<CTreeFakeFilterCell*>(m_grid.GetCell(1, 0, 0, -1, RUNTIME_CLASS(CTreeFakeFilterCell)));
+    ASSERT_NE(nullptr, pFilter);
+    pFilter->m_strRejected = "A";
+    EXPECT_TRUE(m_grid.FilterRows(0, true, nullptr, false));
+    EXPECT_EQ("B C", Rows());
+    EXPECT_TRUE(m_pA->IsHidden());
+    EXPECT_FALSE(m_pA1->IsHidden()); // not visited
+    pFilter->m_strRejected = "A1";
+    m_grid.FilterRows(0, true, nullptr, false);
+    EXPECT_EQ("A A2 B C", Rows());
+    // Collected texts: hidden ones only when asked, leaves only when asked.
+    CStringArray arrAll, arrShown, arrLeaves;
+    m_grid.CollectColumnTexts(nullptr, arrAll, 1, false, true);
+    m_grid.CollectColumnTexts(nullptr, arrShown, 1, false, false);
+    m_grid.CollectColumnTexts(nullptr, arrLeaves, 1, true, true);
+    auto join = [](const CStringArray& arr) {
+        std::string s;
+        for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+            s += (i == 0 ? "" : " ") + std::string(arr[i]);
+        return s;
+    };
+    EXPECT_EQ("A A1 A2 A21 B B1 C", join(arrAll));
+    EXPECT_EQ("A A2 A21 B B1 C", join(arrShown));
+    EXPECT_EQ("A1 A21 B1 C", join(arrLeaves));
+    // Clearing shows every node.
+    EXPECT_TRUE(m_grid.ClearHeaderFilters());
+    EXPECT_EQ("A A1 A2 B C", Rows());
+}
+
+} // namespace
