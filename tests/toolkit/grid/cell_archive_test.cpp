@@ -11,10 +11,14 @@
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_color.h"
+#include "toolkit/grid/cells/grid_cell_date_time.h"
+#include "toolkit/grid/cells/grid_cell_duration.h"
 #include "toolkit/grid/cells/grid_cell_file.h"
 #include "toolkit/grid/cells/grid_cell_font.h"
 #include "toolkit/grid/cells/grid_cell_hyperlink.h"
 #include "toolkit/grid/cells/grid_cell_picture.h"
+#include "toolkit/grid/cells/grid_cell_progress.h"
+#include "toolkit/grid/cells/grid_cell_slider.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_updown.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
@@ -449,6 +453,62 @@ const CArchiveRow g_archiveRows[] = {
          pCell->AddItem("Tahoma", 0x2);
          pCell->AddItem("Symbol", 0x40000);
          pCell->SetCurSel(0);
+    {"slider",
+     [](CExtGridDataProvider&) {
+         CExtGridCellSlider* pCell = new CExtGridCellSlider;
+         pCell->AssignInt32(33);
+         pCell->SetLineSize(2);
+         pCell->SetPageSize(15);
+         pCell->SetRange(-10, 250);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"in-place slider",
+     [](CExtGridDataProvider&) {
+         CExtGridCellInplaceSlider* pCell = new CExtGridCellInplaceSlider;
+         pCell->SetScrollTotalRange(200);
+         pCell->SetScrollPageSize(20);
+         pCell->SetScrollPos(70);
+         pCell->SetButtonExtentH(16);
+         pCell->SetButtonExtentV(12);
+         pCell->SetSliderExtentH(80);
+         pCell->SetSliderExtentV(40);
+         pCell->SetText("volume");
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"progress",
+     [](CExtGridDataProvider&) {
+         CExtGridCellProgress* pCell = new CExtGridCellProgress;
+         pCell->SetText("lote");
+         pCell->SetRange(5, 500);
+         pCell->SetPos(120);
+         pCell->SetStep(7);
+         pCell->SetProgressFlags(CExtGridCellProgress::kVertical | CExtGridCellProgress::kReversed);
+         pCell->SetBarColors(RGB(1, 2, 3), RGB(4, 5, 6));
+         pCell->SetTextColors(RGB(7, 8, 9), RGB(10, 11, 12));
+         pCell->SetGradientFlag(true);
+         pCell->SetTextInBar(true);
+         pCell->SetTextMode(CExtGridCellProgress::kTextCellAndPercent);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"date-time",
+     [](CExtGridDataProvider&) {
+         CExtGridCellDateTime* pCell = new CExtGridCellDateTime;
+         pCell->SetDateTime(2026, 12, 15, 9, 45, 10);
+         pCell->SetMode(CExtGridCellDateTime::kDateOnly);
+         pCell->SetHourFormat(CExtGridCellDateTime::kHour24);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"date-time null", [](CExtGridDataProvider&) { return MakeValueCell(new CExtGridCellDateTime); }, false},
+    {"duration",
+     [](CExtGridDataProvider&) {
+         CExtGridCellDuration* pCell = new CExtGridCellDuration;
+         pCell->SetText("2.25");
+         pCell->SetOptions(1);
+         pCell->SetUpperLimit(99);
          return MakeValueCell(pCell);
      },
      false},
@@ -783,6 +843,39 @@ TEST(GridCellArchive, EveryClassRoundTrips)
             EXPECT_EQ(0, alloc.m_nLive) << nLength;
         }
     }
+}
+
+// The progress record after the string's: text mode first, the two
+// direction bytes, eight numbers, the gradient and text-in-bar bytes.
+TEST(GridCellArchive, ProgressRecordKeepsEveryFieldInPlace)
+{
+    CExtGridCellProgress cell;
+    cell.SetRange(5, 100);
+    cell.SetTextMode(CExtGridCellProgress::kTextPosition);
+    cell.SetProgressFlags(CExtGridCellProgress::kReversed);
+    cell.SetTextInBar(true);
+    const CBytes bytes = StoredBytes([&](CArchive& ar) { cell.Serialize(ar); });
+    CExtGridCellString plain;
+    const CBytes stringPart = StoredBytes([&](CArchive& ar) { plain.Serialize(ar); });
+    ASSERT_EQ(stringPart.size() + 4 + 2 + 32 + 2, bytes.size());
+    CBytes tail;
+    AppendDword(tail, 3);
+    Append(tail, {0, 1});
+    for (DWORD dw : {DWORD(5), DWORD(100), DWORD(0), DWORD(10), DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFF), DWORD(0xFFFFFFFF),
+                     DWORD(0xFFFFFFFF)})
+        AppendDword(tail, dw);
+    Append(tail, {0, 1});
+    EXPECT_EQ(tail, CBytes(bytes.end() - tail.size(), bytes.end()));
+
+    CExtGridCellProgress loaded;
+    EXPECT_EQ(0u, LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }));
+    EXPECT_EQ(5, loaded.GetLowerBound());
+    EXPECT_EQ(100, loaded.GetUpperBound());
+    EXPECT_EQ(10, loaded.GetStep());
+    EXPECT_EQ(COLORREF(-1), loaded.GetTextOnBarColor());
+    EXPECT_EQ(CExtGridCellProgress::kReversed, loaded.GetProgressFlags());
+    EXPECT_TRUE(loaded.GetTextInBar());
+    EXPECT_EQ(int(CExtGridCellProgress::kTextPosition), loaded.GetTextMode());
 }
 
 TEST(GridCellArchive, LoadingRefusesWhatIsNotACell)

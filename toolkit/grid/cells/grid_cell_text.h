@@ -121,6 +121,12 @@ public:
     void ApplyEditedIPAddress(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
                               LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
                               const RECT& rcEditor, DWORD dwIPAddress, bool bSave) override;
+    // No editor for an invisible cell or one without in-place editing; the
+    // grid's editor first, else the address editor
+    // (CExtGridInplaceEditIPAddress).
+    HWND OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                     LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                     const RECT& rcEditor, LONG nLastEditedColNo = -1, LONG nLastEditedRowNo = -1) override;
     // A text that parses; or a single "0", "1" or "2", which becomes the
     // current address with that first octet.
     bool IsTextAcceptable(CString& strText) const override;
