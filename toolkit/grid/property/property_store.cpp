@@ -1327,16 +1327,6 @@ void CExtPropertyValueMixed::CollectItems(ItemList& list, bool bIncludeSelf, boo
         list.AddHead(this);
 }
 
-CString CExtPropertyValueMixed::GetDefaultText()
-{
-    return CExtPropertyValue::GetDefaultText();
-}
-
-CString CExtPropertyValueMixed::GetValueText()
-{
-    return CExtPropertyValue::GetValueText();
-}
-
 bool CExtPropertyValueMixed::DiffersFromDefault()
 {
     return std::any_of(m_sources.begin(), m_sources.end(), [](CExtPropertyItem* p) { return p->DiffersFromDefault(); });

@@ -265,8 +265,6 @@ public:
     bool RemoveChildren(int nFirst, int nCount) override;
     int SyncGridRow(CExtTreeGridWnd* pGrid, CExtTreeGridCellNode* pNode, LPARAM lIgnored, CExtGridCell* pCell) override;
     void CollectItems(ItemList& list, bool bIncludeSelf, bool bAtTail) override;
-    CString GetDefaultText() override;
-    CString GetValueText() override;
     bool DiffersFromDefault() override;
     bool ResetToDefault() override;
 
