@@ -228,20 +228,44 @@ TEST_F(PropertyGridTest, AClickOnTheCheckTogglesThroughTheGrid)
     ASSERT_TRUE(pCell->IsKindOf(RUNTIME_CLASS(CExtPropertyGridCellArea)));
     EXPECT_EQ(0x80000u, pCell->GetStyle() & 0x80000);
     pCell->ModifyStyle(0x10000, 0);
-    CExtGridHitTestInfo hit;
-    hit.m_nColNo = 0;
-    hit.m_nRowNo = Row(m_pCompound);
-    hit.m_dwAreaFlags = CExtGridHitTestInfo::HT_INNER | CExtGridHitTestInfo::HT_PART_A;
-    EXPECT_TRUE(pCell->OnCellClick(&m_grid, hit, 1, 1, 0));
+    // The point of the check part, found by the grid's own hit test.
+    const LONG nRow = Row(m_pCompound);
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(0, nRow, 0, 0, &rcItem, &rcCell));
+    CPoint ptCheck(-1, -1);
+    for (int x = rcCell.left; x < rcCell.right && ptCheck.x < 0; ++x)
+    {
+        CExtGridHitTestInfo hit(CPoint(x, rcCell.CenterPoint().y));
+        m_grid.HitTest(hit);
+        if ((hit.m_dwAreaFlags & CExtGridHitTestInfo::HT_PART_A) != 0)
+            ptCheck = hit.m_ptClient;
+    }
+    ASSERT_GE(ptCheck.x, 0);
+    m_grid.SetFocusCell(CPoint(1, 0));
+    EXPECT_TRUE(m_grid.HandleCellMouseClick(1, 1, 0, ptCheck));
     ASSERT_EQ(1u, m_grid.m_toggles.size());
     EXPECT_FALSE(m_grid.m_toggles[0].first);
     EXPECT_EQ(Node(m_pCompound), m_grid.m_toggles[0].second);
-    EXPECT_EQ(CPoint(0, hit.m_nRowNo), m_grid.GetFocusCell());
-    // With a modifier, or on another part, the base cell takes the click.
-    pCell->OnCellClick(&m_grid, hit, 1, 1, MK_CONTROL);
-    hit.m_dwAreaFlags = CExtGridHitTestInfo::HT_INNER;
-    pCell->OnCellClick(&m_grid, hit, 1, 1, 0);
+    EXPECT_EQ(CPoint(0, nRow), m_grid.GetFocusCell());
+    EXPECT_TRUE(m_grid.IsCellSelected(1, nRow));
+    // With a modifier, or beside the check, the base cell takes the click.
+    m_grid.HandleCellMouseClick(1, 1, MK_CONTROL, ptCheck);
+    m_grid.HandleCellMouseClick(1, 1, 0, CPoint(rcCell.right - 3, ptCheck.y));
     EXPECT_EQ(1u, m_grid.m_toggles.size());
+}
+
+TEST_F(PropertyGridTest, CategoryRowsHaveNoDividerHits)
+{
+    for (CExtPropertyItem* pItem :
+         {static_cast<CExtPropertyItem*>(m_store.GetChildAt(0)), static_cast<CExtPropertyItem*>(m_pValue)})
+    {
+        CRect rcItem, rcCell;
+        ASSERT_TRUE(m_grid.GetCellRect(0, Row(pItem), 0, 0, &rcItem, &rcCell));
+        CExtGridHitTestInfo hit(CPoint(rcItem.right - 1, rcItem.CenterPoint().y));
+        m_grid.HitTest(hit);
+        const bool bCategory = pItem == m_store.GetChildAt(0);
+        EXPECT_EQ(bCategory ? 0u : DWORD(CExtGridHitTestInfo::HT_NEAR_RIGHT), hit.m_dwAreaFlags & 0xC0);
+    }
 }
 
 TEST_F(PropertyGridTest, SyncGridRowExpandsUnderTheLockCollapsesAndGrowsTheRow)
