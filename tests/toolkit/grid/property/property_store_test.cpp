@@ -184,6 +184,11 @@ TEST(PropertyTexts, NestedCompoundsParseRecursivelyAndPropagateUp)
     EXPECT_NE(std::string(outer.GetValueText()), PropertyCellText(pOuterCell));
     pInner->PropagateValueTextUp();
     EXPECT_EQ(std::string(outer.GetValueText()), PropertyCellText(pOuterCell));
+    // A text that ends inside the sub-compound still updates its cell.
+    outer.ParseValueText("8" + strSeparator + "9");
+    EXPECT_EQ("9", PropertyCellText(pInner->GetChildAt(1)->GetValueCell()));
+    EXPECT_EQ(std::string(pInner->GetValueText()), PropertyCellText(pInner->GetValueCell()));
+    EXPECT_EQ("6", PropertyCellText(outer.GetChildAt(1)->GetValueCell()));
 }
 
 // ---- items --------------------------------------------------------------------
