@@ -314,6 +314,41 @@ TEST_F(PropertyGridTest, AMixedRowWithDisagreeingSourcesShowsNoValue)
     EXPECT_EQ(0x8u, pCell->GetStyleEx() & 0x8);
 }
 
+TEST_F(PropertyGridTest, AMixedCompoundSyncsItsFirstMixedChildAndItsAgreedText)
+{
+    CExtPropertyStore other, combined;
+    auto* pCategory = new CExtPropertyCategory("g");
+    other.InsertChild(pCategory, -1);
+    auto* pCompound = new CExtPropertyValueCompound("p");
+    pCompound->InsertChild(new CExtPropertyValue("x", PropertyGridTextCell("5"), nullptr, false, false), -1);
+    auto* pInner = new CExtPropertyValueCompound("q");
+    pInner->InsertChild(new CExtPropertyValue("y", PropertyGridTextCell("3"), nullptr, false, false), -1);
+    pCompound->InsertChild(pInner, -1);
+    pCategory->InsertChild(pCompound, -1);
+    combined.Combine(&m_store);
+    combined.Combine(&other);
+    combined.PruneIncomplete(2);
+    auto* pMixed =
+        dynamic_cast<CExtPropertyValueMixedCompound*>(combined.GetChildAt(0)->FindChildByName("p", nullptr, nullptr));
+    ASSERT_NE(nullptr, pMixed);
+    // The mixed rows take the places of the first store's rows.
+    m_grid.m_nodes[pMixed] = Node(m_pCompound);
+    m_grid.m_nodes[pMixed->GetMixedChildAt(0)] = Node(m_pCompound->GetChildAt(0));
+    CExtGridCell* pRowP = m_grid.PropertyValueCellOfNode(Node(m_pCompound));
+    CExtGridCell* pRowX = m_grid.PropertyValueCellOfNode(Node(m_pCompound->GetChildAt(0)));
+    pMixed->SyncGridWindow(&m_grid, false, true);
+    EXPECT_EQ(0x8u, pRowX->GetStyleEx() & 0x8);
+    CString strText;
+    pRowP->GetText(strText);
+    EXPECT_EQ("", std::string(strText));
+    pCompound->GetChildAt(0)->GetValueCell()->SetText("2");
+    pMixed->SyncGridWindow(&m_grid, false, true);
+    EXPECT_EQ(0u, pRowX->GetStyleEx() & 0x8);
+    pRowP->GetText(strText);
+    EXPECT_EQ(std::string(m_pCompound->GetValueText()), std::string(strText));
+    EXPECT_FALSE(strText.IsEmpty());
+}
+
 TEST_F(PropertyGridTest, SyncGridCtrlWritesTheJoinedTextIntoTheRow)
 {
     m_pCompound->GetChildAt(0)->GetValueCell()->SetText("7");
