@@ -1,6 +1,25 @@
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_grid_wnd.h"
+#include "toolkit/grid/join_manager.h"
+
+namespace {
+
+// A data cell's join span: the provider's join manager keeps the sheet's
+// joins; without one, the cell's own span.
+CSize FormulaWalkerJoinSpan(CExtFormulaGridWnd& wndGrid, LONG nColumn, LONG nRow)
+{
+    CExtGridDataProvider& provider = wndGrid.GetDataProvider();
+    CExtGridJoinManager* pManager = provider.GetJoinManager();
+    ULONG nColNo = 0, nRowNo = 0;
+    if (pManager == nullptr || !wndGrid.ColumnToProvider(nColumn, 0, nColNo) || !wndGrid.RowToProvider(nRow, 0, nRowNo))
+        return wndGrid.GetCellJoinSpan(nColumn, nRow);
+    CSize size(1, 1);
+    pManager->GetJoin(size, nColNo, nRowNo);
+    return size;
+}
+
+} // namespace
 
 // ---- the base: the formula filter ------------------------------------------------------
 
@@ -102,8 +121,10 @@ bool CExtFormulaGridWnd::for_each_dup_rect_area_t::OnWalkInnerCell(LPVOID pParam
                                                                    LONG nColumn, LONG nRow, LPVOID pUserData)
 {
     const LONG nTargetColumn = nColumn + m_nDX, nTargetRow = nRow + m_nDY;
+    // The target's join (kept by the provider's join manager).
     CExtGridCell* pTarget = m_wndFormulaGrid.GetCell(nTargetColumn, nTargetRow, 0, 0, nullptr, true, true);
-    const CSize sizeSpan = pTarget != nullptr ? pTarget->GetJoin() : CSize(1, 1);
+    const CSize sizeSpan =
+        pTarget != nullptr ? FormulaWalkerJoinSpan(m_wndFormulaGrid, nTargetColumn, nTargetRow) : CSize(1, 1);
     const int nCountBefore = m_nCount;
     if (!for_each_base_t::OnWalkInnerCell(pParam, pCell, nWalkIndex, nColumn, nRow, pUserData))
         return false;
@@ -112,8 +133,10 @@ bool CExtFormulaGridWnd::for_each_dup_rect_area_t::OnWalkInnerCell(LPVOID pParam
         if (!m_wndFormulaGrid.AssignCells(nTargetColumn, nTargetRow, pCell, 1, 1, 0, 0, false))
             return false;
     }
-    if (CExtGridCell* pNow = m_wndFormulaGrid.GetCell(nTargetColumn, nTargetRow, 0, 0, nullptr, false, false))
-        pNow->SetJoin(sizeSpan.cx, sizeSpan.cy);
+    if (m_wndFormulaGrid.GetCell(nTargetColumn, nTargetRow, 0, 0, nullptr, false, false) != nullptr &&
+        sizeSpan.cx > 0 && sizeSpan.cy > 0 &&
+        FormulaWalkerJoinSpan(m_wndFormulaGrid, nTargetColumn, nTargetRow) != sizeSpan)
+        m_wndFormulaGrid.JoinCells(sizeSpan.cx, sizeSpan.cy, nTargetColumn, nTargetRow, 0, 0, false);
     return true;
 }
 

@@ -258,7 +258,10 @@ bool CExtFormulaGridWnd::SetCellFormulaText(LONG nColumn, LONG nRow, LPCSTR pszT
     {
         CExtFormulaCellMap context(10);
         if (bEmpty)
-            pCell->SetText("");
+        {
+            pCell->DeleteVariantValue();
+            pCell->AssignString("");
+        }
         else
             bResult = ComputeAndStore(pCell, nColumn, nRow, context);
         context.SetAt(FormulaCellKey(nColumn, nRow), pCell);

@@ -15,6 +15,7 @@
 #include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/join_manager.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolkit_services.h"
 
@@ -43,6 +44,21 @@ public:
 const ::testing::Environment* const g_pFormulaEnvironment =
     ::testing::AddGlobalTestEnvironment(new CFormulaServicesEnvironment);
 
+// The window, recording which cells RemoveCellIfEmpty removed (painting
+// makes a removed data cell again at once).
+class CFormulaTestGrid : public CExtFormulaGridWnd
+{
+public:
+    bool RemoveCellIfEmpty(CExtGridCell* pCell, LONG nColumn, LONG nRow) override
+    {
+        const bool bRemoved = CExtFormulaGridWnd::RemoveCellIfEmpty(pCell, nColumn, nRow);
+        if (bRemoved)
+            m_vecRemoved.push_back(CPoint(nColumn, nRow));
+        return bRemoved;
+    }
+    std::vector<CPoint> m_vecRemoved;
+};
+
 class FormulaGridTest : public ::testing::Test
 {
 public:
@@ -50,9 +66,9 @@ public:
     {
         test_support::MouseMoveTo({0, 0});
         m_pParent = new test_support::TestWindow(700, 420);
-        m_pGrid = new CExtFormulaGridWnd;
-        ASSERT_TRUE(m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0,
-                                    WS_CHILD | WS_VISIBLE));
+        m_pGrid = new CFormulaTestGrid;
+        ASSERT_TRUE(
+            m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0, WS_CHILD | WS_VISIBLE));
         ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 8));
         m_pParent->ShowAndPaint();
         m_pGrid->SetFocus();
@@ -102,9 +118,9 @@ public:
         ::VariantClear(&var);
         return vt;
     }
-    // Types the text into the focused cell as the keyboard does (the first
-    // character to the grid, which opens the editor, the rest to the
-    // editor), then Enter.
+    // Types the text into the cell as the keyboard does (a key and its
+    // characters posted to the grid, which opens the editor with them), then
+    // Enter; an empty text clears the editor opened on the cell instead.
     void TypeIntoCell(int nColumn, int nRow, const std::string& strText)
     {
         m_pGrid->SetFocus();
@@ -112,20 +128,22 @@ public:
         test_support::PumpPending();
         test_support::StepScript script;
         script.Add([this, strText] {
-            if (!strText.empty())
-                ::PostMessage(m_pGrid->m_hWnd, WM_CHAR, WPARAM(BYTE(strText[0])), 0x00000001);
-            else
-                m_pGrid->EditCell(m_pGrid->GetFocusCell().x, m_pGrid->GetFocusCell().y, 0, 0, true, nullptr);
-        });
-        script.Add([this, strText] {
-            HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
             if (strText.empty())
             {
-                ::SendMessage(hWndEditor, EM_SETSEL, 0, -1);
-                ::SendMessage(hWndEditor, WM_CLEAR, 0, 0);
+                m_pGrid->EditCell(m_pGrid->GetFocusCell().x, m_pGrid->GetFocusCell().y, 0, 0, true, nullptr);
+                return;
             }
-            for (size_t i = 1; i < strText.size(); ++i)
-                ::PostMessage(hWndEditor, WM_CHAR, WPARAM(BYTE(strText[i])), 0x00000001);
+            // A key without a character of its own: the characters follow.
+            ::PostMessage(m_pGrid->m_hWnd, WM_KEYDOWN, VK_F13, 0x00640001);
+            for (const char ch : strText)
+                ::PostMessage(m_pGrid->m_hWnd, WM_CHAR, WPARAM(BYTE(ch)), 0x000D0001);
+        });
+        script.Add([this, strText] {
+            if (!strText.empty())
+                return;
+            HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
+            ::SendMessage(hWndEditor, EM_SETSEL, 0, -1);
+            ::SendMessage(hWndEditor, WM_CLEAR, 0, 0);
         });
         script.Add([] { test_support::KeyPress(VK_RETURN); });
         script.Run(
@@ -137,7 +155,7 @@ public:
     }
 
     test_support::TestWindow* m_pParent = nullptr;
-    CExtFormulaGridWnd* m_pGrid = nullptr;
+    CFormulaTestGrid* m_pGrid = nullptr;
 };
 
 TEST_F(FormulaGridTest, InitSpreadsheetChecksTheSizeAndSetsTheSheetUp)
@@ -192,12 +210,12 @@ TEST_F(FormulaGridTest, TypedFormulasAreCompletedComputedAndShown)
     for (const auto& c : arrCases)
     {
         SCOPED_TRACE(c.pszTyped);
-        TypeIntoCell(1, 0, c.pszTyped);
-        ASSERT_NE(nullptr, Formula(1, 0));
-        EXPECT_EQ(c.pszFormula, FormulaText(1, 0));
-        EXPECT_EQ(c.nError, Formula(1, 0)->GetErrorCode());
+        TypeIntoCell(2, 3, c.pszTyped);
+        ASSERT_NE(nullptr, Formula(2, 3));
+        EXPECT_EQ(c.pszFormula, FormulaText(2, 3));
+        EXPECT_EQ(c.nError, Formula(2, 3)->GetErrorCode());
         if (c.pszShown != nullptr)
-            EXPECT_EQ(c.pszShown, Text(1, 0));
+            EXPECT_EQ(c.pszShown, Text(2, 3));
     }
     // A formula reading A1, then a plain text over it: A1's changes leave
     // the cell alone.
@@ -249,9 +267,10 @@ TEST_F(FormulaGridTest, ValuesTypedInPlaceTakeTheirType)
     }
     // An edit that leaves a formula cell empty removes it.
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 3, "=1+1"));
-    ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 3, nullptr));
+    m_pGrid->m_vecRemoved.clear();
     TypeIntoCell(3, 3, "");
-    EXPECT_EQ(nullptr, m_pGrid->GetCell(3, 3, 0, 0, nullptr, false, false));
+    EXPECT_EQ(std::vector<CPoint>{CPoint(3, 3)}, m_pGrid->m_vecRemoved);
+    EXPECT_EQ("", FormulaText(3, 3));
 }
 
 TEST_F(FormulaGridTest, SetCellFormulaTextRegistersEvenTheSameText)
@@ -275,6 +294,7 @@ TEST_F(FormulaGridTest, SetCellFormulaTextRegistersEvenTheSameText)
     m_pGrid->RecalcDependents(0, 0, false);
     EXPECT_EQ("", Text(1, 0));
     // A cell of another class is replaced only when asked.
+    m_pGrid->AssignCells(2, 0, nullptr, 1, 1, 0, 0, false);
     m_pGrid->GetCell(2, 0, 0, 0, RUNTIME_CLASS(CExtGridCellString))->SetText("text");
     EXPECT_FALSE(m_pGrid->SetCellFormulaText(2, 0, "=1", false));
     EXPECT_EQ("text", Text(2, 0));
@@ -284,46 +304,41 @@ TEST_F(FormulaGridTest, SetCellFormulaTextRegistersEvenTheSameText)
 
 TEST_F(FormulaGridTest, InsertingAndRemovingMovesEveryReference)
 {
+    // A3 reads B2 (7), left of and below the changes or across them.
     const struct
     {
         const char* pszName;
         bool bColumns, bInsert;
         int nFirst, nCount;
+        CPoint ptReader;
         const char* pszFormula;
         const char* pszShown;
     } arrCases[] = {
-        // A2 reads B2 (7); B3 reads A1 (left of every change).
-        {"two columns inserted at 1", true, true, 1, 2, "=D2", "7"},
-        {"two rows inserted at 1", false, true, 1, 2, "=B4", "7"},
-        {"column 0 removed", true, false, 0, 1, nullptr, nullptr},
-        {"column 1 removed", true, false, 1, 1, "=#REF!", nullptr},
-        {"row 1 removed", false, false, 1, 1, "=#REF!", nullptr},
-        {"row 0 removed", false, false, 0, 1, "=B1", "7"},
+        {"two columns inserted at 1", true, true, 1, 2, CPoint(0, 2), "=D2", "7"},
+        {"two columns inserted at 2", true, true, 2, 2, CPoint(0, 2), "=B2", "7"},
+        {"two rows inserted at 1", false, true, 1, 2, CPoint(0, 4), "=B4", "7"},
+        {"column 0 removed", true, false, 0, 1, CPoint(-1, 0), nullptr, nullptr},
+        {"column 1 removed", true, false, 1, 1, CPoint(0, 2), "=#REF!", nullptr},
+        {"row 1 removed", false, false, 1, 1, CPoint(0, 1), "=#REF!", nullptr},
+        {"row 0 removed", false, false, 0, 1, CPoint(0, 1), "=B1", "7"},
     };
     for (const auto& c : arrCases)
     {
         SCOPED_TRACE(c.pszName);
         ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 8));
         SetNumber(1, 1, 7);
-        ASSERT_TRUE(m_pGrid->SetCellFormulaText(0, 1, "=B2"));
-        ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 2, "=A1+1"));
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(0, 2, "=B2"));
         if (c.bInsert)
             EXPECT_TRUE(c.bColumns ? m_pGrid->InsertColumns(c.nFirst, c.nCount)
                                    : m_pGrid->InsertRows(c.nFirst, c.nCount));
         else
             EXPECT_EQ(c.nCount, c.bColumns ? m_pGrid->RemoveColumns(c.nFirst, c.nCount)
                                            : m_pGrid->RemoveRows(c.nFirst, c.nCount));
-        // Where the reading cell is now.
-        int nColumn = 0, nRow = 1;
-        if (c.bColumns && !c.bInsert && c.nFirst == 0)
+        if (c.ptReader.x < 0)
             continue; // the reading cell went with its column
-        if (!c.bColumns && c.bInsert)
-            nRow += c.nCount;
-        if (!c.bColumns && !c.bInsert && c.nFirst == 0)
-            nRow -= c.nCount;
-        EXPECT_EQ(c.pszFormula, FormulaText(nColumn, nRow));
+        EXPECT_EQ(c.pszFormula, FormulaText(c.ptReader.x, c.ptReader.y));
         if (c.pszShown != nullptr)
-            EXPECT_EQ(c.pszShown, Text(nColumn, nRow));
+            EXPECT_EQ(c.pszShown, Text(c.ptReader.x, c.ptReader.y));
     }
     // An insertion next to no formula reports the grid's success.
     ASSERT_TRUE(m_pGrid->InitSpreadsheet(4, 4));
@@ -372,18 +387,27 @@ TEST_F(FormulaGridTest, EraseCountsAndTheDuplicateKeepsTheTargetJoin)
     EXPECT_EQ(4, m_pGrid->EraseRange(&ranges, true, true, false));
     EXPECT_TRUE(Text(0, 0).empty());
     // A set without cells walks nothing.
+    // (The rows below the window were never painted: they hold no cells.)
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 200));
     CExtGridRangeSet rangesEmpty;
-    rangesEmpty.AddRange(CRect(5, 5, 6, 6));
+    rangesEmpty.AddRange(CRect(5, 150, 6, 160));
     EXPECT_EQ(0, m_pGrid->EraseRange(&rangesEmpty, true, true, false));
     // Duplicating onto a joined cell keeps its span.
     SetNumber(4, 0, 9);
     ASSERT_TRUE(m_pGrid->JoinCells(2, 1, 6, 0));
+    // The sheet's joins are the provider's (one outer column, one outer row).
+    auto joinAt = [this](int nColumn, int nRow) {
+        CSize size(0, 0);
+        m_pGrid->GetDataProvider().GetJoinManager()->GetJoin(size, ULONG(nColumn + 1), ULONG(nRow + 1));
+        return size;
+    };
+    ASSERT_EQ(CSize(2, 1), joinAt(6, 0));
     CExtGridRangeSet rangesSource;
     rangesSource.AddRange(CRect(4, 0, 4, 0));
     CExtFormulaGridWnd::for_each_dup_rect_area_t walker(*m_pGrid, rangesSource, 2, 0, 0);
     ASSERT_TRUE(walker.Walk());
     EXPECT_EQ("9", Text(6, 0));
-    EXPECT_EQ(CSize(2, 1), m_pGrid->GetCellJoinSpan(6, 0));
+    EXPECT_EQ(CSize(2, 1), joinAt(6, 0));
 }
 
 TEST_F(FormulaGridTest, HeaderLabelsAndTheFocusedCellInASelection)
