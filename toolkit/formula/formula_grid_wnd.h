@@ -14,6 +14,7 @@
 #pragma once
 
 #include "toolkit/controls/scroll_bar_nsb.h"
+#include "toolkit/formula/formula_ids.h"
 #include "toolkit/formula/formula_maps.h"
 #include "toolkit/grid/print/print_grid.h"
 
@@ -21,13 +22,6 @@ class CExtFormulaDataManager;
 class CExtFormulaGridCell;
 class CExtFormulaItem;
 class CExtGridRangeSet;
-
-// The toolkit's cursors the window shows (the fill handle, the copying
-// fill, the data area); the formula cell's cursor is the grid's copy
-// cursor (IDC_EXT_GRID_DRAG_COPY).
-constexpr UINT IDC_EXT_FORMULA_FILL = 30762;
-constexpr UINT IDC_EXT_FORMULA_FILL_COPY = 30763;
-constexpr UINT IDC_EXT_FORMULA_DATA_AREA = 30287;
 
 class CExtFormulaGridWnd : public CExtNSB<CExtPPVW<CExtGridWnd>>
 {
