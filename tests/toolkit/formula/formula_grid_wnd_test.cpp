@@ -12,9 +12,12 @@
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_data_provider.h"
 #include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/data_provider_sparse.h"
+#include "toolkit/grid/grid_hit_test_info.h"
 #include "toolkit/grid/join_manager.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolkit_services.h"
@@ -449,6 +452,100 @@ TEST_F(FormulaGridTest, HeaderLabelsAndTheFocusedCellInASelection)
     EXPECT_NE(clrSelected, capture(rcFocus));
     m_pGrid->ModifyFormulaStyle(0, CExtFormulaGridWnd::FGS_HIDE_FOCUS_SELECTION);
     EXPECT_EQ(clrSelected, capture(rcFocus));
+}
+
+// An alphabet that puts the letters on the rows, and a window whose sheet
+// uses it.
+class CTransposedFormulaAlphabet : public CExtFormulaAlphabet
+{
+public:
+    bool IsTransposed() const override { return true; }
+};
+
+class CTransposedFormulaProvider : public CExtFDP<CExtGDPJ<CExtGridDataProviderSparse>, CExtFormulaDataManager>
+{
+public:
+    CTransposedFormulaProvider() : CExtFDP(RUNTIME_CLASS(CExtGridCellHeader), RUNTIME_CLASS(CExtFormulaGridCell))
+    {
+        m_pAlphabet = new CTransposedFormulaAlphabet;
+    }
+};
+
+class CTransposedFormulaGrid : public CExtFormulaGridWnd
+{
+public:
+    CExtFormulaDataManager* GetDataManager() override
+    {
+        if (m_pDataManager == nullptr)
+            m_pDataManager = new CTransposedFormulaProvider;
+        return m_pDataManager;
+    }
+};
+
+TEST_F(FormulaGridTest, TransposedAlphabetLabelsTheRows)
+{
+    CTransposedFormulaGrid wndGrid;
+    ASSERT_TRUE(wndGrid.Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 400, 300), 2, 0, WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(wndGrid.InitSpreadsheet(4, 4));
+    CExtGridCell* pRowLabel = wndGrid.GetCell(0, 2, -1, 0);
+    CExtGridCell* pColumnLabel = wndGrid.GetCell(1, 0, 0, -1);
+    ASSERT_NE(nullptr, pRowLabel);
+    ASSERT_NE(nullptr, pColumnLabel);
+    pRowLabel->SetText("x");
+    pColumnLabel->SetText("kept");
+    wndGrid.BringWindowToTop();
+    wndGrid.Invalidate();
+    wndGrid.UpdateWindow();
+    CString strRow, strColumn;
+    pRowLabel->GetText(strRow);
+    pColumnLabel->GetText(strColumn);
+    EXPECT_STREQ("C", strRow);
+    EXPECT_STREQ("kept", strColumn);
+    wndGrid.DestroyWindow();
+}
+
+TEST_F(FormulaGridTest, FormulaCellCursorAndThemedScrollBars)
+{
+    // Over a data cell the window's formula-cell cursor, elsewhere the
+    // variant cell's choice.
+    m_pGrid->m_hCursorFormulaCell = ::LoadCursor(nullptr, IDC_HAND);
+    CExtFormulaGridCell* pCell =
+        DYNAMIC_DOWNCAST(CExtFormulaGridCell, m_pGrid->GetCell(1, 1, 0, 0, RUNTIME_CLASS(CExtFormulaGridCell)));
+    ASSERT_NE(nullptr, pCell);
+    CExtGridHitTestInfo hit;
+    hit.m_dwAreaFlags = CExtGridHitTestInfo::HT_INNER;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_TRUE(pCell->OnSetCursor(m_pGrid, hit));
+    EXPECT_EQ(m_pGrid->m_hCursorFormulaCell, ::GetCursor());
+    hit.m_dwAreaFlags = CExtGridHitTestInfo::HT_OUTER | CExtGridHitTestInfo::HT_AREA_TOP;
+    EXPECT_FALSE(pCell->OnSetCursor(m_pGrid, hit));
+    m_pGrid->m_hCursorFormulaCell = nullptr;
+    hit.m_dwAreaFlags = CExtGridHitTestInfo::HT_INNER;
+    EXPECT_FALSE(pCell->OnSetCursor(m_pGrid, hit));
+
+    // The themed bars: none until made, then the pair with their ids and
+    // styles.
+    EXPECT_EQ(nullptr, m_pGrid->GetScrollBarCtrl(SB_HORZ));
+    ASSERT_TRUE(m_pGrid->CreateNsbScrollBars());
+    EXPECT_TRUE(m_pGrid->CreateNsbScrollBars());
+    const struct
+    {
+        int nBar;
+        UINT nId;
+        DWORD dwStyle;
+        int nKind;
+    } arrBars[] = {{SB_HORZ, 2, 0x56000004, 1}, {SB_VERT, 1, 0x56000005, 3}};
+    for (const auto& b : arrBars)
+    {
+        SCOPED_TRACE(b.nBar);
+        CExtScrollBar* pBar = DYNAMIC_DOWNCAST(CExtScrollBar, m_pGrid->GetScrollBarCtrl(b.nBar));
+        ASSERT_NE(nullptr, pBar);
+        EXPECT_EQ(b.nId, UINT(pBar->GetDlgCtrlID()));
+        EXPECT_EQ(b.dwStyle, pBar->GetStyle() & 0xFFFF000Fu);
+        EXPECT_EQ(b.nKind, pBar->m_nBarType);
+        EXPECT_EQ(m_pGrid->m_hWnd, ::GetParent(pBar->m_hWnd));
+    }
+    EXPECT_EQ(nullptr, m_pGrid->GetScrollBarCtrl(SB_CTL));
 }
 
 } // namespace
