@@ -8,6 +8,7 @@
 
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "tests/support/test_printer.h"
 #include "tests/support/test_window.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_cell.h"
@@ -546,6 +547,49 @@ TEST_F(FormulaGridTest, FormulaCellCursorAndThemedScrollBars)
         EXPECT_EQ(m_pGrid->m_hWnd, ::GetParent(pBar->m_hWnd));
     }
     EXPECT_EQ(nullptr, m_pGrid->GetScrollBarCtrl(SB_CTL));
+}
+
+// The end of a drag this grid started: every formula again, unless
+// nothing was dropped.
+TEST_F(FormulaGridTest, AFinishedDragRecalculatesUnlessNothingWasDropped)
+{
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1*3"));
+    SetNumber(0, 0, 2);
+    m_pGrid->OnDragDropFinished(true);
+    EXPECT_EQ("3", Text(1, 0));
+    m_pGrid->OnDragDropFinished(false);
+    EXPECT_EQ("6", Text(1, 0));
+}
+
+// A command UI that keeps what the update set.
+class CFormulaRecordingCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override { m_nEnabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { m_nChecked = nCheck; }
+    int m_nEnabled = -1;
+    int m_nChecked = -1;
+};
+
+// The print commands of the printing layer, before any preview: enabled on
+// a sheet with cells, disabled on one without rows.
+TEST_F(FormulaGridTest, PrintCommandsFollowTheSheet)
+{
+    ASSERT_TRUE(test_support::InstallTestPrinter());
+    for (const int nRows : {8, 0})
+    {
+        SCOPED_TRACE(nRows);
+        ASSERT_TRUE(m_pGrid->InitSpreadsheet(4, nRows));
+        for (const UINT nId : {UINT(ID_FILE_PRINT_SETUP), UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_DIRECT)})
+        {
+            SCOPED_TRACE(nId);
+            CFormulaRecordingCmdUI ui;
+            ui.m_nID = nId;
+            EXPECT_TRUE(m_pGrid->OnCmdMsg(nId, int(CN_UPDATE_COMMAND_UI), &ui, nullptr));
+            EXPECT_EQ(nRows > 0 ? 1 : 0, ui.m_nEnabled);
+        }
+    }
 }
 
 } // namespace
