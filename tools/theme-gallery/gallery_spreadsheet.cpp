@@ -5,10 +5,13 @@
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/formula/formula_grid_wnd.h"
+#include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tools/png/png_writer.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,7 @@ bool DrawSpreadsheetPage(const std::string& strPath)
     PageCanvas canvas(2 * kSheetMargin + kSheetWidth, ySheet + kSheetHeight + kSheetMargin);
     if (!canvas.IsValid())
         return false;
-    canvas.Title(kSheetMargin, kSheetMargin,
-                 "Spreadsheet window, Office 2007 Luna-Blue: lettered headers, values, formulas and their errors");
+    canvas.Title(kSheetMargin, kSheetMargin, "Spreadsheet window, Luna-Blue: values, formulas and their errors");
     CWnd host;
     if (!host.CreateEx(0,
                        AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
@@ -61,7 +63,14 @@ bool DrawSpreadsheetPage(const std::string& strPath)
             if (c.bFormula)
                 grid.SetCellFormulaText(c.nColumn, c.nRow, c.pszText, true, false, false);
             else if (CExtGridCell* pCell = grid.GetCell(c.nColumn, c.nRow))
-                pCell->SetText(c.pszText);
+            {
+                // Numbers as numbers, texts as texts.
+                CExtGridCellVariant* pVariant = DYNAMIC_DOWNCAST(CExtGridCellVariant, pCell);
+                if (pVariant != nullptr && std::isdigit(static_cast<unsigned char>(c.pszText[0])) != 0)
+                    pVariant->AssignDouble(std::atof(c.pszText));
+                else
+                    pCell->SetText(c.pszText);
+            }
         }
         grid.RecalcRange(nullptr, false);
         // The cycle shows its cross reference once its members are computed
