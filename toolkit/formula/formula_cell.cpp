@@ -3,10 +3,12 @@
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_errors.h"
+#include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
+#include "toolkit/grid/grid_hit_test_info.h"
 
 IMPLEMENT_SERIAL(CExtFormulaGridCell, CExtGridCellVariant, VERSIONABLE_SCHEMA | 1)
 
@@ -323,4 +325,112 @@ bool CExtFormulaGridCell::ShiftFormula(CExtFormulaDataManager* pDataManager, LON
     m_pParsedFormula->ShiftReferences(pDataManager, strFormula, nColumnOffset, nRowOffset, pFilter);
     FormulaText(strFormula, false);
     return true;
+}
+
+// ---- the formula grid's hooks ------------------------------------------------------------
+
+void CExtFormulaGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                                          LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                                          const RECT& rcCell, const RECT& rcEditor, LPCTSTR pszText, bool bSave)
+{
+    CExtFormulaGridWnd* pFormulaGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, pGrid);
+    CExtFormulaDataManager* pDataManager = pFormulaGrid != nullptr ? pFormulaGrid->GetDataManager() : nullptr;
+    if (!bSave || nColType != 0 || nRowType != 0 || pDataManager == nullptr)
+    {
+        CExtGridCellVariant::ApplyEditedText(hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
+                                             nRowType, rcCellExtra, rcCell, rcEditor, pszText, bSave);
+        return;
+    }
+    ModifyStyleEx(0, EGCSEX_UNDEFINED);
+    if (pszText != nullptr && IsFormulaText(pszText))
+    {
+        pDataManager->UpdateFormulaCell(nColNo, nRowNo, this);
+        CString strFormula(pszText);
+        CExtFormulaParser* pParser = pDataManager->GetParser();
+        pParser->SetText(strFormula);
+        if (!pParser->Parse())
+        {
+            // A formula left open by one parenthesis is closed.
+            const CString strCompleted = strFormula + ")";
+            pParser->SetText(strCompleted);
+            if (pParser->Parse())
+                strFormula = strCompleted;
+        }
+        pParser->SetText(nullptr);
+        FormulaText(strFormula, false);
+        CExtFormulaCellMap context(10);
+        CExtFormulaValue value;
+        if (ComputeValue(context, nColNo, nRowNo, value, pDataManager))
+        {
+            VARIANT varValue;
+            ::VariantInit(&varValue);
+            value.m_cell.GetVariant(varValue);
+            AssignVariant(varValue);
+            ::VariantClear(&varValue);
+        }
+        pDataManager->RecalculateDependents(context, nColNo, nRowNo, false);
+        pGrid->OnInplaceEditCommitted(this, nColNo, nRowNo, 0, 0, hWndEditor != nullptr);
+        return;
+    }
+    m_strFormula.Empty();
+    ResetParsedFormula();
+    pDataManager->UpdateFormulaCell(nColNo, nRowNo, nullptr);
+    if (pszText == nullptr || *pszText == '\0' || FAILED(ParseText(pszText)))
+    {
+        DeleteVariantValue();
+        AssignString("");
+    }
+    CExtGridCellVariant::ApplyEditedText(hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, 0, 0,
+                                         rcCellExtra, rcCell, rcEditor, pszText, bSave);
+}
+
+bool CExtFormulaGridCell::OnBeforeAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo,
+                                               LONG nRowNo)
+{
+    switch (dwCommand)
+    {
+    case GRID_COMMAND_CUT:
+    case GRID_COMMAND_PASTE:
+    case GRID_COMMAND_CLEAR:
+    case GRID_COMMAND_DROP:
+        break;
+    default:
+        return CExtGridCellVariant::OnBeforeAccelCommand(dwCommand, pGrid, pArchive, nColNo, nRowNo);
+    }
+    m_strFormula.Empty();
+    ResetParsedFormula();
+    ResetValue();
+    if (CExtFormulaGridWnd* pFormulaGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, pGrid))
+    {
+        if (CExtFormulaDataManager* pDataManager = pFormulaGrid->GetDataManager())
+            pDataManager->UpdateFormulaCell(nColNo, nRowNo, nullptr);
+    }
+    return true;
+}
+
+bool CExtFormulaGridCell::OnAfterAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo,
+                                              LONG nRowNo)
+{
+    CExtGridCellVariant::OnAfterAccelCommand(dwCommand, pGrid, pArchive, nColNo, nRowNo);
+    if (dwCommand != GRID_COMMAND_PASTE && dwCommand != GRID_COMMAND_DROP)
+        return false;
+    CExtFormulaGridWnd* pFormulaGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, pGrid);
+    CExtFormulaDataManager* pDataManager = pFormulaGrid != nullptr ? pFormulaGrid->GetDataManager() : nullptr;
+    if (pDataManager == nullptr)
+        return false;
+    pDataManager->UpdateFormulaCell(nColNo, nRowNo, HasFormula() ? this : nullptr);
+    pFormulaGrid->ShiftCellFormula(nColNo, nRowNo, pFormulaGrid->GetAccelCommandOffset(), nullptr, false, false);
+    return false;
+}
+
+bool CExtFormulaGridCell::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo)
+{
+    CExtFormulaGridWnd* pFormulaGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, pGrid);
+    if ((htInfo.m_dwAreaFlags & CExtGridHitTestInfo::HT_INNER) != 0 && pFormulaGrid != nullptr &&
+        pFormulaGrid->m_hCursorFormulaCell != nullptr)
+    {
+        ::SetCursor(pFormulaGrid->m_hCursorFormulaCell);
+        return true;
+    }
+    return CExtGridCellVariant::OnSetCursor(pGrid, htInfo);
 }

@@ -49,6 +49,23 @@ public:
     // breaks "=") is accepted as it is; other texts as the variant cell
     // converts them.
     HRESULT ParseText(LPCTSTR pszText) const override;
+    // In a formula grid's data area: a formula typed in place is registered,
+    // completed with ")" when only that makes it parse, computed with its
+    // dependents and reported to the grid; any other text unregisters the
+    // cell and is stored as the variant cell stores it.
+    void ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                         LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                         const RECT& rcEditor, LPCTSTR pszText, bool bSave) override;
+    // Cut, paste, clear and drop: the formula and the value go (and the
+    // formula grid's registration) before the command; after a paste or a
+    // drop the cell is registered again and its references moved by the
+    // command's offset.
+    bool OnBeforeAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo,
+                              LONG nRowNo) override;
+    bool OnAfterAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo,
+                             LONG nRowNo) override;
+    // Over a data cell of a formula grid: the grid's formula-cell cursor.
+    bool OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo) override;
 
     // ---- own operations, in slot order -------------------------------------------
     virtual void SerializeFormula(CArchive& ar);

@@ -517,6 +517,13 @@ public:
         ~for_each_abstract_t() override;
         // The provider's walk over the ranges.
         virtual bool Walk(LPVOID pParam = nullptr);
+        // The provider's callback: the per-cell operation with the position
+        // in inner indices and the user data.
+        bool OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo, ULONG nRowNo,
+                        const CExtGridRangeSet& rangeSet) override;
+        // The work on one existing cell; false stops the walk. Here: true.
+        virtual bool OnWalkInnerCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                                     LPVOID pUserData);
 
         CExtGridWnd& m_wndGrid;
         CExtGridDataProvider& m_provider;
@@ -526,6 +533,8 @@ public:
         ULONG m_nColumn = ULONG(-1);
         ULONG m_nRow = ULONG(-1);
         CExtGridRangeSet m_rangeSet;
+        // Handed to every per-cell operation; the walker's owner sets it.
+        LPVOID m_pUserData = nullptr;
     };
     // Un-joins every join found in the ranges; with the check-only flag it
     // only finds whether there is one.
@@ -695,6 +704,10 @@ public:
     // focus or the anchor are not valid.
     bool QueryPasteAnchor(CPoint& ptAnchor, bool& bAnchorIsFocus);
     void FreeDragCache();
+    // While a paste or a drop places its cells (and the cells hear
+    // OnAfterAccelCommand): how far each cell moved from where it was
+    // copied; (0, 0) otherwise.
+    CPoint GetAccelCommandOffset() const { return m_ptAccelOffset; }
 
     // ---- drag and drop of cells (grid_wnd_drag.cpp) -----------------------------------
     // Drag flags (the low bits of m_nFlags): a drag started here runs; a
@@ -855,4 +868,5 @@ protected:
     bool m_bSortSplit = false;
     // Position -> the item (by its position before the sort) now there.
     std::vector<int> m_vecSortItemAt;
+    CPoint m_ptAccelOffset{0, 0};
 };

@@ -334,6 +334,8 @@ bool CExtGridWnd::PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LON
     };
     std::vector<noted_join_t> vecJoins;
     bool bAllPlaced = true;
+    const CPoint ptOffsetBefore = m_ptAccelOffset;
+    m_ptAccelOffset = CPoint(int(nDX), int(nDY));
     for (POSITION pos = loaded.m_mapCells.GetStartPosition(); pos != nullptr;)
     {
         ULONGLONG nKey = 0;
@@ -367,6 +369,7 @@ bool CExtGridWnd::PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LON
         if (CExtGridCell* pTarget = GetCell(ptTarget.x, ptTarget.y, 0, 0, nullptr, false, false))
             pTarget->OnAfterAccelCommand(dwCommand, this, nullptr, ptTarget.x, ptTarget.y);
     }
+    m_ptAccelOffset = ptOffsetBefore;
     for (const noted_join_t& join : vecJoins)
         JoinCells(join.size.cx, join.size.cy, join.pt.x, join.pt.y, 0, 0, false);
     return bAllPlaced;

@@ -19,6 +19,18 @@ bool CExtGridWnd::for_each_abstract_t::Walk(LPVOID pParam)
     return m_provider.ForEachCellInRanges(m_rangeSet, this, pParam, &m_nWalkIndex, &m_nColumn, &m_nRow);
 }
 
+bool CExtGridWnd::for_each_abstract_t::OnWalkCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, ULONG nColNo,
+                                                  ULONG nRowNo, const CExtGridRangeSet&)
+{
+    return OnWalkInnerCell(pParam, pCell, nWalkIndex, LONG(nColNo) - LONG(m_nOuterColumns),
+                           LONG(nRowNo) - LONG(m_nOuterRows), m_pUserData);
+}
+
+bool CExtGridWnd::for_each_abstract_t::OnWalkInnerCell(LPVOID, CExtGridCell*, ULONG, LONG, LONG, LPVOID)
+{
+    return true;
+}
+
 bool CExtGridWnd::for_each_unmerge_t::OnWalkCell(LPVOID, CExtGridCell* pCell, ULONG, ULONG nColNo, ULONG nRowNo,
                                                  const CExtGridRangeSet&)
 {

@@ -407,6 +407,10 @@ int WriteGridNumberCellPages(const std::string& strFolder);
 // button, picture) in Luna-Blue, with an open colour popup and for print;
 // the number of pages that could not be written.
 int WriteGridValueCellPages(const std::string& strFolder);
+// The page of the spreadsheet window (gallery_spreadsheet.cpp) in Luna-Blue:
+// values, formulas, an error and a cross reference; the number of pages
+// that could not be written.
+int WriteSpreadsheetPages(const std::string& strFolder);
 // The pages of printing (gallery_print_pages.cpp): the first pages of a grid
 // rendered on the default printer's metrics and played side by side, and the
 // grid in its print preview; the number of pages that could not be written.

@@ -1,0 +1,234 @@
+// CExtFormulaGridWnd: the spreadsheet window. A printable grid with themed
+// scroll bars whose cells live in a formula data provider it makes and owns
+// (header cells and formula cells), whose header row is lettered by the
+// sheet's alphabet, and which recalculates its formulas after every edit,
+// clipboard command, drop and insertion or removal of rows and columns.
+//
+// Coordinates of the formula operations are data-area column and row
+// indices (the outer header row and column not counted). "redraw" ends an
+// operation with the grid's invalidation; "update" in the style operations
+// ends with the layout and the invalidation.
+//
+// The range walkers (formula_grid_walkers.cpp) do the per-cell work of the
+// range operations on the grid's walker base.
+#pragma once
+
+#include "toolkit/controls/scroll_bar_nsb.h"
+#include "toolkit/formula/formula_ids.h"
+#include "toolkit/formula/formula_maps.h"
+#include "toolkit/grid/print/print_grid.h"
+
+class CExtFormulaDataManager;
+class CExtFormulaGridCell;
+class CExtFormulaItem;
+class CExtGridRangeSet;
+
+class CExtFormulaGridWnd : public CExtNSB<CExtPPVW<CExtGridWnd>>
+{
+    DECLARE_DYNCREATE(CExtFormulaGridWnd)
+public:
+    // Formula style bits (all set by default).
+    enum : DWORD
+    {
+        FGS_MOVE_SELECTION = 0x001,
+        FGS_FILL_HANDLE = 0x002,
+        FGS_HIDE_FOCUS_SELECTION = 0x004,
+        FGS_RICH_EDITOR = 0x008,
+        FGS_FUNCTION_TIP = 0x010,
+        FGS_FRAME_REFERENCES = 0x020,
+        FGS_TRACK_REFERENCES = 0x040,
+        FGS_LIST_FUNCTIONS = 0x080,
+        FGS_LIST_NAMES = 0x100,
+        FGS_DEFAULT = 0x1FF,
+    };
+    // The enabled commands: all but moving the focus down and up a row.
+    static constexpr DWORD DEFAULT_COMMANDS = 0x7FFF9FFF;
+
+    CExtFormulaGridWnd();
+    ~CExtFormulaGridWnd() override;
+
+    // ---- own operations, in slot order --------------------------------------------
+    // 2 with Shift held, else 1 with Ctrl, else 0.
+    virtual int OnQueryFillDragMode();
+    virtual DWORD GetFormulaStyle() const;
+    virtual DWORD ModifyFormulaStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bUpdate = true);
+    virtual DWORD GetFormulaStyleEx() const;
+    virtual DWORD ModifyFormulaStyleEx(DWORD dwAdd, DWORD dwRemove = 0, bool bUpdate = true);
+    // One header row and one header column over the given data area; false
+    // without a window, for no column, negative rows or a size the alphabet
+    // cannot name.
+    virtual bool InitSpreadsheet(int nColumns, int nRows);
+    // Stores (or with a null or empty text removes) a cell's formula and
+    // registers the cell; a cell of another class is replaced only with
+    // bCreate. With bRecalc the cell and its dependents are computed: the
+    // answer is then the computation's success.
+    virtual bool SetCellFormulaText(LONG nColumn, LONG nRow, LPCSTR pszText, bool bCreate = true, bool bRecalc = true,
+                                    bool bRedraw = true);
+    virtual bool ShiftCellFormula(LONG nColumn, LONG nRow, const POINT& ptOffset,
+                                  const CExtGridRangeSet* pFilter = nullptr, bool bRecalc = true, bool bRedraw = true);
+    // Moves the references of the cell's formula (those into the filter,
+    // every one without it); false when nothing was moved.
+    virtual bool ShiftCellFormula(LONG nColumn, LONG nRow, LONG nDX, LONG nDY,
+                                  const CExtGridRangeSet* pFilter = nullptr, bool bRecalc = true, bool bRedraw = true);
+    // Removes the formulas of the ranges (null: the whole data area), with
+    // bEraseValues also the values of the other cells. The number of cells
+    // erased (bEraseValues) or of formulas removed.
+    virtual int EraseRange(const CExtGridRangeSet* pRanges, bool bEraseValues = false, bool bRecalc = true,
+                           bool bRedraw = true);
+    virtual bool RemoveCellFormula(LONG nColumn, LONG nRow, bool bRecalc = true, bool bRedraw = true);
+    // The cell (registered again), then its dependents, with the map shared.
+    virtual bool RecalcCellInPass(LONG nColumn, LONG nRow, CExtFormulaCellMap& context);
+    // Every formula of the ranges (null: the whole data area) computed once,
+    // each after the formulas of the ranges it reads; their number.
+    virtual int RecalcRange(const CExtGridRangeSet* pRanges = nullptr, bool bRedraw = true);
+    virtual bool RecalcCell(LONG nColumn, LONG nRow, bool bRedraw = true);
+    virtual bool RecalcDependentsInRange(const CExtGridRangeSet& ranges, bool bRedraw = true);
+    virtual bool RecalcDependents(LONG nColumn, LONG nRow, bool bRedraw = true);
+    // Asked before the editor colours a node of the edited formula; true
+    // when the application coloured it. Here: false.
+    virtual bool OnColorizeFormulaNode(CExtFormulaItem* pNode, CWnd* pEditor);
+    // The sheet's data manager; the provider is made on first need.
+    virtual CExtFormulaDataManager* GetDataManager();
+    // A formula cell left empty is removed from the grid and its dependents
+    // recalculated; the removal's answer.
+    virtual bool RemoveCellIfEmpty(CExtGridCell* pCell, LONG nColumn, LONG nRow);
+
+    // ---- overrides ----------------------------------------------------------------
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    bool InsertColumns(int nFirst, int nCount, bool bRedraw = true) override;
+    bool InsertRows(int nFirst, int nCount, bool bRedraw = true) override;
+    int RemoveColumns(int nFirst, int nCount, bool bRedraw = true) override;
+    int RemoveRows(int nFirst, int nCount, bool bRedraw = true) override;
+    bool IsCellSelectedAt(int nColumn, int nRow) override;
+    bool ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute) override;
+    CExtGridDataProvider& OnGridQueryDataProvider() override;
+    bool HookPaintCellText(int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc, LONG nColNo, LONG nRowNo,
+                           INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) override;
+    void OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
+                                bool bAdvance) override;
+    void OnDragDropFinished(bool bNothingDropped) override;
+    bool ReadDragData(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+
+    // Whether the in-place editor shows its function list (it has none yet).
+    virtual bool IsFunctionListVisible();
+
+    // ---- the range walkers (formula_grid_walkers.cpp) ------------------------------
+    // The base of the formula walkers: with flag bit 0 only the cells
+    // holding a formula reach the per-formula operation, each counted.
+    class for_each_base_t : public CExtGridWnd::for_each_abstract_t
+    {
+    public:
+        enum : BYTE
+        {
+            FORMULAS_ONLY = 0x1,
+        };
+        for_each_base_t(CExtFormulaGridWnd& wndGrid, const CExtGridRangeSet& rangeSet);
+        bool OnWalkInnerCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                             LPVOID pUserData) override;
+        // The work on a cell holding a formula; false stops the walk.
+        virtual bool OnWalkFormulaCell(LPVOID pParam, CExtFormulaGridCell* pCell, ULONG nWalkIndex, LONG nColumn,
+                                       LONG nRow, LPVOID pUserData, int nCount);
+
+        CExtFormulaGridWnd& m_wndFormulaGrid;
+        CExtFormulaDataManager* m_pDataManager;
+        int m_nCount = 0;
+        BYTE m_nFlags = FORMULAS_ONLY;
+    };
+    // Removes formulas (bit 0), resets the values of the other cells (bit
+    // 1), recalculating per removed formula (bit 2).
+    class for_each_erase_t : public for_each_base_t
+    {
+    public:
+        enum : BYTE
+        {
+            REMOVE_FORMULAS = 0x1,
+            RESET_VALUES = 0x2,
+            RECALC_EACH = 0x4,
+        };
+        for_each_erase_t(bool bRemoveFormulas, bool bResetValues, bool bRecalcEach, CExtFormulaGridWnd& wndGrid,
+                         const CExtGridRangeSet& rangeSet);
+        bool OnWalkInnerCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                             LPVOID pUserData) override;
+        bool OnWalkFormulaCell(LPVOID pParam, CExtFormulaGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                               LPVOID pUserData, int nCount) override;
+        BYTE m_nOptions;
+        // The existing cells visited.
+        int m_nVisited = 0;
+    };
+    // Gathers the formulas of the ranges (each registered again) for one
+    // ordered pass.
+    class for_each_compute_t : public for_each_base_t
+    {
+    public:
+        for_each_compute_t(CExtFormulaGridWnd& wndGrid, const CExtGridRangeSet& rangeSet,
+                           CExtFormulaCellMap& mapPending);
+        bool OnWalkFormulaCell(LPVOID pParam, CExtFormulaGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                               LPVOID pUserData, int nCount) override;
+        CExtFormulaCellMap* m_pMap;
+    };
+    // The dependents of every existing cell of the ranges.
+    class for_each_compute_dc_t : public for_each_base_t
+    {
+    public:
+        for_each_compute_dc_t(CExtFormulaGridWnd& wndGrid, const CExtGridRangeSet& rangeSet);
+        bool OnWalkInnerCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                             LPVOID pUserData) override;
+    };
+    // Copies the cells of the ranges (dx, dy) away, the target's join span
+    // kept; formulas are stored again there, their references moved with
+    // option bit 0.
+    class for_each_dup_rect_area_t : public for_each_base_t
+    {
+    public:
+        enum : BYTE
+        {
+            SHIFT_REFERENCES = 0x1,
+        };
+        for_each_dup_rect_area_t(CExtFormulaGridWnd& wndGrid, const CExtGridRangeSet& rangeSet, LONG nDX, LONG nDY,
+                                 BYTE nOptions);
+        bool OnWalkInnerCell(LPVOID pParam, CExtGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                             LPVOID pUserData) override;
+        bool OnWalkFormulaCell(LPVOID pParam, CExtFormulaGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                               LPVOID pUserData, int nCount) override;
+        LONG m_nDX, m_nDY;
+        BYTE m_nOptions;
+    };
+    // Moves the references of every formula of the ranges by (dx, dy); the
+    // user data is the filter range set.
+    class for_each_shift_range_formulas_t : public for_each_base_t
+    {
+    public:
+        for_each_shift_range_formulas_t(CExtFormulaGridWnd& wndGrid, const CExtGridRangeSet& rangeSet, LONG nDX,
+                                        LONG nDY);
+        bool OnWalkFormulaCell(LPVOID pParam, CExtFormulaGridCell* pCell, ULONG nWalkIndex, LONG nColumn, LONG nRow,
+                               LPVOID pUserData, int nCount) override;
+        LONG m_nDX, m_nDY;
+    };
+
+    // ---- data ---------------------------------------------------------------------
+    HCURSOR m_hCursorFill = nullptr;
+    HCURSOR m_hCursorFillCopy = nullptr;
+    HCURSOR m_hCursorSizeNWSE = nullptr;
+    HCURSOR m_hCursorSizeNESW = nullptr;
+    HCURSOR m_hCursorMove = nullptr;
+    HCURSOR m_hCursorFormulaCell = nullptr;
+    HCURSOR m_hCursorDataArea = nullptr;
+    CRect m_rcFillSource{-1, -1, -1, -1};
+    CRect m_rcFillTarget{-1, -1, -1, -1};
+
+protected:
+    void PreSubclassWindow() override;
+    void PostNcDestroy() override;
+    // The whole data area as one range; false when it has no cell.
+    bool GetDataArea(CExtGridRangeSet& ranges);
+    // The common work of the insertion and removal overrides.
+    bool ShiftAfterInsert(bool bColumns, int nFirst, int nCount, bool bRedraw);
+    void ShiftAfterRemove(bool bColumns, int nFirst, int nCount);
+    // Computes a formula cell into itself; the computation's success.
+    bool ComputeAndStore(CExtFormulaGridCell* pCell, LONG nColumn, LONG nRow, CExtFormulaCellMap& context);
+    void RedrawSheet();
+
+    DWORD m_dwFormulaStyle = FGS_DEFAULT;
+    DWORD m_dwFormulaStyleEx = 0;
+    CExtFormulaDataManager* m_pDataManager = nullptr;
+};

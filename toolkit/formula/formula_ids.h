@@ -1,0 +1,10 @@
+// Resource ids of the spreadsheet window (toolkit/toolkit.rc): its own
+// cursors (res/*.cur, written by res/make_formula_cursors.py). The formula
+// cell's cursor is the grid's drag-copy cursor (IDC_EXT_GRID_DRAG_COPY).
+#pragma once
+
+// Over the fill handle and while filling; while filling with Ctrl held.
+#define IDC_EXT_FORMULA_FILL 30762
+#define IDC_EXT_FORMULA_FILL_COPY 30763
+// Over the data cells when the grid sets no cursor of its own.
+#define IDC_EXT_FORMULA_DATA_AREA 30287
