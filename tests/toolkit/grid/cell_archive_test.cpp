@@ -453,6 +453,9 @@ const CArchiveRow g_archiveRows[] = {
          pCell->AddItem("Tahoma", 0x2);
          pCell->AddItem("Symbol", 0x40000);
          pCell->SetCurSel(0);
+         return MakeValueCell(pCell);
+     },
+     false},
     {"slider",
      [](CExtGridDataProvider&) {
          CExtGridCellSlider* pCell = new CExtGridCellSlider;

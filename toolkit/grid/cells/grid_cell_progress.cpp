@@ -3,6 +3,8 @@
 #include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/ux_theme.h"
 
 #include <cmath>
 #include <cstring>

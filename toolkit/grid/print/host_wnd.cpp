@@ -577,6 +577,8 @@ SIZE CExtPPVW_HostWnd::GetPageDisplaySize()
 
 void CExtPPVW_HostWnd::PositionPage(int nSlot)
 {
+    if (nSlot < 0 || nSlot >= m_nMaxPages)
+        return;
     if (m_nViewMode == 2)
     {
         PositionPageAs(nSlot, 0, false);

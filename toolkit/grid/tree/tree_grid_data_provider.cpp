@@ -690,8 +690,8 @@ void CExtTreeGridDataProvider::SetNodeHidden(CExtTreeGridCellNode* pNode, bool b
 void CExtTreeGridDataProvider::SetNodeHiddenBit(CExtTreeGridCellNode* pNode, bool bHide)
 {
     if (pNode != nullptr && pNode->GetParentNode() != nullptr)
-        pNode->ModifyStyleEx(bHide ? CExtTreeGridCellNode::NODE_HIDDEN : 0,
-                             bHide ? 0 : CExtTreeGridCellNode::NODE_HIDDEN);
+        pNode->ModifyStyleEx(bHide ? DWORD(CExtTreeGridCellNode::NODE_HIDDEN) : 0,
+                             bHide ? 0 : DWORD(CExtTreeGridCellNode::NODE_HIDDEN));
 }
 
 void CExtTreeGridDataProvider::RebuildDisplay()

@@ -907,7 +907,7 @@ bool CExtTreeGridWnd::HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UI
 {
     if (CExtGridWnd::HandleAccelKey(bExecute, nChar, nRepCnt, nFlags))
         return true;
-    if (!bExecute || nChar != VK_LEFT && nChar != VK_RIGHT && nChar != VK_SUBTRACT && nChar != VK_ADD)
+    if (!bExecute || (nChar != VK_LEFT && nChar != VK_RIGHT && nChar != VK_SUBTRACT && nChar != VK_ADD))
         return false;
     tree_wnd_node_t* pNode = GetFocusedNode();
     if (pNode == nullptr)
