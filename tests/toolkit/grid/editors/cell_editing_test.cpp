@@ -172,7 +172,9 @@ TEST_F(CellEditingTest, ReleasingSpaceTogglesACheckCell)
         EXPECT_EQ(c.bToggled, (pCell->GetStyle() & EGCS_CHECKED) != 0);
         ASSERT_EQ(c.bToggled ? 1u : 0u, m_pGrid->m_vecCommits.size());
         if (c.bToggled)
+        {
             EXPECT_FALSE(m_pGrid->m_vecCommits[0].bAdvance);
+        }
     }
 }
 

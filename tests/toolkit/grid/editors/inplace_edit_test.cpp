@@ -83,7 +83,9 @@ TEST_F(InplaceEditTest, HowEditingEndsDecidesWhatIsStored)
         EXPECT_EQ(c.nKey, m_pGrid->GetLastEditKey());
         ASSERT_EQ(c.bStored ? 1u : 0u, m_pGrid->m_vecCommits.size());
         if (c.bStored)
+        {
             EXPECT_EQ(c.nKey, m_pGrid->m_vecCommits[0].nKey);
+        }
     }
 }
 
@@ -293,7 +295,9 @@ TEST_F(InplaceEditTest, ArrowsLeaveForTheNeighbourCellWhereTheGridAllows)
         EXPECT_EQ(c.ptEdited, ptEdited);
         EXPECT_EQ(c.ptFocus, ptFocus);
         if (c.ptEdited.x >= 0)
+        {
             EXPECT_EQ(c.ptSelAfter, ptSel);
+        }
         EXPECT_EQ(nullptr, Editor());
     }
 }
