@@ -220,7 +220,7 @@ TEST_F(FormulaGridTest, TypedFormulasAreCompletedComputedAndShown)
         EXPECT_EQ(c.nError, Formula(2, 3)->GetErrorCode());
         if (c.pszShown != nullptr)
         {
-                EXPECT_EQ(c.pszShown, Text(2, 3));
+            EXPECT_EQ(c.pszShown, Text(2, 3));
         }
     }
     // A formula reading A1, then a plain text over it: A1's changes leave
@@ -345,7 +345,7 @@ TEST_F(FormulaGridTest, InsertingAndRemovingMovesEveryReference)
         EXPECT_EQ(c.pszFormula, FormulaText(c.ptReader.x, c.ptReader.y));
         if (c.pszShown != nullptr)
         {
-                EXPECT_EQ(c.pszShown, Text(c.ptReader.x, c.ptReader.y));
+            EXPECT_EQ(c.pszShown, Text(c.ptReader.x, c.ptReader.y));
         }
     }
     // An insertion next to no formula reports the grid's success.
