@@ -41,7 +41,9 @@ public:
     CGalleryValueEditorsGridWnd() { m_wScrollWndFlags |= HideScrollBars; }
 };
 
-bool MakeValueEditorsGrid(CGalleryValueEditorsGridWnd& grid, CWnd& host)
+// The sliders go into a grid of their own (bSliders), the progress bars and
+// value cells into another.
+bool MakeValueEditorsGrid(CGalleryValueEditorsGridWnd& grid, CWnd& host, bool bSliders)
 {
     if (!grid.Create(&host, CRect(0, 0, kValueEditorsGridWidth, kValueEditorsGridHeight), 401,
                      CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS |
@@ -64,7 +66,7 @@ bool MakeValueEditorsGrid(CGalleryValueEditorsGridWnd& grid, CWnd& host)
         grid.SetItemExtent(true, c, g_valueEditorsColumnWidths[c]);
     }
     // Sliders: three horizontal, then three vertical.
-    for (int r = 0; r < kValueEditorsRows; ++r)
+    for (int r = 0; r < kValueEditorsRows && bSliders; ++r)
         if (auto* pSlider = static_cast<CExtGridCellInplaceSlider*>(
                 grid.GetCell(0, r, 0, 0, RUNTIME_CLASS(CExtGridCellInplaceSlider))))
         {
@@ -74,6 +76,11 @@ bool MakeValueEditorsGrid(CGalleryValueEditorsGridWnd& grid, CWnd& host)
             if (r >= 3)
                 pSlider->ModifyStyleEx(EGCSEX_SLIDER_VERTICAL);
         }
+    if (bSliders)
+    {
+        grid.RecalcScrollLayout();
+        return true;
+    }
     // Progress bars: the six text modes, horizontal and vertical.
     for (int c = 1; c <= 2; ++c)
         for (int r = 0; r < kValueEditorsRows; ++r)
@@ -106,6 +113,7 @@ bool MakeValueEditorsGrid(CGalleryValueEditorsGridWnd& grid, CWnd& host)
             pPosition->SetValue(-47.9292 * 3600.0, -15.7801 * 3600.0);
         }
     grid.RecalcScrollLayout();
+    grid.SetFocusCell(CPoint(3, 0), false, false, false, false);
     return true;
 }
 
@@ -143,9 +151,11 @@ bool DrawGridValueEditorsPage(const std::string& strPath)
     const int yGrid = yLabel + kLabelAbove;
     const int cxColumn = kValueEditorsGridWidth + kValueEditorsMargin;
     const int cyRow = kValueEditorsGridHeight + kLabelAbove + kValueEditorsMargin;
-    const int yPopups = yGrid + 2 * cyRow;
+    const int cyPopupCopy = kValueEditorsGridHeight + 120;
+    const int yPopups = yGrid + cyRow + cyPopupCopy + kValueEditorsMargin;
     const int cyPopup = 420;
-    PageCanvas canvas(kValueEditorsMargin + 2 * cxColumn, yPopups + kLabelAbove + cyPopup + kValueEditorsMargin);
+    PageCanvas canvas(kValueEditorsMargin + 2 * cxColumn,
+                      yPopups + kLabelAbove + kValueEditorsGridHeight + kValueEditorsMargin);
     if (!canvas.IsValid())
         return false;
     canvas.Title(kValueEditorsMargin, kValueEditorsMargin,
@@ -155,12 +165,28 @@ bool DrawGridValueEditorsPage(const std::string& strPath)
     if (!host.CreateEx(0,
                        AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))),
-                       "editores", WS_POPUP | WS_VISIBLE, 0, 0, kValueEditorsGridWidth,
+                       "editores", WS_POPUP | WS_VISIBLE, 0, 0, kValueEditorsGridWidth + 320,
                        kValueEditorsGridHeight + cyPopup, nullptr, nullptr))
         return false;
     ::SetForegroundWindow(host.GetSafeHwnd());
+    bool bOk = true;
+    {
+        // The sliders, horizontal (rows 1-3) and vertical (rows 4-6).
+        CGalleryValueEditorsGridWnd sliders;
+        bOk = MakeValueEditorsGrid(sliders, host, true);
+        if (bOk)
+        {
+            sliders.Invalidate();
+            sliders.UpdateWindow();
+            PumpMessagesFor(50);
+            canvas.Text(kValueEditorsMargin, yPopups, "in-place sliders: horizontal, then vertical", kNoteColor);
+            PrintWindowInto(canvas, sliders.GetSafeHwnd(), kValueEditorsMargin, yPopups + kLabelAbove,
+                            PRF_CLIENT | PRF_ERASEBKGND);
+            sliders.DestroyWindow();
+        }
+    }
     CGalleryValueEditorsGridWnd grid;
-    const bool bOk = MakeValueEditorsGrid(grid, host);
+    bOk = bOk && MakeValueEditorsGrid(grid, host, false);
     if (bOk)
     {
         grid.SetFocus();
@@ -170,7 +196,7 @@ bool DrawGridValueEditorsPage(const std::string& strPath)
         const CRect rcGrid(0, 0, kValueEditorsGridWidth, kValueEditorsGridHeight);
         canvas.Text(kValueEditorsMargin, yLabel, "the cells: sliders, progress text modes 0-5, value cells",
                     kNoteColor);
-        CopyScreenInto(canvas, rcGrid, kValueEditorsMargin, yGrid);
+        PrintWindowInto(canvas, grid.GetSafeHwnd(), kValueEditorsMargin, yGrid, PRF_CLIENT | PRF_ERASEBKGND);
 
         // The four editors, one at a time, each copied while open.
         struct ValueEditorShot
@@ -208,10 +234,13 @@ bool DrawGridValueEditorsPage(const std::string& strPath)
         struct ValueEditorPopupShot
         {
             int nRow;
+            int xScreen; // the left of the copied screen part
             const char* pszLabel;
         };
-        const ValueEditorPopupShot arrPopups[2] = {{0, "the calendar popup of the date-time cell"},
-                                                   {3, "the map popup of the position cell"}};
+        // The map opens right-aligned at the cell and is wider than the
+        // calendar: its copy starts further right, on the wider host.
+        const ValueEditorPopupShot arrPopups[2] = {{0, 0, "the calendar popup of the date-time cell"},
+                                                   {3, 260, "the map popup of the position cell"}};
         for (int n = 0; n < 2; ++n)
         {
             const ValueEditorPopupShot& shot = arrPopups[n];
@@ -220,7 +249,7 @@ bool DrawGridValueEditorsPage(const std::string& strPath)
             const int x = kValueEditorsMargin + n * cxColumn;
             ValueEditorOpenCopy copy;
             copy.pCanvas = &canvas;
-            copy.rcScreen = CRect(0, 0, kValueEditorsGridWidth, kValueEditorsGridHeight + cyPopup);
+            copy.rcScreen = CRect(shot.xScreen, 0, shot.xScreen + kValueEditorsGridWidth, cyPopupCopy);
             copy.bPopup = true;
             copy.ptTo = CPoint(x, yGrid + cyRow);
             g_pValueEditorOpenCopy = &copy;
