@@ -407,6 +407,9 @@ int WriteGridNumberCellPages(const std::string& strFolder);
 // button, picture) in Luna-Blue, with an open colour popup and for print;
 // the number of pages that could not be written.
 int WriteGridValueCellPages(const std::string& strFolder);
+// The page of the grid's value editors (sliders, progress bars, the
+// date-time, duration, IP-address and position editors and popups open).
+int WriteGridValueEditorPages(const std::string& strFolder);
 // The page of the spreadsheet window (gallery_spreadsheet.cpp) in Luna-Blue:
 // values, formulas, an error and a cross reference; the number of pages
 // that could not be written.

@@ -16,6 +16,7 @@
 #include "toolkit/grid/cells/grid_cell_file.h"
 #include "toolkit/grid/cells/grid_cell_font.h"
 #include "toolkit/grid/cells/grid_cell_hyperlink.h"
+#include "toolkit/grid/cells/grid_cell_lat_long.h"
 #include "toolkit/grid/cells/grid_cell_picture.h"
 #include "toolkit/grid/cells/grid_cell_progress.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"
@@ -512,6 +513,19 @@ const CArchiveRow g_archiveRows[] = {
          pCell->SetText("2.25");
          pCell->SetOptions(1);
          pCell->SetUpperLimit(99);
+         return MakeValueCell(pCell);
+     },
+     false},
+    {"latitude/longitude",
+     [](CExtGridDataProvider&) {
+         CExtGridCellLL* pCell = new CExtGridCellLL;
+         pCell->SetLayoutMode(CExtLLBaseControlProperties::LAYOUT_LATITUDE_LONGITUDE);
+         pCell->m_chFieldSeparator = '-';
+         pCell->m_nFractionDigits = 2;
+         pCell->m_nCookie = -1;
+         pCell->m_bShowCityMarkers = true;
+         pCell->SetLatitudeRange(-300000.0, 300000.0);
+         pCell->SetValue(-166320.5, 84600.25);
          return MakeValueCell(pCell);
      },
      false},

@@ -7,9 +7,11 @@
 #include "toolkit/grid/cells/grid_cell_slider.h"
 #include "toolkit/grid/cells/grid_cell_date_time.h"
 #include "toolkit/grid/cells/grid_cell_duration.h"
+#include "toolkit/grid/cells/grid_cell_lat_long.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/editors/grid_inplace_date_time.h"
 #include "toolkit/grid/editors/grid_inplace_ip_address.h"
+#include "toolkit/grid/editors/grid_inplace_lat_long.h"
 #include "toolkit/grid/editors/grid_inplace_slider.h"
 
 #include <commctrl.h>
@@ -238,6 +240,55 @@ TEST_F(ValueEditorsTest, DateOnlyEditorHasNoTimeFieldsAndNoButtons)
     EXPECT_FALSE(bDropDown);
     EXPECT_EQ(2026, dtStart.GetYear());
     EXPECT_EQ(nullptr, Editor());
+}
+
+TEST_F(ValueEditorsTest, CoordinateEditorTakesTheCellsSettingsAndStoresItsText)
+{
+    auto* pCell = static_cast<CExtGridCellLL*>(Cell(2, 2, RUNTIME_CLASS(CExtGridCellLL)));
+    pCell->SetLayoutMode(CExtLLBaseControlProperties::LAYOUT_LATITUDE);
+    pCell->m_nFractionDigits = 1;
+    pCell->SetValue(30 * 3600.0, 10 * 3600.0);
+    const CString strCellText = pCell->FormatValueText();
+    bool bEditor = false;
+    int nMode = -1;
+    std::vector<int> types;
+    CString strInitial, strEditorText;
+    m_pGrid->m_vecCommits.clear();
+    const auto fnEdit = [&](UINT nKey) {
+        return std::vector<std::function<void()>>{EditStep(2, 2), [&, nKey] {
+                                                      auto* pEditor = dynamic_cast<CExtGridInplaceLL*>(
+                                                          CWnd::FromHandlePermanent(Editor()));
+                                                      bEditor = pEditor != nullptr;
+                                                      if (pEditor != nullptr)
+                                                      {
+                                                          nMode = pEditor->GetLayoutMode();
+                                                          types = VisibleFieldTypes(Editor());
+                                                          strInitial = pEditor->m_strInitial;
+                                                          strEditorText = pEditor->FormatValueText();
+                                                          pEditor->SetLatitude(-20 * 3600.0);
+                                                      }
+                                                      KeyPress(nKey);
+                                                  }};
+    };
+    // Escape leaves the cell as it was.
+    Run(fnEdit(VK_ESCAPE));
+    ASSERT_TRUE(bEditor);
+    EXPECT_EQ(CExtLLBaseControlProperties::LAYOUT_LATITUDE, nMode);
+    EXPECT_FALSE(types.empty());
+    for (int nType : types)
+        EXPECT_TRUE(CExtLLEditWnd::IsLatitudeType(nType)) << nType;
+    EXPECT_STREQ(strCellText, strInitial);
+    EXPECT_STREQ(strCellText, strEditorText);
+    EXPECT_DOUBLE_EQ(10 * 3600.0, pCell->GetLatitude());
+    EXPECT_EQ(nullptr, Editor());
+
+    // Enter stores the editor's text: the latitude changes, the longitude
+    // the text does not carry stays.
+    Run(fnEdit(VK_RETURN));
+    EXPECT_DOUBLE_EQ(-20 * 3600.0, pCell->GetLatitude());
+    EXPECT_DOUBLE_EQ(30 * 3600.0, pCell->GetLongitude());
+    EXPECT_EQ(VK_RETURN, m_pGrid->GetLastEditKey());
+    EXPECT_FALSE(m_pGrid->m_vecCommits.empty());
 }
 
 TEST_F(ValueEditorsTest, EmptyDurationStartsAtZeroAndValid)
