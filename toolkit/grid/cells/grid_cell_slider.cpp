@@ -561,8 +561,11 @@ void CExtGridCellInplaceSlider::PaintSliderPart(CDC& dc, CExtGridWnd* pGrid, INT
     case kPartArrowSecond:
     case kPartThumb:
     {
+        // Over the cell's own background: a window owner's themed button
+        // would otherwise paint the grid's whole docker background first.
         CExtPaintManager::PushButtonPaintData data(CellGridBase(pGrid), true, rc, "", nullptr, false, bHighlighted,
-                                                   bActive, false, bEnabled, true, false, false, 0);
+                                                   bActive, false, bEnabled, true, false, false, 0, nullptr, false, 0,
+                                                   true);
         pm.PaintPushButtonPart(dc, data);
         if (nPart == kPartThumb)
             break;

@@ -20,6 +20,12 @@
 class CEditorsTestGrid : public CExtGridWnd
 {
 public:
+    // A theme of the test's own, when set.
+    CExtPaintManager* m_pPaintManager = nullptr;
+    CExtPaintManager* GetPaintManager() override
+    {
+        return m_pPaintManager != nullptr ? m_pPaintManager : CExtGridWnd::GetPaintManager();
+    }
     struct Commit
     {
         int nColumn, nRow, nKey;

@@ -5,7 +5,9 @@
 // ending the loop and staying queued for the program.
 #include "tests/toolkit/grid/editors/editors_test_grid.h"
 
+#include "tests/support/pixel_capture.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 
 namespace {
 
@@ -111,6 +113,37 @@ TEST_F(InplaceSliderCellTest, ReadOnlyOrFullPageSliderIsNotTracked)
     EXPECT_TRUE(Slider(2)->OnCellClick(m_pGrid, hit, 1, 1, 0));
     EXPECT_EQ(0u, Slider(1)->GetScrollPos());
     EXPECT_EQ(0u, Slider(2)->GetScrollPos());
+}
+
+// A themed slider's push-button parts paint over the slider's own cell: the
+// cells painted before it (the rows above, the row's left cells) stay as
+// they are without the sliders' column.
+TEST_F(InplaceSliderCellTest, ThemedButtonPartsLeaveTheOtherCellsPainted)
+{
+    CExtPaintManagerOffice2007_R2_LunaBlue luna;
+    luna.RefreshFontsAndSysColors();
+    luna.SetupThemeColors();
+    m_pGrid->m_pPaintManager = &luna;
+    m_pGrid->SetFocusCell(CPoint(0, 3));
+    const auto capture = [this]() {
+        m_pGrid->Invalidate();
+        m_pGrid->UpdateWindow();
+        test_support::PumpPending();
+        test_support::PixelCapture pixels;
+        EXPECT_TRUE(pixels.CaptureWindow(m_pGrid->m_hWnd));
+        return pixels;
+    };
+    const test_support::PixelCapture withSliders = capture();
+    m_pGrid->RemoveColumns(4, 1, false);
+    m_pGrid->RecalcScrollLayout();
+    const test_support::PixelCapture withoutSliders = capture();
+    m_pGrid->m_pPaintManager = nullptr;
+    // Columns 0-3 of rows 0-2 (80 pixels a column).
+    int nDiffering = 0;
+    for (int y = 0; y < 3 * m_pGrid->GetDefaultRowHeight(); ++y)
+        for (int x = 0; x < 4 * 80; ++x)
+            nDiffering += withSliders.GetPixel(x, y) != withoutSliders.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(0, nDiffering);
 }
 
 TEST_F(InplaceSliderCellTest, WMQuitEndsTrackingAndStaysForTheProgram)
