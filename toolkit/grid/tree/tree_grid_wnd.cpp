@@ -716,6 +716,13 @@ bool CExtTreeGridWnd::SetItemExtent(bool bColumns, int nIndex, int nExtent)
     return bResult;
 }
 
+void CExtTreeGridWnd::EndHover(bool bReleaseCapture)
+{
+    ++m_nUpdateSuspension;
+    CExtGridWnd::EndHover(bReleaseCapture);
+    EndUpdateSuspension();
+}
+
 void CExtTreeGridWnd::EndUpdateSuspension()
 {
     if (--m_nUpdateSuspension != 0 || m_hWnd == nullptr || !::IsWindow(m_hWnd))
@@ -1146,6 +1153,26 @@ bool CExtTreeGridWnd::FillFilterValuesFromColumn(CStringArray& arrValues, int nC
     CollectColumnTexts(nullptr, arrValues, nColumn, false, true);
     return true;
 }
+
+void CExtTreeGridWnd::RefreshColumnFilterValues(int nColumn, bool bTop, int nOuterRow)
+{
+    if (nColumn < 0)
+    {
+        const int nColumns = GetInnerColumnCount();
+        for (int nEach = 0; nEach < nColumns; ++nEach)
+            RefreshColumnFilterValues(nEach, bTop, nOuterRow);
+        return;
+    }
+    IExtGridHeaderFilter* pFilter =
+        IExtGridHeaderFilter::Of(GetCell(nColumn, nOuterRow, 0, bTop ? -1 : 1, nullptr, true, false));
+    CStringArray* pValues = pFilter != nullptr ? pFilter->GetHeaderFilterValueList() : nullptr;
+    if (pValues == nullptr)
+        return;
+    pValues->RemoveAll();
+    CollectColumnTexts(nullptr, *pValues, nColumn, false, true);
+}
+
+void CExtTreeGridWnd::RefreshRowFilterValues(int, bool, int) {}
 
 bool CExtTreeGridWnd::HideRows(int, int, bool)
 {

@@ -176,6 +176,8 @@ public:
     void UpdateNow() override;
     // Inside the update suspension; when it ends, the layout and a redraw.
     bool SetItemExtent(bool bColumns, int nIndex, int nExtent) override;
+    // Ending the hover (and its tips) likewise.
+    void EndHover(bool bReleaseCapture) override;
     bool SortOrderSet(bool bColumns, const CExtGridDataSortOrder& order, bool bMerge = false, bool bToggle = false,
                       bool bRedraw = true) override;
     bool ClearHeaderFilters(bool bTop = true, bool bBottom = true, bool bLeft = true, bool bRight = true) override;
@@ -183,7 +185,12 @@ public:
     bool FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterPopup* pPopup = nullptr,
                     bool bRedraw = true) override;
     bool FillFilterValuesFromColumn(CStringArray& arrValues, int nColumn) override;
+    // A column's header-filter cell in the top (or bottom) header row, when
+    // the cell there is one, gets its value list emptied and refilled with
+    // CollectColumnTexts; column -1 does every column. No cell is made.
+    void RefreshColumnFilterValues(int nColumn, bool bTop, int nOuterRow) override;
     // The row-direction filter operations: disabled.
+    void RefreshRowFilterValues(int nRow, bool bLeft, int nOuterColumn) override;
     bool HideRows(int nFirst, int nCount, bool bRedraw = true) override;
     bool UnfilterRows(bool bRedraw = true) override;
     bool SerializeRowHeaderFilters(CArchive& ar, bool bLeft, int nOuterColumn, bool bRedraw = true,

@@ -102,7 +102,9 @@ public:
         else
             ar >> m_strRejected;
     }
+    CStringArray* GetHeaderFilterValueList() override { return &m_arrValues; }
     CString m_strRejected;
+    CStringArray m_arrValues;
 };
 IMPLEMENT_DYNCREATE(CTreeFakeFilterCell, CExtGridCellString)
 
@@ -513,6 +515,27 @@ TEST_F(TreeGridWndTest, HeaderFiltersHideSubtrees)
     // Clearing shows every node.
     EXPECT_TRUE(m_grid.ClearHeaderFilters());
     EXPECT_EQ("A A1 A2 B C", Rows());
+
+    // Refilling the value lists: every node's text, hidden ones included,
+    // into a column's filter cell when there is one; none is made.
+    pFilter->m_arrValues.Add("stale");
+    m_grid.RefreshColumnFilterValues(-1, true, 0);
+    EXPECT_EQ("A A1 A2 A21 B B1 C", join(pFilter->m_arrValues));
+    EXPECT_EQ(nullptr, dynamic_cast<CTreeFakeFilterCell*>(m_grid.GetCell(0, 0, 0, -1, nullptr, true, false)));
+    // The row direction is disabled.
+    m_grid.RefreshRowFilterValues(-1, true, 0);
+    EXPECT_EQ(7, pFilter->m_arrValues.GetSize());
+}
+
+// Ending the hover runs inside the update suspension, whose end lays the
+// grid out again and redraws it.
+TEST_F(TreeGridWndTest, EndingTheHoverRedrawsAfterTheSuspension)
+{
+    m_grid.UpdateWindow();
+    ::ValidateRect(m_grid.m_hWnd, nullptr);
+    m_grid.EndHover(false);
+    RECT rcUpdate;
+    EXPECT_TRUE(::GetUpdateRect(m_grid.m_hWnd, &rcUpdate, FALSE));
 }
 
 } // namespace
