@@ -395,27 +395,9 @@ HWND CExtGridCellDateTime::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LON
 {
     if (IsInvisible() || (GetStyle() & EGCS_NO_INPLACE_CONTROL) != 0 || pGrid == nullptr)
         return nullptr;
-    if (HWND hWndEditor =
-            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
-        return hWndEditor;
-    try
-    {
-        auto* pEditor = new CExtGridInplaceDateTime(
-            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
-            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation has deleted the editor.
-        if (!pEditor->CreateEditor())
-            return nullptr;
-        return pEditor->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    catch (...)
-    {}
-    return nullptr;
+    return BeginCellInplaceEditor<CExtGridInplaceDateTime>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo,
+                                                           nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                                           rcEditor, nLastEditedColNo, nLastEditedRowNo);
 }
 
 void CExtGridCellDateTime::ApplyEditedDateTime(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,

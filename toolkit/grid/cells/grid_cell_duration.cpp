@@ -262,27 +262,9 @@ HWND CExtGridCellDuration::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LON
 {
     if (IsInvisible() || (GetStyle() & EGCS_NO_INPLACE_CONTROL) != 0 || pGrid == nullptr)
         return nullptr;
-    if (HWND hWndEditor =
-            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
-        return hWndEditor;
-    try
-    {
-        auto* pEditor = new CExtGridInplaceDuration(
-            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
-            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation has deleted the editor.
-        if (!pEditor->CreateEditor())
-            return nullptr;
-        return pEditor->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    catch (...)
-    {}
-    return nullptr;
+    return BeginCellInplaceEditor<CExtGridInplaceDuration>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo,
+                                                           nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                                           rcEditor, nLastEditedColNo, nLastEditedRowNo);
 }
 
 void CExtGridCellDuration::ApplyEditedDuration(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,

@@ -102,27 +102,9 @@ HWND CExtGridCellLL::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVis
 {
     if (IsInvisible() || (GetStyle() & EGCS_NO_INPLACE_CONTROL) != 0 || pGrid == nullptr)
         return nullptr;
-    if (HWND hWndEditor =
-            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
-        return hWndEditor;
-    try
-    {
-        auto* pEditor = new CExtGridInplaceLL(pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid,
-                                              *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
-                                              rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation has deleted the editor.
-        if (!pEditor->CreateEditor())
-            return nullptr;
-        return pEditor->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    catch (...)
-    {}
-    return nullptr;
+    return BeginCellInplaceEditor<CExtGridInplaceLL>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo, nColNo,
+                                                     nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor,
+                                                     nLastEditedColNo, nLastEditedRowNo);
 }
 
 bool CExtGridCellLL::OnEditorMessage(MSG& msg, HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo,

@@ -843,25 +843,7 @@ HWND CExtGridCellSlider::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG 
 {
     if (IsInvisible() || (GetStyle() & (EGCS_READ_ONLY | EGCS_NO_INPLACE_CONTROL)) != 0 || pGrid == nullptr)
         return nullptr;
-    if (HWND hWndEditor =
-            pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                           nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo))
-        return hWndEditor;
-    try
-    {
-        auto* pSlider = new CExtGridInplaceSlider(
-            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
-            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation has deleted the editor.
-        if (!pSlider->CreateEditor())
-            return nullptr;
-        return pSlider->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    catch (...)
-    {}
-    return nullptr;
+    return BeginCellInplaceEditor<CExtGridInplaceSlider>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo,
+                                                         nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                                         rcEditor, nLastEditedColNo, nLastEditedRowNo);
 }

@@ -501,28 +501,9 @@ HWND CExtGridCellHotKey::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG 
         return nullptr;
     if (pWndParent == nullptr)
         pWndParent = pGrid;
-    const HWND hWndHooked =
-        pGrid->HookCreateInplaceEditor(pWndParent, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType,
-                                       nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-    if (hWndHooked != nullptr)
-        return hWndHooked;
-    try
-    {
-        CExtGridInplaceHotKey* pEditor = new CExtGridInplaceHotKey(
-            pWndParent->GetSafeHwnd(), *pGrid, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
-            rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation deletes the editor.
-        if (!pEditor->CreateEditor())
-            return nullptr;
-        return pEditor->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    catch (...)
-    {}
-    return nullptr;
+    return BeginCellInplaceEditor<CExtGridInplaceHotKey>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo,
+                                                         nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                                         rcEditor, nLastEditedColNo, nLastEditedRowNo);
 }
 
 HWND CExtGridCellStringMasked::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo,
@@ -533,21 +514,7 @@ HWND CExtGridCellStringMasked::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd
 {
     if (pGrid == nullptr)
         return nullptr;
-    try
-    {
-        CExtGridInplaceEditMasked* pEditor = new CExtGridInplaceEditMasked(
-            pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, *pGrid, *this, nVisibleColNo, nVisibleRowNo,
-            nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation deletes the editor.
-        if (!pEditor->CreateEditor())
-            return nullptr;
-        return pEditor->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    catch (...)
-    {}
-    return nullptr;
+    return CreateCellInplaceEditor<CExtGridInplaceEditMasked>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo,
+                                                              nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                                              rcEditor, nLastEditedColNo, nLastEditedRowNo);
 }

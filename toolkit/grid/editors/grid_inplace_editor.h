@@ -181,3 +181,44 @@ protected:
         ::ReleaseDC(hWnd, hDC);
     }
 };
+
+// The editor of the class EDITOR for a cell, its window created; null when
+// the creation failed (a failed creation has deleted the editor) or threw.
+template <class EDITOR, class CELL>
+HWND CreateCellInplaceEditor(CELL& cell, CWnd* pWndParent, CExtGridWnd& wndGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                             LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                             const RECT& rcCell, const RECT& rcEditor, LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    try
+    {
+        auto* pEditor = new EDITOR(pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr, wndGrid, cell,
+                                   nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType, rcCellExtra,
+                                   rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        if (!pEditor->CreateEditor())
+            return nullptr;
+        return pEditor->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    catch (...)
+    {}
+    return nullptr;
+}
+
+// A cell's own editor after the grid's hook: the window the hook makes, else
+// CreateCellInplaceEditor's.
+template <class EDITOR, class CELL>
+HWND BeginCellInplaceEditor(CELL& cell, CWnd* pWndParent, CExtGridWnd& wndGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
+                            LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
+                            const RECT& rcCell, const RECT& rcEditor, LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    if (HWND hWndHooked = wndGrid.HookCreateInplaceEditor(pWndParent, cell, nVisibleColNo, nVisibleRowNo, nColNo,
+                                                          nRowNo, nColType, nRowType, rcCellExtra, rcCell, rcEditor,
+                                                          nLastEditedColNo, nLastEditedRowNo))
+        return hWndHooked;
+    return CreateCellInplaceEditor<EDITOR>(cell, pWndParent, wndGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo,
+                                           nColType, nRowType, rcCellExtra, rcCell, rcEditor, nLastEditedColNo,
+                                           nLastEditedRowNo);
+}
