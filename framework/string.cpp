@@ -1,5 +1,6 @@
 #include "framework/string.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,104 @@ NilString g_nil = {{-1, 0, 0}, {0, 0, 0, 0}};
 inline LPTSTR NilChars()
 {
     return g_nil.data.data();
+}
+
+// Buffers of short strings come from free lists, one per size class of 16
+// bytes up to 128: strings are made and dropped for every painted cell and
+// every message text, and the platform heap takes a lock and a long path
+// for each call. A class keeps at most kMaxFreeStringBlocks released
+// blocks; the rest go back to the heap. Each list is guarded by a spin
+// flag held for a few instructions. Constant-initialised, so strings work
+// before any static constructor runs.
+constexpr size_t kStringBlockGranularity = 16;
+constexpr size_t kStringBlockClasses = 8;
+constexpr size_t kMaxFreeStringBlocks = 4096;
+
+struct FreeStringBlock
+{
+    FreeStringBlock* pNext;
+};
+
+struct StringBlockClass
+{
+    std::atomic<bool> bLocked;
+    FreeStringBlock* pFirst;
+    size_t nCount;
+};
+
+StringBlockClass g_stringBlockClasses[kStringBlockClasses] = {};
+
+class StringBlockClassLock
+{
+public:
+    explicit StringBlockClassLock(StringBlockClass& blockClass) : m_class(blockClass)
+    {
+        while (m_class.bLocked.exchange(true, std::memory_order_acquire))
+        {
+            // The holder is a few instructions from the end: spin a while
+            // before giving the processor away.
+            for (int nSpins = 0; m_class.bLocked.load(std::memory_order_relaxed); ++nSpins)
+            {
+                if (nSpins < 100)
+                    YieldProcessor();
+                else
+                    ::SwitchToThread();
+            }
+        }
+    }
+    ~StringBlockClassLock() { m_class.bLocked.store(false, std::memory_order_release); }
+    StringBlockClassLock(const StringBlockClassLock&) = delete;
+    StringBlockClassLock& operator=(const StringBlockClassLock&) = delete;
+
+private:
+    StringBlockClass& m_class;
+};
+
+// The class of a buffer of nAllocLength characters, or kStringBlockClasses
+// when it is too long for one.
+inline size_t StringBlockClassOf(int nAllocLength)
+{
+    const size_t nBytes = sizeof(CStringData) + static_cast<size_t>(nAllocLength) + 1;
+    return (nBytes - 1) / kStringBlockGranularity;
+}
+
+CStringData* AllocStringData(int nLen)
+{
+    const size_t nClass = StringBlockClassOf(nLen);
+    if (nClass >= kStringBlockClasses)
+        return static_cast<CStringData*>(std::malloc(sizeof(CStringData) + static_cast<size_t>(nLen) + 1));
+    StringBlockClass& blockClass = g_stringBlockClasses[nClass];
+    {
+        StringBlockClassLock lock(blockClass);
+        if (FreeStringBlock* pBlock = blockClass.pFirst)
+        {
+            blockClass.pFirst = pBlock->pNext;
+            --blockClass.nCount;
+            return reinterpret_cast<CStringData*>(pBlock);
+        }
+    }
+    // Every block of a class has the class's full size, so any string of
+    // the class can reuse it.
+    return static_cast<CStringData*>(std::malloc((nClass + 1) * kStringBlockGranularity));
+}
+
+void FreeStringData(CStringData* pData)
+{
+    const size_t nClass = StringBlockClassOf(pData->nAllocLength);
+    if (nClass < kStringBlockClasses)
+    {
+        StringBlockClass& blockClass = g_stringBlockClasses[nClass];
+        StringBlockClassLock lock(blockClass);
+        if (blockClass.nCount < kMaxFreeStringBlocks)
+        {
+            FreeStringBlock* pBlock = reinterpret_cast<FreeStringBlock*>(pData);
+            pBlock->pNext = blockClass.pFirst;
+            blockClass.pFirst = pBlock;
+            ++blockClass.nCount;
+            return;
+        }
+    }
+    std::free(pData);
 }
 
 inline int SafeStrLen(LPCTSTR lpsz)
@@ -106,7 +205,7 @@ void CString::AllocBuffer(int nLen)
         Init();
         return;
     }
-    CStringData* pData = static_cast<CStringData*>(std::malloc(sizeof(CStringData) + static_cast<size_t>(nLen) + 1));
+    CStringData* pData = AllocStringData(nLen);
     if (pData == nullptr)
         AfxThrowMemoryException();
     pData->nRefs = 1;
@@ -119,7 +218,7 @@ void CString::AllocBuffer(int nLen)
 void PASCAL CString::Release(CStringData* pData)
 {
     if (pData != &g_nil.data && pData->nRefs >= 0 && ::InterlockedDecrement(&pData->nRefs) <= 0)
-        std::free(pData);
+        FreeStringData(pData);
 }
 
 void CString::Release()

@@ -4,6 +4,9 @@
 #include "framework/exceptions.h"
 #include "framework/string.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(CoreString, ConstructionAndBasics)
@@ -291,6 +294,90 @@ TEST(CoreString, SharedBufferAcrossThreads)
     CString last = s_shared;
     last.SetAt(0, 'C'); // still shared: must copy first
     EXPECT_STREQ("compartilhado", static_cast<LPCTSTR>(s_shared));
+}
+
+// Short strings' buffers are reused from per-size lists: strings of every
+// length across the size classes, made by four threads and released by
+// others, keep their texts, and a reused buffer never shows an old text.
+struct StringHandOver
+{
+    int nThread;
+    std::vector<CString>* pMade;   // this thread's strings, for another to drop
+    std::vector<CString>* pToDrop; // another thread's strings
+    HANDLE hMadeEvent;
+    HANDLE hOtherMadeEvent;
+};
+
+std::string ExpectedShortText(int nThread, int nRound, int nLength)
+{
+    std::string strText;
+    for (int i = 0; i < nLength; ++i)
+        strText += static_cast<char>('a' + (nThread * 7 + nRound * 3 + i) % 26);
+    return strText;
+}
+
+DWORD WINAPI MakeAndDropShortStrings(LPVOID pParam)
+{
+    StringHandOver& handOver = *static_cast<StringHandOver*>(pParam);
+    DWORD nFailures = 0;
+    for (int nRound = 0; nRound < 40; ++nRound)
+    {
+        std::vector<CString> vecOwn;
+        for (int nLength = 0; nLength <= 140; ++nLength)
+        {
+            const std::string strText = ExpectedShortText(handOver.nThread, nRound, nLength);
+            CString str(strText.c_str(), nLength);
+            str += "";
+            vecOwn.push_back(str);
+            if (nRound == 0)
+                handOver.pMade->push_back(str);
+        }
+        for (int nLength = 0; nLength <= 140; ++nLength)
+            if (ExpectedShortText(handOver.nThread, nRound, nLength) !=
+                vecOwn[static_cast<size_t>(nLength)].GetString())
+                ++nFailures;
+        if (nRound == 0)
+        {
+            ::SetEvent(handOver.hMadeEvent);
+            ::WaitForSingleObject(handOver.hOtherMadeEvent, INFINITE);
+            handOver.pToDrop->clear(); // buffers made by another thread
+        }
+    }
+    return nFailures;
+}
+
+TEST(CoreString, ShortBuffersReusedAcrossThreads)
+{
+    constexpr int kThreads = 4;
+    std::vector<CString> vecMade[kThreads];
+    HANDLE hEvents[kThreads];
+    StringHandOver handOvers[kThreads];
+    for (int i = 0; i < kThreads; ++i)
+        hEvents[i] = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i)
+    {
+        const int nOther = (i + 1) % kThreads;
+        handOvers[i] = {i, &vecMade[i], &vecMade[nOther], hEvents[i], hEvents[nOther]};
+        threads[i] = ::CreateThread(nullptr, 0, MakeAndDropShortStrings, &handOvers[i], 0, nullptr);
+    }
+    ::WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    for (int i = 0; i < kThreads; ++i)
+    {
+        DWORD nFailures = 99;
+        ::GetExitCodeThread(threads[i], &nFailures);
+        EXPECT_EQ(0u, nFailures) << "thread " << i;
+        ::CloseHandle(threads[i]);
+        ::CloseHandle(hEvents[i]);
+        EXPECT_TRUE(vecMade[i].empty());
+    }
+    // A buffer grown past its class and shrunk back keeps its text.
+    CString strGrowing("x");
+    for (int i = 0; i < 300; ++i)
+        strGrowing += static_cast<TCHAR>('0' + i % 10);
+    EXPECT_EQ(301, strGrowing.GetLength());
+    strGrowing = strGrowing.Left(5);
+    EXPECT_STREQ("x0123", static_cast<LPCTSTR>(strGrowing));
 }
 
 TEST(CoreString, MissingResourceLoadsNothing)
