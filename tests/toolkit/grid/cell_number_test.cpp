@@ -7,6 +7,7 @@
 #include "tests/toolkit/base/pinned_locale.h"
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <cstdlib>
@@ -134,6 +135,74 @@ TEST(GridCellNumber, PlainTextOfEveryKindOfValue)
     EXPECT_EQ(301, strText.GetLength());
     EXPECT_EQ(0, strText.Find("1000000000000000"));
     EXPECT_EQ(-1, strText.Find('.'));
+}
+
+// The plain text of a double is its "%f" text without trailing zeros; the
+// cell makes values below 2^32 from the double's bits, so every magnitude
+// is checked against the standard library's own six-digit conversion.
+TEST(GridCellNumber, PlainTextOfDoublesMatchesTheSixDigitConversion)
+{
+    CExtGridCellNumberBase cell;
+    const auto fnReference = [](double dValue) {
+        char szText[400];
+        const auto result = std::to_chars(szText, szText + sizeof(szText), dValue, std::chars_format::fixed, 6);
+        std::string strText(szText, result.ptr);
+        strText.erase(strText.find_last_not_of('0') + 1);
+        if (!strText.empty() && strText.back() == '.')
+            strText.pop_back();
+        return strText;
+    };
+    std::vector<double> vecValues = {0.0,
+                                     -0.0,
+                                     1.0,
+                                     -1.0,
+                                     0.5,
+                                     1e-7,
+                                     -1e-7,
+                                     4.9999999e-7,
+                                     5.0000001e-7,
+                                     0.0000015,
+                                     0.1234565,
+                                     999999.9999995,
+                                     4294967295.9999995,
+                                     4294967296.0,
+                                     -4294967296.5,
+                                     std::numeric_limits<double>::denorm_min(),
+                                     std::numeric_limits<double>::min(),
+                                     1e-300};
+    ULONG nSeed = 12345;
+    const auto fnNext = [&nSeed]() {
+        nSeed = nSeed * 1664525u + 1013904223u;
+        return nSeed;
+    };
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Random mantissas over exponents from 2^-40 to 2^40.
+        const double dMantissa =
+            static_cast<double>(fnNext()) / 4294967296.0 + static_cast<double>(fnNext()) / 1.8446744073709552e19;
+        const double dValue = std::ldexp(dMantissa, static_cast<int>(fnNext() % 81) - 40);
+        vecValues.push_back((fnNext() & 1) != 0 ? -dValue : dValue);
+    }
+    for (int i = 0; i < 2000; ++i)
+    {
+        // Values a little either side of a millionth's rounding boundary.
+        const double dBoundary = (static_cast<double>(fnNext() % 100000000) + 0.5) / 1e6;
+        vecValues.push_back(std::nextafter(dBoundary, 0.0));
+        vecValues.push_back(std::nextafter(dBoundary, 1e10));
+    }
+    int nMismatches = 0;
+    for (const double dValue : vecValues)
+    {
+        VARIANT var;
+        ::VariantInit(&var);
+        var.vt = VT_R8;
+        var.dblVal = dValue;
+        CString strText;
+        ASSERT_TRUE(cell.GetNumberText(var, strText)) << dValue;
+        if (fnReference(dValue) != strText.GetString() && ++nMismatches <= 5)
+            ADD_FAILURE() << "value " << dValue << ": " << strText.GetString() << " instead of " << fnReference(dValue);
+    }
+    EXPECT_EQ(0, nMismatches);
 }
 
 TEST(GridCellNumber, FormatsWithTheLocaleAndTheOverrides)

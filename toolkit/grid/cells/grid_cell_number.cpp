@@ -6,12 +6,17 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_SERIAL(CExtGridCellNumberBase, CExtGridCellVariant, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtGridCellNumber, CExtGridCellNumberBase, VERSIONABLE_SCHEMA | 1)
 
 namespace {
+
+// The room a number cell's text buffer starts with: a value below 2^32 with
+// six fraction digits, grouped, signed and decorated, fits.
+constexpr int kNumberTextRoom = 47;
 
 bool IsFloatingNumberType(VARTYPE vt)
 {
@@ -52,6 +57,68 @@ int DropTrailingZeros(const char* pszText, int nLength)
     return nCut;
 }
 
+// The "%f" text of a value (six fraction digits, the exact value rounded,
+// ties to even) without its trailing zeros, nor a "." left last. Below 2^32
+// it is made from the double's own bits, several times faster than the
+// general conversion, which takes the other values: the value times 10^6
+// is the integer mantissa times 5^6 (below 2^67, held as a high part and
+// 32 low bits) shifted right by 15 to 63 bits.
+std::to_chars_result FixedSixDigitsText(char* pFirst, char* pLast, double dValue)
+{
+    ULONGLONG nBits = 0;
+    std::memcpy(&nBits, &dValue, sizeof(nBits));
+    const int nBiasedExponent = static_cast<int>((nBits >> 52) & 0x7FF);
+    // |value| = nMantissa * 2^-(nShift + 6); below 2^32 nShift is 15 or more.
+    const int nShift = 1075 - 6 - (nBiasedExponent != 0 ? nBiasedExponent : 1);
+    if (dValue > -4294967296.0 && dValue < 4294967296.0 && nShift < 64 && pLast - pFirst >= 32)
+    {
+        ULONGLONG nMantissa = nBits & ((1ULL << 52) - 1);
+        if (nBiasedExponent != 0)
+            nMantissa |= 1ULL << 52;
+        const ULONGLONG nLowProduct = (nMantissa & 0xFFFFFFFFu) * 15625u;
+        const ULONGLONG nHigh = (nMantissa >> 32) * 15625u + (nLowProduct >> 32); // below 2^36
+        const ULONGLONG nLow = nLowProduct & 0xFFFFFFFFu;
+        ULONGLONG nMicros = 0;
+        ULONGLONG nRest = 0;
+        if (nShift < 32)
+        {
+            nMicros = (nHigh << (32 - nShift)) | (nLow >> nShift);
+            nRest = nLow & ((1ULL << nShift) - 1);
+        }
+        else
+        {
+            nMicros = nHigh >> (nShift - 32);
+            nRest = ((nHigh & ((1ULL << (nShift - 32)) - 1)) << 32) | nLow;
+        }
+        const ULONGLONG nHalf = 1ULL << (nShift - 1);
+        if (nRest > nHalf || (nRest == nHalf && (nMicros & 1) != 0))
+            ++nMicros;
+        char* p = pFirst;
+        if ((nBits >> 63) != 0)
+            *p++ = '-';
+        p = std::to_chars(p, pLast, nMicros / 1000000).ptr;
+        ULONG nFraction = static_cast<ULONG>(nMicros % 1000000);
+        if (nFraction != 0)
+        {
+            int nDigits = 6;
+            while (nFraction % 10 == 0)
+            {
+                nFraction /= 10;
+                --nDigits;
+            }
+            *p++ = '.';
+            for (int k = nDigits - 1; k >= 0; --k, nFraction /= 10)
+                p[k] = static_cast<char>('0' + nFraction % 10);
+            p += nDigits;
+        }
+        return {p, std::errc()};
+    }
+    std::to_chars_result result = std::to_chars(pFirst, pLast, dValue, std::chars_format::fixed, 6);
+    if (result.ec == std::errc())
+        result.ptr = pFirst + DropTrailingZeros(pFirst, static_cast<int>(result.ptr - pFirst));
+    return result;
+}
+
 } // namespace
 
 LCID GetNumberCellLocale()
@@ -72,17 +139,29 @@ struct NumberLocaleCache
         LCTYPE nType;
         int nBufferChars;
         CString strValue;
+        int nValue; // the text read as a number, as atoi reads it
     };
     const CExtResourceManager* pManager = nullptr;
     bool bCustomLang = false;
     WORD nLangId = 0;
-    std::vector<Entry> vecEntries;
+    // Each item on its own: the texts handed out stay where they are as
+    // items are added.
+    std::vector<std::unique_ptr<Entry>> vecEntries;
+    // The items' keys (type and buffer size) in the same order, searched
+    // for every query.
+    std::vector<ULONGLONG> vecKeys;
+    // While a text is being made the manager and its language are checked
+    // once, at the start (NumberLocaleCheckedScope).
+    int nCheckedScopes = 0;
 };
+
+// Constant-initialized (empty vectors, zeros): asked for every text
+// without a guard.
+NumberLocaleCache g_numberLocaleCache;
 
 NumberLocaleCache& TheNumberLocaleCache()
 {
-    static NumberLocaleCache s_cache;
-    return s_cache;
+    return g_numberLocaleCache;
 }
 
 } // namespace
@@ -92,27 +171,72 @@ void InvalidateNumberCellLocaleCache()
     NumberLocaleCache& cache = TheNumberLocaleCache();
     cache.pManager = nullptr;
     cache.vecEntries.clear();
+    cache.vecKeys.clear();
 }
 
-CString QueryNumberCellLocaleText(LCTYPE nType, int nBufferChars)
+namespace {
+
+// Empties the cache when the manager, its language choice or its language
+// changed since its items were read.
+void CheckNumberLocaleCache(NumberLocaleCache& cache)
 {
-    NumberLocaleCache& cache = TheNumberLocaleCache();
     const CExtResourceManager* pManager = g_ResourceManager.operator->();
-    const bool bCustomLang = g_ResourceManager->IsCustomLangAllowed();
-    const WORD nLangId = g_ResourceManager->GetLangIdDesired();
+    const bool bCustomLang = pManager->IsCustomLangAllowed();
+    const WORD nLangId = pManager->GetLangIdDesired();
     if (cache.pManager != pManager || cache.bCustomLang != bCustomLang || cache.nLangId != nLangId)
     {
         cache.vecEntries.clear();
+        cache.vecKeys.clear();
         cache.pManager = pManager;
         cache.bCustomLang = bCustomLang;
         cache.nLangId = nLangId;
     }
-    for (const NumberLocaleCache::Entry& entry : cache.vecEntries)
-        if (entry.nType == nType && entry.nBufferChars == nBufferChars)
-            return entry.strValue;
+}
+
+// Checks the cache once for the queries of one text.
+class NumberLocaleCheckedScope
+{
+public:
+    NumberLocaleCheckedScope() : m_cache(TheNumberLocaleCache())
+    {
+        if (m_cache.nCheckedScopes == 0)
+            CheckNumberLocaleCache(m_cache);
+        ++m_cache.nCheckedScopes;
+    }
+    ~NumberLocaleCheckedScope() { --m_cache.nCheckedScopes; }
+    NumberLocaleCheckedScope(const NumberLocaleCheckedScope&) = delete;
+    NumberLocaleCheckedScope& operator=(const NumberLocaleCheckedScope&) = delete;
+
+private:
+    NumberLocaleCache& m_cache;
+};
+
+const NumberLocaleCache::Entry& NumberLocaleCacheEntry(LCTYPE nType, int nBufferChars)
+{
+    NumberLocaleCache& cache = TheNumberLocaleCache();
+    if (cache.nCheckedScopes == 0)
+        CheckNumberLocaleCache(cache);
+    const ULONGLONG nKey = (static_cast<ULONGLONG>(nType) << 32) | static_cast<ULONG>(nBufferChars);
+    for (size_t i = 0; i < cache.vecKeys.size(); ++i)
+        if (cache.vecKeys[i] == nKey)
+            return *cache.vecEntries[i];
     const CString strValue = QueryLocaleTextUncached(nType, nBufferChars);
-    cache.vecEntries.push_back({nType, nBufferChars, strValue});
-    return strValue;
+    cache.vecEntries.push_back(std::make_unique<NumberLocaleCache::Entry>(
+        NumberLocaleCache::Entry{nType, nBufferChars, strValue, std::atoi(strValue)}));
+    cache.vecKeys.push_back(nKey);
+    return *cache.vecEntries.back();
+}
+
+} // namespace
+
+const CString& QueryNumberCellLocaleText(LCTYPE nType, int nBufferChars)
+{
+    return NumberLocaleCacheEntry(nType, nBufferChars).strValue;
+}
+
+int QueryNumberCellLocaleNumber(LCTYPE nType, int nBufferChars)
+{
+    return NumberLocaleCacheEntry(nType, nBufferChars).nValue;
 }
 
 CString QueryLocaleTextUncached(LCTYPE nType, int nBufferChars)
@@ -128,10 +252,36 @@ CString QueryLocaleTextUncached(LCTYPE nType, int nBufferChars)
 
 UINT NumberFormatGrouping(LPCTSTR pszGrouping)
 {
-    CString strGrouping = pszGrouping != nullptr ? pszGrouping : "";
-    strGrouping.Remove(';');
-    strGrouping.TrimRight('0');
-    return static_cast<UINT>(std::atoi(strGrouping));
+    // The text without its ';' separators and without the zeros that end
+    // it, read as a number; built on the stack, as it runs for every text.
+    char szDigits[64];
+    size_t nLength = 0;
+    for (LPCTSTR p = pszGrouping != nullptr ? pszGrouping : ""; *p != '\0'; ++p)
+    {
+        if (*p == ';')
+            continue;
+        if (nLength + 1 >= sizeof(szDigits))
+        {
+            CString strGrouping = pszGrouping;
+            strGrouping.Remove(';');
+            strGrouping.TrimRight('0');
+            return static_cast<UINT>(std::atoi(strGrouping));
+        }
+        szDigits[nLength++] = *p;
+    }
+    while (nLength > 0 && szDigits[nLength - 1] == '0')
+        --nLength;
+    szDigits[nLength] = '\0';
+    // Plain digits (every locale's grouping) are read here; anything else
+    // as atoi reads it.
+    UINT nGrouping = 0;
+    for (size_t i = 0; i < nLength; ++i)
+    {
+        if (szDigits[i] < '0' || szDigits[i] > '9' || nGrouping > 100000000)
+            return static_cast<UINT>(std::atoi(szDigits));
+        nGrouping = nGrouping * 10 + static_cast<UINT>(szDigits[i] - '0');
+    }
+    return nGrouping;
 }
 
 int PlainTextFractionDigits(const CString& strPlain)
@@ -252,21 +402,24 @@ HWND CExtGridCellNumberBase::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, L
 
 bool CExtGridCellNumberBase::GetNumberText(const VARIANT& varValue, CString& strText) const
 {
-    strText.Empty();
+    // The text is written once at the end, into the caller's buffer when it
+    // has room (texts are made for every cell painted).
+    const auto fnFail = [&strText]() {
+        strText.Empty();
+        return false;
+    };
     const bool bByRef = (varValue.vt & VT_BYREF) != 0;
     const VARTYPE vt = static_cast<VARTYPE>(varValue.vt & ~VT_BYREF);
     if (bByRef && varValue.byref == nullptr)
-        return false;
+        return fnFail();
     // The value's bytes, read through the pointer of a by-reference value.
     const void* pValue = bByRef ? varValue.byref : static_cast<const void*>(&varValue.llVal);
     // Room for any value of the types: the longest is a double's "%f" text
     // (309 whole digits, the sign, the point and six digits).
     char szPlain[330];
-    char* const pEnd = szPlain + sizeof(szPlain);
+    char* const pEnd = szPlain + sizeof(szPlain) - 1; // room for the terminator
     std::to_chars_result result{szPlain, std::errc()};
-    const auto fnFixed = [&](double dValue) {
-        result = std::to_chars(szPlain, pEnd, dValue, std::chars_format::fixed, 6);
-    };
+    const auto fnFixed = [&](double dValue) { result = FixedSixDigitsText(szPlain, pEnd, dValue); };
     switch (vt)
     {
     case VT_I1:
@@ -318,22 +471,21 @@ bool CExtGridCellNumberBase::GetNumberText(const VARIANT& varValue, CString& str
         break;
     }
     default:
-        return false;
+        return fnFail();
     }
     if (result.ec != std::errc())
-        return false;
-    int nLength = static_cast<int>(result.ptr - szPlain);
-    if (IsFloatingNumberType(vt))
-        nLength = DropTrailingZeros(szPlain, nLength);
+        return fnFail();
+    const int nLength = static_cast<int>(result.ptr - szPlain);
     for (int i = 0; i < nLength; ++i)
     {
         const char ch = szPlain[i];
         if (ch == ',')
             szPlain[i] = '.';
         else if (!((ch >= '0' && ch <= '9') || ch == '.' || (ch == '-' && i == 0)))
-            return false;
+            return fnFail();
     }
-    strText = CString(szPlain, nLength);
+    szPlain[nLength] = '\0';
+    strText = szPlain;
     return true;
 }
 
@@ -347,12 +499,12 @@ int CExtGridCellNumberBase::OnQueryNumDigits(const VARIANT* pValue) const
     const VARTYPE vt = pValue != nullptr ? pValue->vt : ValueType();
     if (!IsFloatingNumberType(vt))
         return 0;
-    return std::atoi(QueryNumberCellLocaleText(LOCALE_IDIGITS, 3));
+    return QueryNumberCellLocaleNumber(LOCALE_IDIGITS, 3);
 }
 
 int CExtGridCellNumberBase::OnQueryLeadingZero() const
 {
-    return std::atoi(QueryNumberCellLocaleText(LOCALE_ILZERO, 3));
+    return QueryNumberCellLocaleNumber(LOCALE_ILZERO, 3);
 }
 
 bool CExtGridCellNumberBase::IsFixedNumDigits() const
@@ -377,7 +529,7 @@ void CExtGridCellNumberBase::OnQueryThousandSeparator(CString& strSeparator) con
 
 int CExtGridCellNumberBase::OnQueryNegativeOrder() const
 {
-    return std::atoi(QueryNumberCellLocaleText(LOCALE_INEGNUMBER, 3));
+    return QueryNumberCellLocaleNumber(LOCALE_INEGNUMBER, 3);
 }
 
 void CExtGridCellNumberBase::NormalizeNumberText(CString& strText) const
@@ -435,7 +587,11 @@ void CExtGridCellNumberBase::FormatPlainNumber(CString& strText, const CString& 
     }
     pszOut[0] = '\0';
     const int nWritten = g_ResourceManager->GetNumberFormat(0, strPlain, &fmt, pszOut, nRoom);
-    strText = nWritten > 0 ? CString(pszOut, static_cast<int>(std::strlen(pszOut))) : CString();
+    // strPlain may be strText itself: it is not read after this.
+    if (nWritten > 0)
+        strText = pszOut;
+    else
+        strText.Empty();
 }
 
 void CExtGridCellNumberBase::FormatNonTextValue(CString& strText, const VARIANT* pValue) const
@@ -454,12 +610,17 @@ void CExtGridCellNumberBase::FormatNonTextValue(CString& strText, const VARIANT*
         ClearVariantValue(&varCopy);
         return;
     }
-    CString strPlain;
-    const bool bPlain = GetNumberText(varCopy, strPlain);
+    const NumberLocaleCheckedScope localeChecked;
+    // Texts are made for every cell painted: one buffer, with room for
+    // nearly every number, takes the plain text and then the formatted one.
+    LPTSTR pszRoom = strText.GetBuffer(kNumberTextRoom);
+    pszRoom[0] = '\0';
+    const bool bPlain = GetNumberText(varCopy, strText);
     ClearVariantValue(&varCopy);
-    if (!bPlain)
-        return;
-    FormatPlainNumber(strText, strPlain, OnQueryNumDigits(nullptr));
+    if (bPlain)
+        FormatPlainNumber(strText, strText, OnQueryNumDigits(nullptr));
+    else
+        strText.Empty();
 }
 
 // ---------------------------------------------------------------------------

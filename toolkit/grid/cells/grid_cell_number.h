@@ -16,8 +16,11 @@ LCID GetNumberCellLocale();
 // nBufferChars characters; empty when the locale has none). The number
 // cells' answers are kept for the manager and its language until
 // InvalidateNumberCellLocaleCache (the grid window calls it on
-// WM_SETTINGCHANGE); QueryLocaleTextUncached asks every time.
-CString QueryNumberCellLocaleText(LCTYPE nType, int nBufferChars);
+// WM_SETTINGCHANGE); QueryLocaleTextUncached asks every time. The kept
+// text stays valid until the cache is emptied: copy it to hold it longer.
+const CString& QueryNumberCellLocaleText(LCTYPE nType, int nBufferChars);
+// The same kept item read as a number (as atoi reads the text).
+int QueryNumberCellLocaleNumber(LCTYPE nType, int nBufferChars);
 CString QueryLocaleTextUncached(LCTYPE nType, int nBufferChars);
 void InvalidateNumberCellLocaleCache();
 // The grouping of a locale grouping text as the system formats take it: the

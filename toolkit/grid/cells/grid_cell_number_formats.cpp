@@ -219,7 +219,7 @@ void CExtGridCellCurrency::NormalizeNumberText(CString& strText) const
 
 int CExtGridCellCurrency::OnQueryNumDigits(const VARIANT* pValue) const
 {
-    const int nDigits = m_nNumDigits >= 0 ? m_nNumDigits : std::atoi(QueryNumberCellLocaleText(LOCALE_ICURRDIGITS, 3));
+    const int nDigits = m_nNumDigits >= 0 ? m_nNumDigits : QueryNumberCellLocaleNumber(LOCALE_ICURRDIGITS, 3);
     if ((m_nFlags & CURRENCY_AUTO_DIGITS) == 0)
         return nDigits;
     VARIANT var;
@@ -261,7 +261,7 @@ void CExtGridCellCurrency::OnQueryThousandSeparator(CString& strSeparator) const
 
 int CExtGridCellCurrency::OnQueryNegativeOrder() const
 {
-    return m_nNegativeOrder >= 0 ? m_nNegativeOrder : std::atoi(QueryNumberCellLocaleText(LOCALE_INEGCURR, 3));
+    return m_nNegativeOrder >= 0 ? m_nNegativeOrder : QueryNumberCellLocaleNumber(LOCALE_INEGCURR, 3);
 }
 
 void CExtGridCellCurrency::OnQueryCurrencySymbol(CString& strSymbol) const
@@ -271,7 +271,7 @@ void CExtGridCellCurrency::OnQueryCurrencySymbol(CString& strSymbol) const
 
 int CExtGridCellCurrency::OnQueryPositiveOrder() const
 {
-    return m_nPositiveOrder >= 0 ? m_nPositiveOrder : std::atoi(QueryNumberCellLocaleText(LOCALE_ICURRENCY, 3));
+    return m_nPositiveOrder >= 0 ? m_nPositiveOrder : QueryNumberCellLocaleNumber(LOCALE_ICURRENCY, 3);
 }
 
 bool CExtGridCellCurrency::IsNumericEditing() const

@@ -164,6 +164,42 @@ int CompareVariants(const VARIANT& varLeft, const VARIANT& varRight, LCID lcid, 
 
 // ---- clearing and copying ---------------------------------------------------------------
 
+namespace {
+
+// A value held whole in the VARIANT, with nothing to free or add a
+// reference to: clearing forgets it and copying copies the structure, as
+// VariantClear and VariantCopy do for these types, without the calls.
+bool IsPlainScalarVariant(VARTYPE vt)
+{
+    switch (vt)
+    {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BOOL:
+    case VT_ERROR:
+    case VT_DECIMAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 HRESULT ClearVariantValue(VARIANT* pVariant)
 {
     if (pVariant == nullptr)
@@ -171,6 +207,11 @@ HRESULT ClearVariantValue(VARIANT* pVariant)
     if ((pVariant->vt & ~(VT_BYREF | VT_ARRAY)) == VT_I8)
     {
         pVariant->llVal = 0;
+        pVariant->vt = VT_EMPTY;
+        return S_OK;
+    }
+    if (IsPlainScalarVariant(pVariant->vt))
+    {
         pVariant->vt = VT_EMPTY;
         return S_OK;
     }
@@ -190,6 +231,16 @@ HRESULT CopyVariantValue(VARIANT* pTarget, const VARIANT* pSource)
             return hr;
         pTarget->vt = pSource->vt;
         pTarget->llVal = pSource->llVal;
+        return S_OK;
+    }
+    if (IsPlainScalarVariant(pSource->vt))
+    {
+        if (pTarget == pSource)
+            return S_OK;
+        const HRESULT hr = ClearVariantValue(pTarget);
+        if (FAILED(hr))
+            return hr;
+        *pTarget = *pSource;
         return S_OK;
     }
     return ::VariantCopy(pTarget, const_cast<VARIANT*>(pSource));
