@@ -42,7 +42,8 @@ bool CExtReportGridWnd::LoadHeaderBitmap()
     CExtBitmap& bmp = GetHeaderBitmap();
     if (!bmp.IsEmpty())
         return true;
-    return bmp.LoadBitmapResource(MAKEINTRESOURCE(IDB_EXT_REPORT_HEADER)) && !bmp.IsEmpty();
+    return bmp.LoadBitmapResource(MAKEINTRESOURCE(IDB_EXT_REPORT_HEADER), RT_BITMAP, nullptr, true, false) &&
+           !bmp.IsEmpty();
 }
 
 CExtReportGridWnd::CExtReportGridWnd()
@@ -770,4 +771,16 @@ bool CExtReportGridWnd::IsGroupedColumnKeptVisible(LPCTSTR pszName, LPCTSTR pszC
     if ((pColumn->GetStyleEx() & kReportKeepGroupedColumn) != 0)
         return true;
     return (m_dwReportStyle & REPORT_HIDE_LAST_COLUMN) == 0 && GetReportProvider().GetActiveColumnCount() == 1;
+}
+
+CExtReportGridDataProvider& CExtReportGridWnd::GetReportProvider()
+{
+    return static_cast<CExtReportGridDataProvider&>(OnGridQueryDataProvider());
+}
+
+int CExtReportGridWnd::GetInnerColumnCount()
+{
+    const int nCount = static_cast<int>(GetReportProvider().GetActiveColumnCount());
+    m_nInnerColumns = nCount;
+    return nCount;
 }
