@@ -50,14 +50,28 @@ CExtReportGridWnd::CExtReportGridWnd()
     : m_dwReportStyle(REPORT_DEFAULT), m_dwReportStyleEx(0), m_nPaintContext(0), m_nColumnCommandId(15000),
       m_nPaintNesting(0), m_nLayoutLock(0), m_nGroupRowPaint(0), m_nColumnVisibilityLock(0), m_nRowVisibilityLock(0),
       m_nMaxGroupCount(0x7FFF), m_bInitialized(false), m_pWndCategoryComboBox(nullptr), m_pWndColumnChooser(nullptr),
-      m_pWndGroupArea(nullptr), m_pMeasuredItem(nullptr), m_pContextColumn(nullptr)
+      m_pWndGroupArea(nullptr), m_pMeasuredItem(nullptr), m_pWatchedItem(nullptr), m_pContextColumn(nullptr)
 {
     m_mapCategories.InitHashTable(10);
     m_mapColumns.InitHashTable(10);
     m_strCommandProfileName.Format(_T("Talvex-Report-Grid-%p"), static_cast<void*>(this));
+    LoadHeaderBitmap();
 }
 
-CExtReportGridWnd::~CExtReportGridWnd() {}
+CExtReportGridWnd::~CExtReportGridWnd()
+{
+    RemoveAllItems(true);
+    RemoveColumns(nullptr, nullptr, true);
+    POSITION pos = m_mapCategories.GetStartPosition();
+    while (pos != nullptr)
+    {
+        CString strCategory;
+        void* pArray = nullptr;
+        m_mapCategories.GetNextAssoc(pos, strCategory, pArray);
+        delete static_cast<column_array_t*>(pArray);
+    }
+    m_mapCategories.RemoveAll();
+}
 
 DWORD CExtReportGridWnd::GetReportStyle() const
 {

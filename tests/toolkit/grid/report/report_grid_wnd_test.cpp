@@ -432,7 +432,6 @@ TEST_F(ReportGridTest, InitializationSetsTheStyleWordsOuterItemsAndScrollBars)
     strProfile.Format("Talvex-Report-Grid-%p", static_cast<void*>(static_cast<CExtReportGridWnd*>(&m_grid)));
     EXPECT_EQ(strProfile, m_grid.GetCommandProfileName());
     // The header image of the Office look, shared.
-    EXPECT_TRUE(CExtReportGridWnd::LoadHeaderBitmap());
     EXPECT_EQ(CSize(8, 22), CExtReportGridWnd::GetHeaderBitmap().GetSize());
     EXPECT_EQ(&CExtReportGridWnd::GetHeaderBitmap(), &m_grid.GetHeaderImage());
 }

@@ -119,6 +119,8 @@ TEST(ReportColumnTest, AssignTakesReportFieldsOrResetsThemFromOtherCells)
 TEST(ReportItemTest, ArchiveWithAndWithoutPreview)
 {
     CExtReportGridWnd grid;
+    // The first report grid loaded the shared header image.
+    EXPECT_EQ(CSize(8, 22), CExtReportGridWnd::GetHeaderBitmap().GetSize());
     CTypedPtrArray<CPtrArray, CExtReportGridItem*> items;
     items.SetSize(2);
     ASSERT_TRUE(grid.InsertItems(items, false, false));
