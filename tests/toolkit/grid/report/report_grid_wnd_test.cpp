@@ -393,6 +393,14 @@ TEST_F(ReportGridTest, RemovingAGroupingColumnLowersTheGroupCount)
     EXPECT_EQ(1, m_grid.GetSortOrder()->GetGroupCount());
     EXPECT_EQ(2, m_grid.GetSortOrder()->GetCount());
     EXPECT_EQ("[x] a [y] b", Rows());
+    // Removed without a regroup: the group rows stay, the order has none,
+    // and every data row still reaches its own cells.
+    ASSERT_TRUE(m_grid.RemoveColumn(m_pKind, false));
+    EXPECT_EQ(0, m_grid.GetSortOrder()->GetGroupCount());
+    EXPECT_EQ(2u, m_grid.GetRootNode()->GetChildCount());
+    CExtTreeGridCellNode* pRoot = m_grid.GetRootNode();
+    EXPECT_EQ("a", Text(m_grid.GetItemCell(m_pName, FirstLeaf(pRoot->GetChildAt(0)), nullptr, false, false)));
+    EXPECT_EQ("b", Text(m_grid.GetItemCell(m_pName, FirstLeaf(pRoot->GetChildAt(1)), nullptr, false, false)));
     CExtReportGridColumn stranger;
     EXPECT_FALSE(m_grid.RemoveColumn(&stranger, false));
 }
