@@ -382,6 +382,14 @@ TEST_F(ReportGridTest, RegistryInactiveColumnsRenamingAndLookups)
     EXPECT_EQ((std::vector<std::string>{"-Extra"}), m_grid.m_events);
     EXPECT_EQ(0u, provider.GetInactiveColumnCount());
     EXPECT_EQ(3u, provider.GetActiveColumnCount());
+
+    // Renamed through the grid: the column's own name and category follow.
+    m_grid.m_events.clear();
+    EXPECT_TRUE(m_grid.RenameColumn("Kind", nullptr, "Sort", "Other", false));
+    EXPECT_EQ(m_pKind, m_grid.FindColumn("Sort", "Other"));
+    EXPECT_EQ(CString("Sort"), m_pKind->GetName());
+    EXPECT_EQ(CString("Other"), m_pKind->GetCategory());
+    EXPECT_EQ((std::vector<std::string>{"+Other"}), m_grid.m_events);
 }
 
 TEST_F(ReportGridTest, RemovingAGroupingColumnLowersTheGroupCount)
