@@ -533,6 +533,10 @@ TEST_F(ReportGridTest, RegroupKeepsAFocusedDataRowButNotAGroupRow)
     EXPECT_EQ(pB, m_grid.GetFocusedNode());
     EXPECT_EQ(CPoint(2, 1), m_grid.GetFocusCell());
     EXPECT_TRUE(m_grid.IsCellSelected(0, 1));
+    // The grouped rows paint (as tree rows until the group painting).
+    test_support::PixelCapture capture;
+    Print(capture);
+    EXPECT_FALSE(capture.Empty());
     // A focused group row is not kept.
     ASSERT_TRUE(m_grid.FocusNode(m_grid.GetNodeAtRow(2), 0, false));
     ASSERT_TRUE(GroupBy({m_pKind}, {m_pName}));
