@@ -422,7 +422,7 @@ TEST_F(FormulaEditTest, TheListFollowsTheStyleBits)
     EXPECT_FALSE(bListMade);
 }
 
-TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
+TEST_F(FormulaEditTest, TheTipShowsTheSignatureThenTheDescription)
 {
     CExtFormulaFunctionSet* pSet = m_pGrid->GetDataManager()->GetFunctionSet();
     const CString strSubstitute = pSet->Lookup("SUBSTITUTE")->GetDescription();
@@ -430,21 +430,12 @@ TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
     ASSERT_NE(strSubstitute, strSum);
     CExtFormulaInplaceTipWnd* pTip = nullptr;
     RunEditing({
-        [&] { Type("=su"); },
+        // C opens the list, C2 closes it again: the tip stays.
+        [&] { Type("=IF(A1,C2"); },
         [&] {
             pTip = Editor()->GetFunctionTip();
             ASSERT_NE(nullptr, pTip);
-            ASSERT_NE(nullptr, pTip->GetSafeHwnd());
-            EXPECT_TRUE(pTip->IsWindowVisible());
-            EXPECT_EQ(strSubstitute, pTip->GetText());
-            Key(VK_DOWN);
-        },
-        [&] {
-            EXPECT_EQ(strSum, pTip->GetText());
-            ::SetWindowTextA(EditorHwnd(), "=IF(A1,B2");
-            SetCaret(9);
-            Editor()->UpdateFunctionTip(false);
-            ASSERT_TRUE(pTip->IsWindowVisible());
+            ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
             EXPECT_EQ("IF( logical_test, value_if_true, [value_if_false] )", std::string(pTip->GetText()));
             // value_if_true in bold in the inner edit, the rest not, at
             // nine points.
@@ -453,10 +444,23 @@ TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
             EXPECT_NE(0u, FormatAt(hWndInner, 18, 31).dwEffects & CFE_BOLD);
             EXPECT_EQ(0u, FormatAt(hWndInner, 4, 16).dwEffects & CFE_BOLD);
             EXPECT_EQ(180, FormatAt(hWndInner, 0, 2).yHeight);
+            // Below the editor.
+            CRect rcTip, rcEditor;
+            pTip->GetWindowRect(&rcTip);
+            ::GetWindowRect(EditorHwnd(), &rcEditor);
+            EXPECT_GE(rcTip.top, rcEditor.bottom);
             // Outside a call the tip goes.
             ::SetWindowTextA(EditorHwnd(), "=A1");
             EXPECT_FALSE(pTip->IsWindowVisible());
+            ::SetWindowTextA(EditorHwnd(), "");
+            Type("=su");
         },
+        [&] {
+            ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
+            EXPECT_EQ(strSubstitute, pTip->GetText());
+            Key(VK_DOWN);
+        },
+        [&] { EXPECT_EQ(strSum, pTip->GetText()); },
     });
 }
 
