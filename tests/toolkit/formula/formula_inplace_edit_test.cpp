@@ -243,6 +243,16 @@ TEST_F(FormulaEditTest, ReferencesTakeThePaletteInTurnAndFunctionNamesTheirCase)
     });
 }
 
+TEST_F(FormulaEditTest, AnEditedFormulaIsColouredFromTheStart)
+{
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 2, "=b1+a1", true, false, false));
+    RunEditing({[&] {
+        EXPECT_EQ("=B1+A1", EditorText());
+        EXPECT_EQ(RGB(0, 0, 255), ColorAt(1, 3));
+        EXPECT_EQ(RGB(0, 128, 0), ColorAt(4, 6));
+    }});
+}
+
 TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
 {
     CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
