@@ -24,6 +24,19 @@
 
 namespace {
 
+// A sheet that may colour the identifiers itself.
+class CColoringFormulaGrid : public CExtFormulaGridWnd
+{
+public:
+    bool OnColorizeFormulaNode(CExtFormulaItem* pNode, CWnd* pEditor) override
+    {
+        if (m_bOwnIdentifiers && pNode->m_nKind == CExtFormulaItem::KIND_IDENTIFIER)
+            return true;
+        return CExtFormulaGridWnd::OnColorizeFormulaNode(pNode, pEditor);
+    }
+    bool m_bOwnIdentifiers = false;
+};
+
 class FormulaEditTest : public ::testing::Test
 {
 public:
@@ -31,7 +44,7 @@ public:
     {
         test_support::MouseMoveTo({0, 0});
         m_pParent = new test_support::TestWindow(700, 420);
-        m_pGrid = new CExtFormulaGridWnd;
+        m_pGrid = new CColoringFormulaGrid;
         ASSERT_TRUE(
             m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0, WS_CHILD | WS_VISIBLE));
         ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 8));
@@ -128,7 +141,7 @@ public:
     }
 
     test_support::TestWindow* m_pParent = nullptr;
-    CExtFormulaGridWnd* m_pGrid = nullptr;
+    CColoringFormulaGrid* m_pGrid = nullptr;
 };
 
 TEST_F(FormulaEditTest, RichEditSetUpAndDefaultFormat)
@@ -251,6 +264,23 @@ TEST_F(FormulaEditTest, AnEditedFormulaIsColouredFromTheStart)
         EXPECT_EQ(RGB(0, 0, 255), ColorAt(1, 3));
         EXPECT_EQ(RGB(0, 128, 0), ColorAt(4, 6));
     }});
+}
+
+TEST_F(FormulaEditTest, NodesTheGridColoursAreLeftAlone)
+{
+    m_pGrid->m_bOwnIdentifiers = true;
+    CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+    RunEditing({
+        [&] { Type("=a1+sum(b1:c2)"); },
+        [&] {
+            // A1 neither upper-cased nor coloured nor listed; the range
+            // still is.
+            EXPECT_EQ("=a1+SUM(B1:C2)", EditorText());
+            EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), ColorAt(1, 3));
+            EXPECT_EQ(RGB(0, 0, 255), ColorAt(8, 10));
+            EXPECT_EQ(1, pDataManager->m_listDisplayedReferences.GetCount());
+        },
+    });
 }
 
 TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
