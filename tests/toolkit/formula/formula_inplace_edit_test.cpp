@@ -300,9 +300,9 @@ TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
             EXPECT_EQ(CRect(0, 0, 1, 1), setShown[0]);
             ASSERT_EQ(1, pDataManager->m_listDisplayedReferences.GetCount());
             EXPECT_EQ(CRect(0, 0, 1, 1), pDataManager->m_listDisplayedReferences.GetHead()->m_rcReference);
-            // Thirty-one characters cut to reach =A1: repaired; one more
-            // character and the cuts stop before.
-            ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(30, '+')).c_str());
+            // ")" appended, then 32 characters cut to reach =A1: repaired;
+            // one more character and the cuts stop before.
+            ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(31, '+')).c_str());
             EXPECT_NE(nullptr, Editor()->GetTokenTree());
             ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(32, '+')).c_str());
             EXPECT_EQ(nullptr, Editor()->GetTokenTree());
