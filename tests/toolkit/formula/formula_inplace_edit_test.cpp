@@ -6,6 +6,7 @@
 // signature texts are tables.
 #include <gtest/gtest.h>
 
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/formula/formula_cell.h"
@@ -334,6 +335,18 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
             EXPECT_EQ(0x2002008u, List()->GetItemWndStyle() & 0x2002008u);
             EXPECT_EQ(0xA2F00000u, List()->GetItemWndStyleEx() & 0xA2F00000u);
             EXPECT_EQ(2, List()->GetIconCount());
+            // The 1-pixel border ring in the border colour around the rows.
+            List()->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+            test_support::PixelCapture capture;
+            ASSERT_TRUE(capture.CaptureWindow(List()->m_hWnd, false));
+            const int cx = capture.Width(), cy = capture.Height();
+            EXPECT_EQ(RGB(0, 0, 0), capture.GetPixel(0, 5));
+            EXPECT_EQ(RGB(0, 0, 0), capture.GetPixel(cx - 1, cy - 5));
+            EXPECT_EQ(RGB(0, 0, 0), capture.GetPixel(cx / 2, 0));
+            EXPECT_NE(RGB(0, 0, 0), capture.GetPixel(cx - 5, 1 + List()->GetDefaultRowHeight() + 10));
+            CRect rcClient;
+            List()->GetClientRect(&rcClient);
+            EXPECT_EQ(rcList.Width() - 2, rcClient.Width());
             EXPECT_EQ(0, List()->GetOuterRowHeight(true, 0));
             EXPECT_EQ(HTCLIENT, ::SendMessage(List()->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(rcList.left, rcList.top)));
             EXPECT_EQ(MA_NOACTIVATE, ::SendMessage(List()->m_hWnd, WM_MOUSEACTIVATE, WPARAM(m_pParent->hwnd()),
