@@ -109,7 +109,7 @@ public:
     void OnDragDropFinished(bool bNothingDropped) override;
     bool ReadDragData(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
 
-    // Whether the in-place editor shows its function list (it has none yet).
+    // Whether the active formula editor shows its function list.
     virtual bool IsFunctionListVisible();
 
     // ---- the range walkers (formula_grid_walkers.cpp) ------------------------------
