@@ -314,6 +314,12 @@ protected:
     // The cursor over the grid while an in-place editor is active: by the
     // hot edges of a reference frame, else the grid's.
     bool SetReferenceFrameCursor(const CExtGridHitTestInfo& hit);
+    // The cursor of hot reference edges (1 left, 2 top, 4 right, 8 bottom):
+    // one axis moves, a corner pair sizes, none is the arrow.
+    HCURSOR GetReferenceEdgesCursor(UINT nEdges);
+    // Whether a formula editor of this window is active; with it, whether
+    // it animates a live reference and the dashes' phase.
+    bool QueryFormulaEditorState(bool& bAnimated, int& nPhase);
 
     DWORD m_dwFormulaStyle = FGS_DEFAULT;
     DWORD m_dwFormulaStyleEx = 0;
