@@ -4,6 +4,7 @@
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_errors.h"
 #include "toolkit/formula/formula_grid_wnd.h"
+#include "toolkit/formula/formula_inplace_edit.h"
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/formula/formula_value.h"
@@ -433,4 +434,37 @@ bool CExtFormulaGridCell::OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestI
         return true;
     }
     return CExtGridCellVariant::OnSetCursor(pGrid, htInfo);
+}
+
+HWND CExtFormulaGridCell::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo,
+                                              LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                                              const RECT& rcCellExtra, const RECT& rcCell,
+                                              const RECT& /*rcEditorUnadjusted*/, const RECT& rcEditor,
+                                              LONG nLastEditedColNo, LONG nLastEditedRowNo)
+{
+    if (pGrid == nullptr)
+        return nullptr;
+    try
+    {
+        CExtFormulaInplaceEdit* pEdit = new CExtFormulaInplaceEdit(
+            pWndParent->GetSafeHwnd(), *pGrid, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
+            rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
+        // A failed creation has deleted the editor.
+        if (!pEdit->CreateEditor())
+            return nullptr;
+        return pEdit->GetSafeHwnd();
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+    return nullptr;
+}
+
+bool CExtFormulaGridCell::IsItemColoredByGrid(CExtFormulaItem* pNode, CExtFormulaInplaceEdit* pEditor)
+{
+    if (pEditor == nullptr)
+        return false;
+    CExtFormulaGridWnd* pGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, pEditor->m_pWndGrid);
+    return pGrid != nullptr && pGrid->OnColorizeFormulaNode(pNode, pEditor);
 }

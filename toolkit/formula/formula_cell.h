@@ -14,6 +14,7 @@
 #include "toolkit/grid/cells/grid_cell_variant.h"
 
 class CExtFormulaDataManager;
+class CExtFormulaInplaceEdit;
 class CExtFormulaItem;
 class CExtFormulaValue;
 class CExtGridRangeSet;
@@ -66,9 +67,18 @@ public:
                              LONG nRowNo) override;
     // Over a data cell of a formula grid: the grid's formula-cell cursor.
     bool OnSetCursor(CExtGridWnd* pGrid, const CExtGridHitTestInfo& htInfo) override;
+    // The formula editor (CExtFormulaInplaceEdit); null when it cannot be
+    // made.
+    HWND CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
+                             LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
+                             const RECT& rcEditorUnadjusted, const RECT& rcEditor, LONG nLastEditedColNo,
+                             LONG nLastEditedRowNo) override;
 
     // ---- own operations, in slot order -------------------------------------------
     virtual void SerializeFormula(CArchive& ar);
+    // Whether the editor's grid colours the node itself (its
+    // OnColorizeFormulaNode); false outside a formula grid.
+    virtual bool IsItemColoredByGrid(CExtFormulaItem* pNode, CExtFormulaInplaceEdit* pEditor);
     // Get: false without a formula, else its text. Set: the tree dropped,
     // the text stored; true.
     virtual bool FormulaText(CString& strFormula, bool bGet);

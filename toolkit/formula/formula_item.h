@@ -27,6 +27,7 @@
 #include "toolkit/grid/range_set.h"
 
 class CExtFormulaDataManager;
+class CExtFormulaInplaceEdit;
 class CExtFormulaValue;
 
 class CExtFormulaItem
@@ -101,6 +102,13 @@ public:
     virtual bool EvaluateLiteral(CExtFormulaValue& value) const;
     // The formula text of the node and its children ("=" first at the root).
     virtual CString GetText() const;
+    // Colours and upper-cases the node's part of the formula in the editor:
+    // references take the palette's colours in turn (the manager's colour
+    // counter) and are listed among the displayed references, numbers,
+    // strings and function names take their colours (none for -1), a
+    // function name the set knows only in another case is replaced in the
+    // text. A node the edited cell's grid colours itself is left alone.
+    virtual void Colorize(CExtFormulaInplaceEdit* pEditor);
     // Rewrites the cell references of the node and its children in the
     // formula text, each moved by the offsets (children from the last to the
     // first, so that the spans of nodes further left stay valid). Only cells
@@ -110,6 +118,23 @@ public:
     // column or row becomes "#REF!", which does not parse.
     virtual void ShiftReferences(CExtFormulaDataManager* pDataManager, CString& strFormula, LONG nColumnOffset,
                                  LONG nRowOffset, const CExtGridRangeSet* pFilter);
+    // The innermost function call whose subtree span (both ends included)
+    // holds the position, with the argument there: 0 on the name or before
+    // the first argument, else the argument holding the position or the
+    // last one starting before it. Null when no call holds it.
+    virtual CExtFormulaItem* FindCallAtPosition(LONG nPosition, INT_PTR& nArgument);
+    // The first node (this one, then the children in order) with that span;
+    // a negative begin matches any begin, a negative end any end (the node
+    // ending at a position: begin -1). Both negative: null.
+    virtual CExtFormulaItem* FindBySpan(LONG nBegin, LONG nEnd);
+    // The first node with a complete reference rectangle that ends at the
+    // end and begins at the begin (or whose begin is not asked: begin ==
+    // end).
+    virtual CExtFormulaItem* FindReferenceBySpan(LONG nBegin, LONG nEnd);
+    // Marks the references for drawing: identifiers and ranges get their
+    // rectangles (as written and normalized; -1 when invalid), named ranges
+    // their own set; every valid one is added to the set.
+    virtual void CollectDisplayReferences(CExtFormulaDataManager* pDataManager, CExtGridRangeSet& setRanges);
     // Adds every cell the node references: a named range's set, a cell
     // (an identifier that is no function usable without parentheses), a
     // range of two good sides, and an intersection built as the evaluation

@@ -1,0 +1,141 @@
+// CExtFormulaInplaceEdit: the editor a formula cell opens in the formula
+// grid. The grid's text editor (commit, cancel, navigation, sizing) made a
+// rich-edit control when the grid's formula style has 0x008: every change
+// parses the text (repaired when it does not parse), colours and upper-cases
+// its references, numbers, strings and function names, collects the
+// references the grid frames in matching colours, offers the function names
+// matching the word at the caret in the function list and shows the
+// signature of the call at the caret in a tip. Without 0x008 it is the
+// grid's plain "EDIT" with none of this.
+//
+// State bits: 0 colouring (changes are not handled meanwhile), 1 a live
+// reference is animated by timer 777, 2 a reference is being inserted by
+// pointing, 3 a reference is being rewritten by a frame drag.
+//
+// Pointing at cells and the reference frames' drags live in
+// formula_inplace_edit_pointing.cpp.
+#pragma once
+
+#include "toolkit/controls/scroll_bar_nsb.h"
+#include "toolkit/formula/formula_inplace_list_box.h"
+#include "toolkit/formula/formula_inplace_tip_wnd.h"
+#include "toolkit/grid/editors/grid_inplace_edit.h"
+#include "toolkit/grid/range_set.h"
+
+class CExtFormulaDataManager;
+class CExtFormulaGridCell;
+class CExtFormulaGridWnd;
+class CExtFormulaItem;
+class CExtGridHitTestInfo;
+
+class CExtFormulaInplaceEdit : public CExtGridInplaceEdit
+{
+    DECLARE_DYNAMIC(CExtFormulaInplaceEdit)
+public:
+    enum : BYTE
+    {
+        FIE_COLORIZING = 0x01,
+        FIE_LIVE_REFERENCE = 0x02,
+        FIE_POINTING = 0x04,
+        FIE_TRACKING_FRAME = 0x08,
+        FIE_BUSY_MASK = FIE_LIVE_REFERENCE | FIE_POINTING | FIE_TRACKING_FRAME,
+    };
+    // Posted to itself: the signature tip follows the caret.
+    static constexpr UINT WM_UPDATE_FUNCTION_TIP = WM_USER + 22;
+    // The repair of a text that does not parse cuts it at most this many
+    // times (one character each).
+    static constexpr int MAX_REPAIR_CUTS = 32;
+
+    CExtFormulaInplaceEdit(HWND hWndParent, CExtGridWnd& wndGrid, CExtGridCell& cell, LONG nVisibleColNo,
+                           LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                           const RECT& rcCellExtra, const RECT& rcCell, const RECT& rcEditor,
+                           LONG nLastEditedColNo = -1, LONG nLastEditedRowNo = -1);
+    ~CExtFormulaInplaceEdit() override;
+
+    // ---- own operations, in slot order --------------------------------------------
+    // The reference inserted last while it is animated (advancing its dash
+    // phase with bAdvance); null otherwise, the animation then stopped.
+    virtual CExtFormulaItem* GetLiveReference(bool bAdvance);
+    // Bit 1 and the timer off, the manager's selection span (-1, -1), the
+    // grid repainted.
+    virtual void StopLiveReference();
+    // The edited cell and the owner grid; the framework's user exception for
+    // another class.
+    virtual CExtFormulaGridCell* GetFormulaCell();
+    virtual CExtFormulaGridWnd* GetFormulaGrid();
+    virtual CExtFormulaDataManager* GetDataManager();
+    // Parses the text (repairing it when it does not parse), colours it,
+    // collects the displayed references, repaints the grid when they
+    // changed and updates the tip.
+    virtual void ReparseAndColorize();
+    // Upper-cases the text of [begin, end) when that changes it.
+    virtual void UpperCaseTextRange(LONG nBegin, LONG nEnd);
+    // Bold, italic and colour of [begin, end) (nothing for an empty span).
+    virtual void FormatTextRange(LONG nBegin, LONG nEnd, bool bBold, bool bItalic, COLORREF clr);
+    // Drags the hot reference's frame, rewriting the reference.
+    virtual void TrackReferenceFrame(CExtGridHitTestInfo& hit);
+    // Inserts (or replaces) a reference to the cell, row or column hit and
+    // drags it into a range; true when it did.
+    virtual bool PointAtCell(CExtGridHitTestInfo& hit);
+    // The function list (made when bCreate and missing); null without a rich
+    // edit, without 0x080 and 0x100, or when it cannot be made.
+    virtual CExtNSB<CExtFormulaInplaceListBox>* GetFunctionList(bool bCreate);
+    // The signature tip with a rich edit and 0x010; else null.
+    virtual CExtFormulaInplaceTipWnd* GetFunctionTip();
+    // With bLater posts WM_UPDATE_FUNCTION_TIP; else shows the signature of
+    // the call at the caret, or hides the tip.
+    virtual void UpdateFunctionTip(bool bLater);
+
+    // ---- overrides ----------------------------------------------------------------
+    // "RICHEDIT" with formula style 0x008 (riched32.dll loaded once first),
+    // else the grid's class.
+    HWND CreateInplaceWindow(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                             LPVOID lpParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- state --------------------------------------------------------------------
+    bool IsRichEdit() const { return (m_nOptions & OPT_RICH_MODE) != 0; }
+    BYTE GetFormulaEditState() const { return m_nFormulaEditState; }
+    int GetDashPhase() const { return m_nDashPhase; }
+    UINT_PTR GetLiveTimerId() const { return m_nLiveTimerId; }
+    const CHARFORMATA& GetDefaultCharFormat() const { return m_cfDefault; }
+    CExtFormulaItem* GetTokenTree() const { return m_pTokenTree; }
+    // The references of the current text the grid frames
+    // (CollectDisplayReferences of the last colouring).
+    const CExtGridRangeSet& GetDisplayedReferenceSet() const { return m_setDisplayedReferences; }
+    // The range of the last EN_PROTECTED not caused by EM_SETCHARFORMAT.
+    LONG GetProtectedBegin() const { return m_nProtectedBegin; }
+    LONG GetProtectedEnd() const { return m_nProtectedEnd; }
+
+protected:
+    void PreSubclassWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    // The reflected EN_CHANGE: colouring, then completion.
+    void OnChangeReflected();
+    // The reflected EN_PROTECTED: the range recorded, the change allowed.
+    LRESULT OnProtectedReflected(const ENPROTECTED* pProtected);
+    // The list placed under the word beginning at nWordBegin and shown.
+    void PlaceFunctionList(CExtFormulaInplaceListBox& wndList, LONG nWordBegin);
+    // Tab with the list shown: the choice replaces the word; true when done.
+    bool CompleteFromFunctionList();
+    // A key while a live reference is animated (pointing file); true with
+    // the answer when the key was taken.
+    bool HandleLiveReferenceKey(UINT nKey, LRESULT& lResult);
+    // Parses a text into a tree; null when it does not parse.
+    CExtFormulaItem* ParseText(const CString& strText);
+    CString GetEditorText() const;
+
+    BYTE m_nFormulaEditState = 0;
+    UINT_PTR m_nLiveTimerId = 777;
+    int m_nDashPhase = 0;
+    CHARFORMATA m_cfDefault;
+    LONG m_nProtectedBegin = 0, m_nProtectedEnd = 0;
+    LONG m_nSavedSelBegin = 0, m_nSavedSelEnd = 0;
+    CExtFormulaItem* m_pTokenTree = nullptr;
+    CExtNSB<CExtFormulaInplaceListBox> m_wndFunctionList;
+    CExtFormulaInplaceTipWnd m_wndFunctionTip;
+    CExtGridRangeSet m_setDisplayedReferences;
+};

@@ -1,0 +1,46 @@
+// CExtFormulaInplaceTipWnd: the formula editor's signature tip. A popup tip
+// (rectangle without icon, style 6, kept shown while the mouse is
+// elsewhere) whose text is shown by a read-only rich-edit child: the
+// signature of the function call at the editor's caret with the current
+// parameter in bold, or the description of the function focused in the
+// function list.
+#pragma once
+
+#include "toolkit/frame/edit.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+
+class CExtFormulaFunction;
+class CExtFormulaInplaceEdit;
+
+class CExtFormulaInplaceTipWnd : public CExtPopupMenuTipWnd
+{
+    DECLARE_DYNAMIC(CExtFormulaInplaceTipWnd)
+public:
+    CExtFormulaInplaceTipWnd();
+    ~CExtFormulaInplaceTipWnd() override;
+
+    // ---- own operations, in slot order --------------------------------------------
+    // The client rectangle less the margins.
+    virtual void GetInnerRect(CRect& rcInner);
+    // With a text, replaces the inner edit's text; then formats all of it in
+    // the editor's face at 9 points, the bold range in bold.
+    virtual void FormatTipText(LPCSTR pszText);
+
+    // The base's, then FormatTipText with the text ("" for null).
+    void SetText(const char* pszText) override;
+
+    // The signature of a call of the function with nPresent arguments, the
+    // argument nArgument (0: the name) in bold: the parameters shown, named
+    // "parm%d" when the function gives no name, optional ones in "[...]",
+    // ", ..." for an unbounded list. Byte offsets of the bold range.
+    static CString FormatSignature(const CExtFormulaFunction& function, INT_PTR nPresent, INT_PTR nArgument,
+                                   int& nBoldBegin, int& nBoldEnd);
+
+    CExtFormulaInplaceEdit* m_pOwnerEdit = nullptr;
+    int m_nBoldBegin = 0, m_nBoldEnd = 0;
+    CExtEditBase m_wndInnerEdit;
+    int m_nMarginLeft = 1, m_nMarginTop = 1, m_nMarginRight = 1, m_nMarginBottom = 1;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
