@@ -444,21 +444,9 @@ HWND CExtFormulaGridCell::CreateInplaceEditor(CWnd* pWndParent, CExtGridWnd* pGr
 {
     if (pGrid == nullptr)
         return nullptr;
-    try
-    {
-        CExtFormulaInplaceEdit* pEdit = new CExtFormulaInplaceEdit(
-            pWndParent->GetSafeHwnd(), *pGrid, *this, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
-            rcCellExtra, rcCell, rcEditor, nLastEditedColNo, nLastEditedRowNo);
-        // A failed creation has deleted the editor.
-        if (!pEdit->CreateEditor())
-            return nullptr;
-        return pEdit->GetSafeHwnd();
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-    }
-    return nullptr;
+    return CreateCellInplaceEditor<CExtFormulaInplaceEdit>(*this, pWndParent, *pGrid, nVisibleColNo, nVisibleRowNo,
+                                                           nColNo, nRowNo, nColType, nRowType, rcCellExtra, rcCell,
+                                                           rcEditor, nLastEditedColNo, nLastEditedRowNo);
 }
 
 bool CExtFormulaGridCell::IsItemColoredByGrid(CExtFormulaItem* pNode, CExtFormulaInplaceEdit* pEditor)

@@ -4,6 +4,7 @@
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_data_provider.h"
+#include "toolkit/formula/formula_inplace_edit.h"
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/data_provider_sparse.h"
@@ -579,7 +580,12 @@ bool CExtFormulaGridWnd::IsCellSelectedAt(int nColumn, int nRow)
 
 bool CExtFormulaGridWnd::IsFunctionListVisible()
 {
-    return false;
+    CExtFormulaInplaceEdit* pEditor =
+        DYNAMIC_DOWNCAST(CExtFormulaInplaceEdit, CWnd::FromHandlePermanent(GetActiveEditorHwnd()));
+    if (pEditor == nullptr)
+        return false;
+    const CExtNSB<CExtFormulaInplaceListBox>* pList = pEditor->GetFunctionList(false);
+    return pList != nullptr && pList->IsWindowVisible();
 }
 
 bool CExtFormulaGridWnd::ExecuteAccelCommand(DWORD dwCommand, CCmdUI* pCmdUI, bool bExecute)

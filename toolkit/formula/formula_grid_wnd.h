@@ -190,7 +190,7 @@ public:
     int HitTestSelectionFrame(const CRect& rcRange, int nColumn, int nRow, const CRect& rcCell, CPoint pt,
                               CRect* pHandle = nullptr);
 
-    // Whether the in-place editor shows its function list (it has none yet).
+    // Whether the active formula editor shows its function list.
     virtual bool IsFunctionListVisible();
 
     // ---- the range walkers (formula_grid_walkers.cpp) ------------------------------

@@ -1,5 +1,5 @@
 // Resource ids of the spreadsheet window (toolkit/toolkit.rc): its own
-// cursors (res/*.cur, written by res/make_formula_cursors.py). The formula
+// cursors (res/*.cur, written by res/make_formula_cursors.py) and bitmaps. The formula
 // cell's cursor is the grid's drag-copy cursor (IDC_EXT_GRID_DRAG_COPY).
 #pragma once
 
@@ -8,3 +8,8 @@
 #define IDC_EXT_FORMULA_FILL_COPY 30763
 // Over the data cells when the grid sets no cursor of its own.
 #define IDC_EXT_FORMULA_DATA_AREA 30287
+
+// The function list's row images: functions and named ranges (res/*.bmp,
+// written by res/make_formula_list_images.py).
+#define IDB_EXT_FORMULA_LIST_FUNCTION 30760
+#define IDB_EXT_FORMULA_LIST_NAME 30761

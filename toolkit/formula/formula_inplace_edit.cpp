@@ -6,10 +6,14 @@
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/formula/formula_item.h"
+#include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
+#include "toolkit/grid/cells/grid_cell_header_filter.h"
 #include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CExtFormulaInplaceEdit, CExtGridInplaceEdit)
 
@@ -111,72 +115,523 @@ CExtFormulaDataManager* CExtFormulaInplaceEdit::GetDataManager()
     return GetFormulaGrid()->GetDataManager();
 }
 
-void CExtFormulaInplaceEdit::ReparseAndColorize() {}
-
-void CExtFormulaInplaceEdit::UpperCaseTextRange(LONG, LONG) {}
-
-void CExtFormulaInplaceEdit::FormatTextRange(LONG, LONG, bool, bool, COLORREF) {}
-
-CExtNSB<CExtFormulaInplaceListBox>* CExtFormulaInplaceEdit::GetFunctionList(bool)
+void CExtFormulaInplaceEdit::ReparseAndColorize()
 {
-    return nullptr;
+    if (m_hWnd == nullptr)
+        return;
+    CExtFormulaDataManager* pDataManager = GetDataManager();
+    pDataManager->ClearReferenceMarks();
+    CExtGridRangeSet setOld;
+    if (m_pTokenTree != nullptr)
+    {
+        m_pTokenTree->CollectDisplayReferences(pDataManager, setOld);
+        delete m_pTokenTree;
+        m_pTokenTree = nullptr;
+    }
+
+    // The text as it is, else repaired: ")" appended, then that text cut
+    // from its end (at most MAX_REPAIR_CUTS times, down to two characters),
+    // then "()" and a quote appended.
+    const CString strText = GetEditorText();
+    m_pTokenTree = ParseText(strText);
+    if (m_pTokenTree == nullptr)
+    {
+        const CString strRepaired = strText + ")";
+        m_pTokenTree = ParseText(strRepaired);
+        for (int nLength = strRepaired.GetLength() - 1, nCuts = 0;
+             m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+            m_pTokenTree = ParseText(strRepaired.Left(nLength));
+        if (m_pTokenTree == nullptr)
+            m_pTokenTree = ParseText(strRepaired + "()");
+        if (m_pTokenTree == nullptr)
+            m_pTokenTree = ParseText(strRepaired + "\"");
+    }
+
+    m_nFormulaEditState |= FIE_COLORIZING;
+    CHARRANGE crSaved = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, LPARAM(&crSaved));
+    m_nSavedSelBegin = crSaved.cpMin;
+    m_nSavedSelEnd = crSaved.cpMax;
+    SendMessage(EM_HIDESELECTION, TRUE, 0);
+    FormatTextRange(0, ::GetWindowTextLength(m_hWnd), false, false, ::GetSysColor(COLOR_WINDOWTEXT));
+    pDataManager->m_nColorCounter = 0;
+    CExtGridRangeSet setNew;
+    if (m_pTokenTree != nullptr)
+    {
+        m_pTokenTree->Colorize(this);
+        m_pTokenTree->CollectDisplayReferences(pDataManager, setNew);
+    }
+    CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
+    SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
+    SendMessage(EM_HIDESELECTION, FALSE, 0);
+    m_nFormulaEditState &= ~FIE_COLORIZING;
+
+    CExtGridRangeSet setChanged(setOld);
+    setChanged.XorSet(setNew);
+    m_setDisplayedReferences = setNew;
+    if (setChanged.GetSize() != 0 && m_pWndGrid->GetSafeHwnd() != nullptr)
+        m_pWndGrid->Invalidate();
+    UpdateFunctionTip(false);
+}
+
+void CExtFormulaInplaceEdit::UpperCaseTextRange(LONG nBegin, LONG nEnd)
+{
+    if (m_hWnd == nullptr || nBegin >= nEnd)
+        return;
+    CHARRANGE cr = {nBegin, nEnd};
+    SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
+    CString strSelected;
+    const LRESULT nLength = SendMessage(EM_GETSELTEXT, 0, LPARAM(strSelected.GetBuffer(nEnd - nBegin + 1)));
+    strSelected.ReleaseBuffer(nLength >= 0 && nLength <= nEnd - nBegin ? int(nLength) : 0);
+    CString strUpper(strSelected);
+    strUpper.MakeUpper();
+    if (strUpper != strSelected)
+        SendMessage(EM_REPLACESEL, FALSE, LPARAM(LPCSTR(strUpper)));
+}
+
+void CExtFormulaInplaceEdit::FormatTextRange(LONG nBegin, LONG nEnd, bool bBold, bool bItalic, COLORREF clr)
+{
+    if (m_hWnd == nullptr || nBegin >= nEnd)
+        return;
+    CHARRANGE cr = {nBegin, nEnd};
+    SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
+    CHARFORMATA cf = m_cfDefault;
+    cf.dwMask = 0xE8000003;
+    cf.dwEffects &= ~(CFE_BOLD | CFE_ITALIC);
+    if (bBold)
+        cf.dwEffects |= CFE_BOLD;
+    if (bItalic)
+        cf.dwEffects |= CFE_ITALIC;
+    cf.crTextColor = clr;
+    SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+}
+CExtNSB<CExtFormulaInplaceListBox>* CExtFormulaInplaceEdit::GetFunctionList(bool bCreate)
+{
+    if (m_hWnd == nullptr || !IsRichEdit())
+        return nullptr;
+    if ((GetFormulaGrid()->GetFormulaStyle() &
+         (CExtFormulaGridWnd::FGS_LIST_FUNCTIONS | CExtFormulaGridWnd::FGS_LIST_NAMES)) == 0)
+        return nullptr;
+    if (m_wndFunctionList.GetSafeHwnd() != nullptr)
+        return &m_wndFunctionList;
+    if (!bCreate || !m_wndFunctionList.CreateForEditor(this))
+        return nullptr;
+    m_wndFunctionList.CreateNsbScrollBars();
+    m_wndFunctionList.UpdateScrollBars();
+    return &m_wndFunctionList;
 }
 
 CExtFormulaInplaceTipWnd* CExtFormulaInplaceEdit::GetFunctionTip()
 {
-    return nullptr;
+    if (!IsRichEdit() || (GetFormulaGrid()->GetFormulaStyle() & CExtFormulaGridWnd::FGS_FUNCTION_TIP) == 0)
+        return nullptr;
+    return &m_wndFunctionTip;
 }
 
-void CExtFormulaInplaceEdit::UpdateFunctionTip(bool) {}
+void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
+{
+    if (!IsRichEdit() || m_hWnd == nullptr)
+        return;
+    if (bLater)
+    {
+        PostMessage(WM_UPDATE_FUNCTION_TIP);
+        return;
+    }
+    if (m_pTokenTree == nullptr || (m_nFormulaEditState & FIE_COLORIZING) != 0)
+        return;
+    CExtFormulaInplaceTipWnd* pTip = GetFunctionTip();
+    if (pTip == nullptr)
+        return;
+    if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) == 0)
+    {
+        CHARRANGE cr = {0, 0};
+        SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));
+        INT_PTR nArgument = -1;
+        CExtFormulaItem* pCall = m_pTokenTree->FindCallAtPosition(cr.cpMax, nArgument);
+        CExtFormulaFunctionSet* pSet = GetDataManager()->GetFunctionSet();
+        if (pCall != nullptr && nArgument >= 0 && pSet != nullptr)
+        {
+            CString strUpper(pCall->m_strText), strLower(pCall->m_strText);
+            strUpper.MakeUpper();
+            strLower.MakeLower();
+            CExtFormulaFunction* pFunction = pSet->Lookup(pCall->m_strText);
+            if (pFunction == nullptr)
+                pFunction = pSet->Lookup(strUpper);
+            if (pFunction == nullptr)
+                pFunction = pSet->Lookup(strLower);
+            if (pFunction != nullptr)
+            {
+                int nBoldBegin = 0, nBoldEnd = 0;
+                const CString strSignature = CExtFormulaInplaceTipWnd::FormatSignature(
+                    *pFunction, pCall->GetChildCount(), nArgument, nBoldBegin, nBoldEnd);
+                pTip->m_nBoldBegin = nBoldBegin;
+                pTip->m_nBoldEnd = nBoldEnd;
+                if (pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible() && pTip->GetText() == strSignature)
+                {
+                    pTip->FormatTipText(nullptr);
+                    return;
+                }
+                pTip->Hide();
+                pTip->SetText(strSignature);
+                pTip->FormatTipText(nullptr);
+                CRect rcEditor;
+                GetWindowRect(&rcEditor);
+                if (!pTip->ShowAtRect(this, rcEditor, true))
+                {
+                    pTip->Hide();
+                    return;
+                }
+                // A tip that served another owner was made again for this
+                // one, and its destruction dropped the bold range.
+                if (pTip->m_nBoldBegin != nBoldBegin || pTip->m_nBoldEnd != nBoldEnd)
+                {
+                    pTip->m_nBoldBegin = nBoldBegin;
+                    pTip->m_nBoldEnd = nBoldEnd;
+                    pTip->FormatTipText(nullptr);
+                }
+                return;
+            }
+        }
+    }
+    pTip->Hide();
+}
 
 HWND CExtFormulaInplaceEdit::CreateInplaceWindow(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName,
                                                  DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
                                                  HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
+    const CExtFormulaGridWnd* pGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, m_pWndGrid);
+    if (pGrid != nullptr && (pGrid->GetFormulaStyle() & CExtFormulaGridWnd::FGS_RICH_EDITOR) != 0)
+    {
+        LoadRichEditLibraryOnce();
+        m_strWndClassName = "RICHEDIT";
+        ModifyOptions(0, OPT_RICH_MODE);
+        if (const HWND hWnd =
+                CExtGridInplaceEdit::CreateInplaceWindow(dwExStyle, "RICHEDIT", lpszWindowName, dwStyle, x, y, nWidth,
+                                                         nHeight, hWndParent, hMenu, hInstance, lpParam))
+            return hWnd;
+    }
+    // The grid's plain edit, without the formula features.
+    m_strWndClassName = lpszClassName;
+    ModifyOptions(OPT_RICH_MODE, 0);
     return CExtGridInplaceEdit::CreateInplaceWindow(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth,
                                                     nHeight, hWndParent, hMenu, hInstance, lpParam);
 }
 
 BOOL CExtFormulaInplaceEdit::PreTranslateMessage(MSG* pMsg)
 {
+    if (m_wndFunctionList.GetSafeHwnd() != nullptr && m_wndFunctionList.IsWindowVisible() &&
+        m_wndFunctionList.PreTranslateMessage(pMsg))
+        return TRUE;
     return CExtGridInplaceEdit::PreTranslateMessage(pMsg);
 }
 
 void CExtFormulaInplaceEdit::PreSubclassWindow()
 {
     CExtGridInplaceEdit::PreSubclassWindow();
+    if (!IsRichEdit())
+        return;
+    // 32 tab stops, a fifth of an inch apart.
+    static_assert(sizeof(PARAFORMAT) == 156, "the paragraph format of the rich edit");
+    PARAFORMAT pf = {};
+    pf.cbSize = sizeof(pf);
+    pf.dwMask = PFM_TABSTOPS;
+    pf.cTabCount = MAX_TAB_STOPS;
+    for (int i = 0; i < MAX_TAB_STOPS; ++i)
+        pf.rgxTabs[i] = (i * 1440 + 1440) / 5;
+    SendMessage(EM_SETPARAFORMAT, 0, LPARAM(&pf));
+
+    SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&m_cfDefault));
+    SendMessage(EM_SETSEL, 0, -1);
+    SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&m_cfDefault));
+    SendMessage(EM_SETSEL, 0, 0);
+    SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE | ENM_PROTECTED);
+    SendMessage(EM_SETOPTIONS, ECOOP_AND, ECO_AUTOWORDSELECTION | ECO_AUTOHSCROLL | ECO_NOHIDESEL);
+    GetDataManager()->ClearReferenceMarks();
 }
 
 LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const bool bListVisible = m_wndFunctionList.GetSafeHwnd() != nullptr && m_wndFunctionList.IsWindowVisible();
+    switch (message)
+    {
+    case WM_SETTEXT:
+    {
+        if (bListVisible)
+            m_wndFunctionList.ShowWindow(SW_HIDE);
+        const HWND hWnd = m_hWnd;
+        const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
+        if (::IsWindow(hWnd) && IsRichEdit())
+            ReparseAndColorize();
+        return lResult;
+    }
+    case WM_KEYDOWN:
+        if (bListVisible)
+        {
+            switch (wParam)
+            {
+            case VK_UP:
+            case VK_DOWN:
+            case VK_PRIOR:
+            case VK_NEXT:
+                return m_wndFunctionList.SendMessage(WM_KEYDOWN, wParam, lParam);
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_HOME:
+            case VK_END:
+                m_wndFunctionList.ShowWindow(SW_HIDE);
+                UpdateFunctionTip(true);
+                break;
+            case VK_TAB:
+                if (CompleteFromFunctionList())
+                    return 0;
+                break;
+            default:
+                break;
+            }
+        }
+        else if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) != 0 && GetLiveReference(false) != nullptr)
+        {
+            LRESULT lResult = 0;
+            if (HandleLiveReferenceKey(UINT(wParam), lResult))
+                return lResult;
+        }
+        else
+        {
+            switch (wParam)
+            {
+            case VK_UP:
+            case VK_DOWN:
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_HOME:
+            case VK_END:
+            case VK_PRIOR:
+            case VK_NEXT:
+                UpdateFunctionTip(true);
+                break;
+            default:
+                break;
+            }
+        }
+        break;
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) != 0)
+            StopLiveReference();
+        UpdateFunctionTip(true);
+        break;
+    case WM_TIMER:
+        if (wParam == m_nLiveTimerId)
+        {
+            GetLiveReference(true);
+            return 0;
+        }
+        break;
+    case WM_UPDATE_FUNCTION_TIP:
+        UpdateFunctionTip(false);
+        return 0;
+    case WM_DESTROY:
+        if (m_wndFunctionList.GetSafeHwnd() != nullptr)
+            m_wndFunctionList.DestroyWindow();
+        if (const CExtFormulaGridWnd* pGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, m_pWndGrid))
+            const_cast<CExtFormulaGridWnd*>(pGrid)->GetDataManager()->ClearReferenceMarks();
+        break;
+    default:
+        break;
+    }
     return CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
 }
 
 BOOL CExtFormulaInplaceEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
+    {
+        OnChangeReflected();
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY && lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code == EN_PROTECTED)
+    {
+        const LRESULT lResult = OnProtectedReflected(reinterpret_cast<const ENPROTECTED*>(lParam));
+        if (pResult != nullptr)
+            *pResult = lResult;
+        return TRUE;
+    }
     return CExtGridInplaceEdit::OnChildNotify(message, wParam, lParam, pResult);
 }
 
-void CExtFormulaInplaceEdit::OnChangeReflected() {}
-
-LRESULT CExtFormulaInplaceEdit::OnProtectedReflected(const ENPROTECTED*)
+void CExtFormulaInplaceEdit::OnChangeReflected()
 {
+    if (!IsRichEdit() || (m_nFormulaEditState & FIE_COLORIZING) != 0)
+        return;
+    const HWND hWnd = m_hWnd;
+    ReparseAndColorize();
+    if (!::IsWindow(hWnd))
+        return;
+    CExtNSB<CExtFormulaInplaceListBox>* pList = GetFunctionList(true);
+    if (pList == nullptr)
+        return;
+    bool bShown = false;
+    CHARRANGE cr = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));
+    if (m_pTokenTree != nullptr && (m_nFormulaEditState & FIE_BUSY_MASK) == 0 && cr.cpMin == cr.cpMax)
+    {
+        const CExtFormulaItem* pWord = m_pTokenTree->FindBySpan(-1, cr.cpMax);
+        if (pWord != nullptr && (pWord->m_nKind == CExtFormulaItem::KIND_IDENTIFIER ||
+                                 pWord->m_nKind == CExtFormulaItem::KIND_FUNCTION_CALL))
+        {
+            CString strWord(pWord->m_strText);
+            strWord.MakeUpper();
+            if (CExtGridCellHeaderFilter* pFilter =
+                    DYNAMIC_DOWNCAST(CExtGridCellHeaderFilter, pList->GetCell(0, 0, 0, -1, nullptr, false, false)))
+                pFilter->SetConditionTextAt(CExtGridCellHeaderFilter::COND_BEGINS, strWord);
+            pList->FilterRows(0, true, nullptr, false);
+            pList->UpdateScrollBars();
+            if (pList->GetInnerRowCount() > 0)
+            {
+                pList->SetFocusCell(CPoint(0, 0));
+                CString strFirst;
+                if (CExtGridCell* pFirst = pList->GetCell(0, 0, 0, 0, nullptr, false, false))
+                    pFirst->GetText(strFirst);
+                if (strFirst.CompareNoCase(pWord->m_strText) != 0)
+                {
+                    PlaceFunctionList(*pList, cr.cpMax - pWord->m_strText.GetLength());
+                    bShown = true;
+                }
+            }
+        }
+    }
+    // A list left from an earlier word goes as well.
+    if (!bShown && pList->IsWindowVisible())
+        pList->ShowWindow(SW_HIDE);
+    pList->UpdateDescriptionTip();
+}
+
+LRESULT CExtFormulaInplaceEdit::OnProtectedReflected(const ENPROTECTED* pProtected)
+{
+    if (pProtected != nullptr && pProtected->msg != EM_SETCHARFORMAT)
+    {
+        m_nProtectedBegin = pProtected->chrg.cpMin;
+        m_nProtectedEnd = pProtected->chrg.cpMax;
+    }
     return 0;
 }
 
-void CExtFormulaInplaceEdit::PlaceFunctionList(CExtFormulaInplaceListBox&, LONG) {}
+void CExtFormulaInplaceEdit::PlaceFunctionList(CExtFormulaInplaceListBox& wndList, LONG nWordBegin)
+{
+    CRect rcList;
+    wndList.GetWindowRect(&rcList);
+    const int nRows = std::max(wndList.m_nMinRows, std::min(wndList.m_nMaxRows, wndList.GetInnerRowCount()));
+    const int nWidth = rcList.Width();
+    const int nHeight = wndList.m_nBorderTop + nRows * wndList.GetDefaultRowHeight() + wndList.m_nBorderBottom + 1;
+    POINTL ptChar = {0, 0};
+    SendMessage(EM_POSFROMCHAR, WPARAM(&ptChar), nWordBegin);
+    CPoint ptScreen(int(ptChar.x), int(ptChar.y));
+    ClientToScreen(&ptScreen);
+    CRect rcEditor;
+    GetWindowRect(&rcEditor);
+    int x = ptScreen.x, y = rcEditor.bottom;
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    if (::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi))
+    {
+        const CRect rcWork(mi.rcWork);
+        if (x + nWidth > rcWork.right)
+            x = rcWork.right - nWidth;
+        if (x < rcWork.left)
+            x = rcWork.left;
+        if (y + nHeight > rcWork.bottom)
+        {
+            y = rcEditor.top - nHeight;
+            if (y + nHeight > rcWork.bottom)
+                y = rcWork.bottom - nHeight;
+        }
+        if (y < rcWork.top)
+            y = rcWork.top;
+    }
+    wndList.SetWindowPos(nullptr, x, y, nWidth, nHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+}
 
 bool CExtFormulaInplaceEdit::CompleteFromFunctionList()
 {
-    return false;
+    CExtNSB<CExtFormulaInplaceListBox>& wndList = m_wndFunctionList;
+    const CPoint ptFocus = wndList.GetFocusCell();
+    CExtGridCell* pChoice = ptFocus.y >= 0 ? wndList.GetCell(0, ptFocus.y, 0, 0, nullptr, false, false) : nullptr;
+    if (pChoice == nullptr)
+        return false;
+    CHARRANGE cr = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));
+    const CExtFormulaItem* pWord = nullptr;
+    if (m_pTokenTree != nullptr && (m_nFormulaEditState & FIE_BUSY_MASK) == 0 && cr.cpMin == cr.cpMax)
+    {
+        pWord = m_pTokenTree->FindBySpan(-1, cr.cpMax);
+        if (pWord != nullptr && pWord->m_nKind != CExtFormulaItem::KIND_IDENTIFIER &&
+            pWord->m_nKind != CExtFormulaItem::KIND_FUNCTION_CALL)
+            pWord = nullptr;
+    }
+    wndList.ShowWindow(SW_HIDE);
+    if (pWord == nullptr)
+        return false;
+    CString strChoice;
+    pChoice->GetText(strChoice);
+    if (pChoice->GetIconIndex() == CExtFormulaInplaceListBox::IMAGE_FUNCTION)
+    {
+        // "(" unless one already follows, blanks and line breaks between.
+        const CString strText = GetEditorText();
+        bool bParenthesis = cr.cpMax >= strText.GetLength();
+        for (int i = cr.cpMax; i < strText.GetLength(); ++i)
+        {
+            const char ch = strText[i];
+            if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n')
+                continue;
+            bParenthesis = ch != '(';
+            break;
+        }
+        if (bParenthesis)
+            strChoice += "(";
+    }
+    SendMessage(EM_HIDESELECTION, TRUE, 0);
+    CHARRANGE crWord = {cr.cpMax - pWord->m_strText.GetLength(), cr.cpMax};
+    SendMessage(EM_EXSETSEL, 0, LPARAM(&crWord));
+    SendMessage(EM_REPLACESEL, TRUE, LPARAM(LPCSTR(strChoice)));
+    if (m_hWnd == nullptr)
+        return true;
+    SendMessage(EM_HIDESELECTION, FALSE, 0);
+    MSG msg;
+    while (::PeekMessage(&msg, m_hWnd, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    {}
+    return true;
 }
 
-CExtFormulaItem* CExtFormulaInplaceEdit::ParseText(const CString&)
+CExtFormulaItem* CExtFormulaInplaceEdit::ParseText(const CString& strText)
 {
-    return nullptr;
+    CExtFormulaParser* pParser = GetDataManager()->GetParser();
+    pParser->SetText(strText);
+    CExtFormulaItem* pRoot = pParser->Parse() ? pParser->DetachRoot() : nullptr;
+    pParser->SetText(nullptr);
+    return pRoot;
 }
 
 CString CExtFormulaInplaceEdit::GetEditorText() const
 {
-    return CString();
+    CString strText;
+    if (m_hWnd == nullptr)
+        return strText;
+    const int nLength = ::GetWindowTextLength(m_hWnd);
+    if (nLength > 0)
+    {
+        ::GetWindowText(m_hWnd, strText.GetBuffer(nLength + 1), nLength + 1);
+        strText.ReleaseBuffer();
+    }
+    return strText;
 }

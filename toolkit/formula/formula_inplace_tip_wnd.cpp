@@ -4,8 +4,26 @@
 
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_inplace_edit.h"
+#include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 IMPLEMENT_DYNAMIC(CExtFormulaInplaceTipWnd, CExtPopupMenuTipWnd)
+
+namespace {
+
+// The face of the theme's default font ("" without a theme).
+CString TipDefaultFaceName()
+{
+    LOGFONTA lf = {};
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    if (pPM == nullptr || pPM->m_FontNormal.GetSafeHandle() == nullptr ||
+        ::GetObjectA(pPM->m_FontNormal.GetSafeHandle(), sizeof(lf), &lf) == 0)
+        ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    return lf.lfFaceName;
+}
+
+} // namespace
 
 CExtFormulaInplaceTipWnd::CExtFormulaInplaceTipWnd()
 {
@@ -18,23 +36,168 @@ CExtFormulaInplaceTipWnd::~CExtFormulaInplaceTipWnd() = default;
 void CExtFormulaInplaceTipWnd::GetInnerRect(CRect& rcInner)
 {
     rcInner.SetRectEmpty();
+    if (m_hWnd == nullptr)
+        return;
+    GetClientRect(&rcInner);
+    rcInner.left += m_nMarginLeft;
+    rcInner.top += m_nMarginTop;
+    rcInner.right -= m_nMarginRight;
+    rcInner.bottom -= m_nMarginBottom;
 }
 
-void CExtFormulaInplaceTipWnd::FormatTipText(LPCSTR) {}
+void CExtFormulaInplaceTipWnd::FormatTipText(LPCSTR pszText)
+{
+    const HWND hWndInner = m_wndInnerEdit.GetSafeHwnd();
+    if (hWndInner == nullptr)
+        return;
+    ::SendMessage(hWndInner, EM_HIDESELECTION, TRUE, 0);
+    if (pszText != nullptr)
+    {
+        ::SendMessage(hWndInner, EM_SETSEL, 0, -1);
+        ::SendMessage(hWndInner, EM_REPLACESEL, FALSE, LPARAM(pszText));
+    }
+    CHARFORMATA cf = {};
+    if (m_pOwnerEdit != nullptr)
+        cf = m_pOwnerEdit->GetDefaultCharFormat();
+    cf.cbSize = sizeof(cf);
+    cf.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+    cf.dwEffects &= ~(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT);
+    cf.yHeight = 180;
+    ::lstrcpynA(cf.szFaceName, TipDefaultFaceName(), LF_FACESIZE);
+    ::SendMessage(hWndInner, EM_SETSEL, 0, -1);
+    ::SendMessage(hWndInner, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    if (m_nBoldBegin < m_nBoldEnd)
+    {
+        ::SendMessage(hWndInner, EM_SETSEL, WPARAM(m_nBoldBegin), LPARAM(m_nBoldEnd));
+        cf.dwEffects |= CFE_BOLD;
+        ::SendMessage(hWndInner, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    }
+    ::SendMessage(hWndInner, EM_SETSEL, 0, 0);
+    ::SendMessage(hWndInner, EM_HIDESELECTION, FALSE, 0);
+}
 
 void CExtFormulaInplaceTipWnd::SetText(const char* pszText)
 {
     CExtPopupMenuTipWnd::SetText(pszText);
+    FormatTipText(pszText != nullptr ? pszText : "");
 }
 
-CString CExtFormulaInplaceTipWnd::FormatSignature(const CExtFormulaFunction&, INT_PTR, INT_PTR, int& nBoldBegin,
-                                                  int& nBoldEnd)
+CString CExtFormulaInplaceTipWnd::FormatSignature(const CExtFormulaFunction& function, INT_PTR nPresent,
+                                                  INT_PTR nArgument, int& nBoldBegin, int& nBoldEnd)
 {
     nBoldBegin = nBoldEnd = 0;
-    return CString();
+    const int nMax = function.GetMaxParameterCount();
+    const int nMin = function.GetMinParameterCount();
+    INT_PTR nShown = nMax < 0 ? nArgument + 1 : nMax;
+    if (nMin >= 0 && nShown < nMin)
+        nShown = nMin;
+    if (nShown < nPresent)
+    {
+        nShown = nPresent;
+        if (nMax > 0 && nPresent > nMax)
+            nShown = nMax;
+    }
+    CString strText;
+    if (nArgument == 0)
+        nBoldBegin = strText.GetLength();
+    strText += function.GetName();
+    if (nArgument == 0)
+        nBoldEnd = strText.GetLength();
+    strText += "(";
+    if (nShown > 0)
+        strText += " ";
+    int nNumber = nMin > 0 ? 2 - nMin : 0;
+    for (INT_PTR k = 1; k <= nShown; ++k, ++nNumber)
+    {
+        if (k > 1)
+            strText += ", ";
+        CString strFormat = function.GetParameterName(int(k));
+        if (strFormat.IsEmpty())
+            strFormat = "parm%d";
+        CString strName;
+        strName.Format(strFormat, nNumber);
+        const bool bOptional = nMin >= 0 && k - 1 >= nMin;
+        if (nArgument == k)
+            nBoldBegin = strText.GetLength();
+        if (bOptional)
+            strText += "[";
+        strText += strName;
+        if (bOptional)
+            strText += "]";
+        if (nArgument == k)
+            nBoldEnd = strText.GetLength();
+    }
+    if (nMax < 0)
+    {
+        if (nShown > 0)
+            strText += ", ";
+        strText += "...";
+    }
+    if (nShown > 0)
+        strText += " ";
+    strText += ")";
+    return strText;
 }
 
 LRESULT CExtFormulaInplaceTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CExtPopupMenuTipWnd::WindowProc(message, wParam, lParam);
+    LRESULT lResult = CExtPopupMenuTipWnd::WindowProc(message, wParam, lParam);
+    switch (message)
+    {
+    case WM_CREATE:
+    {
+        if (lResult == -1)
+            break;
+        if (m_pOwnerEdit == nullptr)
+            return -1;
+        LoadRichEditLibraryOnce();
+        CRect rcInner;
+        GetInnerRect(rcInner);
+        const HWND hWndInner =
+            ::CreateWindowExA(WS_EX_TRANSPARENT, "RICHEDIT", "", 0x5E000800, rcInner.left, rcInner.top, rcInner.Width(),
+                              rcInner.Height(), m_hWnd, nullptr, ::GetModuleHandle(nullptr), nullptr);
+        if (hWndInner == nullptr)
+            return -1;
+        if (!m_wndInnerEdit.SubclassWindow(hWndInner))
+        {
+            ::DestroyWindow(hWndInner);
+            return -1;
+        }
+        m_wndInnerEdit.ModifyOptions(0, CExtEditBase::OPT_RICH_MODE);
+        SetText(GetText());
+        ::SendMessage(hWndInner, EM_SETBKGNDCOLOR, 0, LPARAM(::GetSysColor(COLOR_WINDOW)));
+        // The tip measures its text in a copy of the theme's default font.
+        LOGFONTA lf = {};
+        CExtPaintManager* pPM = g_PaintManager.GetPM();
+        if (pPM != nullptr && pPM->m_FontNormal.GetSafeHandle() != nullptr &&
+            ::GetObjectA(pPM->m_FontNormal.GetSafeHandle(), sizeof(lf), &lf) != 0)
+        {
+            m_fontOwn.DeleteObject();
+            m_fontOwn.CreateFontIndirect(&lf);
+        }
+        break;
+    }
+    case WM_DESTROY:
+        if (m_wndInnerEdit.GetSafeHwnd() != nullptr)
+            m_wndInnerEdit.DestroyWindow();
+        m_fontOwn.DeleteObject();
+        m_nBoldBegin = m_nBoldEnd = 0;
+        break;
+    case WM_SIZE:
+        FormatTipText(nullptr);
+        if (m_wndInnerEdit.GetSafeHwnd() != nullptr)
+        {
+            CRect rcInner;
+            GetInnerRect(rcInner);
+            m_wndInnerEdit.MoveWindow(&rcInner);
+        }
+        break;
+    case WM_SHOWWINDOW:
+        if (wParam != 0)
+            FormatTipText(nullptr);
+        break;
+    default:
+        break;
+    }
+    return lResult;
 }

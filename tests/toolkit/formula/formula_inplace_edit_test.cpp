@@ -1,0 +1,545 @@
+// The formula editor in a real formula grid, its keys and characters posted
+// through the grid's editing loop: the rich-edit set-up, colouring read back
+// with EM_GETCHARFORMAT, the repaired parse, completion from the function
+// list, the signature tip, and the plain editor without the rich style. The
+// node services it stands on (the call at a caret, nodes by span) and the
+// signature texts are tables.
+#include <gtest/gtest.h>
+
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "toolkit/formula/formula_cell.h"
+#include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_function.h"
+#include "toolkit/formula/formula_grid_wnd.h"
+#include "toolkit/formula/formula_inplace_edit.h"
+#include "toolkit/formula/formula_item.h"
+#include "toolkit/formula/formula_parser.h"
+#include "toolkit/grid/range_set.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FormulaEditTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        test_support::MouseMoveTo({0, 0});
+        m_pParent = new test_support::TestWindow(700, 420);
+        m_pGrid = new CExtFormulaGridWnd;
+        ASSERT_TRUE(
+            m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0, WS_CHILD | WS_VISIBLE));
+        ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 8));
+        m_pParent->ShowAndPaint();
+        m_pGrid->SetFocus();
+        test_support::PumpPending();
+    }
+    void TearDown() override
+    {
+        if (m_pGrid != nullptr)
+        {
+            m_pGrid->DestroyWindow();
+            delete m_pGrid;
+        }
+        delete m_pParent;
+        test_support::PumpPending();
+    }
+
+    CExtFormulaInplaceEdit* Editor()
+    {
+        return DYNAMIC_DOWNCAST(CExtFormulaInplaceEdit, CWnd::FromHandlePermanent(m_pGrid->GetActiveEditorHwnd()));
+    }
+    HWND EditorHwnd() { return m_pGrid->GetActiveEditorHwnd(); }
+    void Type(const std::string& strText)
+    {
+        for (const char ch : strText)
+            ::PostMessage(EditorHwnd(), WM_CHAR, WPARAM(BYTE(ch)), 1);
+    }
+    void Key(UINT nKey) { ::PostMessage(EditorHwnd(), WM_KEYDOWN, nKey, 1); }
+    std::string EditorText()
+    {
+        char sz[256] = {};
+        ::GetWindowTextA(EditorHwnd(), sz, int(sizeof(sz)));
+        return sz;
+    }
+    void SetCaret(LONG nPosition) { ::SendMessage(EditorHwnd(), EM_SETSEL, nPosition, nPosition); }
+    // The colour and bold flag of [begin, end) in the editor.
+    CHARFORMATA FormatAt(HWND hWnd, LONG nBegin, LONG nEnd)
+    {
+        ::SendMessage(hWnd, EM_SETSEL, nBegin, nEnd);
+        CHARFORMATA cf = {};
+        cf.cbSize = sizeof(cf);
+        ::SendMessage(hWnd, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+        return cf;
+    }
+    COLORREF ColorAt(LONG nBegin, LONG nEnd) { return FormatAt(EditorHwnd(), nBegin, nEnd).crTextColor; }
+    CExtNSB<CExtFormulaInplaceListBox>* List() { return Editor()->GetFunctionList(false); }
+    bool ListVisible() { return List() != nullptr && List()->IsWindowVisible(); }
+    std::vector<std::string> ListRows()
+    {
+        std::vector<std::string> vecRows;
+        for (int i = 0; i < List()->GetInnerRowCount(); ++i)
+        {
+            CString str;
+            List()->GetCell(0, i, 0, 0, nullptr, false, false)->GetText(str);
+            vecRows.push_back(LPCTSTR(str));
+        }
+        return vecRows;
+    }
+    std::string FocusedRow()
+    {
+        const CPoint pt = List()->GetFocusCell();
+        if (pt.y < 0)
+            return "(none)";
+        CString str;
+        List()->GetCell(0, pt.y, 0, 0, nullptr, false, false)->GetText(str);
+        return LPCTSTR(str);
+    }
+
+    // Opens the editor on C3, then runs the steps one timer tick apart
+    // inside the editing loop, then Escape.
+    void RunEditing(const std::vector<std::function<void()>>& vecSteps, int nColumn = 2, int nRow = 2)
+    {
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(nColumn, nRow));
+        test_support::PumpPending();
+        test_support::StepScript script;
+        script.Add([this, nColumn, nRow] { m_pGrid->EditCell(nColumn, nRow, 0, 0, true, nullptr); });
+        for (const auto& fn : vecSteps)
+            script.Add([this, fn] {
+                if (EditorHwnd() != nullptr)
+                    fn();
+            });
+        script.Add([this] {
+            if (EditorHwnd() != nullptr)
+                Key(VK_ESCAPE);
+        });
+        script.Run(
+            [this] {
+                if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                    ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+            },
+            30);
+    }
+
+    test_support::TestWindow* m_pParent = nullptr;
+    CExtFormulaGridWnd* m_pGrid = nullptr;
+};
+
+TEST_F(FormulaEditTest, RichEditSetUpAndDefaultFormat)
+{
+    std::string strClass;
+    CHARFORMATA cfDefault = {};
+    PARAFORMAT pf = {};
+    LRESULT nEventMask = 0, nOptions = 0;
+    bool bRich = false;
+    RunEditing({[&] {
+        char sz[64] = {};
+        ::GetClassNameA(EditorHwnd(), sz, int(sizeof(sz)));
+        strClass = sz;
+        bRich = Editor()->IsRichEdit();
+        cfDefault.cbSize = sizeof(cfDefault);
+        ::SendMessage(EditorHwnd(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&cfDefault));
+        pf.cbSize = sizeof(pf);
+        ::SendMessage(EditorHwnd(), EM_GETPARAFORMAT, 0, LPARAM(&pf));
+        nEventMask = ::SendMessage(EditorHwnd(), EM_GETEVENTMASK, 0, 0);
+        nOptions = ::SendMessage(EditorHwnd(), EM_GETOPTIONS, 0, 0);
+        const CHARFORMATA& cf = Editor()->GetDefaultCharFormat();
+        EXPECT_EQ(60u, cf.cbSize);
+        EXPECT_EQ(0xE800001Fu, cf.dwMask);
+        EXPECT_NE(0u, cf.dwEffects & CFE_PROTECTED);
+        EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), cf.crTextColor);
+        EXPECT_EQ(DEFAULT_CHARSET, cf.bCharSet);
+        // The grid's font, in twips.
+        LOGFONTA lf = {};
+        ::GetObjectA(m_pGrid->GetItemFont(), sizeof(lf), &lf);
+        const HDC hDC = ::GetDC(nullptr);
+        const LONG nTwips = std::abs(::MulDiv(lf.lfHeight, 1440, ::GetDeviceCaps(hDC, LOGPIXELSY)));
+        ::ReleaseDC(nullptr, hDC);
+        EXPECT_EQ(nTwips, cf.yHeight);
+        EXPECT_STREQ(lf.lfFaceName, cf.szFaceName);
+        EXPECT_EQ(777u, Editor()->GetLiveTimerId());
+        EXPECT_EQ(0, Editor()->GetDashPhase());
+        EXPECT_EQ(0, Editor()->GetFormulaEditState());
+    }});
+    EXPECT_EQ("RICHEDIT", strClass.substr(0, 8));
+    EXPECT_TRUE(bRich);
+    EXPECT_EQ(0x280001, nEventMask);
+    // Every option but these three is off.
+    EXPECT_EQ(0, nOptions & ~0x181);
+    EXPECT_EQ(32, pf.cTabCount);
+    EXPECT_EQ(288, pf.rgxTabs[0]);
+    EXPECT_EQ(576, pf.rgxTabs[1]);
+    EXPECT_EQ(9216, pf.rgxTabs[31]);
+    // The control took the default format.
+    LOGFONTA lf = {};
+    ::GetObjectA(m_pGrid->GetItemFont(), sizeof(lf), &lf);
+    EXPECT_STREQ(lf.lfFaceName, cfDefault.szFaceName);
+}
+
+TEST_F(FormulaEditTest, ReferencesTakeThePaletteInTurnAndFunctionNamesTheirCase)
+{
+    const COLORREF clrBlue = RGB(0, 0, 255), clrGreen = RGB(0, 128, 0), clrViolet = RGB(153, 0, 204);
+    CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+    RunEditing({
+        [&] { Type("=a1+B1+A1"); },
+        [&] {
+            EXPECT_EQ("=A1+B1+A1", EditorText());
+            EXPECT_EQ(clrBlue, ColorAt(1, 3));
+            EXPECT_EQ(clrGreen, ColorAt(4, 6));
+            EXPECT_EQ(clrViolet, ColorAt(7, 9));
+            // Operators keep the window text colour.
+            EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), ColorAt(3, 4));
+            EXPECT_EQ(3, pDataManager->m_listDisplayedReferences.GetCount());
+            ::SetWindowTextA(EditorHwnd(), "=A1+A2+A3+A4+A5+A6+A7+A8");
+        },
+        [&] {
+            // The eighth reference reuses the first colour.
+            EXPECT_EQ(clrBlue, ColorAt(22, 24));
+            EXPECT_EQ(pDataManager->m_arrReferenceColors[6], ColorAt(19, 21));
+            ::SetWindowTextA(EditorHwnd(), "");
+            Type("=sum(a1)");
+        },
+        [&] {
+            EXPECT_EQ("=SUM(A1)", EditorText());
+            EXPECT_EQ(clrBlue, ColorAt(5, 7));
+            // The function name has no colour of its own.
+            EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), ColorAt(1, 4));
+            EXPECT_EQ(1, pDataManager->m_listDisplayedCalls.GetCount());
+        },
+    });
+}
+
+TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
+{
+    CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+    RunEditing({
+        [&] { Type("=SUM(A1:b2"); },
+        [&] {
+            ASSERT_NE(nullptr, Editor()->GetTokenTree());
+            EXPECT_EQ(RGB(0, 0, 255), ColorAt(5, 7));
+            EXPECT_EQ(RGB(0, 0, 255), ColorAt(8, 10));
+            EXPECT_EQ("=SUM(A1:B2", EditorText());
+            // Framed: the range set the grid draws from.
+            CExtGridRangeSet setExpected(CRect(0, 0, 1, 1));
+            const CExtGridRangeSet& setShown = Editor()->GetDisplayedReferenceSet();
+            ASSERT_EQ(1, setShown.GetSize());
+            EXPECT_EQ(CRect(0, 0, 1, 1), setShown[0]);
+            ASSERT_EQ(1, pDataManager->m_listDisplayedReferences.GetCount());
+            EXPECT_EQ(CRect(0, 0, 1, 1), pDataManager->m_listDisplayedReferences.GetHead()->m_rcReference);
+            // Thirty-one characters cut to reach =A1: repaired; one more
+            // character and the cuts stop before.
+            ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(30, '+')).c_str());
+            EXPECT_NE(nullptr, Editor()->GetTokenTree());
+            ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(32, '+')).c_str());
+            EXPECT_EQ(nullptr, Editor()->GetTokenTree());
+            EXPECT_EQ(0, pDataManager->m_listDisplayedReferences.GetCount());
+            // A string left open is closed by the quote.
+            ::SetWindowTextA(EditorHwnd(), "=\"ab");
+            EXPECT_NE(nullptr, Editor()->GetTokenTree());
+        },
+    });
+}
+
+TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
+{
+    RunEditing({
+        [&] { Type("=su"); },
+        [&] {
+            ASSERT_TRUE(ListVisible());
+            EXPECT_EQ((std::vector<std::string>{"SUBSTITUTE", "SUM"}), ListRows());
+            EXPECT_EQ("SUBSTITUTE", FocusedRow());
+            // Two rows high, under the editor, not activated.
+            CRect rcList, rcEditor;
+            List()->GetWindowRect(&rcList);
+            ::GetWindowRect(EditorHwnd(), &rcEditor);
+            EXPECT_EQ(1 + 2 * List()->GetDefaultRowHeight() + 1 + 1, rcList.Height());
+            EXPECT_EQ(rcEditor.bottom, rcList.top);
+            EXPECT_EQ(EditorHwnd(), ::GetFocus());
+            EXPECT_NE(0, List()->GetExStyle() & WS_EX_TOPMOST);
+            EXPECT_TRUE(m_pGrid->IsFunctionListVisible());
+            Type("m");
+        },
+        [&] {
+            // The word is the first row: no list.
+            EXPECT_FALSE(ListVisible());
+            ::SetWindowTextA(EditorHwnd(), "=");
+            SetCaret(1);
+            Type("s");
+        },
+        [&] {
+            // Many functions begin with S: five rows at most.
+            ASSERT_TRUE(ListVisible());
+            CRect rcList;
+            List()->GetWindowRect(&rcList);
+            EXPECT_EQ(1 + 5 * List()->GetDefaultRowHeight() + 1 + 1, rcList.Height());
+            Type("ubs");
+        },
+        [&] {
+            // One row.
+            ASSERT_TRUE(ListVisible());
+            CRect rcList;
+            List()->GetWindowRect(&rcList);
+            EXPECT_EQ(1 + List()->GetDefaultRowHeight() + 1 + 1, rcList.Height());
+            ::SetWindowTextA(EditorHwnd(), "=");
+            SetCaret(1);
+            Type("su");
+        },
+        [&] {
+            ASSERT_TRUE(ListVisible());
+            Key(VK_DOWN);
+        },
+        [&] {
+            EXPECT_EQ("SUM", FocusedRow());
+            Key(VK_TAB);
+        },
+        [&] {
+            EXPECT_EQ("=SUM(", EditorText());
+            EXPECT_FALSE(ListVisible());
+            // Before an opening parenthesis nothing is added.
+            ::SetWindowTextA(EditorHwnd(), "=s (1)");
+            SetCaret(2);
+            Type("u");
+        },
+        [&] {
+            ASSERT_TRUE(ListVisible());
+            Key(VK_DOWN);
+            Key(VK_TAB);
+        },
+        [&] {
+            EXPECT_EQ("=SUM (1)", EditorText());
+            ::SetWindowTextA(EditorHwnd(), "=");
+            SetCaret(1);
+            Type("su");
+        },
+        [&] {
+            // Left hides the list.
+            ASSERT_TRUE(ListVisible());
+            Key(VK_LEFT);
+        },
+        [&] { EXPECT_FALSE(ListVisible()); },
+    });
+}
+
+TEST_F(FormulaEditTest, TheListFollowsTheStyleBits)
+{
+    CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+    ASSERT_TRUE(pDataManager->SetNamedRange("RATES", new CExtGridRangeSet(CRect(0, 0, 0, 3)), false));
+    ASSERT_TRUE(pDataManager->SetNamedRange("RAISE", new CExtGridRangeSet(CRect(1, 0, 1, 3)), false));
+    // Named ranges only.
+    m_pGrid->ModifyFormulaStyle(0, CExtFormulaGridWnd::FGS_LIST_FUNCTIONS, false);
+    RunEditing({
+        [&] { Type("=ra"); },
+        [&] {
+            ASSERT_TRUE(ListVisible());
+            EXPECT_EQ((std::vector<std::string>{"RAISE", "RATES"}), ListRows());
+            const CPoint ptFocus = List()->GetFocusCell();
+            EXPECT_EQ(CExtFormulaInplaceListBox::IMAGE_NAMED_RANGE,
+                      List()->GetCell(0, ptFocus.y, 0, 0, nullptr, false, false)->GetIconIndex());
+            ::SetWindowTextA(EditorHwnd(), "=");
+            SetCaret(1);
+            Type("su");
+        },
+        [&] { EXPECT_FALSE(ListVisible()); },
+    });
+    // Neither: no list at all.
+    m_pGrid->ModifyFormulaStyle(0, CExtFormulaGridWnd::FGS_LIST_NAMES, false);
+    bool bListMade = true;
+    RunEditing({
+        [&] { Type("=su"); },
+        [&] { bListMade = Editor()->GetFunctionList(true) != nullptr; },
+    });
+    EXPECT_FALSE(bListMade);
+}
+
+TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
+{
+    CExtFormulaFunctionSet* pSet = m_pGrid->GetDataManager()->GetFunctionSet();
+    const CString strSubstitute = pSet->Lookup("SUBSTITUTE")->GetDescription();
+    const CString strSum = pSet->Lookup("SUM")->GetDescription();
+    ASSERT_NE(strSubstitute, strSum);
+    CExtFormulaInplaceTipWnd* pTip = nullptr;
+    RunEditing({
+        [&] { Type("=su"); },
+        [&] {
+            pTip = Editor()->GetFunctionTip();
+            ASSERT_NE(nullptr, pTip);
+            ASSERT_NE(nullptr, pTip->GetSafeHwnd());
+            EXPECT_TRUE(pTip->IsWindowVisible());
+            EXPECT_EQ(strSubstitute, pTip->GetText());
+            Key(VK_DOWN);
+        },
+        [&] {
+            EXPECT_EQ(strSum, pTip->GetText());
+            ::SetWindowTextA(EditorHwnd(), "=IF(A1,B2");
+            SetCaret(9);
+            Editor()->UpdateFunctionTip(false);
+            ASSERT_TRUE(pTip->IsWindowVisible());
+            EXPECT_EQ("IF( logical_test, value_if_true, [value_if_false] )", std::string(pTip->GetText()));
+            // value_if_true in bold in the inner edit, the rest not, at
+            // nine points.
+            const HWND hWndInner = pTip->m_wndInnerEdit.GetSafeHwnd();
+            ASSERT_NE(nullptr, hWndInner);
+            EXPECT_NE(0u, FormatAt(hWndInner, 18, 31).dwEffects & CFE_BOLD);
+            EXPECT_EQ(0u, FormatAt(hWndInner, 4, 16).dwEffects & CFE_BOLD);
+            EXPECT_EQ(180, FormatAt(hWndInner, 0, 2).yHeight);
+            // Outside a call the tip goes.
+            ::SetWindowTextA(EditorHwnd(), "=A1");
+            EXPECT_FALSE(pTip->IsWindowVisible());
+        },
+    });
+}
+
+TEST_F(FormulaEditTest, WithoutTheRichStyleThePlainEditCommits)
+{
+    m_pGrid->ModifyFormulaStyle(0, CExtFormulaGridWnd::FGS_RICH_EDITOR, false);
+    std::string strClass;
+    bool bRich = true, bList = true;
+    m_pGrid->SetFocusCell(CPoint(1, 1));
+    test_support::PumpPending();
+    test_support::StepScript script;
+    script.Add([this] { m_pGrid->EditCell(1, 1, 0, 0, true, nullptr); });
+    script.Add([&] {
+        char sz[64] = {};
+        ::GetClassNameA(EditorHwnd(), sz, int(sizeof(sz)));
+        strClass = sz;
+        bRich = Editor()->IsRichEdit();
+        Type("=su");
+    });
+    script.Add([&] {
+        bList = Editor()->GetFunctionList(true) != nullptr || Editor()->GetFunctionTip() != nullptr;
+        Type("m(2,3");
+        ::PostMessage(EditorHwnd(), WM_KEYDOWN, VK_RETURN, 1);
+    });
+    script.Run(
+        [this] {
+            if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+        },
+        30);
+    EXPECT_EQ("edit", CString(strClass.c_str()).MakeLower());
+    EXPECT_FALSE(bRich);
+    EXPECT_FALSE(bList);
+    CExtFormulaGridCell* pCell =
+        DYNAMIC_DOWNCAST(CExtFormulaGridCell, m_pGrid->GetCell(1, 1, 0, 0, nullptr, false, false));
+    ASSERT_NE(nullptr, pCell);
+    EXPECT_EQ("=sum(2,3)", std::string(pCell->GetFormulaText()));
+}
+
+// ---- the node services and the signatures ------------------------------------------
+
+class FormulaSignatureTest : public ::testing::Test
+{
+public:
+    std::unique_ptr<CExtFormulaItem> Parse(const char* pszText)
+    {
+        CExtFormulaParser* pParser = m_wndGrid.GetDataManager()->GetParser();
+        pParser->SetText(pszText);
+        std::unique_ptr<CExtFormulaItem> pRoot(pParser->Parse() ? pParser->DetachRoot() : nullptr);
+        pParser->SetText(nullptr);
+        return pRoot;
+    }
+    CExtFormulaGridWnd m_wndGrid;
+};
+
+TEST_F(FormulaSignatureTest, FindCallAtPositionNamesTheCallAndTheArgument)
+{
+    const struct
+    {
+        const char* pszFormula;
+        LONG nPosition;
+        const char* pszCall;
+        INT_PTR nArgument;
+    } arrCases[] = {
+        {"=SUM(A1,B1)", 10, "SUM", 2},         // just after B1
+        {"=SUM(A1,B1)", 2, "SUM", 0},          // on the name
+        {"=SUM(A1,B1)", 5, "SUM", 1},          // at the first argument
+        {"=SUM(A1,B1)", 8, "SUM", 2},          // at the second
+        {"=1+SUM(A1,IF(B1,C1))", 17, "IF", 2}, // the innermost call
+        {"=1+SUM(A1,IF(B1,C1))", 9, "SUM", 1},
+        {"=PI()", 3, "PI", 0},      // no arguments
+        {"=A1+B1", 4, nullptr, -1}, // no call
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszFormula << " at " << c.nPosition);
+        std::unique_ptr<CExtFormulaItem> pRoot = Parse(c.pszFormula);
+        ASSERT_NE(nullptr, pRoot);
+        INT_PTR nArgument = -1;
+        CExtFormulaItem* pCall = pRoot->FindCallAtPosition(c.nPosition, nArgument);
+        if (c.pszCall == nullptr)
+        {
+            EXPECT_EQ(nullptr, pCall);
+            continue;
+        }
+        ASSERT_NE(nullptr, pCall);
+        EXPECT_EQ(c.pszCall, std::string(pCall->m_strText));
+        EXPECT_EQ(c.nArgument, nArgument);
+    }
+    // The node ending at a caret, and references by span once marked.
+    std::unique_ptr<CExtFormulaItem> pRoot = Parse("=SUM(A1:B2,C3)");
+    ASSERT_NE(nullptr, pRoot);
+    CExtFormulaItem* pName = pRoot->FindBySpan(-1, 4);
+    ASSERT_NE(nullptr, pName);
+    EXPECT_EQ(UINT(CExtFormulaItem::KIND_FUNCTION_CALL), pName->m_nKind);
+    EXPECT_EQ(nullptr, pRoot->FindBySpan(-1, -1));
+    EXPECT_EQ(nullptr, pRoot->FindReferenceBySpan(11, 13));
+    CExtGridRangeSet setRanges;
+    pRoot->CollectDisplayReferences(m_wndGrid.GetDataManager(), setRanges);
+    CExtFormulaItem* pCell = pRoot->FindReferenceBySpan(11, 13);
+    ASSERT_NE(nullptr, pCell);
+    EXPECT_EQ(CRect(2, 2, 2, 2), pCell->m_rcReference);
+    CExtFormulaItem* pRange = pRoot->FindReferenceBySpan(5, 10);
+    ASSERT_NE(nullptr, pRange);
+    EXPECT_EQ(UINT(CExtFormulaItem::KIND_RANGE), pRange->m_nKind);
+    EXPECT_EQ(pRange, pRoot->FindReferenceBySpan(10, 10));
+    // Written and normalized rectangles.
+    std::unique_ptr<CExtFormulaItem> pBackwards = Parse("=B3:A1");
+    ASSERT_NE(nullptr, pBackwards);
+    CExtGridRangeSet setBackwards;
+    pBackwards->CollectDisplayReferences(m_wndGrid.GetDataManager(), setBackwards);
+    EXPECT_EQ(CRect(1, 2, 0, 0), pBackwards->m_rcReferenceAsWritten);
+    EXPECT_EQ(CRect(0, 0, 1, 2), pBackwards->m_rcReference);
+    ASSERT_EQ(1, setBackwards.GetSize());
+    EXPECT_EQ(CRect(0, 0, 1, 2), setBackwards[0]);
+}
+
+TEST_F(FormulaSignatureTest, SignatureTextsAndTheirBoldRanges)
+{
+    const struct
+    {
+        const char* pszFunction;
+        INT_PTR nPresent, nArgument;
+        const char* pszText;
+        const char* pszBold;
+    } arrCases[] = {
+        {"IF", 1, 0, "IF( logical_test, value_if_true, [value_if_false] )", "IF"},
+        {"IF", 1, 1, "IF( logical_test, value_if_true, [value_if_false] )", "logical_test"},
+        {"IF", 2, 2, "IF( logical_test, value_if_true, [value_if_false] )", "value_if_true"},
+        {"IF", 3, 3, "IF( logical_test, value_if_true, [value_if_false] )", "[value_if_false]"},
+        // Unbounded: one past the argument, then the mark.
+        {"SUM", 3, 3, "SUM( number1, [number2], [number3], [number4], ... )", "[number3]"},
+        // Bounded, with too many arguments: as many as the maximum.
+        {"NOT", 3, 3, "NOT( logical )", ""},
+        {"PI", 0, 0, "PI()", "PI"},
+    };
+    CExtFormulaFunctionSet* pSet = m_wndGrid.GetDataManager()->GetFunctionSet();
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszFunction << " at " << c.nArgument);
+        const CExtFormulaFunction* pFunction = pSet->Lookup(c.pszFunction);
+        ASSERT_NE(nullptr, pFunction);
+        int nBoldBegin = -1, nBoldEnd = -1;
+        const CString strText =
+            CExtFormulaInplaceTipWnd::FormatSignature(*pFunction, c.nPresent, c.nArgument, nBoldBegin, nBoldEnd);
+        EXPECT_EQ(c.pszText, std::string(strText));
+        EXPECT_EQ(c.pszBold, std::string(strText.Mid(nBoldBegin, nBoldEnd - nBoldBegin)));
+    }
+}
+
+} // namespace
