@@ -10,8 +10,6 @@
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/theme/core/paint_manager.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -422,7 +420,7 @@ bool CExtFormulaGridWnd::TrackFillHandle(const CRect& rcRange, const CRect&, CPo
                 continue;
             }
             fnRemove();
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam)));
             if (state.m_rcCell.PtInRect(pt))
                 continue;
             CExtGridHitTestInfo hit(pt);
