@@ -4,7 +4,9 @@
 #include "toolkit/formula/formula_grid_wnd.h"
 
 #include "toolkit/base/bitmap.h"
+#include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_inplace_edit.h"
 #include "toolkit/formula/formula_item.h"
 
 namespace {
@@ -206,5 +208,155 @@ bool CExtFormulaGridWnd::QueryFormulaEditorState(bool& bAnimated, int& nPhase)
 {
     bAnimated = false;
     nPhase = 0;
-    return false;
+    CExtFormulaInplaceEdit* pEditor =
+        DYNAMIC_DOWNCAST(CExtFormulaInplaceEdit, CWnd::FromHandlePermanent(GetActiveEditorHwnd()));
+    if (pEditor == nullptr)
+        return false;
+    bAnimated = (pEditor->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
+    nPhase = pEditor->GetDashPhase();
+    return true;
+}
+
+// ---- the editing loop's hook: hot frames, frame drags and pointing ----------------------------
+
+bool CExtFormulaGridWnd::HookEditLoopMessage(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,
+                                             int nRowType, const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor,
+                                             CExtGridCell* pCell, HWND hWndEditor, const MSG& msg, bool& bRemove)
+{
+    CExtFormulaInplaceEdit* pEditor = DYNAMIC_DOWNCAST(CExtFormulaInplaceEdit, CWnd::FromHandlePermanent(hWndEditor));
+    if (pCell == nullptr || !pCell->IsKindOf(RUNTIME_CLASS(CExtFormulaGridCell)) || pEditor == nullptr)
+        return CExtNSB<CExtPPVW<CExtGridWnd>>::HookEditLoopMessage(nColumnPos, nRowPos, nColumn, nRow, nColumnType,
+                                                                   nRowType, rcItem, rcCell, rcEditor, pCell,
+                                                                   hWndEditor, msg, bRemove);
+    // 1. The function list's own messages.
+    if (CExtNSB<CExtFormulaInplaceListBox>* pList = pEditor->GetFunctionList(false))
+    {
+        const HWND hWndList = pList->GetSafeHwnd();
+        if (hWndList != nullptr && ::IsWindowVisible(hWndList) && msg.hwnd != nullptr &&
+            (msg.hwnd == hWndList || ::IsChild(hWndList, msg.hwnd)))
+        {
+            bRemove = false;
+            AfxPumpMessage();
+            return true;
+        }
+    }
+    // 2. The mouse over the grid or its parent.
+    if (msg.message != WM_SETCURSOR && msg.message != WM_MOUSEACTIVATE && msg.message != WM_MOUSEMOVE &&
+        msg.message != WM_LBUTTONDOWN)
+        return false;
+    if (msg.hwnd != m_hWnd && msg.hwnd != ::GetParent(m_hWnd))
+        return false;
+    // 3. The cell under the cursor.
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    CExtGridHitTestInfo hit(pt);
+    HitTest(hit);
+    if (hit.HitsNoItem() || hit.m_nColNo < 0 || hit.m_nRowNo < 0)
+        return false;
+    const int nHitColumnType = hit.GetAreaColumnType(), nHitRowType = hit.GetAreaRowType();
+    if (nHitColumnType != 0 && nHitRowType != 0)
+        return false;
+    const bool bHeader = nHitColumnType != 0 || nHitRowType != 0;
+    if (bHeader && (hit.m_dwAreaFlags & 0xFF) & ~DWORD(0x0F))
+        return false;
+    CExtFormulaDataManager* pManager = GetDataManager();
+    if (pManager == nullptr)
+        return false;
+    // 4. The hot state cleared, then found again.
+    CExtFormulaItem* const pOldHot = pManager->m_pHotReference;
+    const CRect rcOldHot = pManager->m_rcHotReference;
+    pManager->m_nHotEdges = 0;
+    pManager->m_pHotReference = nullptr;
+    pManager->m_rcHotReference.SetRect(-32767, -32767, -32767, -32767);
+    const bool bReferences = !pManager->m_listDisplayedReferences.IsEmpty();
+    const auto fnRunPointing = [&]() {
+        // The press leaves the queue before the pointing loop reads it.
+        MSG msgTaken;
+        ::PeekMessage(&msgTaken, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+        bRemove = false;
+        return pEditor->PointAtCell(hit);
+    };
+    if (!bReferences)
+    {
+        // 7. Without references only a press acts.
+        return msg.message == WM_LBUTTONDOWN && fnRunPointing();
+    }
+    // 5. Corner zones first, then the edges.
+    if (!bHeader)
+    {
+        CSize E, T, t, Q, q, sizeLine, F;
+        GetFrameMetrics(E, T, t, Q, q, sizeLine, F);
+        const CRect& C = hit.m_rcCell;
+        const int nC = hit.m_nColNo, nR = hit.m_nRowNo;
+        for (POSITION pos = pManager->m_listDisplayedReferences.GetHeadPosition();
+             pos != nullptr && pManager->m_pHotReference == nullptr;)
+        {
+            CExtFormulaItem* pNode = pManager->m_listDisplayedReferences.GetNext(pos);
+            if (pNode == nullptr || pNode->m_rcReference.left < 0)
+                continue;
+            CRect R(pNode->m_rcReference);
+            R.NormalizeRect();
+            if (!FrameRectHoldsCell(R, nC, nR))
+                continue;
+            const struct
+            {
+                bool bHolds;
+                CRect rc;
+                BYTE nEdges;
+            } arrZones[] = {
+                {nC == R.left && nR == R.top, CRect(C.left, C.top, C.left + Q.cx, C.top + Q.cy), 3},
+                {nC == R.right && nR == R.top,
+                 CRect(C.right - E.cx - Q.cx + 1, C.top, C.right - E.cx + 1, C.top + Q.cy), 6},
+                {nC == R.left && nR == R.bottom,
+                 CRect(C.left, C.bottom - E.cy - Q.cy + 1, C.left + Q.cx, C.bottom - E.cy + 1), 9},
+                {nC == R.right && nR == R.bottom,
+                 CRect(C.right - E.cx - Q.cx + 1, C.bottom - E.cy - Q.cy + 1, C.right - E.cx + 1, C.bottom - E.cy + 1),
+                 12},
+                {nC == R.left, CRect(C.left, C.top, C.left + T.cx, C.bottom), 1},
+                {nR == R.top, CRect(C.left, C.top, C.right, C.top + T.cy), 2},
+                {nC == R.right, CRect(C.right - T.cx - E.cx + 1, C.top, C.right - E.cx + 1, C.bottom), 4},
+                {nR == R.bottom, CRect(C.left, C.bottom - T.cy - E.cy + 1, C.right, C.bottom - E.cy + 1), 8},
+            };
+            for (const auto& zone : arrZones)
+            {
+                if (zone.bHolds && zone.rc.PtInRect(pt))
+                {
+                    pManager->m_pHotReference = pNode;
+                    pManager->m_rcHotReference = zone.rc;
+                    pManager->m_nHotEdges = zone.nEdges;
+                    break;
+                }
+            }
+        }
+    }
+    // 6. The answers.
+    const bool bHot = pManager->m_pHotReference != nullptr;
+    switch (msg.message)
+    {
+    case WM_SETCURSOR:
+        ::SetCursor(GetReferenceEdgesCursor(pManager->m_nHotEdges));
+        return true;
+    case WM_MOUSEMOVE:
+        if (pManager->m_rcHotReference != rcOldHot || pManager->m_pHotReference != pOldHot)
+        {
+            Invalidate();
+            ::SetCursor(GetReferenceEdgesCursor(pManager->m_nHotEdges));
+            return true;
+        }
+        return bHot;
+    case WM_LBUTTONDOWN:
+        if (!bHot)
+            return fnRunPointing();
+        if (!bHeader)
+        {
+            MSG msgTaken;
+            ::PeekMessage(&msgTaken, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+            bRemove = false;
+            pEditor->TrackReferenceFrame(hit);
+        }
+        return true;
+    default: // WM_MOUSEACTIVATE
+        return bHot;
+    }
 }

@@ -180,6 +180,13 @@ public:
                    const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
     bool SetCursorForHit(const CExtGridHitTestInfo& hit) override;
     bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override;
+    // While a formula is edited: the function list's messages dispatched,
+    // the hot reference frame under the mouse found, its cursor set, a
+    // press on it dragging the frame and a press elsewhere pointing at the
+    // cell (formula_grid_frames.cpp).
+    bool HookEditLoopMessage(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                             const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, CExtGridCell* pCell,
+                             HWND hWndEditor, const MSG& msg, bool& bRemove) override;
 
     // The selection frame shows (style 0x001 or 0x002, the grid focused or
     // the selection kept visible, one selected range); its range.
@@ -189,6 +196,9 @@ public:
     // border strip, 0 none.
     int HitTestSelectionFrame(const CRect& rcRange, int nColumn, int nRow, const CRect& rcCell, CPoint pt,
                               CRect* pHandle = nullptr);
+    // The cursor of hot reference edges (1 left, 2 top, 4 right, 8 bottom):
+    // one axis moves, a corner pair sizes, none is the arrow.
+    HCURSOR GetReferenceEdgesCursor(UINT nEdges);
 
     // Whether the active formula editor shows its function list.
     virtual bool IsFunctionListVisible();
@@ -314,9 +324,6 @@ protected:
     // The cursor over the grid while an in-place editor is active: by the
     // hot edges of a reference frame, else the grid's.
     bool SetReferenceFrameCursor(const CExtGridHitTestInfo& hit);
-    // The cursor of hot reference edges (1 left, 2 top, 4 right, 8 bottom):
-    // one axis moves, a corner pair sizes, none is the arrow.
-    HCURSOR GetReferenceEdgesCursor(UINT nEdges);
     // Whether a formula editor of this window is active; with it, whether
     // it animates a live reference and the dashes' phase.
     bool QueryFormulaEditorState(bool& bAnimated, int& nPhase);
