@@ -29,7 +29,16 @@ public:
         m_rcLastTarget = state.m_rcTarget;
         return CExtFormulaGridWnd::OnFillTrackMessage(state, msg, bRemove);
     }
+    // The grid's drag of cells: the drag word it starts with.
+    void BeginDrag(const CExtGridHitTestInfo& hit) override
+    {
+        ++m_nDrags;
+        m_dwDragStyleAtBegin = GetDragStyle();
+        CExtFormulaGridWnd::BeginDrag(hit);
+    }
     int m_nTrackMessages = 0;
+    int m_nDrags = 0;
+    DWORD m_dwDragStyleAtBegin = 0;
     CRect m_rcLastTarget{-1, -1, -1, -1};
 };
 
@@ -327,6 +336,28 @@ TEST_F(FormulaFillTest, TwoSelectedRangesHaveNoFrameAndNoHandle)
     DragHandle(CRect(0, 0, 0, 0), {Centre(0, 3)});
     EXPECT_EQ(0, m_pGrid->m_nTrackMessages);
     EXPECT_TRUE(IsBlank(0, 3));
+}
+
+// A press on the border runs the grid's drag of cells with both drag word
+// bits set for its time; released in place, it moves nothing.
+TEST_F(FormulaFillTest, TheBorderStartsTheGridsDragWithBothDragBitsForItsTime)
+{
+    m_pGrid->ModifyDragStyle(0, CExtGridWnd::GDS_DRAG_SOURCE | CExtGridWnd::GDS_DROP_TARGET, false);
+    SetNumber(1, 1, 7);
+    const CRect R(1, 1, 2, 2);
+    Select(R);
+    const CRect B2 = CellRect(1, 1);
+    test_support::MoveToClient(*m_pParent, CPoint(3, 3));
+    test_support::MoveToClient(m_pGrid->m_hWnd, CPoint(B2.left + q.cx - 1, B2.CenterPoint().y));
+    test_support::StepScript script;
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    EXPECT_EQ(1, m_pGrid->m_nDrags);
+    EXPECT_EQ(DWORD(CExtGridWnd::GDS_DRAG_SOURCE | CExtGridWnd::GDS_DROP_TARGET), m_pGrid->m_dwDragStyleAtBegin);
+    EXPECT_EQ(0u, m_pGrid->GetDragStyle());
+    EXPECT_EQ("7", Text(1, 1));
+    EXPECT_EQ(R, m_pGrid->GetSelectionRange(true, 0));
 }
 
 // The loop that meets the thread's WM_QUIT ends, releases its capture,
