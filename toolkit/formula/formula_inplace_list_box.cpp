@@ -169,6 +169,19 @@ void CExtFormulaInplaceListBox::OnFocusChange(const CPoint& ptOld, const CPoint&
         PostMessage(WM_UPDATE_DESCRIPTION_TIP);
 }
 
+BOOL CExtFormulaInplaceListBox::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CExtGridWnd::PreCreateWindow(cs))
+        return FALSE;
+    // The window creation adds WS_CHILD to every style.
+    if ((cs.style & WS_POPUP) != 0)
+    {
+        cs.style &= ~WS_CHILD;
+        cs.dwExStyle |= WS_EX_TOPMOST;
+    }
+    return TRUE;
+}
+
 LRESULT CExtFormulaInplaceListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT lResult = CExtGridWnd::WindowProc(message, wParam, lParam);

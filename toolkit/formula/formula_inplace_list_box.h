@@ -49,6 +49,8 @@ public:
     int m_nMaxRows = 5;
 
 protected:
+    // A popup, never a child, and top-most.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     afx_msg void OnNcPaint();

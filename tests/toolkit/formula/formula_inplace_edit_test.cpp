@@ -163,6 +163,21 @@ TEST_F(FormulaEditTest, RichEditSetUpAndDefaultFormat)
         ::ReleaseDC(nullptr, hDC);
         EXPECT_EQ(nTwips, cf.yHeight);
         EXPECT_STREQ(lf.lfFaceName, cf.szFaceName);
+        // EN_PROTECTED (which Wine never sends) is recorded and allowed,
+        // unless it comes from a format change.
+        ENPROTECTED en = {};
+        en.nmhdr.hwndFrom = EditorHwnd();
+        en.nmhdr.idFrom = UINT_PTR(::GetDlgCtrlID(EditorHwnd()));
+        en.nmhdr.code = EN_PROTECTED;
+        en.msg = WM_CHAR;
+        en.chrg.cpMin = 2;
+        en.chrg.cpMax = 5;
+        EXPECT_EQ(0, ::SendMessage(m_pGrid->m_hWnd, WM_NOTIFY, en.nmhdr.idFrom, LPARAM(&en)));
+        en.msg = EM_SETCHARFORMAT;
+        en.chrg.cpMin = 7;
+        EXPECT_EQ(0, ::SendMessage(m_pGrid->m_hWnd, WM_NOTIFY, en.nmhdr.idFrom, LPARAM(&en)));
+        EXPECT_EQ(2, Editor()->GetProtectedBegin());
+        EXPECT_EQ(5, Editor()->GetProtectedEnd());
         EXPECT_EQ(777u, Editor()->GetLiveTimerId());
         EXPECT_EQ(0, Editor()->GetDashPhase());
         EXPECT_EQ(0, Editor()->GetFormulaEditState());
@@ -211,6 +226,19 @@ TEST_F(FormulaEditTest, ReferencesTakeThePaletteInTurnAndFunctionNamesTheirCase)
             // The function name has no colour of its own.
             EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), ColorAt(1, 4));
             EXPECT_EQ(1, pDataManager->m_listDisplayedCalls.GetCount());
+            // Numbers, strings and names in their colours once they have
+            // some.
+            pDataManager->m_clrNumber = RGB(1, 2, 3);
+            pDataManager->m_clrString = RGB(4, 5, 6);
+            pDataManager->m_clrFunctionName = RGB(7, 8, 9);
+            ::SetWindowTextA(EditorHwnd(), "=len(\"ab\")+1.5");
+        },
+        [&] {
+            EXPECT_EQ("=LEN(\"ab\")+1.5", EditorText());
+            EXPECT_EQ(RGB(7, 8, 9), ColorAt(1, 4));
+            EXPECT_EQ(RGB(4, 5, 6), ColorAt(5, 9));
+            EXPECT_EQ(RGB(1, 2, 3), ColorAt(11, 14));
+            EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), ColorAt(4, 5));
         },
     });
 }
@@ -262,6 +290,14 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
             EXPECT_EQ(rcEditor.bottom, rcList.top);
             EXPECT_EQ(EditorHwnd(), ::GetFocus());
             EXPECT_NE(0, List()->GetExStyle() & WS_EX_TOPMOST);
+            EXPECT_EQ(0x86000000u, List()->GetStyle() & 0xEFFF0000u);
+            EXPECT_EQ(0x2002008u, List()->GetItemWndStyle() & 0x2002008u);
+            EXPECT_EQ(0xA2F00000u, List()->GetItemWndStyleEx() & 0xA2F00000u);
+            EXPECT_EQ(2, List()->GetIconCount());
+            EXPECT_EQ(0, List()->GetOuterRowHeight(true, 0));
+            EXPECT_EQ(HTCLIENT, ::SendMessage(List()->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(rcList.left, rcList.top)));
+            EXPECT_EQ(MA_NOACTIVATE, ::SendMessage(List()->m_hWnd, WM_MOUSEACTIVATE, WPARAM(m_pParent->hwnd()),
+                                                   MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
             EXPECT_TRUE(m_pGrid->IsFunctionListVisible());
             Type("m");
         },
@@ -323,6 +359,35 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
             Key(VK_LEFT);
         },
         [&] { EXPECT_FALSE(ListVisible()); },
+    });
+}
+
+TEST_F(FormulaEditTest, WithoutRoomBelowTheListGoesAboveTheEditor)
+{
+    // The parent moved so that C3 ends just above the work area's bottom.
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(*m_pParent, MONITOR_DEFAULTTONEAREST), &mi));
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_pGrid->GetCellRect(2, 2, 0, 0, &rcItem, &rcCell));
+    m_pGrid->ClientToScreen(&rcCell);
+    CRect rcParent;
+    ::GetWindowRect(*m_pParent, &rcParent);
+    const int nDown = mi.rcWork.bottom - 10 - rcCell.bottom;
+    ::SetWindowPos(*m_pParent, nullptr, rcParent.left, rcParent.top + nDown, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    test_support::PumpPending();
+    RunEditing({
+        [&] { Type("=su"); },
+        [&] {
+            ASSERT_TRUE(ListVisible());
+            CRect rcList, rcEditor;
+            List()->GetWindowRect(&rcList);
+            ::GetWindowRect(EditorHwnd(), &rcEditor);
+            EXPECT_EQ(rcEditor.top, rcList.bottom);
+            EXPECT_GE(rcList.left, rcEditor.left);
+            EXPECT_LE(rcList.left, rcEditor.left + 30);
+        },
     });
 }
 
