@@ -176,6 +176,55 @@ TEST_F(FormulaFramesTest, PointingInsertsTheCellOrTheColumnAtTheCaret)
     }
 }
 
+// A press on a row header dragged down and to the right takes whole rows:
+// the column the pointer moves to is held at the start's.
+TEST_F(FormulaFramesTest, PointingAtARowHeaderDragsWholeRows)
+{
+    CExtFormulaDataManager* pManager = m_pGrid->GetDataManager();
+    const std::string strExpected =
+        std::string("=SUM(") + LPCSTR(pManager->GetAlphabet()->FormatRange(CRect(0, 2, 7, 4), pManager));
+    std::string strText;
+    std::vector<std::function<void()>> vecSteps;
+    AddDrag(vecSteps, CellRect(0, 2, -1, 0).CenterPoint(),
+            {CellRect(3, 3).CenterPoint(), CellRect(2, 4).CenterPoint()});
+    vecSteps.push_back([&] { strText = EditorText(); });
+    RunEditing("=SUM(", vecSteps);
+    EXPECT_EQ(strExpected, strText);
+}
+
+// WM_QUIT met while the pointing drag runs ends it (the capture given
+// back) and reaches the loops outside with its code.
+TEST_F(FormulaFramesTest, QuitDuringPointingEndsTheDragAndReachesTheOuterLoop)
+{
+    test_support::MoveToClient(*m_pParent, CPoint(3, 3));
+    m_pGrid->SetFocusCell(CPoint(4, 7));
+    test_support::PumpPending();
+    bool bCaptured = false;
+    HWND hWndEditor = nullptr;
+    test_support::StepScript script;
+    script.Add([this] { m_pGrid->EditCell(4, 7, 0, 0, true, nullptr); });
+    script.Add([this] { ::PostMessage(EditorHwnd(), WM_CHAR, WPARAM('='), 1); });
+    script.Add([this] { MoveTo(CellRect(1, 1).CenterPoint()); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([this] { MoveTo(CellRect(2, 2).CenterPoint()); });
+    script.Add([&] {
+        hWndEditor = EditorHwnd();
+        bCaptured = hWndEditor != nullptr && ::GetCapture() == hWndEditor;
+        ::PostQuitMessage(31);
+    });
+    script.Run([this] {
+        if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+            ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+    });
+    EXPECT_TRUE(bCaptured);
+    EXPECT_NE(hWndEditor, ::GetCapture());
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(WPARAM(31), msg.wParam);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+}
+
 // After pointing at B2 the reference is live: Shift+Right extends it, Right
 // steps it, Ctrl+Down moves it; Alt with a key ends the live reference.
 TEST_F(FormulaFramesTest, TheLiveReferenceFollowsTheArrowKeys)
