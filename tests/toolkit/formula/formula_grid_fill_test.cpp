@@ -154,7 +154,7 @@ public:
         if (fnDuring)
             script.Add(fnDuring);
         script.Add([bRight] { test_support::MouseButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP); });
-        script.Run([this] { m_pGrid->SendMessage(WM_CANCELMODE); });
+        script.Run([this] { m_pGrid->SendMessage(WM_CANCELMODE); }, 25);
         for (WORD vk : vecModifiers)
             test_support::KeyEvent(vk, true);
         test_support::Settle();

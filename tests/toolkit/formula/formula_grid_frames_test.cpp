@@ -100,11 +100,13 @@ public:
             if (EditorHwnd() != nullptr)
                 ::PostMessage(EditorHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
         });
-        script.Run([this] {
-            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-            if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
-                ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
-        });
+        script.Run(
+            [this] {
+                test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+                if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                    ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+            },
+            25);
     }
     // Steps: a press at a client point, optionally moves, the release.
     void AddDrag(std::vector<std::function<void()>>& vecSteps, CPoint ptFrom, std::vector<CPoint> vecTo = {})
