@@ -242,6 +242,14 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
     CExtFormulaInplaceTipWnd* pTip = GetFunctionTip();
     if (pTip == nullptr)
         return;
+    // The tip is the list's while it is shown (the description of its
+    // focused function): the two updates, posted and direct, then agree
+    // whatever order they come in.
+    if (m_wndFunctionList.GetSafeHwnd() != nullptr && m_wndFunctionList.IsWindowVisible())
+    {
+        m_wndFunctionList.UpdateDescriptionTip();
+        return;
+    }
     if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) == 0)
     {
         CHARRANGE cr = {0, 0};
@@ -358,7 +366,7 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_SETTEXT:
     {
         if (bListVisible)
-            m_wndFunctionList.ShowWindow(SW_HIDE);
+            HideFunctionList();
         const HWND hWnd = m_hWnd;
         const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
         if (::IsWindow(hWnd) && IsRichEdit())
@@ -379,7 +387,7 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
             case VK_RIGHT:
             case VK_HOME:
             case VK_END:
-                m_wndFunctionList.ShowWindow(SW_HIDE);
+                HideFunctionList();
                 UpdateFunctionTip(true);
                 break;
             case VK_TAB:
@@ -513,7 +521,7 @@ void CExtFormulaInplaceEdit::OnChangeReflected()
     }
     // A list left from an earlier word goes as well.
     if (!bShown && pList->IsWindowVisible())
-        pList->ShowWindow(SW_HIDE);
+        HideFunctionList();
     pList->UpdateDescriptionTip();
 }
 
@@ -579,7 +587,7 @@ bool CExtFormulaInplaceEdit::CompleteFromFunctionList()
             pWord->m_nKind != CExtFormulaItem::KIND_FUNCTION_CALL)
             pWord = nullptr;
     }
-    wndList.ShowWindow(SW_HIDE);
+    HideFunctionList();
     if (pWord == nullptr)
         return false;
     CString strChoice;
@@ -611,6 +619,12 @@ bool CExtFormulaInplaceEdit::CompleteFromFunctionList()
     while (::PeekMessage(&msg, m_hWnd, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
     {}
     return true;
+}
+
+void CExtFormulaInplaceEdit::HideFunctionList()
+{
+    if (m_wndFunctionList.GetSafeHwnd() != nullptr && m_wndFunctionList.IsWindowVisible())
+        m_wndFunctionList.ShowWindow(SW_HIDE);
 }
 
 CExtFormulaItem* CExtFormulaInplaceEdit::ParseText(const CString& strText)

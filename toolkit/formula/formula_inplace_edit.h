@@ -121,6 +121,7 @@ protected:
     void PlaceFunctionList(CExtFormulaInplaceListBox& wndList, LONG nWordBegin);
     // Tab with the list shown: the choice replaces the word; true when done.
     bool CompleteFromFunctionList();
+    void HideFunctionList();
     // A key while a live reference is animated (pointing file); true with
     // the answer when the key was taken.
     bool HandleLiveReferenceKey(UINT nKey, LRESULT& lResult);

@@ -131,27 +131,30 @@ void CExtFormulaInplaceListBox::UpdateDescriptionTip()
     CExtFormulaInplaceTipWnd* pTip = m_pEditor->GetFunctionTip();
     if (pTip == nullptr)
         return;
-    pTip->m_nBoldBegin = pTip->m_nBoldEnd = 0;
-    if (IsWindowVisible())
+    // A hidden list gives the tip back to the editor's signature.
+    if (!IsWindowVisible())
     {
-        const CPoint ptFocus = GetFocusCell();
-        CExtGridCell* pCell = ptFocus.y >= 0 ? GetCell(0, ptFocus.y, 0, 0, nullptr, false, false) : nullptr;
-        if (pCell != nullptr && pCell->GetIconIndex() == IMAGE_FUNCTION)
+        m_pEditor->UpdateFunctionTip(false);
+        return;
+    }
+    pTip->m_nBoldBegin = pTip->m_nBoldEnd = 0;
+    const CPoint ptFocus = GetFocusCell();
+    CExtGridCell* pCell = ptFocus.y >= 0 ? GetCell(0, ptFocus.y, 0, 0, nullptr, false, false) : nullptr;
+    if (pCell != nullptr && pCell->GetIconIndex() == IMAGE_FUNCTION)
+    {
+        const CExtFormulaFunction* pFunction = reinterpret_cast<const CExtFormulaFunction*>(pCell->GetUserData());
+        const CString strDescription = pFunction != nullptr ? pFunction->GetDescription() : CString();
+        if (!strDescription.IsEmpty())
         {
-            const CExtFormulaFunction* pFunction = reinterpret_cast<const CExtFormulaFunction*>(pCell->GetUserData());
-            const CString strDescription = pFunction != nullptr ? pFunction->GetDescription() : CString();
-            if (!strDescription.IsEmpty())
-            {
-                if (pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible() && pTip->GetText() == strDescription)
-                    return;
-                pTip->Hide();
-                pTip->SetText(strDescription);
-                pTip->FormatTipText(nullptr);
-                CRect rcList;
-                GetWindowRect(&rcList);
-                if (pTip->ShowAtRect(this, rcList, true))
-                    return;
-            }
+            if (pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible() && pTip->GetText() == strDescription)
+                return;
+            pTip->Hide();
+            pTip->SetText(strDescription);
+            pTip->FormatTipText(nullptr);
+            CRect rcList;
+            GetWindowRect(&rcList);
+            if (pTip->ShowAtRect(this, rcList, true))
+                return;
         }
     }
     pTip->Hide();

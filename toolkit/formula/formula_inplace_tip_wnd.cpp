@@ -166,12 +166,18 @@ LRESULT CExtFormulaInplaceTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM
         m_wndInnerEdit.ModifyOptions(0, CExtEditBase::OPT_RICH_MODE);
         SetText(GetText());
         ::SendMessage(hWndInner, EM_SETBKGNDCOLOR, 0, LPARAM(::GetSysColor(COLOR_WINDOW)));
-        // The tip measures its text in a copy of the theme's default font.
+        // The tip measures its text in a copy of the theme's default font,
+        // at the size the inner edit shows it in and bold, so that the text
+        // and its bold part fit.
         LOGFONTA lf = {};
         CExtPaintManager* pPM = g_PaintManager.GetPM();
         if (pPM != nullptr && pPM->m_FontNormal.GetSafeHandle() != nullptr &&
             ::GetObjectA(pPM->m_FontNormal.GetSafeHandle(), sizeof(lf), &lf) != 0)
         {
+            CClientDC dc(this);
+            lf.lfHeight = -::MulDiv(9, dc.GetDeviceCaps(LOGPIXELSY), 72);
+            lf.lfWidth = 0;
+            lf.lfWeight = FW_BOLD;
             m_fontOwn.DeleteObject();
             m_fontOwn.CreateFontIndirect(&lf);
         }

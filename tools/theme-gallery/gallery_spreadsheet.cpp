@@ -1,7 +1,9 @@
 // The gallery page of the spreadsheet window, gallery_spreadsheet.png, in
 // Luna-Blue: a real formula grid window with lettered column headers,
 // numbers, texts, formulas with their results, an error cell and a
-// cross-reference cell.
+// cross-reference cell; then a cell being edited twice: its references
+// coloured with the function list open under "su", and the signature tip of
+// IF with its second argument in bold.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/formula/formula_grid_wnd.h"
@@ -23,13 +25,48 @@ const int kSheetMargin = 16;
 const int kSheetWidth = 560;
 const int kSheetHeight = 300;
 
+// What the timers type into the open formula editor and copy of the screen.
+struct FormulaEditShot
+{
+    PageCanvas* pCanvas = nullptr;
+    RECT rcScreen = {};
+    CPoint ptTo;
+    const char* pszTyped = "";
+    bool bCopied = false;
+};
+FormulaEditShot* g_pFormulaEditShot = nullptr;
+
+void CALLBACK TypeIntoFormulaEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    ::KillTimer(nullptr, nId);
+    const HWND hWndEditor = ::GetFocus();
+    if (g_pFormulaEditShot == nullptr || hWndEditor == nullptr)
+        return;
+    for (const char* psz = g_pFormulaEditShot->pszTyped; *psz != 0; ++psz)
+        ::PostMessage(hWndEditor, WM_CHAR, WPARAM(static_cast<unsigned char>(*psz)), 1);
+}
+
+void CALLBACK CopyFormulaEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    ::KillTimer(nullptr, nId);
+    if (g_pFormulaEditShot == nullptr)
+        return;
+    CopyScreenInto(*g_pFormulaEditShot->pCanvas, g_pFormulaEditShot->rcScreen, g_pFormulaEditShot->ptTo.x,
+                   g_pFormulaEditShot->ptTo.y);
+    g_pFormulaEditShot->bCopied = true;
+    if (const HWND hWndFocus = ::GetFocus())
+        ::PostMessage(hWndFocus, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 bool DrawSpreadsheetPage(const std::string& strPath)
 {
     if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
         return false;
     const int yLabel = kSheetMargin + 30;
     const int ySheet = yLabel + kLabelAbove;
-    PageCanvas canvas(2 * kSheetMargin + kSheetWidth, ySheet + kSheetHeight + kSheetMargin);
+    const int yEdits = ySheet + kSheetHeight + kSheetMargin;
+    const int cyEdit = kLabelAbove + kSheetHeight + kSheetMargin;
+    PageCanvas canvas(2 * kSheetMargin + kSheetWidth, yEdits + 2 * cyEdit);
     if (!canvas.IsValid())
         return false;
     canvas.Title(kSheetMargin, kSheetMargin, "Spreadsheet window, Luna-Blue: values, formulas and their errors");
@@ -83,6 +120,34 @@ bool DrawSpreadsheetPage(const std::string& strPath)
         canvas.Text(kSheetMargin, yLabel, "B4 and C4 sum, D4 averages, B6 divides by zero, B7 and C7 read each other",
                     kNoteColor);
         CopyScreenInto(canvas, CRect(0, 0, kSheetWidth, kSheetHeight), kSheetMargin, ySheet);
+
+        // A5 edited twice, each copied while the editor is open.
+        const struct
+        {
+            const char* pszTyped;
+            const char* pszLabel;
+        } arrEdits[] = {
+            {"=B2+C3*su", "A5 edited: B2 and C3 in their colours, the function list under \"su\""},
+            {"=IF(B2>10,C3", "A5 edited: the signature of IF, its second argument in bold"},
+        };
+        for (int n = 0; n < 2; ++n)
+        {
+            const int y = yEdits + n * cyEdit;
+            FormulaEditShot shot;
+            shot.pCanvas = &canvas;
+            shot.rcScreen = CRect(0, 0, kSheetWidth, kSheetHeight);
+            shot.ptTo = CPoint(kSheetMargin, y + kLabelAbove);
+            shot.pszTyped = arrEdits[n].pszTyped;
+            g_pFormulaEditShot = &shot;
+            grid.SetFocus();
+            grid.SetFocusCell(CPoint(0, 4));
+            ::SetTimer(nullptr, 0, 150, &TypeIntoFormulaEditorTimer);
+            ::SetTimer(nullptr, 0, 700, &CopyFormulaEditorTimer);
+            grid.EditCell(0, 4, 0, 0, true, nullptr);
+            PumpMessagesFor(900);
+            g_pFormulaEditShot = nullptr;
+            canvas.Text(kSheetMargin, y, shot.bCopied ? arrEdits[n].pszLabel : "(the editor did not open)", kNoteColor);
+        }
         grid.DestroyWindow();
     }
     host.DestroyWindow();

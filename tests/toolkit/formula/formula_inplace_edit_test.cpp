@@ -6,6 +6,7 @@
 // signature texts are tables.
 #include <gtest/gtest.h>
 
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/formula/formula_cell.h"
@@ -24,6 +25,19 @@
 
 namespace {
 
+// A sheet that may colour the identifiers itself.
+class CColoringFormulaGrid : public CExtFormulaGridWnd
+{
+public:
+    bool OnColorizeFormulaNode(CExtFormulaItem* pNode, CWnd* pEditor) override
+    {
+        if (m_bOwnIdentifiers && pNode->m_nKind == CExtFormulaItem::KIND_IDENTIFIER)
+            return true;
+        return CExtFormulaGridWnd::OnColorizeFormulaNode(pNode, pEditor);
+    }
+    bool m_bOwnIdentifiers = false;
+};
+
 class FormulaEditTest : public ::testing::Test
 {
 public:
@@ -31,7 +45,7 @@ public:
     {
         test_support::MouseMoveTo({0, 0});
         m_pParent = new test_support::TestWindow(700, 420);
-        m_pGrid = new CExtFormulaGridWnd;
+        m_pGrid = new CColoringFormulaGrid;
         ASSERT_TRUE(
             m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0, WS_CHILD | WS_VISIBLE));
         ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 8));
@@ -128,7 +142,7 @@ public:
     }
 
     test_support::TestWindow* m_pParent = nullptr;
-    CExtFormulaGridWnd* m_pGrid = nullptr;
+    CColoringFormulaGrid* m_pGrid = nullptr;
 };
 
 TEST_F(FormulaEditTest, RichEditSetUpAndDefaultFormat)
@@ -243,6 +257,33 @@ TEST_F(FormulaEditTest, ReferencesTakeThePaletteInTurnAndFunctionNamesTheirCase)
     });
 }
 
+TEST_F(FormulaEditTest, AnEditedFormulaIsColouredFromTheStart)
+{
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 2, "=b1+a1", true, false, false));
+    RunEditing({[&] {
+        EXPECT_EQ("=B1+A1", EditorText());
+        EXPECT_EQ(RGB(0, 0, 255), ColorAt(1, 3));
+        EXPECT_EQ(RGB(0, 128, 0), ColorAt(4, 6));
+    }});
+}
+
+TEST_F(FormulaEditTest, NodesTheGridColoursAreLeftAlone)
+{
+    m_pGrid->m_bOwnIdentifiers = true;
+    CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+    RunEditing({
+        [&] { Type("=a1+sum(b1:c2)"); },
+        [&] {
+            // A1 neither upper-cased nor coloured nor listed; the range
+            // still is.
+            EXPECT_EQ("=a1+SUM(B1:C2)", EditorText());
+            EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), ColorAt(1, 3));
+            EXPECT_EQ(RGB(0, 0, 255), ColorAt(8, 10));
+            EXPECT_EQ(1, pDataManager->m_listDisplayedReferences.GetCount());
+        },
+    });
+}
+
 TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
 {
     CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
@@ -260,9 +301,9 @@ TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
             EXPECT_EQ(CRect(0, 0, 1, 1), setShown[0]);
             ASSERT_EQ(1, pDataManager->m_listDisplayedReferences.GetCount());
             EXPECT_EQ(CRect(0, 0, 1, 1), pDataManager->m_listDisplayedReferences.GetHead()->m_rcReference);
-            // Thirty-one characters cut to reach =A1: repaired; one more
-            // character and the cuts stop before.
-            ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(30, '+')).c_str());
+            // ")" appended, then 32 characters cut to reach =A1: repaired;
+            // one more character and the cuts stop before.
+            ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(31, '+')).c_str());
             EXPECT_NE(nullptr, Editor()->GetTokenTree());
             ::SetWindowTextA(EditorHwnd(), ("=A1" + std::string(32, '+')).c_str());
             EXPECT_EQ(nullptr, Editor()->GetTokenTree());
@@ -294,6 +335,18 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
             EXPECT_EQ(0x2002008u, List()->GetItemWndStyle() & 0x2002008u);
             EXPECT_EQ(0xA2F00000u, List()->GetItemWndStyleEx() & 0xA2F00000u);
             EXPECT_EQ(2, List()->GetIconCount());
+            // The 1-pixel border ring in the border colour around the rows.
+            List()->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+            test_support::PixelCapture capture;
+            ASSERT_TRUE(capture.CaptureWindow(List()->m_hWnd, false));
+            const int cx = capture.Width(), cy = capture.Height();
+            EXPECT_EQ(RGB(0, 0, 0), capture.GetPixel(0, 5));
+            EXPECT_EQ(RGB(0, 0, 0), capture.GetPixel(cx - 1, cy - 5));
+            EXPECT_EQ(RGB(0, 0, 0), capture.GetPixel(cx / 2, 0));
+            EXPECT_NE(RGB(0, 0, 0), capture.GetPixel(cx - 5, 1 + List()->GetDefaultRowHeight() + 10));
+            CRect rcClient;
+            List()->GetClientRect(&rcClient);
+            EXPECT_EQ(rcList.Width() - 2, rcClient.Width());
             EXPECT_EQ(0, List()->GetOuterRowHeight(true, 0));
             EXPECT_EQ(HTCLIENT, ::SendMessage(List()->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(rcList.left, rcList.top)));
             EXPECT_EQ(MA_NOACTIVATE, ::SendMessage(List()->m_hWnd, WM_MOUSEACTIVATE, WPARAM(m_pParent->hwnd()),
@@ -422,7 +475,7 @@ TEST_F(FormulaEditTest, TheListFollowsTheStyleBits)
     EXPECT_FALSE(bListMade);
 }
 
-TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
+TEST_F(FormulaEditTest, TheTipShowsTheSignatureThenTheDescription)
 {
     CExtFormulaFunctionSet* pSet = m_pGrid->GetDataManager()->GetFunctionSet();
     const CString strSubstitute = pSet->Lookup("SUBSTITUTE")->GetDescription();
@@ -430,21 +483,12 @@ TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
     ASSERT_NE(strSubstitute, strSum);
     CExtFormulaInplaceTipWnd* pTip = nullptr;
     RunEditing({
-        [&] { Type("=su"); },
+        // C opens the list, C2 closes it again: the tip stays.
+        [&] { Type("=IF(A1,C2"); },
         [&] {
             pTip = Editor()->GetFunctionTip();
             ASSERT_NE(nullptr, pTip);
-            ASSERT_NE(nullptr, pTip->GetSafeHwnd());
-            EXPECT_TRUE(pTip->IsWindowVisible());
-            EXPECT_EQ(strSubstitute, pTip->GetText());
-            Key(VK_DOWN);
-        },
-        [&] {
-            EXPECT_EQ(strSum, pTip->GetText());
-            ::SetWindowTextA(EditorHwnd(), "=IF(A1,B2");
-            SetCaret(9);
-            Editor()->UpdateFunctionTip(false);
-            ASSERT_TRUE(pTip->IsWindowVisible());
+            ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
             EXPECT_EQ("IF( logical_test, value_if_true, [value_if_false] )", std::string(pTip->GetText()));
             // value_if_true in bold in the inner edit, the rest not, at
             // nine points.
@@ -453,10 +497,23 @@ TEST_F(FormulaEditTest, TheTipShowsTheDescriptionThenTheSignature)
             EXPECT_NE(0u, FormatAt(hWndInner, 18, 31).dwEffects & CFE_BOLD);
             EXPECT_EQ(0u, FormatAt(hWndInner, 4, 16).dwEffects & CFE_BOLD);
             EXPECT_EQ(180, FormatAt(hWndInner, 0, 2).yHeight);
+            // Below the editor.
+            CRect rcTip, rcEditor;
+            pTip->GetWindowRect(&rcTip);
+            ::GetWindowRect(EditorHwnd(), &rcEditor);
+            EXPECT_GE(rcTip.top, rcEditor.bottom);
             // Outside a call the tip goes.
             ::SetWindowTextA(EditorHwnd(), "=A1");
             EXPECT_FALSE(pTip->IsWindowVisible());
+            ::SetWindowTextA(EditorHwnd(), "");
+            Type("=su");
         },
+        [&] {
+            ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
+            EXPECT_EQ(strSubstitute, pTip->GetText());
+            Key(VK_DOWN);
+        },
+        [&] { EXPECT_EQ(strSum, pTip->GetText()); },
     });
 }
 
