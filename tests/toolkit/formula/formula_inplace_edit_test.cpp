@@ -375,7 +375,9 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
             CRect rcList;
             List()->GetWindowRect(&rcList);
             EXPECT_EQ(1 + List()->GetDefaultRowHeight() + 1 + 1, rcList.Height());
+            // A text set from outside hides the list.
             ::SetWindowTextA(EditorHwnd(), "=");
+            EXPECT_FALSE(ListVisible());
             SetCaret(1);
             Type("su");
         },
