@@ -43,6 +43,40 @@ public:
     };
     // The enabled commands: all but moving the focus down and up a row.
     static constexpr DWORD DEFAULT_COMMANDS = 0x7FFF9FFF;
+    // The directions of a fill (FillRange).
+    enum : UINT
+    {
+        FILL_UP = 59419,
+        FILL_LEFT = 59420,
+        FILL_RIGHT = 59421,
+        FILL_DOWN = 59422,
+    };
+    // One tile-by-tile copy of a source range into a target range beside it
+    // (data-area indices).
+    struct FILL_RANGE_INFO
+    {
+        CRect m_rcSource;
+        CRect m_rcTarget;
+        UINT m_nDirection = FILL_DOWN;
+        bool m_bShiftReferences = true;
+        bool m_bRecalc = true;
+        bool m_bRedraw = true;
+    };
+    // The state of the fill handle's drag, handed to OnFillTrackMessage:
+    // the selected range, the fill's source and target, the cell the mouse
+    // was last over with its client rectangle, the mode, and whether the
+    // fill is applied when the loop ends.
+    struct FILL_TRACK_STATE
+    {
+        CRect m_rcRange;
+        CRect m_rcSource;
+        CRect m_rcTarget;
+        CPoint m_ptCell;
+        CRect m_rcCell;
+        int m_nMode = 0;
+        bool m_bApply = false;
+        bool m_bLoop = true;
+    };
 
     CExtFormulaGridWnd();
     ~CExtFormulaGridWnd() override;
@@ -50,6 +84,10 @@ public:
     // ---- own operations, in slot order --------------------------------------------
     // 2 with Shift held, else 1 with Ctrl, else 0.
     virtual int OnQueryFillDragMode();
+    // The cursor of the fill handle's drag in a mode:
+    // the fill or copy-fill cursor, in mode 2 the grid's sizing cursor of
+    // the one edge that moved.
+    virtual HCURSOR OnQueryFillDragCursor(int nMode, const CRect& rcSource, const CRect& rcTarget);
     virtual DWORD GetFormulaStyle() const;
     virtual DWORD ModifyFormulaStyle(DWORD dwAdd, DWORD dwRemove = 0, bool bUpdate = true);
     virtual DWORD GetFormulaStyleEx() const;
@@ -76,6 +114,11 @@ public:
     virtual int EraseRange(const CExtGridRangeSet* pRanges, bool bEraseValues = false, bool bRecalc = true,
                            bool bRedraw = true);
     virtual bool RemoveCellFormula(LONG nColumn, LONG nRow, bool bRecalc = true, bool bRedraw = true);
+    // The target erased, then filled with tiles of the source's size moving
+    // away from it (the source cut on its far side at the target's far
+    // edge), each copied by the duplicate walker; false for an unknown
+    // direction or a failed walk.
+    virtual bool FillRange(const FILL_RANGE_INFO& info);
     // The cell (registered again), then its dependents, with the map shared.
     virtual bool RecalcCellInPass(LONG nColumn, LONG nRow, CExtFormulaCellMap& context);
     // Every formula of the ranges (null: the whole data area) computed once,
@@ -84,6 +127,12 @@ public:
     virtual bool RecalcCell(LONG nColumn, LONG nRow, bool bRedraw = true);
     virtual bool RecalcDependentsInRange(const CExtGridRangeSet& ranges, bool bRedraw = true);
     virtual bool RecalcDependents(LONG nColumn, LONG nRow, bool bRedraw = true);
+    // The sizes the frames are drawn and hit with (horizontal, vertical):
+    // the edge inset E (2, 2) not scaled; the thick line T 2, the thin line
+    // t 1, the large square Q 5 and the small square q 4, each scaled per
+    // axis; the frame line (T) and the fill handle (q).
+    virtual void GetFrameMetrics(CSize& sizeEdge, CSize& sizeThick, CSize& sizeThin, CSize& sizeLargeSquare,
+                                 CSize& sizeSmallSquare, CSize& sizeFrameLine, CSize& sizeHandle);
     // Asked before the editor colours a node of the edited formula; true
     // when the application coloured it. Here: false.
     virtual bool OnColorizeFormulaNode(CExtFormulaItem* pNode, CWnd* pEditor);
@@ -92,6 +141,23 @@ public:
     // A formula cell left empty is removed from the grid and its dependents
     // recalculated; the removal's answer.
     virtual bool RemoveCellIfEmpty(CExtGridCell* pCell, LONG nColumn, LONG nRow);
+    // Sees each message of the fill handle's drag first; true: handled (and
+    // removed while bRemove stays true). Here: false.
+    virtual bool OnFillTrackMessage(FILL_TRACK_STATE& state, const MSG& msg, bool& bRemove);
+    // Moves or copies the selected range by the grid's drag of cells (both
+    // drag word bits set meanwhile).
+    virtual bool TrackSelectionMove(const CRect& rcRange, const CExtGridHitTestInfo& hit);
+    // The modal drag of the fill handle of a range from a point in its
+    // bottom-right cell; false when the point is not in that cell.
+    virtual bool TrackFillHandle(const CRect& rcRange, const CRect& rcHandle, CPoint ptStart);
+    // Fills (mode 0 moving references, 1 copying them) or clears the part
+    // of the source the target left out, then selects the target; mode 2
+    // only selects. False when the target is the source or differs in more
+    // than one edge.
+    virtual bool ApplyFill(const CRect& rcSource, const CRect& rcTarget, int nMode);
+    // Stores (bSet) or clears the fill feedback's rectangles, invalidating
+    // when they change.
+    virtual void SetFillTrackingRects(const CRect& rcSource, const CRect& rcTarget, bool bSet);
 
     // ---- overrides ----------------------------------------------------------------
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -108,6 +174,31 @@ public:
                                 bool bAdvance) override;
     void OnDragDropFinished(bool bNothingDropped) override;
     bool ReadDragData(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+    // The selection frame, the reference frames and the fill feedback over
+    // the data cells (formula_grid_fill.cpp, formula_grid_frames.cpp).
+    void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
+                   const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
+    bool SetCursorForHit(const CExtGridHitTestInfo& hit) override;
+    bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override;
+    // While a formula is edited: the function list's messages dispatched,
+    // the hot reference frame under the mouse found, its cursor set, a
+    // press on it dragging the frame and a press elsewhere pointing at the
+    // cell (formula_grid_frames.cpp).
+    bool HookEditLoopMessage(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                             const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, CExtGridCell* pCell,
+                             HWND hWndEditor, const MSG& msg, bool& bRemove) override;
+
+    // The selection frame shows (style 0x001 or 0x002, the grid focused or
+    // the selection kept visible, one selected range); its range.
+    bool GetSelectionFrameRange(CRect& rcRange);
+    // The zone of the selection frame under a client point in a data cell
+    // (its client rectangle): 1 the fill handle (its rectangle given), 2 a
+    // border strip, 0 none.
+    int HitTestSelectionFrame(const CRect& rcRange, int nColumn, int nRow, const CRect& rcCell, CPoint pt,
+                              CRect* pHandle = nullptr);
+    // The cursor of hot reference edges (1 left, 2 top, 4 right, 8 bottom):
+    // one axis moves, a corner pair sizes, none is the arrow.
+    HCURSOR GetReferenceEdgesCursor(UINT nEdges);
 
     // Whether the active formula editor shows its function list.
     virtual bool IsFunctionListVisible();
@@ -227,6 +318,15 @@ protected:
     // Computes a formula cell into itself; the computation's success.
     bool ComputeAndStore(CExtFormulaGridCell* pCell, LONG nColumn, LONG nRow, CExtFormulaCellMap& context);
     void RedrawSheet();
+    // The reference frames of the edited formula over a data cell
+    // (formula_grid_frames.cpp).
+    void PaintReferenceFrames(CDC& dc, int nColumn, int nRow, const CRect& rcCell);
+    // The cursor over the grid while an in-place editor is active: by the
+    // hot edges of a reference frame, else the grid's.
+    bool SetReferenceFrameCursor(const CExtGridHitTestInfo& hit);
+    // Whether a formula editor of this window is active; with it, whether
+    // it animates a live reference and the dashes' phase.
+    bool QueryFormulaEditorState(bool& bAnimated, int& nPhase);
 
     DWORD m_dwFormulaStyle = FGS_DEFAULT;
     DWORD m_dwFormulaStyleEx = 0;

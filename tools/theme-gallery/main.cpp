@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     nProblems += theme_gallery::WriteGridValueCellPages(strFolder);
     nProblems += theme_gallery::WriteGridValueEditorPages(strFolder);
     nProblems += theme_gallery::WriteSpreadsheetPages(strFolder);
+    nProblems += theme_gallery::WriteSpreadsheetFramePages(strFolder);
     nProblems += theme_gallery::WritePrintPages(strFolder);
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);

@@ -414,6 +414,9 @@ int WriteGridValueEditorPages(const std::string& strFolder);
 // values, formulas, an error and a cross reference; the number of pages
 // that could not be written.
 int WriteSpreadsheetPages(const std::string& strFolder);
+// gallery_spreadsheet_frames.png: the selection frame, a fill drag and the
+// reference frames of an edited formula.
+int WriteSpreadsheetFramePages(const std::string& strFolder);
 // The pages of printing (gallery_print_pages.cpp): the first pages of a grid
 // rendered on the default printer's metrics and played side by side, and the
 // grid in its print preview; the number of pages that could not be written.

@@ -1,0 +1,408 @@
+// Pointing at cells and the reference frames while a formula is edited, on
+// a real formula grid: clicks and drags through SendInput reach the grid's
+// editing loop, keys the editor; the edited text is read back, the frames
+// painted into a 32-bpp DIB through WM_PRINT, the cursors over the frames'
+// zones read back.
+#include <gtest/gtest.h>
+
+#include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "toolkit/formula/formula_alphabet.h"
+#include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_grid_wnd.h"
+#include "toolkit/formula/formula_inplace_edit.h"
+#include "toolkit/formula/formula_item.h"
+#include "toolkit/grid/range_set.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FormulaFramesTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        test_support::MouseMoveTo({0, 0});
+        m_pParent = new test_support::TestWindow(700, 420);
+        m_pGrid = new CExtFormulaGridWnd;
+        ASSERT_TRUE(
+            m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0, WS_CHILD | WS_VISIBLE));
+        ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 8));
+        m_pParent->ShowAndPaint();
+        m_pGrid->SetFocus();
+        test_support::PumpPending();
+        m_pGrid->GetFrameMetrics(E, T, t, Q, q, m_sizeLine, F);
+    }
+    void TearDown() override
+    {
+        test_support::MouseMoveTo({0, 0});
+        if (m_pGrid != nullptr)
+        {
+            m_pGrid->DestroyWindow();
+            delete m_pGrid;
+        }
+        delete m_pParent;
+        test_support::PumpPending();
+    }
+    CExtFormulaInplaceEdit* Editor()
+    {
+        return DYNAMIC_DOWNCAST(CExtFormulaInplaceEdit, CWnd::FromHandlePermanent(m_pGrid->GetActiveEditorHwnd()));
+    }
+    HWND EditorHwnd() { return m_pGrid->GetActiveEditorHwnd(); }
+    std::string EditorText()
+    {
+        char sz[256] = {};
+        ::GetWindowTextA(EditorHwnd(), sz, int(sizeof(sz)));
+        return sz;
+    }
+    CRect CellRect(int nColumn, int nRow, int nColumnType = 0, int nRowType = 0)
+    {
+        CRect rc;
+        EXPECT_TRUE(m_pGrid->GetCellRect(nColumn, nRow, nColumnType, nRowType, nullptr, &rc));
+        return rc;
+    }
+    void MoveTo(CPoint ptClient)
+    {
+        m_pGrid->ClientToScreen(&ptClient);
+        test_support::MouseMoveTo(ptClient);
+    }
+    // The steps of one edit of E8 (away from the cells pointed at), one
+    // timer tick apart inside the editing loop: the text typed, then the
+    // steps; Escape at the end.
+    void RunEditing(const std::string& strTyped, const std::vector<std::function<void()>>& vecSteps)
+    {
+        // A middle click beside the grid: no press of this edit makes a
+        // double click with one of the last.
+        test_support::MoveToClient(*m_pParent, CPoint(3, 3));
+        test_support::MouseButton(MOUSEEVENTF_MIDDLEDOWN);
+        test_support::MouseButton(MOUSEEVENTF_MIDDLEUP);
+        test_support::Settle();
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(4, 7));
+        test_support::PumpPending();
+        test_support::StepScript script;
+        script.Add([this] { m_pGrid->EditCell(4, 7, 0, 0, true, nullptr); });
+        script.Add([this, strTyped] {
+            for (const char ch : strTyped)
+                ::PostMessage(EditorHwnd(), WM_CHAR, WPARAM(BYTE(ch)), 1);
+        });
+        for (const auto& fn : vecSteps)
+            script.Add([this, fn] {
+                if (EditorHwnd() != nullptr)
+                    fn();
+            });
+        script.Add([this] {
+            if (EditorHwnd() != nullptr)
+                ::PostMessage(EditorHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+        });
+        script.Run(
+            [this] {
+                test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+                if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                    ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+            },
+            25);
+    }
+    // Steps: a press at a client point, optionally moves, the release.
+    void AddDrag(std::vector<std::function<void()>>& vecSteps, CPoint ptFrom, std::vector<CPoint> vecTo = {})
+    {
+        vecSteps.push_back([this, ptFrom] { MoveTo(ptFrom); });
+        vecSteps.push_back([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        for (const CPoint& pt : vecTo)
+            vecSteps.push_back([this, pt] { MoveTo(pt); });
+        vecSteps.push_back([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    }
+    void Print(test_support::PixelCapture& capture)
+    {
+        CRect rcClient;
+        m_pGrid->GetClientRect(&rcClient);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = rcClient.Width();
+        bmi.bmiHeader.biHeight = -rcClient.Height();
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HDC hMem = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        m_pGrid->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
+        capture.CaptureDevice(hMem, rcClient);
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hMem);
+    }
+
+    test_support::TestWindow* m_pParent = nullptr;
+    CExtFormulaGridWnd* m_pGrid = nullptr;
+    CSize E, T, t, Q, q, m_sizeLine, F;
+};
+
+// A click on a cell inserts its reference at the caret (a blank first after
+// a character that is no delimiter); a column header the whole column.
+TEST_F(FormulaFramesTest, PointingInsertsTheCellOrTheColumnAtTheCaret)
+{
+    CExtFormulaDataManager* pManager = m_pGrid->GetDataManager();
+    const struct
+    {
+        const char* pszTyped;
+        bool bHeader;
+        std::string strExpected;
+    } arrCases[] = {
+        {"=A1+", false, "=A1+B2"},
+        {"=A1,", false, "=A1, B2"},
+        {"=SUM(", true,
+         std::string("=SUM(") + LPCSTR(pManager->GetAlphabet()->FormatRange(CRect(2, 0, 2, 7), pManager))},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        const CPoint pt = c.bHeader ? CellRect(2, 0, 0, -1).CenterPoint() : CellRect(1, 1).CenterPoint();
+        std::string strText;
+        bool bLive = false;
+        std::vector<std::function<void()>> vecSteps;
+        AddDrag(vecSteps, pt);
+        vecSteps.push_back([&] {
+            strText = EditorText();
+            bLive = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
+        });
+        RunEditing(c.pszTyped, vecSteps);
+        EXPECT_EQ(c.strExpected, strText);
+        EXPECT_TRUE(bLive);
+    }
+}
+
+// A press on a row header dragged down and to the right takes whole rows:
+// the column the pointer moves to is held at the start's.
+TEST_F(FormulaFramesTest, PointingAtARowHeaderDragsWholeRows)
+{
+    CExtFormulaDataManager* pManager = m_pGrid->GetDataManager();
+    const std::string strExpected =
+        std::string("=SUM(") + LPCSTR(pManager->GetAlphabet()->FormatRange(CRect(0, 2, 7, 4), pManager));
+    std::string strText;
+    std::vector<std::function<void()>> vecSteps;
+    AddDrag(vecSteps, CellRect(0, 2, -1, 0).CenterPoint(),
+            {CellRect(3, 3).CenterPoint(), CellRect(2, 4).CenterPoint()});
+    vecSteps.push_back([&] { strText = EditorText(); });
+    RunEditing("=SUM(", vecSteps);
+    EXPECT_EQ(strExpected, strText);
+}
+
+// WM_QUIT met while the pointing drag runs ends it (the capture given
+// back) and reaches the loops outside with its code.
+TEST_F(FormulaFramesTest, QuitDuringPointingEndsTheDragAndReachesTheOuterLoop)
+{
+    test_support::MoveToClient(*m_pParent, CPoint(3, 3));
+    m_pGrid->SetFocusCell(CPoint(4, 7));
+    test_support::PumpPending();
+    bool bCaptured = false;
+    HWND hWndEditor = nullptr;
+    test_support::StepScript script;
+    script.Add([this] { m_pGrid->EditCell(4, 7, 0, 0, true, nullptr); });
+    script.Add([this] { ::PostMessage(EditorHwnd(), WM_CHAR, WPARAM('='), 1); });
+    script.Add([this] { MoveTo(CellRect(1, 1).CenterPoint()); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([this] { MoveTo(CellRect(2, 2).CenterPoint()); });
+    script.Add([&] {
+        hWndEditor = EditorHwnd();
+        bCaptured = hWndEditor != nullptr && ::GetCapture() == hWndEditor;
+        ::PostQuitMessage(31);
+    });
+    script.Run([this] {
+        if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+            ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+    });
+    EXPECT_TRUE(bCaptured);
+    EXPECT_NE(hWndEditor, ::GetCapture());
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(WPARAM(31), msg.wParam);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+}
+
+// After pointing at B2 the reference is live: Shift+Right extends it, Right
+// steps it, Ctrl+Down moves it; Alt with a key ends the live reference.
+TEST_F(FormulaFramesTest, TheLiveReferenceFollowsTheArrowKeys)
+{
+    const struct
+    {
+        WORD vkModifier;
+        WORD vkKey;
+        const char* pszExpected;
+    } arrCases[] = {
+        {VK_SHIFT, VK_RIGHT, "=A1+B2:C2"},
+        {0, VK_RIGHT, "=A1+C2"},
+        {VK_CONTROL, VK_DOWN, "=A1+B3"},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszExpected);
+        std::string strText;
+        std::vector<std::function<void()>> vecSteps;
+        AddDrag(vecSteps, CellRect(1, 1).CenterPoint());
+        vecSteps.push_back([&c] {
+            if (c.vkModifier != 0)
+                test_support::KeyPress(c.vkKey, {c.vkModifier});
+            else
+                test_support::KeyPress(c.vkKey);
+        });
+        vecSteps.push_back([&] { strText = EditorText(); });
+        RunEditing("=A1+", vecSteps);
+        EXPECT_EQ(c.pszExpected, strText);
+    }
+
+    bool bLiveBefore = false, bLiveAfter = true, bTimerGone = false;
+    std::string strText;
+    std::vector<std::function<void()>> vecSteps;
+    AddDrag(vecSteps, CellRect(1, 1).CenterPoint());
+    vecSteps.push_back([&] {
+        bLiveBefore = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
+        test_support::KeyEvent(VK_MENU, false);
+    });
+    vecSteps.push_back([this] { ::PostMessage(EditorHwnd(), WM_KEYDOWN, VK_RIGHT, 1); });
+    vecSteps.push_back([&] {
+        test_support::KeyEvent(VK_MENU, true);
+        strText = EditorText();
+        bLiveAfter = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
+        bTimerGone = Editor()->KillTimer(Editor()->GetLiveTimerId()) == FALSE;
+    });
+    RunEditing("=A1+", vecSteps);
+    EXPECT_TRUE(bLiveBefore);
+    EXPECT_FALSE(bLiveAfter);
+    EXPECT_TRUE(bTimerGone);
+    EXPECT_EQ("=A1+B2", strText);
+    EXPECT_EQ(-1, m_pGrid->GetDataManager()->m_nSelectionBegin);
+}
+
+// The bottom-left corner of B2:C3's frame dragged to A5.
+TEST_F(FormulaFramesTest, DraggingAFrameCornerRewritesTheReference)
+{
+    const CRect B3 = CellRect(1, 2);
+    const CPoint ptCorner(B3.left + 1, B3.bottom - E.cy - 1);
+    std::string strText;
+    std::vector<std::function<void()>> vecSteps;
+    vecSteps.push_back([this] { MoveTo(CellRect(3, 4).CenterPoint()); });
+    AddDrag(vecSteps, ptCorner, {CellRect(0, 3).CenterPoint(), CellRect(0, 4).CenterPoint()});
+    vecSteps.push_back([&] { strText = EditorText(); });
+    RunEditing("=B2:C3", vecSteps);
+    EXPECT_EQ("=A2:C5", strText);
+}
+
+// The cursor over each zone of B2:C3's frame while editing.
+TEST_F(FormulaFramesTest, TheCursorFollowsTheHotEdges)
+{
+    const CRect B2 = CellRect(1, 1), C2 = CellRect(2, 1), C3 = CellRect(2, 2), B3 = CellRect(1, 2);
+    const struct
+    {
+        const char* pszWhere;
+        CPoint pt;
+        BYTE nEdges;
+        LPCTSTR pszCursor;
+    } arrCases[] = {
+        {"left edge", CPoint(B2.left + 1, B2.bottom - 8), 1, IDC_SIZEALL},
+        {"bottom edge", CPoint(B3.right - 10, B3.bottom - E.cy - 1), 8, IDC_SIZEALL},
+        {"top-left corner", CPoint(B2.left + 1, B2.top + 1), 3, IDC_SIZENWSE},
+        {"top-right corner", CPoint(C2.right - E.cx - 1, C2.top + 1), 6, IDC_SIZENESW},
+        {"bottom-right corner", CPoint(C3.right - E.cx - 1, C3.bottom - E.cy - 1), 12, IDC_SIZENWSE},
+        {"inside", C3.CenterPoint(), 0, IDC_ARROW},
+    };
+    std::vector<BYTE> vecEdges;
+    std::vector<HCURSOR> vecCursors;
+    std::vector<std::function<void()>> vecSteps;
+    for (const auto& c : arrCases)
+    {
+        vecSteps.push_back([this, c] { MoveTo(c.pt); });
+        vecSteps.push_back([&] {
+            vecEdges.push_back(m_pGrid->GetDataManager()->m_nHotEdges);
+            vecCursors.push_back(::GetCursor());
+        });
+    }
+    RunEditing("=B2:C3", vecSteps);
+    ASSERT_EQ(std::size(arrCases), vecEdges.size());
+    for (size_t i = 0; i < vecEdges.size(); ++i)
+    {
+        SCOPED_TRACE(arrCases[i].pszWhere);
+        EXPECT_EQ(arrCases[i].nEdges, vecEdges[i]);
+        EXPECT_EQ(::LoadCursor(nullptr, arrCases[i].pszCursor), vecCursors[i]);
+    }
+}
+
+// The frame of B2:C3 in its colour with its tint; the two touching
+// rectangles of a named set share one outline; the live reference's dashes
+// move down its left side by one step per phase.
+TEST_F(FormulaFramesTest, FramesTintsOutlinesAndDashesArePainted)
+{
+    CExtFormulaDataManager* pManager = m_pGrid->GetDataManager();
+    pManager->m_arrReferenceColors.RemoveAll();
+    pManager->m_arrReferenceColors.Add(RGB(0, 0, 255));
+    const CRect B2 = CellRect(1, 1), C2 = CellRect(2, 1);
+    {
+        test_support::PixelCapture pixels;
+        RunEditing("=B2:C3", {[&] { Print(pixels); }});
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(B2.left, B2.CenterPoint().y));
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(B2.CenterPoint().x, B2.top));
+        const COLORREF clrTint = pixels.GetPixel(B2.right - E.cx - 4, B2.CenterPoint().y);
+        EXPECT_NEAR(239, GetRValue(clrTint), 2);
+        EXPECT_NEAR(239, GetGValue(clrTint), 2);
+        EXPECT_EQ(255, GetBValue(clrTint));
+        // The corner square of a frame that is not hot: q.
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(B2.left + q.cx - 1, B2.top + q.cy - 1));
+        EXPECT_NE(RGB(0, 0, 255), pixels.GetPixel(B2.left + q.cx + 1, B2.top + q.cy + 1));
+    }
+    {
+        // B2 and C2 as two rectangles of one set: no outline between them.
+        CExtGridRangeSet* pSet = new CExtGridRangeSet;
+        pSet->AddRect(CRect(1, 1, 1, 1));
+        pSet->AddRect(CRect(2, 1, 2, 1));
+        ASSERT_TRUE(pManager->SetNamedRange("PAIR", pSet, false));
+        test_support::PixelCapture pixels;
+        RunEditing("=SUM(PAIR)", {[&] { Print(pixels); }});
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(B2.left, B2.CenterPoint().y));
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(C2.right - E.cx - t.cx + 1, C2.CenterPoint().y));
+        EXPECT_NE(RGB(0, 0, 255), pixels.GetPixel(B2.right - E.cx - t.cx + 1, B2.CenterPoint().y));
+        EXPECT_NE(RGB(0, 0, 255), pixels.GetPixel(C2.left, C2.CenterPoint().y));
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(B2.CenterPoint().x, B2.top));
+        EXPECT_EQ(RGB(0, 0, 255), pixels.GetPixel(C2.CenterPoint().x, C2.top));
+    }
+    {
+        // Pointing at B2 makes it live: two prints one phase apart.
+        test_support::PixelCapture before, after;
+        int nPhaseBefore = -1, nPhaseAfter = -1;
+        std::vector<std::function<void()>> vecSteps;
+        AddDrag(vecSteps, B2.CenterPoint());
+        vecSteps.push_back([&] {
+            ::KillTimer(EditorHwnd(), Editor()->GetLiveTimerId());
+            nPhaseBefore = Editor()->GetDashPhase();
+            Print(before);
+            Editor()->GetLiveReference(true);
+            nPhaseAfter = Editor()->GetDashPhase();
+            Print(after);
+        });
+        RunEditing("=1+", vecSteps);
+        const int nPeriod = int(pManager->m_nDashGap + pManager->m_nDashLength);
+        EXPECT_EQ((nPhaseBefore + 1) % nPeriod, nPhaseAfter);
+        // The dash line inside B2's left strip, down the cell between its
+        // corner squares.
+        const int x = B2.left + t.cx;
+        int nDashPixels = 0, nDiffering = 0;
+        for (int y = B2.top + q.cy + 1; y < B2.bottom - E.cy - q.cy; ++y)
+        {
+            const bool bBefore = before.GetPixel(x, y - 1) == RGB(0, 0, 255);
+            const bool bAfter = after.GetPixel(x, y) == RGB(0, 0, 255);
+            EXPECT_EQ(bBefore, bAfter) << y;
+            nDashPixels += bAfter ? 1 : 0;
+            nDiffering += (before.GetPixel(x, y) != after.GetPixel(x, y)) ? 1 : 0;
+        }
+        EXPECT_GT(nDashPixels, 0);
+        EXPECT_GT(nDiffering, 0);
+    }
+}
+
+} // namespace
