@@ -423,6 +423,12 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
             }
         }
         break;
+    case WM_SYSKEYDOWN:
+        // A key pressed with Alt comes as a system key: Alt with a key ends
+        // the live reference, as it does when it reaches WM_KEYDOWN.
+        if (wParam != VK_MENU && (m_nFormulaEditState & FIE_LIVE_REFERENCE) != 0 && GetLiveReference(false) != nullptr)
+            StopLiveReference();
+        break;
     case WM_CHAR:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -258,27 +258,35 @@ TEST_F(FormulaFramesTest, TheLiveReferenceFollowsTheArrowKeys)
         EXPECT_EQ(c.pszExpected, strText);
     }
 
-    bool bLiveBefore = false, bLiveAfter = true, bTimerGone = false;
-    std::string strText;
-    std::vector<std::function<void()>> vecSteps;
-    AddDrag(vecSteps, CellRect(1, 1).CenterPoint());
-    vecSteps.push_back([&] {
-        bLiveBefore = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
-        test_support::KeyEvent(VK_MENU, false);
-    });
-    vecSteps.push_back([this] { ::PostMessage(EditorHwnd(), WM_KEYDOWN, VK_RIGHT, 1); });
-    vecSteps.push_back([&] {
-        test_support::KeyEvent(VK_MENU, true);
-        strText = EditorText();
-        bLiveAfter = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
-        bTimerGone = Editor()->KillTimer(Editor()->GetLiveTimerId()) == FALSE;
-    });
-    RunEditing("=A1+", vecSteps);
-    EXPECT_TRUE(bLiveBefore);
-    EXPECT_FALSE(bLiveAfter);
-    EXPECT_TRUE(bTimerGone);
-    EXPECT_EQ("=A1+B2", strText);
-    EXPECT_EQ(-1, m_pGrid->GetDataManager()->m_nSelectionBegin);
+    // Alt with a key: a real Alt+Right (the emulation layer delivers the
+    // arrow as WM_KEYDOWN with Alt down), and the system key the platform
+    // sends for Alt+Right.
+    for (const bool bSystemKey : {false, true})
+    {
+        SCOPED_TRACE(bSystemKey ? "WM_SYSKEYDOWN" : "real Alt+Right");
+        bool bLiveBefore = false, bLiveAfter = true, bTimerGone = false;
+        std::string strText;
+        std::vector<std::function<void()>> vecSteps;
+        AddDrag(vecSteps, CellRect(1, 1).CenterPoint());
+        vecSteps.push_back([&] {
+            bLiveBefore = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
+            if (bSystemKey)
+                ::PostMessage(EditorHwnd(), WM_SYSKEYDOWN, VK_RIGHT, 0x20000001);
+            else
+                test_support::KeyPress(VK_RIGHT, {VK_MENU});
+        });
+        vecSteps.push_back([&] {
+            strText = EditorText();
+            bLiveAfter = (Editor()->GetFormulaEditState() & CExtFormulaInplaceEdit::FIE_LIVE_REFERENCE) != 0;
+            bTimerGone = Editor()->KillTimer(Editor()->GetLiveTimerId()) == FALSE;
+        });
+        RunEditing("=A1+", vecSteps);
+        EXPECT_TRUE(bLiveBefore);
+        EXPECT_FALSE(bLiveAfter);
+        EXPECT_TRUE(bTimerGone);
+        EXPECT_EQ("=A1+B2", strText);
+        EXPECT_EQ(-1, m_pGrid->GetDataManager()->m_nSelectionBegin);
+    }
 }
 
 // The bottom-left corner of B2:C3's frame dragged to A5.
