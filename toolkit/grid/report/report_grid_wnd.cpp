@@ -295,6 +295,9 @@ void CExtReportGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn,
 COLORREF CExtReportGridWnd::OnQueryCellTextColor(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow,
                                                  DWORD dwAreaCode)
 {
+    // A preview cell paints in the preview colour.
+    if (&cell == m_pPreviewPaintCell && m_clrPreviewText != COLORREF(-1))
+        return m_clrPreviewText;
     return CExtTreeGridWnd::OnQueryCellTextColor(cell, dc, nColumn, nRow, dwAreaCode);
 }
 

@@ -31,7 +31,7 @@
 #include "toolkit/grid/report/report_grid_sort_order.h"
 #include "toolkit/grid/tree/tree_grid_wnd.h"
 
-class CExtPopupMenuWnd;
+#include "toolkit/menu/popup_menu_wnd.h"
 
 // The report grid's texts (toolkit/toolkit.rc), with their English fallbacks
 // compiled in.
@@ -276,8 +276,36 @@ public:
                    const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
     void PaintForeground(CDC& dc, bool bFocused) override;
     void PaintExpandButton(CDC& dc, CExtTreeGridCellNode* pNode, bool bExpanded, const RECT& rc) override;
+    // Group rows span the row from the first visible column.
+    void AdjustCellRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcItem, RECT& rcCell) override;
+    // The grid's walk, then the preview area and the full-row focus rectangle.
+    bool WalkRowCells(CDC& dc, void* pHit, const RECT& rcRowItem, const RECT& rcRowCell, int nRowPos, int nRow,
+                      const RECT& rcVisibleRange, bool& bStopRowWalk, void* pAreaCode, bool bFocused) override;
+    // The top header's background gets the skin (PaintHeaderSkin).
+    void PaintAreaBackground(CDC& dc, const RECT& rc, DWORD dwAreaCode) override;
+    // The indentation area left of a row's tree-column cell.
+    void PaintOutlineArea(CDC& dc, CExtReportGridItem* pItem, const RECT& rcItem, const RECT& rcCell);
+    // A row with children is a group row.
+    static bool IsGroupItem(CExtTreeGridCellNode* pNode);
+    int GetFirstVisibleColumn();
+    // The XP colour scheme the Office look's colours follow: 1 blue, 2
+    // olive, 3 silver, 0 none (not themed or another style). A set answer
+    // replaces the paint manager's (null: the paint manager again).
+    int GetXpColorScheme();
+    static void SetXpColorSchemeAnswer(int (*pfnAnswer)());
+
+    // ---- the header context menu's commands (report_grid_commands.cpp) -----------------
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnReportCommand(UINT nID);
+    void OnUpdateReportCommand(UINT nID, CCmdUI* pCmdUI);
 
 protected:
+    void FillColumnsMenu(CExtPopupMenuWnd* pSubMenu);
+    static bool OnColumnMenuItemClick(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem);
+    bool CanBestFitContextColumn(CExtReportGridColumn* pColumn);
+    void SortByContextColumn(CExtReportGridColumn* pColumn, bool bAscending);
+    void GroupByContextColumn(CExtReportGridColumn* pColumn);
+
     void PreSubclassWindow() override;
     void PostNcDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -316,4 +344,7 @@ protected:
     CExtReportGridItem* m_pMeasuredItem;
     CString m_strCommandProfileName;
     CExtReportGridColumn* m_pContextColumn;
+    // The preview cell being painted and the text colour it gets.
+    const CExtGridCell* m_pPreviewPaintCell = nullptr;
+    COLORREF m_clrPreviewText = COLORREF(-1);
 };
