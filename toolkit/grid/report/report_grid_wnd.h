@@ -33,6 +33,8 @@
 
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include <vector>
+
 // The report grid's texts (toolkit/toolkit.rc), with their English fallbacks
 // compiled in.
 #define IDS_EXT_REPORT_SORT_BY 30500
@@ -300,6 +302,18 @@ public:
     void OnUpdateReportCommand(UINT nID, CCmdUI* pCmdUI);
 
 protected:
+    // The saved layout's two directions and the column pairs of the saved
+    // filter states, sorted by category, then name (report_grid_state.cpp).
+    struct ColumnStatePair
+    {
+        CString strCategory;
+        CString strName;
+        CExtReportGridColumn* pColumn;
+    };
+    void StoreState(CArchive& ar, bool bIncludeStyles, bool bIncludeSortOrder);
+    void LoadState(CArchive& ar, bool bIncludeStyles, bool bIncludeSortOrder, bool& bMismatch);
+    void CollectSortedColumnPairs(std::vector<ColumnStatePair>& pairs);
+
     void FillColumnsMenu(CExtPopupMenuWnd* pSubMenu);
     static bool OnColumnMenuItemClick(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem);
     bool CanBestFitContextColumn(CExtReportGridColumn* pColumn);

@@ -27,18 +27,6 @@ void CExtReportGridWnd::OnCategoryRemoved(LPCTSTR) {}
 
 void CExtReportGridWnd::RefillColumnChooser(LPCTSTR) {}
 
-bool CExtReportGridWnd::SerializeState(CArchive&, bool, bool, bool, bool* pbMismatch)
-{
-    if (pbMismatch != nullptr)
-        *pbMismatch = false;
-    return false;
-}
-
-bool CExtReportGridWnd::SerializeColumnStates(CArchive&, bool, bool)
-{
-    return false;
-}
-
 void CExtReportGridWnd::HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget,
                                                 int x, int y)
 {
