@@ -33,6 +33,8 @@
 
 #include "toolkit/menu/popup_menu_wnd.h"
 
+class CExtReportGridGroupAreaWnd;
+
 #include <vector>
 
 // The report grid's texts (toolkit/toolkit.rc), with their English fallbacks
@@ -296,6 +298,21 @@ public:
     int GetXpColorScheme();
     static void SetXpColorSchemeAnswer(int (*pfnAnswer)());
 
+    // ---- column drag and drop (report_grid_drag.cpp) ------------------------------------
+    // The one report column being dragged in the process (null: none).
+    static CExtReportGridColumn* GetDraggedReportColumn();
+    static void SetDraggedReportColumn(CExtReportGridColumn* pColumn);
+    CExtReportGridGroupAreaWnd* GetGroupAreaWnd();
+    // Groups by the column at the index (a copy of the order, the column
+    // taken out of its old place first); with bOnlyWhenDifferent an order
+    // that would not change is not applied. True when applied.
+    bool GroupByDrop(CExtReportGridColumn* pColumn, INT nIndex, bool bOnlyWhenDifferent);
+    // The end of a group-area item's drag: 1 a click (the direction flips),
+    // 2 dropped on the header target, 3 on a group index, 4 on no target.
+    void OnGroupAreaItemDropped(CExtReportGridColumn* pColumn, int nAction, const CExtGridHitTestInfo& hitTarget,
+                                INT nDropIndex);
+    void OnHeaderItemDroppedAtIndex(const CExtGridHitTestInfo& hitDragged, int nIndex, CPoint pt) override;
+
     // ---- the header context menu's commands (report_grid_commands.cpp) -----------------
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnReportCommand(UINT nID);
@@ -361,4 +378,6 @@ protected:
     // The preview cell being painted and the text colour it gets.
     const CExtGridCell* m_pPreviewPaintCell = nullptr;
     COLORREF m_clrPreviewText = COLORREF(-1);
+    // The group-area index a header drag last offered (-1: none).
+    INT m_nHeaderDropIndex = -1;
 };

@@ -16,26 +16,8 @@ CWnd* CExtReportGridWnd::CreateCategoryComboBox()
     return nullptr;
 }
 
-CWnd* CExtReportGridWnd::CreateGroupArea()
-{
-    return nullptr;
-}
-
 void CExtReportGridWnd::OnCategoryAdded(LPCTSTR) {}
 
 void CExtReportGridWnd::OnCategoryRemoved(LPCTSTR) {}
 
 void CExtReportGridWnd::RefillColumnChooser(LPCTSTR) {}
-
-void CExtReportGridWnd::HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget,
-                                                int x, int y)
-{
-    CExtTreeGridWnd::HitTestHeaderDragTarget(hitDragged, hitTarget, x, y);
-}
-
-void CExtReportGridWnd::OnHeaderItemDroppedOutside(const CExtGridHitTestInfo&) {}
-
-int CExtReportGridWnd::OnHeaderItemDragOutsideIndex(const CExtGridHitTestInfo&, CPoint)
-{
-    return -1;
-}
