@@ -373,6 +373,8 @@ protected:
     CExtScrollBar m_wndScrollBarH;
     CExtScrollBar m_wndScrollBarV;
     CExtReportGridItem* m_pMeasuredItem;
+    // A node an operation holds on to while rows go; cleared when it goes.
+    CExtTreeGridCellNode* m_pWatchedItem;
     CString m_strCommandProfileName;
     CExtReportGridColumn* m_pContextColumn;
     // The preview cell being painted and the text colour it gets.
