@@ -121,21 +121,27 @@ void CExtReportGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nCol
         return;
     const bool bOffice = (m_dwReportStyle & REPORT_OFFICE_LOOK) != 0;
     const CRect rcRow(rcItem), rcText(rcCell);
-    if (bOffice && bGroup)
-    {
-        const int nScheme = GetXpColorScheme();
-        const COLORREF clrBand = nScheme != 0 ? g_arrReportBandColors[nScheme - 1] : GetItemColor(16);
-        FillReportRect(dc, rcRow.left, rcRow.bottom - 2, rcRow.right, rcRow.bottom, clrBand);
-    }
-    const bool bSelected = IsCellSelected(nColumn, nRow);
-    if (rcRow != rcText && bSelected)
-    {
-        dc.FillSolidRect(&rcRow, GetItemColor(::GetFocus() == m_hWnd ? 13 : 15));
-        const CPoint ptFocus = GetFocusCell();
-        if ((GetItemWndStyle() & GBS_FOCUS_UNIT) == GBS_FOCUS_UNIT_CELLS && ptFocus.x == nColumn && ptFocus.y == nRow)
-            dc.FillSolidRect(&rcText, GetItemColor(5));
-    }
-    if (IsTreeColumn(nColumn))
+    // Band and selection backgrounds; a group row has no cell of its own,
+    // so its row gets them after the grid painted its empty cell.
+    auto fnBackgrounds = [&]() {
+        if (bOffice && bGroup)
+        {
+            const int nScheme = GetXpColorScheme();
+            const COLORREF clrBand = nScheme != 0 ? g_arrReportBandColors[nScheme - 1] : GetItemColor(16);
+            FillReportRect(dc, rcRow.left, rcRow.bottom - 2, rcRow.right, rcRow.bottom, clrBand);
+        }
+        if (rcRow != rcText && IsCellSelected(nColumn, nRow))
+        {
+            dc.FillSolidRect(&rcRow, GetItemColor(::GetFocus() == m_hWnd ? 13 : 15));
+            const CPoint ptFocus = GetFocusCell();
+            if ((GetItemWndStyle() & GBS_FOCUS_UNIT) == GBS_FOCUS_UNIT_CELLS && ptFocus.x == nColumn &&
+                ptFocus.y == nRow)
+                dc.FillSolidRect(&rcText, GetItemColor(5));
+        }
+    };
+    if (!bGroup)
+        fnBackgrounds();
+    if (IsTreeColumn(nColumn) && !bGroup)
         PaintOutlineArea(dc, pItem, rcRow, rcText);
     ++m_nPaintNesting;
     if (bGroup)
@@ -144,7 +150,19 @@ void CExtReportGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nCol
     if (bGroup)
         --m_nGroupRowPaint;
     --m_nPaintNesting;
+    if (bGroup)
+    {
+        fnBackgrounds();
+        PaintOutlineArea(dc, pItem, rcRow, rcText);
+    }
     const DWORD dwGridStyle = GetItemWndStyle();
+    if (!bGroup && bOffice && nRow > 0 && IsGroupItem(GetNodeAtRow(nRow - 1)))
+    {
+        // The grid's line above this row lies on the group row's band.
+        const int nScheme = GetXpColorScheme();
+        const COLORREF clrBand = nScheme != 0 ? g_arrReportBandColors[nScheme - 1] : GetItemColor(16);
+        FillReportRect(dc, rcText.left - 1, rcRow.top - 1, rcText.right, rcRow.top, clrBand);
+    }
     if (!bGroup)
     {
         if ((dwGridStyle & GBS_GRID_LINES_H) != 0)
@@ -264,8 +282,9 @@ void CExtReportGridWnd::PaintGroupRow(CDC& dc, CExtReportGridItem* pItem, int nC
     }
     const INT nButton = pItem->GetExpandButtonState();
     if (nButton == 1 || nButton == 2)
+        // Beside the caption (the Office look's spacing above stays clear).
         PaintExpandButton(dc, pItem, nButton == 1,
-                          CRect(rcCell.left - nIndent, rcItem.top, rcCell.left, rcItem.bottom));
+                          CRect(rcCell.left - nIndent, rcCell.top, rcCell.left, rcCell.bottom));
     CString strCaption;
     const ULONG nLevel = pItem->GetLevel();
     GetGroupRowCaption(pItem, strCaption, nLevel > 0 ? nLevel - 1 : 0);

@@ -21,3 +21,9 @@ void CExtReportGridWnd::OnCategoryAdded(LPCTSTR) {}
 void CExtReportGridWnd::OnCategoryRemoved(LPCTSTR) {}
 
 void CExtReportGridWnd::RefillColumnChooser(LPCTSTR) {}
+
+// Until the window's own source defines it again.
+CExtReportGridDataProvider& CExtReportGridWnd::GetReportProvider()
+{
+    return static_cast<CExtReportGridDataProvider&>(OnGridQueryDataProvider());
+}

@@ -76,7 +76,7 @@ protected:
                     {
                         const CExtPopupMenuWnd::MENUITEMDATA& sub = pSub->ItemGetAt(j);
                         s += (j == 0 ? "" : ",") + std::string(sub.IsChecked() ? "*" : "") + std::string(sub.GetText());
-                        if (pItemColumns != nullptr)
+                        if (pItemColumns != nullptr && i == 0)
                             pItemColumns->push_back(static_cast<CExtReportGridColumn*>(sub.m_pItemObject));
                     }
                     s += "]";
@@ -91,8 +91,8 @@ TEST_F(ReportGridMenuTest, ColumnsSubmenuSortedWithoutGroupsAndWithChecks)
 {
     // Case-sensitive order puts capitals first; an inactive column is listed
     // unchecked; a grouping column is not listed; a sort-only column is.
-    m_grid.AddColumn("alpha", nullptr, false, false);
-    m_grid.AddColumn("Beta", "Other", true, false);
+    ASSERT_NE(m_grid.AddColumn("Beta", "Other", true, false), nullptr);
+    ASSERT_NE(m_grid.AddColumn("alpha", nullptr, false, false), nullptr);
     ASSERT_TRUE(GroupBy({m_pCity, m_pAmount}, 1));
     std::vector<CExtReportGridColumn*> columns;
     const std::string strMenu = BuildMenuText(&columns);

@@ -84,12 +84,12 @@ ByteWriter& Double(ByteWriter& w, double d)
 class ReportGridStateTest : public ReportGridFixture
 {
 protected:
-    void SetExtents(CExtReportGridColumn* pColumn, INT nExtent)
+    // The columns share the width proportionally: the current extents are
+    // the layout's; the minimum ones are the columns' own.
+    void SetExtents(CExtReportGridColumn* pColumn, INT nMinimum)
     {
-        pColumn->SetExtent(10, -1);
+        pColumn->SetExtent(nMinimum, -1);
         pColumn->SetExtent(32767, 1);
-        pColumn->SetExtent(nExtent, 0);
-        pColumn->SetExtentPercent(0.5);
     }
     std::string Snapshot()
     {
@@ -97,7 +97,7 @@ protected:
         for (CExtReportGridColumn* pColumn : {m_pName, m_pCity, m_pAmount})
         {
             INT n = 0;
-            pColumn->GetExtent(n, 0);
+            pColumn->GetExtent(n, -1);
             s += " " + std::to_string(n);
         }
         s += m_grid.IsPreviewMode() ? " preview" : "";
@@ -108,9 +108,9 @@ protected:
 
 TEST_F(ReportGridStateTest, RoundTripRestoresTheLayout)
 {
-    SetExtents(m_pName, 80);
-    SetExtents(m_pCity, 90);
-    SetExtents(m_pAmount, 100);
+    SetExtents(m_pName, 11);
+    SetExtents(m_pCity, 12);
+    SetExtents(m_pAmount, 13);
     m_grid.AddColumn("Hidden", nullptr, false, false);
     ASSERT_TRUE(m_grid.ActivateColumn("Amount", nullptr, true, 0, false));
     CExtReportGridSortOrder order;
@@ -121,7 +121,7 @@ TEST_F(ReportGridStateTest, RoundTripRestoresTheLayout)
     m_grid.SetPreviewMode(true, false);
     m_grid.ShowGroupArea(true);
     const std::string strSaved = Snapshot();
-    EXPECT_EQ(strSaved, "City-|Name+ / Amount Name 80 90 100 preview area");
+    EXPECT_EQ(strSaved, "City-|Name+ / Amount Name 11 12 13 preview area");
     const std::vector<BYTE> bytes = StoreLayout(m_grid, true, true);
 
     // Everything changed, then loaded back.
@@ -139,9 +139,9 @@ TEST_F(ReportGridStateTest, RoundTripRestoresTheLayout)
 
 TEST_F(ReportGridStateTest, BytesOfASmallLayout)
 {
-    SetExtents(m_pName, 60);
-    SetExtents(m_pCity, 70);
-    SetExtents(m_pAmount, 80);
+    SetExtents(m_pName, 11);
+    SetExtents(m_pCity, 12);
+    SetExtents(m_pAmount, 13);
     m_pAmount->SetDraggable(false);
     ASSERT_TRUE(GroupBy({m_pCity}));
     bool bStored = false;
@@ -153,9 +153,9 @@ TEST_F(ReportGridStateTest, BytesOfASmallLayout)
     {
         const char* pszName;
         DWORD dwFlags;
-        DWORD dwExtent;
+        DWORD dwMinimum;
     };
-    const Column columns[] = {{"Name", 0x1F, 60}, {"City", 0x3F, 70}, {"Amount", 0x1B, 80}};
+    const Column columns[] = {{"Name", 0x1F, 11}, {"City", 0x3F, 12}, {"Amount", 0x1B, 13}};
     // The column set's order is the registry's: compare by reading it.
     POSITION pos = m_grid.GetFirstColumnPosition(nullptr, true, true);
     while (pos != nullptr)
@@ -164,8 +164,12 @@ TEST_F(ReportGridStateTest, BytesOfASmallLayout)
         for (const Column& c : columns)
             if (pColumn->GetName() == c.pszName)
             {
-                w.Text("").Text(c.pszName).Dword(c.dwFlags).Dword(c.dwExtent).Dword(10).Dword(32767);
-                Double(w, 0.5);
+                INT nExtent = 0;
+                double dPercent = 0;
+                pColumn->GetExtent(nExtent, 0);
+                pColumn->GetExtentPercent(dPercent);
+                w.Text("").Text(c.pszName).Dword(c.dwFlags).Dword(DWORD(nExtent)).Dword(c.dwMinimum).Dword(32767);
+                Double(w, dPercent);
             }
     }
     w.Dword(2).Text("").Text("Name").Text("").Text("Amount");
