@@ -34,6 +34,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
 class CExtReportGridGroupAreaWnd;
+class CExtReportGridColumnChooserWnd;
 
 #include <vector>
 
@@ -297,6 +298,9 @@ public:
     // replaces the paint manager's (null: the paint manager again).
     int GetXpColorScheme();
     static void SetXpColorSchemeAnswer(int (*pfnAnswer)());
+
+    // The field chooser's object goes (report_grid_column_chooser.cpp).
+    void OnColumnChooserDeleted(CExtReportGridColumnChooserWnd* pChooser);
 
     // ---- column drag and drop (report_grid_drag.cpp) ------------------------------------
     // The one report column being dragged in the process (null: none).
