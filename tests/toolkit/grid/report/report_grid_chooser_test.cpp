@@ -57,6 +57,10 @@ TEST_F(ReportChooserTest, DockedRectanglePerSide)
     {
         pChooser->SetDockSide(c.nSide);
         EXPECT_EQ(ChooserRectInGrid(), c.rcExpected) << c.nSide;
+        // The layout leaves its side free.
+        CRect rcData, rcOverlap;
+        m_grid.CalcClientRectNoBars(rcData, false);
+        EXPECT_FALSE(rcOverlap.IntersectRect(&rcData, &c.rcExpected)) << c.nSide;
     }
 }
 
