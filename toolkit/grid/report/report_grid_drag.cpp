@@ -213,9 +213,3 @@ void CExtReportGridWnd::OnHeaderItemDroppedOutside(const CExtGridHitTestInfo& hi
         return;
     ActivateColumn(pColumn->GetName(), pColumn->GetCategory(), false, -1, true);
 }
-
-// The report provider is the grid's provider (report_grid_wnd.cpp makes it).
-CExtReportGridDataProvider& CExtReportGridWnd::GetReportProvider()
-{
-    return static_cast<CExtReportGridDataProvider&>(OnGridQueryDataProvider());
-}

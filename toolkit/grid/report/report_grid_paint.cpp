@@ -458,11 +458,12 @@ bool CExtReportGridWnd::PaintHeaderSkin(CDC& dc, const RECT& rc, CObject* pHelpe
     }
     if ((m_dwReportStyle & REPORT_OFFICE_LOOK) == 0)
         return false;
+    // The skin is only the background: the caller's own painting (a
+    // column's separators) still follows, so this answers false.
     const CExtBitmap& bmp = GetHeaderBitmap();
-    if (bmp.IsEmpty())
-        return false;
-    const CRect rcPadding(0, 0, 0, 4);
-    return bmp.DrawSkinAll(dc.GetSafeHdc(), rc, rcPadding, 2, true, false, SRCCOPY);
+    if (!bmp.IsEmpty())
+        bmp.DrawSkinAll(dc.GetSafeHdc(), rc, CRect(0, 0, 0, 4), 2, true, false, SRCCOPY);
+    return false;
 }
 
 void CExtReportGridWnd::PaintForeground(CDC& dc, bool bFocused)

@@ -42,21 +42,36 @@ bool CExtReportGridWnd::LoadHeaderBitmap()
     CExtBitmap& bmp = GetHeaderBitmap();
     if (!bmp.IsEmpty())
         return true;
-    return bmp.LoadBitmapResource(MAKEINTRESOURCE(IDB_EXT_REPORT_HEADER)) && !bmp.IsEmpty();
+    return bmp.LoadBitmapResource(MAKEINTRESOURCE(IDB_EXT_REPORT_HEADER), RT_BITMAP, nullptr, true, false) &&
+           !bmp.IsEmpty();
 }
 
 CExtReportGridWnd::CExtReportGridWnd()
     : m_dwReportStyle(REPORT_DEFAULT), m_dwReportStyleEx(0), m_nPaintContext(0), m_nColumnCommandId(15000),
       m_nPaintNesting(0), m_nLayoutLock(0), m_nGroupRowPaint(0), m_nColumnVisibilityLock(0), m_nRowVisibilityLock(0),
       m_nMaxGroupCount(0x7FFF), m_bInitialized(false), m_pWndCategoryComboBox(nullptr), m_pWndColumnChooser(nullptr),
-      m_pWndGroupArea(nullptr), m_pMeasuredItem(nullptr), m_pContextColumn(nullptr)
+      m_pWndGroupArea(nullptr), m_pMeasuredItem(nullptr), m_pWatchedItem(nullptr), m_pContextColumn(nullptr)
 {
     m_mapCategories.InitHashTable(10);
     m_mapColumns.InitHashTable(10);
     m_strCommandProfileName.Format(_T("Talvex-Report-Grid-%p"), static_cast<void*>(this));
+    LoadHeaderBitmap();
 }
 
-CExtReportGridWnd::~CExtReportGridWnd() {}
+CExtReportGridWnd::~CExtReportGridWnd()
+{
+    RemoveAllItems(true);
+    RemoveColumns(nullptr, nullptr, true);
+    POSITION pos = m_mapCategories.GetStartPosition();
+    while (pos != nullptr)
+    {
+        CString strCategory;
+        void* pArray = nullptr;
+        m_mapCategories.GetNextAssoc(pos, strCategory, pArray);
+        delete static_cast<column_array_t*>(pArray);
+    }
+    m_mapCategories.RemoveAll();
+}
 
 DWORD CExtReportGridWnd::GetReportStyle() const
 {
@@ -617,6 +632,9 @@ bool CExtReportGridWnd::HookPaintCellBackground(const CExtGridCell& cell, CDC& d
 {
     if ((dwHelperPaintFlags & 0x80) != 0)
         return false;
+    // Inner cells: the report grid paints their backgrounds (selection, bands).
+    if (nColType == 0 && nRowType == 0)
+        return true;
     // With the Office look the header skin shows under the column headers.
     if ((m_dwReportStyle & REPORT_OFFICE_LOOK) != 0 && nColType == 0 && nRowType < 0 && nRowNo == 0)
         return true;
@@ -773,4 +791,16 @@ bool CExtReportGridWnd::IsGroupedColumnKeptVisible(LPCTSTR pszName, LPCTSTR pszC
     if ((pColumn->GetStyleEx() & kReportKeepGroupedColumn) != 0)
         return true;
     return (m_dwReportStyle & REPORT_HIDE_LAST_COLUMN) == 0 && GetReportProvider().GetActiveColumnCount() == 1;
+}
+
+CExtReportGridDataProvider& CExtReportGridWnd::GetReportProvider()
+{
+    return static_cast<CExtReportGridDataProvider&>(OnGridQueryDataProvider());
+}
+
+int CExtReportGridWnd::GetInnerColumnCount()
+{
+    const int nCount = static_cast<int>(GetReportProvider().GetActiveColumnCount());
+    m_nInnerColumns = nCount;
+    return nCount;
 }

@@ -147,7 +147,9 @@ bool CExtReportGridWnd::RenameColumn(LPCTSTR pszOldName, LPCTSTR pszOldCategory,
     const CString strOldName = pszOldName;
     const CString strOldCategory = pszOldCategory != nullptr ? pszOldCategory : _T("");
     const CString strNewName = IsEmptyText(pszNewName) ? strOldName : CString(pszNewName);
-    const CString strNewCategory = IsEmptyText(pszNewCategory) ? strOldCategory : CString(pszNewCategory);
+    // A null new category keeps the old one; "" is the empty category (a
+    // column moved to it must leave its old category's array).
+    const CString strNewCategory = pszNewCategory == nullptr ? strOldCategory : CString(pszNewCategory);
     CExtReportGridColumn* pColumn = FindColumn(strOldName, strOldCategory);
     if (CompareReportTexts(strOldCategory, strNewCategory) != 0)
     {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CTestReportGrid : public CExtReportGridWnd
+class CReportViewGrid : public CExtReportGridWnd
 {
 public:
     bool CreateIn(HWND hParent, const CRect& rc = CRect(0, 0, 500, 320))
@@ -138,7 +138,7 @@ protected:
     int RowOf(CExtTreeGridCellNode* pNode) { return m_grid.GetNodeRow(pNode); }
 
     test_support::TestWindow m_parent;
-    CTestReportGrid m_grid;
+    CReportViewGrid m_grid;
     CExtReportGridColumn* m_pName = nullptr;
     CExtReportGridColumn* m_pCity = nullptr;
     CExtReportGridColumn* m_pAmount = nullptr;

@@ -204,14 +204,19 @@ TEST_F(ReportGridPaintTest, HeaderSkinKeepsItsBottomRows)
     CBitmap* pOld = dc.SelectObject(&target);
     dc.FillSolidRect(0, 0, 100, 40, RGB(1, 2, 3));
     const CRect rc(0, 0, 100, 40);
-    ASSERT_TRUE(m_grid.PaintHeaderSkin(dc, rc, &m_grid, 0x101, 0));
+    // The skin is painted; the caller's own painting still follows.
+    EXPECT_FALSE(m_grid.PaintHeaderSkin(dc, rc, &m_grid, 0x101, 0));
     const CSize size = bmp.GetSize();
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(dc.GetPixel(50, 40 - i), bmp.GetPixelColor(size.cx / 2, size.cy - i)) << i;
     EXPECT_EQ(dc.GetPixel(50, 0), bmp.GetPixelColor(size.cx / 2, 0));
     dc.SelectObject(pOld);
     m_grid.ModifyReportStyle(0, CExtReportGridWnd::REPORT_OFFICE_LOOK, false);
+    dc.SelectObject(&target);
+    dc.FillSolidRect(0, 0, 100, 40, RGB(1, 2, 3));
     EXPECT_FALSE(m_grid.PaintHeaderSkin(dc, rc, &m_grid, 0x101, 0));
+    EXPECT_EQ(dc.GetPixel(50, 20), RGB(1, 2, 3));
+    dc.SelectObject(pOld);
 }
 
 } // namespace
