@@ -331,7 +331,7 @@ void CExtReportGridWnd::PlaceColumnChooser()
         if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr)
             pParent->DestroyWindow();
     }
-    RecalcScrollLayout();
+    RecalcLayoutAndScroll();
     Invalidate();
 }
 

@@ -24,6 +24,15 @@ void CExtReportGridWnd::SetDraggedReportColumn(CExtReportGridColumn* pColumn)
     g_pDraggedReportColumn = pColumn;
 }
 
+void CExtReportGridWnd::RecalcLayoutAndScroll()
+{
+    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
+        return;
+    CRect rcLayout;
+    CalcClientRectNoBars(rcLayout, true);
+    RecalcScrollLayout();
+}
+
 CWnd* CExtReportGridWnd::CreateGroupArea()
 {
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
@@ -197,7 +206,7 @@ void CExtReportGridWnd::OnHeaderItemDroppedAtIndex(const CExtGridHitTestInfo& hi
     const CString strName = pColumn->GetName(), strCategory = pColumn->GetCategory();
     if (GroupByDrop(pColumn, nIndex, false) && !IsGroupedColumnKeptVisible(strName, strCategory))
         ActivateColumn(strName, strCategory, false, 0, true);
-    RecalcScrollLayout();
+    RecalcLayoutAndScroll();
     if (CWnd* pArea = m_pWndGroupArea)
         if (pArea->GetSafeHwnd() != nullptr)
             pArea->Invalidate();

@@ -188,7 +188,7 @@ bool CExtReportGridWnd::Regroup(bool bRedraw)
             if (nRow >= 0)
                 EnsureRowVisible(nRow, false);
         }
-        RecalcScrollLayout();
+        RecalcLayoutAndScroll();
         if (ptFocus.x >= 0)
             EnsureColumnVisible(ptFocus.x, false);
         EndHover(false);
@@ -763,7 +763,7 @@ void CExtReportGridWnd::ShowCompanion(CWnd* pWnd, bool bShow, bool bScrollLayout
     if (pWnd->GetParent() == this)
     {
         pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
-        RecalcScrollLayout();
+        RecalcLayoutAndScroll();
         if (bScrollLayout)
             Invalidate();
         return;

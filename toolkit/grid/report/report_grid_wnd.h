@@ -287,6 +287,9 @@ public:
     int GetXpColorScheme();
     static void SetXpColorSchemeAnswer(int (*pfnAnswer)());
 
+    // The companions' side of the layout (WM_SIZEPARENT) laid out again,
+    // then the scroll layout (report_grid_drag.cpp).
+    void RecalcLayoutAndScroll();
     // The field chooser's object goes (report_grid_column_chooser.cpp).
     void OnColumnChooserDeleted(CExtReportGridColumnChooserWnd* pChooser);
 
