@@ -47,8 +47,8 @@ bool FillReportGrid(CExtReportGridWnd& grid, CWnd& host, const CRect& rc, bool b
 {
     if (!grid.Create(&host, rc, 1, 0, WS_CHILD | WS_VISIBLE | WS_BORDER))
         return false;
-    grid.ModifyReportStyle(bOffice ? CExtReportGridWnd::REPORT_OFFICE_LOOK : 0,
-                           bOffice ? 0 : CExtReportGridWnd::REPORT_OFFICE_LOOK, false);
+    const DWORD dwOffice = CExtReportGridWnd::REPORT_OFFICE_LOOK;
+    grid.ModifyReportStyle(bOffice ? dwOffice : 0, bOffice ? 0 : dwOffice, false);
     CExtReportGridColumn* pItem = grid.AddColumn("Item", "Pedido", true, false);
     CExtReportGridColumn* pCity = grid.AddColumn("Cidade", "Pedido", true, false);
     CExtReportGridColumn* pKind = grid.AddColumn("Tipo", "Pedido", true, false);

@@ -5,11 +5,6 @@
 
 namespace {
 
-int CountInRow(const test_support::PixelCapture& capture, int y, COLORREF clr)
-{
-    return capture.CountColor(clr, CRect(0, y, capture.Width(), y + 1));
-}
-
 class ReportGridPaintTest : public ReportGridFixture
 {
 protected:
