@@ -102,8 +102,8 @@ void CExtReportGridDataProvider::WriteHeaderMarks()
         bool bAscending = true;
         m_sortOrder.GetAt(nPos, &bAscending);
         pColumn->ModifyStyle(CExtReportGridColumn::COLUMN_SORTED_MARK |
-                                 (bAscending ? 0 : CExtReportGridColumn::COLUMN_DESCENDING_MARK),
-                             bAscending ? CExtReportGridColumn::COLUMN_DESCENDING_MARK : 0);
+                                 (bAscending ? DWORD(0) : DWORD(CExtReportGridColumn::COLUMN_DESCENDING_MARK)),
+                             bAscending ? DWORD(CExtReportGridColumn::COLUMN_DESCENDING_MARK) : DWORD(0));
     };
     for (ULONG i = 0; i < GetActiveColumnCount(); ++i)
         mark(GetActiveColumn(i));

@@ -281,7 +281,8 @@ void CExtReportGridWnd::SetPreviewMode(bool bOn, bool bRedraw)
 {
     if (IsPreviewMode() == bOn)
         return;
-    ModifyReportStyle(bOn ? REPORT_PREVIEW : 0, bOn ? 0 : REPORT_PREVIEW, false);
+    const DWORD dwPreview = REPORT_PREVIEW;
+    ModifyReportStyle(bOn ? dwPreview : 0, bOn ? 0 : dwPreview, false);
     if (!bRedraw || GetSafeHwnd() == nullptr)
         return;
     InvalidateExtentCache();

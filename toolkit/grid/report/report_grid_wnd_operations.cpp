@@ -190,7 +190,9 @@ bool CExtReportGridWnd::RenameColumn(LPCTSTR pszOldName, LPCTSTR pszOldCategory,
             return false;
     }
     m_mapColumns.SetAt(pColumn, pColumn);
-    pColumn->SetNameAndCategory(strNewName, pColumn->GetCategory());
+    // The column's own category follows the registry (a caller renaming
+    // through the grid leaves no column under a category it is not in).
+    pColumn->SetNameAndCategory(strNewName, strNewCategory);
     RepaintAfterColumns(bRedraw);
     return true;
 }

@@ -382,6 +382,14 @@ TEST_F(ReportGridTest, RegistryInactiveColumnsRenamingAndLookups)
     EXPECT_EQ((std::vector<std::string>{"-Extra"}), m_grid.m_events);
     EXPECT_EQ(0u, provider.GetInactiveColumnCount());
     EXPECT_EQ(3u, provider.GetActiveColumnCount());
+
+    // Renamed through the grid: the column's own name and category follow.
+    m_grid.m_events.clear();
+    EXPECT_TRUE(m_grid.RenameColumn("Kind", nullptr, "Sort", "Other", false));
+    EXPECT_EQ(m_pKind, m_grid.FindColumn("Sort", "Other"));
+    EXPECT_EQ(CString("Sort"), m_pKind->GetName());
+    EXPECT_EQ(CString("Other"), m_pKind->GetCategory());
+    EXPECT_EQ((std::vector<std::string>{"+Other"}), m_grid.m_events);
 }
 
 TEST_F(ReportGridTest, RemovingAGroupingColumnLowersTheGroupCount)
@@ -526,6 +534,10 @@ TEST_F(ReportGridTest, RegroupKeepsAFocusedDataRowButNotAGroupRow)
     EXPECT_EQ(pB, m_grid.GetFocusedNode());
     EXPECT_EQ(CPoint(2, 1), m_grid.GetFocusCell());
     EXPECT_TRUE(m_grid.IsCellSelected(0, 1));
+    // The grouped rows paint (as tree rows until the group painting).
+    test_support::PixelCapture capture;
+    Print(capture);
+    EXPECT_FALSE(capture.Empty());
     // A focused group row is not kept.
     ASSERT_TRUE(m_grid.FocusNode(m_grid.GetNodeAtRow(2), 0, false));
     ASSERT_TRUE(GroupBy({m_pKind}, {m_pName}));
@@ -643,6 +655,75 @@ TEST_F(ReportGridTest, RightClickOnTheBlankHeaderReachesTheContextMenu)
     PumpPosted();
     ASSERT_EQ(2u, m_grid.m_menus.size());
     EXPECT_EQ(m_pKind, m_grid.m_menus[1]);
+}
+
+TEST_F(ReportGridTest, ALeftClickOnAHeaderSortsByItsColumn)
+{
+    m_grid.ModifyReportStyle(CExtReportGridWnd::REPORT_KEEP_GROUPED_VISIBLE, 0, false);
+    AddRows("b Rio x;a Lima y;c Rio y");
+    m_grid.UpdateWindow();
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(0, 0, 0, -1, &rcItem, &rcCell));
+    CPoint pt(rcCell.left + 4, rcCell.CenterPoint().y);
+    m_grid.ClientToScreen(&pt);
+    auto click = [&] {
+        test_support::MouseMoveTo(pt);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        test_support::Settle();
+        PumpPosted();
+    };
+    click();
+    EXPECT_EQ("a b c", Rows());
+    ASSERT_EQ(1, m_grid.GetSortOrder()->GetCount());
+    EXPECT_TRUE(m_pName->IsSortAscending());
+    // Again: the only sort column flips.
+    click();
+    EXPECT_EQ("c b a", Rows());
+    EXPECT_FALSE(m_pName->IsSortAscending());
+    EXPECT_EQ(0x300000u, m_pName->GetStyle() & 0x300000);
+}
+
+// A grid whose group area is a plain child window, made on the second
+// request (the first creation fails).
+class CCompanionReportGrid : public CTestReportGrid
+{
+public:
+    CWnd* CreateGroupArea() override
+    {
+        if (++m_nAttempts < 2)
+            return nullptr;
+        CWnd* pWnd = new CWnd;
+        pWnd->Create(nullptr, _T(""), WS_CHILD, CRect(0, 0, 0, 0), this, ID_GROUP_AREA);
+        m_pOwned = pWnd;
+        return pWnd;
+    }
+    ~CCompanionReportGrid() override { delete m_pOwned; }
+    int m_nAttempts = 0;
+    CWnd* m_pOwned = nullptr;
+};
+
+TEST(ReportGridCompanionTest, CompanionsAreMadeOnRequestAndShownWithoutActivation)
+{
+    test_support::TestWindow parent;
+    CCompanionReportGrid grid;
+    // Before the window exists nothing is made.
+    EXPECT_EQ(nullptr, grid.GetGroupArea());
+    EXPECT_EQ(0, grid.m_nAttempts);
+    // The initialization asks once (it fails), the next request makes it.
+    ASSERT_TRUE(grid.CreateIn(parent));
+    EXPECT_EQ(1, grid.m_nAttempts);
+    CWnd* pArea = grid.GetGroupArea();
+    ASSERT_NE(nullptr, pArea);
+    EXPECT_EQ(2, grid.m_nAttempts);
+    EXPECT_EQ(pArea, grid.GetGroupArea());
+    EXPECT_FALSE(grid.IsGroupAreaVisible());
+    grid.ShowGroupArea(true);
+    EXPECT_TRUE(grid.IsGroupAreaVisible());
+    EXPECT_TRUE((pArea->GetStyle() & WS_VISIBLE) != 0);
+    grid.ShowGroupArea(false);
+    EXPECT_FALSE(grid.IsGroupAreaVisible());
+    grid.DestroyWindow();
 }
 
 // ---- column and row operations -------------------------------------------------------
