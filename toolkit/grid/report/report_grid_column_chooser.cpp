@@ -3,9 +3,12 @@
 #include "toolkit/grid/report/report_grid_column_chooser.h"
 
 #include "toolkit/grid/report/report_grid_category_combo.h"
+#include "toolkit/grid/report/report_grid_group_area.h"
+#include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/grid/report/report_grid_wnd.h"
 
 #include <mbstring.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <vector>
@@ -204,6 +207,171 @@ void CExtReportGridColumnChooserWnd::ShowCategory(LPCTSTR pszCategory)
         Invalidate();
 }
 
+void CExtReportGridColumnChooserWnd::BeginDrag(const CExtGridHitTestInfo& hit)
+{
+    if (m_pOwner == nullptr || m_pOwner->GetSafeHwnd() == nullptr || hit.m_nColNo != 0 || hit.m_nRowNo < 0 ||
+        CExtReportGridWnd::GetDraggedReportColumn() != nullptr)
+        return;
+    auto* pEntry = DYNAMIC_DOWNCAST(CExtReportGridColumn, GetCell(0, hit.m_nRowNo));
+    if (pEntry == nullptr || !pEntry->IsDraggable())
+        return;
+    CExtReportGridColumn* pColumn = m_pOwner->FindColumn(pEntry->GetName(), pEntry->GetCategory());
+    if (pColumn == nullptr)
+        return;
+    const CString strName = pColumn->GetName(), strCategory = pColumn->GetCategory();
+    CExtReportGridGroupAreaWnd* pArea = m_pOwner->IsGroupAreaVisible() ? m_pOwner->GetGroupAreaWnd() : nullptr;
+    const HWND hWnd = m_hWnd, hWndOwner = m_pOwner->GetSafeHwnd();
+    CExtReportGridWnd::SetDraggedReportColumn(pColumn);
+    CExtContentExpandWnd wndImage, wndMarker;
+    CRect rcImage(hit.m_rcCell);
+    rcImage.OffsetRect(hit.m_ptClient.x - rcImage.Width() / 2 - rcImage.left, 0);
+    wndImage.ShowOverItem(rcImage, this, 0x3EFE05F & ~CExtContentExpandWnd::ECW_LBUTTONDOWN);
+    ::SetCapture(hWnd);
+    ::SetCursor(m_pOwner->m_hCursorDragInside);
+    CExtGridHitTestInfo hitSource;
+    hitSource.m_dwAreaFlags = CExtGridHitTestInfo::HT_OUTER | CExtGridHitTestInfo::HT_AREA_TOP;
+    hitSource.m_nColNo = 0;
+    hitSource.m_nRowNo = 0;
+    CExtGridHitTestInfo hitTarget;
+    INT nGroupIndex = -1;
+    bool bDrop = false;
+    auto fnTrack = [&](CPoint pt) {
+        if (wndImage.GetSafeHwnd() != nullptr)
+        {
+            CRect rcScreen(hit.m_rcCell);
+            rcScreen.OffsetRect(pt.x - rcScreen.Width() / 2 - rcScreen.left, pt.y - rcScreen.Height() / 2 - rcScreen.top);
+            ClientToScreen(&rcScreen);
+            wndImage.SetWindowPos(nullptr, rcScreen.left, rcScreen.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        CPoint ptOwner = pt;
+        ::MapWindowPoints(hWnd, hWndOwner, &ptOwner, 1);
+        m_pOwner->HitTestHeaderDragTarget(hitSource, hitTarget, ptOwner.x, ptOwner.y);
+        nGroupIndex = -1;
+        if (!hitTarget.HitsNoItem())
+        {
+            const bool bAfter = (hitTarget.m_dwAreaFlags & CExtGridHitTestInfo::HT_SECOND_HALF) != 0;
+            CRect rcMarker = hitTarget.m_rcCell;
+            rcMarker.left = rcMarker.right = bAfter ? rcMarker.right : rcMarker.left;
+            wndMarker.ShowOverItem(rcMarker, m_pOwner,
+                                   CExtContentExpandWnd::ECW_ARROWS | CExtContentExpandWnd::ECW_NO_CAPTURE);
+            ::SetCursor(m_pOwner->m_hCursorDragInside);
+            return;
+        }
+        if (pArea != nullptr)
+        {
+            CPoint ptArea = pt;
+            ::MapWindowPoints(hWnd, pArea->GetSafeHwnd(), &ptArea, 1);
+            nGroupIndex = pArea->HitTestDropIndex(ptArea);
+            CPoint ptMarker;
+            INT nHeight = 0;
+            if (nGroupIndex >= 0 && pArea->GetDropMarker(nGroupIndex, ptMarker, nHeight))
+            {
+                wndMarker.ShowOverItem(CRect(ptMarker.x, ptMarker.y, ptMarker.x, ptMarker.y + nHeight), pArea,
+                                       CExtContentExpandWnd::ECW_ARROWS | CExtContentExpandWnd::ECW_NO_CAPTURE);
+                ::SetCursor(m_pOwner->m_hCursorDragInside);
+                return;
+            }
+        }
+        wndMarker.Dismiss();
+        ::SetCursor(::LoadCursor(nullptr, IDC_NO));
+    };
+    while (::IsWindow(hWnd))
+    {
+        if (::GetCapture() != hWnd)
+        {
+            bDrop = true;
+            break;
+        }
+        MSG msg = {};
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        {
+            ::WaitMessage();
+            continue;
+        }
+        const bool bOwn = msg.hwnd == hWnd;
+        if (msg.message == WM_MOUSEMOVE)
+        {
+            if (!bOwn)
+            {
+                bDrop = true;
+                break;
+            }
+            ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+            fnTrack(CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)));
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_MBUTTONUP)
+        {
+            if (bOwn)
+                ::PeekMessage(&msg, hWnd, msg.message, msg.message, PM_REMOVE);
+            bDrop = true;
+            break;
+        }
+        if (msg.message == WM_MOUSEWHEEL)
+        {
+            if (bOwn)
+            {
+                ::PeekMessage(&msg, hWnd, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE);
+                continue;
+            }
+            bDrop = true;
+            break;
+        }
+        if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) &&
+            (msg.wParam == VK_SHIFT || msg.wParam == VK_CONTROL))
+        {
+            ::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+            continue;
+        }
+        // Every other key and character ends the drag with nothing done.
+        if ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST))
+            break;
+        if (msg.message == WM_SYSCOLORCHANGE || msg.message == WM_SETTINGCHANGE || msg.message == WM_ACTIVATEAPP ||
+            msg.message == WM_CANCELMODE || msg.message == WM_CONTEXTMENU || msg.message == WM_SYSCOMMAND ||
+            msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDOWN ||
+            msg.message == WM_RBUTTONDBLCLK || msg.message == WM_MBUTTONDOWN || msg.message == WM_MBUTTONDBLCLK ||
+            msg.message == WM_CAPTURECHANGED || (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) ||
+            (msg.message == WM_COMMAND && msg.lParam == 0) || (msg.message == WM_KILLFOCUS && bOwn))
+        {
+            bDrop = true;
+            break;
+        }
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            continue;
+        if (msg.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    wndImage.Dismiss();
+    wndMarker.Dismiss();
+    CExtReportGridWnd::SetDraggedReportColumn(nullptr);
+    if (!::IsWindow(hWnd))
+        return;
+    if (::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    if (!bDrop || !::IsWindow(hWndOwner) || m_pOwner->FindColumn(strName, strCategory) != pColumn)
+        return;
+    if (!hitTarget.HitsNoItem())
+    {
+        const bool bAfter = (hitTarget.m_dwAreaFlags & CExtGridHitTestInfo::HT_SECOND_HALF) != 0;
+        m_pOwner->ActivateColumn(strName, strCategory, true, hitTarget.m_nColNo + (bAfter ? 1 : 0), true);
+    }
+    else if (nGroupIndex >= 0)
+        m_pOwner->GroupByDrop(pColumn, nGroupIndex, false);
+    else
+        return;
+    if (::IsWindow(hWnd))
+    {
+        m_pOwner->RefillColumnChooserFromCombo();
+        Invalidate();
+    }
+}
+
 // ---- the floating frame ---------------------------------------------------------------------------
 
 CExtReportGridColumnChooserMiniFrameWnd::CExtReportGridColumnChooserMiniFrameWnd(CExtReportGridWnd* pOwner)
@@ -360,6 +528,12 @@ void CExtReportGridWnd::OnCategoryRemoved(LPCTSTR pszCategory)
 {
     if (auto* pCombo = DYNAMIC_DOWNCAST(CExtReportGridCategoryComboBox, m_pWndCategoryComboBox))
         pCombo->OnCategoryRemoved(pszCategory);
+}
+
+void CExtReportGridWnd::RefillColumnChooserFromCombo()
+{
+    if (auto* pCombo = DYNAMIC_DOWNCAST(CExtReportGridCategoryComboBox, m_pWndCategoryComboBox))
+        pCombo->RefillChooser();
 }
 
 void CExtReportGridWnd::RefillColumnChooser(LPCTSTR pszCategory)

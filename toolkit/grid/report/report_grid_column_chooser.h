@@ -50,6 +50,12 @@ public:
                                  INT nRowType, const RECT& rcCell, DWORD dwAreaFlags,
                                  DWORD dwHelperPaintFlags) override;
     void PaintForeground(CDC& dc, bool bFocused) override;
+    // A press on an entry may start dragging it (no Shift or Alt).
+    bool IsDragSelectEnabled() override { return true; }
+    CSize GetDragThreshold() override { return CSize(3, 3); }
+    // The drag of an entry to the owner's header or group area: the loop
+    // runs on the thread's queue; a key or character ends it with nothing.
+    void BeginDrag(const CExtGridHitTestInfo& hit) override;
 
 protected:
     void PostNcDestroy() override;

@@ -292,6 +292,8 @@ public:
     void RecalcLayoutAndScroll();
     // The field chooser's object goes (report_grid_column_chooser.cpp).
     void OnColumnChooserDeleted(CExtReportGridColumnChooserWnd* pChooser);
+    // The chooser shows the combo box's category again.
+    void RefillColumnChooserFromCombo();
 
     // ---- column drag and drop (report_grid_drag.cpp) ------------------------------------
     // The one report column being dragged in the process (null: none).

@@ -154,4 +154,77 @@ TEST_F(ReportChooserTest, ListsInactiveColumnsOfTheChosenCategory)
     EXPECT_FALSE(pCombo->IsWindowEnabled());
 }
 
+// The chooser's drag loop, fed by messages posted before it runs.
+TEST_F(ReportChooserTest, EntryDragLoopTable)
+{
+    Chooser* pChooser = GetChooser();
+    CExtReportGridCategoryComboBox* pCombo = GetCombo();
+    ASSERT_NE(pChooser, nullptr);
+    ASSERT_NE(pCombo, nullptr);
+    pChooser->SetDockSide(Chooser::DOCK_RIGHT);
+    m_grid.ShowColumnChooser(true);
+    m_grid.ShowGroupArea(true);
+    struct Case
+    {
+        const char* pszName;
+        int nTarget; // 0 the group area, 1 the header's first column, 2 nowhere
+        UINT nEnd;   // the message that ends the loop
+        const char* pszOrder;
+        const char* pszActive;
+    };
+    const Case cases[] = {
+        {"released on the header", 1, WM_LBUTTONUP, "", "Amount Name City"},
+        {"released over the group area", 0, WM_LBUTTONUP, "Amount+|", "Name City"},
+        {"a key ends it with nothing", 0, WM_KEYDOWN, "", "Name City"},
+        {"released nowhere", 2, WM_LBUTTONUP, "", "Name City"},
+        {"cancel mode drops", 0, WM_CANCELMODE, "Amount+|", "Name City"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(m_grid.SetSortOrder(CExtReportGridSortOrder(), false, true));
+        m_grid.ActivateColumn("Amount", nullptr, false, -1, false);
+        ASSERT_EQ(ActiveText(), "Name City");
+        pCombo->SetCurSel(0);
+        pCombo->RefillChooser();
+        ASSERT_EQ(pChooser->GetInnerRowCount(), 1) << c.pszName;
+        CRect rcItem, rcCell;
+        ASSERT_TRUE(pChooser->GetCellRect(0, 0, 0, 0, &rcItem, &rcCell));
+        CExtGridHitTestInfo hit(rcCell.CenterPoint());
+        pChooser->HitTest(hit);
+        ASSERT_EQ(hit.m_nRowNo, 0);
+        CPoint ptTarget;
+        if (c.nTarget == 0)
+        {
+            CRect rcArea;
+            m_grid.GetGroupArea()->GetWindowRect(&rcArea);
+            ptTarget = rcArea.TopLeft() + CPoint(20, 15);
+        }
+        else if (c.nTarget == 1)
+        {
+            CRect rcHeaderItem, rcHeader;
+            ASSERT_TRUE(m_grid.GetCellRect(0, 0, 0, -1, &rcHeaderItem, &rcHeader));
+            m_grid.ClientToScreen(&rcHeader);
+            ptTarget = CPoint(rcHeader.left + 3, rcHeader.CenterPoint().y);
+        }
+        else
+        {
+            CRect rcChooser;
+            pChooser->GetWindowRect(&rcChooser);
+            ptTarget = CPoint(rcChooser.left + 10, rcChooser.bottom - 5);
+        }
+        pChooser->ScreenToClient(&ptTarget);
+        const LPARAM lPoint = MAKELPARAM(ptTarget.x, ptTarget.y);
+        pChooser->PostMessage(WM_MOUSEMOVE, 0, lPoint);
+        pChooser->PostMessage(c.nEnd, c.nEnd == WM_KEYDOWN ? VK_ESCAPE : 0, c.nEnd == WM_KEYDOWN ? 1 : lPoint);
+        pChooser->BeginDrag(hit);
+        MSG msg;
+        while (::PeekMessage(&msg, pChooser->GetSafeHwnd(), 0, 0, PM_REMOVE))
+        {
+        }
+        EXPECT_EQ(OrderText(), c.pszOrder) << c.pszName;
+        EXPECT_EQ(ActiveText(), c.pszActive) << c.pszName;
+        EXPECT_EQ(CExtReportGridWnd::GetDraggedReportColumn(), nullptr);
+    }
+}
+
 } // namespace
