@@ -1,8 +1,8 @@
 // The gallery page of the report grid, gallery_report_grid.png: a real
 // report grid grouped by two columns in the classic and in the Office look
 // (one group collapsed, preview rows, the group area's staircase), the
-// field chooser docked and floating, the header context menu open, and an
-// empty grid.
+// field chooser docked and floating, the header context menu open (its
+// columns submenu closed), and an empty grid.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/grid/cells/grid_cell_text.h"
@@ -149,16 +149,11 @@ bool DrawReportGridPage(const std::string& strPath)
         if (office.TrackContextMenu(&office, pColumn, ptMenu))
         {
             PumpMessagesFor(150);
-            if (CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu())
-            {
-                // The columns submenu opens from its item.
-                pMenu->PostMessage(WM_KEYDOWN, VK_RIGHT, 0);
-                PumpMessagesFor(250);
-                bMenu = true;
-            }
+            bMenu = CExtPopupMenuWnd::GetTrackingMenu() != nullptr;
         }
         canvas.Text(kReportMargin + 2 * cxColumn, yLabel,
-                    bMenu ? "the header menu of \"Item\" with its columns submenu" : "(the header menu did not open)",
+                    bMenu ? "the header menu of \"Item\" (its first item the columns submenu)"
+                          : "(the header menu did not open)",
                     kNoteColor);
         CopyScreenInto(
             canvas,

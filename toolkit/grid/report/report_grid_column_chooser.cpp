@@ -239,9 +239,11 @@ void CExtReportGridColumnChooserWnd::BeginDrag(const CExtGridHitTestInfo& hit)
         if (wndImage.GetSafeHwnd() != nullptr)
         {
             CRect rcScreen(hit.m_rcCell);
-            rcScreen.OffsetRect(pt.x - rcScreen.Width() / 2 - rcScreen.left, pt.y - rcScreen.Height() / 2 - rcScreen.top);
+            rcScreen.OffsetRect(pt.x - rcScreen.Width() / 2 - rcScreen.left,
+                                pt.y - rcScreen.Height() / 2 - rcScreen.top);
             ClientToScreen(&rcScreen);
-            wndImage.SetWindowPos(nullptr, rcScreen.left, rcScreen.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            wndImage.SetWindowPos(nullptr, rcScreen.left, rcScreen.top, 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         CPoint ptOwner = pt;
         ::MapWindowPoints(hWnd, hWndOwner, &ptOwner, 1);

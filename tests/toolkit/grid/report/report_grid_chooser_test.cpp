@@ -59,7 +59,7 @@ TEST_F(ReportChooserTest, DockedRectanglePerSide)
         EXPECT_EQ(ChooserRectInGrid(), c.rcExpected) << c.nSide;
         // The layout leaves its side free.
         CRect rcData, rcOverlap;
-        m_grid.CalcClientRectNoBars(rcData, false);
+        m_grid.GetClientRectNoBars(rcData);
         EXPECT_FALSE(rcOverlap.IntersectRect(&rcData, &c.rcExpected)) << c.nSide;
     }
 }
@@ -219,8 +219,7 @@ TEST_F(ReportChooserTest, EntryDragLoopTable)
         pChooser->BeginDrag(hit);
         MSG msg;
         while (::PeekMessage(&msg, pChooser->GetSafeHwnd(), 0, 0, PM_REMOVE))
-        {
-        }
+        {}
         EXPECT_EQ(OrderText(), c.pszOrder) << c.pszName;
         EXPECT_EQ(ActiveText(), c.pszActive) << c.pszName;
         EXPECT_EQ(CExtReportGridWnd::GetDraggedReportColumn(), nullptr);
