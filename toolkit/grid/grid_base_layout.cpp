@@ -134,6 +134,10 @@ CSize CExtGridBaseWnd::GetTotalSize()
 void CExtGridBaseWnd::CalcClientRectNoBars(RECT& rcOut, bool bReposition, const RECT* pRectInput)
 {
     CExtScrollWnd::CalcClientRectNoBars(rcOut, bReposition, pRectInput);
+    // Laying the bars out answers the starting rectangle: the areas take
+    // what the bars (and other children answering the layout) leave.
+    if (bReposition)
+        CExtScrollWnd::CalcClientRectNoBars(rcOut, false, pRectInput);
     for (CRect& rcArea : m_arrAreaRects)
         rcArea.SetRectEmpty();
     m_rcClientCache.SetRectEmpty();

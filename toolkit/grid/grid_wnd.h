@@ -293,6 +293,9 @@ public:
     // An index a derived grid offers for a drop outside the header line;
     // -1: none (the item is dropped outside).
     virtual int OnHeaderItemDragOutsideIndex(const CExtGridHitTestInfo& hitDragged, CPoint pt);
+    // The item was released while OnHeaderItemDragOutsideIndex offered an
+    // index (the last one it answered); nothing here.
+    virtual void OnHeaderItemDroppedAtIndex(const CExtGridHitTestInfo& hitDragged, int nIndex, CPoint pt);
     // One cell painted into a DC (the drag image): the cell's background, the
     // default painting when it paints none, its foreground.
     virtual void PaintHeaderDragItem(CDC& dc, int nColumn, int nRow, const RECT& rcCell, DWORD dwAreaCode);

@@ -300,6 +300,8 @@ int CExtGridWnd::OnHeaderItemDragOutsideIndex(const CExtGridHitTestInfo&, CPoint
     return -1;
 }
 
+void CExtGridWnd::OnHeaderItemDroppedAtIndex(const CExtGridHitTestInfo&, int, CPoint) {}
+
 void CExtGridWnd::HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget, int x,
                                           int y)
 {
@@ -495,6 +497,8 @@ void CExtGridWnd::DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo&
         OnHeaderItemDropped(hit, hitTarget);
     else if (bRemove)
         OnHeaderItemDroppedOutside(hit);
+    else if (nHookIndex >= 0)
+        OnHeaderItemDroppedAtIndex(hit, nHookIndex, ptLast);
     if (::IsWindow(hWnd))
         RefreshContent();
 }

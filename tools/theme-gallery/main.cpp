@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     nProblems += theme_gallery::WriteSpreadsheetPages(strFolder);
     nProblems += theme_gallery::WriteSpreadsheetFramePages(strFolder);
     nProblems += theme_gallery::WritePrintPages(strFolder);
+    nProblems += theme_gallery::WriteReportGridPages(strFolder);
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     nProblems += theme_gallery::WriteListPages(strFolder);

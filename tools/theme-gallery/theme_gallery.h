@@ -421,5 +421,10 @@ int WriteSpreadsheetFramePages(const std::string& strFolder);
 // rendered on the default printer's metrics and played side by side, and the
 // grid in its print preview; the number of pages that could not be written.
 int WritePrintPages(const std::string& strFolder);
+// The page of the report grid (gallery_report_grid.cpp) in Luna-Blue: the
+// classic and the Office look grouped by two columns with previews and the
+// group area, the field chooser docked and floating, the header menu, an
+// empty grid; the number of pages that could not be written.
+int WriteReportGridPages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -188,7 +188,7 @@ bool CExtReportGridWnd::Regroup(bool bRedraw)
             if (nRow >= 0)
                 EnsureRowVisible(nRow, false);
         }
-        RecalcScrollLayout();
+        RecalcLayoutAndScroll();
         if (ptFocus.x >= 0)
             EnsureColumnVisible(ptFocus.x, false);
         EndHover(false);
@@ -573,6 +573,9 @@ void CExtReportGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn,
 COLORREF CExtReportGridWnd::OnQueryCellTextColor(const CExtGridCell& cell, CDC& dc, int nColumn, int nRow,
                                                  DWORD dwAreaCode)
 {
+    // A preview cell paints in the preview colour.
+    if (&cell == m_pPreviewPaintCell && m_clrPreviewText != COLORREF(-1))
+        return m_clrPreviewText;
     const COLORREF clr = CExtTreeGridWnd::OnQueryCellTextColor(cell, dc, nColumn, nRow, dwAreaCode);
     if (clr != COLORREF(-1))
         return clr;
@@ -630,6 +633,9 @@ bool CExtReportGridWnd::HookPaintCellBackground(const CExtGridCell& cell, CDC& d
 {
     if ((dwHelperPaintFlags & 0x80) != 0)
         return false;
+    // Inner cells: the report grid paints their backgrounds (selection, bands).
+    if (nColType == 0 && nRowType == 0)
+        return true;
     // With the Office look the header skin shows under the column headers.
     if ((m_dwReportStyle & REPORT_OFFICE_LOOK) != 0 && nColType == 0 && nRowType < 0 && nRowNo == 0)
         return true;
@@ -758,7 +764,7 @@ void CExtReportGridWnd::ShowCompanion(CWnd* pWnd, bool bShow, bool bScrollLayout
     if (pWnd->GetParent() == this)
     {
         pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
-        RecalcScrollLayout();
+        RecalcLayoutAndScroll();
         if (bScrollLayout)
             Invalidate();
         return;

@@ -32,7 +32,12 @@
 #include "toolkit/grid/report/report_grid_sort_order.h"
 #include "toolkit/grid/tree/tree_grid_wnd.h"
 
-class CExtPopupMenuWnd;
+#include "toolkit/menu/popup_menu_wnd.h"
+
+class CExtReportGridGroupAreaWnd;
+class CExtReportGridColumnChooserWnd;
+
+#include <vector>
 
 class CExtReportGridWnd : public CExtTreeGridWnd, public CExtReportGridThemeServices
 {
@@ -264,8 +269,71 @@ public:
                    const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
     void PaintForeground(CDC& dc, bool bFocused) override;
     void PaintExpandButton(CDC& dc, CExtTreeGridCellNode* pNode, bool bExpanded, const RECT& rc) override;
+    // Group rows span the row from the first visible column.
+    void AdjustCellRects(int nColumn, int nRow, int nColumnType, int nRowType, RECT& rcItem, RECT& rcCell) override;
+    // The grid's walk, then the preview area and the full-row focus rectangle.
+    bool WalkRowCells(CDC& dc, void* pHit, const RECT& rcRowItem, const RECT& rcRowCell, int nRowPos, int nRow,
+                      const RECT& rcVisibleRange, bool& bStopRowWalk, void* pAreaCode, bool bFocused) override;
+    // The top header's background gets the skin (PaintHeaderSkin).
+    void PaintAreaBackground(CDC& dc, const RECT& rc, DWORD dwAreaCode) override;
+    // The indentation area left of a row's tree-column cell.
+    void PaintOutlineArea(CDC& dc, CExtReportGridItem* pItem, const RECT& rcItem, const RECT& rcCell);
+    // A row with children is a group row.
+    static bool IsGroupItem(CExtTreeGridCellNode* pNode);
+    int GetFirstVisibleColumn();
+    // The XP colour scheme the Office look's colours follow: 1 blue, 2
+    // olive, 3 silver, 0 none (not themed or another style). A set answer
+    // replaces the paint manager's (null: the paint manager again).
+    int GetXpColorScheme();
+    static void SetXpColorSchemeAnswer(int (*pfnAnswer)());
+
+    // The companions' side of the layout (WM_SIZEPARENT) laid out again,
+    // then the scroll layout (report_grid_drag.cpp).
+    void RecalcLayoutAndScroll();
+    // The field chooser's object goes (report_grid_column_chooser.cpp).
+    void OnColumnChooserDeleted(CExtReportGridColumnChooserWnd* pChooser);
+    // The chooser shows the combo box's category again.
+    void RefillColumnChooserFromCombo();
+
+    // ---- column drag and drop (report_grid_drag.cpp) ------------------------------------
+    // The one report column being dragged in the process (null: none).
+    static CExtReportGridColumn* GetDraggedReportColumn();
+    static void SetDraggedReportColumn(CExtReportGridColumn* pColumn);
+    CExtReportGridGroupAreaWnd* GetGroupAreaWnd();
+    // Groups by the column at the index (a copy of the order, the column
+    // taken out of its old place first); with bOnlyWhenDifferent an order
+    // that would not change is not applied. True when applied.
+    bool GroupByDrop(CExtReportGridColumn* pColumn, INT nIndex, bool bOnlyWhenDifferent);
+    // The end of a group-area item's drag: 1 a click (the direction flips),
+    // 2 dropped on the header target, 3 on a group index, 4 on no target.
+    void OnGroupAreaItemDropped(CExtReportGridColumn* pColumn, int nAction, const CExtGridHitTestInfo& hitTarget,
+                                INT nDropIndex);
+    void OnHeaderItemDroppedAtIndex(const CExtGridHitTestInfo& hitDragged, int nIndex, CPoint pt) override;
+
+    // ---- the header context menu's commands (report_grid_commands.cpp) -----------------
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnReportCommand(UINT nID);
+    void OnUpdateReportCommand(UINT nID, CCmdUI* pCmdUI);
 
 protected:
+    // The saved layout's two directions and the column pairs of the saved
+    // filter states, sorted by category, then name (report_grid_state.cpp).
+    struct ColumnStatePair
+    {
+        CString strCategory;
+        CString strName;
+        CExtReportGridColumn* pColumn;
+    };
+    void StoreState(CArchive& ar, bool bIncludeStyles, bool bIncludeSortOrder);
+    void LoadState(CArchive& ar, bool bIncludeStyles, bool bIncludeSortOrder, bool& bMismatch);
+    void CollectSortedColumnPairs(std::vector<ColumnStatePair>& pairs);
+
+    void FillColumnsMenu(CExtPopupMenuWnd* pSubMenu);
+    static bool OnColumnMenuItemClick(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem);
+    bool CanBestFitContextColumn(CExtReportGridColumn* pColumn);
+    void SortByContextColumn(CExtReportGridColumn* pColumn, bool bAscending);
+    void GroupByContextColumn(CExtReportGridColumn* pColumn);
+
     void PreSubclassWindow() override;
     void PostNcDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -306,4 +374,9 @@ protected:
     CExtTreeGridCellNode* m_pWatchedItem;
     CString m_strCommandProfileName;
     CExtReportGridColumn* m_pContextColumn;
+    // The preview cell being painted and the text colour it gets.
+    const CExtGridCell* m_pPreviewPaintCell = nullptr;
+    COLORREF m_clrPreviewText = COLORREF(-1);
+    // The group-area index a header drag last offered (-1: none).
+    INT m_nHeaderDropIndex = -1;
 };

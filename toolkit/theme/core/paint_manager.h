@@ -553,6 +553,12 @@ public:
     virtual bool PaintHeaderSortArrow(CDC& dc, const RECT& rc, bool bAscending, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual bool PaintHeaderAreaBackground(CDC& dc, const RECT& rc, LPCTSTR lpszPrompt, CObject* pHelperSrc,
                                            LPARAM lParam = 0);
+    // One item of the report grid's group area (pColumn the report column,
+    // pHelperSrc the area); false: the column paints its own background.
+    virtual bool PaintReportGroupAreaItem(CDC& dc, const RECT& rc, CObject* pColumn, CObject* pHelperSrc,
+                                          LPARAM lParam = 0);
+    // The colour of the group area's connectors, or -1 for the default.
+    virtual COLORREF GetReportGroupAreaLineColor(CObject* pHelperSrc, LPARAM lParam = 0);
     virtual COLORREF GetHeaderTextColor(CObject* pHelperSrc, DWORD dwFlags);
     virtual COLORREF GetReservedColorAlt(CObject* pHelperSrc, LPARAM lParam);
     virtual bool PaintReservedHook(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);

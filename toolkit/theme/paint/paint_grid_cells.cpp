@@ -229,6 +229,16 @@ bool CExtPaintManager::PaintHeaderAreaBackground(CDC&, const RECT&, LPCTSTR, COb
     return false;
 }
 
+bool CExtPaintManager::PaintReportGroupAreaItem(CDC&, const RECT&, CObject*, CObject*, LPARAM)
+{
+    return false;
+}
+
+COLORREF CExtPaintManager::GetReportGroupAreaLineColor(CObject*, LPARAM)
+{
+    return COLORREF(-1);
+}
+
 COLORREF CExtPaintManager::GetHeaderTextColor(CObject* pHelperSrc, DWORD dwFlags)
 {
     if (AsReportColumn(pHelperSrc) == nullptr)

@@ -440,9 +440,10 @@ TEST_F(ReportGridTest, InitializationSetsTheStyleWordsOuterItemsAndScrollBars)
     EXPECT_EQ(0x40000004u, pH->GetStyle() & 0x4000000Fu);
     EXPECT_EQ(30u, m_grid.GetReportStyle());
     EXPECT_EQ(32767, m_grid.GetMaxGroupCount());
-    // No companion windows until they are built; the command profile name
+    // The companion windows are made hidden; the command profile name
     // carries the window's address.
-    EXPECT_EQ(nullptr, m_grid.GetGroupArea());
+    ASSERT_NE(nullptr, m_grid.GetGroupArea());
+    EXPECT_EQ(7001, m_grid.GetGroupArea()->GetDlgCtrlID());
     EXPECT_FALSE(m_grid.IsGroupAreaVisible());
     CString strProfile;
     strProfile.Format("Talvex-Report-Grid-%p", static_cast<void*>(static_cast<CExtReportGridWnd*>(&m_grid)));

@@ -1,0 +1,292 @@
+// The report grid's saved layout and saved column filter states: round
+// trips, the bytes of a small layout, and the cases that must be refused
+// with nothing applied.
+#include "report_grid_fixture.h"
+
+#include "tests/support/archive_bytes.h"
+
+#include <cstring>
+
+namespace {
+
+using test_support::ByteWriter;
+
+std::vector<BYTE> StoreLayout(CExtReportGridWnd& grid, bool bStyles, bool bOrder, bool* pbResult = nullptr)
+{
+    CMemFile file;
+    bool bResult = false;
+    {
+        CArchive ar(&file, CArchive::store);
+        bResult = grid.SerializeState(ar, bStyles, bOrder, false);
+        ar.Close();
+    }
+    if (pbResult != nullptr)
+        *pbResult = bResult;
+    const UINT nSize = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(nSize);
+    file.SeekToBegin();
+    if (nSize != 0)
+        file.Read(bytes.data(), nSize);
+    return bytes;
+}
+
+// Loads; the result, the mismatch flag, and the archive exception's cause
+// with bThrow (-1 when none was thrown).
+struct LoadResult
+{
+    bool bResult = false;
+    bool bMismatch = false;
+    int nCause = -1;
+    bool bUserException = false;
+};
+
+template <class Fn>
+LoadResult LoadBytes(const std::vector<BYTE>& bytes, bool bThrow, Fn fnLoad)
+{
+    LoadResult r;
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        r.bResult = fnLoad(ar, bThrow, r.bMismatch);
+        ar.Close();
+    }
+    catch (CArchiveException* pException)
+    {
+        r.nCause = pException->m_cause;
+        pException->Delete();
+    }
+    catch (CUserException* pException)
+    {
+        r.bUserException = true;
+        pException->Delete();
+    }
+    file.Detach();
+    return r;
+}
+
+LoadResult LoadLayout(CExtReportGridWnd& grid, const std::vector<BYTE>& bytes, bool bStyles, bool bOrder,
+                      bool bThrow = false)
+{
+    return LoadBytes(bytes, bThrow, [&](CArchive& ar, bool bT, bool& bMismatch) {
+        return grid.SerializeState(ar, bStyles, bOrder, bT, &bMismatch);
+    });
+}
+
+ByteWriter& Double(ByteWriter& w, double d)
+{
+    BYTE b[8];
+    std::memcpy(b, &d, 8);
+    w.bytes.insert(w.bytes.end(), b, b + 8);
+    return w;
+}
+
+class ReportGridStateTest : public ReportGridFixture
+{
+protected:
+    // The columns share the width proportionally: the current extents are
+    // the layout's; the minimum ones are the columns' own.
+    void SetExtents(CExtReportGridColumn* pColumn, INT nMinimum)
+    {
+        pColumn->SetExtent(nMinimum, -1);
+        pColumn->SetExtent(32767, 1);
+    }
+    std::string Snapshot()
+    {
+        std::string s = OrderText() + " / " + ActiveText();
+        for (CExtReportGridColumn* pColumn : {m_pName, m_pCity, m_pAmount})
+        {
+            INT n = 0;
+            pColumn->GetExtent(n, -1);
+            s += " " + std::to_string(n);
+        }
+        s += m_grid.IsPreviewMode() ? " preview" : "";
+        s += m_grid.IsGroupAreaVisible() ? " area" : "";
+        return s;
+    }
+};
+
+TEST_F(ReportGridStateTest, RoundTripRestoresTheLayout)
+{
+    SetExtents(m_pName, 11);
+    SetExtents(m_pCity, 12);
+    SetExtents(m_pAmount, 13);
+    m_grid.AddColumn("Hidden", nullptr, false, false);
+    ASSERT_TRUE(m_grid.ActivateColumn("Amount", nullptr, true, 0, false));
+    CExtReportGridSortOrder order;
+    order.Insert(m_pCity, -1, false);
+    order.Insert(m_pName, -1, true);
+    order.SetGroupCount(1);
+    ASSERT_TRUE(m_grid.SetSortOrder(order, false, true));
+    m_grid.SetPreviewMode(true, false);
+    m_grid.ShowGroupArea(true);
+    const std::string strSaved = Snapshot();
+    EXPECT_EQ(strSaved, "City-|Name+ / Amount Name 11 12 13 preview area");
+    const std::vector<BYTE> bytes = StoreLayout(m_grid, true, true);
+
+    // Everything changed, then loaded back.
+    ASSERT_TRUE(m_grid.SetSortOrder(CExtReportGridSortOrder(), false, true));
+    m_grid.ActivateColumn(nullptr, nullptr, true, -1, false);
+    SetExtents(m_pName, 20);
+    m_grid.SetPreviewMode(false, false);
+    m_grid.ShowGroupArea(false);
+    ASSERT_NE(Snapshot(), strSaved);
+    const LoadResult r = LoadLayout(m_grid, bytes, true, true);
+    EXPECT_TRUE(r.bResult);
+    EXPECT_FALSE(r.bMismatch);
+    EXPECT_EQ(Snapshot(), strSaved);
+}
+
+TEST_F(ReportGridStateTest, BytesOfASmallLayout)
+{
+    SetExtents(m_pName, 11);
+    SetExtents(m_pCity, 12);
+    SetExtents(m_pAmount, 13);
+    m_pAmount->SetDraggable(false);
+    ASSERT_TRUE(GroupBy({m_pCity}));
+    bool bStored = false;
+    const std::vector<BYTE> bytes = StoreLayout(m_grid, false, true, &bStored);
+    EXPECT_TRUE(bStored);
+    ByteWriter w;
+    w.Dword(0x1).Dword(0).Dword(0).Dword(0).Dword(0).Dword(3);
+    struct Column
+    {
+        const char* pszName;
+        DWORD dwFlags;
+        DWORD dwMinimum;
+    };
+    const Column columns[] = {{"Name", 0x1F, 11}, {"City", 0x3F, 12}, {"Amount", 0x1B, 13}};
+    // The column set's order is the registry's: compare by reading it.
+    POSITION pos = m_grid.GetFirstColumnPosition(nullptr, true, true);
+    while (pos != nullptr)
+    {
+        CExtReportGridColumn* pColumn = m_grid.GetNextColumn(pos, nullptr, true, true);
+        for (const Column& c : columns)
+            if (pColumn->GetName() == c.pszName)
+            {
+                INT nExtent = 0;
+                double dPercent = 0;
+                pColumn->GetExtent(nExtent, 0);
+                pColumn->GetExtentPercent(dPercent);
+                w.Text("").Text(c.pszName).Dword(c.dwFlags).Dword(DWORD(nExtent)).Dword(c.dwMinimum).Dword(32767);
+                Double(w, dPercent);
+            }
+    }
+    w.Dword(2).Text("").Text("Name").Text("").Text("Amount");
+    w.Dword(1).Dword(1).Text("").Text("City");
+    w.bytes.push_back(1);
+    EXPECT_EQ(bytes, w.bytes);
+}
+
+TEST_F(ReportGridStateTest, MismatchesApplyNothing)
+{
+    ASSERT_TRUE(GroupBy({m_pCity}));
+    const std::vector<BYTE> withOrder = StoreLayout(m_grid, false, true);
+    const std::vector<BYTE> withoutOrder = StoreLayout(m_grid, false, false);
+    ASSERT_TRUE(GroupBy({m_pName}));
+    const std::string strBefore = OrderText() + " / " + ActiveText();
+
+    // A changed groupable flag.
+    m_pCity->SetGroupable(false);
+    LoadResult r = LoadLayout(m_grid, withOrder, false, true);
+    EXPECT_FALSE(r.bResult);
+    EXPECT_TRUE(r.bMismatch);
+    r = LoadLayout(m_grid, withOrder, false, true, true);
+    EXPECT_EQ(r.nCause, CArchiveException::genericException);
+    EXPECT_EQ(OrderText() + " / " + ActiveText(), strBefore);
+    m_pCity->SetGroupable(true);
+
+    // An option the stored header lacks.
+    r = LoadLayout(m_grid, withoutOrder, false, true);
+    EXPECT_FALSE(r.bResult);
+    EXPECT_TRUE(r.bMismatch);
+    r = LoadLayout(m_grid, withOrder, true, true);
+    EXPECT_TRUE(r.bMismatch);
+    EXPECT_EQ(OrderText() + " / " + ActiveText(), strBefore);
+
+    // A grouped column that no longer exists: refused with the sort option,
+    // accepted without it.
+    ASSERT_TRUE(GroupBy({m_pAmount}));
+    const std::vector<BYTE> groupedByAmount = StoreLayout(m_grid, false, true);
+    ASSERT_TRUE(GroupBy({m_pName}));
+    ASSERT_TRUE(m_grid.RemoveColumn(m_pAmount, false));
+    m_pAmount = nullptr;
+    r = LoadLayout(m_grid, groupedByAmount, false, true);
+    EXPECT_TRUE(r.bMismatch);
+    EXPECT_EQ(OrderText(), "Name+|");
+    r = LoadLayout(m_grid, groupedByAmount, false, false);
+    EXPECT_TRUE(r.bResult);
+    EXPECT_FALSE(r.bMismatch);
+
+    // A count larger than the data: the archive's end of file, nothing applied.
+    std::vector<BYTE> truncated = withOrder;
+    truncated[20] = 0x7F;
+    r = LoadLayout(m_grid, truncated, false, true, true);
+    EXPECT_EQ(r.nCause, CArchiveException::endOfFile);
+    EXPECT_FALSE(LoadLayout(m_grid, truncated, false, true).bResult);
+}
+
+// Column filter states through a stand-in for the header filter's state.
+TEST_F(ReportGridStateTest, ColumnStatesRoundTripAndMismatches)
+{
+    auto fnStore = [&](bool bThrow, bool* pbResult) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            try
+            {
+                *pbResult = m_grid.SerializeColumnStates(ar, true, bThrow);
+            }
+            catch (CUserException* pException)
+            {
+                *pbResult = false;
+                pException->Delete();
+                file.SetLength(0);
+            }
+            ar.Close();
+        }
+        std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+        file.SeekToBegin();
+        if (!bytes.empty())
+            file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    };
+    auto fnLoad = [&](const std::vector<BYTE>& bytes, bool bThrow) {
+        return LoadBytes(bytes, bThrow,
+                         [&](CArchive& ar, bool bT, bool&) { return m_grid.SerializeColumnStates(ar, true, bT); });
+    };
+    bool bStored = false;
+    const std::vector<BYTE> bytes = fnStore(false, &bStored);
+    ASSERT_TRUE(bStored);
+    // Version, count, then the pairs sorted by category and name.
+    ASSERT_GE(bytes.size(), 8u + 3 * 2);
+    ByteWriter head;
+    head.Dword(0).Dword(3).Text("").Text("Amount").Text("").Text("City").Text("").Text("Name");
+    EXPECT_TRUE(std::equal(head.bytes.begin(), head.bytes.end(), bytes.begin()));
+    LoadResult r = fnLoad(bytes, false);
+    EXPECT_TRUE(r.bResult);
+
+    std::vector<BYTE> badVersion = bytes;
+    badVersion[0] = 1;
+    EXPECT_FALSE(fnLoad(badVersion, false).bResult);
+    EXPECT_TRUE(fnLoad(badVersion, true).bUserException);
+    std::vector<BYTE> badPair = bytes;
+    badPair[10] = 'a';
+    EXPECT_FALSE(fnLoad(badPair, false).bResult);
+    m_grid.AddColumn("Extra", nullptr, true, false);
+    EXPECT_FALSE(fnLoad(bytes, false).bResult);
+
+    // Two columns of one category and name: nothing written.
+    m_grid.AddColumn("Name", "Other", true, false);
+    CExtReportGridColumn* pTwin = m_grid.FindColumn("Name", "Other");
+    ASSERT_NE(pTwin, nullptr);
+    pTwin->SetCategory("");
+    if (m_grid.FindColumn("Name", nullptr) != nullptr && pTwin->GetCategory().IsEmpty())
+    {
+        const std::vector<BYTE> none = fnStore(false, &bStored);
+        EXPECT_FALSE(bStored);
+        EXPECT_TRUE(none.empty());
+    }
+}
+
+} // namespace
