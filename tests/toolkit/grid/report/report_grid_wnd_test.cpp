@@ -330,6 +330,19 @@ TEST_F(ReportGridTest, RegistryInactiveColumnsRenamingAndLookups)
     EXPECT_FALSE(pHidden->IsActive());
     EXPECT_EQ(4, m_grid.GetColumnCount(true, true));
     EXPECT_EQ(1, m_grid.GetColumnCount(false, true));
+    // Columns added after an inactive one, active and inactive.
+    CExtReportGridColumn* pAfterActive = m_grid.AddColumn("AfterActive", "More", true, false);
+    ASSERT_NE(nullptr, pAfterActive);
+    CExtReportGridColumn* pAfterInactive = m_grid.AddColumn("AfterInactive", "More", false, false);
+    ASSERT_NE(nullptr, pAfterInactive);
+    EXPECT_EQ(4u, provider.GetActiveColumnCount());
+    EXPECT_EQ(2u, provider.GetInactiveColumnCount());
+    EXPECT_EQ(pAfterActive, m_grid.FindColumn("AfterActive", "More"));
+    EXPECT_EQ(pHidden, m_grid.FindColumn("Hidden", "More"));
+    EXPECT_TRUE(m_grid.RemoveColumn(pAfterActive));
+    EXPECT_TRUE(m_grid.RemoveColumn(pAfterInactive));
+    EXPECT_EQ(3u, provider.GetActiveColumnCount());
+    EXPECT_EQ(1u, provider.GetInactiveColumnCount());
 
     // Activating an active column at its own index changes nothing.
     EXPECT_TRUE(m_grid.ActivateColumn("City", nullptr, true, 1, false));
