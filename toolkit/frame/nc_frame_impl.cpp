@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <windowsx.h>
 
-const UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl =
-    ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
+UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl = ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
 
 int CExtNcFrameImpl::g_nOwnLoopThreadPriority = THREAD_PRIORITY_ABOVE_NORMAL;
 int CExtNcFrameImpl::g_nOwnLoopsRunning = 0;

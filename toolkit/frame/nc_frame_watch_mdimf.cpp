@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cmath>
 
-const UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA(ext_msg_name::kNcFrameWatchMDIMFSurface);
+UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA(ext_msg_name::kNcFrameWatchMDIMFSurface);
 
 namespace {
 

@@ -22,7 +22,7 @@ using ext_menu_detail::IsValidDate;
 
 IMPLEMENT_DYNCREATE(CExtDatePickerWnd, CWnd)
 
-const UINT CExtDatePickerWnd::g_nMsgSelectionNotification =
+UINT CExtDatePickerWnd::g_nMsgSelectionNotification =
     ::RegisterWindowMessageA(ext_msg_name::kDatePickerWndSelectionNotification);
 HWND CExtDatePickerWnd::g_hWndMonthList = nullptr;
 

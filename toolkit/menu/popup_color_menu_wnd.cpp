@@ -22,11 +22,11 @@ using ext_menu_detail::PaintManagerOf;
 
 IMPLEMENT_DYNCREATE(CExtPopupColorMenuWnd, CExtPopupMenuWnd)
 
-const UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChanged =
+UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChanged =
     ::RegisterWindowMessageA(ext_msg_name::kPopupColorMenuWndNotifyColorChanged);
-const UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally =
+UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally =
     ::RegisterWindowMessageA(ext_msg_name::kPopupColorMenuWndNotifyColorChangedFinally);
-const UINT CExtPopupColorMenuWnd::g_nMsgNotifyCustColor =
+UINT CExtPopupColorMenuWnd::g_nMsgNotifyCustColor =
     ::RegisterWindowMessageA(ext_msg_name::kPopupColorMenuWndNotifyCustColor);
 int CExtPopupColorMenuWnd::g_nColorMenuTipStyle = 6;
 

@@ -11,7 +11,7 @@ using ext_menu_detail::IsWnd;
 IMPLEMENT_DYNAMIC(CExtPopupInplaceDatePicker, CExtDatePickerWnd)
 IMPLEMENT_DYNCREATE(CExtPopupDatePickerMenuWnd, CExtPopupControlMenuWnd)
 
-const UINT CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent =
+UINT CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupInplaceDatePickerInitContent);
 
 // ---------------------------------------------------------------------------

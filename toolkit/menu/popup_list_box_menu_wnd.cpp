@@ -21,13 +21,13 @@ IMPLEMENT_DYNAMIC(CExtPopupInplaceListBox, CListBox)
 IMPLEMENT_DYNCREATE(CExtPopupListBoxMenuWnd, CExtPopupControlMenuWnd)
 
 #define LIST_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxInitContent = LIST_MSG(kPopupInplaceListBoxInitContent);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemMeasure = LIST_MSG(kPopupInplaceListBoxItemMeasure);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemDraw = LIST_MSG(kPopupInplaceListBoxItemDraw);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndOK = LIST_MSG(kPopupInplaceListBoxSelEndOK);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndCancel = LIST_MSG(kPopupInplaceListBoxSelEndCancel);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelChange = LIST_MSG(kPopupInplaceListBoxSelChange);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick = LIST_MSG(kPopupInplaceListBoxItemClick);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxInitContent = LIST_MSG(kPopupInplaceListBoxInitContent);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemMeasure = LIST_MSG(kPopupInplaceListBoxItemMeasure);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemDraw = LIST_MSG(kPopupInplaceListBoxItemDraw);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndOK = LIST_MSG(kPopupInplaceListBoxSelEndOK);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndCancel = LIST_MSG(kPopupInplaceListBoxSelEndCancel);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelChange = LIST_MSG(kPopupInplaceListBoxSelChange);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick = LIST_MSG(kPopupInplaceListBoxItemClick);
 #undef LIST_MSG
 
 namespace {

@@ -4,9 +4,9 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/menu/menu_messages.h"
 
-const UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection =
+UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuInPlaceEditDeleteSelection);
-const UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll =
+UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuInPlaceEditSelectAll);
 
 namespace {

@@ -9,7 +9,7 @@
 
 IMPLEMENT_DYNCREATE(CExtDateTimeWnd, CExtDurationWnd)
 
-const UINT CExtDateTimeWnd::g_nMsgChangingNotification =
+UINT CExtDateTimeWnd::g_nMsgChangingNotification =
     ::RegisterWindowMessageA(ext_msg_name::kDateTimeWndChangingNotification);
 
 namespace {

@@ -14,7 +14,7 @@
 
 IMPLEMENT_DYNCREATE(CExtDurationWnd, CWnd)
 
-const UINT CExtDurationWnd::g_nMsgChangingNotification =
+UINT CExtDurationWnd::g_nMsgChangingNotification =
     ::RegisterWindowMessageA(ext_msg_name::kDurationWndChangingNotification);
 
 namespace {

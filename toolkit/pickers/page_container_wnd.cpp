@@ -14,7 +14,7 @@
 
 IMPLEMENT_DYNCREATE(CExtPageContainerWnd, CWnd)
 
-const UINT CExtPageContainerWnd::g_nMsgQueryCancelResetDragCursor =
+UINT CExtPageContainerWnd::g_nMsgQueryCancelResetDragCursor =
     ::RegisterWindowMessageA(ext_msg_name::kPageContainerQueryCancelResetDragCursor);
 
 namespace {

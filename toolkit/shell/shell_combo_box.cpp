@@ -12,8 +12,7 @@
 
 IMPLEMENT_DYNAMIC(CExtShellComboBox, CExtComboBox)
 
-const UINT CExtShellComboBox::g_nMsgShellLocationChanged =
-    ::RegisterWindowMessageA(ext_msg_name::kShellComboLocationChanged);
+UINT CExtShellComboBox::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ext_msg_name::kShellComboLocationChanged);
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 IMPLEMENT_DYNCREATE(CExtMenuControlBar, CExtToolControlBar)
 
-const UINT CExtMenuControlBar::g_nMsgPrepareSystemMenu =
+UINT CExtMenuControlBar::g_nMsgPrepareSystemMenu =
     ::RegisterWindowMessageA(ext_msg_name::kMenuControlBarPrepareSystemMenu);
 bool CExtMenuControlBar::g_bHideEmptyChevron = false;
 bool CExtMenuControlBar::g_bPopupExpanded = false;

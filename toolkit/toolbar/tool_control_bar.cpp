@@ -17,8 +17,8 @@
 
 IMPLEMENT_DYNCREATE(CExtToolControlBar, CExtControlBar)
 
-const UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
-const UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
+UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
+UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
     ::RegisterWindowMessageA(ext_msg_name::kToolControlBarContinueTrackMenu);
 bool CExtToolControlBar::g_bMenuTracking = false;
 bool CExtToolControlBar::g_bMenuTrackingByKeyboard = false;

@@ -22,8 +22,7 @@
 
 IMPLEMENT_DYNCREATE(CExtHeaderCtrl, CHeaderCtrl)
 
-const UINT CExtHeaderCtrl::g_nMsgHeaderButtonClick =
-    ::RegisterWindowMessageA(ext_msg_name::kHeaderCtrlHeaderButtonClick);
+UINT CExtHeaderCtrl::g_nMsgHeaderButtonClick = ::RegisterWindowMessageA(ext_msg_name::kHeaderCtrlHeaderButtonClick);
 
 namespace {
 

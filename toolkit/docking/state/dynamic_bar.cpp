@@ -21,7 +21,7 @@ IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonClose, CExtBarNcAreaButtonClose)
 IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonAutoHide, CExtBarNcAreaButtonAutoHide)
 IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonMenu, CExtBarNcAreaButtonMenu)
 
-const UINT CExtDynamicBarSite::g_nMsgFindDynamicBarSite =
+UINT CExtDynamicBarSite::g_nMsgFindDynamicBarSite =
     ::RegisterWindowMessageA(ext_msg_name::kDynamicBarSiteFindDynamicBarSite);
 
 bool CExtDynamicControlBar::g_bInsertDocTabFirst = true;

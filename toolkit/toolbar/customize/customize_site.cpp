@@ -26,14 +26,12 @@
 #include <map>
 #include <memory>
 
-const UINT CExtCustomizeSite::g_nMsgQueryCustomizeSite =
+UINT CExtCustomizeSite::g_nMsgQueryCustomizeSite =
     ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteQueryCustomizeSite);
-const UINT CExtCustomizeSite::g_nMsgAssignAccelTable =
-    ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteAssignAccelTable);
-const UINT CExtCustomizeSite::g_nMsgSyncAccelTable =
-    ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncAccelTable);
-const UINT CExtCustomizeSite::g_nMsgSyncContent = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncContent);
-const UINT CExtCustomizeSite::g_nMsgDelayCustomization =
+UINT CExtCustomizeSite::g_nMsgAssignAccelTable = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteAssignAccelTable);
+UINT CExtCustomizeSite::g_nMsgSyncAccelTable = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncAccelTable);
+UINT CExtCustomizeSite::g_nMsgSyncContent = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncContent);
+UINT CExtCustomizeSite::g_nMsgDelayCustomization =
     ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteDelayCustomization);
 
 namespace {

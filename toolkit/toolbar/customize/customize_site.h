@@ -134,11 +134,11 @@ public:
     // The style of a user tool bar's window.
     static const DWORD kUserBarStyle = 0x4040283C;
 
-    static const UINT g_nMsgQueryCustomizeSite;
-    static const UINT g_nMsgAssignAccelTable;
-    static const UINT g_nMsgSyncAccelTable;
-    static const UINT g_nMsgSyncContent;
-    static const UINT g_nMsgDelayCustomization;
+    static UINT g_nMsgQueryCustomizeSite;
+    static UINT g_nMsgAssignAccelTable;
+    static UINT g_nMsgSyncAccelTable;
+    static UINT g_nMsgSyncContent;
+    static UINT g_nMsgDelayCustomization;
 
     CExtCustomizeSite();
     ~CExtCustomizeSite() override;
