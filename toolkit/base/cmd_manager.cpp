@@ -1,10 +1,17 @@
 #include "toolkit/base/cmd_manager.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/pm_bridge.h"
 
 #include <vector>
 
-CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;
+CExtCmdManager::CExtCmdManagerAutoPtr& ExtCmdManagerHolder()
+{
+    static CExtCmdManager::CExtCmdManagerAutoPtr s_holder;
+    static ExtStartupMark s_mark(2, "command manager holder");
+    return s_holder;
+}
 
 namespace {
 

@@ -135,4 +135,8 @@ private:
     CMap<HWND, HWND, CExtCmdProfile*, CExtCmdProfile*> m_windows;
 };
 
-extern CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;
+// The one holder, built on first use behind its accessor (the toolkit's
+// start-up calls it in its order) and destroyed at exit in the reverse
+// order; g_CmdManager names it for every caller.
+CExtCmdManager::CExtCmdManagerAutoPtr& ExtCmdManagerHolder();
+#define g_CmdManager (ExtCmdManagerHolder())

@@ -1,5 +1,7 @@
 #include "toolkit/menu/sound_player.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CExtSoundPlayer, CObject)
@@ -183,4 +185,9 @@ CExtSoundPlayer::CExtSoundPlayerAutoPtr::~CExtSoundPlayerAutoPtr()
     delete m_pPlayer;
 }
 
-CExtSoundPlayer::CExtSoundPlayerAutoPtr g_SoundPlayer;
+CExtSoundPlayer::CExtSoundPlayerAutoPtr& ExtSoundPlayerHolder()
+{
+    static CExtSoundPlayer::CExtSoundPlayerAutoPtr s_holder;
+    static ExtStartupMark s_mark(4, "sound player holder");
+    return s_holder;
+}

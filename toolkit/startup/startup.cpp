@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/hook_sink.h"
+#include "toolkit/base/hook_spy.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/startup_order.h"
 #include "toolkit/controls/colour/colour_ctrl.h"
@@ -52,7 +55,9 @@
 #include "toolkit/menu/popup_control_menu_wnd.h"
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
+#include "toolkit/menu/sound_player.h"
 #include "toolkit/menu/popup_menu_inplace_edit.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/pickers/date_time_wnd.h"
 #include "toolkit/pickers/duration_wnd.h"
@@ -130,23 +135,28 @@ void Step(int nStep, LPCSTR lpszName)
 void StepHooks()
 {
     Step(1, "Hooks");
+    CExtHookSink::BuildChainMap();
+    CExtHookSpy::GetKindList(CExtHookSpy::HSF_MOUSE_ALL);
 }
 
 void StepCommandManager()
 {
     Step(2, "Command manager");
+    ExtCmdManagerHolder();
 }
 
 void StepResourceManager()
 {
     Step(3, "Resource manager");
     RegisterStartupClass(RUNTIME_CLASS(CExtResourceManager));
+    ExtResourceManagerHolder();
 }
 
 void StepPopupMenus()
 {
     Step(4, "Popup menus");
     using namespace ext_msg_name;
+    CExtPopupMenuSite::GetSite();
     RegisterMessage(kPopupMenuWndPrepareMenu, CExtPopupMenuWnd::g_nMsgPrepareMenu);
     RegisterMessage(kPopupMenuWndPrepareOneMenuLevel, CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel);
     RegisterMessage(kPopupMenuWndPrepareDesktopBk, CExtPopupMenuWnd::g_nMsgPrepareDesktopBk);
@@ -165,6 +175,7 @@ void StepPopupMenus()
     RegisterMessage(kPopupMenuWndTearOff, CExtPopupMenuWnd::g_nMsgTearOff);
     RegisterMessage(kPopupMenuWndCustomFloatPos, CExtPopupMenuWnd::g_nMsgCustomFloatPos);
     RegisterMessage(kPopupMenuWndInstantiatePopupMenu, CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu);
+    ExtSoundPlayerHolder();
     RegisterMessage(kPopupBaseWndTranslateKeyboardEvent, CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent);
     RegisterMessage(kPopupBaseWndTranslateMouseClickEvent, CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent);
     RegisterMessage(kPopupBaseWndTranslateMouseMoveEvent, CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent);
@@ -218,7 +229,9 @@ void StepThemes()
     RegisterStartupClass(RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Blue));
     RegisterStartupClass(RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Silver));
     RegisterStartupClass(RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Black));
-    RegisterMessage(ext_msg_name::kPaintManagerAutoPtrPaintManagerChanged, g_PaintManager.m_nMsgPaintManagerChanged);
+    // The holder registers its message as it is built.
+    RegisterMessage(ext_msg_name::kPaintManagerAutoPtrPaintManagerChanged,
+                    ExtPaintManagerHolder().m_nMsgPaintManagerChanged);
 }
 
 void StepFrameSkin()

@@ -260,9 +260,19 @@ TEST(StartupOrder, TheSequenceRanItsEighteenStepsInOrderAndBuiltNothingEarly)
         expected.push_back(nStep);
     EXPECT_EQ(RecordedSteps(ext_startup_order::kStep), expected);
     std::vector<int> built = RecordedSteps(ext_startup_order::kBuilt);
-    EXPECT_FALSE(built.empty());
     EXPECT_TRUE(std::is_sorted(built.begin(), built.end()));
     EXPECT_EQ(ext_startup_order::OutOfOrderCount(), 0);
+    // The holders and tables, each built once, in the order of their steps.
+    std::vector<std::string> names;
+    for (int i = 0; i < ext_startup_order::EventCount(); ++i)
+        if (ext_startup_order::EventAt(i).m_nKind == ext_startup_order::kBuilt)
+            names.push_back(std::to_string(ext_startup_order::EventAt(i).m_nStep) + " " +
+                            ext_startup_order::EventAt(i).m_lpszName);
+    const std::vector<std::string> expected_built = {
+        "1 hook chain map",  "1 hook kind lists",     "2 command manager holder", "3 resource manager holder",
+        "4 popup menu site", "4 sound player holder", "6 paint manager holder",
+    };
+    EXPECT_EQ(names, expected_built);
 }
 
 const char* kTeardownChildVariable = "LEILAO_STARTUP_TEARDOWN_FILE";

@@ -1,4 +1,6 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
+
+#include "toolkit/base/startup_order.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
@@ -11,7 +13,12 @@
 #include <cwctype>
 #include <memory>
 
-CExtPaintManagerAutoPtr g_PaintManager;
+CExtPaintManagerAutoPtr& ExtPaintManagerHolder()
+{
+    static CExtPaintManagerAutoPtr s_holder;
+    static ExtStartupMark s_mark(6, "paint manager holder");
+    return s_holder;
+}
 
 namespace {
 
