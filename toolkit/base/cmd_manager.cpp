@@ -6,6 +6,12 @@
 
 #include <vector>
 
+namespace {
+
+bool g_bCmdManagerHolderGone = false; // set at exit, once the holder is destroyed
+
+} // namespace
+
 CExtCmdManager::CExtCmdManagerAutoPtr& ExtCmdManagerHolder()
 {
     static CExtCmdManager::CExtCmdManagerAutoPtr s_holder;
@@ -303,6 +309,12 @@ CExtCmdManager::CExtCmdManagerAutoPtr::~CExtCmdManagerAutoPtr()
 {
     delete m_pCmdManager;
     m_pCmdManager = nullptr;
+    g_bCmdManagerHolderGone = true;
+}
+
+CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::Alive()
+{
+    return g_bCmdManagerHolderGone ? nullptr : ExtCmdManagerHolder().operator->();
 }
 
 CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::operator->()

@@ -96,6 +96,10 @@ public:
 
         CExtCmdManager* operator->();
         CExtCmdManager* GetCmdManager() { return operator->(); }
+        // The manager, or nullptr once the holder has been destroyed at exit:
+        // a window that ends after it (a leaked one, one alive when the
+        // program returns from main) then has no binding left to remove.
+        static CExtCmdManager* Alive();
 
         // Another theme was installed (the theme's holder calls it before it
         // tells the windows).

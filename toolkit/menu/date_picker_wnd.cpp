@@ -2,6 +2,8 @@
 // messages, mouse and keyboard input and the selection notifications.
 #include "toolkit/menu/date_picker_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "framework/clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
@@ -939,7 +941,7 @@ void CExtDatePickerWnd::OnDatePickerKey(UINT nVirtKey, UINT, UINT)
 
 LRESULT CExtDatePickerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate)
+    if (ExtIsRegisteredMessage(message, CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate))
     {
         auto* pData = reinterpret_cast<CExtPopupControlMenuWnd::InputRetranslateData*>(wParam);
         if (pData == nullptr || pData->m_nKind != CExtPopupControlMenuWnd::INPUT_KEY)

@@ -197,3 +197,8 @@ protected:
 
     CExtPopupInplaceListBox* m_pListBox = nullptr;
 };
+
+// The typed-character set: besides letters and digits, a character of these
+// 33 (the last a blank) typed on a grid cell or an in-place list box is taken
+// into the text collected for the in-place editor or the search.
+extern const char g_szExtTypedCharacters[];

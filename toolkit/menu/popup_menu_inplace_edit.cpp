@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_inplace_edit.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/menu/menu_messages.h"
@@ -242,13 +244,13 @@ LRESULT CExtPopupMenuWnd::CInPlaceEditWnd::WindowProc(UINT message, WPARAM wPara
             SetWindowText(*m_pStr);
         break;
     default:
-        if (message == g_nMsgDeleteSelection)
+        if (ExtIsRegisteredMessage(message, g_nMsgDeleteSelection))
         {
             // Without a validation callback too: Delete must work in any edit.
             OnDeleteSelection();
             return 0;
         }
-        if (message == g_nMsgSelectAll)
+        if (ExtIsRegisteredMessage(message, g_nMsgSelectAll))
         {
             SetSel(0, -1);
             return 0;

@@ -192,6 +192,7 @@ void StepControlBars()
 {
     Step(5, "Control bars");
     using namespace ext_msg_name;
+    CExtControlBar::GetAllBars();
     RegisterMessage(kControlBarQueryFocusChangingEnabled, CExtControlBar::g_nMsgQueryFocusChangingEnabled);
     RegisterMessage(kControlBarQueryRepositionCalcEffect, CExtControlBar::g_nMsgQueryRepositionCalcEffect);
     RegisterMessage(kControlBarQueryIcon, CExtControlBar::g_nMsgQueryIcon);

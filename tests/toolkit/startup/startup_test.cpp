@@ -270,7 +270,7 @@ TEST(StartupOrder, TheSequenceRanItsEighteenStepsInOrderAndBuiltNothingEarly)
                             ext_startup_order::EventAt(i).m_lpszName);
     const std::vector<std::string> expected_built = {
         "1 hook chain map",  "1 hook kind lists",     "2 command manager holder", "3 resource manager holder",
-        "4 popup menu site", "4 sound player holder", "6 paint manager holder",
+        "4 popup menu site", "4 sound player holder", "5 control bar array",      "6 paint manager holder",
     };
     EXPECT_EQ(names, expected_built);
 }

@@ -6,6 +6,8 @@
 // control_bar_rows.cpp.
 #include "toolkit/docking/bars/control_bar.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/tabs/tab_messages.h"
@@ -140,6 +142,7 @@ int DefaultCaptionExtent()
 std::vector<CExtControlBar*>& CExtControlBar::GetAllBars()
 {
     static std::vector<CExtControlBar*> s_bars;
+    static ExtStartupMark s_mark(5, "control bar array");
     return s_bars;
 }
 

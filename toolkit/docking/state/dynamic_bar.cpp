@@ -1,5 +1,7 @@
 #include "toolkit/docking/state/dynamic_bar.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/tabs/tab_page_container_wnd.h"
 #include "toolkit/docking/bars/dock_bar.h"
@@ -113,7 +115,7 @@ CExtDynamicBarSite* CExtDynamicBarSite::FindFromWnd(const CWnd* pWnd)
 
 bool CExtDynamicBarSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
-    if (nMessage == g_nMsgFindDynamicBarSite)
+    if (ExtIsRegisteredMessage(nMessage, g_nMsgFindDynamicBarSite))
     {
         lResult = reinterpret_cast<LRESULT>(this);
         return true;

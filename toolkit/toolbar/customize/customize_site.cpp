@@ -116,8 +116,9 @@ void CExtCustomizeSite::ForgetEverything()
 {
     if (m_hWndTopLevel != nullptr)
     {
-        if ((m_dwSiteFlags & 0x2) != 0)
-            g_CmdManager->UnbindWindowFromProfile(m_hWndTopLevel);
+        CExtCmdManager* pCmdManager = CExtCmdManager::CExtCmdManagerAutoPtr::Alive();
+        if ((m_dwSiteFlags & 0x2) != 0 && pCmdManager != nullptr)
+            pCmdManager->UnbindWindowFromProfile(m_hWndTopLevel);
         auto it = SiteWindowMap().find(m_hWndTopLevel);
         if (it != SiteWindowMap().end() && it->second == this)
             SiteWindowMap().erase(it);
