@@ -45,6 +45,8 @@
 #include "toolkit/grid/property/property_grid.h"
 #include "toolkit/grid/property/property_messages.h"
 #include "toolkit/grid/property/property_store.h"
+#include "toolkit/grid/report/report_grid_column.h"
+#include "toolkit/grid/report/report_grid_item.h"
 #include "toolkit/grid/sort_order.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/content_expand_wnd.h"
@@ -388,6 +390,8 @@ void StepValueEditors()
     using namespace ext_msg_name;
     RegisterMessage(kDurationWndChangingNotification, CExtDurationWnd::g_nMsgChangingNotification);
     RegisterMessage(kDateTimeWndChangingNotification, CExtDateTimeWnd::g_nMsgChangingNotification);
+    RegisterStartupClass(RUNTIME_CLASS(CExtReportGridColumn));
+    RegisterStartupClass(RUNTIME_CLASS(CExtReportGridItem));
     RegisterMessage(kPageContainerQueryCancelResetDragCursor, CExtPageContainerWnd::g_nMsgQueryCancelResetDragCursor);
     RegisterMessage(kColorCtrlColorChanged, CExtColorCtrl::g_nMsgColorChanged);
     RegisterMessage(kLLBaseControlPropertiesChangingNotification,

@@ -101,6 +101,41 @@ TEST(StartupState, CommandProfileDefaultAndNoThreadHookUntilASpyRegisters)
     EXPECT_EQ(CExtHookSpy::GetKindList(0x1f)->GetHook(), nullptr);
 }
 
+UINT g_nStartupZeroedMessage = 0; // as a failed registration leaves it
+
+class ZeroedMessageWnd : public CWnd
+{
+public:
+    int m_nHandled = 0;
+
+protected:
+    LRESULT OnZeroedMessage(WPARAM, LPARAM)
+    {
+        ++m_nHandled;
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ZeroedMessageWnd, CWnd)
+    ON_REGISTERED_MESSAGE(g_nStartupZeroedMessage, &ZeroedMessageWnd::OnZeroedMessage)
+END_MESSAGE_MAP()
+
+// A message map entry whose variable holds 0 takes no message, WM_NULL
+// included; once the variable holds a number it takes that message.
+TEST(StartupState, AZeroedRegisteredMessageMatchesNothingInAMessageMap)
+{
+    ZeroedMessageWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(wnd.SendMessage(WM_NULL, 0, 0), 0);
+    EXPECT_EQ(wnd.m_nHandled, 0);
+    g_nStartupZeroedMessage = ::RegisterWindowMessageA("Leilao startup test message");
+    EXPECT_EQ(wnd.SendMessage(g_nStartupZeroedMessage, 0, 0), 1);
+    EXPECT_EQ(wnd.m_nHandled, 1);
+    g_nStartupZeroedMessage = 0;
+    wnd.DestroyWindow();
+}
+
 // The data the start-up provides, with its values.
 TEST(StartupState, AnimationSetsTypedSetDockBarStylesAndCursors)
 {

@@ -114,6 +114,8 @@ const char* const kStartupClassNames[] = {
     "CExtGridCellObjectSize",
     "CExtGridDataSortOrder",
     "CExtGridCellLL",
+    "CExtReportGridColumn",
+    "CExtReportGridItem",
     "CExtPropertyGridCellArea",
     "CExtPropertyGridCellCompound",
     "CExtPropertyItem",
