@@ -882,6 +882,9 @@ public:
         virtual void Enter();
         virtual void Leave();
         virtual bool IsActive() const;
+        // Builds the process-wide map of trackers per menu (otherwise built
+        // on first use); the toolkit's start-up calls it in its step.
+        static void BuildTrackerMap();
 
         CExtPopupMenuWnd* m_pMenu;
     };

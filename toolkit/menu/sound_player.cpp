@@ -42,6 +42,7 @@ struct PlayerState
 PlayerState& State()
 {
     static PlayerState s_state;
+    static ExtStartupMark s_mark(4, "sound player event and lock");
     return s_state;
 }
 

@@ -178,6 +178,8 @@ void StepPopupMenus()
     RegisterMessage(kPopupMenuWndCustomFloatPos, CExtPopupMenuWnd::g_nMsgCustomFloatPos);
     RegisterMessage(kPopupMenuWndInstantiatePopupMenu, CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu);
     ExtSoundPlayerHolder();
+    CExtPopupMenuWnd::GetAllMenus();
+    CExtPopupMenuWnd::ItemFocusTracker_t::BuildTrackerMap();
     RegisterMessage(kPopupBaseWndTranslateKeyboardEvent, CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent);
     RegisterMessage(kPopupBaseWndTranslateMouseClickEvent, CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent);
     RegisterMessage(kPopupBaseWndTranslateMouseMoveEvent, CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent);
@@ -195,6 +197,7 @@ void StepControlBars()
     Step(5, "Control bars");
     using namespace ext_msg_name;
     CExtControlBar::GetAllBars();
+    CExtControlBar::IsFrameStateSerializing(nullptr);
     RegisterMessage(kControlBarQueryFocusChangingEnabled, CExtControlBar::g_nMsgQueryFocusChangingEnabled);
     RegisterMessage(kControlBarQueryRepositionCalcEffect, CExtControlBar::g_nMsgQueryRepositionCalcEffect);
     RegisterMessage(kControlBarQueryIcon, CExtControlBar::g_nMsgQueryIcon);
@@ -252,6 +255,7 @@ void StepCustomization()
     RegisterStartupClass(RUNTIME_CLASS(CExtCustomizeCmdScreenTip));
     RegisterStartupClass(RUNTIME_CLASS(CExtCustomizeCmdKeyTip));
     RegisterStartupClass(RUNTIME_CLASS(CExtCustomizeCmdTreeNode));
+    CExtCustomizeSite::BuildSiteWindowMap();
     RegisterMessage(kCustomizeSiteQueryCustomizeSite, CExtCustomizeSite::g_nMsgQueryCustomizeSite);
     RegisterMessage(kCustomizeSiteAssignAccelTable, CExtCustomizeSite::g_nMsgAssignAccelTable);
     RegisterMessage(kCustomizeSiteSyncAccelTable, CExtCustomizeSite::g_nMsgSyncAccelTable);

@@ -13,10 +13,36 @@
 #include <cwctype>
 #include <memory>
 
+namespace {
+
+bool g_bPaintManagerHolderGone = false; // set at exit, just before the holder goes
+
+// Kept beside the holder: destroyed just before it.
+struct PaintManagerHolderEnd
+{
+    ~PaintManagerHolderEnd() { g_bPaintManagerHolderGone = true; }
+};
+
+// The foundation's bridges reach the holder through this accessor, nullptr
+// once it is gone.
+CExtPmHolder* BuildPaintManagerHolder()
+{
+    return g_bPaintManagerHolderGone ? nullptr : &ExtPaintManagerHolder();
+}
+
+// Only installs the accessor: the holder itself is built on first use.
+struct PaintManagerHolderAccessorInstaller
+{
+    PaintManagerHolderAccessorInstaller() { CExtPmHolder::SetHolderAccessor(&BuildPaintManagerHolder); }
+} g_paintManagerHolderAccessorInstaller;
+
+} // namespace
+
 CExtPaintManagerAutoPtr& ExtPaintManagerHolder()
 {
     static CExtPaintManagerAutoPtr s_holder;
     static ExtStartupMark s_mark(6, "paint manager holder");
+    static PaintManagerHolderEnd s_end;
     return s_holder;
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/toolbar/customize/customize_site.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
@@ -40,6 +42,7 @@ namespace {
 std::map<HWND, CExtCustomizeSite*>& SiteWindowMap()
 {
     static std::map<HWND, CExtCustomizeSite*> map;
+    static ExtStartupMark s_mark(8, "customize site map");
     return map;
 }
 
@@ -308,6 +311,11 @@ bool CExtCustomizeSite::EnableCustomization(CWnd* pHostWnd, DWORD dwOptions)
     if ((m_dwOptions & OPTION_PAGE_KEYBOARD) != 0)
         UpdateAccelerators(true);
     return true;
+}
+
+void CExtCustomizeSite::BuildSiteWindowMap()
+{
+    SiteWindowMap();
 }
 
 CExtCustomizeSite* CExtCustomizeSite::FindSiteForWindow(HWND hWnd)

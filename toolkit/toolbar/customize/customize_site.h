@@ -205,6 +205,10 @@ public:
     // The site that serves the window: the window map of child hosts'
     // top-level windows, else the query message up the parent chain.
     static CExtCustomizeSite* FindSiteForWindow(HWND hWnd);
+    // Builds the process-wide map of top-level windows to their sites
+    // (otherwise built on first use); the toolkit's start-up calls it in its
+    // step.
+    static void BuildSiteWindowMap();
     // The profile name of the host (nullptr without a host).
     LPCTSTR GetHostProfileName();
     CExtCmdItem* FindHostCommand(UINT nCmdID);
