@@ -98,7 +98,14 @@ bool CExtReportGridItem::AccessExtraSpace(INT& nExtraSpace, bool bGet, bool bAft
 
 LONG CExtReportGridItem::GetStorageRowIndex(bool bDisplayedCounters) const
 {
-    if (m_pOwnerGrid != nullptr && m_pOwnerGrid->GetSortOrder()->GetGroupCount() == 0)
+    // A child of a flat root (no node below the root has children) sits at
+    // its index among the root's children; otherwise the flat index walks
+    // the tree. (Going by the order's group count alone would misplace rows
+    // while group rows outlive their grouping, e.g. after the grouping
+    // column was removed without a regroup.)
+    const CExtTreeGridCellNode* pParent = GetParentNode();
+    if (!bDisplayedCounters && pParent != nullptr && pParent->GetParentNode() == nullptr &&
+        pParent->GetTotalCount() == pParent->GetChildCount())
         return static_cast<LONG>(GetIndexInParent());
     return GetFlatIndex(bDisplayedCounters, true);
 }

@@ -30,8 +30,8 @@ public:
     bool AccessExtraSpace(INT& nExtraSpace, bool bGet = true, bool bAfter = true) override;
 
     // ---- its own operations, in slot order ----------------------------------------------
-    // Without groups in the grid's order, the index among the parent's
-    // children; else the pre-order index (flat index with hidden nodes).
+    // The pre-order index (the flat index with hidden nodes), read directly
+    // from the index in the parent while the tree is flat.
     virtual LONG GetStorageRowIndex(bool bDisplayedCounters = false) const;
     virtual void FreePreviewCell();
     // The preview cell; with a class and none yet, one made in the owner

@@ -19,7 +19,7 @@ CString ReportText(UINT nId, LPCTSTR pszFallback)
 
 void ShowReportMessage(CExtReportGridWnd& wnd, const CString& strText)
 {
-    ExtMsgBox(wnd.GetSafeHwnd(), strText, _T(""), MB_ICONINFORMATION);
+    ExtMsgBox(wnd.GetSafeHwnd(), strText, nullptr, MB_ICONINFORMATION);
 }
 
 } // namespace

@@ -27,26 +27,12 @@
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/grid/report/report_grid_column.h"
 #include "toolkit/grid/report/report_grid_data_provider.h"
+#include "toolkit/grid/report/report_grid_ids.h"
 #include "toolkit/grid/report/report_grid_item.h"
 #include "toolkit/grid/report/report_grid_sort_order.h"
 #include "toolkit/grid/tree/tree_grid_wnd.h"
 
 class CExtPopupMenuWnd;
-
-// The report grid's texts (toolkit/toolkit.rc), with their English fallbacks
-// compiled in.
-#define IDS_EXT_REPORT_SORT_BY 30500
-#define IDS_EXT_REPORT_CHOOSER_CAPTION 30501
-#define IDS_EXT_REPORT_GROUP_AREA_EMPTY 30502
-#define IDS_EXT_REPORT_GRID_EMPTY 30503
-#define IDS_EXT_REPORT_CANNOT_GROUP 30504
-#define IDS_EXT_REPORT_CANNOT_SORT 30505
-#define IDS_EXT_REPORT_CANNOT_GROUP_BY 30506
-#define IDS_EXT_REPORT_CANNOT_SORT_BY 30507
-#define IDS_EXT_REPORT_CHOOSER_EMPTY 30508
-#define IDS_EXT_REPORT_MAX_GROUPS 30509
-// The header background of the Office look (8 x 22).
-#define IDB_EXT_REPORT_HEADER 583
 
 class CExtReportGridWnd : public CExtTreeGridWnd, public CExtReportGridThemeServices
 {
@@ -221,6 +207,8 @@ public:
     void PaintFocusRect(CDC& dc, const RECT& rc) override;
     bool EnsureColumnVisible(int nColumn, bool bRedraw = true) override;
     bool EnsureRowVisible(int nRow, bool bRedraw = true) override;
+    // The provider's active columns.
+    int GetInnerColumnCount() override;
     int GetInnerRowCount() override;
     bool IsCellSelected(int nColumn, int nRow) override;
     bool IsCellSelectedAt(int nColumn, int nRow) override;
@@ -314,6 +302,8 @@ protected:
     CExtScrollBar m_wndScrollBarH;
     CExtScrollBar m_wndScrollBarV;
     CExtReportGridItem* m_pMeasuredItem;
+    // A node an operation holds on to while rows go; cleared when it goes.
+    CExtTreeGridCellNode* m_pWatchedItem;
     CString m_strCommandProfileName;
     CExtReportGridColumn* m_pContextColumn;
 };

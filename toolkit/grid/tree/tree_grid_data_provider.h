@@ -225,6 +225,15 @@ public:
 protected:
     typedef CExtTreeGridCellNode::node_array_t node_array_t;
 
+    // The node record written directly, for a derived provider that builds
+    // the whole tree at once (the lists and counters are its to keep).
+    static node_array_t& NodeChildren(CExtTreeGridCellNode* pNode) { return pNode->m_arrChildren; }
+    static void SetNodeCounters(CExtTreeGridCellNode* pNode, ULONG nTotal, ULONG nDisplayed)
+    {
+        pNode->m_nTotal = nTotal;
+        pNode->m_nDisplayed = nDisplayed;
+    }
+
     CStorage& Storage() const;
     ULONG StorageOuterRows() const;
     ULONG StorageOuterColumns() const;
