@@ -61,6 +61,10 @@ public:
     static int g_nColorMenuTipStyle;
     // The built-in table every new colour menu starts with.
     static constexpr int kBuiltInColorCount = 40;
+    // The short palette: 16 of the built-in colours (the same ids, colours
+    // and names), by their index in the built-in table, in display order.
+    static constexpr int kShortPaletteCount = 16;
+    static const int g_nShortPalette[kShortPaletteCount];
 
     CExtPopupColorMenuWnd();
     ~CExtPopupColorMenuWnd() override;
