@@ -75,6 +75,7 @@
 #include "toolkit/shell/shell_messages.h"
 #include "toolkit/tabs/tab_messages.h"
 #include "toolkit/text/rich_doc_object.h"
+#include "toolkit/text/rich_style_description.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/theme/core/theme_messages.h"
@@ -294,6 +295,7 @@ void StepFormulaGrid()
 void StepRichContent()
 {
     Step(11, "Rich content");
+    CExtRichStyleDescription::GetDefault();
     RegisterStartupClass(RUNTIME_CLASS(CExtRichDocObjectBase));
     RegisterStartupClass(RUNTIME_CLASS(CExtRichDocObjectContainer));
     RegisterStartupClass(RUNTIME_CLASS(CExtRichDocObjectContainerGlobal));

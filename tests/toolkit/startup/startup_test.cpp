@@ -271,11 +271,20 @@ TEST(StartupOrder, TheSequenceRanItsEighteenStepsInOrderAndBuiltNothingEarly)
             names.push_back(std::to_string(ext_startup_order::EventAt(i).m_nStep) + " " +
                             ext_startup_order::EventAt(i).m_lpszName);
     const std::vector<std::string> expected_built = {
-        "1 hook chain map",          "1 hook kind lists",       "2 command manager holder",
-        "3 resource manager holder", "4 popup menu site",       "4 sound player event and lock",
-        "4 sound player holder",     "4 popup menu list",       "4 menu item focus tracker map",
-        "5 control bar array",       "5 serializing frame map", "6 paint manager holder",
+        "1 hook chain map",
+        "1 hook kind lists",
+        "2 command manager holder",
+        "3 resource manager holder",
+        "4 popup menu site",
+        "4 sound player event and lock",
+        "4 sound player holder",
+        "4 popup menu list",
+        "4 menu item focus tracker map",
+        "5 control bar array",
+        "5 serializing frame map",
+        "6 paint manager holder",
         "8 customize site map",
+        "11 default rich style description",
     };
     EXPECT_EQ(names, expected_built);
 }
