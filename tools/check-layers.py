@@ -38,7 +38,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOOLKIT_ORDER = ["toolkit/base", "toolkit/text", "toolkit/theme", "toolkit/frame", "hedit",
                  "toolkit/menu", "toolkit/tabs", "toolkit/docking", "toolkit/toolbar", "toolkit/controls",
                  "toolkit/controls/lists", "toolkit/controls/colour", "toolkit/toolbar/iconedit", "toolkit/ribbon", "toolkit/pickers", "toolkit/grid", "toolkit/grid/tree", "toolkit/grid/report", "toolkit/grid/property", "toolkit/grid/print", "toolkit/formula",
-                 "toolkit/shell"]
+                 "toolkit/shell", "toolkit/startup"]
 CHECKED = ["framework", "toolkit", "hedit", "auction", "client"]
 GUARDED = CHECKED + ["tests", "tools", "bench", "cmake"]
 SKIPPED_DIRS = {"build", ".git", "googletest"}

@@ -6,6 +6,7 @@
 #include "client/frame.h"
 #include "client/resource.h"
 #include "tests/client/app_test_support.h"
+#include "toolkit/base/startup_order.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,18 @@ TEST(AppTest, FileVersionAndCaption)
     EXPECT_STREQ("Vantor Ruziva Vazirorezu - Versão 1.0.0.1", FormatMainCaption(version));
     // Without a version block: 0.0.0.0.
     EXPECT_STREQ("Vantor Ruziva Vazirorezu - Versão 0.0.0.0", FormatMainCaption(CFileVersion()));
+}
+
+// The program's global objects use no toolkit holder: the toolkit's start-up
+// builds every holder in its own step, none earlier.
+TEST(AppTest, TheToolkitStartUpBuiltEveryHolderInItsStep)
+{
+    int nSteps = 0;
+    for (int i = 0; i < ext_startup_order::EventCount(); ++i)
+        if (ext_startup_order::EventAt(i).m_nKind == ext_startup_order::kStep)
+            ++nSteps;
+    EXPECT_EQ(nSteps, 18);
+    EXPECT_EQ(ext_startup_order::OutOfOrderCount(), 0);
 }
 
 TEST(AppTest, SplashShowsTheVersionAndFadesOut)

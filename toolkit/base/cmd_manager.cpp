@@ -1,10 +1,23 @@
 #include "toolkit/base/cmd_manager.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/pm_bridge.h"
 
 #include <vector>
 
-CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;
+namespace {
+
+bool g_bCmdManagerHolderGone = false; // set at exit, once the holder is destroyed
+
+} // namespace
+
+CExtCmdManager::CExtCmdManagerAutoPtr& ExtCmdManagerHolder()
+{
+    static CExtCmdManager::CExtCmdManagerAutoPtr s_holder;
+    static ExtStartupMark s_mark(2, "command manager holder");
+    return s_holder;
+}
 
 namespace {
 
@@ -296,6 +309,12 @@ CExtCmdManager::CExtCmdManagerAutoPtr::~CExtCmdManagerAutoPtr()
 {
     delete m_pCmdManager;
     m_pCmdManager = nullptr;
+    g_bCmdManagerHolderGone = true;
+}
+
+CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::Alive()
+{
+    return g_bCmdManagerHolderGone ? nullptr : ExtCmdManagerHolder().operator->();
 }
 
 CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::operator->()

@@ -96,6 +96,10 @@ public:
 
         CExtCmdManager* operator->();
         CExtCmdManager* GetCmdManager() { return operator->(); }
+        // The manager, or nullptr once the holder has been destroyed at exit:
+        // a window that ends after it (a leaked one, one alive when the
+        // program returns from main) then has no binding left to remove.
+        static CExtCmdManager* Alive();
 
         // Another theme was installed (the theme's holder calls it before it
         // tells the windows).
@@ -135,4 +139,8 @@ private:
     CMap<HWND, HWND, CExtCmdProfile*, CExtCmdProfile*> m_windows;
 };
 
-extern CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;
+// The one holder, built on first use behind its accessor (the toolkit's
+// start-up calls it in its order) and destroyed at exit in the reverse
+// order; g_CmdManager names it for every caller.
+CExtCmdManager::CExtCmdManagerAutoPtr& ExtCmdManagerHolder();
+#define g_CmdManager (ExtCmdManagerHolder())

@@ -1,5 +1,7 @@
 #include "toolkit/base/hook_sink.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/pointer_snapshot.h"
 
 #include <vector>
@@ -91,8 +93,18 @@ HookChainMap_t* ChainMap()
     if (g_bChainMapGone)
         return nullptr;
     static HookChainMap s_chains;
+    static ExtStartupMark s_mark(1, "hook chain map");
     return &s_chains.m_map;
 }
+
+} // namespace
+
+void CExtHookSink::BuildChainMap()
+{
+    ChainMap();
+}
+
+namespace {
 
 CExtHookSink::HookChains_t* FindChain(HWND hWnd)
 {

@@ -35,6 +35,10 @@ public:
     CExtHookSink(const CExtHookSink&) = delete;
     CExtHookSink& operator=(const CExtHookSink&) = delete;
 
+    // Builds the process-wide map of window chains (otherwise built on first
+    // use); the toolkit's start-up calls it first of all.
+    static void BuildChainMap();
+
     // True: the chain deletes the sink when it is detached or its window goes away.
     virtual bool IsAutoDelete();
 

@@ -1,5 +1,7 @@
 #include "toolkit/base/hook_spy.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/base/pointer_snapshot.h"
 
@@ -54,6 +56,7 @@ CExtHookSpy::HookKindList* CExtHookSpy::HookKindList::GetLists()
         {WH_CALLWNDPROCRET, CallWndProcRetProc, HSF_CALL_WND_PROC_RET},
         {WH_CBT, CbtProc, HSF_CBT},
     };
+    static ExtStartupMark s_mark(1, "hook kind lists");
     return s_lists;
 }
 

@@ -10,6 +10,8 @@ static_assert(sizeof(OSVERSIONINFOA) == 148, "the version record's size field");
 namespace {
 
 CExtPmHolder* g_pHolder = nullptr; // constant-initialised: usable during start-up
+CExtPmHolder::PFNHOLDERACCESSOR g_pfnPmHolderAccessor = nullptr;
+bool g_bPmHolderBuilding = false;
 
 } // namespace
 
@@ -59,7 +61,18 @@ void CExtPmBridge::OnThemeChanged(CExtPaintManager*, CWnd*, WPARAM, LPARAM) {}
 
 CExtPmHolder* CExtPmHolder::GetHolder()
 {
+    if (g_pHolder == nullptr && g_pfnPmHolderAccessor != nullptr && !g_bPmHolderBuilding)
+    {
+        g_bPmHolderBuilding = true;
+        g_pfnPmHolderAccessor();
+        g_bPmHolderBuilding = false;
+    }
     return g_pHolder;
+}
+
+void CExtPmHolder::SetHolderAccessor(PFNHOLDERACCESSOR pfnAccessor)
+{
+    g_pfnPmHolderAccessor = pfnAccessor;
 }
 
 CExtPmHolder::CExtPmHolder()

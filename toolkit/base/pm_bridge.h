@@ -52,8 +52,14 @@ class CExtPmHolder
 {
 public:
     // The holder of the process (the last one constructed), nullptr when
-    // there is none.
+    // there is none. While none exists it is built through the accessor
+    // installed below, so bridges reach it whatever built it first; once the
+    // process's holder is destroyed at exit the accessor answers nullptr.
     static CExtPmHolder* GetHolder();
+    // The function that builds the process's holder on first use (the theme
+    // core installs its accessor during static initialisation).
+    typedef CExtPmHolder* (*PFNHOLDERACCESSOR)();
+    static void SetHolderAccessor(PFNHOLDERACCESSOR pfnAccessor);
 
     // The installed paint manager; a default theme is installed first when
     // there is none, so nullptr only when no theme can be made.

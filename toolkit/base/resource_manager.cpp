@@ -1,5 +1,7 @@
 #include "toolkit/base/resource_manager.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/pm_dialog_services.h"
 
@@ -9,7 +11,12 @@
 
 IMPLEMENT_SERIAL(CExtResourceManager, CObject, VERSIONABLE_SCHEMA | 1)
 
-CExtResourceManager::CExtResourceManagerAutoPtr g_ResourceManager;
+CExtResourceManager::CExtResourceManagerAutoPtr& ExtResourceManagerHolder()
+{
+    static CExtResourceManager::CExtResourceManagerAutoPtr s_holder;
+    static ExtStartupMark s_mark(3, "resource manager holder");
+    return s_holder;
+}
 
 namespace {
 

@@ -229,4 +229,8 @@ private:
     CExtResourceManager* m_pManager;
 };
 
-extern CExtResourceManager::CExtResourceManagerAutoPtr g_ResourceManager;
+// The one holder, built on first use behind its accessor (the toolkit's
+// start-up calls it in its order) and destroyed at exit in the reverse
+// order; g_ResourceManager names it for every caller.
+CExtResourceManager::CExtResourceManagerAutoPtr& ExtResourceManagerHolder();
+#define g_ResourceManager (ExtResourceManagerHolder())

@@ -3,6 +3,8 @@
 // test and the caption buttons.
 #include "toolkit/frame/nc_frame_impl.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/frame/memory_dc.h"
 
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -12,8 +14,7 @@
 #include <algorithm>
 #include <windowsx.h>
 
-const UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl =
-    ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
+UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl = ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
 
 int CExtNcFrameImpl::g_nOwnLoopThreadPriority = THREAD_PRIORITY_ABOVE_NORMAL;
 int CExtNcFrameImpl::g_nOwnLoopsRunning = 0;
@@ -579,13 +580,13 @@ CExtNcFrameImpl* CExtNcFrameImpl::FindNcFrameImpl(HWND hWndStartSearch, IExtNcFr
 
 bool CExtNcFrameImpl::PreFilterRegisteredMsg(LRESULT& lResult, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (nMsg == g_PaintManager.m_nMsgPaintManagerChanged)
+    if (ExtIsRegisteredMessage(nMsg, g_PaintManager.m_nMsgPaintManagerChanged))
     {
         m_BridgeNC.HandlePaintManagerChange(GetPaintManager(), false);
         lResult = 0;
         return true;
     }
-    if (nMsg == g_nMsgFindExtNcFrameImpl && wParam != 0)
+    if (ExtIsRegisteredMessage(nMsg, g_nMsgFindExtNcFrameImpl) && wParam != 0)
     {
         *reinterpret_cast<CExtNcFrameImpl**>(wParam) = this;
         m_pBridge = reinterpret_cast<IExtNcFrameImplBridge*>(lParam);

@@ -170,7 +170,7 @@ public:
 
     // "CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl": wParam points to a
     // CExtNcFrameImpl* result (nullptr first), lParam is the bridge.
-    static const UINT g_nMsgFindExtNcFrameImpl;
+    static UINT g_nMsgFindExtNcFrameImpl;
 
     // Walks from the window up through its parents (skipping child windows)
     // and asks each for its skin; the first answer wins and takes the bridge.

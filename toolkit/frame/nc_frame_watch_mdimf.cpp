@@ -1,5 +1,7 @@
 #include "toolkit/frame/nc_frame_watch_mdimf.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/frame/frame_messages.h"
@@ -8,7 +10,7 @@
 #include <cctype>
 #include <cmath>
 
-const UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA(ext_msg_name::kNcFrameWatchMDIMFSurface);
+UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA(ext_msg_name::kNcFrameWatchMDIMFSurface);
 
 namespace {
 
@@ -251,7 +253,7 @@ bool CExtNcFrameWatchMDIMF::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT
 {
     if (m_pFrame == nullptr)
         return CExtHookSink::OnHookWndMsg(lResult, hWndHooked, nMessage, wParam, lParam);
-    if (nMessage == g_nMsgSurface)
+    if (ExtIsRegisteredMessage(nMessage, g_nMsgSurface))
     {
         ShowMdiClientCover(wParam != 0);
         lResult = 1;

@@ -20,7 +20,7 @@ public:
 
     // "CExtNcFrameWatchMDIMF::g_nMsgSurface": wParam non-zero shows the
     // cover over the MDI client, zero removes it; answered with 1.
-    static const UINT g_nMsgSurface;
+    static UINT g_nMsgSurface;
 
     // The skin of the frame that owns the watcher and the frame's window;
     // the watcher does nothing while the skin is not set.

@@ -2,6 +2,8 @@
 // counts, insertion, removal and hiding, joined cells and the hooks.
 #include "toolkit/grid/grid_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/controls/lists/lists_ids.h"
 #include "toolkit/frame/memory_dc.h"
@@ -79,7 +81,7 @@ LRESULT CExtGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         g_PaintManager.m_UxTheme.CloseCachedTheme();
         RegisterDropTarget(false);
     }
-    if (message == CExtContentExpandWnd::g_nMsgPaintItemContent && wParam != 0)
+    if (ExtIsRegisteredMessage(message, CExtContentExpandWnd::g_nMsgPaintItemContent) && wParam != 0)
     {
         // A content popup of the grid asks for its item.
         auto* pData = reinterpret_cast<CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);

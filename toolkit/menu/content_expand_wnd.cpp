@@ -7,7 +7,7 @@
 
 IMPLEMENT_DYNCREATE(CExtContentExpandWnd, CWnd)
 
-const UINT CExtContentExpandWnd::g_nMsgPaintItemContent =
+UINT CExtContentExpandWnd::g_nMsgPaintItemContent =
     ::RegisterWindowMessageA(ext_msg_name::kContentExpandWndPaintItemContent);
 
 namespace {

@@ -100,7 +100,7 @@ public:
         RECT m_rcItem = {0, 0, 0, 0};
     };
     // "CExtContentExpandWnd::g_nMsgPaintItemContent".
-    static const UINT g_nMsgPaintItemContent;
+    static UINT g_nMsgPaintItemContent;
 
     CExtContentExpandWnd();
     ~CExtContentExpandWnd() override;

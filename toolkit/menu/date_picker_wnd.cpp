@@ -2,6 +2,8 @@
 // messages, mouse and keyboard input and the selection notifications.
 #include "toolkit/menu/date_picker_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "framework/clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
@@ -22,7 +24,7 @@ using ext_menu_detail::IsValidDate;
 
 IMPLEMENT_DYNCREATE(CExtDatePickerWnd, CWnd)
 
-const UINT CExtDatePickerWnd::g_nMsgSelectionNotification =
+UINT CExtDatePickerWnd::g_nMsgSelectionNotification =
     ::RegisterWindowMessageA(ext_msg_name::kDatePickerWndSelectionNotification);
 HWND CExtDatePickerWnd::g_hWndMonthList = nullptr;
 
@@ -939,7 +941,7 @@ void CExtDatePickerWnd::OnDatePickerKey(UINT nVirtKey, UINT, UINT)
 
 LRESULT CExtDatePickerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate)
+    if (ExtIsRegisteredMessage(message, CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate))
     {
         auto* pData = reinterpret_cast<CExtPopupControlMenuWnd::InputRetranslateData*>(wParam);
         if (pData == nullptr || pData->m_nKind != CExtPopupControlMenuWnd::INPUT_KEY)

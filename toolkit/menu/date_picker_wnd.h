@@ -131,7 +131,7 @@ public:
     };
 
     // "CExtDatePickerWnd::g_nMsgSelectionNotification".
-    static const UINT g_nMsgSelectionNotification;
+    static UINT g_nMsgSelectionNotification;
     // The month list's window while one is tracked, else null.
     static HWND g_hWndMonthList;
 

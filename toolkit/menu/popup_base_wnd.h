@@ -83,10 +83,10 @@ public:
     // Registered messages sent to a menu's command receiver before the menu
     // handles a key, click, move or wheel event (named
     // "CExtPopupBaseWnd::g_nMsgTranslate...Event").
-    static const UINT g_nMsgTranslateKeyboardEvent;
-    static const UINT g_nMsgTranslateMouseClickEvent;
-    static const UINT g_nMsgTranslateMouseMoveEvent;
-    static const UINT g_nMsgTranslateMouseWheelEvent;
+    static UINT g_nMsgTranslateKeyboardEvent;
+    static UINT g_nMsgTranslateMouseClickEvent;
+    static UINT g_nMsgTranslateMouseMoveEvent;
+    static UINT g_nMsgTranslateMouseWheelEvent;
     // Their records (WPARAM): the receiver sets HANDLED to take the event
     // away from the menu, and NO_EAT to let the hook pass it on.
     enum : BYTE

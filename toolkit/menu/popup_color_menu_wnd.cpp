@@ -22,13 +22,18 @@ using ext_menu_detail::PaintManagerOf;
 
 IMPLEMENT_DYNCREATE(CExtPopupColorMenuWnd, CExtPopupMenuWnd)
 
-const UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChanged =
+UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChanged =
     ::RegisterWindowMessageA(ext_msg_name::kPopupColorMenuWndNotifyColorChanged);
-const UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally =
+UINT CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally =
     ::RegisterWindowMessageA(ext_msg_name::kPopupColorMenuWndNotifyColorChangedFinally);
-const UINT CExtPopupColorMenuWnd::g_nMsgNotifyCustColor =
+UINT CExtPopupColorMenuWnd::g_nMsgNotifyCustColor =
     ::RegisterWindowMessageA(ext_msg_name::kPopupColorMenuWndNotifyCustColor);
 int CExtPopupColorMenuWnd::g_nColorMenuTipStyle = 6;
+// "Black", "Grey - 50", "Dark red", "Dark yellow", "Green", "Indigo", "Dark
+// blue", "Dark Teal", "White", "Light grey", "Red", "Yellow", "Bright green",
+// "Skyblue", "Blue", "Rose".
+const int CExtPopupColorMenuWnd::g_nShortPalette[kShortPaletteCount] = {0,  15, 8,  10, 11, 6,  5,  4,
+                                                                        39, 31, 16, 26, 27, 29, 13, 32};
 
 namespace {
 

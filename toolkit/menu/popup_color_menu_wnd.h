@@ -54,13 +54,17 @@ public:
     // "...g_nMsgNotifyColorChangedFinally" (WPARAM the colour, LPARAM the
     // cookie) and "...g_nMsgNotifyCustColor" (WPARAM 0, LPARAM the cookie),
     // posted to the notify window (the command receiver when it is null).
-    static const UINT g_nMsgNotifyColorChanged;
-    static const UINT g_nMsgNotifyColorChangedFinally;
-    static const UINT g_nMsgNotifyCustColor;
+    static UINT g_nMsgNotifyColorChanged;
+    static UINT g_nMsgNotifyColorChangedFinally;
+    static UINT g_nMsgNotifyCustColor;
     // The tip style of the colour names over the cells.
     static int g_nColorMenuTipStyle;
     // The built-in table every new colour menu starts with.
     static constexpr int kBuiltInColorCount = 40;
+    // The short palette: 16 of the built-in colours (the same ids, colours
+    // and names), by their index in the built-in table, in display order.
+    static constexpr int kShortPaletteCount = 16;
+    static const int g_nShortPalette[kShortPaletteCount];
 
     CExtPopupColorMenuWnd();
     ~CExtPopupColorMenuWnd() override;

@@ -14,7 +14,7 @@ using ext_menu_detail::IsWnd;
 
 IMPLEMENT_DYNCREATE(CExtPopupControlMenuWnd, CExtPopupMenuWnd)
 
-const UINT CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate =
+UINT CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate =
     ::RegisterWindowMessageA(ext_msg_name::kPopupControlMenuWndControlInputRetranslate);
 bool CExtPopupControlMenuWnd::g_bControlMenuWithShadows = true;
 

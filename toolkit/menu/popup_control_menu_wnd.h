@@ -50,7 +50,7 @@ public:
     static constexpr UINT CHILD_CONTROL_ID = 0x7FFE;
 
     // "CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate".
-    static const UINT g_nMsgControlInputRetranslate;
+    static UINT g_nMsgControlInputRetranslate;
     // The control popups answer the shadow queries as popup menus do while
     // this is on (it is).
     static bool g_bControlMenuWithShadows;

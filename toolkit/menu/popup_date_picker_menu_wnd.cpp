@@ -1,6 +1,8 @@
 // The date popup and its month calendar.
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/menu/date_picker_month_list.h"
 #include "toolkit/menu/menu_messages.h"
 #include "toolkit/menu/popup_menu_site.h"
@@ -11,7 +13,7 @@ using ext_menu_detail::IsWnd;
 IMPLEMENT_DYNAMIC(CExtPopupInplaceDatePicker, CExtDatePickerWnd)
 IMPLEMENT_DYNCREATE(CExtPopupDatePickerMenuWnd, CExtPopupControlMenuWnd)
 
-const UINT CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent =
+UINT CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupInplaceDatePickerInitContent);
 
 // ---------------------------------------------------------------------------
@@ -172,7 +174,7 @@ bool CExtPopupDatePickerMenuWnd::HandleMouseWheelEvent(UINT nMessage, const MOUS
 
 LRESULT CExtPopupDatePickerMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtDatePickerWnd::g_nMsgSelectionNotification)
+    if (ExtIsRegisteredMessage(message, CExtDatePickerWnd::g_nMsgSelectionNotification))
     {
         if (m_pCbSelection != nullptr && m_pCbSelection(wParam, m_pSelectionCookie))
             return 1;

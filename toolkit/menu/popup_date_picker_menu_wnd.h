@@ -21,7 +21,7 @@ public:
 
     // "CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent": WPARAM
     // the picker, LPARAM the lParam value.
-    static const UINT g_nMsgPopupDatePickerInitContent;
+    static UINT g_nMsgPopupDatePickerInitContent;
 
     CExtPopupInplaceDatePicker();
     ~CExtPopupInplaceDatePicker() override;

@@ -1,6 +1,8 @@
 // The list popup and its list box.
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/frame/ncsb.h"
 #include "toolkit/menu/menu_messages.h"
@@ -21,13 +23,13 @@ IMPLEMENT_DYNAMIC(CExtPopupInplaceListBox, CListBox)
 IMPLEMENT_DYNCREATE(CExtPopupListBoxMenuWnd, CExtPopupControlMenuWnd)
 
 #define LIST_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxInitContent = LIST_MSG(kPopupInplaceListBoxInitContent);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemMeasure = LIST_MSG(kPopupInplaceListBoxItemMeasure);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemDraw = LIST_MSG(kPopupInplaceListBoxItemDraw);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndOK = LIST_MSG(kPopupInplaceListBoxSelEndOK);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndCancel = LIST_MSG(kPopupInplaceListBoxSelEndCancel);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelChange = LIST_MSG(kPopupInplaceListBoxSelChange);
-const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick = LIST_MSG(kPopupInplaceListBoxItemClick);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxInitContent = LIST_MSG(kPopupInplaceListBoxInitContent);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemMeasure = LIST_MSG(kPopupInplaceListBoxItemMeasure);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemDraw = LIST_MSG(kPopupInplaceListBoxItemDraw);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndOK = LIST_MSG(kPopupInplaceListBoxSelEndOK);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndCancel = LIST_MSG(kPopupInplaceListBoxSelEndCancel);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxSelChange = LIST_MSG(kPopupInplaceListBoxSelChange);
+UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick = LIST_MSG(kPopupInplaceListBoxItemClick);
 #undef LIST_MSG
 
 namespace {
@@ -147,15 +149,16 @@ int CExtPopupInplaceListBox::LastEnabled() const
     return -1;
 }
 
+const char g_szExtTypedCharacters[] = "~`!@#$%^&*()_-+={}[]:;\"'|\\<,>.?/ ";
+static_assert(sizeof g_szExtTypedCharacters - 1 == 33, "33 typed characters");
+
 bool CExtPopupInplaceListBox::IsSearchCharacter(char ch)
 {
     if (ch == '\0')
         return false;
     if (::IsCharAlphaNumericA(ch))
         return true;
-    static const char kPunctuation[] = "~`!@#$%^&*()_-+={}[]:;\"'|\\<,>.?/ ";
-    static_assert(sizeof kPunctuation - 1 == 33, "33 punctuation characters");
-    return std::strchr(kPunctuation, ch) != nullptr;
+    return std::strchr(g_szExtTypedCharacters, ch) != nullptr;
 }
 
 char CExtPopupInplaceListBox::CharOfKey(UINT nVirtKey) const
@@ -608,7 +611,7 @@ LRESULT CExtPopupInplaceListBox::OnInputRetranslate(CExtPopupControlMenuWnd::Inp
 
 LRESULT CExtPopupInplaceListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate)
+    if (ExtIsRegisteredMessage(message, CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate))
     {
         auto* pData = reinterpret_cast<CExtPopupControlMenuWnd::InputRetranslateData*>(wParam);
         return pData != nullptr ? OnInputRetranslate(*pData) : 0;

@@ -66,13 +66,13 @@ public:
 
     // "CExtPopupInplaceListBox::g_nMsgPopupListBox...", each with the
     // lParam value as LPARAM.
-    static const UINT g_nMsgPopupListBoxInitContent;  // WPARAM: the list box
-    static const UINT g_nMsgPopupListBoxItemMeasure;  // WPARAM: ITEM_MEASURE_DATA*
-    static const UINT g_nMsgPopupListBoxItemDraw;     // WPARAM: ITEM_DRAW_DATA*
-    static const UINT g_nMsgPopupListBoxSelEndOK;     // WPARAM: SELECTION_DATA*
-    static const UINT g_nMsgPopupListBoxSelEndCancel; // WPARAM: SELECTION_DATA*
-    static const UINT g_nMsgPopupListBoxSelChange;    // WPARAM: SELECTION_DATA*
-    static const UINT g_nMsgPopupListBoxItemClick;    // WPARAM: SELECTION_DATA*; above 0: handled
+    static UINT g_nMsgPopupListBoxInitContent;  // WPARAM: the list box
+    static UINT g_nMsgPopupListBoxItemMeasure;  // WPARAM: ITEM_MEASURE_DATA*
+    static UINT g_nMsgPopupListBoxItemDraw;     // WPARAM: ITEM_DRAW_DATA*
+    static UINT g_nMsgPopupListBoxSelEndOK;     // WPARAM: SELECTION_DATA*
+    static UINT g_nMsgPopupListBoxSelEndCancel; // WPARAM: SELECTION_DATA*
+    static UINT g_nMsgPopupListBoxSelChange;    // WPARAM: SELECTION_DATA*
+    static UINT g_nMsgPopupListBoxItemClick;    // WPARAM: SELECTION_DATA*; above 0: handled
 
     CExtPopupInplaceListBox();
     ~CExtPopupInplaceListBox() override;
@@ -197,3 +197,8 @@ protected:
 
     CExtPopupInplaceListBox* m_pListBox = nullptr;
 };
+
+// The typed-character set: besides letters and digits, a character of these
+// 33 (the last a blank) typed on a grid cell or an in-place list box is taken
+// into the text collected for the in-place editor or the search.
+extern const char g_szExtTypedCharacters[];

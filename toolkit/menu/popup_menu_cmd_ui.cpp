@@ -1,6 +1,8 @@
 // The command-UI update of a menu's items before it shows, and the item-focus
 // tracker.
 #include "toolkit/base/cmd_item.h"
+
+#include "toolkit/base/startup_order.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_site_services.h"
@@ -14,6 +16,7 @@ namespace {
 std::map<CExtPopupMenuWnd*, int>& FocusTrackerCounts()
 {
     static std::map<CExtPopupMenuWnd*, int> s_counts;
+    static ExtStartupMark s_mark(4, "menu item focus tracker map");
     return s_counts;
 }
 
@@ -189,6 +192,11 @@ CExtPopupMenuWnd::ItemFocusTracker_t::ItemFocusTracker_t(CExtPopupMenuWnd* pMenu
 CExtPopupMenuWnd::ItemFocusTracker_t::~ItemFocusTracker_t()
 {
     ItemFocusTracker_t::Leave();
+}
+
+void CExtPopupMenuWnd::ItemFocusTracker_t::BuildTrackerMap()
+{
+    FocusTrackerCounts();
 }
 
 void CExtPopupMenuWnd::ItemFocusTracker_t::Enter()

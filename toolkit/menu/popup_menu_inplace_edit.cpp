@@ -1,12 +1,14 @@
 #include "toolkit/menu/popup_menu_inplace_edit.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/menu/menu_messages.h"
 
-const UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection =
+UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuInPlaceEditDeleteSelection);
-const UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll =
+UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuInPlaceEditSelectAll);
 
 namespace {
@@ -242,13 +244,13 @@ LRESULT CExtPopupMenuWnd::CInPlaceEditWnd::WindowProc(UINT message, WPARAM wPara
             SetWindowText(*m_pStr);
         break;
     default:
-        if (message == g_nMsgDeleteSelection)
+        if (ExtIsRegisteredMessage(message, g_nMsgDeleteSelection))
         {
             // Without a validation callback too: Delete must work in any edit.
             OnDeleteSelection();
             return 0;
         }
-        if (message == g_nMsgSelectAll)
+        if (ExtIsRegisteredMessage(message, g_nMsgSelectAll))
         {
             SetSel(0, -1);
             return 0;

@@ -29,8 +29,8 @@ public:
     bool IsAccepted() const { return m_bAccepted; }
 
     // Sent by the menu's keyboard handler for Delete and Ctrl+A.
-    static const UINT g_nMsgDeleteSelection;
-    static const UINT g_nMsgSelectAll;
+    static UINT g_nMsgDeleteSelection;
+    static UINT g_nMsgSelectAll;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -24,19 +24,17 @@ using ext_menu_detail::IsWnd;
 // The themes recognise menus by the name of their run-time class.
 IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)
 
-const UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareMenu);
-const UINT CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel =
+UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareMenu);
+UINT CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareOneMenuLevel);
-const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuClosed =
-    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndNotifyMenuClosed);
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawItem);
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea =
-    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawLeftArea);
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawBackground =
+UINT CExtPopupMenuWnd::g_nMsgNotifyMenuClosed = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndNotifyMenuClosed);
+UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawItem);
+UINT CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawLeftArea);
+UINT CExtPopupMenuWnd::g_nMsgPopupDrawBackground =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawBackground);
-const UINT CExtPopupMenuWnd::g_nMsgItemCoveringNotification =
+UINT CExtPopupMenuWnd::g_nMsgItemCoveringNotification =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndItemCoveringNotification);
-const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery =
+UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndRibbonFileMenuButtonQuery);
 
 namespace {

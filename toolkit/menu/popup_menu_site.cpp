@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_site.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/menu/popup_menu_bar_services.h"
 
 #include "toolkit/menu/popup_menu_tip_wnd.h"
@@ -66,6 +68,7 @@ void CExtPopupMenuSite::DestroyTipWnd()
 CExtPopupMenuSite& CExtPopupMenuSite::GetSite()
 {
     static CExtPopupMenuSite s_site;
+    static ExtStartupMark s_mark(4, "popup menu site");
     return s_site;
 }
 

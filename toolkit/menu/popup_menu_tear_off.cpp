@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_tear_off.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/menu_internal.h"
 
@@ -275,7 +277,8 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::OnHookWndMsg(LRESULT& lResult, HWND h
         bRepaint = m_pBar == nullptr && ::IsWindowVisible(m_hWndHooked);
     else if (nMessage == WM_SHOWWINDOW && wParam == 0)
         m_nBits |= HIDING;
-    else if (nMessage == g_nMsgCustomFloatPos && reinterpret_cast<HWND>(wParam) == m_hWndHooked && lParam != 0)
+    else if (ExtIsRegisteredMessage(nMessage, g_nMsgCustomFloatPos) && reinterpret_cast<HWND>(wParam) == m_hWndHooked &&
+             lParam != 0)
         m_rcCustomFloatPos = *reinterpret_cast<const RECT*>(lParam);
     if (!bRepaint)
         return CExtHookSink::OnHookWndMsg(lResult, hWndHooked, nMessage, wParam, lParam);

@@ -16,32 +16,31 @@
 
 #define MENU_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
 
-const UINT CExtPopupMenuWnd::g_nMsgPrepareDesktopBk = MENU_MSG(kPopupMenuWndPrepareDesktopBk);
-const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded = MENU_MSG(kPopupMenuWndNotifyMenuExpanded);
-const UINT CExtPopupMenuWnd::g_nMsgPopupNext = MENU_MSG(kPopupMenuWndPopupNext);
-const UINT CExtPopupMenuWnd::g_nMsgPopupPrev = MENU_MSG(kPopupMenuWndPopupPrev);
-const UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG(kPopupMenuWndCreateInplaceEdit);
-const UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG(kPopupMenuWndInstantiatePopupMenu);
-const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation =
-    MENU_MSG(kPopupMenuWndRibbonFileMenuButtonInvocation);
-const UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG(kPopupMenuWndTearOff);
+UINT CExtPopupMenuWnd::g_nMsgPrepareDesktopBk = MENU_MSG(kPopupMenuWndPrepareDesktopBk);
+UINT CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded = MENU_MSG(kPopupMenuWndNotifyMenuExpanded);
+UINT CExtPopupMenuWnd::g_nMsgPopupNext = MENU_MSG(kPopupMenuWndPopupNext);
+UINT CExtPopupMenuWnd::g_nMsgPopupPrev = MENU_MSG(kPopupMenuWndPopupPrev);
+UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG(kPopupMenuWndCreateInplaceEdit);
+UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG(kPopupMenuWndInstantiatePopupMenu);
+UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation = MENU_MSG(kPopupMenuWndRibbonFileMenuButtonInvocation);
+UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG(kPopupMenuWndTearOff);
 
 UINT CExtPopupMenuWnd::TearOffStartMessage()
 {
     static const UINT s_nMsg = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndStartTearOff);
     return s_nMsg;
 }
-const UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG(kPopupMenuWndCustomFloatPos);
+UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG(kPopupMenuWndCustomFloatPos);
 
 #undef MENU_MSG
 
-const UINT CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent =
+UINT CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateKeyboardEvent);
-const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent =
+UINT CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateMouseClickEvent);
-const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent =
+UINT CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateMouseMoveEvent);
-const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent =
+UINT CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateMouseWheelEvent);
 
 namespace {

@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 
 #include "toolkit/menu/popup_menu_frame_services.h"
@@ -38,6 +40,7 @@ namespace {
 std::vector<CExtPopupMenuWnd*>& LiveMenus()
 {
     static std::vector<CExtPopupMenuWnd*> s_menus;
+    static ExtStartupMark s_mark(4, "popup menu list");
     return s_menus;
 }
 

@@ -563,15 +563,15 @@ public:
                                                   void* pExtra = nullptr);
 
     // Registered messages (named "CExtPopupMenuWnd::g_nMsg..." plus the word).
-    static const UINT g_nMsgPrepareDesktopBk;
-    static const UINT g_nMsgNotifyMenuExpanded;
-    static const UINT g_nMsgPopupNext;
-    static const UINT g_nMsgPopupPrev;
-    static const UINT g_nMsgCreateInplaceEdit;
-    static const UINT g_nMsgInstantiatePopupMenu;
-    static const UINT g_nMsgRibbonFileMenuButtonInvocation;
-    static const UINT g_nMsgTearOff;
-    static const UINT g_nMsgCustomFloatPos;
+    static UINT g_nMsgPrepareDesktopBk;
+    static UINT g_nMsgNotifyMenuExpanded;
+    static UINT g_nMsgPopupNext;
+    static UINT g_nMsgPopupPrev;
+    static UINT g_nMsgCreateInplaceEdit;
+    static UINT g_nMsgInstantiatePopupMenu;
+    static UINT g_nMsgRibbonFileMenuButtonInvocation;
+    static UINT g_nMsgTearOff;
+    static UINT g_nMsgCustomFloatPos;
 
     // The record of g_nMsgInstantiatePopupMenu.
     struct MsgInstantiateData
@@ -786,14 +786,14 @@ public:
         return m_ribbonFileButtonKeyTips.GetWnd(bFirst);
     }
 
-    static const UINT g_nMsgPrepareMenu;
-    static const UINT g_nMsgPrepareOneMenuLevel;
-    static const UINT g_nMsgNotifyMenuClosed;
-    static const UINT g_nMsgPopupDrawItem;
-    static const UINT g_nMsgPopupDrawLeftArea;
-    static const UINT g_nMsgPopupDrawBackground;
-    static const UINT g_nMsgItemCoveringNotification;
-    static const UINT g_nMsgRibbonFileMenuButtonQuery;
+    static UINT g_nMsgPrepareMenu;
+    static UINT g_nMsgPrepareOneMenuLevel;
+    static UINT g_nMsgNotifyMenuClosed;
+    static UINT g_nMsgPopupDrawItem;
+    static UINT g_nMsgPopupDrawLeftArea;
+    static UINT g_nMsgPopupDrawBackground;
+    static UINT g_nMsgItemCoveringNotification;
+    static UINT g_nMsgRibbonFileMenuButtonQuery;
 
     // ---- tear-off -----------------------------------------------------------
 
@@ -882,6 +882,9 @@ public:
         virtual void Enter();
         virtual void Leave();
         virtual bool IsActive() const;
+        // Builds the process-wide map of trackers per menu (otherwise built
+        // on first use); the toolkit's start-up calls it in its step.
+        static void BuildTrackerMap();
 
         CExtPopupMenuWnd* m_pMenu;
     };

@@ -1,5 +1,7 @@
 #include "toolkit/menu/sound_player.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CExtSoundPlayer, CObject)
@@ -40,6 +42,7 @@ struct PlayerState
 PlayerState& State()
 {
     static PlayerState s_state;
+    static ExtStartupMark s_mark(4, "sound player event and lock");
     return s_state;
 }
 
@@ -183,4 +186,9 @@ CExtSoundPlayer::CExtSoundPlayerAutoPtr::~CExtSoundPlayerAutoPtr()
     delete m_pPlayer;
 }
 
-CExtSoundPlayer::CExtSoundPlayerAutoPtr g_SoundPlayer;
+CExtSoundPlayer::CExtSoundPlayerAutoPtr& ExtSoundPlayerHolder()
+{
+    static CExtSoundPlayer::CExtSoundPlayerAutoPtr s_holder;
+    static ExtStartupMark s_mark(4, "sound player holder");
+    return s_holder;
+}

@@ -79,4 +79,8 @@ public:
     };
 };
 
-extern CExtSoundPlayer::CExtSoundPlayerAutoPtr g_SoundPlayer;
+// The one holder, built on first use behind its accessor (the toolkit's
+// start-up calls it in its order) and destroyed at exit in the reverse
+// order; g_SoundPlayer names it for every caller.
+CExtSoundPlayer::CExtSoundPlayerAutoPtr& ExtSoundPlayerHolder();
+#define g_SoundPlayer (ExtSoundPlayerHolder())

@@ -1,5 +1,7 @@
 #include "toolkit/pickers/date_time_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/pickers/pickers_messages.h"
@@ -9,7 +11,7 @@
 
 IMPLEMENT_DYNCREATE(CExtDateTimeWnd, CExtDurationWnd)
 
-const UINT CExtDateTimeWnd::g_nMsgChangingNotification =
+UINT CExtDateTimeWnd::g_nMsgChangingNotification =
     ::RegisterWindowMessageA(ext_msg_name::kDateTimeWndChangingNotification);
 
 namespace {
@@ -831,12 +833,12 @@ void CExtDateTimeWnd::OnPickerSelection(WPARAM wParam)
 
 LRESULT CExtDateTimeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent)
+    if (ExtIsRegisteredMessage(message, CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent))
     {
         OnPopupInitContent(reinterpret_cast<CExtPopupInplaceDatePicker*>(wParam));
         return 0;
     }
-    if (message == CExtDatePickerWnd::g_nMsgSelectionNotification)
+    if (ExtIsRegisteredMessage(message, CExtDatePickerWnd::g_nMsgSelectionNotification))
     {
         OnPickerSelection(wParam);
         return 0;

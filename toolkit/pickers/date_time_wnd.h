@@ -37,7 +37,7 @@ public:
     static constexpr DWORD DEFAULT_DATE_PICKER_STYLE = 0x1E1F;
 
     // "CExtDateTimeWnd::g_nMsgChangingNotification".
-    static const UINT g_nMsgChangingNotification;
+    static UINT g_nMsgChangingNotification;
 
     // The value is null: the editor shows no fields until one is set.
     CExtDateTimeWnd();

@@ -1,5 +1,7 @@
 #include "toolkit/pickers/duration_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/memory_dc.h"
@@ -14,7 +16,7 @@
 
 IMPLEMENT_DYNCREATE(CExtDurationWnd, CWnd)
 
-const UINT CExtDurationWnd::g_nMsgChangingNotification =
+UINT CExtDurationWnd::g_nMsgChangingNotification =
     ::RegisterWindowMessageA(ext_msg_name::kDurationWndChangingNotification);
 
 namespace {
@@ -1555,7 +1557,7 @@ void CExtDurationWnd::CancelTracking()
 
 LRESULT CExtDurationWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+    if (ExtIsRegisteredMessage(message, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
     {
         CPoint pt;
         ::GetCursorPos(&pt);

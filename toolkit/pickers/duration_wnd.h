@@ -139,7 +139,7 @@ public:
 #pragma pack(pop)
 
     // "CExtDurationWnd::g_nMsgChangingNotification".
-    static const UINT g_nMsgChangingNotification;
+    static UINT g_nMsgChangingNotification;
 
     CExtDurationWnd();
     ~CExtDurationWnd() override;

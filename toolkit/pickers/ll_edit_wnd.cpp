@@ -1,5 +1,7 @@
 #include "toolkit/pickers/ll_edit_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/pickers/ll_map_wnd.h"
 
@@ -642,7 +644,7 @@ HWND CExtLLEditWnd::GetNotificationTarget() const
 
 LRESULT CExtLLEditWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtLLBaseControlProperties::g_nMsgChangingNotification)
+    if (ExtIsRegisteredMessage(message, CExtLLBaseControlProperties::g_nMsgChangingNotification))
     {
         OnMapNotification(wParam);
         return 0;

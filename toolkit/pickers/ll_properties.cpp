@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-const UINT CExtLLBaseControlProperties::g_nMsgChangingNotification =
+UINT CExtLLBaseControlProperties::g_nMsgChangingNotification =
     ::RegisterWindowMessageA(ext_msg_name::kLLBaseControlPropertiesChangingNotification);
 
 namespace {

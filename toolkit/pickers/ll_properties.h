@@ -142,7 +142,7 @@ public:
     };
 
     // "CExtLLBaseControlProperties::g_nMsgChangingNotification".
-    static const UINT g_nMsgChangingNotification;
+    static UINT g_nMsgChangingNotification;
 
     CExtLLBaseControlProperties();
     CExtLLBaseControlProperties(const CExtLLBaseControlProperties&) = delete;

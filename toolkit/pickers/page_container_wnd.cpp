@@ -2,6 +2,8 @@
 // and the painting, and the window's message dispatch.
 #include "toolkit/pickers/page_container_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/pickers/page_container_class_names.h"
 #include "toolkit/pickers/page_container_messages.h"
@@ -14,7 +16,7 @@
 
 IMPLEMENT_DYNCREATE(CExtPageContainerWnd, CWnd)
 
-const UINT CExtPageContainerWnd::g_nMsgQueryCancelResetDragCursor =
+UINT CExtPageContainerWnd::g_nMsgQueryCancelResetDragCursor =
     ::RegisterWindowMessageA(ext_msg_name::kPageContainerQueryCancelResetDragCursor);
 
 namespace {
@@ -1018,7 +1020,7 @@ LRESULT CExtPageContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             CancelTracking();
         break;
     default:
-        if (message == CExtContentExpandWnd::g_nMsgPaintItemContent)
+        if (ExtIsRegisteredMessage(message, CExtContentExpandWnd::g_nMsgPaintItemContent))
         {
             auto* pData = reinterpret_cast<CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);
             if (m_pItemHot == nullptr || pData == nullptr || pData->m_pDC == nullptr)

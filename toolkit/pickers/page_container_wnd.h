@@ -97,7 +97,7 @@ public:
     static constexpr int ANIMATION_STEP_MS = 15;
     // A page window answers it non-zero (wParam: the HIT_TEST_INFO*) to let
     // a press on it start drag-scrolling.
-    static const UINT g_nMsgQueryCancelResetDragCursor;
+    static UINT g_nMsgQueryCancelResetDragCursor;
 
     class CItemTextEditWnd;
 

@@ -3,6 +3,8 @@
 // menu, and what the theme asks of the bar.
 #include "toolkit/ribbon/ribbon_bar.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_file.h"
@@ -85,7 +87,7 @@ CExtNcFrameImpl* CExtRibbonBar::FindFrameSkin()
 
 LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == g_PaintManager.m_nMsgPaintManagerChanged && message != 0)
+    if (ExtIsRegisteredMessage(message, g_PaintManager.m_nMsgPaintManagerChanged))
     {
         // Only the last of the queued notices counts.
         MSG msg;
@@ -94,9 +96,9 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnPaintManagerChanged(g_PaintManager.GetPM());
         return 0;
     }
-    if (message == CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery)
+    if (ExtIsRegisteredMessage(message, CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery))
         return OnFileMenuButtonQuery(wParam);
-    if (message == CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation)
+    if (ExtIsRegisteredMessage(message, CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation))
         return OnFileMenuButtonInvocation(wParam);
     switch (message)
     {

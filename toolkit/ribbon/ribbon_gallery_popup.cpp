@@ -469,7 +469,8 @@ LRESULT CExtRibbonGalleryPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, L
         break;
     case WM_DESTROY:
         m_spy.UnhookSpy();
-        g_CmdManager->UnbindWindowFromProfile(m_hWnd);
+        if (CExtCmdManager* pCmdManager = CExtCmdManager::CExtCmdManagerAutoPtr::Alive())
+            pCmdManager->UnbindWindowFromProfile(m_hWnd);
         break;
     default:
         break;

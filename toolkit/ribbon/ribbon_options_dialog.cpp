@@ -343,7 +343,8 @@ void CExtRibbonOptionsDialog::OnCancel()
 
 LRESULT CExtRibbonOptionsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY && !m_sProfileName.IsEmpty() && g_CmdManager->FindProfileForWindow(m_hWnd) != nullptr)
-        g_CmdManager->UnbindWindowFromProfile(m_hWnd, false);
+    CExtCmdManager* pCmdManager = message == WM_DESTROY ? CExtCmdManager::CExtCmdManagerAutoPtr::Alive() : nullptr;
+    if (pCmdManager != nullptr && !m_sProfileName.IsEmpty() && pCmdManager->FindProfileForWindow(m_hWnd) != nullptr)
+        pCmdManager->UnbindWindowFromProfile(m_hWnd, false);
     return CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
 }

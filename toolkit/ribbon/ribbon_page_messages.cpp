@@ -3,6 +3,8 @@
 // changes, the dirty mark on a move or size), the subclassing, the screen
 // tips and the command refreshes.
 #include "toolkit/base/cmd_manager.h"
+
+#include "toolkit/base/registered_message.h"
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_screen_tip_wnd.h"
@@ -441,13 +443,13 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnSystemChange(message, wParam, lParam);
         return lResult;
     default:
-        if (message == CExtCustomizeSite::g_nMsgSyncAccelTable)
+        if (ExtIsRegisteredMessage(message, CExtCustomizeSite::g_nMsgSyncAccelTable))
         {
             if (!IsPopupPage())
                 UpdateAccelerators(false);
             return 0;
         }
-        if (message == g_PaintManager.m_nMsgPaintManagerChanged)
+        if (ExtIsRegisteredMessage(message, g_PaintManager.m_nMsgPaintManagerChanged))
         {
             // Only the last of the queued notices counts.
             MSG msg;
@@ -456,7 +458,7 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             OnPaintManagerChanged();
             return 0;
         }
-        if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+        if (ExtIsRegisteredMessage(message, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
             OnNotifyMenuClosed(wParam);
         break;
     }

@@ -146,7 +146,8 @@ LRESULT CExtRibbonPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
             OnPopupDestroying();
             NotifySource(false);
         }
-        g_CmdManager->UnbindWindowFromProfile(m_hWnd);
+        if (CExtCmdManager* pCmdManager = CExtCmdManager::CExtCmdManagerAutoPtr::Alive())
+            pCmdManager->UnbindWindowFromProfile(m_hWnd);
         break;
     }
     default:

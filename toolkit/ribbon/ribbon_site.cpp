@@ -4,6 +4,8 @@
 // answer to the site query sent to its parent window.
 #include "toolkit/ribbon/ribbon_page.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -71,7 +73,7 @@ void CExtRibbonPage::RebuildButtons(bool bRecalc)
 bool CExtRibbonPage::CParentSiteHook::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam,
                                                    LPARAM&)
 {
-    if (nMessage != CExtCustomizeSite::g_nMsgQueryCustomizeSite || m_page.IsPopupPage() ||
+    if (!ExtIsRegisteredMessage(nMessage, CExtCustomizeSite::g_nMsgQueryCustomizeSite) || m_page.IsPopupPage() ||
         m_page.GetSafeHwnd() == nullptr || ::GetParent(m_page.GetSafeHwnd()) != hWndHooked ||
         static_cast<CExtCustomizeSite&>(m_page).IsCustomizeMode())
         return false;
@@ -106,7 +108,8 @@ bool CExtRibbonPage::HookWindow(HWND hWnd, bool bRemove, bool bAddToHead)
 
 bool CExtRibbonPage::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
-    if (nMessage == CExtPopupMenuWnd::g_nMsgPopupNext || nMessage == CExtPopupMenuWnd::g_nMsgPopupPrev)
+    if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupNext) ||
+        ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupPrev))
         return false;
     return CExtMenuControlBar::OnHookWndMsg(lResult, hWndHooked, nMessage, wParam, lParam);
 }

@@ -3,6 +3,8 @@
 // content-expansion popup, and the window procedure that routes them.
 #include "toolkit/ribbon/toolbox_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include <algorithm>
 
 using TBItem = CExtToolBoxWnd::TOOLBOX_ITEM_DATA;
@@ -580,7 +582,7 @@ void CExtToolBoxWnd::OnHoverChanged(TOOLBOX_ITEM_DATA* pOld, TOOLBOX_ITEM_DATA* 
 
 LRESULT CExtToolBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtContentExpandWnd::g_nMsgPaintItemContent)
+    if (ExtIsRegisteredMessage(message, CExtContentExpandWnd::g_nMsgPaintItemContent))
     {
         auto* pData = reinterpret_cast<CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);
         if (m_pItemHover == nullptr || pData == nullptr || pData->m_pDC == nullptr)

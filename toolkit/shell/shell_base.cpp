@@ -6,11 +6,10 @@
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/base/version.h"
 
-const UINT CExtShellBase::g_nMsgChangeChildrenState =
-    ::RegisterWindowMessageA(ext_msg_name::kShellBaseChangeChildrenState);
-const UINT CExtShellBase::g_nMsgUpdateItemContent = ::RegisterWindowMessageA(ext_msg_name::kShellBaseUpdateItemContent);
-const UINT CExtShellBase::g_nMsgDelayFocusPIDL = ::RegisterWindowMessageA(ext_msg_name::kShellBaseDelayFocusPIDL);
-const UINT CExtShellBase::g_nMsgShellItemExecute = ::RegisterWindowMessageA(ext_msg_name::kShellBaseShellItemExecute);
+UINT CExtShellBase::g_nMsgChangeChildrenState = ::RegisterWindowMessageA(ext_msg_name::kShellBaseChangeChildrenState);
+UINT CExtShellBase::g_nMsgUpdateItemContent = ::RegisterWindowMessageA(ext_msg_name::kShellBaseUpdateItemContent);
+UINT CExtShellBase::g_nMsgDelayFocusPIDL = ::RegisterWindowMessageA(ext_msg_name::kShellBaseDelayFocusPIDL);
+UINT CExtShellBase::g_nMsgShellItemExecute = ::RegisterWindowMessageA(ext_msg_name::kShellBaseShellItemExecute);
 
 namespace {
 int s_nShellUseCount = 0;

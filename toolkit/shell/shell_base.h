@@ -24,10 +24,10 @@ class CExtShellBase
 public:
     // The registered messages of the shell controls (names in
     // shell_messages.h).
-    static const UINT g_nMsgChangeChildrenState;
-    static const UINT g_nMsgUpdateItemContent;
-    static const UINT g_nMsgDelayFocusPIDL;
-    static const UINT g_nMsgShellItemExecute;
+    static UINT g_nMsgChangeChildrenState;
+    static UINT g_nMsgUpdateItemContent;
+    static UINT g_nMsgDelayFocusPIDL;
+    static UINT g_nMsgShellItemExecute;
 
     // The overlay icons, each small and large.
     enum e_overlay_t

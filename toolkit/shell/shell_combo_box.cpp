@@ -1,5 +1,7 @@
 #include "toolkit/shell/shell_combo_box.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/bitmap.h"
 #include "toolkit/shell/shell_messages.h"
 #include "toolkit/text/draw_text.h"
@@ -12,8 +14,7 @@
 
 IMPLEMENT_DYNAMIC(CExtShellComboBox, CExtComboBox)
 
-const UINT CExtShellComboBox::g_nMsgShellLocationChanged =
-    ::RegisterWindowMessageA(ext_msg_name::kShellComboLocationChanged);
+UINT CExtShellComboBox::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ext_msg_name::kShellComboLocationChanged);
 
 namespace {
 
@@ -417,7 +418,7 @@ bool CExtShellComboBox::DelaySelectPIDL(LPCITEMIDLIST pidl)
 
 LRESULT CExtShellComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtShellBase::g_nMsgDelayFocusPIDL)
+    if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
         if (m_pidlPending.GetPtr() != nullptr)
         {

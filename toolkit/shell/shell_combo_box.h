@@ -73,7 +73,7 @@ public:
 
     // Sent to the parent when the location changed (WPARAM: the combo's
     // CWnd*).
-    static const UINT g_nMsgShellLocationChanged;
+    static UINT g_nMsgShellLocationChanged;
 
     CExtShellComboBox();
     ~CExtShellComboBox() override;

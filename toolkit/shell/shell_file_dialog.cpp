@@ -1,5 +1,7 @@
 #include "toolkit/shell/shell_file_dialog.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/integrity_checksum.h"
 #include "toolkit/base/registry_archiver.h"
@@ -1847,11 +1849,13 @@ LRESULT CExtShellDialogFile::SplitterWndForTreeAndList::WindowProc(UINT message,
                 pHeader->idFrom = nIdBefore;
             return lResult;
         }
-        if (message == CExtShellBase::g_nMsgDelayFocusPIDL || message == CExtShellBase::g_nMsgShellItemExecute ||
-            message == CExtShellBase::g_nMsgUpdateItemContent || message == CExtShellBase::g_nMsgChangeChildrenState ||
-            message == CExtTreeCtrl::g_nMsgTreeItemDelayedFocus ||
-            message == CExtShellComboBox::g_nMsgShellLocationChanged ||
-            message == CExtShellListCtrl::g_nMsgShellLocationChanged)
+        if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL) ||
+            ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgShellItemExecute) ||
+            ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgUpdateItemContent) ||
+            ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgChangeChildrenState) ||
+            ExtIsRegisteredMessage(message, CExtTreeCtrl::g_nMsgTreeItemDelayedFocus) ||
+            ExtIsRegisteredMessage(message, CExtShellComboBox::g_nMsgShellLocationChanged) ||
+            ExtIsRegisteredMessage(message, CExtShellListCtrl::g_nMsgShellLocationChanged))
             return pParent->SendMessage(message, wParam, lParam);
     }
     return CExtSplitterWnd::WindowProc(message, wParam, lParam);

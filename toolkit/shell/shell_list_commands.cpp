@@ -3,6 +3,8 @@
 // items.
 #include "toolkit/shell/shell_list_ctrl.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -64,9 +66,9 @@ IShellFolder* CommandBindParentOf(LPCITEMIDLIST pidl)
 
 LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtShellBase::g_nMsgUpdateItemContent)
+    if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgUpdateItemContent))
         return OnUpdateItemContent(wParam, lParam);
-    if (message == CExtShellBase::g_nMsgDelayFocusPIDL)
+    if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
         if (m_pidlDelayedFocus.GetPtr() != nullptr)
         {

@@ -12,8 +12,7 @@
 
 IMPLEMENT_DYNCREATE(CExtShellListCtrl, CExtListCtrl)
 
-const UINT CExtShellListCtrl::g_nMsgShellLocationChanged =
-    ::RegisterWindowMessageA(ext_msg_name::kShellListLocationChanged);
+UINT CExtShellListCtrl::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ext_msg_name::kShellListLocationChanged);
 
 namespace {
 

@@ -114,7 +114,7 @@ public:
 
     // Sent to the parent after every successful fill of an accessible
     // folder (WPARAM: the list's CWnd*, LPARAM 0).
-    static const UINT g_nMsgShellLocationChanged;
+    static UINT g_nMsgShellLocationChanged;
 
     CExtShellListCtrl();
     ~CExtShellListCtrl() override;

@@ -1,5 +1,7 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/shell/shell_services.h"
 #include "toolkit/theme/paint_manager.h"
 
@@ -848,11 +850,11 @@ LRESULT CExtShellTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
         return CExtWTC<CExtTreeCtrl>::WindowProc(message, wParam, lParam);
     }
-    if (message == CExtShellBase::g_nMsgChangeChildrenState)
+    if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgChangeChildrenState))
         return OnChangeChildrenState(reinterpret_cast<CExtSWDC*>(wParam));
-    if (message == CExtShellBase::g_nMsgUpdateItemContent)
+    if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgUpdateItemContent))
         return OnUpdateItemContent(reinterpret_cast<CExtSWDC*>(wParam));
-    if (message == CExtShellBase::g_nMsgDelayFocusPIDL)
+    if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
         if (m_pidlDelayFocus.GetPtr() != nullptr)
         {

@@ -1,5 +1,7 @@
 #include "toolkit/tabs/tab_page_container_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/services.h"
 #include "toolkit/tabs/tab_messages.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
@@ -956,7 +958,7 @@ bool CExtTabPageContainerOneNoteWnd::PaintPageBackground(WPARAM wParam)
 
 LRESULT CExtTabPageContainerOneNoteWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CExtPaintManager::g_nMsgPaintInheritedBackground &&
+    if (ExtIsRegisteredMessage(message, CExtPaintManager::g_nMsgPaintInheritedBackground) &&
         (m_nOneNoteOptions & TPC_ONENOTE_PAGE_BACKGROUND) != 0)
     {
         PaintPageBackground(wParam);

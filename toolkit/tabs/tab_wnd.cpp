@@ -2,6 +2,8 @@
 // the window's messages. Layout, painting and input have files of their own.
 #include "toolkit/tabs/tab_wnd.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/tabs/tab_messages.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/base/services.h"
@@ -813,7 +815,7 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A content-expansion popup owned by the strip (the floating image of a
     // dragged item) asks the strip to paint the selected item into it.
-    if (message == CExtContentExpandWnd::g_nMsgPaintItemContent)
+    if (ExtIsRegisteredMessage(message, CExtContentExpandWnd::g_nMsgPaintItemContent))
     {
         const auto* pData = reinterpret_cast<const CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);
         if (pData == nullptr || pData->m_pDC == nullptr)

@@ -1,5 +1,7 @@
 #include "toolkit/text/rich_style_description.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include <cstring>
 
 namespace {
@@ -226,6 +228,7 @@ HFONT CExtRichStyleDescription::CreateFontHandle(int nAngle, bool bUnderline) co
 const CExtRichStyleDescription& CExtRichStyleDescription::GetDefault()
 {
     static const CExtRichStyleDescription s_default;
+    static ExtStartupMark s_mark(11, "default rich style description");
     return s_default;
 }
 

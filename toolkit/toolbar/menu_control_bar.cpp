@@ -3,6 +3,8 @@
 // menu-bar step.
 #include "toolkit/toolbar/menu_control_bar.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
@@ -18,7 +20,7 @@
 
 IMPLEMENT_DYNCREATE(CExtMenuControlBar, CExtToolControlBar)
 
-const UINT CExtMenuControlBar::g_nMsgPrepareSystemMenu =
+UINT CExtMenuControlBar::g_nMsgPrepareSystemMenu =
     ::RegisterWindowMessageA(ext_msg_name::kMenuControlBarPrepareSystemMenu);
 bool CExtMenuControlBar::g_bHideEmptyChevron = false;
 bool CExtMenuControlBar::g_bPopupExpanded = false;
@@ -528,13 +530,13 @@ LRESULT CExtMenuControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         return lResult;
     }
     default:
-        if (message == g_nMsgTrackButtonMenu)
+        if (ExtIsRegisteredMessage(message, g_nMsgTrackButtonMenu))
         {
             OnTrackButtonMenuMessage(static_cast<int>(wParam), lParam != 0);
             return 0;
         }
         // A system menu the bar opened reports its close here.
-        if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+        if (ExtIsRegisteredMessage(message, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
             m_nTracking &= static_cast<BYTE>(~TRACKING_SYSTEM_MENU);
         break;
     }
@@ -801,12 +803,13 @@ bool CExtMenuControlBar::OnFrameHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
             POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             return TrackFrameSystemMenu(nMessage == WM_NCRBUTTONUP ? &pt : nullptr, false);
         }
-        if (nMessage == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+        if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
             m_nTracking &= static_cast<BYTE>(~TRACKING_SYSTEM_MENU);
     }
-    if (nMessage == CExtPopupMenuWnd::g_nMsgPopupNext || nMessage == CExtPopupMenuWnd::g_nMsgPopupPrev)
-        return OnPopupNextPrev(lResult, nMessage == CExtPopupMenuWnd::g_nMsgPopupNext);
-    if (nMessage == CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded)
+    if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupNext) ||
+        ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupPrev))
+        return OnPopupNextPrev(lResult, ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupNext));
+    if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded))
     {
         g_bPopupExpanded = true;
         lResult = 0;
@@ -1006,16 +1009,17 @@ bool CExtMenuControlBar::OnChildHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
     default:
         break;
     }
-    if (nMessage == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+    if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
     {
         m_nTracking &= static_cast<BYTE>(~TRACKING_SYSTEM_MENU);
         lResult = 0;
         return true;
     }
-    if (nMessage == CExtPopupMenuWnd::g_nMsgPopupNext || nMessage == CExtPopupMenuWnd::g_nMsgPopupPrev)
+    if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupNext) ||
+        ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupPrev))
     {
         lResult = 0;
-        if (nMessage == CExtPopupMenuWnd::g_nMsgPopupPrev)
+        if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgPopupPrev))
         {
             if (bCustomize)
                 return true;

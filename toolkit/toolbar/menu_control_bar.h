@@ -95,7 +95,7 @@ public:
         BYTE m_nModifiers = 0;
     };
 
-    static const UINT g_nMsgPrepareSystemMenu;
+    static UINT g_nMsgPrepareSystemMenu;
     static bool g_bHideEmptyChevron;
     // A popup of a bar was expanded (its rarely used items shown).
     static bool g_bPopupExpanded;

@@ -1,5 +1,7 @@
 #include "toolkit/toolbar/tool_control_bar.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
@@ -17,8 +19,8 @@
 
 IMPLEMENT_DYNCREATE(CExtToolControlBar, CExtControlBar)
 
-const UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
-const UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
+UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
+UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
     ::RegisterWindowMessageA(ext_msg_name::kToolControlBarContinueTrackMenu);
 bool CExtToolControlBar::g_bMenuTracking = false;
 bool CExtToolControlBar::g_bMenuTrackingByKeyboard = false;
@@ -1481,7 +1483,7 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
             m_wndNodeScreenTip.DestroyWindow();
         break;
     default:
-        if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+        if (ExtIsRegisteredMessage(message, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
         {
             // The menu of a button closed by itself (a choice, a click
             // elsewhere, Esc): the tracking and the tracked look end with it,
@@ -1500,7 +1502,7 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
             UpdateHover(-1, -1, false);
             return 0;
         }
-        if (message == g_nMsgTrackButtonMenu)
+        if (ExtIsRegisteredMessage(message, g_nMsgTrackButtonMenu))
         {
             // Nothing while the command target is disabled (a modal state)
             // or the bar is empty.

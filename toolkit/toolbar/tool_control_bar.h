@@ -51,8 +51,8 @@ public:
         BAR_FLAG_KEY_TIPS_SUPPORTED = 0x20,
     };
 
-    static const UINT g_nMsgTrackButtonMenu;
-    static const UINT g_nMsgContinueTrackMenu;
+    static UINT g_nMsgTrackButtonMenu;
+    static UINT g_nMsgContinueTrackMenu;
     static bool g_bMenuTracking;
     static bool g_bMenuTrackingByKeyboard;
     static CExtBarButton* g_pTrackedMenuButton;

@@ -29,6 +29,19 @@ void FillGreys(Menu& menu, int n, int c)
     menu.SetColumnCount(c);
 }
 
+// The short palette takes 16 built-in entries, in its own order.
+TEST(ColorMenuTable, ShortPaletteInItsOrder)
+{
+    Menu menu;
+    const char* const kNames[Menu::kShortPaletteCount] = {
+        "Black", "Grey - 50",  "Dark red", "Dark yellow", "Green",        "Indigo",  "Dark blue", "Dark Teal",
+        "White", "Light grey", "Red",      "Yellow",      "Bright green", "Skyblue", "Blue",      "Rose"};
+    for (int i = 0; i < Menu::kShortPaletteCount; ++i)
+        EXPECT_EQ(menu.GetColorName(Menu::g_nShortPalette[i]), CString(kNames[i])) << i;
+    EXPECT_EQ(menu.GetColorEntry(Menu::g_nShortPalette[1])->m_nNameResId, 30325u);
+    EXPECT_EQ(menu.GetColorAt(Menu::g_nShortPalette[15]), RGB(255, 228, 225));
+}
+
 TEST(ColorMenuTable, BuiltInEntriesAndButtonTextsComeFromTheStrings)
 {
     Menu menu;

@@ -15,7 +15,7 @@
 
 IMPLEMENT_DYNCREATE(CExtColorCtrl, CWnd)
 
-const UINT CExtColorCtrl::g_nMsgColorChanged = ::RegisterWindowMessageA(ext_msg_name::kColorCtrlColorChanged);
+UINT CExtColorCtrl::g_nMsgColorChanged = ::RegisterWindowMessageA(ext_msg_name::kColorCtrlColorChanged);
 
 namespace {
 

@@ -19,7 +19,7 @@ class CExtColorCtrl : public CWnd, public CExtMouseCaptureSink, public CExtPmBri
 public:
     // Sent to the parent after a mouse gesture changed the selected colour:
     // wParam the control's window, lParam the address of m_selClrs.
-    static const UINT g_nMsgColorChanged;
+    static UINT g_nMsgColorChanged;
 
     static constexpr int MODE_COUNT = 16;
 

@@ -3,6 +3,8 @@
 // header_ctrl_drag.cpp.
 #include "toolkit/controls/lists/header_ctrl.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/controls/lists/list_ctrl.h"
 #include "toolkit/controls/lists/lists_ids.h"
@@ -22,8 +24,7 @@
 
 IMPLEMENT_DYNCREATE(CExtHeaderCtrl, CHeaderCtrl)
 
-const UINT CExtHeaderCtrl::g_nMsgHeaderButtonClick =
-    ::RegisterWindowMessageA(ext_msg_name::kHeaderCtrlHeaderButtonClick);
+UINT CExtHeaderCtrl::g_nMsgHeaderButtonClick = ::RegisterWindowMessageA(ext_msg_name::kHeaderCtrlHeaderButtonClick);
 
 namespace {
 
@@ -934,7 +935,7 @@ LRESULT CExtHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         default:
             break;
         }
-        if (message == CExtContentExpandWnd::g_nMsgPaintItemContent)
+        if (ExtIsRegisteredMessage(message, CExtContentExpandWnd::g_nMsgPaintItemContent))
         {
             const auto* pData = reinterpret_cast<const CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);
             if (pData == nullptr || pData->m_pDC == nullptr)

@@ -48,7 +48,7 @@ public:
 
     // "CExtHeaderCtrl::g_nMsgHeaderButtonClick": wParam the item, lParam the
     // header object.
-    static const UINT g_nMsgHeaderButtonClick;
+    static UINT g_nMsgHeaderButtonClick;
 
     CExtHeaderCtrl();
     ~CExtHeaderCtrl() override;

@@ -1,5 +1,7 @@
 #include "toolkit/controls/lists/list_ctrl.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/controls/lists/lists_internal.h"
 #include "toolkit/frame/memory_dc.h"
@@ -1013,7 +1015,7 @@ LRESULT CExtListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
         default:
-            if (message == CExtHeaderCtrl::g_nMsgHeaderButtonClick)
+            if (ExtIsRegisteredMessage(message, CExtHeaderCtrl::g_nMsgHeaderButtonClick))
             {
                 const HWND hParent = ::GetParent(m_hWnd);
                 return hParent != nullptr ? ::SendMessageA(hParent, message, wParam, lParam) : 0;

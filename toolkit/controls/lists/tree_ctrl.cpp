@@ -13,7 +13,7 @@
 
 IMPLEMENT_DYNCREATE(CExtTreeCtrl, CTreeCtrl)
 
-const UINT CExtTreeCtrl::g_nMsgTreeItemDelayedFocus = ::RegisterWindowMessageA(ext_msg_name::kTreeCtrlItemDelayedFocus);
+UINT CExtTreeCtrl::g_nMsgTreeItemDelayedFocus = ::RegisterWindowMessageA(ext_msg_name::kTreeCtrlItemDelayedFocus);
 
 // ---- combo items of a record ---------------------------------------------------------------------------------
 

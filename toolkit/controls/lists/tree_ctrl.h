@@ -149,7 +149,7 @@ public:
     // "CExtTreeCtrl::g_nMsgTreeItemDelayedFocus", sent to the parent: wParam
     // the tree object, lParam 1 (focus moved), 3 (moved by a click) or 0 (the
     // focus has rested on the item for m_nDelayedFocusDelay ms).
-    static const UINT g_nMsgTreeItemDelayedFocus;
+    static UINT g_nMsgTreeItemDelayedFocus;
 
     CExtTreeCtrl();
     ~CExtTreeCtrl() override;

@@ -2,6 +2,8 @@
 // expansion, dragging, hover with capture and the content-expand popup,
 // delayed label editing) and the keyboard.
 #include "toolkit/controls/lists/tree_ctrl.h"
+
+#include "toolkit/base/registered_message.h"
 #include "toolkit/controls/lists/lists_internal.h"
 
 #include "toolkit/docking/bars/frame_utilities.h"
@@ -259,7 +261,7 @@ LRESULT CExtTreeCtrl::WindowProcInner(UINT message, WPARAM wParam, LPARAM lParam
         m_wndContentExpand.Dismiss();
         break;
     default:
-        if (message == CExtContentExpandWnd::g_nMsgPaintItemContent)
+        if (ExtIsRegisteredMessage(message, CExtContentExpandWnd::g_nMsgPaintItemContent))
             return OnPaintItemContent(wParam);
         break;
     }

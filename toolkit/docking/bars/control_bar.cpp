@@ -6,6 +6,8 @@
 // control_bar_rows.cpp.
 #include "toolkit/docking/bars/control_bar.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/tabs/tab_messages.h"
@@ -74,14 +76,14 @@ END_MESSAGE_MAP()
     // Class-wide values
 
 #define BAR_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
-const UINT CExtControlBar::g_nMsgCustomNcAreaQuery = BAR_MSG(kControlBarCustomNcAreaQuery);
-const UINT CExtControlBar::g_nMsgQueryFocusChangingEnabled = BAR_MSG(kControlBarQueryFocusChangingEnabled);
-const UINT CExtControlBar::g_nMsgConstructPopupMenu = BAR_MSG(kControlBarConstructPopupMenu);
-const UINT CExtControlBar::g_nMsgPutToPopupMenu = BAR_MSG(kControlBarPutToPopupMenu);
-const UINT CExtControlBar::g_nMsgQueryIcon = BAR_MSG(kControlBarQueryIcon);
-const UINT CExtControlBar::g_nMsgCreateTabbedBar = BAR_MSG(kControlBarCreateTabbedBar);
-const UINT CExtControlBar::g_nMsgDrawTrackedArea = BAR_MSG(kControlBarDrawTrackedArea);
-const UINT CExtControlBar::g_nMsgQueryRepositionCalcEffect = BAR_MSG(kControlBarQueryRepositionCalcEffect);
+UINT CExtControlBar::g_nMsgCustomNcAreaQuery = BAR_MSG(kControlBarCustomNcAreaQuery);
+UINT CExtControlBar::g_nMsgQueryFocusChangingEnabled = BAR_MSG(kControlBarQueryFocusChangingEnabled);
+UINT CExtControlBar::g_nMsgConstructPopupMenu = BAR_MSG(kControlBarConstructPopupMenu);
+UINT CExtControlBar::g_nMsgPutToPopupMenu = BAR_MSG(kControlBarPutToPopupMenu);
+UINT CExtControlBar::g_nMsgQueryIcon = BAR_MSG(kControlBarQueryIcon);
+UINT CExtControlBar::g_nMsgCreateTabbedBar = BAR_MSG(kControlBarCreateTabbedBar);
+UINT CExtControlBar::g_nMsgDrawTrackedArea = BAR_MSG(kControlBarDrawTrackedArea);
+UINT CExtControlBar::g_nMsgQueryRepositionCalcEffect = BAR_MSG(kControlBarQueryRepositionCalcEffect);
 #undef BAR_MSG
 
 bool CExtControlBar::g_bDockingLocked = false;
@@ -140,6 +142,7 @@ int DefaultCaptionExtent()
 std::vector<CExtControlBar*>& CExtControlBar::GetAllBars()
 {
     static std::vector<CExtControlBar*> s_bars;
+    static ExtStartupMark s_mark(5, "control bar array");
     return s_bars;
 }
 

@@ -178,14 +178,14 @@ public:
 
     // ---- registered messages (names in docking_messages.h) ------------------
 
-    static const UINT g_nMsgCustomNcAreaQuery;
-    static const UINT g_nMsgQueryFocusChangingEnabled;
-    static const UINT g_nMsgConstructPopupMenu;
-    static const UINT g_nMsgPutToPopupMenu;
-    static const UINT g_nMsgQueryIcon;
-    static const UINT g_nMsgCreateTabbedBar;
-    static const UINT g_nMsgDrawTrackedArea;
-    static const UINT g_nMsgQueryRepositionCalcEffect;
+    static UINT g_nMsgCustomNcAreaQuery;
+    static UINT g_nMsgQueryFocusChangingEnabled;
+    static UINT g_nMsgConstructPopupMenu;
+    static UINT g_nMsgPutToPopupMenu;
+    static UINT g_nMsgQueryIcon;
+    static UINT g_nMsgCreateTabbedBar;
+    static UINT g_nMsgDrawTrackedArea;
+    static UINT g_nMsgQueryRepositionCalcEffect;
 
     // ---- class-wide values (the client changes none of them) ----------------
 

@@ -1,5 +1,7 @@
 #include "toolkit/docking/state/docking_state.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/base/version.h"
@@ -36,6 +38,7 @@ constexpr ULONGLONG kArchiveBufferSlack = 65536;
 std::map<const CFrameWnd*, bool>& SerializingFrames()
 {
     static std::map<const CFrameWnd*, bool> s_frames;
+    static ExtStartupMark s_mark(5, "serializing frame map");
     return s_frames;
 }
 

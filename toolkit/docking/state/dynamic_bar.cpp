@@ -1,5 +1,7 @@
 #include "toolkit/docking/state/dynamic_bar.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/tabs/tab_page_container_wnd.h"
 #include "toolkit/docking/bars/dock_bar.h"
@@ -21,7 +23,7 @@ IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonClose, CExtBarNcAreaButtonClose)
 IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonAutoHide, CExtBarNcAreaButtonAutoHide)
 IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonMenu, CExtBarNcAreaButtonMenu)
 
-const UINT CExtDynamicBarSite::g_nMsgFindDynamicBarSite =
+UINT CExtDynamicBarSite::g_nMsgFindDynamicBarSite =
     ::RegisterWindowMessageA(ext_msg_name::kDynamicBarSiteFindDynamicBarSite);
 
 bool CExtDynamicControlBar::g_bInsertDocTabFirst = true;
@@ -113,7 +115,7 @@ CExtDynamicBarSite* CExtDynamicBarSite::FindFromWnd(const CWnd* pWnd)
 
 bool CExtDynamicBarSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
-    if (nMessage == g_nMsgFindDynamicBarSite)
+    if (ExtIsRegisteredMessage(nMessage, g_nMsgFindDynamicBarSite))
     {
         lResult = reinterpret_cast<LRESULT>(this);
         return true;

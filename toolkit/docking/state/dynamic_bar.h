@@ -44,7 +44,7 @@ public:
     };
     // Sent to a window (and up its parents): a site watching it answers its
     // own address, else 0.
-    static const UINT g_nMsgFindDynamicBarSite;
+    static UINT g_nMsgFindDynamicBarSite;
 
     CExtDynamicBarSite();
     ~CExtDynamicBarSite() override;

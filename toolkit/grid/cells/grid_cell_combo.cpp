@@ -668,8 +668,7 @@ bool CExtGridCellComboBox::DecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG 
 
 bool CExtGridCellComboBox::IsSearchCharacter(TCHAR ch)
 {
-    static const char s_szPunctuation[] = "~`!@#$%^&*()_-+={}[]:;\"'|\\<,>.?/ ";
-    return ::IsCharAlphaNumericA(ch) || (ch != '\0' && std::strchr(s_szPunctuation, ch) != nullptr);
+    return ::IsCharAlphaNumericA(ch) || (ch != '\0' && std::strchr(g_szExtTypedCharacters, ch) != nullptr);
 }
 
 INT CExtGridCellComboBox::FindItemByFirstChar(TCHAR ch, INT nAfter, bool bEnabledOnly) const

@@ -11,6 +11,7 @@
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/cells/grid_variant.h"
 #include "toolkit/grid/editors/grid_inplace_edit.h"
+#include "toolkit/menu/popup_list_box_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr DWORD CELL_EDIT_MULTILINE_BITS = EGCSEX_WRAP_WORDS | EGCSEX_MULTILINE_NO_WRAP;
 // Beside letters and digits, the characters typing may start editing with.
-constexpr char CELL_EDIT_TYPING_PUNCTUATION[] = "~`!@#$%^&*()_-+={}[]:;\"'|\\<,>.?/ ";
 
 bool IsCellEditKeyHeld(int nVirtKey)
 {
@@ -144,7 +144,7 @@ bool CExtGridCell::OnCellKeyDown(CExtGridWnd* pGrid, bool bKeyDown, UINT nChar, 
     while (::PeekMessage(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE))
     {
         const char ch = static_cast<char>(msg.wParam);
-        if (ch != 0 && (::IsCharAlphaNumericA(ch) || std::strchr(CELL_EDIT_TYPING_PUNCTUATION, ch) != nullptr))
+        if (ch != 0 && (::IsCharAlphaNumericA(ch) || std::strchr(g_szExtTypedCharacters, ch) != nullptr))
             strText += ch;
     }
     if (strText.IsEmpty() || !IsTextAcceptable(strText))

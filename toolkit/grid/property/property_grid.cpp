@@ -3,9 +3,12 @@
 #include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_hit_test_info.h"
+#include "toolkit/grid/property/property_messages.h"
 #include "toolkit/grid/property/property_store.h"
 #include "toolkit/grid/tree/tree_grid_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
+
+UINT g_nMsgInitPropertyGridCtrl = ::RegisterWindowMessageA(ext_msg_name::kPropertyGridCtrlInitPropertyGridCtrl);
 
 IMPLEMENT_SERIAL(CExtPropertyGridCellCompound, CExtGridCellString, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtPropertyGridCellArea, CExtGridCellStringDM, VERSIONABLE_SCHEMA | 1)

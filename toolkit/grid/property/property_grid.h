@@ -107,3 +107,8 @@ public:
     static CExtPropertyItem* ItemOfRow(CExtGridWnd* pGrid, LONG nRowNo, CExtTreeGridCellNode** ppNode = nullptr);
     static CExtPropertyGridWndServices* ServicesOf(CExtGridWnd* pGrid);
 };
+
+// The number of the registered message
+// "CExtPropertyGridCtrl::g_nMsgInitPropertyGridCtrl" (0 when the registration
+// failed); kept here until the property grid control that sends it exists.
+extern UINT g_nMsgInitPropertyGridCtrl;

@@ -65,7 +65,7 @@ public:
     // "CExtPaintManager::g_nMsgPaintInheritedBackground": sent up a window's
     // parent chain with a BarBackgroundPaintData* in WPARAM (LPARAM 0) by
     // PaintInheritedBackground.
-    static const UINT g_nMsgPaintInheritedBackground;
+    static UINT g_nMsgPaintInheritedBackground;
 
     // Inert: empty colour and brush tables, the half-tone palette, no font
     // and no brush yet.

@@ -1,4 +1,6 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
+
+#include "toolkit/base/startup_order.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
@@ -11,7 +13,38 @@
 #include <cwctype>
 #include <memory>
 
-CExtPaintManagerAutoPtr g_PaintManager;
+namespace {
+
+bool g_bPaintManagerHolderGone = false; // set at exit, just before the holder goes
+
+// Kept beside the holder: destroyed just before it.
+struct PaintManagerHolderEnd
+{
+    ~PaintManagerHolderEnd() { g_bPaintManagerHolderGone = true; }
+};
+
+// The foundation's bridges reach the holder through this accessor, nullptr
+// once it is gone.
+CExtPmHolder* BuildPaintManagerHolder()
+{
+    return g_bPaintManagerHolderGone ? nullptr : &ExtPaintManagerHolder();
+}
+
+// Only installs the accessor: the holder itself is built on first use.
+struct PaintManagerHolderAccessorInstaller
+{
+    PaintManagerHolderAccessorInstaller() { CExtPmHolder::SetHolderAccessor(&BuildPaintManagerHolder); }
+} g_paintManagerHolderAccessorInstaller;
+
+} // namespace
+
+CExtPaintManagerAutoPtr& ExtPaintManagerHolder()
+{
+    static CExtPaintManagerAutoPtr s_holder;
+    static ExtStartupMark s_mark(6, "paint manager holder");
+    static PaintManagerHolderEnd s_end;
+    return s_holder;
+}
 
 namespace {
 

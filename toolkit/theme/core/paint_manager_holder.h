@@ -215,7 +215,11 @@ private:
 
 typedef CExtPaintManager::CExtPaintManagerAutoPtr CExtPaintManagerAutoPtr;
 
-extern CExtPaintManagerAutoPtr g_PaintManager;
+// The one holder, built on first use behind its accessor (the toolkit's
+// start-up calls it in its order) and destroyed at exit in the reverse
+// order; g_PaintManager names it for every caller.
+CExtPaintManagerAutoPtr& ExtPaintManagerHolder();
+#define g_PaintManager (ExtPaintManagerHolder())
 
 // Installs a theme of that run-time class as the one current theme (the
 // holder's InstallTheme).

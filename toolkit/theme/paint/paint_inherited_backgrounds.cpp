@@ -20,7 +20,7 @@
 
 #include <utility>
 
-const UINT CExtPaintManager::g_nMsgPaintInheritedBackground =
+UINT CExtPaintManager::g_nMsgPaintInheritedBackground =
     ::RegisterWindowMessageA(ext_msg_name::kPaintManagerPaintInheritedBackground);
 
 namespace {

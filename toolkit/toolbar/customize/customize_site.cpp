@@ -1,5 +1,7 @@
 #include "toolkit/toolbar/customize/customize_site.h"
 
+#include "toolkit/base/startup_order.h"
+
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
@@ -26,14 +28,12 @@
 #include <map>
 #include <memory>
 
-const UINT CExtCustomizeSite::g_nMsgQueryCustomizeSite =
+UINT CExtCustomizeSite::g_nMsgQueryCustomizeSite =
     ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteQueryCustomizeSite);
-const UINT CExtCustomizeSite::g_nMsgAssignAccelTable =
-    ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteAssignAccelTable);
-const UINT CExtCustomizeSite::g_nMsgSyncAccelTable =
-    ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncAccelTable);
-const UINT CExtCustomizeSite::g_nMsgSyncContent = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncContent);
-const UINT CExtCustomizeSite::g_nMsgDelayCustomization =
+UINT CExtCustomizeSite::g_nMsgAssignAccelTable = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteAssignAccelTable);
+UINT CExtCustomizeSite::g_nMsgSyncAccelTable = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncAccelTable);
+UINT CExtCustomizeSite::g_nMsgSyncContent = ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteSyncContent);
+UINT CExtCustomizeSite::g_nMsgDelayCustomization =
     ::RegisterWindowMessageA(ext_msg_name::kCustomizeSiteDelayCustomization);
 
 namespace {
@@ -42,6 +42,7 @@ namespace {
 std::map<HWND, CExtCustomizeSite*>& SiteWindowMap()
 {
     static std::map<HWND, CExtCustomizeSite*> map;
+    static ExtStartupMark s_mark(8, "customize site map");
     return map;
 }
 
@@ -118,8 +119,9 @@ void CExtCustomizeSite::ForgetEverything()
 {
     if (m_hWndTopLevel != nullptr)
     {
-        if ((m_dwSiteFlags & 0x2) != 0)
-            g_CmdManager->UnbindWindowFromProfile(m_hWndTopLevel);
+        CExtCmdManager* pCmdManager = CExtCmdManager::CExtCmdManagerAutoPtr::Alive();
+        if ((m_dwSiteFlags & 0x2) != 0 && pCmdManager != nullptr)
+            pCmdManager->UnbindWindowFromProfile(m_hWndTopLevel);
         auto it = SiteWindowMap().find(m_hWndTopLevel);
         if (it != SiteWindowMap().end() && it->second == this)
             SiteWindowMap().erase(it);
@@ -309,6 +311,11 @@ bool CExtCustomizeSite::EnableCustomization(CWnd* pHostWnd, DWORD dwOptions)
     if ((m_dwOptions & OPTION_PAGE_KEYBOARD) != 0)
         UpdateAccelerators(true);
     return true;
+}
+
+void CExtCustomizeSite::BuildSiteWindowMap()
+{
+    SiteWindowMap();
 }
 
 CExtCustomizeSite* CExtCustomizeSite::FindSiteForWindow(HWND hWnd)

@@ -134,11 +134,11 @@ public:
     // The style of a user tool bar's window.
     static const DWORD kUserBarStyle = 0x4040283C;
 
-    static const UINT g_nMsgQueryCustomizeSite;
-    static const UINT g_nMsgAssignAccelTable;
-    static const UINT g_nMsgSyncAccelTable;
-    static const UINT g_nMsgSyncContent;
-    static const UINT g_nMsgDelayCustomization;
+    static UINT g_nMsgQueryCustomizeSite;
+    static UINT g_nMsgAssignAccelTable;
+    static UINT g_nMsgSyncAccelTable;
+    static UINT g_nMsgSyncContent;
+    static UINT g_nMsgDelayCustomization;
 
     CExtCustomizeSite();
     ~CExtCustomizeSite() override;
@@ -205,6 +205,10 @@ public:
     // The site that serves the window: the window map of child hosts'
     // top-level windows, else the query message up the parent chain.
     static CExtCustomizeSite* FindSiteForWindow(HWND hWnd);
+    // Builds the process-wide map of top-level windows to their sites
+    // (otherwise built on first use); the toolkit's start-up calls it in its
+    // step.
+    static void BuildSiteWindowMap();
     // The profile name of the host (nullptr without a host).
     LPCTSTR GetHostProfileName();
     CExtCmdItem* FindHostCommand(UINT nCmdID);

@@ -3,6 +3,8 @@
 // that shows a node's children in customize mode.
 #include "toolkit/toolbar/customize/customize_site.h"
 
+#include "toolkit/base/registered_message.h"
+
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
@@ -261,7 +263,7 @@ bool CExtCustomizeSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMe
     if (m_hWndTopLevel != nullptr && hWndHooked == m_hWndTopLevel &&
         (m_pHostWnd == nullptr || hWndHooked != m_pHostWnd->GetSafeHwnd()))
     {
-        if (nMessage == g_nMsgQueryCustomizeSite)
+        if (ExtIsRegisteredMessage(nMessage, g_nMsgQueryCustomizeSite))
         {
             if (wParam != 0)
                 *reinterpret_cast<CExtCustomizeSite**>(wParam) = this;
@@ -297,26 +299,26 @@ bool CExtCustomizeSite::OnHostMessage(LRESULT& lResult, HWND hWnd, UINT nMessage
         return false;
     }
     // 2 to 5.
-    if (nMessage == g_nMsgDelayCustomization)
+    if (ExtIsRegisteredMessage(nMessage, g_nMsgDelayCustomization))
     {
         DoCustomize(false);
         lResult = 1;
         return true;
     }
-    if (nMessage == g_nMsgQueryCustomizeSite)
+    if (ExtIsRegisteredMessage(nMessage, g_nMsgQueryCustomizeSite))
     {
         if (wParam != 0)
             *reinterpret_cast<CExtCustomizeSite**>(wParam) = this;
         lResult = 1;
         return true;
     }
-    if (nMessage == g_nMsgSyncAccelTable)
+    if (ExtIsRegisteredMessage(nMessage, g_nMsgSyncAccelTable))
     {
         UpdateAccelerators(false);
         lResult = 0;
         return true;
     }
-    if (nMessage == CExtPopupMenuWnd::g_nMsgTearOff)
+    if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgTearOff))
     {
         OnTearOffQuery(wParam);
         lResult = 0;

@@ -335,8 +335,9 @@ BOOL CExtIconEditDlg::OnInitDialog()
 
 void CExtIconEditDlg::UnbindProfile()
 {
-    if (m_hWnd != nullptr)
-        g_CmdManager->UnbindWindowFromProfile(m_hWnd, true);
+    CExtCmdManager* pCmdManager = CExtCmdManager::CExtCmdManagerAutoPtr::Alive();
+    if (m_hWnd != nullptr && pCmdManager != nullptr)
+        pCmdManager->UnbindWindowFromProfile(m_hWnd, true);
 }
 
 void CExtIconEditDlg::OnOK()

@@ -71,6 +71,18 @@ TEST_F(DynamicBarTest, SiteIsFoundThroughItsMessage)
     ASSERT_EQ(1u, m_site.GetBars().size());
 }
 
+// A registration that failed leaves the number 0, which matches no message:
+// WM_NULL sent to the frame is not taken for the site's message.
+TEST_F(DynamicBarTest, AFailedRegistrationMatchesNoMessage)
+{
+    ASSERT_NE(0, ::SendMessage(m_pFrame->m_hWnd, CExtDynamicBarSite::g_nMsgFindDynamicBarSite, 0, 0));
+    const UINT nSaved = CExtDynamicBarSite::g_nMsgFindDynamicBarSite;
+    CExtDynamicBarSite::g_nMsgFindDynamicBarSite = 0;
+    const LRESULT lResult = ::SendMessage(m_pFrame->m_hWnd, WM_NULL, 0, 0);
+    CExtDynamicBarSite::g_nMsgFindDynamicBarSite = nSaved;
+    EXPECT_EQ(0, lResult);
+}
+
 // BarStateSet (3, false) docks and hides; Hide keeps the state and sets
 // the hidden bit; the options commands map to the transitions.
 TEST_F(DynamicBarTest, StatesAndCommands)
