@@ -1,4 +1,5 @@
 #include "toolkit/pickers/duration_wnd.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/base/registered_message.h"
 
@@ -50,7 +51,7 @@ bool RegisterDurationClass()
         wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = hInstance;
-        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hCursor = CExtDurationWnd::GetArrowCursor();
         wc.lpszClassName = kDurationClassName;
         if (::RegisterClassA(&wc) == 0)
             return false;
@@ -97,6 +98,13 @@ private:
 };
 
 } // namespace
+
+HCURSOR CExtDurationWnd::GetArrowCursor()
+{
+    static const HCURSOR s_hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    static ExtStartupMark s_mark(16, "duration window cursor");
+    return s_hCursor;
+}
 
 // ---------------------------------------------------------------------------
 // ITEM_INFO

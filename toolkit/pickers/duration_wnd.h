@@ -140,6 +140,10 @@ public:
 
     // "CExtDurationWnd::g_nMsgChangingNotification".
     static UINT g_nMsgChangingNotification;
+    // The cursor of the duration and date-time windows' class: the system's
+    // arrow, loaded when the start-up's value-editors step first asks for it
+    // and kept.
+    static HCURSOR GetArrowCursor();
 
     CExtDurationWnd();
     ~CExtDurationWnd() override;

@@ -1,4 +1,5 @@
 #include "toolkit/shell/shell_base.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/shell/shell_messages.h"
 #include "toolkit/shell/shell_services.h"
@@ -24,21 +25,39 @@ constexpr int kOverlayKinds[CExtShellBase::__OVERLAY_COUNT] = {
     int(0xFFFFFFFD), // slow file
 };
 
-// Kept until the process ends: the system image lists belong to the shell,
-// so they are never destroyed from here.
 CImageList& SharedImageList(bool bSmall)
 {
-    static CImageList* s_pSmall = new CImageList;
-    static CImageList* s_pLarge = new CImageList;
-    return bSmall ? *s_pSmall : *s_pLarge;
+    CExtShellBase::SharedImageLists_t& lists = CExtShellBase::GetSharedImageLists();
+    return bSmall ? lists.m_ilSmall : lists.m_ilLarge;
 }
 
 CExtCmdIcon* SharedOverlayIcons()
 {
-    static CExtCmdIcon* s_pIcons = new CExtCmdIcon[CExtShellBase::__OVERLAY_COUNT * 2];
-    return s_pIcons;
+    return CExtShellBase::GetSharedOverlayIcons();
 }
 } // namespace
+
+// The system image lists belong to the shell: at exit they are only let go,
+// never destroyed from here.
+CExtShellBase::SharedImageLists_t::~SharedImageLists_t()
+{
+    m_ilSmall.Detach();
+    m_ilLarge.Detach();
+}
+
+CExtShellBase::SharedImageLists_t& CExtShellBase::GetSharedImageLists()
+{
+    static SharedImageLists_t s_lists;
+    static ExtStartupMark s_mark(17, "shell image lists");
+    return s_lists;
+}
+
+CExtCmdIcon* CExtShellBase::GetSharedOverlayIcons()
+{
+    static CExtCmdIcon s_icons[__OVERLAY_COUNT * 2];
+    static ExtStartupMark s_mark(17, "shell overlay icons");
+    return s_icons;
+}
 
 HRESULT CExtShellPlatform::GetMalloc(IMalloc** ppMalloc)
 {

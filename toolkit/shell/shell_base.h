@@ -73,6 +73,19 @@ public:
     static CImageList& GetLargeImageList();
     static CExtCmdIcon& GetOverlayIcon(e_overlay_t eOverlay, bool bSmall);
 
+    // The process-wide objects behind the shared ones, built when the
+    // start-up's shell step first asks for them: the small and large system
+    // image lists (attached by the first holder, let go at exit) and the
+    // overlay icons (share, link, slow file; small and large of each).
+    struct SharedImageLists_t
+    {
+        ~SharedImageLists_t();
+        CImageList m_ilSmall;
+        CImageList m_ilLarge;
+    };
+    static SharedImageLists_t& GetSharedImageLists();
+    static CExtCmdIcon* GetSharedOverlayIcons();
+
 protected:
     IShellFolder* m_pShellFolder;
 

@@ -15,6 +15,9 @@
 #include "toolkit/controls/lists/tree_ctrl.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/docking_messages.h"
+#include "toolkit/docking/drag/drag_docking.h"
+#include "toolkit/docking/drag/dragging_state.h"
+#include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
 #include "toolkit/docking/state/dynamic_bar.h"
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/frame/frame_messages.h"
@@ -47,6 +50,7 @@
 #include "toolkit/grid/property/property_store.h"
 #include "toolkit/grid/report/report_grid_column.h"
 #include "toolkit/grid/report/report_grid_item.h"
+#include "toolkit/grid/report/report_grid_wnd.h"
 #include "toolkit/grid/sort_order.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/content_expand_wnd.h"
@@ -74,10 +78,13 @@
 #include "toolkit/shell/shell_list_ctrl.h"
 #include "toolkit/shell/shell_messages.h"
 #include "toolkit/tabs/tab_messages.h"
+#include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/tabs/tab_wnd.h"
 #include "toolkit/text/rich_doc_object.h"
 #include "toolkit/text/rich_style_description.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/theme_messages.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
@@ -197,8 +204,8 @@ void StepControlBars()
 {
     Step(5, "Control bars");
     using namespace ext_msg_name;
+    CExtControlBar::GetBarCursors();
     CExtControlBar::GetAllBars();
-    CExtControlBar::IsFrameStateSerializing(nullptr);
     RegisterMessage(kControlBarQueryFocusChangingEnabled, CExtControlBar::g_nMsgQueryFocusChangingEnabled);
     RegisterMessage(kControlBarQueryRepositionCalcEffect, CExtControlBar::g_nMsgQueryRepositionCalcEffect);
     RegisterMessage(kControlBarQueryIcon, CExtControlBar::g_nMsgQueryIcon);
@@ -207,6 +214,11 @@ void StepControlBars()
     RegisterMessage(kControlBarCreateTabbedBar, CExtControlBar::g_nMsgCreateTabbedBar);
     RegisterMessage(kControlBarDrawTrackedArea, CExtControlBar::g_nMsgDrawTrackedArea);
     RegisterMessage(kControlBarCustomNcAreaQuery, CExtControlBar::g_nMsgCustomNcAreaQuery);
+    CExtControlBar::IsFrameStateSerializing(nullptr);
+    ext_drag_docking::ShownState();
+    ext_drag_docking::CandidateState();
+    CExtDynDockMarkerWnd::FrameGroup();
+    CExtDynDockMarkerWnd::AreaGroup();
     RegisterStartupClass(RUNTIME_CLASS(CExtDynamicControlBar));
     RegisterMessage(kDynamicBarSiteFindDynamicBarSite, CExtDynamicBarSite::g_nMsgFindDynamicBarSite);
 }
@@ -239,6 +251,7 @@ void StepThemes()
     // The holder registers its message as it is built.
     RegisterMessage(ext_msg_name::kPaintManagerAutoPtrPaintManagerChanged,
                     ExtPaintManagerHolder().m_nMsgPaintManagerChanged);
+    ExtGlyphGroupFirst();
 }
 
 void StepFrameSkin()
@@ -247,6 +260,7 @@ void StepFrameSkin()
     RegisterMessage(ext_msg_name::kNcFrameImplFindExtNcFrameImpl, CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl);
     RegisterMessage(ext_msg_name::kNcFrameWatchMDIMFSurface, CExtNcFrameWatchMDIMF::g_nMsgSurface);
     RegisterStartupClass(RUNTIME_CLASS(CExtProgressWnd));
+    CExtTabWnd::TabWndCursor();
 }
 
 void StepCustomization()
@@ -306,6 +320,7 @@ void StepRichContent()
 void StepThemesAgain()
 {
     Step(12, "Themes again");
+    ExtGlyphTable();
     RegisterMessage(ext_msg_name::kPaintManagerPaintInheritedBackground,
                     CExtPaintManager::g_nMsgPaintInheritedBackground);
 }
@@ -325,6 +340,7 @@ void StepPopupControls()
     RegisterMessage(kPopupInplaceListBoxSelChange, CExtPopupInplaceListBox::g_nMsgPopupListBoxSelChange);
     RegisterMessage(kPopupInplaceListBoxItemClick, CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick);
     RegisterMessage(kPopupInplaceDatePickerInitContent, CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent);
+    CExtTabPageContainerWnd::PageContainerCursor();
 }
 
 void StepListsAndTrees()
@@ -388,16 +404,20 @@ void StepGrid()
     RegisterStartupClass(RUNTIME_CLASS(CExtGridCellObjectSize));
     RegisterStartupClass(RUNTIME_CLASS(CExtGridDataSortOrder));
     RegisterStartupClass(RUNTIME_CLASS(CExtGridCellLL));
+    CExtGridCellCheckBox::GetDefaultTexts();
+    CExtGridCellFontFaceName::GetFontTypeIcons();
 }
 
 void StepValueEditors()
 {
     Step(16, "Value editors");
     using namespace ext_msg_name;
+    CExtDurationWnd::GetArrowCursor();
     RegisterMessage(kDurationWndChangingNotification, CExtDurationWnd::g_nMsgChangingNotification);
     RegisterMessage(kDateTimeWndChangingNotification, CExtDateTimeWnd::g_nMsgChangingNotification);
     RegisterStartupClass(RUNTIME_CLASS(CExtReportGridColumn));
     RegisterStartupClass(RUNTIME_CLASS(CExtReportGridItem));
+    CExtReportGridWnd::GetHeaderBitmap();
     RegisterMessage(kPageContainerQueryCancelResetDragCursor, CExtPageContainerWnd::g_nMsgQueryCancelResetDragCursor);
     RegisterMessage(kColorCtrlColorChanged, CExtColorCtrl::g_nMsgColorChanged);
     RegisterMessage(kLLBaseControlPropertiesChangingNotification,
@@ -412,6 +432,8 @@ void StepShell()
     RegisterMessage(kShellBaseUpdateItemContent, CExtShellBase::g_nMsgUpdateItemContent);
     RegisterMessage(kShellBaseChangeChildrenState, CExtShellBase::g_nMsgChangeChildrenState);
     RegisterMessage(kShellBaseShellItemExecute, CExtShellBase::g_nMsgShellItemExecute);
+    CExtShellBase::GetSharedImageLists();
+    CExtShellBase::GetSharedOverlayIcons();
     RegisterMessage(kShellComboLocationChanged, CExtShellComboBox::g_nMsgShellLocationChanged);
     RegisterMessage(kShellListLocationChanged, CExtShellListCtrl::g_nMsgShellLocationChanged);
 }

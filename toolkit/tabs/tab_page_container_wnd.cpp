@@ -1,4 +1,5 @@
 #include "toolkit/tabs/tab_page_container_wnd.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/base/registered_message.h"
 
@@ -210,7 +211,12 @@ END_MESSAGE_MAP()
 bool CExtTabPageContainerWnd::g_bDefaultCtrlPageKeys = true;
 bool CExtTabPageContainerWnd::g_bDefaultCtrlTabKeys = false;
 bool CExtTabPageContainerWnd::g_bDefaultAltMnemonics = true;
-HCURSOR CExtTabPageContainerWnd::g_hCursor = nullptr;
+HCURSOR& CExtTabPageContainerWnd::PageContainerCursor()
+{
+    static HCURSOR s_hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    static ExtStartupMark s_mark(13, "tab page container cursor");
+    return s_hCursor;
+}
 
 CExtTabPageContainerWnd::CExtTabPageContainerWnd() : CExtHookSpy(0)
 {
@@ -240,12 +246,10 @@ bool CExtTabPageContainerWnd::RegisterTabPageContainerClass()
     WNDCLASSA wc = {};
     if (!::GetClassInfoA(hInst, ext_class_name::kWindowClassTabPageContainer, &wc))
     {
-        if (g_hCursor == nullptr)
-            g_hCursor = ::LoadCursor(nullptr, IDC_ARROW);
         wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = hInst;
-        wc.hCursor = g_hCursor;
+        wc.hCursor = PageContainerCursor();
         wc.lpszClassName = ext_class_name::kWindowClassTabPageContainer;
         if (!::RegisterClassA(&wc))
             return false;

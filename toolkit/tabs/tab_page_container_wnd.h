@@ -88,8 +88,9 @@ public:
     static bool g_bDefaultCtrlPageKeys;
     static bool g_bDefaultCtrlTabKeys;
     static bool g_bDefaultAltMnemonics;
-    // The container's cursor (the arrow).
-    static HCURSOR g_hCursor;
+    // The container's cursor: the system's arrow, loaded when the start-up's
+    // popup-controls step first asks for it and kept.
+    static HCURSOR& PageContainerCursor();
 
     CExtTabPageContainerWnd();
     ~CExtTabPageContainerWnd() override;

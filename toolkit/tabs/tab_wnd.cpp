@@ -1,6 +1,7 @@
 // CExtTabWnd: the items, the selection, the groups, the styles, creation and
 // the window's messages. Layout, painting and input have files of their own.
 #include "toolkit/tabs/tab_wnd.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/base/registered_message.h"
 
@@ -15,7 +16,12 @@
 IMPLEMENT_DYNCREATE(CExtTabWnd, CWnd)
 
 const char CExtTabWnd::g_szClassName[] = "Talvex-TabWindow";
-HCURSOR CExtTabWnd::g_hTabWndCursor = nullptr;
+HCURSOR& CExtTabWnd::TabWndCursor()
+{
+    static HCURSOR s_hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    static ExtStartupMark s_mark(7, "tab window cursor");
+    return s_hCursor;
+}
 bool CExtTabWnd::g_bTabWndPopupTips = true;
 
 namespace {
@@ -234,8 +240,6 @@ bool CExtTabWnd::RegisterTabWndClass()
     WNDCLASSA wc = {};
     if (!::GetClassInfoA(hInst, g_szClassName, &wc))
     {
-        if (g_hTabWndCursor == nullptr)
-            g_hTabWndCursor = ::LoadCursor(nullptr, IDC_ARROW);
         wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = hInst;

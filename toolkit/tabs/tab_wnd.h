@@ -122,9 +122,11 @@ public:
         TAB_LIST_FIRST_CMD = 0xFFFF,
     };
     static const char g_szClassName[]; // "Talvex-TabWindow"
-    // The cursor of the window class; the arrow when it is null at
-    // registration.
-    static HCURSOR g_hTabWndCursor;
+    // The cursor of the window class and of OnSetCursor: the system's arrow,
+    // loaded when the start-up's frame-skin step first asks for it and kept
+    // (a program may replace it; null leaves the cursor to the framework).
+    // Its old name g_hTabWndCursor is a macro below the class.
+    static HCURSOR& TabWndCursor();
     // Popup tips (the popup menus' shared tip window) in tab strips; on from
     // the start.
     static bool g_bTabWndPopupTips;
@@ -465,6 +467,9 @@ protected:
 
     friend class TAB_ITEM_INFO;
 };
+
+// The old name of the tab windows' cursor.
+#define g_hTabWndCursor TabWndCursor()
 
 class CExtTabWnd::TAB_ITEM_INFO : public CObject
 {

@@ -115,6 +115,24 @@ TEST(GridCellCheckBox, StateTextsParseAndSetWithoutCase)
     EXPECT_STREQ("", CheckText(cell));
 }
 
+TEST(GridCellCheckBox, NewCellsTakeTheSharedDefaultTexts)
+{
+    const CExtGridCellCheckBox::DefaultTexts_t& texts = CExtGridCellCheckBox::GetDefaultTexts();
+    EXPECT_STREQ("True", texts.m_strTrue);
+    EXPECT_STREQ("False", texts.m_strFalse);
+    EXPECT_STREQ("Indeterminate", texts.m_strIndeterminate);
+    EXPECT_EQ(&texts, &CExtGridCellCheckBox::GetDefaultTexts());
+    CExtGridCellCheckBox cell;
+    cell.SetThreeState(true);
+    const char* const kExpected[] = {"False", "True", "Indeterminate"};
+    for (int nState = 0; nState < 3; ++nState)
+    {
+        CString str;
+        cell.GetStateText(nState, str);
+        EXPECT_STREQ(kExpected[nState], str) << nState;
+    }
+}
+
 TEST(GridCellCheckBox, TheThirdStateTextWithoutThreeStatesIsTheCheckedText)
 {
     CExtGridCellCheckBox cell;

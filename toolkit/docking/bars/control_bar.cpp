@@ -102,10 +102,17 @@ int CExtControlBar::g_nDragOverTabSelectDelay = 500;
 bool CExtControlBar::g_bUseAdvancedToolTips = true;
 int CExtControlBar::g_nDockingMetricOverride = -1;
 RECT CExtControlBar::g_rcRowResizeLimit = {-32767, -32767, 32767, 32767};
-const HCURSOR CExtControlBar::g_hCursorArrow = ::LoadCursor(nullptr, IDC_ARROW);
-const HCURSOR CExtControlBar::g_hCursorSizeAll = ::LoadCursor(nullptr, IDC_SIZEALL);
-const HCURSOR CExtControlBar::g_hCursorSizeWE = ::LoadCursor(nullptr, IDC_SIZEWE);
-const HCURSOR CExtControlBar::g_hCursorSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
+CExtControlBar::BarCursors::BarCursors()
+    : m_hArrow(::LoadCursorA(nullptr, IDC_ARROW)), m_hSizeAll(::LoadCursorA(nullptr, IDC_SIZEALL)),
+      m_hSizeWE(::LoadCursorA(nullptr, IDC_SIZEWE)), m_hSizeNS(::LoadCursorA(nullptr, IDC_SIZENS))
+{}
+
+const CExtControlBar::BarCursors& CExtControlBar::GetBarCursors()
+{
+    static const BarCursors s_cursors;
+    static ExtStartupMark s_mark(5, "control bar cursors");
+    return s_cursors;
+}
 bool CExtControlBar::g_bControlBarClassRegistered = false;
 bool CExtControlBar::g_bEnableOnIdleCalls = false;
 CExtCustomizeSite* const CExtControlBar::kCustomizeSiteNone =

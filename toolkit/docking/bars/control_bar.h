@@ -208,11 +208,19 @@ public:
     // row resize).
     static RECT g_rcRowResizeLimit;
     // The four cursors: the arrow (the class cursor and the caption
-    // buttons'), size-all, size-WE, size-NS.
-    static const HCURSOR g_hCursorArrow;
-    static const HCURSOR g_hCursorSizeAll;
-    static const HCURSOR g_hCursorSizeWE;
-    static const HCURSOR g_hCursorSizeNS;
+    // buttons'), size-all, size-WE, size-NS; the system's, loaded when the
+    // start-up's control-bar step first asks for them and kept. Reached by
+    // their old names g_hCursorArrow, g_hCursorSizeAll, g_hCursorSizeWE and
+    // g_hCursorSizeNS (macros below the class).
+    struct BarCursors
+    {
+        BarCursors();
+        HCURSOR m_hArrow;
+        HCURSOR m_hSizeAll;
+        HCURSOR m_hSizeWE;
+        HCURSOR m_hSizeNS;
+    };
+    static const BarCursors& GetBarCursors();
     // "Talvex-ControlBar" is registered.
     static bool g_bControlBarClassRegistered;
     // The bar FloatControlBar is floating, for the duration of the call
@@ -833,3 +841,9 @@ protected:
     friend class CExtDockBar;
     friend class CExtMiniDockFrameWnd;
 };
+
+// The old names of the bar cursors.
+#define g_hCursorArrow GetBarCursors().m_hArrow
+#define g_hCursorSizeAll GetBarCursors().m_hSizeAll
+#define g_hCursorSizeWE GetBarCursors().m_hSizeWE
+#define g_hCursorSizeNS GetBarCursors().m_hSizeNS

@@ -4,6 +4,7 @@
 // Targets are carried out by ApplyDraggingState (docking_operations.cpp);
 // marker mode shows the dock markers of dyn_dock_marker_wnd.h.
 #include "toolkit/docking/drag/drag_docking.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_internal.h"
@@ -236,12 +237,14 @@ namespace ext_drag_docking {
 State& ShownState()
 {
     static State s_state;
+    static ExtStartupMark s_mark(5, "shown dragging state");
     return s_state;
 }
 
 State& CandidateState()
 {
     static State s_state;
+    static ExtStartupMark s_mark(5, "candidate dragging state");
     return s_state;
 }
 

@@ -3,6 +3,7 @@
 // marker groups with their hidden owner window, the highlight geometry and
 // painting, and the theme's CExtDockMarkerWindowServices.
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/docking_class_names.h"
@@ -525,12 +526,14 @@ CWnd* CExtDynDockMarkerWnd::GetOwnerWindow(bool bCreate)
 CPtrArray& CExtDynDockMarkerWnd::FrameGroup()
 {
     static CPtrArray s_arr;
+    static ExtStartupMark s_mark(5, "frame marker array");
     return s_arr;
 }
 
 CPtrArray& CExtDynDockMarkerWnd::AreaGroup()
 {
     static CPtrArray s_arr;
+    static ExtStartupMark s_mark(5, "area marker array");
     return s_arr;
 }
 

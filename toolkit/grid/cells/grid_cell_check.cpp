@@ -1,4 +1,5 @@
 #include "toolkit/grid/cells/grid_cell_check.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/grid/cells/grid_cell_action.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
@@ -12,11 +13,6 @@ IMPLEMENT_SERIAL(CExtGridCellRadioButton, CExtGridCellString, VERSIONABLE_SCHEMA
 IMPLEMENT_SERIAL(CExtGridCellBool, CExtGridCellEx, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-
-// The default texts, built once when the program starts.
-const CString g_strCheckTrue("True");
-const CString g_strCheckFalse("False");
-const CString g_strCheckIndeterminate("Indeterminate");
 
 bool CheckTextsEqualNoCase(LPCTSTR pszLeft, LPCTSTR pszRight)
 {
@@ -64,11 +60,22 @@ void CheckEndEditor(HWND hWndEditor, UINT nKey)
 
 } // namespace
 
+CExtGridCellCheckBox::DefaultTexts_t::DefaultTexts_t()
+    : m_strTrue("True"), m_strFalse("False"), m_strIndeterminate("Indeterminate")
+{}
+
+const CExtGridCellCheckBox::DefaultTexts_t& CExtGridCellCheckBox::GetDefaultTexts()
+{
+    static const DefaultTexts_t s_texts;
+    static ExtStartupMark s_mark(15, "check cell texts");
+    return s_texts;
+}
+
 // ---- CExtGridCellCheckBox -------------------------------------------------------------
 
 CExtGridCellCheckBox::CExtGridCellCheckBox(CExtGridDataProvider* pDataProvider)
-    : CExtGridCellString(pDataProvider), m_nOptions(0), m_strChecked(g_strCheckTrue), m_strUnchecked(g_strCheckFalse),
-      m_strIndeterminate(g_strCheckIndeterminate)
+    : CExtGridCellString(pDataProvider), m_nOptions(0), m_strChecked(GetDefaultTexts().m_strTrue),
+      m_strUnchecked(GetDefaultTexts().m_strFalse), m_strIndeterminate(GetDefaultTexts().m_strIndeterminate)
 {
     ModifyStyle(EGCS_CHK_CHECK | EGCS_NO_INPLACE_CONTROL, EGCS_CHK_MASK);
 }
@@ -311,7 +318,8 @@ void CExtGridCellRadioButton::GetVariant(VARIANT& varValue) const
 // ---- CExtGridCellBool -----------------------------------------------------------------
 
 CExtGridCellBool::CExtGridCellBool(CExtGridDataProvider* pDataProvider)
-    : CExtGridCellEx(pDataProvider), m_strTrue(g_strCheckTrue), m_strFalse(g_strCheckFalse)
+    : CExtGridCellEx(pDataProvider), m_strTrue(CExtGridCellCheckBox::GetDefaultTexts().m_strTrue),
+      m_strFalse(CExtGridCellCheckBox::GetDefaultTexts().m_strFalse)
 {
     ModifyStyle(EGCS_BUTTON_DROPDOWN);
 }
@@ -342,8 +350,8 @@ void CExtGridCellBool::Assign(const CExtGridCell& other)
     }
     else
     {
-        m_strTrue = g_strCheckTrue;
-        m_strFalse = g_strCheckFalse;
+        m_strTrue = CExtGridCellCheckBox::GetDefaultTexts().m_strTrue;
+        m_strFalse = CExtGridCellCheckBox::GetDefaultTexts().m_strFalse;
     }
 }
 

@@ -21,6 +21,18 @@ public:
         OPT_AUTO_TEXT = 0x02,   // the state texts are the cell's text
     };
 
+    // The default state texts of the check-box and Boolean cells: "True",
+    // "False" and "Indeterminate"; built when the start-up's grid step first
+    // asks for them and kept.
+    struct DefaultTexts_t
+    {
+        DefaultTexts_t();
+        CString m_strTrue;
+        CString m_strFalse;
+        CString m_strIndeterminate;
+    };
+    static const DefaultTexts_t& GetDefaultTexts();
+
     // A check box (unchecked) that opens no in-place editor.
     explicit CExtGridCellCheckBox(CExtGridDataProvider* pDataProvider = nullptr);
     // The string record, then the option byte and the checked, unchecked

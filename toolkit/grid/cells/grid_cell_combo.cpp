@@ -1,4 +1,5 @@
 #include "toolkit/grid/cells/grid_cell_combo.h"
+#include "toolkit/base/startup_order.h"
 
 #include "framework/imagelist.h"
 #include "toolkit/base/cmd_icon.h"
@@ -121,9 +122,8 @@ const char* const g_fontGlyphRaster[11] = {
     ".#.......#.", ".#.#.#.#.#.", ".#.......#.", ".#########.", "...........",
 };
 
-CExtCmdIcon* ComboMakeGlyph(const char* const* ppRows, COLORREF clrInk)
+void ComboMakeGlyph(CExtCmdIcon& icon, const char* const* ppRows, COLORREF clrInk)
 {
-    auto* pIcon = new CExtCmdIcon;
     const HDC hScreen = ::GetDC(nullptr);
     const HDC hDC = ::CreateCompatibleDC(hScreen);
     BITMAPINFO bmi = {};
@@ -142,25 +142,22 @@ CExtCmdIcon* ComboMakeGlyph(const char* const* ppRows, COLORREF clrInk)
             for (int x = 0; x < 11; ++x)
                 ::SetPixel(hDC, x, y, ppRows[y][x] == '#' ? clrInk : RGB(255, 0, 255));
         ::SelectObject(hDC, hOld);
-        pIcon->AssignFromHBITMAP(hBitmap, RGB(255, 0, 255));
+        icon.AssignFromHBITMAP(hBitmap, RGB(255, 0, 255));
     }
     else if (hBitmap != nullptr)
         ::DeleteObject(hBitmap);
     if (hDC != nullptr)
         ::DeleteDC(hDC);
-    return pIcon;
 }
 
 const CExtCmdIcon& ComboTrueTypeGlyph()
 {
-    static const CExtCmdIcon* s_pIcon = ComboMakeGlyph(g_fontGlyphTrueType, RGB(0, 0, 128));
-    return *s_pIcon;
+    return CExtGridCellFontFaceName::GetFontTypeIcons().m_iconTrueType;
 }
 
 const CExtCmdIcon& ComboRasterGlyph()
 {
-    static const CExtCmdIcon* s_pIcon = ComboMakeGlyph(g_fontGlyphRaster, RGB(64, 64, 64));
-    return *s_pIcon;
+    return CExtGridCellFontFaceName::GetFontTypeIcons().m_iconRaster;
 }
 
 int CALLBACK ComboFontEnumProc(const LOGFONT* pLogFont, const TEXTMETRIC* pMetrics, DWORD dwFontType, LPARAM lParam)
@@ -1227,11 +1224,23 @@ bool CExtGridCellCheckListComboBox::OnPopupListBoxMeasureItem(CExtPopupInplaceLi
 
 // ---- CExtGridCellFontFaceName ------------------------------------------------------------------
 
+CExtGridCellFontFaceName::FontTypeIcons_t::FontTypeIcons_t()
+{
+    ComboMakeGlyph(m_iconTrueType, g_fontGlyphTrueType, RGB(0, 0, 128));
+    ComboMakeGlyph(m_iconRaster, g_fontGlyphRaster, RGB(64, 64, 64));
+}
+
+const CExtGridCellFontFaceName::FontTypeIcons_t& CExtGridCellFontFaceName::GetFontTypeIcons()
+{
+    static const FontTypeIcons_t s_icons;
+    static ExtStartupMark s_mark(15, "font face name icons");
+    return s_icons;
+}
+
 CExtGridCellFontFaceName::CExtGridCellFontFaceName(CExtGridDataProvider* pDataProvider)
     : CExtGridCellComboBox(pDataProvider)
 {
-    ComboTrueTypeGlyph();
-    ComboRasterGlyph();
+    GetFontTypeIcons();
     EnumerateFonts(DEFAULT_CHARSET);
 }
 

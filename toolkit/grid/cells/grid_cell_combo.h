@@ -9,6 +9,7 @@
 // (items, current index, enumeration flag, image list).
 #pragma once
 
+#include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/ext_array.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 
@@ -232,6 +233,16 @@ class CExtGridCellFontFaceName : public CExtGridCellComboBox
 {
     DECLARE_SERIAL(CExtGridCellFontFaceName)
 public:
+    // The glyphs of the TrueType and raster families; built when the
+    // start-up's grid step first asks for them and kept.
+    struct FontTypeIcons_t
+    {
+        FontTypeIcons_t();
+        CExtCmdIcon m_iconTrueType;
+        CExtCmdIcon m_iconRaster;
+    };
+    static const FontTypeIcons_t& GetFontTypeIcons();
+
     // The installed families of every character set.
     explicit CExtGridCellFontFaceName(CExtGridDataProvider* pDataProvider = nullptr);
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;

@@ -1,4 +1,5 @@
 #include "toolkit/grid/report/report_grid_wnd.h"
+#include "toolkit/base/startup_order.h"
 
 #include "toolkit/grid/cells/grid_cell_styles.h"
 
@@ -34,6 +35,7 @@ IMPLEMENT_DYNCREATE(CExtReportGridWnd, CExtTreeGridWnd)
 CExtBitmap& CExtReportGridWnd::GetHeaderBitmap()
 {
     static CExtBitmap g_bmpHeader;
+    static ExtStartupMark s_mark(16, "report header bitmap");
     return g_bmpHeader;
 }
 

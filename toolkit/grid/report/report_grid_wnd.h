@@ -66,8 +66,9 @@ public:
         ID_COLUMN_CHOOSER = 7000,
         ID_GROUP_AREA = 7001,
     };
-    // The one header image of the Office look, loaded by the first report
-    // grid from bitmap 583.
+    // The one header image of the Office look (the Office 2003 theme paints
+    // report headers with it): empty when the start-up's value-editors step
+    // builds it, loaded by the first report grid from bitmap 583.
     static CExtBitmap& GetHeaderBitmap();
     static bool LoadHeaderBitmap();
 

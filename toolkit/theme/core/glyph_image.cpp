@@ -1,4 +1,5 @@
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/base/startup_order.h"
 
 #include <algorithm>
 #include <new>
@@ -688,94 +689,96 @@ constexpr auto kSolidTriangleDown9x5 = Draw<9, 5>("#########"
                                                   "...###..."
                                                   "....#....");
 
-using Glyph = CExtPaintManager::GlyphImage;
-
-// Sources first, then the copies turned from them (one translation unit:
-// they are built in this order at start-up).
-const Glyph g_glyph0(9, 9, 2, kBlank9.data);
-const Glyph g_glyph1(9, 9, 2, kBoldCross9.data);
-const Glyph g_glyph2(9, 9, 2, kSmallTriangleUp9.data);
-const Glyph g_glyph3(g_glyph2, 180);
-const Glyph g_glyph4(g_glyph2, 270);
-const Glyph g_glyph5(g_glyph4, 180);
-const Glyph g_glyph6(9, 9, 2, kMinimize9.data);
-const Glyph g_glyph7(9, 9, 2, kRestore9.data);
-const Glyph g_glyph8(9, 9, 2, kMaximize9.data);
-const Glyph g_glyph9(9, 9, 2, kQuestion9.data);
-const Glyph g_glyph10(9, 9, 2, kPin9.data);
-const Glyph g_glyph11(g_glyph10, 90);
-const Glyph g_glyph12(9, 9, 2, kArrowUp9.data);
-const Glyph g_glyph13(g_glyph12, 180);
-const Glyph g_glyph14(g_glyph12, 270);
-const Glyph g_glyph15(g_glyph14, 180);
-const Glyph g_glyph16(9, 9, 2, kThinCross9.data);
-const Glyph g_glyph17(9, 9, 2, kHollowTriangleUp9.data);
-const Glyph g_glyph18(g_glyph17, 180);
-const Glyph g_glyph19(g_glyph17, 270);
-const Glyph g_glyph20(g_glyph19, 180);
-const Glyph g_glyph21(9, 9, 2, kSmallCross9.data);
-const Glyph g_glyph22(9, 9, 2, kPlus9.data);
-const Glyph g_glyph23(9, 9, 2, kMinus9.data);
-const Glyph g_glyph24(9, 9, 2, kPlusBox9.data);
-const Glyph g_glyph25(9, 9, 2, kMinusBox9.data);
-const Glyph g_glyph26(9, 9, 2, kPlusCircle9.data);
-const Glyph g_glyph27(9, 9, 2, kMinusCircle9.data);
-const Glyph g_glyph28(11, 11, 2, kArrowUp11.data);
-const Glyph g_glyph29(g_glyph28, 180);
-const Glyph g_glyph30(g_glyph28, 270);
-const Glyph g_glyph31(g_glyph30, 180);
-const Glyph g_glyph32(11, 11, 2, kDiagonalArrow11.data);
-const Glyph g_glyph33(g_glyph32, 90);
-const Glyph g_glyph34(g_glyph33, 90);
-const Glyph g_glyph35(g_glyph34, 90);
-const Glyph g_glyph36(5, 3, 2, kTriangleUp5.data);
-const Glyph g_glyph37(g_glyph36, 180);
-const Glyph g_glyph38(g_glyph36, 270);
-const Glyph g_glyph39(g_glyph38, 180);
-const Glyph g_glyph40(9, 3, 2, kDots9.data);
-const Glyph g_glyph41(10, 10, 4, kTriangle3dUp10.data);
-const Glyph g_glyph42(10, 10, 4, kTriangle3dDown10.data);
-const Glyph g_glyph43(g_glyph42, 90);
-const Glyph g_glyph44(g_glyph41, 90);
-const Glyph g_glyph45(7, 7, 2, kBarOverTriangleDown7.data);
-const Glyph g_glyph46(7, 12, 2, kChevronOverTriangle7x12.data);
-const Glyph g_glyph47(5, 3, 2, kTriangleDown5.data);
-const Glyph g_glyph48(7, 8, 2, kChevronUp.data);
-const Glyph g_glyph49(7, 8, 2, kChevronDown.data);
-const Glyph g_glyph50(9, 9, 3, kPlusBoxFilled9.data);
-const Glyph g_glyph51(9, 9, 3, kMinusBoxFilled9.data);
-const Glyph g_glyph52(7, 7, 2, kBarOverTriangleUp7.data);
-const Glyph g_glyph53(7, 7, 2, kBarLeftOfTriangleLeft7.data);
-const Glyph g_glyph54(7, 7, 2, kTriangleDownOverBar7.data);
-const Glyph g_glyph55(7, 7, 2, kTriangleRightLeftOfBar7.data);
-const Glyph g_glyph57(9, 5, 2, kSolidTriangleDown9x5.data);
-const Glyph g_glyph56(g_glyph57, 180);
-const Glyph g_glyph58(g_glyph57, 90);
-const Glyph g_glyph59(g_glyph56, 90);
-
 } // namespace
 
-const CExtPaintManager::GlyphImage g_glyphCustomizeArrow(5, 3, 2, kCustomizeArrow.data);
-const CExtPaintManager::GlyphImage g_glyphCustomizeArrowBar(5, 6, 2, kCustomizeArrowBar.data);
-const CExtPaintManager::GlyphImage g_glyphChevron(8, 5, 2, kChevron.data);
-const CExtPaintManager::GlyphImage g_glyphChevronSmall(6, 5, 2, kChevronSmall.data);
-const CExtPaintManager::GlyphImage g_glyphCustomizeArrow90(g_glyphCustomizeArrow, 90);
-const CExtPaintManager::GlyphImage g_glyphCustomizeArrow270(g_glyphCustomizeArrow, 270);
-const CExtPaintManager::GlyphImage g_glyphCustomizeArrowBar90(g_glyphCustomizeArrowBar, 90);
-const CExtPaintManager::GlyphImage g_glyphCustomizeArrowBar270(g_glyphCustomizeArrowBar, 270);
-const CExtPaintManager::GlyphImage g_glyphChevron90(g_glyphChevron, 90);
-const CExtPaintManager::GlyphImage g_glyphChevronSmall90(g_glyphChevronSmall, 90);
-const CExtPaintManager::GlyphImage g_glyphMenuArrow(12, 16, 2, kMenuArrow.data);
-const CExtPaintManager::GlyphImage g_glyphMenuArrowBar(12, 16, 2, kMenuArrowBar.data);
-const CExtPaintManager::GlyphImage g_glyphChevronDown(7, 8, 2, kChevronDown.data);
-const CExtPaintManager::GlyphImage g_glyphChevronUp(7, 8, 2, kChevronUp.data);
+CExtGlyphGroupFirst::CExtGlyphGroupFirst()
+    : m_glyphCustomizeArrow(5, 3, 2, kCustomizeArrow.data), m_glyphCustomizeArrowBar(5, 6, 2, kCustomizeArrowBar.data),
+      m_glyphChevron(8, 5, 2, kChevron.data), m_glyphChevronSmall(6, 5, 2, kChevronSmall.data),
+      m_glyphCustomizeArrow90(m_glyphCustomizeArrow, 90), m_glyphCustomizeArrow270(m_glyphCustomizeArrow, 270),
+      m_glyphCustomizeArrowBar90(m_glyphCustomizeArrowBar, 90),
+      m_glyphCustomizeArrowBar270(m_glyphCustomizeArrowBar, 270), m_glyphChevron90(m_glyphChevron, 90),
+      m_glyphChevronSmall90(m_glyphChevronSmall, 90), m_glyphMenuArrow(12, 16, 2, kMenuArrow.data),
+      m_glyphMenuArrowBar(12, 16, 2, kMenuArrowBar.data), m_glyphChevronDown(7, 8, 2, kChevronDown.data),
+      m_glyphChevronUp(7, 8, 2, kChevronUp.data)
+{}
 
-const CExtPaintManager::GlyphImage* const g_pGlyphTable[kGlyphTableSize] = {
-    &g_glyph0,  &g_glyph1,  &g_glyph2,  &g_glyph3,  &g_glyph4,  &g_glyph5,  &g_glyph6,  &g_glyph7,  &g_glyph8,
-    &g_glyph9,  &g_glyph10, &g_glyph11, &g_glyph12, &g_glyph13, &g_glyph14, &g_glyph15, &g_glyph16, &g_glyph17,
-    &g_glyph18, &g_glyph19, &g_glyph20, &g_glyph21, &g_glyph22, &g_glyph23, &g_glyph24, &g_glyph25, &g_glyph26,
-    &g_glyph27, &g_glyph28, &g_glyph29, &g_glyph30, &g_glyph31, &g_glyph32, &g_glyph33, &g_glyph34, &g_glyph35,
-    &g_glyph36, &g_glyph37, &g_glyph38, &g_glyph39, &g_glyph40, &g_glyph41, &g_glyph42, &g_glyph43, &g_glyph44,
-    &g_glyph45, &g_glyph46, &g_glyph47, &g_glyph48, &g_glyph49, &g_glyph50, &g_glyph51, &g_glyph52, &g_glyph53,
-    &g_glyph54, &g_glyph55, &g_glyph56, &g_glyph57, &g_glyph58, &g_glyph59,
-};
+const CExtPaintManager::GlyphImage& CExtGlyphGroupFirst::BuiltAt(int nIndex) const
+{
+    const GlyphImage* const pGlyphs[kSize] = {&m_glyphCustomizeArrow,
+                                              &m_glyphCustomizeArrowBar,
+                                              &m_glyphChevron,
+                                              &m_glyphChevronSmall,
+                                              &m_glyphCustomizeArrow90,
+                                              &m_glyphCustomizeArrow270,
+                                              &m_glyphCustomizeArrowBar90,
+                                              &m_glyphCustomizeArrowBar270,
+                                              &m_glyphChevron90,
+                                              &m_glyphChevronSmall90,
+                                              &m_glyphMenuArrow,
+                                              &m_glyphMenuArrowBar,
+                                              &m_glyphChevronDown,
+                                              &m_glyphChevronUp};
+    return *pGlyphs[nIndex];
+}
+
+const CExtGlyphGroupFirst& ExtGlyphGroupFirst()
+{
+    static const CExtGlyphGroupFirst s_group;
+    static ExtStartupMark s_mark(6, "first glyph group");
+    return s_group;
+}
+
+CExtGlyphTable::CExtGlyphTable()
+    : m_glyph0(9, 9, 2, kBlank9.data), m_glyph1(9, 9, 2, kBoldCross9.data), m_glyph2(9, 9, 2, kSmallTriangleUp9.data),
+      m_glyph3(m_glyph2, 180), m_glyph4(m_glyph2, 270), m_glyph5(m_glyph4, 180), m_glyph6(9, 9, 2, kMinimize9.data),
+      m_glyph7(9, 9, 2, kRestore9.data), m_glyph8(9, 9, 2, kMaximize9.data), m_glyph9(9, 9, 2, kQuestion9.data),
+      m_glyph10(9, 9, 2, kPin9.data), m_glyph11(m_glyph10, 90), m_glyph12(9, 9, 2, kArrowUp9.data),
+      m_glyph13(m_glyph12, 180), m_glyph14(m_glyph12, 270), m_glyph15(m_glyph14, 180),
+      m_glyph16(9, 9, 2, kThinCross9.data), m_glyph17(9, 9, 2, kHollowTriangleUp9.data), m_glyph18(m_glyph17, 180),
+      m_glyph19(m_glyph17, 270), m_glyph20(m_glyph19, 180), m_glyph21(9, 9, 2, kSmallCross9.data),
+      m_glyph22(9, 9, 2, kPlus9.data), m_glyph23(9, 9, 2, kMinus9.data), m_glyph24(9, 9, 2, kPlusBox9.data),
+      m_glyph25(9, 9, 2, kMinusBox9.data), m_glyph26(9, 9, 2, kPlusCircle9.data),
+      m_glyph27(9, 9, 2, kMinusCircle9.data), m_glyph28(11, 11, 2, kArrowUp11.data), m_glyph29(m_glyph28, 180),
+      m_glyph30(m_glyph28, 270), m_glyph31(m_glyph30, 180), m_glyph32(11, 11, 2, kDiagonalArrow11.data),
+      m_glyph33(m_glyph32, 90), m_glyph34(m_glyph33, 90), m_glyph35(m_glyph34, 90),
+      m_glyph36(5, 3, 2, kTriangleUp5.data), m_glyph37(m_glyph36, 180), m_glyph38(m_glyph36, 270),
+      m_glyph39(m_glyph38, 180), m_glyph40(9, 3, 2, kDots9.data), m_glyph41(10, 10, 4, kTriangle3dUp10.data),
+      m_glyph42(10, 10, 4, kTriangle3dDown10.data), m_glyph43(m_glyph42, 90), m_glyph44(m_glyph41, 90),
+      m_glyph45(7, 7, 2, kBarOverTriangleDown7.data), m_glyph46(7, 12, 2, kChevronOverTriangle7x12.data),
+      m_glyph47(5, 3, 2, kTriangleDown5.data), m_glyph48(7, 8, 2, kChevronUp.data),
+      m_glyph49(7, 8, 2, kChevronDown.data), m_glyph50(9, 9, 3, kPlusBoxFilled9.data),
+      m_glyph51(9, 9, 3, kMinusBoxFilled9.data), m_glyph52(7, 7, 2, kBarOverTriangleUp7.data),
+      m_glyph53(7, 7, 2, kBarLeftOfTriangleLeft7.data), m_glyph54(7, 7, 2, kTriangleDownOverBar7.data),
+      m_glyph55(7, 7, 2, kTriangleRightLeftOfBar7.data), m_glyph57(9, 5, 2, kSolidTriangleDown9x5.data),
+      m_glyph56(m_glyph57, 180), m_glyph58(m_glyph57, 90), m_glyph59(m_glyph56, 90)
+{
+    const GlyphImage* const pTable[kGlyphTableSize] = {
+        &m_glyph0,  &m_glyph1,  &m_glyph2,  &m_glyph3,  &m_glyph4,  &m_glyph5,  &m_glyph6,  &m_glyph7,  &m_glyph8,
+        &m_glyph9,  &m_glyph10, &m_glyph11, &m_glyph12, &m_glyph13, &m_glyph14, &m_glyph15, &m_glyph16, &m_glyph17,
+        &m_glyph18, &m_glyph19, &m_glyph20, &m_glyph21, &m_glyph22, &m_glyph23, &m_glyph24, &m_glyph25, &m_glyph26,
+        &m_glyph27, &m_glyph28, &m_glyph29, &m_glyph30, &m_glyph31, &m_glyph32, &m_glyph33, &m_glyph34, &m_glyph35,
+        &m_glyph36, &m_glyph37, &m_glyph38, &m_glyph39, &m_glyph40, &m_glyph41, &m_glyph42, &m_glyph43, &m_glyph44,
+        &m_glyph45, &m_glyph46, &m_glyph47, &m_glyph48, &m_glyph49, &m_glyph50, &m_glyph51, &m_glyph52, &m_glyph53,
+        &m_glyph54, &m_glyph55, &m_glyph56, &m_glyph57, &m_glyph58, &m_glyph59};
+    std::copy(pTable, pTable + kGlyphTableSize, m_pTable);
+}
+
+const CExtPaintManager::GlyphImage& CExtGlyphTable::BuiltAt(int nIndex) const
+{
+    const GlyphImage* const pGlyphs[kGlyphTableSize] = {
+        &m_glyph0,  &m_glyph1,  &m_glyph2,  &m_glyph3,  &m_glyph4,  &m_glyph5,  &m_glyph6,  &m_glyph7,  &m_glyph8,
+        &m_glyph9,  &m_glyph10, &m_glyph11, &m_glyph12, &m_glyph13, &m_glyph14, &m_glyph15, &m_glyph16, &m_glyph17,
+        &m_glyph18, &m_glyph19, &m_glyph20, &m_glyph21, &m_glyph22, &m_glyph23, &m_glyph24, &m_glyph25, &m_glyph26,
+        &m_glyph27, &m_glyph28, &m_glyph29, &m_glyph30, &m_glyph31, &m_glyph32, &m_glyph33, &m_glyph34, &m_glyph35,
+        &m_glyph36, &m_glyph37, &m_glyph38, &m_glyph39, &m_glyph40, &m_glyph41, &m_glyph42, &m_glyph43, &m_glyph44,
+        &m_glyph45, &m_glyph46, &m_glyph47, &m_glyph48, &m_glyph49, &m_glyph50, &m_glyph51, &m_glyph52, &m_glyph53,
+        &m_glyph54, &m_glyph55, &m_glyph57, &m_glyph56, &m_glyph58, &m_glyph59};
+    return *pGlyphs[nIndex];
+}
+
+const CExtGlyphTable& ExtGlyphTable()
+{
+    static const CExtGlyphTable s_table;
+    static ExtStartupMark s_mark(12, "glyph table");
+    return s_table;
+}

@@ -102,25 +102,138 @@ private:
 // the dark corner; in the filled boxes 1 is the frame and the sign, 2 the
 // fill.
 constexpr int kGlyphTableSize = 60;
-extern const CExtPaintManager::GlyphImage* const g_pGlyphTable[kGlyphTableSize];
+// The table is built when the start-up's second theme step first asks for
+// it, every turned copy after its source (57 before 56); reached by its old
+// name g_pGlyphTable (a macro at the end of this header).
+class CExtGlyphTable
+{
+public:
+    using GlyphImage = CExtPaintManager::GlyphImage;
+    CExtGlyphTable();
+    CExtGlyphTable(const CExtGlyphTable&) = delete;
+    CExtGlyphTable& operator=(const CExtGlyphTable&) = delete;
+    // By table index.
+    const GlyphImage* const* Table() const { return m_pTable; }
+    // In the order they were built.
+    const GlyphImage& BuiltAt(int nIndex) const;
+
+private:
+    GlyphImage m_glyph0;
+    GlyphImage m_glyph1;
+    GlyphImage m_glyph2;
+    GlyphImage m_glyph3;
+    GlyphImage m_glyph4;
+    GlyphImage m_glyph5;
+    GlyphImage m_glyph6;
+    GlyphImage m_glyph7;
+    GlyphImage m_glyph8;
+    GlyphImage m_glyph9;
+    GlyphImage m_glyph10;
+    GlyphImage m_glyph11;
+    GlyphImage m_glyph12;
+    GlyphImage m_glyph13;
+    GlyphImage m_glyph14;
+    GlyphImage m_glyph15;
+    GlyphImage m_glyph16;
+    GlyphImage m_glyph17;
+    GlyphImage m_glyph18;
+    GlyphImage m_glyph19;
+    GlyphImage m_glyph20;
+    GlyphImage m_glyph21;
+    GlyphImage m_glyph22;
+    GlyphImage m_glyph23;
+    GlyphImage m_glyph24;
+    GlyphImage m_glyph25;
+    GlyphImage m_glyph26;
+    GlyphImage m_glyph27;
+    GlyphImage m_glyph28;
+    GlyphImage m_glyph29;
+    GlyphImage m_glyph30;
+    GlyphImage m_glyph31;
+    GlyphImage m_glyph32;
+    GlyphImage m_glyph33;
+    GlyphImage m_glyph34;
+    GlyphImage m_glyph35;
+    GlyphImage m_glyph36;
+    GlyphImage m_glyph37;
+    GlyphImage m_glyph38;
+    GlyphImage m_glyph39;
+    GlyphImage m_glyph40;
+    GlyphImage m_glyph41;
+    GlyphImage m_glyph42;
+    GlyphImage m_glyph43;
+    GlyphImage m_glyph44;
+    GlyphImage m_glyph45;
+    GlyphImage m_glyph46;
+    GlyphImage m_glyph47;
+    GlyphImage m_glyph48;
+    GlyphImage m_glyph49;
+    GlyphImage m_glyph50;
+    GlyphImage m_glyph51;
+    GlyphImage m_glyph52;
+    GlyphImage m_glyph53;
+    GlyphImage m_glyph54;
+    GlyphImage m_glyph55;
+    GlyphImage m_glyph57;
+    GlyphImage m_glyph56;
+    GlyphImage m_glyph58;
+    GlyphImage m_glyph59;
+    const GlyphImage* m_pTable[kGlyphTableSize];
+};
+const CExtGlyphTable& ExtGlyphTable();
 
 // The tool-bar glyphs. The XP line's customize arrow and chevron, each also
 // turned by 90 (vertical bars) and the arrow by 270 (push-button drop-down
 // arrows):
-extern const CExtPaintManager::GlyphImage g_glyphCustomizeArrow;    // 5x3 down triangle
-extern const CExtPaintManager::GlyphImage g_glyphCustomizeArrow90;  // 3x5, pointing left
-extern const CExtPaintManager::GlyphImage g_glyphCustomizeArrow270; // 3x5, pointing right
-extern const CExtPaintManager::GlyphImage g_glyphChevron;           // 8x5 double chevron right
-extern const CExtPaintManager::GlyphImage g_glyphChevron90;         // 5x8, pointing down
+#define g_glyphCustomizeArrow (ExtGlyphGroupFirst().m_glyphCustomizeArrow)       // 5x3 down triangle
+#define g_glyphCustomizeArrow90 (ExtGlyphGroupFirst().m_glyphCustomizeArrow90)   // 3x5, pointing left
+#define g_glyphCustomizeArrow270 (ExtGlyphGroupFirst().m_glyphCustomizeArrow270) // 3x5, pointing right
+#define g_glyphChevron (ExtGlyphGroupFirst().m_glyphChevron)                     // 8x5 double chevron right
+#define g_glyphChevron90 (ExtGlyphGroupFirst().m_glyphChevron90)                 // 5x8, pointing down
 // The Office 2003 line's bar variants:
-extern const CExtPaintManager::GlyphImage g_glyphCustomizeArrowBar;    // 5x6 bar over a down triangle
-extern const CExtPaintManager::GlyphImage g_glyphCustomizeArrowBar90;  // 6x5
-extern const CExtPaintManager::GlyphImage g_glyphCustomizeArrowBar270; // 6x5
-extern const CExtPaintManager::GlyphImage g_glyphChevronSmall;         // 6x5 two small right triangles
-extern const CExtPaintManager::GlyphImage g_glyphChevronSmall90;       // 5x6
+#define g_glyphCustomizeArrowBar (ExtGlyphGroupFirst().m_glyphCustomizeArrowBar)       // 5x6 bar over a down triangle
+#define g_glyphCustomizeArrowBar90 (ExtGlyphGroupFirst().m_glyphCustomizeArrowBar90)   // 6x5
+#define g_glyphCustomizeArrowBar270 (ExtGlyphGroupFirst().m_glyphCustomizeArrowBar270) // 6x5
+#define g_glyphChevronSmall (ExtGlyphGroupFirst().m_glyphChevronSmall)                 // 6x5 two small right triangles
+#define g_glyphChevronSmall90 (ExtGlyphGroupFirst().m_glyphChevronSmall90)             // 5x6
 // Menu arrows (a right triangle, with and without a bar at its left) and
 // the double chevrons of menu expand rows:
-extern const CExtPaintManager::GlyphImage g_glyphMenuArrow;    // 12x16
-extern const CExtPaintManager::GlyphImage g_glyphMenuArrowBar; // 12x16
-extern const CExtPaintManager::GlyphImage g_glyphChevronDown;  // 7x8
-extern const CExtPaintManager::GlyphImage g_glyphChevronUp;    // 7x8
+#define g_glyphMenuArrow (ExtGlyphGroupFirst().m_glyphMenuArrow)       // 12x16
+#define g_glyphMenuArrowBar (ExtGlyphGroupFirst().m_glyphMenuArrowBar) // 12x16
+#define g_glyphChevronDown (ExtGlyphGroupFirst().m_glyphChevronDown)   // 7x8
+#define g_glyphChevronUp (ExtGlyphGroupFirst().m_glyphChevronUp)       // 7x8
+
+// The first group, the tool-bar and menu glyphs above, built when the
+// start-up's theme step first asks for it, in this order: the 5x3, 5x6, 8x5
+// and 6x5 glyphs, the 5x3 and 5x6 turned by 90 and 270, the 8x5 and 6x5
+// turned by 90, the two 12x16 and the two 7x8. Reached by their old names
+// (the macros above).
+class CExtGlyphGroupFirst
+{
+public:
+    using GlyphImage = CExtPaintManager::GlyphImage;
+    static constexpr int kSize = 14;
+    CExtGlyphGroupFirst();
+    CExtGlyphGroupFirst(const CExtGlyphGroupFirst&) = delete;
+    CExtGlyphGroupFirst& operator=(const CExtGlyphGroupFirst&) = delete;
+    // In the order they were built.
+    const GlyphImage& BuiltAt(int nIndex) const;
+
+    GlyphImage m_glyphCustomizeArrow;
+    GlyphImage m_glyphCustomizeArrowBar;
+    GlyphImage m_glyphChevron;
+    GlyphImage m_glyphChevronSmall;
+    GlyphImage m_glyphCustomizeArrow90;
+    GlyphImage m_glyphCustomizeArrow270;
+    GlyphImage m_glyphCustomizeArrowBar90;
+    GlyphImage m_glyphCustomizeArrowBar270;
+    GlyphImage m_glyphChevron90;
+    GlyphImage m_glyphChevronSmall90;
+    GlyphImage m_glyphMenuArrow;
+    GlyphImage m_glyphMenuArrowBar;
+    GlyphImage m_glyphChevronDown;
+    GlyphImage m_glyphChevronUp;
+};
+const CExtGlyphGroupFirst& ExtGlyphGroupFirst();
+
+#define g_pGlyphTable (ExtGlyphTable().Table())
