@@ -86,6 +86,44 @@ bool PixelCapture::CaptureWindow(HWND hwnd, bool bClient)
     return ok;
 }
 
+bool PixelCapture::CapturePrinted(HWND hwnd, LPARAM printFlags, COLORREF fillFirst)
+{
+    RECT rcClient;
+    ::GetClientRect(hwnd, &rcClient);
+    const int width = rcClient.right - rcClient.left;
+    const int height = rcClient.bottom - rcClient.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    bool ok = false;
+    if (hBitmap != nullptr)
+    {
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        if (fillFirst != CLR_INVALID)
+        {
+            HBRUSH hBrush = ::CreateSolidBrush(fillFirst);
+            ::FillRect(hMem, &rcClient, hBrush);
+            ::DeleteObject(hBrush);
+        }
+        ::SendMessage(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(hMem), printFlags);
+        ok = CaptureDevice(hMem, rcClient);
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hBitmap);
+    }
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+    return ok;
+}
+
 COLORREF PixelCapture::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)

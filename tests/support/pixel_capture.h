@@ -25,6 +25,11 @@ public:
     // Copies a window's client area (bClient) or whole window from the screen;
     // the window must be visible and not covered.
     bool CaptureWindow(HWND hwnd, bool bClient = true);
+    // Has a window paint its client area into a 24-bit DIB through
+    // WM_PRINT with the given PRF_ flags and copies it; works for a window
+    // that is hidden or covered. With a fill colour the DIB is filled with it
+    // first (CLR_INVALID: left black).
+    bool CapturePrinted(HWND hwnd, LPARAM printFlags, COLORREF fillFirst = CLR_INVALID);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

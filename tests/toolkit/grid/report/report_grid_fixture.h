@@ -114,26 +114,7 @@ protected:
     void Print(test_support::PixelCapture& capture, CWnd* pWnd = nullptr)
     {
         CWnd& wnd = pWnd != nullptr ? *pWnd : static_cast<CWnd&>(m_grid);
-        CRect rcClient;
-        wnd.GetClientRect(&rcClient);
-        HDC hScreen = ::GetDC(nullptr);
-        HDC hMem = ::CreateCompatibleDC(hScreen);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = rcClient.Width();
-        bmi.bmiHeader.biHeight = -rcClient.Height();
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        void* pBits = nullptr;
-        HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        ::PatBlt(hMem, 0, 0, rcClient.Width(), rcClient.Height(), WHITENESS);
-        wnd.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
-        capture.CaptureDevice(hMem, rcClient);
-        ::SelectObject(hMem, hOld);
-        ::DeleteObject(hBitmap);
-        ::DeleteDC(hMem);
-        ::ReleaseDC(nullptr, hScreen);
+        capture.CapturePrinted(wnd.GetSafeHwnd(), PRF_CLIENT | PRF_ERASEBKGND, RGB(255, 255, 255));
     }
     int RowOf(CExtTreeGridCellNode* pNode) { return m_grid.GetNodeRow(pNode); }
 

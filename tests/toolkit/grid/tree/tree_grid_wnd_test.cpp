@@ -162,25 +162,7 @@ protected:
     }
     void Print(test_support::PixelCapture& capture)
     {
-        CRect rcClient;
-        m_grid.GetClientRect(&rcClient);
-        HDC hScreen = ::GetDC(nullptr);
-        HDC hMem = ::CreateCompatibleDC(hScreen);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = rcClient.Width();
-        bmi.bmiHeader.biHeight = -rcClient.Height();
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        void* pBits = nullptr;
-        HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        m_grid.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND);
-        capture.CaptureDevice(hMem, rcClient);
-        ::SelectObject(hMem, hOld);
-        ::DeleteObject(hBitmap);
-        ::DeleteDC(hMem);
-        ::ReleaseDC(nullptr, hScreen);
+        capture.CapturePrinted(m_grid.GetSafeHwnd(), PRF_CLIENT | PRF_ERASEBKGND);
     }
     void PumpPosted()
     {
