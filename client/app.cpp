@@ -12,6 +12,7 @@
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <cstdio>
@@ -30,6 +31,15 @@ const char kCommandProfile[] = "CmdMgrProfile";
 // "Fade" in the popup menus' list of animations ("(none)", "Random select",
 // "Roll", "Slide", "Fade", ...).
 const int kMenuAnimationFade = 4;
+
+// Every text is drawn as the text it is. The client writes no mark-up of its
+// own, and the names of rooms, tenders and participants and the messages
+// come from the server: a room named "<html>..." must not choose how the
+// caption, the MDI tabs or any other painter shows it.
+int DrawEveryTextPlain(const char*, int)
+{
+    return TEXT_KIND_PLAIN;
+}
 
 // The About box: the program's name and legal notice from its resource, and
 // a link to the operator's home page.
@@ -163,6 +173,7 @@ void CApp::SetupCommandProfile()
     // menus and tips for frames, dialogs and controls, themed scroll bars
     // over the lists of the toolkit's controls.
     InstallToolkitServices();
+    g_pfnDetectTextFormatKind = DrawEveryTextPlain;
 
     // The popup menus: shadows, every item shown at once (rarely used ones
     // highlighted), screen tips, the expansion animation, popups and tips

@@ -6,6 +6,10 @@
 
 IMPLEMENT_DYNAMIC(CDlgLogon, CExtResizableDialog)
 
+BEGIN_MESSAGE_MAP(CDlgLogon, CExtResizableDialog)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 CDlgLogon::CDlgLogon(CServerConnection& connection, CWnd* pParent)
     : CExtNCW<CExtResizableDialog>(IDD, pParent), m_connection(connection)
 {}
@@ -68,4 +72,22 @@ BOOL CDlgLogon::OnInitDialog()
     text.Format(" Conectando em %s", m_connection.GetAddressText());
     m_statusBar.SetPaneText(0, text);
     return TRUE;
+}
+
+void CDlgLogon::OnDestroy()
+{
+    // The edit keeps the password in a buffer of its own, which it frees
+    // without clearing: a text of the same length is written over it in
+    // place first, then the edit is emptied.
+    if (HWND edit = ::GetDlgItem(m_hWnd, IDC_LOGON_PASSWORD))
+    {
+        const int length = ::GetWindowTextLengthA(edit);
+        if (length > 0)
+        {
+            CString filler('*', length);
+            ::SetWindowTextA(edit, filler);
+        }
+        ::SetWindowTextA(edit, "");
+    }
+    CExtNCW<CExtResizableDialog>::OnDestroy();
 }

@@ -41,6 +41,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // The password edit's own buffer is overwritten before the edit goes.
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
     CServerConnection& m_connection;

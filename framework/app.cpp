@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -607,11 +608,14 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCm
                 pApp->m_pszExeName = _strdup(szExe);
             if (pApp->m_pszHelpFilePath == nullptr)
             {
-                char szHelp[MAX_PATH];
-                lstrcpynA(szHelp, szPath, MAX_PATH);
-                if (char* pDot = std::strrchr(szHelp, '.'))
-                    lstrcpyA(pDot, ".HLP");
-                pApp->m_pszHelpFilePath = _strdup(szHelp);
+                // The program's path with ".HLP" for the file name's extension
+                // (a path near MAX_PATH with a short extension grows past it).
+                std::string strHelp(szPath, static_cast<size_t>(pszName - szPath));
+                const char* pszDot = std::strrchr(pszName, '.');
+                strHelp.append(pszName,
+                               pszDot != nullptr ? static_cast<size_t>(pszDot - pszName) : std::strlen(pszName));
+                strHelp += ".HLP";
+                pApp->m_pszHelpFilePath = _strdup(strHelp.c_str());
             }
         }
         if (pApp->m_pszAppName == nullptr)

@@ -5,6 +5,16 @@
 // run-time start-up asks for main, and this object is only pulled in when
 // the program has none.
 #include "framework/app.h"
+#include "framework/system_library.h"
+
+// The library search is restricted to the system directory before any
+// static object of the program is built (101 is the first priority a program
+// may use), so nothing the program loads afterwards can come from the folder
+// it lies in or was started in.
+__attribute__((constructor(101))) static void RestrictLibrarySearchAtStartUp()
+{
+    AfxRestrictLibrarySearch();
+}
 
 extern "C" int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {

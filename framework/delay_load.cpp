@@ -1,6 +1,8 @@
 // The loader behind the delay-import thunks (see delay_load.h).
 #include "framework/delay_load.h"
 
+#include "framework/system_library.h"
+
 #include <cstdio>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -19,6 +21,20 @@ template <class T>
 T* FromRva(DWORD rva)
 {
     return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(&__ImageBase) + rva);
+}
+
+// The descriptor's library: a system library from the system directory
+// only; a library the system does not have at all (one the program ships
+// itself) from the program's own folder. Never from the current directory
+// or the search path, where a planted copy could lie.
+HMODULE LoadDelayedLibrary(const char* pszLibrary)
+{
+    if (HMODULE hModule = AfxLoadSystemLibrary(pszLibrary))
+        return hModule;
+    // The system's own library failed to load: never another copy of it.
+    if (AfxSystemHasLibrary(pszLibrary))
+        return nullptr;
+    return AfxLoadProgramLibrary(pszLibrary);
 }
 
 FARPROC Fail(const std::string& strText)
@@ -72,7 +88,7 @@ extern "C" FARPROC AfxResolveDelayLoadImport(PCImgDelayDescr pDescr, FARPROC* pp
         ::InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(phModule), nullptr, nullptr));
     if (hModule == nullptr)
     {
-        hModule = ::LoadLibraryA(pszLibrary);
+        hModule = LoadDelayedLibrary(pszLibrary);
         if (hModule == nullptr)
             return Fail(AfxDelayLoadFailureText(pszLibrary));
         // Another thread may have loaded it meanwhile: one reference is kept.

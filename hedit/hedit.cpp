@@ -4,6 +4,7 @@
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -39,6 +40,7 @@ struct HEditData
     char* emptyText;
     void* value;
     void* boundVar;
+    int boundSize; // bytes of the bound variable: the value size when it was bound
     char* text;
     HEditValidateProc validate;
     double minimum;
@@ -477,14 +479,26 @@ void ReadBoundVariable(HEditData* d)
     }
 }
 
-void WriteBoundVariable(HEditData* d)
+// Copies the value into the bound variable; a text is cut to the variable's
+// size (a text value grows with what is typed or set, the caller's variable
+// does not). The bytes copied.
+int WriteBoundVariable(HEditData* d)
 {
     if (!d->boundVar || d->boundVar == d->value)
-        return;
-    if (IsVariable(d->cls))
-        std::strcpy(static_cast<char*>(d->boundVar), static_cast<const char*>(d->value));
-    else
+        return 0;
+    if (!IsVariable(d->cls))
+    {
         std::memcpy(d->boundVar, d->value, static_cast<size_t>(d->valueSize));
+        return d->valueSize;
+    }
+    if (d->boundSize <= 0)
+        return 0;
+    const char* src = static_cast<const char*>(d->value);
+    const size_t length = std::min(std::strlen(src), static_cast<size_t>(d->boundSize) - 1);
+    char* dst = static_cast<char*>(d->boundVar);
+    std::memcpy(dst, src, length);
+    dst[length] = '\0';
+    return static_cast<int>(length) + 1;
 }
 
 void Refresh(HEditData* d, bool editing)
@@ -2216,16 +2230,15 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         return reinterpret_cast<LRESULT>(d->boundVar);
     case HEM_BINDVAR:
     {
+        // The variable is taken to hold the value as it is now (or, loaded
+        // from, the text it holds): later copies never go past that size.
         d->boundVar = reinterpret_cast<void*>(lp);
+        d->boundSize = d->valueSize;
+        if (lp && wp && IsVariable(d->cls))
+            d->boundSize = std::max(d->boundSize, static_cast<int>(std::strlen(reinterpret_cast<const char*>(lp))) + 1);
         if (wp || !lp)
             return SetValue(d, reinterpret_cast<const void*>(lp));
-        if (IsVariable(d->cls))
-        {
-            std::strcpy(static_cast<char*>(d->boundVar), static_cast<const char*>(d->value));
-            return static_cast<LRESULT>(std::strlen(static_cast<const char*>(d->value)) + 1);
-        }
-        std::memcpy(d->boundVar, d->value, static_cast<size_t>(d->valueSize));
-        return d->valueSize;
+        return WriteBoundVariable(d);
     }
     case HEM_GETSTATE:
         return d->state;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dialogs_test {
 
@@ -202,6 +203,50 @@ TEST(LogonDialog, ShowsTheResolvedServerAndLimitsItsFields)
     EXPECT_EQ(std::string(dialog.GetPassword()), "segredo");
     dialog.ClearPassword();
     EXPECT_TRUE(dialog.GetPassword().IsEmpty());
+}
+
+namespace {
+// What the password edit is given and holds as it goes.
+std::vector<std::string> g_passwordEditTexts;
+WNDPROC g_passwordEditProc = nullptr;
+LRESULT CALLBACK RecordPasswordEdit(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT && lParam != 0)
+        g_passwordEditTexts.push_back(reinterpret_cast<const char*>(lParam));
+    if (message == WM_DESTROY)
+    {
+        g_passwordEditTexts.push_back("destroyed holding \"" + WindowText(hWnd) + "\"");
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_passwordEditProc));
+    }
+    return ::CallWindowProcA(g_passwordEditProc, hWnd, message, wParam, lParam);
+}
+} // namespace
+
+// The edit's own buffer is written over with a text of the password's length
+// (in place: the edit keeps its buffer for a text that fits), then emptied,
+// before the edit is destroyed and frees it.
+TEST(LogonDialog, ThePasswordEditIsOverwrittenBeforeItGoes)
+{
+    CAuction auction;
+    CSessionSettings settings;
+    settings.serverName = "127.0.0.2";
+    auction.SetSettings(settings);
+    for (const int button : {IDOK, IDCANCEL})
+    {
+        SCOPED_TRACE(button);
+        CDlgLogon dialog(auction.GetConnection());
+        g_passwordEditTexts.clear();
+        ModalDriver::Run(dialog, [&](HWND h) {
+            HWND password = ::GetDlgItem(h, IDC_LOGON_PASSWORD);
+            ::SetWindowTextA(::GetDlgItem(h, IDC_LOGON_USER), "123456");
+            ::SetWindowTextA(password, "segredo");
+            g_passwordEditProc = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrA(password, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordPasswordEdit)));
+            Click(h, button);
+        });
+        EXPECT_EQ((std::vector<std::string>{"*******", "", "destroyed holding \"\""}), g_passwordEditTexts);
+        dialog.ClearPassword();
+    }
 }
 
 TEST(LogonDialog, UnresolvableServerIsReportedAndCancels)

@@ -38,6 +38,8 @@
 
 #include <ole2.h>
 
+#include "toolkit/text/draw_text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -140,6 +142,50 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     EXPECT_TRUE(frame->GetConnectionPane()->IsWindowVisible());
     EXPECT_EQ(4, status.CommandToIndex(ID_INDICATOR_CONNECTION));
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts()[0];
+}
+
+// Names come from the server: a room named like mark-up is shown as the text
+// it is in the MDI tab and in the frame's caption. Drawn as mark-up, its red
+// bold "BLOQUEADO" would fake what the user reads in the frame; the same
+// capture with the toolkit's own detection shows the red that the client's
+// plain drawing must never show.
+TEST_F(ClientFrameTest, ARoomNamedLikeMarkUpIsDrawnAsTheTextItIs)
+{
+    const std::string name = "<html><b><font color=red>BLOQUEADO</font></b>";
+    scenario.rooms[0].name = name;
+    ASSERT_TRUE(ConnectLive());
+    CString title;
+    frame->GetListsChild()->GetWindowText(title);
+    EXPECT_EQ(name, std::string(title));
+    CExtTabMdiWnd& tabs = frame->GetMdiTabs();
+    for (int i = 0; i < 3; ++i)
+        tabs.SendMessage(WM_TIMER, 3, 0);
+    frame->RecalcLayout();
+    ASSERT_EQ(1, tabs.GetItemCount());
+    EXPECT_EQ(name, std::string(tabs.GetItemAt(0)->GetText()));
+
+    // Red as the mark-up's "red" draws it, in the tab strip and the whole
+    // frame window (its caption).
+    auto redPixels = [&] {
+        frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        int count = 0;
+        for (HWND h : {tabs.GetSafeHwnd(), hFrame})
+        {
+            test_support::PixelCapture shot;
+            if (!shot.CapturePrinted(h, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN))
+                return -1;
+            const RECT all = {0, 0, shot.Width(), shot.Height()};
+            count += shot.CountColorNear(RGB(255, 0, 0), 40, all);
+        }
+        return count;
+    };
+    EXPECT_EQ(0, redPixels());
+
+    const PFNEXTDETECTTEXTFORMATKIND pfnClient = g_pfnDetectTextFormatKind;
+    g_pfnDetectTextFormatKind = DetectTextFormatKind;
+    const int redAsMarkUp = redPixels();
+    g_pfnDetectTextFormatKind = pfnClient;
+    EXPECT_GT(redAsMarkUp, 0) << "the capture cannot tell mark-up from plain text";
 }
 
 TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)

@@ -902,6 +902,26 @@ TEST_F(HEditWindowTest, BoundVariableFollowsCommitsAndRefreshes)
     EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
 }
 
+// A text value grows with what is set or typed; the caller's variable keeps
+// the size it had when it was bound, and no copy goes past it.
+TEST_F(HEditWindowTest, ABoundTextVariableIsNeverWrittenPastItsSize)
+{
+    HWND ctl = Create("%ss", 0);
+    const int size = 32; // an empty text value's size
+    std::vector<char> bound(static_cast<size_t>(size) + 32, 'G');
+    bound[0] = '\0';
+    EXPECT_EQ(::SendMessageA(ctl, HEM_BINDVAR, 0, reinterpret_cast<LPARAM>(bound.data())), 1);
+    const std::string longText(static_cast<size_t>(size) * 3, 'x');
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(longText.c_str()));
+    EXPECT_EQ(std::string(bound.data()), longText.substr(0, static_cast<size_t>(size) - 1));
+    ::SetFocus(ctl);
+    Type(ctl, "yyyy");
+    ::SetFocus(other_);
+    EXPECT_EQ(std::string(bound.data()), "yyyy"); // typing over the selected text
+    for (size_t i = static_cast<size_t>(size); i < bound.size(); ++i)
+        ASSERT_EQ('G', bound[i]) << "byte " << i << " past the variable";
+}
+
 TEST_F(HEditWindowTest, FocusBrushPaintsTheFocusedBackground)
 {
     HWND ctl = Create("%nd##0.00", HES_FOCUSBRUSH);

@@ -1,5 +1,7 @@
 #include "toolkit/base/pm_bridge.h"
 
+#include "framework/system_library.h"
+
 #include "toolkit/base/version.h"
 
 #include <algorithm>
@@ -90,7 +92,7 @@ CExtPmHolder::CExtPmHolder()
     if (m_bOsWin2000Plus)
     {
         // Loaded once for the process and kept: the address is used until exit.
-        if (HMODULE hMsImg = ::LoadLibraryA("msimg32.dll"))
+        if (HMODULE hMsImg = AfxLoadSystemLibrary("msimg32.dll"))
             m_pfnMsImgAlphaBlend =
                 reinterpret_cast<PFNALPHABLEND>(reinterpret_cast<void*>(::GetProcAddress(hMsImg, "AlphaBlend")));
     }

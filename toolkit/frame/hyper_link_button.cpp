@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CExtHyperLinkButton, CExtButton)
@@ -112,6 +113,76 @@ CExtHyperLinkOpener* CExtHyperLinkOpener::Install(CExtHyperLinkOpener* pOpener)
 
 // ---- the rules --------------------------------------------------------------------------
 
+namespace {
+
+// The target as the shell gets it: blanks, quotes and angle brackets
+// percent-encoded, so that the link stays one argument of whatever command
+// line its handler is started with (a quote would end the argument there).
+CString EncodeForShell(LPCTSTR sTarget)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    CString sEncoded;
+    for (const char* p = sTarget; *p != '\0'; ++p)
+    {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == ' ' || ch == '"' || ch == '<' || ch == '>' || ch == '`')
+        {
+            sEncoded += '%';
+            sEncoded += kHex[ch >> 4];
+            sEncoded += kHex[ch & 0x0F];
+        }
+        else
+        {
+            sEncoded += static_cast<char>(ch);
+        }
+    }
+    return sEncoded;
+}
+
+// A mail link whose query names an attachment would have the mail program
+// attach a local file chosen by whoever wrote the link.
+bool MailLinkAsksForAttachment(LPCTSTR sTarget)
+{
+    const char* pszQuery = std::strchr(sTarget, '?');
+    if (pszQuery == nullptr)
+        return false;
+    CString sQuery(pszQuery + 1);
+    sQuery.MakeLower();
+    // Any field whose name begins with "attach" ("attach", "attachment"),
+    // written plainly or with its letters percent-encoded.
+    for (int nStart = 0; nStart <= sQuery.GetLength();)
+    {
+        int nEnd = sQuery.Find('&', nStart);
+        if (nEnd < 0)
+            nEnd = sQuery.GetLength();
+        CString sField = sQuery.Mid(nStart, nEnd - nStart);
+        const int nEquals = sField.Find('=');
+        CString sName = nEquals >= 0 ? sField.Left(nEquals) : sField;
+        CString sDecoded;
+        for (int i = 0; i < sName.GetLength(); ++i)
+        {
+            if (sName[i] == '%' && i + 2 < sName.GetLength() && isxdigit(static_cast<unsigned char>(sName[i + 1])) &&
+                isxdigit(static_cast<unsigned char>(sName[i + 2])))
+            {
+                sDecoded += static_cast<char>(std::strtol(sName.Mid(i + 1, 2), nullptr, 16));
+                i += 2;
+            }
+            else
+            {
+                sDecoded += sName[i];
+            }
+        }
+        sDecoded.MakeLower();
+        sDecoded.Trim();
+        if (sDecoded.Left(6) == "attach")
+            return true;
+        nStart = nEnd + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 EHyperLinkRoute ClassifyHyperLinkTarget(LPCTSTR sTarget, CString& sOpenText)
 {
     sOpenText.Empty();
@@ -126,18 +197,20 @@ EHyperLinkRoute ClassifyHyperLinkTarget(LPCTSTR sTarget, CString& sOpenText)
     {
         if (sTarget[7] == '\0')
             return EHyperLinkRoute::Refused;
-        sOpenText = sTarget;
+        sOpenText = EncodeForShell(sTarget);
         return EHyperLinkRoute::WebLike;
     }
     if (StartsWithNoCase(sTarget, "www.") || StartsWithNoCase(sTarget, "web."))
     {
-        sOpenText = CString("http://") + sTarget;
+        sOpenText = CString("http://") + EncodeForShell(sTarget);
         return EHyperLinkRoute::WebLike;
     }
+    if (StartsWithNoCase(sTarget, "mailto:") && sTarget[7] != '\0' && MailLinkAsksForAttachment(sTarget))
+        return EHyperLinkRoute::Refused;
     if ((StartsWithNoCase(sTarget, "https://") && sTarget[8] != '\0') ||
         (StartsWithNoCase(sTarget, "mailto:") && sTarget[7] != '\0'))
     {
-        sOpenText = sTarget;
+        sOpenText = EncodeForShell(sTarget);
         return EHyperLinkRoute::Other;
     }
     return EHyperLinkRoute::Refused;

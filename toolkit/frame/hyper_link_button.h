@@ -9,7 +9,11 @@
 // "http://..."). Any other target (files, programs, shortcuts, control-panel
 // items, other schemes) is refused, so a link that came from outside input
 // never starts a program. The target is handed to the shell as one file
-// argument; nothing is pasted into a command line.
+// argument; nothing is pasted into a command line. Blanks, quotes, angle
+// brackets and back quotes are percent-encoded on the way (a handler's
+// command line quotes its argument), and a mail link whose query names an
+// attachment ("attach", "attachment") is refused: it would have the mail
+// program attach a local file the link's author chose.
 #pragma once
 
 #include "framework/framework.h"

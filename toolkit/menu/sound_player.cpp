@@ -1,5 +1,7 @@
 #include "toolkit/menu/sound_player.h"
 
+#include "framework/system_library.h"
+
 #include "toolkit/base/startup_order.h"
 
 #include <cstring>
@@ -55,7 +57,7 @@ CExtSoundPlayer::PlayFunction ResolvePlayFunction(PlayerState& st)
     if (!st.m_bLoadTried)
     {
         st.m_bLoadTried = true;
-        if (HMODULE hWinMM = ::LoadLibraryA("winmm.dll"))
+        if (HMODULE hWinMM = AfxLoadSystemLibrary("winmm.dll"))
             st.m_pfnPlatform = reinterpret_cast<CExtSoundPlayer::PlayFunction>(
                 reinterpret_cast<void*>(::GetProcAddress(hWinMM, "PlaySoundA")));
     }

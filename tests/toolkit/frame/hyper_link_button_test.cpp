@@ -95,6 +95,18 @@ TEST(HyperLinkTarget, OnlyWebAndMailLinksAreOpened)
         {"http://a\r\nb", nullptr},
         {"", nullptr},
         {"  http://leilao.example", nullptr},
+        // Blanks, quotes and angle brackets never reach the shell as they
+        // are: a quote would end the argument a handler is started with.
+        {"http://leilao.example/a b\" --x", "html:http://leilao.example/a%20b%22%20--x:0"},
+        {"www.leilao.example/<b>", "html:http://www.leilao.example/%3Cb%3E:0"},
+        {"https://leilao.example/`x`", "shortcut:https://leilao.example/%60x%60:0"},
+        {"http://leilao.example/%20ok", "html:http://leilao.example/%20ok:0"},
+        {"mailto:a@b.example?subject=Lance 1", "shortcut:mailto:a@b.example?subject=Lance%201:0"},
+        // A mail link never names a file to attach, however it is written.
+        {"mailto:?attach=C:\\segredo.txt", nullptr},
+        {"mailto:a@b.example?subject=x&Attachment=\"C:\\a\"", nullptr},
+        {"mailto:a@b.example?%61ttach=C:\\a", nullptr},
+        {"mailto:a@b.example?subject=attach", "shortcut:mailto:a@b.example?subject=attach:0"},
     };
     for (const Case& c : kCases)
     {

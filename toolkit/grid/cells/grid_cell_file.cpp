@@ -1,6 +1,8 @@
 // The path cells: their records, the browse button and the file icon.
 #include "toolkit/grid/cells/grid_cell_file.h"
 
+#include "framework/system_library.h"
+
 #include "toolkit/grid/cells/grid_cell_browse_services.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/grid_wnd.h"
@@ -234,7 +236,7 @@ DWORD CExtGridCellFolder::DefaultOptions()
         HMODULE hModule = ::GetModuleHandleA("comctl32.dll");
         const bool bLoaded = hModule == nullptr;
         if (bLoaded)
-            hModule = ::LoadLibraryA("comctl32.dll");
+            hModule = AfxLoadSystemLibrary("comctl32.dll");
         if (hModule != nullptr)
         {
             using DllGetVersionProc = HRESULT(CALLBACK*)(DLLVERSIONINFO*);

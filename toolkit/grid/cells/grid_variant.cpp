@@ -1,5 +1,7 @@
 #include "toolkit/grid/cells/grid_variant.h"
 
+#include "framework/system_library.h"
+
 #include "toolkit/grid/archive_stream.h"
 
 #include <olectl.h>
@@ -14,7 +16,7 @@ namespace {
 
 PFN_VAR_CMP LoadSystemVarCmp()
 {
-    HMODULE hModule = ::LoadLibraryA("OLEAUT32.DLL");
+    HMODULE hModule = AfxLoadSystemLibrary("OLEAUT32.DLL");
     if (hModule == nullptr)
         return nullptr;
     return reinterpret_cast<PFN_VAR_CMP>(reinterpret_cast<void*>(::GetProcAddress(hModule, "VarCmp")));

@@ -1,6 +1,8 @@
 // The masked, number and currency editors of grid cells.
 #include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
 
+#include "framework/system_library.h"
+
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 
@@ -10,7 +12,7 @@ IMPLEMENT_DYNAMIC(CExtGridInplaceEditSystemCurrency, CExtEditSystemCurrency)
 
 void LoadRichEditLibraryOnce()
 {
-    static const HMODULE s_hModule = ::LoadLibraryA("riched32.dll");
+    static const HMODULE s_hModule = AfxLoadSystemLibrary("riched32.dll");
     (void)s_hModule;
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/theme/core/dwm.h"
 
+#include "framework/system_library.h"
+
 namespace {
 
 template <class Fn>
@@ -15,7 +17,7 @@ CExtDWM::CExtDWM() : m_hModule(nullptr), m_bLoadedModule(false), m_entryPoints()
     m_hModule = ::GetModuleHandleA("dwmapi.dll");
     if (m_hModule == nullptr)
     {
-        m_hModule = ::LoadLibraryA("dwmapi.dll");
+        m_hModule = AfxLoadSystemLibrary("dwmapi.dll");
         m_bLoadedModule = m_hModule != nullptr;
     }
     if (m_hModule == nullptr)

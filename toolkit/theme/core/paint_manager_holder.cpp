@@ -1,5 +1,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
+#include "framework/system_library.h"
+
 #include "toolkit/base/startup_order.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
@@ -153,18 +155,18 @@ CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
     DetectXpVisualStyle();
     if (m_bOsWin2000Plus)
     {
-        m_hDllMsImg = ::LoadLibraryA("msimg32.dll");
+        m_hDllMsImg = AfxLoadSystemLibrary("msimg32.dll");
         Resolve(m_hDllMsImg, "GradientFill", m_pfnMsImgGradientFill);
         Resolve(m_hDllMsImg, "AlphaDIBBlend", m_pfnMsImgAlphaDIBBlend);
         Resolve(m_hDllMsImg, "TransparentBlt", m_pfnMsImgTransparentBlt);
         Resolve(m_hDllMsImg, "TransparentDIBits", m_pfnMsImgTransparentDIBits);
     }
-    m_hDllUser32 = ::LoadLibraryA("user32.dll");
+    m_hDllUser32 = AfxLoadSystemLibrary("user32.dll");
     Resolve(m_hDllUser32, "AnimateWindow", m_pfnAnimateWindow);
     Resolve(m_hDllUser32, "SetLayeredWindowAttributes", m_pfnSetLayeredWindowAttributes);
     Resolve(m_hDllUser32, "UpdateLayeredWindow", m_pfnUpdateLayeredWindow);
     Resolve(m_hDllUser32, "PrintWindow", m_pfnPrintWindow);
-    m_hDllShlwapi = ::LoadLibraryA("SHLWAPI.DLL");
+    m_hDllShlwapi = AfxLoadSystemLibrary("SHLWAPI.DLL");
     Resolve(m_hDllShlwapi, "SHAutoComplete", m_pfnSHAutoComplete);
     UpdateLayeredWindowsFlag();
     CExtTextServices::SetProvider(this);

@@ -1,5 +1,7 @@
 #include "toolkit/theme/core/ux_theme.h"
 
+#include "framework/system_library.h"
+
 #include <shlwapi.h>
 
 #include <vector>
@@ -63,7 +65,7 @@ private:
 DWORD GetDllVersion(LPCSTR lpszDllName)
 {
     static_assert(sizeof(DLLVERSIONINFO) == 20, "the version record DllGetVersion is given");
-    HMODULE hModule = ::LoadLibraryA(lpszDllName);
+    HMODULE hModule = AfxLoadSystemLibrary(lpszDllName);
     if (hModule == nullptr)
         return 0;
     DWORD dwVersion = 0;
@@ -87,7 +89,7 @@ CExtUxTheme::CExtUxTheme()
     m_hModule = ::GetModuleHandleA("UxTheme.dll");
     if (m_hModule == nullptr)
     {
-        m_hModule = ::LoadLibraryA("UxTheme.dll");
+        m_hModule = AfxLoadSystemLibrary("UxTheme.dll");
         m_bLoadedModule = m_hModule != nullptr;
     }
     if (m_hModule != nullptr)
