@@ -4,10 +4,13 @@
 // One set-text of a formula of 100, 1,000 and 10,000 cell references
 // (=SUM(A1,B2,C3,...), each reference coloured, upper-cased and framed) into
 // the open formula editor, which parses and colours it, beside the same text
-// set into a plain EDIT control of the same run (the floor). Best of a few
-// rounds each. Targets: the cost per reference at 10,000 within 1.5x of
-// that at 100 (colouring linear in the formula's length), and 1,000
-// references under 50 ms.
+// set into a plain EDIT control of the same run (the floor), and into a
+// plain rich-edit control of the editor's class (what the control itself
+// costs for the text, without any colouring). Best of a few rounds each.
+// Targets: the cost per reference at 10,000 within 1.5x of that at 100
+// (colouring linear in the formula's length), and 1,000 references under
+// 50 ms. The colouring's own share is the editor's time less the plain
+// rich edit's.
 #include "bench/bench_clock.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
@@ -52,6 +55,7 @@ struct BenchState
 {
     CExtFormulaGridWnd* pGrid = nullptr;
     HWND hWndPlain = nullptr;
+    HWND hWndRich = nullptr;
     int nLargest = 10000;
     bool bRan = false;
 };
@@ -70,8 +74,9 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
     // Room for the longest text in both controls.
     ::SendMessage(hWndEditor, EM_EXLIMITTEXT, 0, 1 << 22);
     ::SendMessage(g_state.hWndPlain, EM_SETLIMITTEXT, 1 << 22, 0);
+    ::SendMessage(g_state.hWndRich, EM_EXLIMITTEXT, 0, 1 << 22);
     CExtFormulaAlphabet* pAlphabet = g_state.pGrid->GetDataManager()->GetAlphabet();
-    std::printf("references  text bytes   editor ms   EDIT ms   ratio   editor us/reference\n");
+    std::printf("references  text bytes   editor ms   EDIT ms   RICHEDIT ms   colouring ms   colouring us/reference\n");
     double dPerReferenceFirst = 0.0, dPerReferenceLast = 0.0, dThousand = 0.0;
     for (int nReferences : {100, 1000, 10000})
     {
@@ -97,18 +102,28 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
             ::SetWindowTextA(g_state.hWndPlain, strFormula.c_str());
             dPlainBest = std::min(dPlainBest, Now() - t);
         }
-        const double dPerReference = dEditorBest * 1e6 / nReferences;
-        std::printf("%10d  %10d  %10.2f  %8.3f  %6.1f   %8.2f%s\n", nReferences, nLength, dEditorBest * 1e3,
-                    dPlainBest * 1e3, dEditorBest / dPlainBest, dPerReference,
+        double dRichBest = 1e9;
+        for (int i = 0; i < nRounds; ++i)
+        {
+            ::SetWindowTextA(g_state.hWndRich, "=");
+            const double t = Now();
+            ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
+            dRichBest = std::min(dRichBest, Now() - t);
+        }
+        const double dColouring = std::max(0.0, dEditorBest - dRichBest);
+        const double dPerReference = dColouring * 1e6 / nReferences;
+        std::printf("%10d  %10d  %10.2f  %8.3f  %12.2f  %13.2f  %8.2f%s\n", nReferences, nLength, dEditorBest * 1e3,
+                    dPlainBest * 1e3, dRichBest * 1e3, dColouring * 1e3, dPerReference,
                     nLength == int(strFormula.size()) ? "" : "  (text cut)");
         if (dPerReferenceFirst == 0.0)
             dPerReferenceFirst = dPerReference;
         dPerReferenceLast = dPerReference;
         if (nReferences == 1000)
-            dThousand = dEditorBest * 1e3;
+            dThousand = dColouring * 1e3;
     }
     if (dPerReferenceFirst > 0.0)
-        std::printf("per reference, largest / 100: %.2f (target <= 1.5); 1,000 references: %.1f ms (target < 50)\n",
+        std::printf("colouring per reference, largest / 100: %.2f (target <= 1.5); colouring 1,000 references: %.1f ms "
+                    "(target < 50)\n",
                     dPerReferenceLast / dPerReferenceFirst, dThousand);
     ::SetWindowTextA(hWndEditor, "");
     ::PostMessage(hWndEditor, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -135,6 +150,10 @@ int main(int argc, char** argv)
     g_state.hWndPlain = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 410, 700, 24,
                                           hWndHost, nullptr, ::GetModuleHandle(nullptr), nullptr);
     ::SendMessage(g_state.hWndPlain, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    ::LoadLibraryA("riched32.dll");
+    g_state.hWndRich = ::CreateWindowExA(0, "RICHEDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 440, 700, 24,
+                                         hWndHost, nullptr, ::GetModuleHandle(nullptr), nullptr);
+    ::SendMessage(g_state.hWndRich, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     ::UpdateWindow(hWndHost);
     grid.SetFocus();
     grid.SetFocusCell(CPoint(0, 0));

@@ -189,15 +189,24 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
         m_nFormulaEditState &= ~FIE_COLORIZING;
         throw;
     }
-    if (m_pColorizeBatch != nullptr)
+    // The control neither lays out nor paints the text in between.
+    const bool bBatched = m_pColorizeBatch != nullptr;
+    if (bBatched)
     {
         m_pColorizeBatch = nullptr;
+        SendMessage(WM_SETREDRAW, FALSE, 0);
         ApplyColorizeBatch(batch);
     }
     CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
     SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
     SendMessage(EM_HIDESELECTION, FALSE, 0);
+    if (bBatched)
+    {
+        SendMessage(WM_SETREDRAW, TRUE, 0);
+        Invalidate();
+    }
     m_nFormulaEditState &= ~FIE_COLORIZING;
+    ++m_nColorizeCount;
 
     CExtGridRangeSet setChanged(setOld);
     setChanged.XorSet(setNew);
@@ -556,8 +565,10 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
         if (bListVisible)
             HideFunctionList();
         const HWND hWnd = m_hWnd;
+        const UINT nColorizeCount = m_nColorizeCount;
         const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
-        if (::IsWindow(hWnd) && IsRichEdit())
+        // Once, unless the change's notification coloured the new text.
+        if (::IsWindow(hWnd) && IsRichEdit() && m_nColorizeCount == nColorizeCount)
             ReparseAndColorize();
         return lResult;
     }

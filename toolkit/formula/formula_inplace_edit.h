@@ -140,6 +140,7 @@ protected:
     ColorizeBatch* m_pColorizeBatch = nullptr;
     void ApplyColorizeBatch(const ColorizeBatch& batch);
 
+    UINT m_nColorizeCount = 0; // colourings finished
     BYTE m_nFormulaEditState = 0;
     UINT_PTR m_nLiveTimerId = 777;
     int m_nDashPhase = 0;
