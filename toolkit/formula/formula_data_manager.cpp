@@ -257,6 +257,13 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
             }
             if (!pFormulaCell->ComputeValue(context, nColumn, nRow, value, this))
                 return false;
+            // Stored, as it is now in the context: another read of it in
+            // this computation reads the stored value.
+            VARIANT varComputed;
+            ::VariantInit(&varComputed);
+            value.m_cell.GetVariant(varComputed);
+            pFormulaCell->AssignVariant(varComputed);
+            ::VariantClear(&varComputed);
             return RecalculateDependents(context, nColumn, nRow, false);
         }
     }
@@ -1118,4 +1125,233 @@ bool CExtFormulaDataManager::RecalculateDependents(CExtFormulaCellMap& context, 
     const bool bResult = ComputeInOrder(context, vecOrder, vecOrderNodes, nStart, !bIncludeSelf, mapPairs);
     ShowCrossReferences(mapPairs);
     return bResult;
+}
+
+bool CExtFormulaDataManager::RecalculatePrecedents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow)
+{
+    const ULONGLONG nKey = FormulaCellKey(nColumn, nRow);
+    std::vector<ULONGLONG> vecClosure;
+    bool bRootRead = false;
+    ForgetCurrentValuesOf(std::vector<ULONGLONG>(1, nKey), &vecClosure, &bRootRead);
+    const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    std::vector<DependentFormula> vecPending;
+    for (const ULONGLONG nPrecedent : vecClosure)
+    {
+        const CExtFormulaDependencyIndex::NODE nNode = index.Find(nPrecedent);
+        if (nPrecedent != nKey && index.HasMark(nNode, kMarkFormula))
+            vecPending.push_back(DependentFormula{nPrecedent, index.GetFormulaCell(nNode), nNode});
+    }
+    if (vecPending.empty())
+        return true;
+    // The position is its caller's, even on a cycle through it (which the
+    // order's walk then cannot see).
+    CExtFormulaCellMap mapDone(10);
+    mapDone[nKey] = nullptr;
+    bool bResult = true;
+    ComputePending(context, vecPending, mapDone, bRootRead, bResult);
+    return bResult;
+}
+
+void CExtFormulaDataManager::ForgetCurrentValuesOf(const std::vector<ULONGLONG>& vecRoots,
+                                                   std::vector<ULONGLONG>* pClosure, bool* pRootRead)
+{
+    // Along the precedents on an explicit stack, each position once.
+    RefreshDependencies();
+    CExtFormulaPositionTable<bool> setSeen;
+    std::vector<ULONGLONG> vecStack, vecPrecedents;
+    for (const ULONGLONG nRoot : vecRoots)
+    {
+        bool bAdded = false;
+        setSeen.Insert(nRoot, bAdded);
+        if (bAdded)
+            vecStack.push_back(nRoot);
+    }
+    while (!vecStack.empty())
+    {
+        const ULONGLONG nKey = vecStack.back();
+        vecStack.pop_back();
+        if (pClosure != nullptr)
+            pClosure->push_back(nKey);
+        m_pDependencies->m_index.ClearMark(nKey, kMarkCurrent);
+        CollectPrecedentsOf(nKey, vecPrecedents, true);
+        for (const ULONGLONG nPrecedent : vecPrecedents)
+        {
+            bool bAdded = false;
+            setSeen.Insert(nPrecedent, bAdded);
+            if (bAdded)
+                vecStack.push_back(nPrecedent);
+            else if (pRootRead != nullptr && !*pRootRead &&
+                     std::find(vecRoots.begin(), vecRoots.end(), nPrecedent) != vecRoots.end())
+                *pRootRead = true;
+        }
+    }
+}
+
+size_t CExtFormulaDataManager::ComputePending(CExtFormulaCellMap& context, std::vector<DependentFormula>& vecPending,
+                                              CExtFormulaCellMap& mapDone, bool bSearchCycles, bool& bResult)
+{
+    CExtFormulaPositionTable<bool> setPending;
+    setPending.Reserve(vecPending.size());
+    for (const DependentFormula& pending : vecPending)
+        setPending[pending.nKey] = true;
+    // Row by row, as a pass over dependents takes them.
+    std::stable_sort(vecPending.begin(), vecPending.end(),
+                     [](const DependentFormula& first, const DependentFormula& second) {
+                         return FormulaCellKeyRow(first.nKey) != FormulaCellKeyRow(second.nKey)
+                                    ? FormulaCellKeyRow(first.nKey) < FormulaCellKeyRow(second.nKey)
+                                    : FormulaCellKeyColumn(first.nKey) < FormulaCellKeyColumn(second.nKey);
+                     });
+    std::vector<ULONGLONG> vecOrder;
+    std::vector<UINT> vecOrderNodes;
+    vecOrder.reserve(vecPending.size());
+    vecOrderNodes.reserve(vecPending.size());
+    bool bAcyclic = false;
+    OrderPending(
+        vecPending, [&setPending](ULONGLONG nKey) { return setPending.Find(nKey) != nullptr; }, mapDone, vecOrder,
+        vecOrderNodes, &bAcyclic);
+    // Whatever path asked for the pass, a cycle among its formulas shows.
+    CExtFormulaPairMap mapPairs;
+    if (bSearchCycles || !bAcyclic)
+        FindCycles(vecOrder, mapPairs);
+    bResult = ComputeInOrder(context, vecOrder, vecOrderNodes, 0, false, mapPairs);
+    ShowCrossReferences(mapPairs);
+    return vecOrder.size();
+}
+
+void CExtFormulaDataManager::CollectReadersOfRanges(const CExtGridRangeSet& setCells,
+                                                    std::vector<ULONGLONG>& vecReaders)
+{
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    RefreshDependencies();
+    const CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    const LONGLONG nFormulas = m_mapFormulaCells.GetCount();
+    LONGLONG nCells = 0;
+    for (INT_PTR i = 0; i < setCells.GetSize(); ++i)
+    {
+        const CRect& rc = setCells[i];
+        nCells += (static_cast<LONGLONG>(rc.right) - rc.left + 1) * (static_cast<LONGLONG>(rc.bottom) - rc.top + 1);
+    }
+    if (nCells <= nFormulas)
+    {
+        // Cell by cell: the readers each cell's node lists and the large
+        // ranges over it.
+        std::vector<NODE> vecNodes;
+        for (INT_PTR i = 0; i < setCells.GetSize(); ++i)
+        {
+            const CRect& rc = setCells[i];
+            for (LONG nRow = rc.top; nRow <= rc.bottom; ++nRow)
+                for (LONG nColumn = rc.left; nColumn <= rc.right; ++nColumn)
+                {
+                    const ULONGLONG nKey = FormulaCellKey(nColumn, nRow);
+                    vecNodes.clear();
+                    const NODE nNode = index.Find(nKey);
+                    if (nNode != CExtFormulaDependencyIndex::kNoNode)
+                        vecNodes = index.GetReaders(nNode);
+                    if (index.HasLargeRanges())
+                        index.CollectLargeRangeReaders(nKey, vecNodes);
+                    for (const NODE nReader : vecNodes)
+                        vecReaders.push_back(index.GetKey(nReader));
+                }
+        }
+        return;
+    }
+    // A set larger than the sheet's formulas: each formula's references are
+    // tested against it.
+    POSITION pos = m_mapFormulaCells.GetStartPosition();
+    while (pos != nullptr)
+    {
+        ULONGLONG nFormula = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        m_mapFormulaCells.GetNextAssoc(pos, nFormula, pCell);
+        const NODE nNode = index.Find(nFormula);
+        if (nNode == CExtFormulaDependencyIndex::kNoNode)
+            continue;
+        bool bReads = false;
+        for (const CRect& rcReference : index.GetReferences(nNode))
+        {
+            for (INT_PTR i = 0; i < setCells.GetSize() && !bReads; ++i)
+            {
+                const CRect& rc = setCells[i];
+                bReads = rcReference.left <= rc.right && rc.left <= rcReference.right && rcReference.top <= rc.bottom &&
+                         rc.top <= rcReference.bottom;
+            }
+            if (bReads)
+                break;
+        }
+        if (bReads)
+            vecReaders.push_back(nFormula);
+    }
+}
+
+void CExtFormulaDataManager::CollectFormulasAndReaders(const std::vector<ULONGLONG>& vecSeeds,
+                                                       std::vector<DependentFormula>& vecFormulas)
+{
+    // One walk from every seed: the nodes met are marked (nothing below
+    // changes the index).
+    typedef CExtFormulaDependencyIndex::NODE NODE;
+    vecFormulas.clear();
+    RefreshDependencies();
+    CExtFormulaDependencyIndex& index = m_pDependencies->m_index;
+    const UINT nWalk = index.BeginWalk();
+    std::vector<std::pair<ULONGLONG, NODE>> vecStack;
+    auto visit = [&](NODE nNode) {
+        if (!index.HasMark(nNode, kMarkFormula))
+            return;
+        CExtFormulaDependencyIndex::WalkState& state = index.GetWalkState(nNode);
+        if (state.nWalk == nWalk)
+            return;
+        state.nWalk = nWalk;
+        const ULONGLONG nKey = index.GetKey(nNode);
+        vecFormulas.push_back(DependentFormula{nKey, index.GetFormulaCell(nNode), nNode});
+        vecStack.emplace_back(nKey, nNode);
+    };
+    for (const ULONGLONG nSeed : vecSeeds)
+    {
+        const NODE nNode = index.Find(nSeed);
+        if (nNode != CExtFormulaDependencyIndex::kNoNode)
+            visit(nNode);
+    }
+    std::vector<NODE> vecLarge;
+    while (!vecStack.empty())
+    {
+        const ULONGLONG nKey = vecStack.back().first;
+        const NODE nNode = vecStack.back().second;
+        vecStack.pop_back();
+        for (const NODE nReaderNode : index.GetReaders(nNode))
+            visit(nReaderNode);
+        if (index.HasLargeRanges())
+        {
+            vecLarge.clear();
+            index.CollectLargeRangeReaders(nKey, vecLarge);
+            for (const NODE nReaderNode : vecLarge)
+                visit(nReaderNode);
+        }
+    }
+}
+
+int CExtFormulaDataManager::RecalculateFormulas(CExtFormulaCellMap& context, const CExtFormulaCellMap& mapFormulas,
+                                                const CExtGridRangeSet* pCells)
+{
+    std::vector<ULONGLONG> vecSeeds;
+    vecSeeds.reserve(static_cast<size_t>(mapFormulas.GetCount()));
+    for (POSITION pos = mapFormulas.GetStartPosition(); pos != nullptr;)
+    {
+        ULONGLONG nKey = 0;
+        CExtFormulaGridCell* pCell = nullptr;
+        mapFormulas.GetNextAssoc(pos, nKey, pCell);
+        vecSeeds.push_back(nKey);
+    }
+    // What the formulas read is computed again: the caller asks because
+    // something changed that the marks cannot tell.
+    ForgetCurrentValuesOf(vecSeeds);
+    if (pCells != nullptr)
+        CollectReadersOfRanges(*pCells, vecSeeds);
+    std::vector<DependentFormula> vecFormulas;
+    CollectFormulasAndReaders(vecSeeds, vecFormulas);
+    DependencyState& state = *m_pDependencies;
+    for (const DependentFormula& formula : vecFormulas)
+        state.m_index.ClearMark(formula.nNode, kMarkCurrent);
+    CExtFormulaCellMap mapDone(10);
+    bool bResult = true;
+    return static_cast<int>(ComputePending(context, vecFormulas, mapDone, false, bResult));
 }

@@ -52,7 +52,7 @@ public:
     // the data area. A cell covered by another cell's join reads VT_R8 0.0.
     // A formula cell not yet in the context is entered, the formulas it
     // reads that are not current computed first, in order, then it is
-    // computed (false when that fails) and its dependents recalculated; one
+    // computed (false when that fails), stored, and its dependents recalculated; one
     // in the context, one whose stored value is current and one showing a
     // cycle read their last result, which cuts cycles. A missing
     // cell, or one holding nothing or the empty text without a formula, is
@@ -102,6 +102,23 @@ public:
     // read a member show "Error: error in X". False when a computation
     // fails; the other cells are computed all the same.
     virtual bool RecalculateDependents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, bool bIncludeSelf);
+    // Computes the given formulas and every formula reading them or a cell
+    // of the set (when there is one), directly or through others, once
+    // each after what it reads, with the shared context, and stores the
+    // values. The formulas they read are computed again too unless another
+    // pass since made them current (ForgetCurrentValues). The cycles among
+    // them are searched whatever the order met: members and their readers
+    // show them as RecalculateDependents shows them. Answers how many
+    // formulas were computed or shown.
+    virtual int RecalculateFormulas(CExtFormulaCellMap& context, const CExtFormulaCellMap& mapFormulas,
+                                    const CExtGridRangeSet* pCells);
+    // Computes and stores every formula the position's formula reads,
+    // directly or through others, once each after what it reads, whether or
+    // not its stored value was taken as current: what the manager cannot
+    // see (a value set through a cell) then reaches them. The position
+    // itself is left to the caller. Cycles show as in RecalculateDependents.
+    // False when a computation fails.
+    virtual bool RecalculatePrecedents(CExtFormulaCellMap& context, LONG nColumn, LONG nRow);
 
     // Told by an indexed formula cell whose tree changed or which is being
     // destroyed.
@@ -183,9 +200,26 @@ private:
         CExtFormulaGridCell* pCell;
         UINT nNode; // in the readers' index (0xFFFFFFFF: not known)
     };
+    // Clears the current mark of the roots and of every formula they read,
+    // directly or through others; with pClosure, lists them all (the roots
+    // first).
+    // With pRootRead, whether a formula of the closure reads a root.
+    void ForgetCurrentValuesOf(const std::vector<ULONGLONG>& vecRoots, std::vector<ULONGLONG>* pClosure = nullptr,
+                               bool* pRootRead = nullptr);
+    // Orders the formulas after what they read (the done map's excepted),
+    // searches the cycles unless the order's walk showed there is none (or
+    // always, with bSearchCycles), computes and shows them; the order's
+    // length, with the success.
+    size_t ComputePending(CExtFormulaCellMap& context, std::vector<DependentFormula>& vecPending,
+                          CExtFormulaCellMap& mapDone, bool bSearchCycles, bool& bResult);
+    // The formulas whose references hold a cell of the set.
+    void CollectReadersOfRanges(const CExtGridRangeSet& setCells, std::vector<ULONGLONG>& vecReaders);
     // CollectDependents into a list, in the order met.
     void CollectDependentsOf(ULONGLONG nStart, bool bIncludeSelf, bool bRecursive,
                              std::vector<DependentFormula>& vecDependents);
+    // The indexed formulas among the seeds and every formula reading them,
+    // directly or through others, each once.
+    void CollectFormulasAndReaders(const std::vector<ULONGLONG>& vecSeeds, std::vector<DependentFormula>& vecFormulas);
     // Appends the pending formulas to the order, each after the indexed
     // formulas it reads, skipping and adding to the done map what is already
     // there; a formula read whose value is current is left out unless

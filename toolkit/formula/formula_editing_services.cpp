@@ -97,9 +97,7 @@ void CExtFormulaItem::Colorize(CExtFormulaInplaceEdit* pEditor)
             {
                 if (*pForm == m_strText || pSet->Lookup(*pForm) == nullptr)
                     continue;
-                CHARRANGE cr = {m_nBegin, m_nEnd};
-                pEditor->SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
-                pEditor->SendMessage(EM_REPLACESEL, FALSE, LPARAM(LPCSTR(*pForm)));
+                pEditor->ReplaceTextRange(m_nBegin, m_nEnd, *pForm);
                 m_strText = *pForm;
                 break;
             }

@@ -82,7 +82,15 @@ int CExtFormulaItem::Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& val
     if (ppErrorNode != nullptr)
         *ppErrorNode = nullptr;
     if (EvaluateLiteral(value))
+    {
+        // A number written past the double's range is no number.
+        if (m_nKind != KIND_STRING && !std::isfinite(FormulaNumberOf(value)) && value.GetValueType() == VT_R8)
+        {
+            BlameFormulaNodeAlways(ppErrorNode, this);
+            return FORMULA_ERROR_FUNCTION_RESULT;
+        }
         return FORMULA_ERROR_NONE;
+    }
 
     switch (m_nKind)
     {
@@ -246,7 +254,13 @@ int CExtFormulaItem::Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& val
                 BlameFormulaNode(ppErrorNode, this);
                 return FORMULA_ERROR_FLOAT_CONVERSION;
             }
-            value.m_cell.AssignDouble(FormulaNumberOf(value) / 100.0);
+            const double dPercent = FormulaNumberOf(value) / 100.0;
+            if (!std::isfinite(dPercent))
+            {
+                BlameFormulaNodeAlways(ppErrorNode, this);
+                return FORMULA_ERROR_FUNCTION_RESULT;
+            }
+            value.m_cell.AssignDouble(dPercent);
             return FORMULA_ERROR_NONE;
         }
         VARIANT var;
@@ -286,7 +300,14 @@ int CExtFormulaItem::Evaluate(CExtFormulaCellMap& context, CExtFormulaValue& val
             bNegated = false;
             break;
         }
+        const bool bFinite =
+            (var.vt != VT_R8 || std::isfinite(var.dblVal)) && (var.vt != VT_R4 || std::isfinite(var.fltVal));
         ::VariantClear(&var);
+        if (!bFinite)
+        {
+            BlameFormulaNodeAlways(ppErrorNode, this);
+            return FORMULA_ERROR_FUNCTION_RESULT;
+        }
         if (!bNegated)
         {
             BlameFormulaNodeAlways(ppErrorNode, this);

@@ -346,6 +346,8 @@ bool CExtFormulaGridWnd::RecalcCellInPass(LONG nColumn, LONG nRow, CExtFormulaCe
         return false;
     }
     pDataManager->UpdateFormulaCell(nColumn, nRow, pCell->HasFormula() ? pCell : nullptr);
+    // Computed from what it reads now, not from values taken as current.
+    pDataManager->RecalculatePrecedents(context, nColumn, nRow);
     context.SetAt(FormulaCellKey(nColumn, nRow), pCell);
     const bool bResult = ComputeAndStore(pCell, nColumn, nRow, context);
     pDataManager->RecalculateDependents(context, nColumn, nRow, false);
@@ -364,30 +366,14 @@ int CExtFormulaGridWnd::RecalcRange(const CExtGridRangeSet* pRanges, bool bRedra
     CExtFormulaDataManager* pDataManager = GetDataManager();
     if (pDataManager == nullptr)
         return 0;
-    // The formulas of the set, then one pass: each computed once, after the
-    // formulas it reads.
+    // The formulas of the set and every formula reading the set, then one
+    // pass: each computed once, after the formulas it reads.
     CExtFormulaCellMap mapPending(10);
     for_each_compute_t walker(*this, *pRanges, mapPending);
     if (!walker.Walk())
         return 0;
-    CExtFormulaCellMap mapDone(10);
-    CList<ULONGLONG, ULONGLONG> listOrder;
-    pDataManager->OrderForRecalculation(mapPending, mapDone, listOrder);
     CExtFormulaCellMap context(10);
-    int nCount = 0;
-    for (POSITION pos = listOrder.GetHeadPosition(); pos != nullptr;)
-    {
-        const ULONGLONG nKey = listOrder.GetNext(pos);
-        const LONG nColumn = LONG(nKey & 0xFFFFFFFF), nRow = LONG(nKey >> 32);
-        CExtGridCell* pFound = nullptr;
-        pDataManager->GetCell(nColumn, nRow, pFound);
-        CExtFormulaGridCell* pCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pFound);
-        if (pCell == nullptr)
-            continue;
-        context.SetAt(nKey, pCell);
-        ComputeAndStore(pCell, nColumn, nRow, context);
-        ++nCount;
-    }
+    const int nCount = pDataManager->RecalculateFormulas(context, mapPending, pRanges);
     if (bRedraw)
         RedrawSheet();
     return nCount;
@@ -644,24 +630,25 @@ void CExtFormulaGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn
         return;
     if (RemoveCellIfEmpty(pCell, nColumn, nRow))
         return;
+    // The value typed in place gets its type first (a number, else a
+    // boolean, else a date), so that its readers read the typed value.
+    if (CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell))
+    {
+        VARIANT varValue;
+        ::VariantInit(&varValue);
+        pFormulaCell->GetVariant(varValue);
+        const VARTYPE vt = varValue.vt;
+        ::VariantClear(&varValue);
+        for (const VARTYPE vtTry : {VARTYPE(VT_R8), VARTYPE(VT_BOOL), VARTYPE(VT_DATE)})
+        {
+            if (vt == vtTry || pFormulaCell->ChangeValueType(vtTry, nullptr, false))
+                break;
+        }
+    }
     if (CExtFormulaDataManager* pDataManager = GetDataManager())
     {
         CExtFormulaCellMap context(10);
         pDataManager->RecalculateDependents(context, nColumn, nRow, false);
-    }
-    // The value typed in place: a number, else a boolean, else a date.
-    CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
-    if (pFormulaCell == nullptr)
-        return;
-    VARIANT varValue;
-    ::VariantInit(&varValue);
-    pFormulaCell->GetVariant(varValue);
-    const VARTYPE vt = varValue.vt;
-    ::VariantClear(&varValue);
-    for (const VARTYPE vtTry : {VARTYPE(VT_R8), VARTYPE(VT_BOOL), VARTYPE(VT_DATE)})
-    {
-        if (vt == vtTry || pFormulaCell->ChangeValueType(vtTry, nullptr, false))
-            return;
     }
 }
 

@@ -14,6 +14,8 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CExtFormulaInplaceEdit, CExtGridInplaceEdit)
 
@@ -115,6 +117,14 @@ CExtFormulaDataManager* CExtFormulaInplaceEdit::GetDataManager()
     return GetFormulaGrid()->GetDataManager();
 }
 
+struct CExtFormulaInplaceEdit::ColorizeBatch
+{
+    CString strText;
+    bool bTextChanged = false;
+    std::vector<COLORREF> vecColors; // -1: the text colour
+    std::vector<BYTE> vecFlags;      // bit 0 bold, bit 1 italic
+};
+
 void CExtFormulaInplaceEdit::ReparseAndColorize()
 {
     if (m_hWnd == nullptr)
@@ -153,18 +163,50 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
     m_nSavedSelBegin = crSaved.cpMin;
     m_nSavedSelEnd = crSaved.cpMax;
     SendMessage(EM_HIDESELECTION, TRUE, 0);
-    FormatTextRange(0, ::GetWindowTextLength(m_hWnd), false, false, ::GetSysColor(COLOR_WINDOWTEXT));
-    pDataManager->m_nColorCounter = 0;
-    CExtGridRangeSet setNew;
-    if (m_pTokenTree != nullptr)
+    ColorizeBatch batch;
+    const int nLength = ::GetWindowTextLength(m_hWnd);
+    if (IsRichEdit() && nLength == strText.GetLength() && strText.FindOneOf("\r\n") < 0)
     {
-        m_pTokenTree->Colorize(this);
-        m_pTokenTree->CollectDisplayReferences(pDataManager, setNew);
+        batch.strText = strText;
+        batch.vecColors.assign(size_t(nLength), COLORREF(-1));
+        batch.vecFlags.assign(size_t(nLength), BYTE(0));
+        m_pColorizeBatch = &batch;
+    }
+    CExtGridRangeSet setNew;
+    try
+    {
+        FormatTextRange(0, nLength, false, false, ::GetSysColor(COLOR_WINDOWTEXT));
+        pDataManager->m_nColorCounter = 0;
+        if (m_pTokenTree != nullptr)
+        {
+            m_pTokenTree->Colorize(this);
+            m_pTokenTree->CollectDisplayReferences(pDataManager, setNew);
+        }
+    }
+    catch (...)
+    {
+        m_pColorizeBatch = nullptr;
+        m_nFormulaEditState &= ~FIE_COLORIZING;
+        throw;
+    }
+    // The control neither lays out nor paints the text in between.
+    const bool bBatched = m_pColorizeBatch != nullptr;
+    if (bBatched)
+    {
+        m_pColorizeBatch = nullptr;
+        SendMessage(WM_SETREDRAW, FALSE, 0);
+        ApplyColorizeBatch(batch);
     }
     CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
     SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
     SendMessage(EM_HIDESELECTION, FALSE, 0);
+    if (bBatched)
+    {
+        SendMessage(WM_SETREDRAW, TRUE, 0);
+        Invalidate();
+    }
     m_nFormulaEditState &= ~FIE_COLORIZING;
+    ++m_nColorizeCount;
 
     CExtGridRangeSet setChanged(setOld);
     setChanged.XorSet(setNew);
@@ -174,10 +216,155 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
     UpdateFunctionTip(false);
 }
 
+namespace {
+
+// The stream-in callback: hands out the RTF text from its position.
+struct FormulaRtfSource
+{
+    const std::string* pText;
+    size_t nPosition;
+};
+
+DWORD CALLBACK ReadFormulaRtf(DWORD_PTR dwCookie, LPBYTE pBuffer, LONG nWanted, LONG* pnRead)
+{
+    FormulaRtfSource& source = *reinterpret_cast<FormulaRtfSource*>(dwCookie);
+    const size_t nLeft = source.pText->size() - source.nPosition;
+    const size_t nCount = std::min(nLeft, static_cast<size_t>(nWanted > 0 ? nWanted : 0));
+    memcpy(pBuffer, source.pText->data() + source.nPosition, nCount);
+    source.nPosition += nCount;
+    *pnRead = static_cast<LONG>(nCount);
+    return 0;
+}
+
+void AppendRtfText(std::string& strRtf, const char* psz, int nCount)
+{
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < nCount; ++i)
+    {
+        const unsigned char ch = static_cast<unsigned char>(psz[i]);
+        if (ch == '\\' || ch == '{' || ch == '}')
+        {
+            strRtf += '\\';
+            strRtf += char(ch);
+        }
+        else if (ch == '\t')
+            strRtf += "\\tab ";
+        else if (ch >= 0x80 || ch < 0x20)
+        {
+            strRtf += "\\'";
+            strRtf += kHex[ch >> 4];
+            strRtf += kHex[ch & 15];
+        }
+        else
+            strRtf += char(ch);
+    }
+}
+
+} // namespace
+
+void CExtFormulaInplaceEdit::ApplyColorizeBatch(const ColorizeBatch& batch)
+{
+    const int nLength = batch.strText.GetLength();
+    const COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT);
+    auto colorAt = [&](int i) {
+        return batch.vecColors[size_t(i)] == COLORREF(-1) ? clrText : batch.vecColors[size_t(i)];
+    };
+    bool bOneRun = true;
+    for (int i = 1; i < nLength && bOneRun; ++i)
+        bOneRun = colorAt(i) == colorAt(0) && batch.vecFlags[size_t(i)] == batch.vecFlags[0];
+    if (bOneRun && !batch.bTextChanged)
+    {
+        if (nLength > 0)
+            FormatTextRange(0, nLength, (batch.vecFlags[0] & 1) != 0, (batch.vecFlags[0] & 2) != 0, colorAt(0));
+        return;
+    }
+    // The text with its runs as RTF, streamed in as one step; then the
+    // default character format's font over all of it, as each range had.
+    std::vector<COLORREF> vecTable;
+    std::string strRuns;
+    LPCSTR pszText = batch.strText;
+    for (int nBegin = 0; nBegin < nLength;)
+    {
+        int nEnd = nBegin + 1;
+        while (nEnd < nLength && colorAt(nEnd) == colorAt(nBegin) &&
+               batch.vecFlags[size_t(nEnd)] == batch.vecFlags[size_t(nBegin)])
+            ++nEnd;
+        const COLORREF clr = colorAt(nBegin);
+        size_t nColor = std::find(vecTable.begin(), vecTable.end(), clr) - vecTable.begin();
+        if (nColor == vecTable.size())
+            vecTable.push_back(clr);
+        const BYTE nFlags = batch.vecFlags[size_t(nBegin)];
+        char szRun[64];
+        wsprintfA(szRun, "\\cf%d\\b%s\\i%s ", int(nColor + 1), (nFlags & 1) != 0 ? "" : "0",
+                  (nFlags & 2) != 0 ? "" : "0");
+        strRuns += szRun;
+        AppendRtfText(strRuns, pszText + nBegin, nEnd - nBegin);
+        nBegin = nEnd;
+    }
+    std::string strRtf;
+    strRtf.reserve(strRuns.size() + 256);
+    char szHeader[160];
+    wsprintfA(szHeader, "{\\rtf1\\ansi\\ansicpg%u\\deff0{\\fonttbl{\\f0\\fnil\\fcharset%u ", ::GetACP(),
+              unsigned(m_cfDefault.bCharSet));
+    strRtf += szHeader;
+    AppendRtfText(strRtf, m_cfDefault.szFaceName, lstrlenA(m_cfDefault.szFaceName));
+    strRtf += ";}}{\\colortbl;";
+    for (const COLORREF clr : vecTable)
+    {
+        char szColor[64];
+        wsprintfA(szColor, "\\red%u\\green%u\\blue%u;", unsigned(GetRValue(clr)), unsigned(GetGValue(clr)),
+                  unsigned(GetBValue(clr)));
+        strRtf += szColor;
+    }
+    char szFont[32];
+    wsprintfA(szFont, "}\\f0\\fs%d", int(m_cfDefault.yHeight / 10));
+    strRtf += szFont;
+    strRtf += strRuns;
+    strRtf += "}";
+    FormulaRtfSource source = {&strRtf, 0};
+    EDITSTREAM stream = {};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = &ReadFormulaRtf;
+    SendMessage(EM_STREAMIN, SF_RTF, LPARAM(&stream));
+    CHARFORMATA cf = m_cfDefault;
+    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_PROTECTED | CFM_UNDERLINE | CFM_STRIKEOUT;
+    SendMessage(EM_SETCHARFORMAT, SCF_ALL, LPARAM(&cf));
+}
+
+void CExtFormulaInplaceEdit::ReplaceTextRange(LONG nBegin, LONG nEnd, LPCSTR pszText)
+{
+    if (m_hWnd == nullptr || pszText == nullptr || nBegin < 0 || nEnd - nBegin != lstrlenA(pszText))
+        return;
+    if (m_pColorizeBatch != nullptr)
+    {
+        if (nEnd > m_pColorizeBatch->strText.GetLength())
+            return;
+        for (LONG i = nBegin; i < nEnd; ++i)
+            if (m_pColorizeBatch->strText[int(i)] != pszText[i - nBegin])
+            {
+                m_pColorizeBatch->strText.SetAt(int(i), pszText[i - nBegin]);
+                m_pColorizeBatch->bTextChanged = true;
+            }
+        return;
+    }
+    CHARRANGE cr = {nBegin, nEnd};
+    SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
+    SendMessage(EM_REPLACESEL, FALSE, LPARAM(pszText));
+}
+
 void CExtFormulaInplaceEdit::UpperCaseTextRange(LONG nBegin, LONG nEnd)
 {
     if (m_hWnd == nullptr || nBegin >= nEnd)
         return;
+    if (m_pColorizeBatch != nullptr)
+    {
+        if (nBegin < 0 || nEnd > m_pColorizeBatch->strText.GetLength())
+            return;
+        CString strUpper = m_pColorizeBatch->strText.Mid(int(nBegin), int(nEnd - nBegin));
+        strUpper.MakeUpper();
+        ReplaceTextRange(nBegin, nEnd, strUpper);
+        return;
+    }
     CHARRANGE cr = {nBegin, nEnd};
     SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
     CString strSelected;
@@ -193,6 +380,16 @@ void CExtFormulaInplaceEdit::FormatTextRange(LONG nBegin, LONG nEnd, bool bBold,
 {
     if (m_hWnd == nullptr || nBegin >= nEnd)
         return;
+    if (m_pColorizeBatch != nullptr)
+    {
+        const LONG nLength = m_pColorizeBatch->strText.GetLength();
+        for (LONG i = std::max(nBegin, LONG(0)); i < std::min(nEnd, nLength); ++i)
+        {
+            m_pColorizeBatch->vecColors[size_t(i)] = clr;
+            m_pColorizeBatch->vecFlags[size_t(i)] = BYTE((bBold ? 1 : 0) | (bItalic ? 2 : 0));
+        }
+        return;
+    }
     CHARRANGE cr = {nBegin, nEnd};
     SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
     CHARFORMATA cf = m_cfDefault;
@@ -368,8 +565,10 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
         if (bListVisible)
             HideFunctionList();
         const HWND hWnd = m_hWnd;
+        const UINT nColorizeCount = m_nColorizeCount;
         const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
-        if (::IsWindow(hWnd) && IsRichEdit())
+        // Once, unless the change's notification coloured the new text.
+        if (::IsWindow(hWnd) && IsRichEdit() && m_nColorizeCount == nColorizeCount)
             ReparseAndColorize();
         return lResult;
     }

@@ -72,6 +72,9 @@ public:
     virtual void UpperCaseTextRange(LONG nBegin, LONG nEnd);
     // Bold, italic and colour of [begin, end) (nothing for an empty span).
     virtual void FormatTextRange(LONG nBegin, LONG nEnd, bool bBold, bool bItalic, COLORREF clr);
+    // Replaces [begin, end) with a text of the same length (a function name
+    // written in the case the set knows it in); another length is refused.
+    virtual void ReplaceTextRange(LONG nBegin, LONG nEnd, LPCSTR pszText);
     // Drags the hot reference's frame, rewriting the reference.
     virtual void TrackReferenceFrame(CExtGridHitTestInfo& hit);
     // Inserts (or replaces) a reference to the cell, row or column hit and
@@ -129,6 +132,15 @@ protected:
     CExtFormulaItem* ParseText(const CString& strText);
     CString GetEditorText() const;
 
+    // While a colouring runs, the three operations above write into a copy
+    // of the text and its formats, set into the control in one step at its
+    // end (one layout and one paint of the line instead of one per
+    // reference). A text of several lines is coloured range by range.
+    struct ColorizeBatch;
+    ColorizeBatch* m_pColorizeBatch = nullptr;
+    void ApplyColorizeBatch(const ColorizeBatch& batch);
+
+    UINT m_nColorizeCount = 0; // colourings finished
     BYTE m_nFormulaEditState = 0;
     UINT_PTR m_nLiveTimerId = 777;
     int m_nDashPhase = 0;

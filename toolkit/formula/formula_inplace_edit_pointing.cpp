@@ -345,13 +345,17 @@ bool CExtFormulaInplaceEdit::PointAtCell(CExtGridHitTestInfo& hit)
         {
             if (nBegin != nEnd || nBegin == 0)
                 return false;
-            if (!IsPointingDelimiter(strText[int(nBegin - 1)]))
+            // The characters on both sides of the caret, in the text as it
+            // was read: a word on either side is set off by a blank.
+            const LONG nCaret = nBegin;
+            const bool bWordAfter = nCaret < strText.GetLength() && !IsPointingDelimiter(strText[int(nCaret)]);
+            if (!IsPointingDelimiter(strText[int(nCaret - 1)]))
             {
                 fnInsertBlank(nBegin);
                 ++nBegin;
                 ++nEnd;
             }
-            if (nBegin < strText.GetLength() - 1 && !IsPointingDelimiter(strText[int(nBegin - 1)]))
+            if (bWordAfter)
             {
                 fnInsertBlank(nBegin);
                 SendMessage(EM_SETSEL, WPARAM(nBegin), LPARAM(nBegin));

@@ -16,7 +16,7 @@ LONG g_nLiveFormulaItems = 0;
 CExtFormulaItem::CExtFormulaItem(UINT nKind)
     : m_pParent(nullptr), m_nKind(nKind), m_nBegin(0), m_nEnd(0), m_nBeginColumn(0), m_nBeginLine(0), m_nEndColumn(0),
       m_nEndLine(0), m_nFormatFlags(0), m_clr(static_cast<COLORREF>(-1)), m_rcReference(-1, -1, -1, -1),
-      m_rcReferenceAsWritten(-1, -1, -1, -1)
+      m_rcReferenceAsWritten(-1, -1, -1, -1), m_nHeight(0)
 {
     ++g_nLiveFormulaItems;
 }
@@ -38,7 +38,11 @@ INT_PTR CExtFormulaItem::InsertChild(CExtFormulaItem* pChild, INT_PTR nIndex)
         nIndex = m_arrChildren.GetSize();
     m_arrChildren.InsertAt(nIndex, pChild);
     if (pChild != nullptr)
+    {
         pChild->m_pParent = this;
+        if (pChild->m_nHeight >= m_nHeight)
+            m_nHeight = pChild->m_nHeight + 1;
+    }
     return nIndex;
 }
 
@@ -111,8 +115,15 @@ bool CExtFormulaItem::EvaluateLiteral(CExtFormulaValue& value) const
     switch (m_nKind)
     {
     case KIND_INTEGER:
-        value.m_cell.AssignInt32(IntegerLiteralValue(m_strText));
+    {
+        // Exact: VT_I4 when it fits, else the number as a double.
+        const double dValue = IntegerLiteralValue(m_strText);
+        if (dValue <= static_cast<double>(LONG_MAX))
+            value.m_cell.AssignInt32(static_cast<LONG>(dValue));
+        else
+            value.m_cell.AssignDouble(dValue);
         break;
+    }
     case KIND_FLOATING:
         value.m_cell.AssignDouble(FloatingLiteralValue(m_strText));
         break;
@@ -198,10 +209,10 @@ void CExtFormulaItem::RemoveFromSet(CExtFormulaItemSet& setItems)
             m_arrChildren[i]->RemoveFromSet(setItems);
 }
 
-LONG CExtFormulaItem::IntegerLiteralValue(LPCSTR pszText)
+double CExtFormulaItem::IntegerLiteralValue(LPCSTR pszText)
 {
     if (pszText == nullptr)
-        return 0;
+        return 0.0;
     int nBase = 10;
     if (pszText[0] == '0' && (pszText[1] == 'x' || pszText[1] == 'X'))
     {
@@ -210,9 +221,17 @@ LONG CExtFormulaItem::IntegerLiteralValue(LPCSTR pszText)
     }
     // The scanner gives only digits here; a sign or blank would not be ours.
     if (!(nBase == 16 ? isxdigit(static_cast<unsigned char>(*pszText)) : isdigit(static_cast<unsigned char>(*pszText))))
-        return 0;
-    const long long nValue = std::strtoll(pszText, nullptr, nBase);
-    return nValue > LONG_MAX ? LONG_MAX : static_cast<LONG>(nValue);
+        return 0.0;
+    if (nBase == 10)
+        return std::strtod(pszText, nullptr); // the nearest double, infinite past its range
+    // Exact up to 2^53, the nearest double beyond (the digits one by one).
+    double dValue = 0.0;
+    for (; isxdigit(static_cast<unsigned char>(*pszText)); ++pszText)
+    {
+        const char ch = static_cast<char>(tolower(static_cast<unsigned char>(*pszText)));
+        dValue = dValue * 16.0 + (ch <= '9' ? ch - '0' : ch - 'a' + 10);
+    }
+    return dValue;
 }
 
 double CExtFormulaItem::FloatingLiteralValue(LPCSTR pszText)

@@ -97,8 +97,8 @@ public:
                          CExtFormulaItem** ppErrorNode);
     // Whether the node is a literal (integer, floating, string). A literal
     // resets the value and writes its own as a single value: VT_I4 of
-    // IntegerLiteralValue, VT_R8 of FloatingLiteralValue, or VT_BSTR of the
-    // string. Any other node leaves the value as it is.
+    // IntegerLiteralValue (VT_R8 when it does not fit), VT_R8 of
+    // FloatingLiteralValue, or VT_BSTR of the string. Any other node leaves the value as it is.
     virtual bool EvaluateLiteral(CExtFormulaValue& value) const;
     // The formula text of the node and its children ("=" first at the root).
     virtual CString GetText() const;
@@ -151,9 +151,10 @@ public:
 
     bool IsLiteral() const { return m_nKind == KIND_INTEGER || m_nKind == KIND_FLOATING || m_nKind == KIND_STRING; }
     // The value of an integer literal's text: decimal for any leading zeros
-    // (09 is 9), hexadecimal after "0x" (0x1F is 31; "0x" alone is 0);
-    // clamped to the 32-bit range.
-    static LONG IntegerLiteralValue(LPCSTR pszText);
+    // (09 is 9), hexadecimal after "0x" (0x1F is 31; "0x" alone is 0); the
+    // nearest double (exact up to 2^53), infinite past the double's range.
+    // A literal evaluates as VT_I4 when it fits in 32 bits, else as VT_R8.
+    static double IntegerLiteralValue(LPCSTR pszText);
     // The value of a floating literal's normalized text.
     static double FloatingLiteralValue(LPCSTR pszText);
     // The nodes alive in the process (a check that no parse leaks).
@@ -171,4 +172,8 @@ public:
     CRect m_rcReference;          // normalized; -1 values when none
     CRect m_rcReferenceAsWritten; // before normalization
     CExtGridRangeSet m_ranges;    // the cells of a named range node
+    // Levels of descendants below the node (0 for a leaf), kept up to date
+    // by InsertChild as a tree is built from its leaves up: the parser
+    // refuses a tree taller than it can walk.
+    LONG m_nHeight;
 };

@@ -157,6 +157,8 @@ void CExtFormulaParser::Push(int nSymbol, CExtFormulaItem* pNode)
 {
     if (m_nStackTop >= STACK_CAPACITY)
         RaiseFailure(); // parser stack overflow
+    if (pNode != nullptr && pNode->m_nHeight > MAX_TREE_HEIGHT)
+        RaiseFailure(); // the tree would be too tall to walk
     m_pStack[m_nStackTop].nSymbol = nSymbol;
     m_pStack[m_nStackTop].pNode = pNode;
     ++m_nStackTop;

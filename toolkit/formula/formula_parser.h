@@ -32,7 +32,8 @@
 //   identifier directly followed by "(", with arguments separated by ",".
 //
 // Failures (a syntax error, an unclosed string or comment, a numeric escape
-// in a string, more than 500 entries of nesting) are raised inside as the
+// in a string, more than 500 entries of nesting, a tree more than 1,000
+// levels tall) are raised inside as the
 // framework's user exception and caught by Parse, which then answers false:
 // every node the attempt made is destroyed through the node set.
 #pragma once
@@ -58,10 +59,16 @@ public:
         TOKEN_LESS_OR_EQUAL = 262,
         TOKEN_NOT_EQUAL = 263,
     };
-    // The parse stack never holds more entries than this.
+    // The parse stack never holds more entries than this, and no tree is
+    // taller than MAX_TREE_HEIGHT levels below its root. Left-associative
+    // chains (=1+1+...) and postfix "%" grow the tree without growing the
+    // stack; every walk of a tree (evaluation, printing, colouring,
+    // references, destruction) goes down it by recursion, so a taller tree
+    // fails like a deeper stack.
     enum
     {
-        STACK_CAPACITY = 500
+        STACK_CAPACITY = 500,
+        MAX_TREE_HEIGHT = 1000
     };
 
     CExtFormulaParser();

@@ -157,6 +157,24 @@ TEST_F(FormulaEvaluateTest, Table)
         // A result that is not a finite number is an error of the operator.
         {"=1E308*10", "", 8, "=(1.0e308*10)"},
         {"=(0-1)^0.5", "", 8, "=((0-1)^0.5e0)"},
+        // Integer literals: VT_I4 while they fit in 32 bits, else their
+        // exact value as a double, decimal and hexadecimal alike; a number
+        // written past the double's range is error 8, negated or not.
+        {"=2147483647", "I4:2147483647", 0, ""},
+        {"=2147483648", "R8:2147483648", 0, ""},
+        {"=3000000000", "R8:3000000000", 0, ""},
+        {"=4294967296", "R8:4294967296", 0, ""},
+        {"=99999999999", "R8:99999999999", 0, ""},
+        {"=0x7FFFFFFF", "I4:2147483647", 0, ""},
+        {"=0xFFFFFFFF", "R8:4294967295", 0, ""},
+        {"=0x2540BE3FF", "R8:9999999999", 0, ""},
+        {"=-2147483648", "R8:-2147483648", 0, ""},
+        {"=-2147483647", "I4:-2147483647", 0, ""},
+        {"=3000000000+1", "R8:3000000001", 0, ""},
+        {"=1e309", "", 8, "=1.0e309"},
+        {"=-1e999", "", 8, "1.0e999"},
+        {"=1e308", "R8:1e+308", 0, ""},
+        {"=1e309%", "", 8, "1.0e309"},
         // Negation keeps integers integral; texts, dates and booleans fail.
         {"=-5", "I4:-5", 0, ""},
         {"=-2.5", "R8:-2.5", 0, ""},

@@ -152,21 +152,30 @@ TEST_F(FormulaFramesTest, PointingInsertsTheCellOrTheColumnAtTheCaret)
     const struct
     {
         const char* pszTyped;
+        int nCaret; // -1: at the end
         bool bHeader;
         std::string strExpected;
     } arrCases[] = {
-        {"=A1+", false, "=A1+B2"},
-        {"=A1,", false, "=A1, B2"},
-        {"=SUM(", true,
+        {"=A1+", -1, false, "=A1+B2"},
+        {"=A1,", -1, false, "=A1, B2"},
+        {"=SUM(", -1, true,
          std::string("=SUM(") + LPCSTR(pManager->GetAlphabet()->FormatRange(CRect(2, 0, 2, 7), pManager))},
+        // In front of a word: set off from it by a blank, whatever is on
+        // its left.
+        {"=A1+C1", 4, false, "=A1+B2 C1"},
+        {"=A1,C1", 4, false, "=A1, B2 C1"},
+        {"=A1+ C1", 4, false, "=A1+B2 C1"},
+        {"=A1+(C1)", 5, false, "=A1+(B2 C1)"},
     };
     for (const auto& c : arrCases)
     {
-        SCOPED_TRACE(c.pszTyped);
+        SCOPED_TRACE(testing::Message() << c.pszTyped << " at " << c.nCaret);
         const CPoint pt = c.bHeader ? CellRect(2, 0, 0, -1).CenterPoint() : CellRect(1, 1).CenterPoint();
         std::string strText;
         bool bLive = false;
         std::vector<std::function<void()>> vecSteps;
+        if (c.nCaret >= 0)
+            vecSteps.push_back([this, &c] { ::SendMessage(EditorHwnd(), EM_SETSEL, c.nCaret, c.nCaret); });
         AddDrag(vecSteps, pt);
         vecSteps.push_back([&] {
             strText = EditorText();

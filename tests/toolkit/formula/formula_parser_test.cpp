@@ -6,6 +6,7 @@
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_parser.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -165,6 +166,41 @@ TEST(FormulaParser, NestingStopsAtTheStackCapacity)
     EXPECT_EQ("(fails)", ParsedText(parser, strMinus));
 }
 
+// No tree taller than the bound: chains, postfix percents, concatenations,
+// signs and calls at the bound parse, one level more fails, and so do texts
+// of any length; a failure leaves no node.
+TEST(FormulaParser, TreesStopAtTheHeightBound)
+{
+    const int nBound = CExtFormulaParser::MAX_TREE_HEIGHT;
+    auto repeat = [](const std::string& str, int nCount) {
+        std::string strResult;
+        for (int i = 0; i < nCount; ++i)
+            strResult += str;
+        return strResult;
+    };
+    const struct
+    {
+        std::function<std::string(int)> fnFormula; // of a tree n levels tall
+        const char* pszName;
+    } shapes[] = {
+        {[&](int n) { return "=1" + repeat("+1", n); }, "chain"},
+        {[&](int n) { return "=1" + repeat("%", n); }, "percent"},
+        {[&](int n) { return "=\"a\"" + repeat("&\"a\"", n); }, "concatenation"},
+        {[&](int n) { return "=" + repeat("(", 400) + "1" + repeat("^1", n) + repeat(")", 400); }, "parentheses"},
+        {[&](int n) { return "=" + repeat("-", 400) + "1" + repeat("*1", n - 400); }, "signs"},
+        {[&](int n) { return "=" + repeat("SUM(", 200) + "1" + repeat("/1", n - 200) + repeat(")", 200); }, "calls"},
+    };
+    CExtFormulaParser parser;
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE(shape.pszName);
+        EXPECT_NE("(fails)", ParsedText(parser, shape.fnFormula(nBound)));
+        EXPECT_EQ("(fails)", ParsedText(parser, shape.fnFormula(nBound + 1)));
+        EXPECT_EQ("(fails)", ParsedText(parser, shape.fnFormula(10000)));
+        EXPECT_EQ("(fails)", ParsedText(parser, shape.fnFormula(100000)));
+    }
+}
+
 // The nodes of each kind: kind, text, description and children.
 TEST(FormulaParser, NodeKindsTextsAndDescriptions)
 {
@@ -267,7 +303,7 @@ TEST(FormulaParser, LiteralValues)
     const struct
     {
         const char* pszFormula;
-        LONG nValue;
+        double dValue;
     } integers[] = {{"=09", 9},
                     {"=08", 8},
                     {"=017", 17},
@@ -275,9 +311,10 @@ TEST(FormulaParser, LiteralValues)
                     {"=0X1f", 31},
                     {"=0x", 0},
                     {"=0", 0},
-                    {"=2147483647", 2147483647},
-                    {"=99999999999", 2147483647},
-                    {"=0xFFFFFFFFF", 2147483647}};
+                    {"=2147483647", 2147483647.0},
+                    {"=99999999999", 99999999999.0},
+                    {"=0xFFFFFFFFF", 68719476735.0},
+                    {"=18446744073709551616", 18446744073709551616.0}};
     CExtFormulaParser parser;
     for (const auto& c : integers)
     {
@@ -285,7 +322,7 @@ TEST(FormulaParser, LiteralValues)
         ASSERT_TRUE(parser.Parse()) << c.pszFormula;
         std::unique_ptr<CExtFormulaItem> pRoot(parser.DetachRoot());
         ASSERT_EQ(CExtFormulaItem::KIND_INTEGER, pRoot->m_nKind) << c.pszFormula;
-        EXPECT_EQ(c.nValue, CExtFormulaItem::IntegerLiteralValue(pRoot->m_strText)) << c.pszFormula;
+        EXPECT_EQ(c.dValue, CExtFormulaItem::IntegerLiteralValue(pRoot->m_strText)) << c.pszFormula;
     }
     const struct
     {

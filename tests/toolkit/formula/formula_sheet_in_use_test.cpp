@@ -1,0 +1,466 @@
+// The spreadsheet window as a user drives it: formula texts of any length
+// (typed, set, edited, moved and loaded from a stored cell), values typed in
+// place read by formulas at once, fills and partial recalculations against a
+// full recalculation of the same sheet, and cycles whatever path
+// recalculated them.
+#include <gtest/gtest.h>
+
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "toolkit/grid/grid_ids.h"
+#include "toolkit/formula/formula_cell.h"
+#include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_errors.h"
+#include "toolkit/formula/formula_grid_wnd.h"
+#include "toolkit/formula/formula_item.h"
+#include "toolkit/formula/formula_parser.h"
+#include "toolkit/grid/range_set.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SheetInUseTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        test_support::MouseMoveTo({0, 0});
+        m_pParent = new test_support::TestWindow(700, 420);
+        CreateGrid();
+    }
+    // A new window with a new sheet.
+    void CreateGrid()
+    {
+        if (m_pGrid != nullptr)
+        {
+            m_pGrid->DestroyWindow();
+            delete m_pGrid;
+        }
+        m_pGrid = new CExtFormulaGridWnd;
+        ASSERT_TRUE(
+            m_pGrid->Create(CWnd::FromHandle(*m_pParent), CRect(10, 10, 690, 410), 1, 0, WS_CHILD | WS_VISIBLE));
+        ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 10));
+        m_pParent->ShowAndPaint();
+        m_pGrid->SetFocus();
+        test_support::PumpPending();
+    }
+    void TearDown() override
+    {
+        if (m_pGrid != nullptr)
+        {
+            m_pGrid->DestroyWindow();
+            delete m_pGrid;
+        }
+        delete m_pParent;
+        test_support::PumpPending();
+    }
+
+    CExtFormulaGridCell* Formula(int nColumn, int nRow)
+    {
+        return DYNAMIC_DOWNCAST(CExtFormulaGridCell, m_pGrid->GetCell(nColumn, nRow, 0, 0, nullptr, false, false));
+    }
+    CExtFormulaGridCell* MakeCell(int nColumn, int nRow)
+    {
+        return DYNAMIC_DOWNCAST(CExtFormulaGridCell,
+                                m_pGrid->GetCell(nColumn, nRow, 0, 0, RUNTIME_CLASS(CExtFormulaGridCell)));
+    }
+    // A plain number set through the cell, as a program does: nothing is
+    // recalculated.
+    void SetNumber(int nColumn, int nRow, double dValue)
+    {
+        CExtFormulaGridCell* pCell = MakeCell(nColumn, nRow);
+        ASSERT_NE(nullptr, pCell);
+        pCell->AssignDouble(dValue);
+    }
+    std::string Text(int nColumn, int nRow)
+    {
+        CExtGridCell* pCell = m_pGrid->GetCell(nColumn, nRow, 0, 0, nullptr, false, false);
+        if (pCell == nullptr)
+            return "(none)";
+        CString strText;
+        pCell->GetText(strText);
+        return LPCTSTR(strText);
+    }
+    // Every shown text of the first columns and rows, one line a row.
+    std::string Sheet(int nColumns = 4, int nRows = 6)
+    {
+        std::string strSheet;
+        for (int nRow = 0; nRow < nRows; ++nRow)
+        {
+            for (int nColumn = 0; nColumn < nColumns; ++nColumn)
+                strSheet += (nColumn > 0 ? " | " : "") + Text(nColumn, nRow);
+            strSheet += "\n";
+        }
+        return strSheet;
+    }
+    // Runs the steps one timer tick apart inside the grid's loops, then
+    // cancels whatever editor is left.
+    void RunSteps(const std::vector<std::function<void()>>& vecSteps)
+    {
+        test_support::StepScript script;
+        for (const auto& fn : vecSteps)
+            script.Add(fn);
+        script.Run(
+            [this] {
+                if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                    ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+            },
+            30);
+    }
+    // Types the text into the cell as the keyboard does, then Enter.
+    void TypeIntoCell(int nColumn, int nRow, const std::string& strText)
+    {
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(nColumn, nRow));
+        test_support::PumpPending();
+        RunSteps({[this, strText] {
+                      ::PostMessage(m_pGrid->m_hWnd, WM_KEYDOWN, VK_F13, 0x00640001);
+                      for (const char ch : strText)
+                          ::PostMessage(m_pGrid->m_hWnd, WM_CHAR, WPARAM(BYTE(ch)), 0x000D0001);
+                  },
+                  [] { test_support::KeyPress(VK_RETURN); }});
+    }
+
+    test_support::TestWindow* m_pParent = nullptr;
+    CExtFormulaGridWnd* m_pGrid = nullptr;
+};
+
+// ---- formula texts of any length --------------------------------------------------------
+
+// A formula of the shape with nTerms terms.
+std::string LongFormula(const std::string& strShape, int nTerms)
+{
+    std::string strFormula = "=";
+    if (strShape == "chain")
+    {
+        strFormula += "B1";
+        for (int i = 1; i < nTerms; ++i)
+            strFormula += "+B1";
+    }
+    else if (strShape == "numbers")
+    {
+        strFormula += "1";
+        for (int i = 1; i < nTerms; ++i)
+            strFormula += "+1";
+    }
+    else if (strShape == "percent")
+        strFormula += "1" + std::string(size_t(nTerms), '%');
+    else if (strShape == "concatenation")
+    {
+        strFormula += "\"a\"";
+        for (int i = 1; i < nTerms; ++i)
+            strFormula += "&\"a\"";
+    }
+    else if (strShape == "parentheses")
+    {
+        // As deep as the parse stack allows around a chain.
+        strFormula += std::string(490, '(') + "B1";
+        for (int i = 1; i < nTerms; ++i)
+            strFormula += "+B1";
+        strFormula += std::string(490, ')');
+    }
+    return strFormula;
+}
+
+const char* const g_longShapes[] = {"chain", "numbers", "percent", "concatenation", "parentheses"};
+
+std::string SyntaxErrorText()
+{
+    return "Error: 1 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_SYNTAX)));
+}
+
+// Trees taller than the parser takes are refused like a stack too deep:
+// set, moved, edited and loaded from a stored cell, each formula shows the
+// syntax error and the process lives. The tallest accepted trees are
+// computed, moved, printed, coloured and destroyed.
+TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
+{
+    SetNumber(1, 0, 1.0);                                        // B1
+    const int nTallest = CExtFormulaParser::MAX_TREE_HEIGHT + 1; // terms of a chain at the bound
+    for (const char* pszShape : g_longShapes)
+        for (int nTerms : {10000, 100000})
+        {
+            SCOPED_TRACE(testing::Message() << pszShape << " of " << nTerms);
+            const std::string strFormula = LongFormula(pszShape, nTerms);
+            EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 2, strFormula.c_str(), true, true, false));
+            EXPECT_EQ(SyntaxErrorText(), Text(0, 2));
+            EXPECT_FALSE(m_pGrid->ShiftCellFormula(0, 2, 1, 1, nullptr, true, false));
+            EXPECT_EQ(strFormula, std::string(LPCTSTR(Formula(0, 2)->GetFormulaText())));
+            // Stored and loaded into another cell of the sheet, then the
+            // whole sheet recalculated.
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                Formula(0, 2)->Serialize(ar);
+                ar.Close();
+            }
+            file.SeekToBegin();
+            {
+                CArchive ar(&file, CArchive::load);
+                MakeCell(0, 3)->Serialize(ar);
+            }
+            EXPECT_EQ(strFormula, std::string(LPCTSTR(Formula(0, 3)->GetFormulaText())));
+            m_pGrid->RecalcRange(nullptr, false);
+            EXPECT_EQ(SyntaxErrorText(), Text(0, 3));
+        }
+
+    // The tallest trees accepted: every walk goes through them.
+    const struct
+    {
+        const char* pszShape;
+        int nTerms;
+        const char* pszValue;
+    } tallest[] = {
+        {"chain", nTallest, "1001"},
+        {"percent", CExtFormulaParser::MAX_TREE_HEIGHT, "0"},
+        {"concatenation", nTallest, nullptr},
+        {"parentheses", nTallest, "1001"},
+    };
+    for (const auto& c : tallest)
+    {
+        SCOPED_TRACE(c.pszShape);
+        const std::string strFormula = LongFormula(c.pszShape, c.nTerms);
+        EXPECT_TRUE(m_pGrid->SetCellFormulaText(0, 2, strFormula.c_str(), true, true, false));
+        if (c.pszValue != nullptr)
+            EXPECT_EQ(c.pszValue, Text(0, 2));
+        else
+            EXPECT_EQ(std::string(size_t(c.nTerms), 'a'), Text(0, 2));
+        // One more level is refused.
+        EXPECT_FALSE(
+            m_pGrid->SetCellFormulaText(0, 3, LongFormula(c.pszShape, c.nTerms + 1).c_str(), true, true, false));
+        EXPECT_EQ(SyntaxErrorText(), Text(0, 3));
+        // Printed back, its references moved and its readers found.
+        const CExtFormulaItem* pTree = Formula(0, 2)->GetParsedFormula();
+        ASSERT_NE(nullptr, pTree);
+        EXPECT_FALSE(pTree->GetText().IsEmpty());
+        EXPECT_TRUE(m_pGrid->ShiftCellFormula(0, 2, 0, 1, nullptr, true, false));
+        if (strcmp(c.pszShape, "chain") == 0)
+        {
+            EXPECT_EQ(std::string(LPCTSTR(Formula(0, 2)->GetFormulaText())).substr(0, 6), "=B2+B2");
+            SetNumber(1, 1, 2.0);
+            EXPECT_TRUE(m_pGrid->RecalcDependents(1, 1, false));
+            EXPECT_EQ("2002", Text(0, 2));
+        }
+        m_pGrid->RemoveCellFormula(0, 2, true, false);
+    }
+
+    // One formula at the bound reading another at the bound, not yet
+    // computed: the second is computed inside the first's evaluation.
+    const std::string strChainOfC1 = "=C1" + [] {
+        std::string str;
+        for (int i = 1; i < CExtFormulaParser::MAX_TREE_HEIGHT + 1; ++i)
+            str += "+C1";
+        return str;
+    }();
+    m_pGrid->SetCellFormulaText(2, 0, LongFormula("chain", nTallest).c_str(), true, false, false);
+    EXPECT_TRUE(m_pGrid->SetCellFormulaText(0, 4, strChainOfC1.c_str(), true, true, false));
+    EXPECT_EQ("1002001", Text(0, 4));
+    EXPECT_EQ("1001", Text(2, 0));
+
+    // The editor colours the tallest tree and repairs a refused one.
+    m_pGrid->SetCellFormulaText(0, 5, LongFormula("numbers", nTallest).c_str(), true, true, false);
+    m_pGrid->SetCellFormulaText(0, 6, LongFormula("numbers", 5000).c_str(), true, true, false);
+    for (int nRow : {5, 6})
+    {
+        m_pGrid->SetFocusCell(CPoint(0, nRow));
+        bool bEdited = false;
+        RunSteps({[this, nRow] { m_pGrid->EditCell(0, nRow, 0, 0, true, nullptr); },
+                  [this, &bEdited] {
+                      bEdited = m_pGrid->GetActiveEditorHwnd() != nullptr;
+                      if (bEdited)
+                          ::PostMessage(m_pGrid->GetActiveEditorHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+                  }});
+        EXPECT_TRUE(bEdited) << nRow;
+    }
+    EXPECT_EQ("1001", Text(0, 5));
+}
+
+// ---- values typed in place, fills and partial recalculation ---------------------------
+
+// A value typed in place has its type before its readers read it.
+TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
+{
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=ISNUMBER(A1)"));
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=A1=12"));
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=A1>100"));
+    TypeIntoCell(0, 0, "12");
+    EXPECT_EQ("-1 | -1 | 0", Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0));
+    // A later reader of B1 reads its stored value, which is right.
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(6, 0, "=B1"));
+    EXPECT_EQ("-1", Text(6, 0));
+    const std::string strShown = Sheet(7, 1);
+    m_pGrid->RecalcRange(nullptr, false);
+    EXPECT_EQ(strShown, Sheet(7, 1));
+}
+
+// The sheet every edit starts from: numbers in A1:A3, formulas reading them
+// in chains, a range and another row.
+void FillEditSheet(SheetInUseTest& test, CExtFormulaGridWnd& wnd)
+{
+    test.SetNumber(0, 0, 1);
+    test.SetNumber(0, 1, 2);
+    test.SetNumber(0, 2, 3);
+    const char* const formulas[][2] = {{"B1", "=A1+1"},     {"C1", "=B1*2"},  {"D1", "=SUM(A1:A6)"},
+                                       {"B2", "=A2*C1"},    {"C2", "=D1+B2"}, {"D3", "=MAX(A1:C2)"},
+                                       {"B4", "=A4&\"x\""}, {"C4", "=B4"},    {"D5", "=AVERAGE(A1:A3)+D3"}};
+    for (const auto& formula : formulas)
+    {
+        const int nColumn = formula[0][0] - 'A', nRow = formula[0][1] - '1';
+        ASSERT_TRUE(wnd.SetCellFormulaText(nColumn, nRow, formula[1])) << formula[0];
+    }
+}
+
+// Every edit a user or a program makes leaves the sheet as a full
+// recalculation of it would.
+TEST_F(SheetInUseTest, EveryEditAgreesWithAFullRecalculation)
+{
+    const struct
+    {
+        const char* pszEdit;
+        std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnEdit;
+    } edits[] = {
+        {"value typed", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "5"); }},
+        {"formula set", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.SetCellFormulaText(0, 1, "=A1*3"); }},
+        {"fill down",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.ApplyFill(CRect(0, 0, 0, 0), CRect(0, 0, 0, 5), 0); }},
+        {"fill a formula right",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.ApplyFill(CRect(1, 0, 1, 0), CRect(1, 0, 2, 0), 0); }},
+        {"paste",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) {
+             w.SetFocusCell(CPoint(0, 0));
+             w.SelectRange(CRect(0, 0, 0, 0), true, false, false);
+             w.ExecuteAccelCommand(GBC_COPY, nullptr, true);
+             w.SetFocusCell(CPoint(0, 1));
+             w.SelectRange(CRect(0, 1, 0, 1), true, false, false);
+             w.ExecuteAccelCommand(GBC_PASTE, nullptr, true);
+         }},
+        {"clear",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) {
+             w.SetFocusCell(CPoint(0, 2));
+             w.SelectRange(CRect(0, 2, 1, 2), true, false, false);
+             w.ExecuteAccelCommand(GBC_CLEAR, nullptr, true);
+         }},
+        {"row inserted", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.InsertRows(1, 1, false); }},
+        {"row removed", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.RemoveRows(1, 1, false); }},
+        {"column inserted", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.InsertColumns(1, 1, false); }},
+        {"column removed", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.RemoveColumns(0, 1, false); }},
+        // A value set through the cell, then each recalculation a program
+        // may call.
+        {"RecalcDependents",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 0, 5);
+             w.RecalcDependents(0, 0, false);
+         }},
+        {"RecalcDependentsInRange",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 0, 5);
+             t.SetNumber(0, 1, 7);
+             CExtGridRangeSet set;
+             set.AddRange(CRect(0, 0, 0, 1));
+             w.RecalcDependentsInRange(set, false);
+         }},
+        {"RecalcRange of the changed cells",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 0, 5);
+             CExtGridRangeSet set;
+             set.AddRange(CRect(0, 0, 0, 0));
+             w.RecalcRange(&set, false);
+         }},
+        {"RecalcRange of the direct readers",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 0, 5);
+             CExtGridRangeSet set;
+             set.AddRange(CRect(1, 0, 3, 0));
+             w.RecalcRange(&set, false);
+         }},
+    };
+    for (const auto& edit : edits)
+    {
+        SCOPED_TRACE(edit.pszEdit);
+        CreateGrid();
+        FillEditSheet(*this, *m_pGrid);
+        const std::string strBefore = Sheet(5, 6);
+        edit.fnEdit(*this, *m_pGrid);
+        const std::string strAfterEdit = Sheet(5, 6);
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ(Sheet(5, 6), strAfterEdit) << "before the edit:\n" << strBefore;
+    }
+}
+
+// The cases of the Part: a fill read by a formula outside it, and a
+// recalculation asked of a cell whose precedent was changed behind the
+// sheet's back.
+TEST_F(SheetInUseTest, PartialRecalculationComputesWhatItIsAsked)
+{
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=SUM(A1:A6)"));
+    EXPECT_TRUE(m_pGrid->ApplyFill(CRect(0, 0, 0, 0), CRect(0, 0, 0, 5), 0));
+    EXPECT_EQ("1", Text(0, 5));
+    EXPECT_EQ("6", Text(2, 0));
+
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 1, "=A1+1")); // B2
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 1, "=B2*2")); // C2
+    EXPECT_EQ("4", Text(2, 1));
+    SetNumber(0, 0, 5);
+    CExtGridRangeSet set;
+    set.AddRange(CRect(1, 1, 1, 1));
+    EXPECT_EQ(2, m_pGrid->RecalcRange(&set, false));
+    EXPECT_EQ("6 | 12", Text(1, 1) + " | " + Text(2, 1));
+    SetNumber(0, 0, 6);
+    EXPECT_TRUE(m_pGrid->RecalcCell(2, 1, false));
+    EXPECT_EQ("7 | 14", Text(1, 1) + " | " + Text(2, 1));
+}
+
+// ---- cycles, whatever path recalculated them -----------------------------------------
+
+TEST_F(SheetInUseTest, CyclesShowAfterEveryKindOfRecalculation)
+{
+    const std::string strCycle =
+        "Error: cross reference between A1 and B1 | Error: cross reference between B1 and A1 | "
+        "Error: error in A1";
+    auto shown = [this] { return Text(0, 0) + " | " + Text(1, 0) + " | " + Text(2, 0); };
+    m_pGrid->SetCellFormulaText(0, 0, "=B1+1");
+    m_pGrid->SetCellFormulaText(1, 0, "=A1+1");
+    m_pGrid->SetCellFormulaText(2, 0, "=A1*2");
+    EXPECT_EQ(strCycle, shown());
+    m_pGrid->RecalcRange(nullptr, false);
+    EXPECT_EQ(strCycle, shown()) << "a whole-sheet pass";
+    // A paste elsewhere recalculates the whole sheet.
+    SetNumber(4, 4, 1);
+    m_pGrid->SetFocusCell(CPoint(4, 4));
+    m_pGrid->SelectRange(CRect(4, 4, 4, 4), true, false, false);
+    ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_COPY, nullptr, true));
+    m_pGrid->SetFocusCell(CPoint(4, 5));
+    m_pGrid->SelectRange(CRect(4, 5, 4, 5), true, false, false);
+    ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_PASTE, nullptr, true));
+    EXPECT_EQ(strCycle, shown()) << "a paste";
+    m_pGrid->InsertRows(3, 1, false);
+    EXPECT_EQ(strCycle, shown()) << "an inserted row";
+    CExtGridRangeSet set;
+    set.AddRange(CRect(2, 0, 2, 0));
+    m_pGrid->RecalcRange(&set, false);
+    EXPECT_EQ(strCycle, shown()) << "a reader recalculated";
+    m_pGrid->RecalcCell(1, 0, false);
+    EXPECT_EQ(strCycle, shown()) << "a member recalculated";
+
+    // Entered without recalculation, as a program fills a sheet, then
+    // recalculated as a whole, twice: the same messages, no climbing
+    // numbers.
+    CreateGrid();
+    m_pGrid->SetCellFormulaText(0, 0, "=B1+1", true, false);
+    m_pGrid->SetCellFormulaText(1, 0, "=A1+1", true, false);
+    m_pGrid->SetCellFormulaText(2, 0, "=A1*2", true, false);
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ(strCycle, shown()) << "pass " << nPass;
+    }
+    // Broken, the cycle computes again.
+    m_pGrid->SetCellFormulaText(1, 0, "=1");
+    EXPECT_EQ("2 | 1 | 4", shown());
+}
+
+} // namespace
