@@ -10,6 +10,7 @@
 
 #include "toolkit/frame/edit_with_behavior.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
+#include "toolkit/grid/grid_cell_family.h"
 
 // Parses "a.b.c.d" with the blanks removed: the parts up to the first three
 // dots and the rest, each read as atoi reads it and held to 0..255. False
@@ -95,7 +96,9 @@ public:
                                 COLORREF& clrText) const override;
 };
 
-class CExtGridCellIPAddress : public CExtGridCellEx
+// The grid finds the address through IExtGridIPAddressValue (a digit typed
+// to start editing becomes the first octet).
+class CExtGridCellIPAddress : public CExtGridCellEx, public IExtGridIPAddressValue
 {
     DECLARE_SERIAL(CExtGridCellIPAddress)
 public:
@@ -136,8 +139,8 @@ public:
     // "%d.%d.%d.%d" from the high byte down.
     virtual void FormatAddress(CString& strText, DWORD dwAddress) const;
 
-    DWORD GetAddress() const { return m_dwAddress; }
-    void SetAddress(DWORD dwAddress);
+    DWORD GetAddress() const override { return m_dwAddress; }
+    void SetAddress(DWORD dwAddress) override;
 
 private:
     DWORD m_dwAddress;
