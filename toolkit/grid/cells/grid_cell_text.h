@@ -26,6 +26,11 @@ public:
     void Serialize(CArchive& ar) override;
     // From another string cell its text (GetText), else the empty text.
     void Assign(const CExtGridCell& other) override;
+    // CompareEx's answer; a string or masked cell against a cell of this
+    // file's text classes with a different text answers at once (sorting's
+    // hot path: the texts' first bytes are kept in the cells).
+    int Compare(int nReserved, const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask,
+                LPARAM lReserved) const override;
     // Against another string cell the texts byte-wise (-1 or 1), then the
     // lower layers.
     int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
@@ -38,9 +43,20 @@ public:
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
     void ResetValue() override;
 
+private:
+    // Ahead of the text: next to the lower layers' fields a comparison
+    // reads first.
+    ULONGLONG m_nTextPrefix = 0;
+
 protected:
     // GetText's answer of the classes of this file, without a copy.
     LPCTSTR ShownText() const;
+    // The first 8 bytes of ShownText, the first in the high byte and zeros
+    // after its end: two texts whose prefixes differ order as their
+    // prefixes do (strcmp's order), read from the cell itself.
+    ULONGLONG ShownTextPrefix() const;
+    // After every change of m_strText.
+    void UpdateTextPrefix();
 
     CString m_strText;
 };
