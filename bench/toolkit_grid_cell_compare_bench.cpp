@@ -2,8 +2,8 @@
 //   toolkit_grid_cell_compare_bench.exe [cells]
 // - 100,000 string cells (by default) holding random 12-letter texts sorted
 //   by Compare (kind 6, masks 0xB0000 and 0x80) with std::sort, beside
-//   std::sort of the same texts by strcmp in the same run; target at most
-//   3x. The cells live in a cell allocator's pages, as a provider keeps
+//   std::sort of the same texts by strcmp in the same run; target under
+//   2.5x. The cells live in a cell allocator's pages, as a provider keeps
 //   them;
 // - printed only: storing the cells into a memory-file archive (class
 //   record and record each) and loading them back.
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         bSame = std::strcmp(strText, baseline[i]) == 0;
     }
     std::printf("%lu string cells: std::sort by Compare %.1f ms; std::sort of the texts by strcmp %.1f ms; ratio "
-                "%.2f (target <= 3)%s\n",
+                "%.2f (target < 2.5)%s\n",
                 static_cast<unsigned long>(nCells), dCells, dBaseline, dCells / dBaseline,
                 bSame ? "" : " NOT THE SAME ORDER");
 

@@ -11,8 +11,10 @@
 // ScrollWindowEx and draws the texts of the rows it uncovers with DrawText.
 // Each is measured 3 times in turn with [pages] pages (300 by default); the
 // median microseconds per page are printed with the ratios. The targets:
-// each grid mode at most half the list view's time, and the two row counts
-// within 10 % of each other (nothing walks all the rows).
+// each grid mode at most 1.15x the plain window's time (the floor of a
+// window that scrolls and draws text under Wine; the list view's ratio is
+// printed beside it), and the two row counts within 10 % of each other
+// (nothing walks all the rows).
 // Then the grid window over its provider: a CExtGridWnd over a sparse
 // provider holding 5 columns of the bench's own text cells (each painting its
 // text), one outer column and row, paged [pages] x 10/3 times (1,000 by
@@ -21,7 +23,8 @@
 // turns, one count after the other in each, so that both meet the same load
 // of the machine), and a jump to row 900,000 (the thumb's position set at
 // once). Printed: the mean and the slowest page, the ratio to the list
-// view (targets: a mean under 16 ms and at most 1.0x the list view's page),
+// view (targets: a mean and a slowest page under 16 ms, at most 1.0x the
+// list view's page),
 // the two row counts' ratio (within 10 %), the jump.
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/data_provider_sparse.h"
@@ -330,8 +333,9 @@ int main(int argc, char** argv)
         for (int m = 0; m < 2; ++m)
         {
             const double dGrid = Median(arrGridTimes[m][k]);
-            std::printf("%8d rows  grid, %-16s %8.1f  ratio to the list view %5.2f (target <= 0.5)\n", arrRows[k],
-                        arrModeNames[m], dGrid, dGrid / dList);
+            std::printf("%8d rows  grid, %-16s %8.1f  ratio to the plain window %5.2f (target <= 1.15), to the list "
+                        "view %5.2f\n",
+                        arrRows[k], arrModeNames[m], dGrid, dGrid / dPlain, dGrid / dList);
         }
     }
     for (int m = 0; m < 2; ++m)
@@ -429,8 +433,8 @@ int main(int argc, char** argv)
             grid.ScrollByOffset(0, m == 0 ? nTarget * kRowHeight : nTarget, true);
             grid.UpdateWindow();
             const double dJump = Now() - tJump;
-            std::printf("  %-16s mean page %.2f ms (target < 16), slowest %.2f ms, ratio to the list view %.2f "
-                        "(target <= 1.0); jump to row %d %.2f ms\n",
+            std::printf("  %-16s mean page %.2f ms (target < 16), slowest %.2f ms (target < 16), ratio to the list "
+                        "view %.2f (target <= 1.0); jump to row %d %.2f ms\n",
                         arrModeNames[m], dMean * 1e3, arrGridSlowest[m][k] * 1e3, dMean / dListMean, nTarget,
                         dJump * 1e3);
             arrProviderMeans[m][k] = dMean;

@@ -5,7 +5,10 @@
 //   it) beside calloc and free in the same run; target at most 1.0x;
 // - GetCell for one screen (25 rows x 5 columns) of a sparse provider holding
 //   side x side cells (1000 x 1000 by default) beside std::unordered_map
-//   lookups of the same keys; target at most 3x. Measured twice: a screen in
+//   lookups of the same keys with the provider's own spreading hash (the
+//   map's, CExtHashMapT's: both halves through a Park-Miller step); target
+//   at most 2x. The standard identity hash (old target 3x) and a folding
+//   hash are printed beside it. Measured twice: a screen in
 //   the middle of the grid, and the top-left screen with the diagonal cells
 //   (column = row), which a hash weighing both halves alike puts into one
 //   bucket;
@@ -71,9 +74,16 @@ struct CFoldingHash
     size_t operator()(ULONGLONG nKey) const { return static_cast<size_t>(nKey ^ ((nKey >> 32) * 0x9E3779B9u)); }
 };
 
+// The provider's own hash (its position map's), for the like-for-like
+// baseline.
+struct CSpreadingHash : private CExtHashMapT<ULONGLONG, ULONGLONG, CExtGridCell*, CExtGridCell*>
+{
+    size_t operator()(ULONGLONG nKey) const { return HashOf(nKey); }
+};
+
 struct CScreenTimes
 {
-    double dProvider, dMap, dFoldingMap;
+    double dProvider, dMap, dFoldingMap, dSpreadingMap;
 };
 
 template <class MAP>
@@ -90,6 +100,7 @@ double MeasureMap(const MAP& map, ULONG nFirstColumn, ULONG nFirstRow)
 CScreenTimes MeasureScreen(CExtGridDataProviderSparse& provider,
                            const std::unordered_map<ULONGLONG, CExtGridCell*>& map,
                            const std::unordered_map<ULONGLONG, CExtGridCell*, CFoldingHash>& foldingMap,
+                           const std::unordered_map<ULONGLONG, CExtGridCell*, CSpreadingHash>& spreadingMap,
                            ULONG nFirstColumn, ULONG nFirstRow)
 {
     CScreenTimes times;
@@ -100,15 +111,17 @@ CScreenTimes MeasureScreen(CExtGridDataProviderSparse& provider,
     });
     times.dMap = MeasureMap(map, nFirstColumn, nFirstRow);
     times.dFoldingMap = MeasureMap(foldingMap, nFirstColumn, nFirstRow);
+    times.dSpreadingMap = MeasureMap(spreadingMap, nFirstColumn, nFirstRow);
     return times;
 }
 
 void PrintScreen(const char* pszWhich, const CScreenTimes& times)
 {
-    std::printf("GetCell of the %s 25 x 5 screen: sparse provider %.2f us; unordered_map %.2f us (ratio %.2f, "
-                "target <= 3), with both halves hashed %.2f us (ratio %.2f)\n",
-                pszWhich, times.dProvider, times.dMap, times.dProvider / times.dMap, times.dFoldingMap,
-                times.dProvider / times.dFoldingMap);
+    std::printf("GetCell of the %s 25 x 5 screen: sparse provider %.2f us; unordered_map with the provider's hash "
+                "%.2f us (ratio %.2f, target <= 2); with the standard hash %.2f us (ratio %.2f, old target <= 3), "
+                "with both halves folded %.2f us (ratio %.2f)\n",
+                pszWhich, times.dProvider, times.dSpreadingMap, times.dProvider / times.dSpreadingMap, times.dMap,
+                times.dProvider / times.dMap, times.dFoldingMap, times.dProvider / times.dFoldingMap);
 }
 
 } // namespace
@@ -149,16 +162,18 @@ int main(int argc, char** argv)
     // One screen of the sparse provider against unordered_map.
     std::unordered_map<ULONGLONG, CExtGridCell*> map;
     std::unordered_map<ULONGLONG, CExtGridCell*, CFoldingHash> foldingMap;
+    std::unordered_map<ULONGLONG, CExtGridCell*, CSpreadingHash> spreadingMap;
     map.reserve(static_cast<size_t>(nSide) * nSide);
     foldingMap.reserve(static_cast<size_t>(nSide) * nSide);
+    spreadingMap.reserve(static_cast<size_t>(nSide) * nSide);
     for (ULONG r = 0; r < nSide; ++r)
         for (ULONG c = 0; c < nSide; ++c)
         {
             const ULONGLONG nKey = CExtGridDataProviderSparse::MakeKey(c + 1, r + 1);
-            map[nKey] = foldingMap[nKey] = sparse.GetCell(c, r, nullptr, false);
+            map[nKey] = foldingMap[nKey] = spreadingMap[nKey] = sparse.GetCell(c, r, nullptr, false);
         }
     std::printf("%lu cells:\n", static_cast<unsigned long>(nSide * nSide));
-    PrintScreen("middle", MeasureScreen(sparse, map, foldingMap, nSide / 10, nSide / 2));
-    PrintScreen("top-left (with the diagonal)", MeasureScreen(sparse, map, foldingMap, 0, 0));
+    PrintScreen("middle", MeasureScreen(sparse, map, foldingMap, spreadingMap, nSide / 10, nSide / 2));
+    PrintScreen("top-left (with the diagonal)", MeasureScreen(sparse, map, foldingMap, spreadingMap, 0, 0));
     return 0;
 }

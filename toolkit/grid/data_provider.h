@@ -39,6 +39,8 @@
 #include "toolkit/grid/range_set.h"
 #include "toolkit/grid/sort_order.h"
 
+#include <vector>
+
 class CExtGridJoinManager;
 
 // The index-mapping interface: only a mapping provider gives it meaning;
@@ -57,6 +59,16 @@ public:
     virtual ULONG MapRowToView(ULONG nStorageIndex) const { return (void)nStorageIndex, 0; }
     virtual bool RemoveColumnsFromView(ULONG nFirst, ULONG nCount) { return (void)nFirst, (void)nCount, false; }
     virtual bool RemoveRowsFromView(ULONG nFirst, ULONG nCount) { return (void)nFirst, (void)nCount, false; }
+    // Every view item nFirst + i with vecMarked[i] set leaves the view, in
+    // one pass (a filter hiding many runs at once).
+    virtual bool RemoveMarkedColumnsFromView(ULONG nFirst, const std::vector<bool>& vecMarked)
+    {
+        return (void)nFirst, (void)vecMarked, false;
+    }
+    virtual bool RemoveMarkedRowsFromView(ULONG nFirst, const std::vector<bool>& vecMarked)
+    {
+        return (void)nFirst, (void)vecMarked, false;
+    }
 };
 
 class CExtGridDataProvider : public CObject, public CExtMDP_MappingAPI

@@ -183,17 +183,18 @@ bool CExtGridDataProviderMemory::InsertColumns(ULONG nColNo, ULONG nInsertCount)
 bool CExtGridDataProviderMemory::InsertRows(ULONG nRowNo, ULONG nInsertCount)
 {
     bool bDone = false;
-    if (m_nColumnCount == 0 && nInsertCount != 0)
-    {
-        if (nInsertCount >= 0xFFFFFFFFu - m_nRowCount)
-            return false;
-        m_nRowCount += nInsertCount;
-        return true;
-    }
     if (!CheckInsert(m_nRowCount, nRowNo, nInsertCount, &bDone))
         return false;
     if (bDone)
         return true;
+    // Without columns there are no arrays to grow, only the count (and the
+    // sort orders keyed by rows).
+    if (m_nColumnCount == 0)
+    {
+        m_nRowCount += nInsertCount;
+        OnStructureChanged(false, true, nRowNo, nInsertCount, true);
+        return true;
+    }
     const ULONG nOldCount = m_nRowCount, nNewCount = m_nRowCount + nInsertCount;
     SIZE_T nOldBytes = 0, nNewBytes = 0;
     if (!ArrayBytes(nNewCount, &nNewBytes) || !ArrayBytes(nOldCount, &nOldBytes))

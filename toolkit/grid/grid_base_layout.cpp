@@ -873,11 +873,12 @@ bool CExtGridBaseWnd::EnsureItemVisible(bool bHorz, int nItem, bool bRedraw)
         const int A = bHorz ? rcClient.Width() : rcClient.Height();
         const int w = std::max(bHorz ? GetDefaultColumnWidth() : GetDefaultRowHeight(), 1);
         const int q = A / w;
-        const int r = A % w;
         // The rows' pixel targets are one pixel further down than the
-        // columns', and their item targets one item. The far item takes
-        // the last whole place of the area also when the area holds a whole
-        // number of items (r of 0), else it would stay just out of view.
+        // columns'. The far item takes the last whole place of the area also
+        // when the area holds a whole number of items (r of 0), else it would
+        // stay just out of view; in items both directions place it alike, as
+        // the first item when the area holds one item or less, else with
+        // q − 1 whole items before it.
         const int nRowExtra = bHorz ? 0 : 1;
         if (nItem < nFirst || (nItem == nFirst && nMode == SCROLL_MODE_PIXELS))
         {
@@ -899,10 +900,7 @@ bool CExtGridBaseWnd::EnsureItemVisible(bool bHorz, int nItem, bool bRedraw)
             }
             else if (bUniform)
             {
-                if (A <= w)
-                    nTarget = k + nRowExtra;
-                else
-                    nTarget = bHorz ? k - q + 1 : k + 1 - q + (r != 0 ? 1 : 0);
+                nTarget = A <= w ? k : k - q + 1;
             }
             else
             {

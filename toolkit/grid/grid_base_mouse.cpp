@@ -731,6 +731,11 @@ bool CExtGridBaseWnd::SetCursorAtPoint(CPoint pt)
     return SetCursorForHit(hit);
 }
 
+bool CExtGridBaseWnd::ResetMouseCursor()
+{
+    return SetCursorAtPoint(CPoint(-1, -1));
+}
+
 bool CExtGridBaseWnd::CanResizeOuterItem(bool bColumns, const CExtGridHitTestInfo& hit) const
 {
     if (hit.HitsNoItem())

@@ -459,6 +459,9 @@ public:
     // SetCursorForHit for the point's record (the margin before an item
     // naming the previous item's far edge).
     bool SetCursorAtPoint(CPoint pt);
+    // SetCursorAtPoint for (-1, -1), a point over no cell: the grid's default
+    // cursor (as after a tracking loop of its own).
+    bool ResetMouseCursor();
 
     // In virtual mode, brings the focus back onto the data (and off a partly
     // visible far item) when the provider has nothing beyond the view.

@@ -11,6 +11,7 @@
 #include "toolkit/grid/cells/grid_cell_number.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_class_names.h"
+#include "toolkit/grid/grid_header_filter.h"
 #include "toolkit/grid/grid_wnd_drag.h"
 #include "toolkit/grid/join_manager.h"
 #include "toolkit/grid/mapping_provider.h"
@@ -1157,10 +1158,34 @@ void CExtGridWnd::OnCellChangedBestFit(int nColumn, int nRow, bool bRedraw)
     OnRowChangedBestFit(nRow, bRedraw);
 }
 
-void CExtGridWnd::OnInplaceEditCommitted(CExtGridCell*, int nColumn, int nRow, int nColumnType, int nRowType,
+void CExtGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
                                          bool bAdvance)
 {
-    // The header filters' re-check of the new value comes with the filters.
+    // A new value that its header filter no longer passes: that filter row
+    // (column) applies again, which hides the item, so it is not scrolled
+    // into view.
+    bool bRefiltered = false;
+    if (pCell != nullptr && nColumnType == 0 && nRowType == 0 && nColumn >= 0 && nRow >= 0)
+    {
+        for (const bool bFilterRows : {true, false})
+        {
+            int nOuter = -1;
+            bool bFirstSide = true;
+            FindHeaderFilterRow(bFilterRows, -1, true, nOuter, bFirstSide);
+            if (nOuter < 0)
+                continue;
+            IExtGridHeaderFilter* pFilter =
+                GetHeaderFilterAt(bFilterRows, nOuter, bFirstSide, bFilterRows ? nColumn : nRow);
+            if (pFilter != nullptr && pFilter->IsHeaderFilterActive() && pFilter->HeaderFilterFails(*pCell))
+            {
+                if (bFilterRows)
+                    FilterRows(nOuter, bFirstSide, nullptr, true);
+                else
+                    FilterColumns(nOuter, bFirstSide, nullptr, true);
+                bRefiltered = true;
+            }
+        }
+    }
     CExtGridDataProvider& provider = OnGridQueryDataProvider();
     provider.SortApply(true, this);
     provider.SortApply(false, this);
@@ -1174,6 +1199,8 @@ void CExtGridWnd::OnInplaceEditCommitted(CExtGridCell*, int nColumn, int nRow, i
         return;
     }
     OnCellChangedBestFit(nColumn, nRow, true);
+    if (bRefiltered)
+        return;
     if (nColumn >= 0 && nColumnType == 0)
         EnsureColumnVisible(nColumn);
     if (nRow >= 0 && nRowType == 0)

@@ -163,35 +163,40 @@ bool CExtGridWnd::FilterItems(bool bFilterRows, int nOuter, bool bFirstSide, boo
         }
         return false;
     };
-    // One walk from the last item to the first; a run of failing items is
-    // hidden at once when it ends (the items before it keep their indices).
-    bool bResult = true;
-    int nRunEnd = -1;
-    const auto fnHideRun = [&](int nRunStart) {
-        if (nRunEnd < 0)
-            return;
-        const int nCount = nRunEnd - nRunStart + 1;
-        if (!(bFilterRows ? HideRows(nRunStart, nCount, false) : HideColumns(nRunStart, nCount, false)))
-            bResult = false;
-        nRunEnd = -1;
-    };
+    // One walk marks the failing items; the provider drops them from its
+    // view in one pass (hiding each run alone would move the rest of the
+    // view once per run). Unfiltering above left no selection and no focus
+    // to correct.
     const int nItems = bFilterRows ? GetInnerRowCount() : GetInnerColumnCount();
-    for (int nItem = nItems - 1; nItem >= 0; --nItem)
-    {
+    std::vector<bool> vecFailing(size_t(std::max(nItems, 0)), false);
+    int nFailing = 0;
+    for (int nItem = 0; nItem < nItems; ++nItem)
         if (fnFails(nItem))
         {
-            if (nRunEnd < 0)
-                nRunEnd = nItem;
+            vecFailing[size_t(nItem)] = true;
+            ++nFailing;
         }
-        else
-            fnHideRun(nItem + 1);
-    }
-    fnHideRun(0);
-    if (bRedraw)
+    bool bResult = true;
+    if (nFailing > 0)
     {
-        RecalcScrollLayout();
-        RefreshContent();
+        CExtGridDataProvider& provider = OnGridQueryDataProvider();
+        const ULONG nOuterItems = ULONG(bFilterRows ? GetTopOuterRowCount() + GetBottomOuterRowCount()
+                                                    : GetLeftOuterColumnCount() + GetRightOuterColumnCount());
+        bResult = bFilterRows ? provider.RemoveMarkedRowsFromView(nOuterItems, vecFailing)
+                              : provider.RemoveMarkedColumnsFromView(nOuterItems, vecFailing);
+        if (bResult)
+        {
+            if (bFilterRows)
+                m_nInnerRows = nItems - nFailing;
+            else
+                m_nInnerColumns = nItems - nFailing;
+            InvalidateExtentCache();
+        }
     }
+    if (bRedraw || nFailing > 0)
+        RecalcScrollLayout();
+    if (bRedraw)
+        RefreshContent();
     return bResult;
 }
 

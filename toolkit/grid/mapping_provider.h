@@ -29,6 +29,7 @@
 #include "toolkit/grid/data_provider_memory.h"
 
 #include <type_traits>
+#include <vector>
 
 // Whether rows the underlying provider refuses to remove still leave the view
 // (a provider whose rows come from elsewhere, the tree's, specialises it).
@@ -100,6 +101,14 @@ public:
     // Hides view items (switching the mapping on); storage stays.
     bool RemoveColumnsFromView(ULONG nFirst, ULONG nCount) override { return RemoveFromView(true, nFirst, nCount); }
     bool RemoveRowsFromView(ULONG nFirst, ULONG nCount) override { return RemoveFromView(false, nFirst, nCount); }
+    bool RemoveMarkedColumnsFromView(ULONG nFirst, const std::vector<bool>& vecMarked) override
+    {
+        return RemoveMarkedFromView(true, nFirst, vecMarked);
+    }
+    bool RemoveMarkedRowsFromView(ULONG nFirst, const std::vector<bool>& vecMarked) override
+    {
+        return RemoveMarkedFromView(false, nFirst, vecMarked);
+    }
 
     // ---- the provider ------------------------------------------------------
 
@@ -331,17 +340,53 @@ protected:
                 --toView[i];
     }
 
-    bool RemoveFromView(bool bColumns, ULONG nFirst, ULONG nCount)
+    // The view items from nFirst on for which fnRemoved(i) answers true (i
+    // counted from nFirst, below nSpan) leave the view, in one pass over it:
+    // the items kept close up and take their new view indices, the storage
+    // items removed map to no view item (-1).
+    template <class Removed>
+    bool RemoveFromViewWhere(bool bColumns, ULONG nFirst, ULONG nSpan, const Removed& fnRemoved)
     {
-        if (ULONGLONG(nFirst) + nCount > GetCountOf(bColumns))
+        if (ULONGLONG(nFirst) + nSpan > GetCountOf(bColumns))
             return false;
-        if (nCount == 0)
+        if (nSpan == 0)
             return true;
         if (!Enable(bColumns, true))
             return false;
-        for (ULONG nView = nFirst + nCount; nView-- > nFirst;)
-            ForgetViewItem(bColumns, nView);
+        index_array_t& toStorage = ViewToStorage(bColumns);
+        index_array_t& toView = StorageToView(bColumns);
+        LONG* pToStorage = toStorage.GetData();
+        LONG* pToView = toView.GetData();
+        const INT_PTR nViews = toStorage.GetSize();
+        INT_PTR nKept = static_cast<INT_PTR>(nFirst);
+        for (INT_PTR nView = nKept; nView < nViews; ++nView)
+        {
+            const LONG nStorage = pToStorage[nView];
+            const ULONGLONG nAt = ULONGLONG(nView) - nFirst;
+            if (nAt < nSpan && fnRemoved(ULONG(nAt)))
+            {
+                pToView[nStorage] = -1;
+                continue;
+            }
+            pToStorage[nKept] = nStorage;
+            pToView[nStorage] = static_cast<LONG>(nKept);
+            ++nKept;
+        }
+        toStorage.SetSize(nKept);
         return true;
+    }
+
+    bool RemoveFromView(bool bColumns, ULONG nFirst, ULONG nCount)
+    {
+        return RemoveFromViewWhere(bColumns, nFirst, nCount, [](ULONG) { return true; });
+    }
+
+    bool RemoveMarkedFromView(bool bColumns, ULONG nFirst, const std::vector<bool>& vecMarked)
+    {
+        if (vecMarked.size() > ULONG(-1))
+            return false;
+        return RemoveFromViewWhere(bColumns, nFirst, ULONG(vecMarked.size()),
+                                   [&vecMarked](ULONG nAt) { return bool(vecMarked[nAt]); });
     }
 
     // The storage index of a view item's default cell; -1 past the view.

@@ -26,6 +26,7 @@
 #include "toolkit/grid/data_provider_memory.h"
 #include "toolkit/grid/sort_order.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -724,13 +725,10 @@ const CArchiveRow g_archiveRows[] = {
          CExtGridCellPicture* pCell = new CExtGridCellPicture;
          const HDC hScreen = ::GetDC(nullptr);
          const RECT rc = {0, 0, 3, 2};
-         CExtBitmap picture;
-         picture.FromDC(hScreen, rc);
+         // The picture as taken from the screen: its first record is the
+         // one every later store writes.
+         pCell->GetPicture()->FromDC(hScreen, rc);
          ::ReleaseDC(nullptr, hScreen);
-         // The picture as a loaded record gives it (the image's header is
-         // written back in its loaded form).
-         const CBytes bytes = StoredBytes([&](CArchive& ar) { picture.Serialize(ar); });
-         LoadBytes(bytes, [&](CArchive& ar) { pCell->GetPicture()->Serialize(ar); });
          pCell->SetDrawingMode(CExtGridCellPictureBase::DRAW_FIT);
          return MakeValueCell(pCell);
      },
@@ -893,6 +891,50 @@ TEST(GridCellArchive, ProgressRecordKeepsEveryFieldInPlace)
     EXPECT_EQ(CExtGridCellProgress::kReversed, loaded.GetProgressFlags());
     EXPECT_TRUE(loaded.GetTextInBar());
     EXPECT_EQ(int(CExtGridCellProgress::kTextPosition), loaded.GetTextMode());
+}
+
+TEST(GridCellArchive, ADamagedValueRecordEndsTheLoadAndKeepsTheCell)
+{
+    // A number cell holding the text "ab" (a count of 6 bytes); the count
+    // made odd or one byte, or a by-reference type: the rest could not be
+    // found, so the load ends there and the loaded cell stays as it was.
+    CExtGridCellNumber source;
+    VARIANT var;
+    ::VariantInit(&var);
+    var.vt = VT_BSTR;
+    var.bstrVal = ::SysAllocString(L"ab");
+    ASSERT_TRUE(source.AssignVariant(var));
+    ::VariantClear(&var);
+    const CBytes bytes = StoredBytes([&](CArchive& ar) { source.Serialize(ar); });
+    const BYTE arrText[] = {6, 0, 0, 0, 'a', 0, 'b', 0, 0, 0};
+    const auto itCount = std::search(bytes.begin(), bytes.end(), std::begin(arrText), std::end(arrText));
+    ASSERT_NE(bytes.end(), itCount);
+    const size_t nCountAt = size_t(itCount - bytes.begin());
+    const struct
+    {
+        const char* pszName;
+        size_t nAt;
+        BYTE nValue;
+    } damages[] = {{"count 3", nCountAt, 3}, {"count 1", nCountAt, 1}, {"by reference", nCountAt - 1, 0x48}};
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.pszName);
+        CBytes damaged = bytes;
+        damaged[damage.nAt] = damage.nValue;
+        CExtGridCellNumber target;
+        target.AssignInt32(42);
+        target.ModifyStyle(EGCS_READ_ONLY);
+        target.SetUserData(7);
+        const CBytes before = StoredBytes([&](CArchive& ar) { target.Serialize(ar); });
+        EXPECT_EQ(CArchiveException::genericException,
+                  ArchiveFailure(damaged, [&](CArchive& ar) { target.Serialize(ar); }));
+        EXPECT_EQ(42, target.GetInt32Value());
+        EXPECT_EQ(before, StoredBytes([&](CArchive& ar) { target.Serialize(ar); }));
+    }
+    // Undamaged, it loads whole.
+    CExtGridCellNumber loaded;
+    EXPECT_EQ(0u, LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }));
+    EXPECT_EQ(bytes, StoredBytes([&](CArchive& ar) { loaded.Serialize(ar); }));
 }
 
 TEST(GridCellArchive, LoadingRefusesWhatIsNotACell)

@@ -164,11 +164,13 @@ TEST(GridCellDateTime, SteppingAndCalendarPick)
     EXPECT_NE(0u, cell.GetStyle() & EGCS_BUTTON_DROPDOWN);
 }
 
-// A duration cell whose days field is hidden.
-class CDurationWithoutDays : public CExtGridCellDuration
+// A duration cell showing the fields from the given one down.
+class CDurationFrom : public CExtGridCellDuration
 {
 public:
-    bool IsFieldShown(int nField) const override { return nField != kFieldDays; }
+    explicit CDurationFrom(int nFirstField) : m_nFirstField(nFirstField) {}
+    bool IsFieldShown(int nField) const override { return nField >= m_nFirstField; }
+    int m_nFirstField;
 };
 
 TEST_F(GridCellDateTimeTest, DurationTextRangeAndValue)
@@ -176,22 +178,28 @@ TEST_F(GridCellDateTimeTest, DurationTextRangeAndValue)
     struct Row
     {
         const char* pszText;
-        bool bDaysHidden;
+        int nFirstField;
         const char* pszShown;
     };
+    const int kDays = CExtGridCellDuration::kFieldDays, kHours = CExtGridCellDuration::kFieldHours;
+    const int kMinutes = CExtGridCellDuration::kFieldMinutes, kSeconds = CExtGridCellDuration::kFieldSeconds;
     const Row rows[] = {
-        {"1.5", false, "1 Days  12:00:00"},
-        {"1.5", true, "36:00:00"},
-        {"-0.5", false, "0 Days  00:00:00"},
-        {"0.0000347222", false, "0 Days  00:00:03"}, // 2.99999 seconds rounds up
-        {"4000000", false, ""},                      // out of range: invalid
+        {"1.5", kDays, "1 Days  12:00:00"},
+        {"1.5", kHours, "36:00:00"},
+        {"-0.5", kDays, "0 Days  00:00:00"},
+        {"0.0000347222", kDays, "0 Days  00:00:03"}, // 2.99999 seconds rounds up
+        {"4000000", kDays, ""},                      // out of range: invalid
+        // The first shown field counts every whole unit, past 32 bits.
+        {"3615897", kDays, "3615897 Days  00:00:00"},
+        {"3615897", kHours, "86781528:00:00"},
+        {"3615897", kMinutes, "5206891680:00"},
+        {"30000", kSeconds, "2592000000"},
+        {"3615897", kSeconds, "312413500800"},
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(row.pszText);
-        CExtGridCellDuration plain;
-        CDurationWithoutDays withoutDays;
-        CExtGridCellDuration& cell = row.bDaysHidden ? withoutDays : plain;
+        SCOPED_TRACE(testing::Message() << row.pszText << " from field " << row.nFirstField);
+        CDurationFrom cell(row.nFirstField);
         cell.SetText(row.pszText);
         EXPECT_STREQ(row.pszShown, DateCellText(cell));
     }

@@ -14,6 +14,7 @@
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
+#include "toolkit/grid/cells/grid_cell_updown.h"
 #include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
@@ -373,6 +374,54 @@ TEST_F(CellInputTest, HeaderClicksSortAndDragByTheBehaviourWords)
             EXPECT_TRUE(click.order.GetItem(0).IsAscending()) << row.pszCase;
         }
     }
+}
+
+TEST_F(CellInputTest, TheVariantCellsStepsAskTheGridsHookFirst)
+{
+    // Each cell holds a value its own rules can step both ways. A hook that
+    // handles the request decides (the value changes only by the own rules
+    // when the hook leaves it unhandled).
+    struct Kind
+    {
+        const char* pszName;
+        CRuntimeClass* pClass;
+        LONG nValue;
+    } kinds[] = {
+        {"up-down", RUNTIME_CLASS(CExtGridCellUpDown), 5},
+        {"colour part", RUNTIME_CLASS(CExtGridCellUpDownColorPart), 5},
+        {"font weight", RUNTIME_CLASS(CExtGridCellUpDownFontWeight), 400},
+        {"number", RUNTIME_CLASS(CExtGridCellNumber), 5},
+    };
+    struct Answer
+    {
+        int nHook; // -1: not handled; 0: handled, false; 1: handled, true
+        bool bExpected;
+        int nStepped; // the value's change after an increment
+    } answers[] = {{-1, true, 1}, {0, false, 0}, {1, true, 0}};
+    for (const Kind& kind : kinds)
+        for (const Answer& answer : answers)
+        {
+            SCOPED_TRACE(testing::Message() << kind.pszName << ", hook " << answer.nHook);
+            m_grid.AssignCells(2, 2, nullptr, 1, 1, 0, 0, false);
+            auto* pCell = static_cast<CExtGridCellVariant*>(m_grid.GetCell(2, 2, 0, 0, kind.pClass));
+            ASSERT_NE(nullptr, pCell);
+            ASSERT_TRUE(pCell->AssignInt32(kind.nValue));
+            m_grid.m_nCanStep = answer.nHook;
+            m_grid.m_nStep = answer.nHook;
+            m_grid.m_vecHooks.clear();
+            EXPECT_EQ(answer.bExpected, pCell->CanIncrementValue(&m_grid, 2, 2, 0, 0));
+            EXPECT_EQ(answer.bExpected, pCell->CanDecrementValue(&m_grid, 2, 2, 0, 0));
+            EXPECT_GE(m_grid.Count("CanIncrement"), 1);
+            EXPECT_GE(m_grid.Count("CanDecrement"), 1);
+            EXPECT_EQ(answer.bExpected, pCell->IncrementValue(&m_grid, 2, 2, 0, 0));
+            EXPECT_EQ(kind.nValue + answer.nStepped, pCell->GetInt32Value());
+            EXPECT_EQ(answer.bExpected, pCell->DecrementValue(&m_grid, 2, 2, 0, 0));
+            EXPECT_EQ(kind.nValue, pCell->GetInt32Value());
+            EXPECT_GE(m_grid.Count("Increment"), 1);
+            EXPECT_GE(m_grid.Count("Decrement"), 1);
+        }
+    m_grid.m_nCanStep = -1;
+    m_grid.m_nStep = -1;
 }
 
 TEST_F(CellInputTest, TheUpButtonStepsOnlyWhileThePointerStaysOnIt)

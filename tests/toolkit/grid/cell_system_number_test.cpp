@@ -80,7 +80,9 @@ TEST(GridCellSystemNumber, ShowsTheLocaleNumberForm)
     const Row rows[] = {
         {1234567.891, 2, true, "1,234,567.89", "$1,234,567.89"},
         {-1234.5, 2, true, "-1,234.5", "($1,234.5)"},
-        {-1234.5, 2, false, "1,234.5", "($1,234.5)"},
+        // Negatives forbidden: the number refuses the value, money does not
+        // read the option.
+        {-1234.5, 2, false, "0", "($1,234.5)"},
         {0.5, 2, true, "0.5", "$0.5"},
         {2.999, 2, true, "3", "$3"},
         {2.995, 2, true, "3", "$3"},
@@ -110,6 +112,48 @@ TEST(GridCellSystemNumber, ShowsTheLocaleNumberForm)
     CExtGridCellSystemNumber huge;
     huge.SetValue(1e300);
     EXPECT_EQ("1E+300", SystemTextOf(huge));
+}
+
+TEST(GridCellSystemNumber, ANumberForbiddingNegativesNeverShowsAnotherValue)
+{
+    PinnedLocale locale(kLangEnglishUS);
+    CExtGridCellSystemNumber cell;
+    cell.SetValue(12.0);
+    cell.SetNegativeAllowed(false);
+    // Set by value, by text or by the parse: a negative number is refused.
+    cell.SetValue(-1234.5);
+    EXPECT_EQ(12.0, cell.GetValue());
+    cell.SetValueInt(-3);
+    EXPECT_EQ(12.0, cell.GetValue());
+    EXPECT_EQ(E_INVALIDARG, cell.ParseText("-5"));
+    cell.SetText("-5");
+    EXPECT_EQ(12.0, cell.GetValue());
+    EXPECT_EQ("12", SystemTextOf(cell));
+    EXPECT_EQ(S_OK, cell.ParseText("5"));
+    cell.SetText("5");
+    EXPECT_EQ(5.0, cell.GetValue());
+    // A negative value the cell holds (stored while negatives were allowed)
+    // loads as it is and shows its sign.
+    CExtGridCellSystemNumber stored;
+    stored.SetValue(-1234.5);
+    stored.SetNegativeAllowed(false);
+    EXPECT_EQ("-1,234.5", SystemTextOf(stored));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        stored.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CExtGridCellSystemNumber loaded;
+    {
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_FALSE(loaded.IsNegativeAllowed());
+    EXPECT_EQ(-1234.5, loaded.GetValue());
+    EXPECT_EQ("-1,234.5", SystemTextOf(loaded));
 }
 
 TEST(GridCellSystemNumber, SeparatorsGroupingAndNegativeForms)

@@ -8,7 +8,9 @@
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/text/draw_text.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +47,34 @@ TEST(GridCellText, StringCell)
     EXPECT_TRUE(cell.IsUndefined());
     cell.ModifyStyleEx(0, EGCSEX_UNDEFINED);
     EXPECT_STREQ("", CellText(cell));
+}
+
+TEST(GridCellText, StringCellsOrderAsTheirTextsByteWise)
+{
+    // Texts that tie in their first 8 bytes or end inside them, and bytes
+    // above 0x7F: every pair orders as strcmp orders the texts (a tie goes
+    // to the styles, here equal), a masked cell alike; a hidden cell
+    // compares as the empty text.
+    const char* const texts[] = {"",          "a", "ab",         "abcdefgh", "abcdefghi", "abcdefgg", "abcdefgh\x01",
+                                 "\xE9t\xE9", "B", "zzzzzzzzzz", "abcdefgha"};
+    const auto fnSign = [](int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); };
+    for (const char* pszLeft : texts)
+        for (const char* pszRight : texts)
+        {
+            SCOPED_TRACE(std::string(pszLeft) + " | " + pszRight);
+            CExtGridCellString left;
+            CExtGridCellStringMasked right;
+            left.SetText(pszLeft);
+            right.SetText(pszRight);
+            const int nExpected = fnSign(std::strcmp(pszLeft, pszRight));
+            EXPECT_EQ(nExpected, fnSign(left.Compare(0, right, 0xB0000, 0x80, 0)));
+            EXPECT_EQ(-nExpected, fnSign(right.Compare(0, left, 0xB0000, 0x80, 0)));
+        }
+    CExtGridCellString hidden, empty;
+    hidden.SetText("zzz");
+    hidden.ModifyStyleEx(EGCSEX_INVISIBLE);
+    empty.SetText("");
+    EXPECT_EQ(0, hidden.Compare(0, empty, 0, 0, 0));
 }
 
 TEST(GridCellText, IPAddressParserAndTypedDigits)

@@ -272,12 +272,17 @@ TEST(GridVariantRecord, RefusedRecords)
 {
     // Text byte counts that are 0, odd or beyond the data: E_FAIL and an
     // empty value; through the archive a record that ends early is the end
-    // of the file.
+    // of the file, and one whose end cannot be found (odd counts) ends the
+    // load too. The count 0 (a value stored without a text) lets it go on.
     struct
     {
         DWORD nCount;
-        bool bEndOfFile;
-    } counts[] = {{0, false}, {1, false}, {3, false}, {0x80000000u, true}, {8, true}};
+        int nCause; // through the archive; -1: E_FAIL answered, nothing raised
+    } counts[] = {{0, -1},
+                  {1, CArchiveException::genericException},
+                  {3, CArchiveException::genericException},
+                  {0x80000000u, CArchiveException::endOfFile},
+                  {8, CArchiveException::endOfFile}};
     for (const auto& row : counts)
     {
         SCOPED_TRACE(row.nCount);
@@ -292,9 +297,9 @@ TEST(GridVariantRecord, RefusedRecords)
             int nCause = 0;
             const HRESULT hr = LoadVariantRecord(bytes, var, bThroughArchive, nCause);
             EXPECT_EQ(VT_EMPTY, var.vt);
-            if (bThroughArchive && row.bEndOfFile)
+            if (bThroughArchive && row.nCause >= 0)
             {
-                EXPECT_EQ(CArchiveException::endOfFile, nCause);
+                EXPECT_EQ(row.nCause, nCause);
             }
             else
             {
@@ -317,6 +322,8 @@ TEST(GridVariantRecord, RefusedRecords)
     EXPECT_EQ(CArchiveException::badClass, nCause);
     EXPECT_EQ(E_FAIL, LoadVariantRecord(CVariantBytes{0x03, 0x40, 1, 2, 3, 4, 5, 6, 7, 8}, var, false, nCause));
     EXPECT_EQ(VT_EMPTY, var.vt);
+    LoadVariantRecord(CVariantBytes{0x03, 0x40, 1, 2, 3, 4, 5, 6, 7, 8}, var, true, nCause);
+    EXPECT_EQ(CArchiveException::genericException, nCause);
 }
 
 VARIANT MakeVariant(VARTYPE vt, LONGLONG nBits)

@@ -150,6 +150,44 @@ TEST_P(ProviderContract, StructureArguments)
     }
 }
 
+TEST_P(ProviderContract, RowsWithoutColumnsKeepTheInsertContract)
+{
+    // Without columns a row insert checks its first row like any other and
+    // moves a column sort order keyed by the rows after it. Steps on one
+    // provider; the order starts keyed by row 2 once there are four rows.
+    CExtGridDataProvider& provider = Make();
+    const struct
+    {
+        ULONG nFirst, nCount;
+        bool bResult;
+        ULONG nRows;
+        LONG nKey; // the order's key afterwards; -1: no order yet
+    } steps[] = {
+        {5, 1, false, 0, -1}, {1, 1, false, 0, -1}, {0, 0, true, 0, -1}, {0, 4, true, 4, -1}, {0, 1, true, 5, 3},
+        {4, 2, true, 7, 3},   {3, 1, true, 8, 4},   {9, 1, false, 8, 4}, {8, 1, true, 9, 4},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "insert " << step.nCount << " at " << step.nFirst);
+        EXPECT_EQ(step.bResult, provider.InsertRows(step.nFirst, step.nCount));
+        EXPECT_EQ(step.nRows, provider.GetRowCount());
+        EXPECT_EQ(0u, provider.GetColumnCount());
+        CExtGridDataSortOrder order;
+        if (step.nKey < 0)
+        {
+            if (provider.GetRowCount() == 4)
+            {
+                order.Add(2);
+                ASSERT_TRUE(provider.SortOrderSet(order, true));
+            }
+            continue;
+        }
+        ASSERT_TRUE(provider.SortOrderGet(order, true));
+        ASSERT_EQ(1, order.GetCount());
+        EXPECT_EQ(step.nKey, order.GetItem(0).m_nRowColNo);
+    }
+}
+
 TEST_P(ProviderContract, GetCellCreatesOnlyWhenAsked)
 {
     CExtGridDataProvider& provider = Make();
@@ -539,7 +577,7 @@ TEST(DenseProvider, RowsWithoutColumnsAndArraysOnDemand)
     CTestGridCell::s_nLive = 0;
     {
         CExtGridDataProviderMemory provider(nullptr, &cells, &storage);
-        EXPECT_TRUE(provider.InsertRows(7, 5)) << "without columns any first will do";
+        EXPECT_TRUE(provider.InsertRows(0, 5));
         EXPECT_EQ(5u, provider.GetRowCount());
         EXPECT_EQ(0u, provider.GetColumnCount());
         ASSERT_TRUE(provider.InsertColumns(0, 3));

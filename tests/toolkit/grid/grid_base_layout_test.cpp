@@ -474,6 +474,71 @@ TEST_F(GridLayoutTest, EnsureVisibleBringsTheItemIntoTheScrollArea)
     m_grid.InvalidateExtentCache();
 }
 
+TEST_F(GridLayoutTest, AnItemScrolledIntoViewInItemsLandsInViewInBothDirections)
+{
+    // 100 columns 50 wide or rows 20 high, scrolled in items, in scroll
+    // areas below, at and above one and two items: item 10 brought into view
+    // from the start is wholly in view (aligned at the start when the area
+    // holds one item or less), a second call does not move it, and from
+    // further on it aligns at the start.
+    const struct
+    {
+        bool horz;
+        int area;
+        int expected;
+    } cases[] = {
+        {true, 30, 10},  {true, 50, 10},  {true, 70, 10},  {true, 99, 10},  {true, 100, 9},
+        {true, 120, 9},  {false, 13, 10}, {false, 19, 10}, {false, 20, 10}, {false, 27, 10},
+        {false, 39, 10}, {false, 40, 9},  {false, 47, 9},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.horz ? "columns, area " : "rows, area ") + std::to_string(c.area));
+        m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS |
+                                      GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS | GBS_FOCUS_UNIT_CELLS,
+                                  0xFFFFFFFF, false);
+        m_grid.SetInnerColumnCount(c.horz ? 100 : 2, false);
+        m_grid.SetInnerRowCount(c.horz ? 2 : 100, false);
+        m_grid.SetWindowPos(nullptr, 0, 0, c.horz ? c.area : 200, c.horz ? 200 : c.area, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_grid.RecalcScrollLayout();
+        CRect rcArea;
+        m_grid.GetClientRectNoBars(rcArea);
+        ASSERT_EQ(c.horz ? rcArea.Width() : rcArea.Height(), c.area);
+        const int w = c.horz ? 50 : 20;
+        auto fnPosition = [&] {
+            const CPoint pt = m_grid.GetScrollPositions();
+            return c.horz ? pt.x : pt.y;
+        };
+        auto fnEnsure = [&](int nItem) {
+            return c.horz ? m_grid.EnsureColumnVisible(nItem, false) : m_grid.EnsureRowVisible(nItem, false);
+        };
+        auto fnInView = [&](int nItem) {
+            const int p = fnPosition();
+            return c.area < w ? p == nItem : p <= nItem && (nItem - p + 1) * w <= c.area;
+        };
+        m_grid.ScrollToPosition(CPoint(0, 0));
+        ASSERT_TRUE(fnEnsure(10));
+        EXPECT_EQ(fnPosition(), c.expected);
+        EXPECT_TRUE(fnInView(10));
+        ASSERT_TRUE(fnEnsure(10));
+        EXPECT_EQ(fnPosition(), c.expected);
+        m_grid.ScrollToPosition(c.horz ? CPoint(50, 0) : CPoint(0, 50));
+        ASSERT_TRUE(fnEnsure(10));
+        EXPECT_EQ(fnPosition(), 10);
+        if (c.horz)
+            continue;
+        // The focus on row 40 with the view at 40: Down takes the focus to
+        // row 41 and keeps it in view.
+        m_grid.ScrollToPosition(CPoint(0, 40));
+        m_grid.SetFocusCell(CPoint(0, 40), false, false);
+        ASSERT_EQ(fnPosition(), 40);
+        m_grid.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        m_grid.SendMessage(WM_KEYUP, VK_DOWN, 0xC0000001);
+        EXPECT_EQ(m_grid.GetFocusCell(), CPoint(0, 41));
+        EXPECT_TRUE(fnInView(41)) << "view at " << fnPosition();
+    }
+}
+
 TEST_F(GridLayoutTest, EnsureVisibleAnswersWithoutScrolling)
 {
     m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS,

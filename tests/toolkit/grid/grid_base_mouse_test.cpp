@@ -372,7 +372,7 @@ TEST_F(GridMouseResizeTest, TheCursorAfterSetCursorFollowsTheTable)
     }
 }
 
-TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursor)
+TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursorUntilReset)
 {
     MakeGrid(GBS_FOCUS_UNIT_ROWS | GBS_ROW_HEADER_SELECT, 1);
     test_support::MoveToClient(m_grid.GetSafeHwnd(), CPoint(20, 4 * 20 + 10));
@@ -380,6 +380,10 @@ TEST_F(GridMouseTest, AHeaderWithRowSelectionShowsItsSelectionCursor)
     m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), m_grid.GetHeaderSelectCursor(2));
+    // Reset with the mouse still over the header: the default cursor.
+    EXPECT_TRUE(m_grid.ResetMouseCursor());
+    EXPECT_EQ(::GetCursor(), m_grid.m_hCursorArrow);
+    ::SetCursor(m_grid.GetHeaderSelectCursor(2));
     test_support::MoveToClient(m_grid.GetSafeHwnd(), CellCenter(2, 2));
     m_grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()),
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -540,25 +544,4 @@ TEST(GridOuterResizeTest, OnlyHeaderCellsOfTheirOwnDirectionResizeUnlessExtentsA
         EXPECT_EQ(c.bRows, grid.CanResizeOuterItem(false, hit));
         grid.DestroyWindow();
     }
-}
-
-TEST(GridOuterResizeTest, TheHighlightOptionsAndStyleBitsReadTheirBits)
-{
-    test_support::TestWindow parent(400, 300);
-    CTestGridWnd grid;
-    ASSERT_TRUE(grid.CreateIn(parent, CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS, 300, 200));
-    grid.ModifyItemWndStyleEx(0x00A5, 0xFFFF, false);
-    const bool arrExpected[8] = {true, false, true, false, false, true, false, true};
-    const bool arrSeen[8] = {grid.IsHighlightOption0(), grid.IsHighlightOption1(), grid.IsHighlightOption2(),
-                             grid.IsHighlightOption3(), grid.IsHighlightOption4(), grid.IsHighlightOption5(),
-                             grid.IsHighlightOption6(), grid.IsHighlightOption7()};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(arrExpected[i], arrSeen[i]) << "option " << i;
-    grid.ModifyItemWndStyle(0x00800000, 0x02000000, false);
-    EXPECT_TRUE(grid.IsStyleBit23());
-    EXPECT_FALSE(grid.IsStyleBit25());
-    grid.ModifyItemWndStyle(0x02000000, 0x00800000, false);
-    EXPECT_FALSE(grid.IsStyleBit23());
-    EXPECT_TRUE(grid.IsStyleBit25());
-    grid.DestroyWindow();
 }

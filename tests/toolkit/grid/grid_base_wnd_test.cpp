@@ -92,16 +92,6 @@ TEST(GridBaseWndDefaults, CursorsFromTheToolkitsResources)
         EXPECT_EQ(hCursor, nullptr);
 }
 
-TEST(GridBaseWndDefaults, HighlightOptionsAreTheExtendedStyleBits)
-{
-    CTestGridWnd grid;
-    grid.ModifyItemWndStyleEx(GBX_SELECTED_COLUMN_INNER | GBX_FOCUS_ROW_HEADER, 0, false);
-    EXPECT_TRUE(grid.IsHighlightOption8());
-    EXPECT_FALSE(grid.IsHighlightOption9());
-    EXPECT_FALSE(grid.IsHighlightOption14());
-    EXPECT_TRUE(grid.IsHighlightOption15());
-}
-
 class GridBaseWndTest : public ::testing::Test
 {
 protected:

@@ -9,6 +9,7 @@
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/base/idle_updates.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
+#include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/grid_cell_family.h"
 #include "toolkit/grid/grid_wnd.h"
 
@@ -76,28 +77,6 @@ public:
 };
 CRect CEditProbeRectCell::s_rcEditor;
 IMPLEMENT_DYNCREATE(CEditProbeRectCell, CTestGridCell)
-
-// A test cell holding an address, edited in the system's address control.
-class CEditProbeAddressCell : public CTestGridCell, public IExtGridIPAddressValue
-{
-    DECLARE_DYNCREATE(CEditProbeAddressCell)
-public:
-    explicit CEditProbeAddressCell(CExtGridDataProvider* pDataProvider = nullptr) : CTestGridCell(pDataProvider) {}
-    HWND OnBeginEdit(CWnd* pWndParent, CExtGridWnd*, LONG, LONG, LONG, LONG, INT, INT, const RECT&, const RECT&,
-                     const RECT& rcEditor, LONG, LONG) override
-    {
-        HWND hWnd = ::CreateWindowEx(0, WC_IPADDRESS, _T(""), WS_CHILD | WS_VISIBLE, rcEditor.left, rcEditor.top, 160,
-                                     20, pWndParent->GetSafeHwnd(), nullptr, ::GetModuleHandle(nullptr), nullptr);
-        ::SendMessage(hWnd, IPM_SETADDRESS, 0, LPARAM(m_dwAddress));
-        return hWnd;
-    }
-    DWORD GetAddress() const override { return m_dwAddress; }
-    void SetAddress(DWORD dwAddress) override { m_dwAddress = dwAddress; }
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-
-    DWORD m_dwAddress = DWORD(MAKEIPADDRESS(192, 168, 0, 1));
-};
-IMPLEMENT_DYNCREATE(CEditProbeAddressCell, CTestGridCell)
 
 // A test cell without an editor whose drop-down button the test enables
 // and whose button clicks are counted.
@@ -348,8 +327,9 @@ TEST_F(GridEditTest, ADigitStartsTheFirstFieldOfAnAddress)
         SCOPED_TRACE(c.pszName);
         m_grid.AssignCells(2, 2, nullptr, 1, 1, 0, 0, false);
         auto* pCell =
-            static_cast<CEditProbeAddressCell*>(m_grid.GetCell(2, 2, 0, 0, RUNTIME_CLASS(CEditProbeAddressCell)));
+            static_cast<CExtGridCellIPAddress*>(m_grid.GetCell(2, 2, 0, 0, RUNTIME_CLASS(CExtGridCellIPAddress)));
         ASSERT_NE(nullptr, pCell);
+        pCell->SetAddress(DWORD(MAKEIPADDRESS(192, 168, 0, 1)));
         ASSERT_TRUE(Edit(2, 2, c.pszStart, {}));
         ASSERT_TRUE(m_grid.m_bSnapshot);
         EXPECT_EQ(c.dwAddress, m_grid.m_dwAddress);

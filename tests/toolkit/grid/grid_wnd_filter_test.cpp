@@ -74,6 +74,16 @@ public:
                       WS_CHILD | WS_VISIBLE);
     }
     CArray<CRect, const CRect&>& SelectionList() { return m_arrSelection; }
+    // Once the editor's loop runs, Enter commits what the editor holds.
+    bool HookEditLoopMessage(int, int, int, int, int, int, const RECT&, const RECT&, const RECT&, CExtGridCell*,
+                             HWND hWndEditor, const MSG& msg, bool&) override
+    {
+        if (msg.message != kCommitEdit)
+            return false;
+        ::PostMessage(hWndEditor, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        return true;
+    }
+    static constexpr UINT kCommitEdit = WM_APP + 7;
 };
 
 class GridWndFilterTest : public ::testing::Test
@@ -179,6 +189,34 @@ TEST_F(GridWndFilterTest, AFilterRowHidesFailingRowsAndKeepsMissingCells)
     m_grid.GetColumnsWithActiveFilters(0, true, arrColumns);
     ASSERT_EQ(1, arrColumns.GetSize());
     EXPECT_EQ(0, arrColumns[0]);
+}
+
+TEST_F(GridWndFilterTest, AnEditedValueItsFilterHidesIsHiddenAtOnce)
+{
+    Filter(0)->m_strHidden = "a";
+    ASSERT_TRUE(m_grid.FilterRows(0, true));
+    ASSERT_EQ("134", VisibleRows());
+    // Row 1 (shown first) takes a value through the editor: one the filter
+    // passes leaves the rows as they are, "a" hides the row. The value
+    // column of rows 1 and 3 decides which row is shown first.
+    const struct
+    {
+        LPCTSTR pszValue;
+        const char* pszVisible;
+    } cases[] = {{_T("c"), "134"}, {_T("a"), "34"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszVisible);
+        ::PostMessage(m_grid.m_hWnd, CFilterTestGridWnd::kCommitEdit, 0, 0);
+        ASSERT_TRUE(m_grid.EditCell(0, 0, 0, 0, false, c.pszValue));
+        EXPECT_EQ(c.pszVisible, VisibleRows());
+        if (CString(c.pszValue) == _T("c"))
+        {
+            CString strValue;
+            m_grid.GetCell(0, 0)->GetText(strValue);
+            EXPECT_EQ(CString(_T("c")), strValue);
+        }
+    }
 }
 
 TEST_F(GridWndFilterTest, TheValueListComesFromAllRowsAndTheFilterStaysApplied)

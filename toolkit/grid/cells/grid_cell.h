@@ -619,8 +619,19 @@ int CompareGridCellTextsMultiByte(LPCTSTR pszLeft, LPCTSTR pszRight);
 extern const bool g_bGridCellTextsSingleByte;
 inline int CompareGridCellTexts(LPCTSTR pszLeft, LPCTSTR pszRight)
 {
-    return g_bGridCellTextsSingleByte ? std::strcmp(pszLeft, pszRight)
-                                      : CompareGridCellTextsMultiByte(pszLeft, pszRight);
+    if (!g_bGridCellTextsSingleByte)
+        return CompareGridCellTextsMultiByte(pszLeft, pszRight);
+    // strcmp's answer (bytes compared unsigned), inline: sorting compares
+    // texts that mostly differ in their first bytes, where a library call
+    // costs more than the comparison.
+    const unsigned char* pLeft = reinterpret_cast<const unsigned char*>(pszLeft);
+    const unsigned char* pRight = reinterpret_cast<const unsigned char*>(pszRight);
+    while (*pLeft != 0 && *pLeft == *pRight)
+    {
+        ++pLeft;
+        ++pRight;
+    }
+    return int(*pLeft) - int(*pRight);
 }
 
 // Runs the cell's destructor, then gives its block back through

@@ -106,6 +106,8 @@ void CExtGridCellDuration::GetText(CString& strText) const
     strText.Empty();
     if (IsInvisible() || IsEmpty() || IsUndefined() || m_spanValue.GetStatus() != COleDateTimeSpan::valid)
         return;
+    // The first shown field counts all the whole units of the fields above
+    // it, which passes the 32-bit range long before the largest duration.
     LONGLONG nSeconds = RoundDaysToSeconds(m_spanValue.m_span);
     CString strDays, strHours, strMinutes, strSeconds;
     if (IsFieldShown(kFieldDays))
@@ -113,21 +115,21 @@ void CExtGridCellDuration::GetText(CString& strText) const
         CString strUnit;
         if (!g_ResourceManager->LoadString(strUnit, kDurationDaysStringId))
             strUnit = " Days";
-        strDays.Format("%d%s", int(nSeconds / 86400), strUnit.GetString());
+        strDays.Format("%lld%s", static_cast<long long>(nSeconds / 86400), strUnit.GetString());
         nSeconds %= 86400;
     }
     if (IsFieldShown(kFieldHours))
     {
-        strHours.Format("%02d", int(nSeconds / 3600));
+        strHours.Format("%02lld", static_cast<long long>(nSeconds / 3600));
         nSeconds %= 3600;
     }
     if (IsFieldShown(kFieldMinutes))
     {
-        strMinutes.Format("%02d", int(nSeconds / 60));
+        strMinutes.Format("%02lld", static_cast<long long>(nSeconds / 60));
         nSeconds %= 60;
     }
     if (IsFieldShown(kFieldSeconds))
-        strSeconds.Format("%02d", int(nSeconds));
+        strSeconds.Format("%02lld", static_cast<long long>(nSeconds));
     strText = strSeconds;
     if (!strMinutes.IsEmpty())
         strText = strText.IsEmpty() ? strMinutes : strMinutes + ":" + strText;

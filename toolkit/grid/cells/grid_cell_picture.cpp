@@ -77,6 +77,33 @@ bool CExtGridCellPictureBase::IsUndefined() const
     return false;
 }
 
+namespace {
+
+// The picture's record in the form a loaded picture writes it: an image
+// taken from elsewhere (the screen, a bitmap handle) may carry header
+// fields a loaded one does not keep (its image byte count), so it is read
+// back once and that copy is stored. Every store of the cell, before and
+// after a load, then writes the same bytes.
+void StorePictureRecord(CExtBitmap& picture, CArchive& ar)
+{
+    CMemFile file(1024);
+    {
+        CArchive arFirst(&file, CArchive::store);
+        picture.Serialize(arFirst);
+        arFirst.Close();
+    }
+    file.SeekToBegin();
+    CExtBitmap loaded;
+    {
+        CArchive arBack(&file, CArchive::load);
+        loaded.Serialize(arBack);
+        arBack.Close();
+    }
+    loaded.Serialize(ar);
+}
+
+} // namespace
+
 void CExtGridCellPictureBase::Serialize(CArchive& ar)
 {
     CExtGridCellEx::Serialize(ar);
@@ -86,7 +113,7 @@ void CExtGridCellPictureBase::Serialize(CArchive& ar)
         const bool bImage = IsPictureOwner() && HasPictureToDraw(pPicture);
         ar << static_cast<DWORD>(m_nDrawingMode) << static_cast<DWORD>(bImage ? 1 : 0);
         if (bImage)
-            pPicture->Serialize(ar);
+            StorePictureRecord(*pPicture, ar);
         return;
     }
     if (IsPictureOwner() && pPicture != nullptr)

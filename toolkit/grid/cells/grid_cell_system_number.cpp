@@ -365,7 +365,9 @@ void CExtGridCellSystemNumberCurrencyBase::ResetValue()
 
 void CExtGridCellSystemNumberCurrencyBase::GetText(CString& strText) const
 {
-    strText = FormatSystemNumberText(GetValue(), GetValueKind(), GetFractionDigits(), IsNegativeAllowed());
+    // Always the value held, with its sign: a value stored while negatives
+    // were allowed (or loaded) keeps showing it.
+    strText = FormatSystemNumberText(GetValue(), GetValueKind(), GetFractionDigits(), true);
 }
 
 namespace {
@@ -411,7 +413,11 @@ HRESULT CExtGridCellSystemNumberCurrencyBase::ParseText(LPCTSTR pszText) const
         return 0;
     double dValue = 0.0;
     CURRENCY cy = {};
-    return ParseSystemNumberText(pszText, GetValueKind(), dValue, cy);
+    const int nKind = GetValueKind();
+    const HRESULT hr = ParseSystemNumberText(pszText, nKind, dValue, cy);
+    if (FAILED(hr))
+        return hr;
+    return nKind == 0 && dValue < 0 && !IsNegativeAllowed() ? E_INVALIDARG : hr;
 }
 
 void CExtGridCellSystemNumberCurrencyBase::GetVariant(VARIANT& varValue) const
@@ -522,7 +528,12 @@ double CExtGridCellSystemNumberCurrencyBase::Clamped(double dValue) const
 
 void CExtGridCellSystemNumberCurrencyBase::SetValue(double dValue)
 {
-    m_dValue = Clamped(dValue);
+    // With negatives forbidden a negative number is refused (the cell keeps
+    // its value); money does not read the option.
+    const double dClamped = Clamped(dValue);
+    if (dClamped < 0 && GetValueKind() == 0 && !IsNegativeAllowed())
+        return;
+    m_dValue = dClamped;
     ModifyStyleEx(0, EGCSEX_UNDEFINED);
 }
 

@@ -27,13 +27,16 @@ public:
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
     // The value 0.0, then undefined.
     void ResetValue() override;
-    // The value in the locale's number or currency form.
+    // The value in the locale's number or currency form, a negative one with
+    // its sign also while negatives are forbidden (a loaded record may hold
+    // one).
     void GetText(CString& strText) const override;
     // An empty text stores 0; else the text parsed in the cell's locale (a
     // number, or a currency amount) and stored clamped; a text that does not
     // parse leaves the value.
     void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override;
-    // 0 for an empty text; else the result of the same parse (nothing is
+    // 0 for an empty text; else the result of the same parse, E_INVALIDARG
+    // for a negative number while negatives are forbidden (nothing is
     // stored).
     HRESULT ParseText(LPCTSTR pszText) const override;
     // VT_R8 of the value, or VT_CY of the currency cell.
@@ -54,7 +57,9 @@ public:
     // The value in units of 1/10000, rounded to the nearest unit (held to the
     // 64-bit range).
     virtual CURRENCY GetCurrencyValue() const;
-    // Clamped into the range; clears the undefined bit.
+    // Clamped into the range; clears the undefined bit. A number negative
+    // after clamping is refused while negatives are forbidden (the currency
+    // cell does not read that option).
     virtual void SetValue(double dValue);
     virtual double GetValue() const;
     virtual void SetValueInt(int nValue);
@@ -123,5 +128,6 @@ public:
 // The text of a value in the locale's number (nKind 0) or currency (1)
 // form, with at most nFractionDigits fraction digits (rounded half away
 // from zero, trailing zeros dropped); a negative number without its sign
-// when bNegativeAllowed is false. Empty for another kind.
+// when bNegativeAllowed is false (the cells always pass true: they show the
+// value they hold). Empty for another kind.
 CString FormatSystemNumberText(double dValue, int nKind, int nFractionDigits, bool bNegativeAllowed);

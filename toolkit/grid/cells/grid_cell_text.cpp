@@ -83,9 +83,12 @@ void CExtGridCellString::Serialize(CArchive& ar)
 {
     CExtGridCellEx::Serialize(ar);
     if (ar.IsStoring())
+    {
         ar << m_strText;
-    else
-        ar >> m_strText;
+        return;
+    }
+    ar >> m_strText;
+    UpdateTextPrefix();
 }
 
 void CExtGridCellString::Assign(const CExtGridCell& other)
@@ -97,6 +100,28 @@ void CExtGridCellString::Assign(const CExtGridCell& other)
     if (other.IsKindOf(RUNTIME_CLASS(CExtGridCellString)))
         other.GetText(strText);
     SetText(strText);
+}
+
+int CExtGridCellString::Compare(int nReserved, const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask,
+                                LPARAM lReserved) const
+{
+    // Two texts of single-byte characters mostly differ in their prefixes,
+    // kept in the cells: their strings are read only on a tie.
+    // The password cell compares by its own rule (CompareEx).
+    const CRuntimeClass* pClass = GetRuntimeClass();
+    const bool bThisByText =
+        pClass == RUNTIME_CLASS(CExtGridCellString) || pClass == RUNTIME_CLASS(CExtGridCellStringMasked);
+    if (g_bGridCellTextsSingleByte && bThisByText && HasOwnStringText(other))
+    {
+        const CExtGridCellString& otherString = static_cast<const CExtGridCellString&>(other);
+        const ULONGLONG nThis = ShownTextPrefix(), nOther = otherString.ShownTextPrefix();
+        if (nThis != nOther)
+            return nThis < nOther ? -1 : 1;
+        const int nResult = CompareGridCellTexts(ShownText(), otherString.ShownText());
+        if (nResult != 0)
+            return nResult < 0 ? -1 : 1;
+    }
+    return CExtGridCellEx::Compare(nReserved, other, dwStyleMask, dwStyleExMask, lReserved);
 }
 
 int CExtGridCellString::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const
@@ -143,6 +168,7 @@ LPCTSTR CExtGridCellString::ShownText() const
 void CExtGridCellString::SetText(LPCTSTR pszText, bool /*bAllowChangeDataType*/)
 {
     m_strText = pszText != nullptr ? pszText : "";
+    UpdateTextPrefix();
     ModifyStyleEx(0, EGCSEX_UNDEFINED);
 }
 
@@ -161,7 +187,22 @@ void CExtGridCellString::GetVariant(VARIANT& varValue) const
 void CExtGridCellString::ResetValue()
 {
     m_strText.Empty();
+    UpdateTextPrefix();
     CExtGridCellEx::ResetValue();
+}
+
+ULONGLONG CExtGridCellString::ShownTextPrefix() const
+{
+    return (CExtGridCell::GetStyleEx() & (EGCSEX_INVISIBLE | EGCSEX_EMPTY | EGCSEX_UNDEFINED)) != 0 ? 0 : m_nTextPrefix;
+}
+
+void CExtGridCellString::UpdateTextPrefix()
+{
+    ULONGLONG nPrefix = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(m_strText.GetString());
+    for (int i = 0; i < 8 && p[i] != 0; ++i)
+        nPrefix |= ULONGLONG(p[i]) << (56 - 8 * i);
+    m_nTextPrefix = nPrefix;
 }
 
 // ---- CExtGridCellStringMasked ---------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "toolkit/frame/edit_with_behavior.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
+#include "toolkit/grid/grid_cell_family.h"
 
 // Parses "a.b.c.d" with the blanks removed: the parts up to the first three
 // dots and the rest, each read as atoi reads it and held to 0..255. False
@@ -25,6 +26,11 @@ public:
     void Serialize(CArchive& ar) override;
     // From another string cell its text (GetText), else the empty text.
     void Assign(const CExtGridCell& other) override;
+    // CompareEx's answer; a string or masked cell against a cell of this
+    // file's text classes with a different text answers at once (sorting's
+    // hot path: the texts' first bytes are kept in the cells).
+    int Compare(int nReserved, const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask,
+                LPARAM lReserved) const override;
     // Against another string cell the texts byte-wise (-1 or 1), then the
     // lower layers.
     int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
@@ -37,9 +43,20 @@ public:
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
     void ResetValue() override;
 
+private:
+    // Ahead of the text: next to the lower layers' fields a comparison
+    // reads first.
+    ULONGLONG m_nTextPrefix = 0;
+
 protected:
     // GetText's answer of the classes of this file, without a copy.
     LPCTSTR ShownText() const;
+    // The first 8 bytes of ShownText, the first in the high byte and zeros
+    // after its end: two texts whose prefixes differ order as their
+    // prefixes do (strcmp's order), read from the cell itself.
+    ULONGLONG ShownTextPrefix() const;
+    // After every change of m_strText.
+    void UpdateTextPrefix();
 
     CString m_strText;
 };
@@ -95,7 +112,9 @@ public:
                                 COLORREF& clrText) const override;
 };
 
-class CExtGridCellIPAddress : public CExtGridCellEx
+// The grid finds the address through IExtGridIPAddressValue (a digit typed
+// to start editing becomes the first octet).
+class CExtGridCellIPAddress : public CExtGridCellEx, public IExtGridIPAddressValue
 {
     DECLARE_SERIAL(CExtGridCellIPAddress)
 public:
@@ -136,8 +155,8 @@ public:
     // "%d.%d.%d.%d" from the high byte down.
     virtual void FormatAddress(CString& strText, DWORD dwAddress) const;
 
-    DWORD GetAddress() const { return m_dwAddress; }
-    void SetAddress(DWORD dwAddress);
+    DWORD GetAddress() const override { return m_dwAddress; }
+    void SetAddress(DWORD dwAddress) override;
 
 private:
     DWORD m_dwAddress;

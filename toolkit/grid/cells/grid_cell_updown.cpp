@@ -179,13 +179,19 @@ void CExtGridCellUpDownColorPart::Assign(const CExtGridCell& other)
 bool CExtGridCellUpDownColorPart::CanIncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                                     INT nRowType) const
 {
-    return UpDownValue(*this) < 255 && CExtGridCellUpDown::CanIncrementValue(pGrid, nColNo, nRowNo, nColType, nRowType);
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_INCREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    return UpDownValue(*this) < 255 && CanIncrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 bool CExtGridCellUpDownColorPart::CanDecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                                     INT nRowType) const
 {
-    return UpDownValue(*this) > 0 && CExtGridCellUpDown::CanDecrementValue(pGrid, nColNo, nRowNo, nColType, nRowType);
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_DECREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    return UpDownValue(*this) > 0 && CanDecrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 HRESULT CExtGridCellUpDownColorPart::ParseText(LPCTSTR pszText) const
@@ -338,13 +344,19 @@ CExtGridCell* CExtGridCellUpDownFontWeight::Clone(IMalloc* pMalloc) const
 bool CExtGridCellUpDownFontWeight::CanIncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                                      INT nRowType) const
 {
-    return UpDownValue(*this) < 900 && CExtGridCellUpDown::CanIncrementValue(pGrid, nColNo, nRowNo, nColType, nRowType);
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_INCREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    return UpDownValue(*this) < 900 && CanIncrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 bool CExtGridCellUpDownFontWeight::CanDecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                                      INT nRowType) const
 {
-    return UpDownValue(*this) > 1 && CExtGridCellUpDown::CanDecrementValue(pGrid, nColNo, nRowNo, nColType, nRowType);
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_DECREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    return UpDownValue(*this) > 1 && CanDecrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 HRESULT CExtGridCellUpDownFontWeight::ParseText(LPCTSTR pszText) const

@@ -39,7 +39,7 @@ public:
     void Assign(const CExtGridCell& other) override;
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
 
-    // The steps only within 0-255.
+    // The grid's hook first; else the steps only within 0-255.
     bool CanIncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const override;
     bool CanDecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const override;
     // The number cell's answer, and the text's value within 0-255
@@ -90,7 +90,7 @@ public:
     explicit CExtGridCellUpDownFontWeight(CExtGridDataProvider* pDataProvider = nullptr);
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
 
-    // The steps only within 1-900.
+    // The grid's hook first; else the steps only within 1-900.
     bool CanIncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const override;
     bool CanDecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const override;
     // The number cell's answer, and the text's value within 1-900.

@@ -1,5 +1,7 @@
 #include "toolkit/grid/cells/grid_cell_variant.h"
 
+#include "toolkit/grid/grid_wnd.h"
+
 #include <cfloat>
 #include <climits>
 #include <cstring>
@@ -156,6 +158,37 @@ CExtGridCell* CExtGridCellVariant::Clone(IMalloc* pMalloc) const
 }
 
 void CExtGridCellVariant::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        SerializeLayers(ar);
+        return;
+    }
+    // A load refused part-way (a damaged value record ends it) leaves the
+    // cell as it was: its own record is kept aside first and read back.
+    CMemFile fileKept(256);
+    {
+        BYTE arrBuffer[256];
+        CArchive arKeep(&fileKept, CArchive::store, int(sizeof(arrBuffer)), arrBuffer);
+        SerializeLayers(arKeep);
+        arKeep.Close();
+    }
+    try
+    {
+        SerializeLayers(ar);
+    }
+    catch (CException*)
+    {
+        fileKept.SeekToBegin();
+        BYTE arrBuffer[256];
+        CArchive arBack(&fileKept, CArchive::load, int(sizeof(arrBuffer)), arrBuffer);
+        SerializeLayers(arBack);
+        arBack.Close();
+        throw;
+    }
+}
+
+void CExtGridCellVariant::SerializeLayers(CArchive& ar)
 {
     CExtGridCellEx::Serialize(ar);
     SerializeVariantToArchive(&m_varValue, ar);
@@ -363,25 +396,63 @@ UINT CExtGridCellVariant::QueryDrawTextFlags(LONG nVisibleColNo, LONG nVisibleRo
     return nFlags;
 }
 
+bool CExtGridCellVariant::AskStepHook(e_step_hook_t nStep, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
+                                      INT nRowType, bool& bAnswer) const
+{
+    if (pGrid == nullptr)
+        return false;
+    bool bHandled = false;
+    // The stepping hooks take the cell they may change.
+    CExtGridCell& cell = const_cast<CExtGridCellVariant&>(*this);
+    switch (nStep)
+    {
+    case STEP_CAN_INCREMENT:
+        bAnswer = pGrid->HookCanIncrement(cell, nColNo, nRowNo, nColType, nRowType, bHandled);
+        break;
+    case STEP_CAN_DECREMENT:
+        bAnswer = pGrid->HookCanDecrement(cell, nColNo, nRowNo, nColType, nRowType, bHandled);
+        break;
+    case STEP_INCREMENT:
+        bAnswer = pGrid->HookIncrement(cell, nColNo, nRowNo, nColType, nRowType, bHandled);
+        break;
+    case STEP_DECREMENT:
+        bAnswer = pGrid->HookDecrement(cell, nColNo, nRowNo, nColType, nRowType, bHandled);
+        break;
+    }
+    return bHandled;
+}
+
 bool CExtGridCellVariant::CanIncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                             INT nRowType) const
 {
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_INCREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
     return CanIncrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 bool CExtGridCellVariant::CanDecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                             INT nRowType) const
 {
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_DECREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
     return CanDecrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 bool CExtGridCellVariant::IncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType)
 {
+    bool bAnswer = false;
+    if (AskStepHook(STEP_INCREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
     return IncrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
 bool CExtGridCellVariant::DecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType)
 {
+    bool bAnswer = false;
+    if (AskStepHook(STEP_DECREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
     return DecrementVariant(nullptr, pGrid, nColNo, nRowNo, nColType, nRowType);
 }
 
@@ -454,28 +525,39 @@ void CExtGridCellVariant::FormatNonTextValue(CString& strText, const VARIANT* pV
         cellText.GetText(strText);
 }
 
-bool CExtGridCellVariant::CanIncrementVariant(const VARIANT* pValue, CExtGridWnd* /*pGrid*/, LONG /*nColNo*/,
-                                              LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/) const
+bool CExtGridCellVariant::CanStepVariant(const VARIANT* pValue, bool bUp) const
 {
     if (IsInvisible() || IsEmpty() || IsUndefined() || (GetStyle() & EGCS_READ_ONLY) != 0)
         return false;
     VARIANT var = pValue != nullptr ? *pValue : m_varValue;
-    return StepVariantValue(var, true, false);
+    return StepVariantValue(var, bUp, false);
 }
 
-bool CExtGridCellVariant::CanDecrementVariant(const VARIANT* pValue, CExtGridWnd* /*pGrid*/, LONG /*nColNo*/,
-                                              LONG /*nRowNo*/, INT /*nColType*/, INT /*nRowType*/) const
+bool CExtGridCellVariant::CanIncrementVariant(const VARIANT* pValue, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo,
+                                              INT nColType, INT nRowType) const
 {
-    if (IsInvisible() || IsEmpty() || IsUndefined() || (GetStyle() & EGCS_READ_ONLY) != 0)
-        return false;
-    VARIANT var = pValue != nullptr ? *pValue : m_varValue;
-    return StepVariantValue(var, false, false);
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_INCREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    return CanStepVariant(pValue, true);
+}
+
+bool CExtGridCellVariant::CanDecrementVariant(const VARIANT* pValue, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo,
+                                              INT nColType, INT nRowType) const
+{
+    bool bAnswer = false;
+    if (AskStepHook(STEP_CAN_DECREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    return CanStepVariant(pValue, false);
 }
 
 bool CExtGridCellVariant::IncrementVariant(VARIANT* pValue, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                            INT nRowType)
 {
-    if (!CanIncrementVariant(pValue, pGrid, nColNo, nRowNo, nColType, nRowType))
+    bool bAnswer = false;
+    if (AskStepHook(STEP_INCREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    if (!CanStepVariant(pValue, true))
         return false;
     return Stored(StepVariantValue(pValue != nullptr ? *pValue : m_varValue, true, true));
 }
@@ -483,7 +565,10 @@ bool CExtGridCellVariant::IncrementVariant(VARIANT* pValue, CExtGridWnd* pGrid, 
 bool CExtGridCellVariant::DecrementVariant(VARIANT* pValue, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                            INT nRowType)
 {
-    if (!CanDecrementVariant(pValue, pGrid, nColNo, nRowNo, nColType, nRowType))
+    bool bAnswer = false;
+    if (AskStepHook(STEP_DECREMENT, pGrid, nColNo, nRowNo, nColType, nRowType, bAnswer))
+        return bAnswer;
+    if (!CanStepVariant(pValue, false))
         return false;
     return Stored(StepVariantValue(pValue != nullptr ? *pValue : m_varValue, false, true));
 }

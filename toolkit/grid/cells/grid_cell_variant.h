@@ -18,8 +18,10 @@ public:
     explicit CExtGridCellVariant(const VARIANT& varInitial, CExtGridDataProvider* pDataProvider = nullptr);
     ~CExtGridCellVariant() override;
 
-    // The lower layers' record, then the VARIANT record (its result is not
-    // looked at: a value that cannot be written or read stays empty).
+    // The lower layers' record, then the VARIANT record (a value that cannot
+    // be written or only not converted stays empty). A load that raises
+    // (a record ending early or one whose end cannot be found) leaves the
+    // cell as it was before the load.
     void Serialize(CArchive& ar) override;
     // From another variant cell its value, else the other's text buffer or
     // text as a string (none: empty); the other's undefined state carries
@@ -48,7 +50,8 @@ public:
     UINT QueryDrawTextFlags(LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType,
                             INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags, bool bIncludeHorzFlags = true,
                             bool bIncludeVertFlags = true, bool bIncludeOtherFlags = true) const override;
-    // The own value's steps (the grid's hooks join with the grid window).
+    // The grid's step hooks first (HookCanIncrement ...); when the hook
+    // handles the request its answer, else the own value's steps.
     bool CanIncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const override;
     bool CanDecrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) const override;
     bool IncrementValue(CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType) override;
@@ -75,7 +78,7 @@ public:
     // One step of a value (null: the own one) up or down by its type: 1 for
     // integers, 1.0 for floating point and dates, 0.0001 of a currency
     // amount, a toggle for a boolean; never past the type's limits. Nothing
-    // for a hidden or read-only cell.
+    // for a hidden or read-only cell. These ask the grid's hook first as well.
     virtual bool CanIncrementVariant(const VARIANT* pValue, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
                                      INT nRowType) const;
     virtual bool CanDecrementVariant(const VARIANT* pValue, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType,
@@ -114,6 +117,17 @@ public:
     int CompareValueWith(const VARIANT& varValue, LCID lcid = LOCALE_USER_DEFAULT, ULONG dwFlags = 0) const;
 
 protected:
+    enum e_step_hook_t : int
+    {
+        STEP_CAN_INCREMENT,
+        STEP_CAN_DECREMENT,
+        STEP_INCREMENT,
+        STEP_DECREMENT,
+    };
+    // Offers a step to the grid's hook of that meaning; true when the hook
+    // handled it, with its answer in bAnswer. No grid: false.
+    bool AskStepHook(e_step_hook_t nStep, CExtGridWnd* pGrid, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
+                     bool& bAnswer) const;
     // One step of the edited value: the editor's last accepted text stored
     // first when it differs from the cell's (only a text that converts and
     // parses; else nothing happens), then the step; the editor shows the
@@ -122,6 +136,11 @@ protected:
                          INT nColType, INT nRowType);
 
 private:
+    // The lower layers' record, then the value (Serialize keeps the cell as
+    // it was when a load fails part-way).
+    void SerializeLayers(CArchive& ar);
+    // The variant rules of one step without the hooks.
+    bool CanStepVariant(const VARIANT* pValue, bool bUp) const;
     // Clears the undefined bit when the value was stored; answers bResult.
     bool Stored(bool bResult);
 

@@ -393,7 +393,9 @@ bool IsVariantClassAllowed(const CLSID& clsid)
     return ::IsEqualCLSID(clsid, CLSID_StdPicture) || ::IsEqualCLSID(clsid, CLSID_StdFont);
 }
 
-HRESULT LoadVariantObject(VARIANT* pVariant, IStream* pStream, VARTYPE vt)
+// Objects: *pbBroken is set when the object's data could not be read past
+// (the rest of the stream would be read from the wrong place).
+HRESULT LoadVariantObject(VARIANT* pVariant, IStream* pStream, VARTYPE vt, bool* pbBroken)
 {
     CLSID clsid;
     HRESULT hr = ::ReadClassStm(pStream, &clsid);
@@ -413,14 +415,16 @@ HRESULT LoadVariantObject(VARIANT* pVariant, IStream* pStream, VARTYPE vt)
     IPersistStream* pPersist = nullptr;
     hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream,
                             reinterpret_cast<void**>(&pPersist));
-    if (hr == REGDB_E_CLASSNOTREG)
-        return S_OK;
     if (FAILED(hr))
     {
+        // Without the object its data cannot be passed over.
         pVariant->vt = VT_EMPTY;
+        *pbBroken = true;
         return hr;
     }
     hr = pPersist->Load(pStream);
+    if (FAILED(hr))
+        *pbBroken = true;
     if (SUCCEEDED(hr))
         hr = pPersist->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
                                       reinterpret_cast<void**>(&pVariant->punkVal));
@@ -433,7 +437,10 @@ HRESULT LoadVariantObject(VARIANT* pVariant, IStream* pStream, VARTYPE vt)
     return hr;
 }
 
-HRESULT LoadVariant(VARIANT* pVariant, IStream* pStream, const VARTYPE* pKnownType, bool* pbShort)
+// *pbBroken is set for a failure after which the stream's position no longer
+// follows the record (a type or count that cannot be read past, object data
+// the object rejects); a value that merely does not convert leaves it clear.
+HRESULT LoadVariant(VARIANT* pVariant, IStream* pStream, const VARTYPE* pKnownType, bool* pbShort, bool* pbBroken)
 {
     HRESULT hr = ClearVariantValue(pVariant);
     if (FAILED(hr))
@@ -453,7 +460,10 @@ HRESULT LoadVariant(VARIANT* pVariant, IStream* pStream, const VARTYPE* pKnownTy
     }
     // A by-reference value would hold a pointer from another process.
     if ((vt & VT_BYREF) != 0)
+    {
+        *pbBroken = true;
         return E_FAIL;
+    }
     const int nSize = VariantStreamValueSize(vt);
     if (nSize > 0)
     {
@@ -466,13 +476,20 @@ HRESULT LoadVariant(VARIANT* pVariant, IStream* pStream, const VARTYPE* pKnownTy
         return S_OK;
     }
     if (nSize < 0)
-        return LoadVariantObject(pVariant, pStream, vt);
+        return LoadVariantObject(pVariant, pStream, vt, pbBroken);
     DWORD nBytes = 0;
     hr = ReadVariantBytes(pStream, &nBytes, sizeof(nBytes), pbShort);
     if (hr != S_OK)
         return hr;
-    if (nBytes < 2 || (nBytes & 1) != 0)
+    // 0 is what a value without a text was stored as: no value, and the
+    // record goes on. A count of one byte or an odd one is no text record.
+    if (nBytes == 0)
         return E_FAIL;
+    if (nBytes < 2 || (nBytes & 1) != 0)
+    {
+        *pbBroken = true;
+        return E_FAIL;
+    }
     // The text as it arrives, in steps: nothing is allocated for a count the
     // data does not hold.
     std::vector<BYTE> bytes;
@@ -499,20 +516,22 @@ HRESULT LoadVariant(VARIANT* pVariant, IStream* pStream, const VARTYPE* pKnownTy
     return hr;
 }
 
-HRESULT ExchangeVariant(VARIANT* pVariant, IStream* pStream, bool bStore, const VARTYPE* pKnownType, bool* pbShort)
+HRESULT ExchangeVariant(VARIANT* pVariant, IStream* pStream, bool bStore, const VARTYPE* pKnownType, bool* pbShort,
+                        bool* pbBroken)
 {
     if (pVariant == nullptr || pStream == nullptr)
         return E_INVALIDARG;
     if (bStore)
         return StoreVariant(pVariant, pStream, pKnownType);
-    return LoadVariant(pVariant, pStream, pKnownType, pbShort);
+    return LoadVariant(pVariant, pStream, pKnownType, pbShort, pbBroken);
 }
 
 } // namespace
 
 HRESULT ExchangeVariantWithStream(VARIANT* pVariant, IStream* pStream, bool bStore, const VARTYPE* pKnownType)
 {
-    return ExchangeVariant(pVariant, pStream, bStore, pKnownType, nullptr);
+    bool bBroken = false;
+    return ExchangeVariant(pVariant, pStream, bStore, pKnownType, nullptr, &bBroken);
 }
 
 HRESULT SerializeVariantToArchive(VARIANT* pVariant, CArchive& ar)
@@ -520,15 +539,18 @@ HRESULT SerializeVariantToArchive(VARIANT* pVariant, CArchive& ar)
     if (pVariant == nullptr)
         return E_INVALIDARG;
     CExtArchiveIStream* pStream = new CExtArchiveIStream(&ar, false);
-    bool bShort = false;
-    const HRESULT hr = ExchangeVariant(pVariant, pStream, ar.IsStoring() != FALSE, nullptr, &bShort);
+    bool bShort = false, bBroken = false;
+    const HRESULT hr = ExchangeVariant(pVariant, pStream, ar.IsStoring() != FALSE, nullptr, &bShort, &bBroken);
     pStream->Release();
     if (ar.IsLoading())
     {
+        // A record the rest cannot be read after ends the load here.
         if (bShort)
             AfxThrowArchiveException(CArchiveException::endOfFile);
         if (hr == EXT_E_VARIANT_CLASS_REFUSED)
             AfxThrowArchiveException(CArchiveException::badClass);
+        if (bBroken)
+            AfxThrowArchiveException(CArchiveException::genericException);
     }
     return hr;
 }

@@ -66,5 +66,10 @@ HRESULT ExchangeVariantWithStream(VARIANT* pVariant, IStream* pStream, bool bSto
 // ExchangeVariantWithStream over the archive (an adapter over it, so the
 // bytes stay in order with what the archive buffers), in the archive's
 // direction. Loading raises CArchiveException::endOfFile when the record
-// ends early and badClass for a refused object class.
+// ends early, badClass for a refused object class and genericException
+// for a record whose end cannot be found (a by-reference type, a text count
+// of 1 or an odd one, object data its object rejects or no object to read
+// it): the rest of the archive would be read from the wrong place. A value
+// that only does not convert, or the count 0 (a value stored without a
+// text), answers the failure and the load goes on.
 HRESULT SerializeVariantToArchive(VARIANT* pVariant, CArchive& ar);
