@@ -415,9 +415,11 @@ void CExtLLMapWnd::PaintMapBackground(CDC& dc)
         LoadMapImages(m_bLargeMapImages, true, false, false);
     CRect rcClient;
     GetClientRect(&rcClient);
-    // The holder has no halftone switch of its own: stretching is always
-    // allowed to halftone.
-    const int nOldMode = ::SetStretchBltMode(dc.GetSafeHdc(), HALFTONE);
+    // HALFTONE where the paint-manager holder's platform flags allow it (a
+    // system of the NT family), else COLORONCOLOR.
+    const CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    const bool bHalftone = pHolder != nullptr && pHolder->m_bOsNT;
+    const int nOldMode = ::SetStretchBltMode(dc.GetSafeHdc(), bHalftone ? HALFTONE : COLORONCOLOR);
     ::SetBrushOrgEx(dc.GetSafeHdc(), 0, 0, nullptr);
     if (!m_bmpMap.IsEmpty())
     {
