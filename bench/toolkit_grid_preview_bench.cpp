@@ -1,7 +1,8 @@
 // Benchmark of the print preview's painting:
 //   toolkit_grid_preview_bench.exe
 // One WM_PAINT of the preview view showing four pages (2 x 2, fitted whole)
-// of a grid on the default printer (the tests' A4 printer at 300 dpi), its
+// of a grid on the tests' A4 printer at 300 dpi (installed and made the
+// default when missing), its
 // pages in temporary files, beside the platform loading the same four page
 // files and playing them with PlayEnhMetaFile into a DIB of the view's
 // client size, in the same run. Prints milliseconds per paint (best of five
@@ -11,6 +12,7 @@
 #include "toolkit/grid/print/print_grid.h"
 #include "toolkit/grid/print/print_ids.h"
 #include "bench/bench_clock.h"
+#include "tests/support/test_printer.h"
 
 #include <winspool.h>
 
@@ -18,11 +20,13 @@
 
 int main()
 {
+    // The tests' printer, installed in this prefix and made the default
+    // when it is not there yet (a fresh prefix has no printer).
     char szPrinter[MAX_PATH] = {};
     DWORD cchPrinter = MAX_PATH;
-    if (!::GetDefaultPrinterA(szPrinter, &cchPrinter))
+    if (!test_support::InstallTestPrinter() || !::GetDefaultPrinterA(szPrinter, &cchPrinter))
     {
-        std::printf("no default printer\n");
+        std::printf("the tests' printer could not be installed as the default printer\n");
         return 1;
     }
     CWinApp app("preview bench");

@@ -1,7 +1,7 @@
 // Benchmark of the printable grid's page rendering:
 //   toolkit_grid_print_bench.exe [runs]
-// PreparePages of a grid of 5,000 rows x 6 text columns on the default
-// printer (the tests' A4 printer at 300 dpi), pages in temporary files,
+// PreparePages of a grid of 5,000 rows x 6 text columns on the tests'
+// A4 printer at 300 dpi (installed and made the default when missing), pages in temporary files,
 // beside the platform drawing the same texts, page by page, with FillRect
 // and DrawTextA into one metafile per page (the printer as reference DC, a
 // temporary file each) in the same run; then one page file loaded back
@@ -12,6 +12,7 @@
 #include "toolkit/grid/print/print_grid.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "bench/bench_clock.h"
+#include "tests/support/test_printer.h"
 
 #include <winspool.h>
 
@@ -38,11 +39,13 @@ CString BenchText(int c, int r)
 int main(int argc, char** argv)
 {
     const int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    // The tests' printer, installed in this prefix and made the default
+    // when it is not there yet (a fresh prefix has no printer).
     char szPrinter[MAX_PATH] = {};
     DWORD cchPrinter = MAX_PATH;
-    if (!::GetDefaultPrinterA(szPrinter, &cchPrinter))
+    if (!test_support::InstallTestPrinter() || !::GetDefaultPrinterA(szPrinter, &cchPrinter))
     {
-        std::printf("no default printer\n");
+        std::printf("the tests' printer could not be installed as the default printer\n");
         return 1;
     }
     CWnd host;

@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -146,6 +147,7 @@ void CExtLLMapWnd::FreeTimeZones()
     m_arrZones.clear();
     m_mapZoneKeys.clear();
     m_arrZoneIndex.clear();
+    m_arrZoneBoxes.clear();
 }
 
 void CExtLLMapWnd::FreeMapImages()
@@ -218,6 +220,21 @@ void CExtLLMapWnd::BuildTimeZones(BYTE /*nHighlightAlpha*/, BYTE nTintAlpha)
         }
     }
     CLLPixelAccess::Changed(m_bmpZoneWork);
+    // Each zone's box, so that a change of the highlighted zone walks only
+    // the pixels of the two zones it touches.
+    m_arrZoneBoxes.assign(256, RECT{size.cx, size.cy, 0, 0});
+    for (int y = 0; y < size.cy; ++y)
+    {
+        const uint8_t* pIndex = &m_arrZoneIndex[size_t(y) * size.cx];
+        for (int x = 0; x < size.cx; ++x)
+        {
+            RECT& rc = m_arrZoneBoxes[pIndex[x]];
+            rc.left = std::min<LONG>(rc.left, x);
+            rc.top = std::min<LONG>(rc.top, y);
+            rc.right = std::max<LONG>(rc.right, x + 1);
+            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+        }
+    }
     for (const LL_TIME_ZONE_COLOR& row : g_WorldTimeZoneColors)
         if (auto it = m_mapZoneKeys.find(row.m_clrKey);
             it != m_mapZoneKeys.end() && m_arrZones[it->second].m_clrKey == row.m_clrKey)
@@ -241,13 +258,30 @@ const CExtBitmap* CExtLLMapWnd::GetZoneHighlight(int nZone)
         nPrevious = -1;
     }
     const CSize size = m_bmpHighlight.GetSize();
-    for (int y = 0; y < size.cy; ++y)
+    // Only the boxes of the zone lit before and of the new one change.
+    RECT rcWalk = {0, 0, 0, 0};
+    for (const int nBox : {nZone, nPrevious})
+        if (nBox >= 0 && size_t(nBox) < m_arrZoneBoxes.size())
+        {
+            const RECT& rc = m_arrZoneBoxes[size_t(nBox)];
+            if (rc.right <= rc.left || rc.bottom <= rc.top)
+                continue;
+            if (::IsRectEmpty(&rcWalk))
+                rcWalk = rc;
+            else
+                ::UnionRect(&rcWalk, &rcWalk, &rc);
+        }
+    if (m_arrZoneBoxes.size() != 256)
+        rcWalk = RECT{0, 0, size.cx, size.cy};
+    rcWalk.right = std::min<LONG>(rcWalk.right, size.cx);
+    rcWalk.bottom = std::min<LONG>(rcWalk.bottom, size.cy);
+    for (int y = rcWalk.top; y < rcWalk.bottom; ++y)
     {
         DWORD* pRow = CLLPixelAccess::Row(m_bmpHighlight, y);
         if (pRow == nullptr)
             return nullptr;
         const uint8_t* pIndex = &m_arrZoneIndex[size_t(y) * size.cx];
-        for (int x = 0; x < size.cx; ++x)
+        for (int x = rcWalk.left; x < rcWalk.right; ++x)
             if (pIndex[x] == nZone)
                 pRow[x] = WithAlpha(pRow[x], m_nHighlightAlpha);
             else if (pIndex[x] == nPrevious)
@@ -415,9 +449,11 @@ void CExtLLMapWnd::PaintMapBackground(CDC& dc)
         LoadMapImages(m_bLargeMapImages, true, false, false);
     CRect rcClient;
     GetClientRect(&rcClient);
-    // The holder has no halftone switch of its own: stretching is always
-    // allowed to halftone.
-    const int nOldMode = ::SetStretchBltMode(dc.GetSafeHdc(), HALFTONE);
+    // HALFTONE where the paint-manager holder's platform flags allow it (a
+    // system of the NT family), else COLORONCOLOR.
+    const CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    const bool bHalftone = pHolder != nullptr && pHolder->m_bOsNT;
+    const int nOldMode = ::SetStretchBltMode(dc.GetSafeHdc(), bHalftone ? HALFTONE : COLORONCOLOR);
     ::SetBrushOrgEx(dc.GetSafeHdc(), 0, 0, nullptr);
     if (!m_bmpMap.IsEmpty())
     {

@@ -179,6 +179,7 @@ protected:
     std::vector<WORLD_TIME_ZONE> m_arrZones;
     std::map<COLORREF, int> m_mapZoneKeys;
     std::vector<uint8_t> m_arrZoneIndex; // one per pixel of the zone image, top row first
+    std::vector<RECT> m_arrZoneBoxes;    // per zone index, the pixels it covers (right and bottom excluded)
     bool m_bCreated;
     bool m_bReady;
     bool m_bCancelling;

@@ -4,6 +4,7 @@
 #include "tests/toolkit/pickers/pickers_test_support.h"
 
 #include "tests/support/real_input.h"
+#include "toolkit/base/pm_bridge.h"
 #include "toolkit/pickers/ll_map_wnd.h"
 
 #include <string>
@@ -387,6 +388,49 @@ TEST_F(LLMapTest, TheHighlightPaintsWhatAFullMaskOfTheZoneWould)
         }
         previous.AssignFrom(mine);
     }
+}
+
+int CALLBACK CollectMapStretchModes(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    if (pRecord->iType == EMR_SETSTRETCHBLTMODE)
+        reinterpret_cast<std::vector<DWORD>*>(lParam)->push_back(
+            reinterpret_cast<const EMRSETSTRETCHBLTMODE*>(pRecord)->iMode);
+    return 1;
+}
+
+// The map is stretched with HALFTONE where the holder's platform flags allow
+// it and with COLORONCOLOR where they do not (a system outside the NT
+// family); the DC's mode is given back afterwards. Read from the stretch
+// modes a metafile records.
+TEST_F(LLMapTest, TheStretchModeFollowsTheHoldersHalftoneFlag)
+{
+    CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    ASSERT_NE(pHolder, nullptr);
+    const OSVERSIONINFOA saved = pHolder->m_osVersionInfo;
+    struct Case
+    {
+        DWORD dwMajor, dwMinor, dwPlatform;
+        DWORD dwMode;
+    };
+    for (const Case& c :
+         {Case{5, 1, VER_PLATFORM_WIN32_NT, HALFTONE}, Case{4, 10, VER_PLATFORM_WIN32_WINDOWS, COLORONCOLOR}})
+    {
+        SCOPED_TRACE(c.dwPlatform);
+        pHolder->ApplyOsVersion(c.dwMajor, c.dwMinor, c.dwPlatform);
+        HDC hDcRecord = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hDcRecord, nullptr);
+        ::SetStretchBltMode(hDcRecord, BLACKONWHITE);
+        CDC dc;
+        dc.Attach(hDcRecord);
+        m_map.PaintMapBackground(dc);
+        dc.Detach();
+        HENHMETAFILE hEmf = ::CloseEnhMetaFile(hDcRecord);
+        std::vector<DWORD> modes;
+        ::EnumEnhMetaFile(nullptr, hEmf, &CollectMapStretchModes, &modes, nullptr);
+        ::DeleteEnhMetaFile(hEmf);
+        EXPECT_EQ((std::vector<DWORD>{BLACKONWHITE, c.dwMode, BLACKONWHITE}), modes);
+    }
+    pHolder->ApplyOsVersion(saved.dwMajorVersion, saved.dwMinorVersion, saved.dwPlatformId);
 }
 
 } // namespace

@@ -200,18 +200,16 @@ bool CExtPPVW_Printable::OnPrintPage(CDC* pDC, CPrintInfo* pInfo)
     const int nPrinterY = ::GetDeviceCaps(hDcPrinter, LOGPIXELSY);
     const CSize sizeScreen = PrintableScreenDpi();
     const CRect& rcDraw = pInfo->m_rectDraw;
-    CSize sizeTopLeft(rcDraw.left, rcDraw.top);
-    CSize sizeBottomRight(rcDraw.left + ::MulDiv(rcDraw.Width(), nPrinterX, sizeScreen.cx),
-                          rcDraw.top + ::MulDiv(rcDraw.Height(), nPrinterY, sizeScreen.cy));
-    pDC->LPtoHIMETRIC(&sizeTopLeft);
-    pDC->LPtoHIMETRIC(&sizeBottomRight);
-    sizeTopLeft.cx += m_nPpvMarginLeft;
-    sizeTopLeft.cy += m_nPpvMarginTop;
-    sizeBottomRight.cx -= m_nPpvMarginRight;
-    sizeBottomRight.cy -= m_nPpvMarginBottom;
-    pDC->HIMETRICtoLP(&sizeTopLeft);
-    pDC->HIMETRICtoLP(&sizeBottomRight);
-    const CRect rcPlay(sizeTopLeft.cx, sizeTopLeft.cy, sizeBottomRight.cx, sizeBottomRight.cy);
+    // The page was drawn in screen pixels from its top-left corner, inside
+    // the margins already (its area is the printer page less the margins):
+    // the page enlarged to the printer's pixels is moved by the left and top
+    // margins, not shrunk by them, so that it keeps the screen-to-printer
+    // scale and the right and bottom margins come out as set.
+    CSize sizeMargin(m_nPpvMarginLeft, m_nPpvMarginTop);
+    pDC->HIMETRICtoLP(&sizeMargin);
+    CRect rcPlay(rcDraw.left, rcDraw.top, rcDraw.left + ::MulDiv(rcDraw.Width(), nPrinterX, sizeScreen.cx),
+                 rcDraw.top + ::MulDiv(rcDraw.Height(), nPrinterY, sizeScreen.cy));
+    rcPlay.OffsetRect(sizeMargin.cx, sizeMargin.cy);
     if (IsEnhancedFormat())
         ::PlayEnhMetaFile(pDC->m_hDC, static_cast<HENHMETAFILE>(hPage), &rcPlay);
     else

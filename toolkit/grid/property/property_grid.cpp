@@ -8,6 +8,8 @@
 #include "toolkit/grid/tree/tree_grid_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 
+#include <mbstring.h>
+
 UINT g_nMsgInitPropertyGridCtrl = ::RegisterWindowMessageA(ext_msg_name::kPropertyGridCtrlInitPropertyGridCtrl);
 
 IMPLEMENT_SERIAL(CExtPropertyGridCellCompound, CExtGridCellString, VERSIONABLE_SCHEMA | 1)
@@ -85,9 +87,16 @@ int CExtPropertyGridCellArea::CompareEx(const CExtGridCell& other, DWORD dwStyle
     CString strThis, strOther;
     GetText(strThis);
     other.GetText(strOther);
-    const int nTexts = CompareGridCellTexts(strThis, strOther);
+    const int nTexts = m_bCompareIgnoreCase
+                           ? ::_mbsicmp(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strThis)),
+                                        reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strOther)))
+                           : CompareGridCellTexts(strThis, strOther);
     if (nTexts != 0)
         return nTexts < 0 ? -1 : 1;
+    // Texts equal but for letter case stay equal: the styles decide, as the
+    // base comparison decides for equal texts.
+    if (m_bCompareIgnoreCase)
+        return CompareStyles(other, dwStyleMask, dwStyleExMask);
     return CExtGridCellStringDM::CompareEx(other, dwStyleMask, dwStyleExMask);
 }
 

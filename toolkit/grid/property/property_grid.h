@@ -84,8 +84,13 @@ class CExtPropertyGridCellArea : public CExtGridCellStringDM
 public:
     explicit CExtPropertyGridCellArea(CExtGridDataProvider* pDataProvider = nullptr);
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
-    // The texts (case-sensitive), equal texts by the base comparison.
+    // The texts (case-insensitive while the case flag is set, else
+    // case-sensitive), equal texts by the base comparison.
     int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
+    // The case flag: texts compared without regard to letter case (off by
+    // default; the archive does not carry it).
+    bool IsCompareIgnoreCase() const { return m_bCompareIgnoreCase; }
+    void SetCompareIgnoreCase(bool bIgnoreCase) { m_bCompareIgnoreCase = bIgnoreCase; }
     bool PaintBackground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,
                          INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
                          const RECT& rcVisibleRange, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) const override;
@@ -106,6 +111,9 @@ public:
     // grid's services (null for another window).
     static CExtPropertyItem* ItemOfRow(CExtGridWnd* pGrid, LONG nRowNo, CExtTreeGridCellNode** ppNode = nullptr);
     static CExtPropertyGridWndServices* ServicesOf(CExtGridWnd* pGrid);
+
+private:
+    bool m_bCompareIgnoreCase = false;
 };
 
 // The number of the registered message

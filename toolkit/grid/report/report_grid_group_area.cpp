@@ -55,8 +55,8 @@ bool IsGroupAreaMenuCommand(const MSG& msg)
 } // namespace
 
 CExtReportGridGroupAreaWnd::CExtReportGridGroupAreaWnd(CExtReportGridWnd* pOwner)
-    : m_pOwner(pOwner), m_pDraggedColumn(nullptr), m_bCreating(false), m_nMinHeight(34), m_nMaxItemWidth(200),
-      m_rcMargins(10, 8, 10, 7)
+    : m_pOwner(pOwner), m_pDraggedColumn(nullptr), m_bDragFocusLost(false), m_bCreating(false), m_nMinHeight(34),
+      m_nMaxItemWidth(200), m_rcMargins(10, 8, 10, 7)
 {
     RegisterGroupAreaClass();
 }
@@ -403,6 +403,10 @@ LRESULT CExtReportGridGroupAreaWnd::WindowProc(UINT message, WPARAM wParam, LPAR
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_KILLFOCUS:
+        if (m_pDraggedColumn != nullptr)
+            m_bDragFocusLost = true;
+        break;
     case WM_PAINT:
     {
         CPaintDC dcPaint(this);
@@ -496,6 +500,7 @@ void CExtReportGridGroupAreaWnd::TrackItemDrag(INT nItem, CPoint ptPress)
     const HWND hWndOwner = m_pOwner->GetSafeHwnd();
     CExtReportGridWnd::SetDraggedReportColumn(pColumn);
     m_pDraggedColumn = pColumn;
+    m_bDragFocusLost = false;
     const CString strName = pColumn->GetName(), strCategory = pColumn->GetCategory();
     CRect rcItem;
     HitTestItem(ptPress, &rcItem);
@@ -520,7 +525,8 @@ void CExtReportGridGroupAreaWnd::TrackItemDrag(INT nItem, CPoint ptPress)
     };
     for (bool bDone = false; !bDone && ::IsWindow(hWnd);)
     {
-        if (::GetCapture() != hWnd)
+        // Losing the capture or the focus ends the drag (phase 1 with nothing).
+        if (::GetCapture() != hWnd || m_bDragFocusLost)
         {
             bDone = fnEnd(bDragging);
             break;

@@ -71,6 +71,9 @@ protected:
 
     CExtReportGridWnd* m_pOwner;
     CExtReportGridColumn* m_pDraggedColumn;
+    // Set when the area loses the focus while one of its items is dragged
+    // (WM_KILLFOCUS is sent, never queued, so the drag loop reads it here).
+    bool m_bDragFocusLost;
     bool m_bCreating;
     INT m_nMinHeight;
     INT m_nMaxItemWidth;

@@ -70,8 +70,10 @@ void CExtReportGridWnd::AdjustCellRects(int nColumn, int nRow, int nColumnType, 
     CExtTreeGridWnd::AdjustCellRects(nColumn, nRow, nColumnType, nRowType, rcItem, rcCell);
     if (!IsGroupItem(GetNodeAtRow(nRow)))
         return;
+    // A group row is one span from its first visible column, whatever the
+    // horizontal scroll mode: the other columns keep no rectangles.
     const int nMode = GetScrollModeH();
-    if (nMode != SCROLL_MODE_ITEMS && nColumn != GetFirstVisibleColumn())
+    if (nColumn != GetFirstVisibleColumn())
     {
         ::SetRectEmpty(&rcItem);
         ::SetRectEmpty(&rcCell);
@@ -116,8 +118,7 @@ void CExtReportGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nCol
     if (pItem == nullptr)
         return;
     const bool bGroup = IsGroupItem(pItem);
-    if (bGroup &&
-        (::IsRectEmpty(&rcItem) || (GetScrollModeH() != SCROLL_MODE_ITEMS && nColumn != GetFirstVisibleColumn())))
+    if (bGroup && (::IsRectEmpty(&rcItem) || nColumn != GetFirstVisibleColumn()))
         return;
     const bool bOffice = (m_dwReportStyle & REPORT_OFFICE_LOOK) != 0;
     const CRect rcRow(rcItem), rcText(rcCell);

@@ -249,6 +249,11 @@ void CExtReportGridWnd::LoadState(CArchive& ar, bool bIncludeStyles, bool bInclu
         if (!bMismatch && bIncludeSortOrder && !order.SetGroupCount(static_cast<INT>(dwGroupCount)))
             bMismatch = true;
     }
+    // An order this grid would refuse (more groups than it allows, a column
+    // no longer groupable or sortable) is a mismatch found before anything
+    // changes.
+    if (!bMismatch && bIncludeSortOrder && !ValidateSortOrder(order, false))
+        bMismatch = true;
     if (bMismatch)
         return;
 
@@ -271,7 +276,10 @@ void CExtReportGridWnd::LoadState(CArchive& ar, bool bIncludeStyles, bool bInclu
     for (CExtReportGridColumn* pColumn : visible)
         ActivateColumnCell(pColumn, true, -1, false);
     if (bIncludeSortOrder)
-        SetSortOrder(order, false, true);
+    {
+        if (!SetSortOrder(order, false, true))
+            bMismatch = true;
+    }
     else
         Regroup(true);
     SetPreviewMode((dwHeader & STATE_PREVIEW) != 0, true);

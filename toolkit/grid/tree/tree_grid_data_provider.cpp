@@ -968,8 +968,32 @@ bool CExtTreeGridDataProvider::SortChildren(CExtTreeGridCellNode* pNode, const C
     std::iota(order_.begin(), order_.end(), 0);
     try
     {
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](ULONG a, ULONG b) { return CompareChildren(a, b, pNode, order) < 0; });
+        // The key cells of every child fetched once; each comparison then
+        // compares them as CompareChildren does, equal keys by the index
+        // (so the order is total and the sort stable).
+        const size_t nKeys = static_cast<size_t>(order.GetCount());
+        std::vector<const CExtGridCell*> keys(static_cast<size_t>(nCount) * nKeys);
+        std::vector<bool> ascending(nKeys);
+        for (size_t k = 0; k < nKeys; ++k)
+            ascending[k] = order.GetItem(static_cast<INT_PTR>(k)).IsAscending();
+        for (ULONG i = 0; i < nCount; ++i)
+        {
+            tree_node_t* pChild = pNode->GetChildAt(i);
+            for (size_t k = 0; k < nKeys; ++k)
+                keys[i * nKeys + k] = GetNodeCell(pChild, order.GetItem(static_cast<INT_PTR>(k)).m_nRowColNo);
+        }
+        std::sort(order_.begin(), order_.end(), [&](ULONG a, ULONG b) {
+            const CExtGridCell* const* pKeysA = &keys[a * nKeys];
+            const CExtGridCell* const* pKeysB = &keys[b * nKeys];
+            for (size_t k = 0; k < nKeys; ++k)
+            {
+                const int nResult =
+                    ascending[k] ? CompareCells(pKeysA[k], pKeysB[k]) : CompareCells(pKeysB[k], pKeysA[k]);
+                if (nResult != 0)
+                    return nResult < 0;
+            }
+            return a < b;
+        });
     }
     catch (...)
     {

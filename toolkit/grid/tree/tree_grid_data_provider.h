@@ -19,9 +19,10 @@
 // without children is collapsed: expanding one answers false, and one that
 // loses its last child is collapsed.
 //
-// Sorting children sorts once (by CompareChildren, whose ties keep the
-// order the children had when the sort began) and rearranges the children,
-// both lists and the storage rows of the subtrees in one pass.
+// Sorting children sorts once (the key cells of every child fetched once and
+// compared by CompareCells as CompareChildren compares them, ties keeping
+// the order the children had when the sort began) and rearranges the
+// children, both lists and the storage rows of the subtrees in one pass.
 //
 // Rows come only from nodes: the grid's row insertion is taken only into
 // the header area, its row removal is refused (the mapping template still

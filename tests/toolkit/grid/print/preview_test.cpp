@@ -386,6 +386,29 @@ TEST_F(PreviewTest, EnteringAndLeaving)
     EXPECT_EQ(0, print_tests::CountOwnPageFiles());
 }
 
+// RefreshPreview renders the pages again for the shown preview (the host's
+// ReinitPrinter): a document grown to five pages shows five, from the new
+// print information's current page; without a shown preview it answers
+// false.
+TEST_F(PreviewTest, RefreshPreviewRendersThePagesAgain)
+{
+    Open(3);
+    m_pHost->SetCurrentPage(2, true);
+    ASSERT_EQ(2, m_pHost->m_nCurrentPage);
+    ASSERT_EQ(3, m_pHost->GetDocumentPageCount());
+    m_pPrintable->m_nPages = 5;
+    EXPECT_TRUE(m_pPrintable->RefreshPreview());
+    EXPECT_EQ(5, m_pHost->GetDocumentPageCount());
+    EXPECT_EQ(5, m_pPrintable->GetPageCount());
+    // The page shown is the new print information's current page.
+    EXPECT_EQ(1, m_pHost->m_nCurrentPage);
+    EXPECT_EQ(m_pHost, m_pPrintable->GetPreviewHost());
+    m_pHost->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_EQ(nullptr, m_pPrintable->GetPreviewHost());
+    EXPECT_FALSE(m_pPrintable->RefreshPreview());
+    EXPECT_EQ(0, print_tests::CountOwnPageFiles());
+}
+
 // The page label, the page modes a document allows, Previous and Next, the
 // zoom buttons at the ends of the scale, the page margins.
 TEST_F(PreviewTest, CommandsAndTheirStates)

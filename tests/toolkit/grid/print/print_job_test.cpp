@@ -10,12 +10,16 @@
 #include "tests/support/modal_steps.h"
 #include "tests/support/test_printer.h"
 #include "tests/toolkit/grid/print/print_test_app.h"
+#include "toolkit/base/pm_bridge.h"
 #include "toolkit/base/services.h"
 #include "toolkit/grid/cells/grid_cell_browse_services.h"
 #include "toolkit/grid/print/host_wnd.h"
 #include "toolkit/grid/print/print_ids.h"
 #include "toolkit/grid/print/printable.h"
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -420,8 +424,10 @@ TEST(PrintJob, DirectPrintToTheCommandLinePrinter)
 }
 
 // OnPrintPage plays the page over the printer's page scaled from screen
-// pixels, inside the margins: a page filled black, played into a bitmap
-// whose DC stands for the printer, covers exactly that rectangle.
+// pixels and moved by the left and top margins (the page was laid out
+// inside the margins already, so it is not shrunk by them): a page filled
+// black, played into a bitmap whose DC stands for the printer, covers
+// exactly that rectangle.
 TEST(PrintJob, PrintPageRectangleWithMargins)
 {
     for (const LONG nMargin : {0L, 1000L})
@@ -485,11 +491,114 @@ TEST(PrintJob, PrintPageRectangleWithMargins)
         const int nRight = ::MulDiv(96, 300, sizeScreen.cx), nBottom = ::MulDiv(192, 300, sizeScreen.cy);
         EXPECT_NEAR(nMarginPixels, rcBlack.left, 1);
         EXPECT_NEAR(nMarginPixels, rcBlack.top, 1);
-        EXPECT_NEAR(nRight - nMarginPixels, rcBlack.right, 1);
-        EXPECT_NEAR(nBottom - nMarginPixels, rcBlack.bottom, 1);
+        EXPECT_NEAR(nMarginPixels + nRight, rcBlack.right, 1);
+        EXPECT_NEAR(nMarginPixels + nBottom, rcBlack.bottom, 1);
         ::SelectObject(dc.m_hDC, hOld);
         ::DeleteDC(dc.Detach());
         ::DeleteObject(hBitmap);
+    }
+}
+
+// A printable of one page holding three one-letter texts, with the margins
+// of 1 cm (the default); the positions the page metafile records for them
+// are kept for the test.
+class CLetterPagePrintable : public CJobPrintable
+{
+public:
+    CLetterPagePrintable() { SetTempFileMode(false); }
+    bool PreparePages(CPrintInfo* pInfo) override
+    {
+        if (!CExtPPVW_Printable::PreparePages(pInfo) || !BeginCollect(1))
+            return false;
+        HDC hDcPrinter = pInfo->m_pPD->m_pd.hDC;
+        const int nHorzRes = ::GetDeviceCaps(hDcPrinter, HORZRES), nVertRes = ::GetDeviceCaps(hDcPrinter, VERTRES);
+        const RECT rcFrame = {0, 0, ::MulDiv(nHorzRes, 2540, ::GetDeviceCaps(hDcPrinter, LOGPIXELSX)),
+                              ::MulDiv(nVertRes, 2540, ::GetDeviceCaps(hDcPrinter, LOGPIXELSY))};
+        HDC hDC = ::CreateEnhMetaFileA(hDcPrinter, nullptr, &rcFrame, nullptr);
+        HFONT hFont = ::CreateFontA(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma");
+        HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
+        const POINT arrAt[] = {{10, 20}, {500, 20}, {10, 700}};
+        const char* const arrLetters[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i)
+            ::TextOutA(hDC, arrAt[i].x, arrAt[i].y, arrLetters[i], 1);
+        ::SelectObject(hDC, hOldFont);
+        ::DeleteObject(hFont);
+        HENHMETAFILE hPage = ::CloseEnhMetaFile(hDC);
+        ::EnumEnhMetaFile(nullptr, hPage, &CollectLetters, &m_mapPage, nullptr);
+        SetPage(0, hPage, nullptr);
+        EndCollect(true);
+        pInfo->SetMinPage(1);
+        pInfo->SetMaxPage(1);
+        return true;
+    }
+    static int CALLBACK CollectLetters(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+    {
+        auto* pMap = reinterpret_cast<std::map<char, POINT>*>(lParam);
+        if (pRecord->iType == EMR_EXTTEXTOUTA || pRecord->iType == EMR_EXTTEXTOUTW)
+        {
+            const auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+            const BYTE* pChars = reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString;
+            if (pText->emrtext.nChars == 1)
+                pMap->emplace(static_cast<char>(pChars[0]),
+                              POINT{pText->emrtext.ptlReference.x, pText->emrtext.ptlReference.y});
+        }
+        return 1;
+    }
+    std::map<char, POINT> m_mapPage;
+};
+
+// Where a PostScript job shows each one-letter glyph: the "x y moveto"
+// before its "/X glyphshow", in the printer's pixels (first one kept).
+std::map<char, POINT> JobLetterPositions(const std::string& strPath)
+{
+    std::map<char, POINT> mapJob;
+    std::ifstream in(strPath, std::ios::binary);
+    std::string strLine;
+    POINT ptLast = {-1, -1};
+    while (std::getline(in, strLine))
+    {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        long x = 0, y = 0;
+        char szOp[16] = {};
+        char szGlyph[16] = {};
+        if (std::sscanf(strLine.c_str(), "%ld %ld %15s", &x, &y, szOp) == 3 && std::strcmp(szOp, "moveto") == 0)
+            ptLast = {x, y};
+        else if (std::sscanf(strLine.c_str(), "/%15s glyphshow", szGlyph) == 1 && std::strlen(szGlyph) == 1 &&
+                 strLine.find("glyphshow") != std::string::npos)
+            mapJob.emplace(szGlyph[0], ptLast);
+    }
+    return mapJob;
+}
+
+// A printed page keeps the screen-to-printer scale and lies inside the
+// margins: in the job on the 300-dpi printer every text stands where the
+// page metafile put it, times 300 / screen dpi, moved by the left and top
+// margins (1 cm: 118 pixels).
+TEST(PrintJob, PrintedPositionsAreThePagesScaledAndMovedByTheMargins)
+{
+    const std::string strPort = JobPortFile();
+    CLetterPagePrintable printable;
+    ASSERT_EQ(1000, printable.m_nPpvMarginLeft);
+    ASSERT_EQ(1000, printable.m_nPpvMarginTop);
+    ASSERT_TRUE(printable.DoPrintPreview(false));
+    ASSERT_EQ(3u, printable.m_mapPage.size());
+    const std::map<char, POINT> mapJob = JobLetterPositions(strPort);
+    ASSERT_EQ(3u, mapJob.size()) << "letters in the job";
+    const CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    ASSERT_NE(pHolder, nullptr);
+    const CSize sizeScreen(pHolder->m_nDpiX, pHolder->m_nDpiY);
+    const int nMargin = ::MulDiv(1000, 300, 2540);
+    const POINT ptA = printable.m_mapPage.at('A');
+    for (const auto& entry : printable.m_mapPage)
+    {
+        SCOPED_TRACE(entry.first);
+        const POINT ptPage = entry.second, ptJob = mapJob.at(entry.first);
+        EXPECT_NEAR(nMargin + ::MulDiv(ptPage.x, 300, sizeScreen.cx), ptJob.x, 2);
+        // The baseline lies below the reference point by the same height
+        // for every letter: the distances from A scale as the page.
+        EXPECT_NEAR(::MulDiv(ptPage.y - ptA.y, 300, sizeScreen.cy), ptJob.y - mapJob.at('A').y, 2);
+        EXPECT_GT(ptJob.y, nMargin + ::MulDiv(ptPage.y, 300, sizeScreen.cy));
     }
 }
 

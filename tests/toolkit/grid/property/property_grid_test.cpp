@@ -361,4 +361,35 @@ TEST_F(PropertyGridTest, SyncGridCtrlWritesTheJoinedTextIntoTheRow)
     EXPECT_EQ("7", std::string(strX));
 }
 
+// The area cell compares its texts case-sensitively, or ignoring letter
+// case while its case flag is set; texts equal but for case are then
+// equal, the styles deciding.
+TEST_F(PropertyGridTest, AreaCellsCompareByTheCaseFlag)
+{
+    struct Case
+    {
+        const char* pszLeft;
+        const char* pszRight;
+        int nSensitive;
+        int nIgnoring;
+    };
+    const Case cases[] = {
+        {"Largura", "largura", -1, 0}, {"abc", "ABD", 1, -1}, {"Zeta", "alfa", -1, 1}, {"mesmo", "mesmo", 0, 0}};
+    auto* pLeft = dynamic_cast<CExtPropertyGridCellArea*>(AreaCell(m_pValue));
+    CExtGridCell* pRight = AreaCell(m_pCompound->GetChildAt(0));
+    ASSERT_NE(pLeft, nullptr);
+    ASSERT_NE(pRight, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszLeft) + " / " + c.pszRight);
+        pLeft->SetCompareIgnoreCase(false);
+        pLeft->SetText(c.pszLeft);
+        pRight->SetText(c.pszRight);
+        EXPECT_EQ(c.nSensitive, pLeft->CompareEx(*pRight, 0, 0));
+        pLeft->SetCompareIgnoreCase(true);
+        EXPECT_EQ(c.nIgnoring, pLeft->CompareEx(*pRight, 0, 0));
+    }
+    pLeft->SetCompareIgnoreCase(false);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <memory>
 #include <vector>
 
 // A text cell that refuses the token "bad" and, when told, its clone.
@@ -189,6 +190,77 @@ TEST(PropertyTexts, NestedCompoundsParseRecursivelyAndPropagateUp)
     EXPECT_EQ("9", PropertyCellText(pInner->GetChildAt(1)->GetValueCell()));
     EXPECT_EQ(std::string(pInner->GetValueText()), PropertyCellText(pInner->GetValueCell()));
     EXPECT_EQ("6", PropertyCellText(outer.GetChildAt(1)->GetValueCell()));
+}
+
+// The default texts: parsed into the sub-values' default cells (values
+// untouched, a refused text changes nothing), the compound's own default
+// cell rewritten by UpdateDefaultText and the outer ones only when
+// propagated; then a value reset from its default and a cell applied.
+TEST(PropertyTexts, DefaultTextsParseUpdateAndPropagateApartFromTheValues)
+{
+    CExtPropertyValueCompound outer("outer");
+    auto* pInner = new CExtPropertyValueCompound("inner");
+    pInner->InsertChild(PropertyValue("a", "1", "11"), -1);
+    pInner->InsertChild(PropertyValue("b", "2", "12"), -1);
+    outer.InsertChild(pInner, -1);
+    outer.InsertChild(PropertyValue("c", "3", "13"), -1);
+    auto defaults = [&]() {
+        return PropertyCellText(pInner->GetChildAt(0)->GetDefaultCell()) + "|" +
+               PropertyCellText(pInner->GetChildAt(1)->GetDefaultCell()) + "|" +
+               PropertyCellText(outer.GetChildAt(1)->GetDefaultCell());
+    };
+    auto values = [&]() {
+        return PropertyCellText(pInner->GetChildAt(0)->GetValueCell()) + "|" +
+               PropertyCellText(pInner->GetChildAt(1)->GetValueCell()) + "|" +
+               PropertyCellText(outer.GetChildAt(1)->GetValueCell());
+    };
+    const CString strSeparator = CExtPropertyItem::ListSeparator();
+
+    // A refused sub-text: the error item, nothing changed.
+    CExtPropertyItem* pError = nullptr;
+    outer.ParseDefaultText("4" + strSeparator + "bad" + strSeparator + "6", false, &pError);
+    EXPECT_EQ(pInner->GetChildAt(1), pError);
+    EXPECT_EQ("4|12|13", defaults());
+    outer.ParseDefaultText("4" + strSeparator + "5" + strSeparator + "6", false, &pError);
+    EXPECT_EQ(nullptr, pError);
+    EXPECT_EQ("4|5|6", defaults());
+    EXPECT_EQ("1|2|3", values());
+    EXPECT_EQ(std::string(pInner->GetDefaultText()), PropertyCellText(pInner->GetDefaultCell()));
+    EXPECT_EQ(std::string(outer.GetDefaultText()), PropertyCellText(outer.GetDefaultCell()));
+    EXPECT_EQ("4" + std::string(strSeparator) + " 5", std::string(pInner->GetDefaultText()));
+
+    // A sub-default changed directly: the inner cell follows on
+    // UpdateDefaultText, the outer one only when propagated.
+    pInner->GetChildAt(0)->GetDefaultCell()->SetText("9");
+    const std::string strOuterBefore = PropertyCellText(outer.GetDefaultCell());
+    pInner->UpdateDefaultText();
+    EXPECT_EQ("9" + std::string(strSeparator) + " 5", PropertyCellText(pInner->GetDefaultCell()));
+    EXPECT_EQ(strOuterBefore, PropertyCellText(outer.GetDefaultCell()));
+    pInner->PropagateDefaultTextUp();
+    EXPECT_EQ(std::string(outer.GetDefaultText()), PropertyCellText(outer.GetDefaultCell()));
+    EXPECT_NE(strOuterBefore, PropertyCellText(outer.GetDefaultCell()));
+    EXPECT_EQ("1|2|3", values());
+
+    // A value reset from its default gets a copy of it.
+    CExtPropertyItem* pC = outer.GetChildAt(1);
+    pC->ResetValueFromDefault();
+    EXPECT_EQ("6", PropertyCellText(pC->GetValueCell()));
+    EXPECT_NE(pC->GetDefaultCell(), pC->GetValueCell());
+    pC->GetValueCell()->SetText("7");
+    EXPECT_EQ("6", PropertyCellText(pC->GetDefaultCell()));
+
+    // ApplyValue: the cell's value, marked applied; its own cell and null
+    // change nothing.
+    std::unique_ptr<CExtGridCell> pApplied(PropertyTextCell("42"));
+    pC->GetValueCell()->ModifyStyleEx(0, 0x4);
+    pC->ApplyValue(pApplied.get());
+    EXPECT_EQ("42", PropertyCellText(pC->GetValueCell()));
+    EXPECT_EQ(0x4u, pC->GetValueCell()->GetStyleEx() & 0x4);
+    pC->GetValueCell()->ModifyStyleEx(0, 0x4);
+    pC->ApplyValue(pC->GetValueCell());
+    pC->ApplyValue(nullptr);
+    EXPECT_EQ(0u, pC->GetValueCell()->GetStyleEx() & 0x4);
+    EXPECT_EQ("42", PropertyCellText(pC->GetValueCell()));
 }
 
 // ---- items --------------------------------------------------------------------

@@ -25,6 +25,22 @@ public:
     void ShowMaxGroupCountMessage() override { ++m_nMaxGroupMessages; }
     void ShowCannotGroupSortMessage(const CExtReportGridSortOrder&, INT, bool) override { ++m_nCannotMessages; }
     void SetContextColumnForTest(CExtReportGridColumn* pColumn) { m_pContextColumn = pColumn; }
+    // Records the column and rectangle of every group row painted.
+    void PaintGroupRow(CDC& dc, CExtReportGridItem* pItem, int nColumnPos, int nRowPos, int nColumn, int nRow,
+                       const RECT& rcItem, const RECT& rcCell, const RECT& rcVisibleRange, DWORD dwAreaCode,
+                       DWORD dwMarks) override
+    {
+        m_groupRowPaints.push_back({nRow, nColumn, CRect(rcItem)});
+        CExtReportGridWnd::PaintGroupRow(dc, pItem, nColumnPos, nRowPos, nColumn, nRow, rcItem, rcCell, rcVisibleRange,
+                                         dwAreaCode, dwMarks);
+    }
+    struct GroupRowPaint
+    {
+        int nRow;
+        int nColumn;
+        CRect rcItem;
+    };
+    std::vector<GroupRowPaint> m_groupRowPaints;
     int m_nMaxGroupMessages = 0;
     int m_nCannotMessages = 0;
 };

@@ -235,6 +235,63 @@ TEST_F(ReportGroupAreaTest, ItemDragLoopTable)
     }
 }
 
+// A child that takes the keyboard focus when a posted WM_APP reaches it,
+// as a click elsewhere would during a drag.
+class CGroupAreaFocusTaker : public CWnd
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP)
+        {
+            SetFocus();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Losing the focus ends the drag: in phase 1 with nothing (no click), in
+// phase 2 with the drop at the last target. Escape and the release posted
+// after the focus change only act when the loop missed it.
+TEST_F(ReportGroupAreaTest, LosingTheFocusEndsTheItemDrag)
+{
+    CGroupAreaFocusTaker taker;
+    ASSERT_TRUE(taker.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                               CWnd::FromHandle(m_parent), 0x7777));
+    struct Case
+    {
+        const char* pszName;
+        bool bPhase2;
+        const char* pszAfter;
+    };
+    for (const Case& c : {Case{"phase 1: nothing", false, "City+ Name+|"}, Case{"phase 2: drop", true, "Name+ City+|"}})
+    {
+        ASSERT_TRUE(GroupBy({m_pCity, m_pName}));
+        const std::vector<CRect> rects = Items();
+        CRect rcClient;
+        m_pArea->GetClientRect(&rcClient);
+        const CPoint ptEnd(rcClient.right - 3, rects[0].top + 2);
+        m_pArea->SetFocus();
+        ASSERT_EQ(::GetFocus(), m_pArea->GetSafeHwnd());
+        if (c.bPhase2)
+            Post(WM_MOUSEMOVE, 0, ptEnd);
+        taker.PostMessage(WM_APP);
+        if (c.bPhase2)
+            Post(WM_KEYDOWN, VK_ESCAPE, ptEnd);
+        Post(WM_LBUTTONUP, 0, c.bPhase2 ? ptEnd : rects[0].CenterPoint());
+        m_pArea->TrackItemDrag(0, rects[0].CenterPoint());
+        MSG msg;
+        while (::PeekMessage(&msg, m_pArea->GetSafeHwnd(), 0, 0, PM_REMOVE))
+        {}
+        EXPECT_EQ(::GetFocus(), taker.GetSafeHwnd()) << c.pszName;
+        EXPECT_EQ(OrderText(), c.pszAfter) << c.pszName;
+        EXPECT_EQ(CExtReportGridWnd::GetDraggedReportColumn(), nullptr);
+        EXPECT_NE(::GetCapture(), m_pArea->GetSafeHwnd());
+    }
+    taker.DestroyWindow();
+}
+
 TEST_F(ReportGroupAreaTest, EmptyBoxAndConnectorPixels)
 {
     test_support::PixelCapture capture;

@@ -99,6 +99,37 @@ TEST_F(ReportGridPaintTest, ClassicLookFillsTheGroupRowAndDrawsBoxes)
     }
 }
 
+// In every horizontal scroll mode a group row is painted once, as one span
+// from the first visible column (in item mode to the client's right edge),
+// never cell by cell.
+TEST_F(ReportGridPaintTest, GroupRowIsOneSpanInEveryHorizontalScrollMode)
+{
+    ASSERT_TRUE(GroupBy({m_pCity}));
+    for (const DWORD dwMode : {DWORD(CExtScrollItemWnd::SIWS_H_NONE), DWORD(CExtScrollItemWnd::SIWS_H_PIXELS),
+                               DWORD(CExtScrollItemWnd::SIWS_H_ITEMS)})
+    {
+        SCOPED_TRACE(dwMode);
+        m_grid.ModifyItemWndStyle(dwMode, CExtScrollItemWnd::SIWS_H_MODE_MASK & ~dwMode, true);
+        ASSERT_EQ(m_grid.GetScrollModeH(), static_cast<int>(dwMode));
+        m_grid.m_groupRowPaints.clear();
+        test_support::PixelCapture capture;
+        Print(capture);
+        std::vector<CReportViewGrid::GroupRowPaint> first;
+        for (const CReportViewGrid::GroupRowPaint& paint : m_grid.m_groupRowPaints)
+            if (paint.nRow == 0)
+                first.push_back(paint);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(first[0].nColumn, m_grid.GetFirstVisibleColumn());
+        CRect rcClient;
+        m_grid.GetClientRect(&rcClient);
+        if (dwMode == CExtScrollItemWnd::SIWS_H_ITEMS)
+            EXPECT_EQ(first[0].rcItem.right, rcClient.right);
+        CRect rcLastItem, rcLastCell;
+        ASSERT_TRUE(m_grid.GetCellRect(m_grid.GetInnerColumnCount() - 1, 1, 0, 0, &rcLastItem, &rcLastCell));
+        EXPECT_GE(first[0].rcItem.right, rcLastItem.right);
+    }
+}
+
 TEST_F(ReportGridPaintTest, CaptionIsColumnNameAndFirstValue)
 {
     ASSERT_TRUE(GroupBy({m_pCity, m_pName}));

@@ -289,4 +289,42 @@ TEST_F(ReportGridStateTest, ColumnStatesRoundTripAndMismatches)
     }
 }
 
+// A stored order the grid now refuses (two groups where one is allowed, a
+// grouped column no longer groupable) is a mismatch found before anything
+// is applied: the visible columns and the empty order stay as they were.
+TEST_F(ReportGridStateTest, RefusedSortOrderIsAMismatchAndChangesNothing)
+{
+    ASSERT_TRUE(GroupBy({m_pCity, m_pName}));
+    const std::vector<BYTE> bytes = StoreLayout(m_grid, false, true);
+    struct Case
+    {
+        const char* pszWhy;
+        INT nMaxGroups;
+        bool bCityGroupable;
+    };
+    for (const Case& c : {Case{"too many groups", 1, true}, Case{"not groupable", 0x7FFF, false}})
+    {
+        SCOPED_TRACE(c.pszWhy);
+        ASSERT_TRUE(m_grid.SetSortOrder(CExtReportGridSortOrder(), false, true));
+        m_grid.ActivateColumn(nullptr, nullptr, true, -1, false);
+        m_grid.SetMaxGroupCount(c.nMaxGroups);
+        m_pCity->SetGroupable(c.bCityGroupable);
+        const std::string strBefore = OrderText() + " / " + ActiveText();
+        LoadResult r = LoadLayout(m_grid, bytes, false, true);
+        EXPECT_FALSE(r.bResult);
+        EXPECT_TRUE(r.bMismatch);
+        EXPECT_EQ(OrderText() + " / " + ActiveText(), strBefore);
+        r = LoadLayout(m_grid, bytes, false, true, true);
+        EXPECT_EQ(r.nCause, CArchiveException::genericException);
+        EXPECT_EQ(OrderText() + " / " + ActiveText(), strBefore);
+        m_pCity->SetGroupable(true);
+        m_grid.SetMaxGroupCount(0x7FFF);
+    }
+    // Allowed again: the same bytes load.
+    const LoadResult r = LoadLayout(m_grid, bytes, false, true);
+    EXPECT_TRUE(r.bResult);
+    EXPECT_FALSE(r.bMismatch);
+    EXPECT_EQ(OrderText(), "City+ Name+|");
+}
+
 } // namespace

@@ -791,6 +791,31 @@ TEST_F(ReportGridTest, ExtendSelectionToGroupsCollapsedAndExpanded)
     EXPECT_EQ(nullptr, pNext);
 }
 
+// SelectItemRows adds the item's row and, through expanded groups only, the
+// rows of its descendants to the selection (a collapsed inner group adds its
+// own row), keeps what was selected, and answers the last row it reached.
+TEST_F(ReportGridTest, SelectItemRowsWalksExpandedGroupsOnly)
+{
+    m_grid.ModifyReportStyle(CExtReportGridWnd::REPORT_KEEP_GROUPED_VISIBLE, 0, false);
+    AddRows("a Rio x;b Lima y;c Rio y;d Sao x;e Rio x");
+    ASSERT_TRUE(GroupBy({m_pCity, m_pKind}, {m_pName}));
+    ASSERT_EQ("[Lima] [y] b [Rio] [x] a e [y] c [Sao] [x] d", Rows());
+    m_grid.ExpandNode(m_grid.GetNodeAtRow(7), 1, false);
+    ASSERT_EQ("[Lima] [y] b [Rio] [x] a e [y] [Sao] [x] d", Rows());
+    m_grid.ClearSelection(false, false);
+    m_grid.SelectRange(CRect(0, 10, m_grid.GetInnerColumnCount() - 1, 10), true, false, false);
+
+    EXPECT_EQ(7, m_grid.SelectItemRows(m_grid.ItemFromNode(m_grid.GetNodeAtRow(3))));
+    std::string strSelected;
+    for (int r = 0; r < m_grid.GetInnerRowCount(); ++r)
+        strSelected += m_grid.IsCellSelected(0, r) ? "1" : "0";
+    EXPECT_EQ("00011111001", strSelected);
+    // A data row: its own row.
+    EXPECT_EQ(2, m_grid.SelectItemRows(m_grid.ItemFromNode(m_grid.GetNodeAtRow(2))));
+    EXPECT_TRUE(m_grid.IsCellSelected(0, 2));
+    EXPECT_FALSE(m_grid.IsCellSelected(0, 1));
+}
+
 TEST_F(ReportGridTest, DeleteSelectedItemsTakesGroupsAndMovesTheFocus)
 {
     m_grid.ModifyReportStyle(CExtReportGridWnd::REPORT_KEEP_GROUPED_VISIBLE, 0, false);

@@ -69,7 +69,27 @@ public:
         return pt;
     }
     void OnNodeDestroyed(CExtTreeGridCellNode* pNode) override { m_destroyed.push_back(pNode); }
+    // With m_bRepaintOnHoverChange, a hover change asks for an immediate
+    // repaint of the whole grid, as a cell's hover marks may.
+    void OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                        bool bHideTips) override
+    {
+        CExtTreeGridWnd::OnHoverChanged(htOld, htNew, bEntering, bHideTips);
+        if (!m_bRepaintOnHoverChange)
+            return;
+        Invalidate();
+        UpdateNow();
+        m_nPaintsAtHoverChange = m_nPaints;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            ++m_nPaints;
+        return CExtTreeGridWnd::WindowProc(message, wParam, lParam);
+    }
     CGlyphRecordingTheme m_theme;
+    bool m_bRepaintOnHoverChange = false;
+    int m_nPaints = 0, m_nPaintsAtHoverChange = -1;
     int m_nDepth = 0, m_nMaxDepth = 0;
     std::vector<CExtTreeGridCellNode*> m_destroyed;
 };
@@ -509,15 +529,74 @@ TEST_F(TreeGridWndTest, HeaderFiltersHideSubtrees)
     EXPECT_EQ(7, pFilter->m_arrValues.GetSize());
 }
 
-// Ending the hover runs inside the update suspension, whose end lays the
-// grid out again and redraws it.
+// Ending the hover runs inside the update suspension: an immediate repaint
+// asked for while the hovered cell lets go is held back (no WM_PAINT until
+// the hover has ended), and the suspension's end lays the grid out again and
+// leaves the redraw pending, which then paints once.
 TEST_F(TreeGridWndTest, EndingTheHoverRedrawsAfterTheSuspension)
 {
     m_grid.UpdateWindow();
     ::ValidateRect(m_grid.m_hWnd, nullptr);
+    CExtGridHitTestInfo& hover = m_grid.GetHoverInfo();
+    hover.Empty();
+    hover.m_dwAreaFlags = CExtGridHitTestInfo::HT_INNER;
+    hover.m_nColNo = 1;
+    hover.m_nRowNo = 0;
+    m_grid.m_bRepaintOnHoverChange = true;
+    const int nPaintsBefore = m_grid.m_nPaints;
     m_grid.EndHover(false);
+    m_grid.m_bRepaintOnHoverChange = false;
+    EXPECT_EQ(nPaintsBefore, m_grid.m_nPaintsAtHoverChange);
+    EXPECT_EQ(nPaintsBefore, m_grid.m_nPaints);
     RECT rcUpdate;
     EXPECT_TRUE(::GetUpdateRect(m_grid.m_hWnd, &rcUpdate, FALSE));
+    m_grid.UpdateWindow();
+    EXPECT_EQ(nPaintsBefore + 1, m_grid.m_nPaints);
+    EXPECT_FALSE(::GetUpdateRect(m_grid.m_hWnd, &rcUpdate, FALSE));
+}
+
+// EnsureChildrenVisible: a node above the view is scrolled to the top; a
+// node whose expanded block runs past the bottom shows its block, and its
+// own row stays in view (at the top when the block is taller than the view);
+// a block already in view scrolls nothing.
+TEST_F(TreeGridWndTest, EnsureChildrenVisibleShowsTheNodesBlock)
+{
+    Node* pD = Add(nullptr, "D");
+    for (int i = 0; i < 40; ++i)
+        Add(pD, "D child");
+    Node* pE = Add(nullptr, "E");
+    Add(pE, "E1");
+    Add(pE, "E2");
+    for (int i = 0; i < 40; ++i)
+        Add(nullptr, "tail");
+    m_grid.GetTreeProvider().ExpandNode(pD, 2);
+    m_grid.GetTreeProvider().ExpandNode(pE, 2);
+    m_grid.UpdateScrollBars();
+    const CRect rcFirst = m_grid.GetVisibleItemRange();
+    ASSERT_LT(rcFirst.bottom - rcFirst.top, 40);
+
+    // The tall block from the top: D ends at the top of the view.
+    m_grid.EnsureRowVisible(0, false);
+    m_grid.EnsureChildrenVisible(pD, false);
+    EXPECT_EQ(m_grid.GetNodeRow(pD), m_grid.GetVisibleItemRange().top);
+
+    // E's short block below the view: its last child at the bottom, E shown.
+    m_grid.EnsureRowVisible(0, false);
+    m_grid.EnsureChildrenVisible(pE, false);
+    CRect rcView = m_grid.GetVisibleItemRange();
+    const LONG nE = m_grid.GetNodeRow(pE);
+    EXPECT_GE(rcView.bottom, nE + 2);
+    EXPECT_LE(rcView.top, nE);
+    EXPECT_GT(rcView.top, 0);
+
+    // In view already: nothing scrolls.
+    const CRect rcBefore = rcView;
+    m_grid.EnsureChildrenVisible(pE, false);
+    EXPECT_EQ(rcBefore, m_grid.GetVisibleItemRange());
+
+    // A above the view: scrolled to the top of it.
+    m_grid.EnsureChildrenVisible(m_pA, false);
+    EXPECT_EQ(m_grid.GetNodeRow(m_pA), m_grid.GetVisibleItemRange().top);
 }
 
 } // namespace
