@@ -736,13 +736,14 @@ TEST_F(RibbonBarCaptionTest, ARealPressOnTheChevronInTheCaptionOpensItsMenu)
 }
 
 // The title ends before the caption buttons at every width the frame
-// takes: narrowed until the quick-access buttons reach the buttons, the
-// caption buttons show the same pixels with a long title as with none.
+// takes: narrowed until the quick-access buttons reach the buttons (the
+// title's room shrinks, then is gone), the caption buttons show the same
+// pixels with a long title as with none.
 TEST_F(RibbonBarCaptionTest, TheTitleNeverReachesTheCaptionButtons)
 {
     m_frame.SetForegroundWindow();
     m_frame.SetActiveWindow();
-    for (const int nWidth : {520, 420, 310, 250})
+    for (const int nWidth : {520, 420, 310, 250, 200, 160})
     {
         SCOPED_TRACE(nWidth);
         m_frame.SetWindowPos(nullptr, 0, 0, nWidth, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
