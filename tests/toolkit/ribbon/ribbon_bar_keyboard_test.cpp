@@ -322,13 +322,27 @@ TEST_F(RibbonBarKeyboardTest, OnAMinimizedRibbonATabsKeyTipHandsTheTipsToItsPage
 
 // ---- real keys in a frame ------------------------------------------------------------
 
+// A ribbon whose tab change can end the keyboard tracking, as a maximized
+// MDI child's size message does when the new page's layout reaches it.
+class CTabChangeRibbonBar : public CExtRibbonBar
+{
+public:
+    bool m_bTabChangeEndsTracking = false;
+    void OnTabSelected(int nOldIndex, int nNewIndex) override
+    {
+        CExtRibbonBar::OnTabSelected(nOldIndex, nNewIndex);
+        if (m_bTabChangeEndsTracking)
+            ExitKeyboardTracking(true);
+    }
+};
+
 // A frame whose one command surface is the ribbon, over a list box that
 // holds the focus (as the client's lots list does).
 class CKeyFrame : public CFrameWnd
 {
 public:
     explicit CKeyFrame(BarTree& tree) : m_tree(tree) {}
-    CExtRibbonBar m_bar;
+    CTabChangeRibbonBar m_bar;
     CListBox m_list;
 
 protected:
@@ -430,7 +444,7 @@ protected:
         }
         test_support::PumpPending();
     }
-    CExtRibbonBar& Bar() { return m_pFrame->m_bar; }
+    CTabChangeRibbonBar& Bar() { return m_pFrame->m_bar; }
     // A key pressed and released, then the pump until the condition holds
     // (several seconds at most).
     bool Press(WORD vk, const std::function<bool()>& fnArrived)
@@ -493,6 +507,23 @@ TEST_F(RibbonBarRealKeysTest, ArrowsWalkEveryTabAndDownEntersThePage)
     EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
     EXPECT_EQ(m_pFrame->m_list.m_hWnd, ::GetFocus());
     // Escape leaves the ribbon; the list keeps its row.
+    ASSERT_TRUE(Press(VK_ESCAPE, [&] { return !Bar().IsKeyboardTrackingMode(); }));
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+}
+
+// Where the new page's layout ends the tracking (a maximized MDI child's
+// size message), the keyboard still stays on the ribbon: Right selects the
+// next tab and Down enters its page; the list below keeps its row.
+TEST_F(RibbonBarRealKeysTest, ATabChangeThatEndsTheTrackingKeepsTheKeyboardOnTheRibbon)
+{
+    Bar().m_bTabChangeEndsTracking = true;
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyboardTrackingMode(); }));
+    ASSERT_TRUE(Press(VK_RIGHT, [&] { return Bar().GetSelectedTabIndex() == 1; }));
+    test_support::PumpPending();
+    EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    EXPECT_EQ(Bar().GetTabButton(1), Tracked());
+    ASSERT_TRUE(Press(VK_DOWN, [&] { return Tracked() != nullptr && Tracked()->GetParentButton() != nullptr; }));
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
     ASSERT_TRUE(Press(VK_ESCAPE, [&] { return !Bar().IsKeyboardTrackingMode(); }));
     EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
 }
