@@ -41,10 +41,14 @@ if [ "$gallery" = 1 ]; then
   shots="$LEILAO_BUILD_DIR/screenshots/theme"
   mkdir -p "$shots"
   # The gallery names the files it writes as Windows paths (Z:\...): shown
-  # here as the Linux paths they are.
+  # here, in its list and in its error messages alike, as the Linux paths
+  # they are.
+  to_linux_paths() { sed 's|Z:\\|/|g; s|\\|/|g'; }
   tools/with-display.sh "$LEILAO_WINE" "$LEILAO_BUILD_DIR/tools/theme-gallery/theme_gallery.exe" \
-    "$(printf 'Z:%s' "$shots" | tr / '\\')" | sed 's|Z:\\|/|g; s|\\|/|g'
-  exit "${PIPESTATUS[0]}"
+    "$(printf 'Z:%s' "$shots" | tr / '\\')" 2> >(to_linux_paths >&2) | to_linux_paths
+  status=${PIPESTATUS[0]}
+  wait
+  exit "$status"
 fi
 # Only what the session runs: the client, the simulated server and the
 # window list the scripted steps read (the tests build with ./test.sh).

@@ -1,10 +1,15 @@
 #include "tools/theme-gallery/theme_gallery.h"
 
+#include "tests/support/temp_tree.h"
+#include "tests/support/test_printer.h"
 #include "toolkit/base/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <winspool.h>
 
+#include <cstring>
 #include <map>
+#include <vector>
 
 using namespace theme_gallery;
 
@@ -221,4 +226,32 @@ TEST(ThemeGallery, MenuPageFillsEveryItemOfEveryForm)
             EXPECT_NE(RGB(255, 255, 255), page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
                 << control.strLabel;
     }
+}
+
+// On a machine without any printer (the tests' printer removed from this
+// prefix) the printing pages still show pages: the gallery installs the
+// tests' PostScript printer, makes it the default and writes both pages.
+TEST(ThemeGallery, PrintingPagesInstallAPrinterWhereThereIsNone)
+{
+    std::vector<char> name(test_support::TestPrinterName(),
+                           test_support::TestPrinterName() + std::strlen(test_support::TestPrinterName()) + 1);
+    HANDLE hPrinter = nullptr;
+    PRINTER_DEFAULTSA access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (::OpenPrinterA(name.data(), &hPrinter, &access))
+    {
+        EXPECT_TRUE(::DeletePrinter(hPrinter));
+        ::ClosePrinter(hPrinter);
+    }
+    char szDefault[MAX_PATH] = {};
+    DWORD cch = MAX_PATH;
+    const bool bOtherPrinter = ::GetDefaultPrinterA(szDefault, &cch) != FALSE;
+
+    test_support::TempTree folder("gallery_print");
+    EXPECT_EQ(0, WritePrintPages(folder.Root() + "\\"));
+    for (const char* pszPage : {"gallery_print_pages.png", "gallery_print_preview.png"})
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((folder.Root() + "\\" + pszPage).c_str())) << pszPage;
+    cch = MAX_PATH;
+    ASSERT_TRUE(::GetDefaultPrinterA(szDefault, &cch));
+    if (!bOtherPrinter)
+        EXPECT_STREQ(test_support::TestPrinterName(), szDefault);
 }

@@ -592,6 +592,8 @@ bool CExtRibbonBar::NcFrameImplBridge_OnQueryCaptionTextRect(RECT& rcText, UINT&
         CRect rcFrame;
         ::GetWindowRect(TopLevelFrame(), &rcFrame);
         rcText.left = std::max<LONG>(rcText.left, rcQatb.right - rcFrame.left);
+        // Buttons reaching the caption buttons leave the title no room.
+        rcText.left = std::min(rcText.left, rcText.right);
     }
     pThis->m_rcCaptionText = rcText;
     pPM->AdjustRibbonCaptionTextRect(rcText, pThis);

@@ -35,11 +35,20 @@ int CExtRibbonBar::OnKeyNavigate(UINT nVirtKey, int nIndex)
     CExtBarButton* pCurrent = GetButton(nIndex);
     CExtBarButton* pFile = m_pFileButton;
     const int nFileIndex = IsNavigableButton(pFile) ? IndexOfButton(pFile) : -1;
-    // A tab chosen by the keyboard is executed, which selects its page.
+    // A tab chosen by the keyboard is executed, which selects its page. The
+    // keyboard stays on the ribbon: what the new page's layout makes the
+    // frame and its children do (a child's size message ends the tracking)
+    // does not hand the next key to the window below.
     const auto chooseTab = [this](CExtBarButton* pTab) {
         if (pTab == nullptr)
             return -1;
+        const bool bTracking = IsKeyboardTrackingMode();
+        const HWND hWndBar = GetSafeHwnd();
         pTab->ExecuteCommand();
+        if (hWndBar != nullptr && !::IsWindow(hWndBar))
+            return -1;
+        if (bTracking && !IsKeyboardTrackingMode())
+            SetKeyboardTrackingMode(true);
         return IndexOfButton(pTab);
     };
     const auto selectedTab = [this]() -> CExtBarButton* {

@@ -228,6 +228,13 @@ bool CExtRibbonButtonTabPage::OnDoubleClickVeto(CPoint point)
     return true;
 }
 
+bool CExtRibbonButtonTabPage::IsRibbonTabHighlighted()
+{
+    auto* pMenuBar = dynamic_cast<CExtMenuControlBar*>(m_pBar);
+    return pMenuBar != nullptr && pMenuBar->IsKeyboardTrackingMode() &&
+           pMenuBar->GetKeyboardTrackedIndex() == pMenuBar->IndexOfButton(this) && IsSelectedLook();
+}
+
 void CExtRibbonButtonTabPage::ExecuteCommand()
 {
     if (m_pBar == nullptr || m_pBar->OnButtonExecuteVeto(this))

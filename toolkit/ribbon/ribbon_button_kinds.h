@@ -35,8 +35,9 @@ public:
     // The page's tab separator intensity (0-255).
     virtual BYTE GetTabSeparatorAlpha() const;
     // ---- CExtRibbonTabPageThemeServices ----
-    // The ribbon marks no tab for the highlighted look.
-    bool IsRibbonTabHighlighted() override { return false; }
+    // The highlighted look marks the tab the keyboard is on: the selected
+    // tab, tracked by its bar's keyboard navigation (a lone Alt, the arrows).
+    bool IsRibbonTabHighlighted() override;
     BYTE GetRibbonTabSeparatorAlpha() override { return GetTabSeparatorAlpha(); }
     // The tab row band of the page (client rectangle less the quick access
     // strip below, caption height down, one tab row high).

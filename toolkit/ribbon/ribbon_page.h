@@ -159,6 +159,10 @@ public:
     void ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText) override;
     // The page's own screen-tip window, while the bar shows tips at all.
     CExtPopupMenuTipWnd* GetTipWnd() override;
+    // The framework's tip control shows no tip for the page's own mouse
+    // messages while the page shows its screen tips itself (one tip per
+    // command); the controls in the page still ask the page for theirs.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     // Command refreshes asked by the customize site: the visible buttons of
     // one command (the number of them), and all of them.
     int UpdateCommandButtons(UINT nCmdID, bool bUpdateNow);

@@ -25,6 +25,10 @@
 
 namespace {
 
+// The page pre-translating a message of its own window, whose tool hit
+// test the framework's tip filter asks within.
+const CExtRibbonPage* g_pPageTranslatingOwnMessage = nullptr;
+
 bool IsLivePageWindow(HWND hWnd)
 {
     return hWnd != nullptr && ::IsWindow(hWnd);
@@ -281,7 +285,19 @@ BOOL CExtRibbonPage::PreTranslateMessage(MSG* pMsg)
         m_pCollapsedPopup != nullptr && m_pCollapsedPopup->GetPage().GetSafeHwnd() != nullptr &&
         m_pCollapsedPopup->GetPage().TranslateKeyboard(pMsg))
         return TRUE;
-    return CExtMenuControlBar::PreTranslateMessage(pMsg);
+    // The framework's tip filter runs within, for the page's own messages.
+    const CExtRibbonPage* pWasTranslating = g_pPageTranslatingOwnMessage;
+    g_pPageTranslatingOwnMessage = pMsg->hwnd == m_hWnd ? this : nullptr;
+    const BOOL bResult = CExtMenuControlBar::PreTranslateMessage(pMsg);
+    g_pPageTranslatingOwnMessage = pWasTranslating;
+    return bResult;
+}
+
+INT_PTR CExtRibbonPage::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (g_pPageTranslatingOwnMessage == this && const_cast<CExtRibbonPage*>(this)->GetTipWnd() != nullptr)
+        return -1;
+    return CExtMenuControlBar::OnToolHitTest(point, pTI);
 }
 
 void CExtRibbonPage::OnPaintManagerChanged()

@@ -1,6 +1,7 @@
 // The gallery page of printing, gallery_print_pages.png: the first four
-// pages of a sample grid rendered on the default printer's metrics (the
-// tests' A4 printer at 300 dpi where the tests installed it), played side by
+// pages of a sample grid rendered on the default printer's metrics (on a
+// machine without a printer the gallery installs the tests' PostScript
+// printer, A4 at 300 dpi, first), played side by
 // side as the print job plays them: the header row and the row headers
 // repeated on every page, a joined block across the edge of the first column
 // band, and the margins (dotted). And gallery_print_preview.png: the same
@@ -12,6 +13,7 @@
 #include "toolkit/grid/print/print_grid.h"
 #include "toolkit/grid/print/print_ids.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "tests/support/test_printer.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tools/png/png_writer.h"
 
@@ -321,8 +323,25 @@ bool DrawPrintPreviewPage(const std::string& strPath)
 
 } // namespace
 
+bool EnsureDefaultPrinter()
+{
+    char szPrinter[MAX_PATH] = {};
+    DWORD cchPrinter = MAX_PATH;
+    if (::GetDefaultPrinterA(szPrinter, &cchPrinter))
+        return true;
+    // A machine (a fresh Wine prefix) without any printer: the tests' own
+    // PostScript printer, its jobs written to a file, becomes the default.
+    return test_support::InstallTestPrinter();
+}
+
 int WritePrintPages(const std::string& strFolder)
 {
+    if (!EnsureDefaultPrinter())
+    {
+        std::fprintf(stderr, "theme_gallery: no printer, and the PostScript test printer (%s) could not be installed\n",
+                     test_support::TestPrinterName());
+        return 1;
+    }
     return WriteDrawnPage(strFolder + "gallery_print_pages.png", &DrawPrintPagesPage) +
            WriteDrawnPage(strFolder + "gallery_print_preview.png", &DrawPrintPreviewPage);
 }

@@ -190,7 +190,10 @@ bool DrawShellPage(const std::string& strPath)
                                  CRect(xCombos, yControls, xCombos + kShellComboWidth, yControls + 260), &host, 101);
     if (bOk)
     {
+        // Both boxes in the font a dialog would give its controls (the host
+        // is a plain window, which gives none).
         location.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        filter.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
         // Hidden folders of the desktop stay out of the picture.
         location.m_nComboOptions &= static_cast<BYTE>(~CExtShellComboBox::__OPT_INCLUDE_HIDDEN);
         location.SetLocation(pidlFolder);

@@ -280,10 +280,9 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
                                 false, nullptr, 0, false);
         }
 
-    sheet.Text(kMargin, yHeader - 2 * kLine,
-               "Header control: normal, hovered, pressed, sorted up, sorted down while "
-               "pressed, button hovered",
-               kInk);
+    // Two lines: one would run under the vertical strips beside.
+    sheet.Text(kMargin, yHeader - 2 * kLine, "Header control: normal, hovered, pressed, sorted up,", kInk);
+    sheet.Text(kMargin, yHeader - kLine, "sorted down while pressed, button hovered", kInk);
     PaintHeader(*pPM, sheet.DC(), CRect(kMargin, yHeader, kMargin + 6 * 72, yHeader + 24));
     host.DestroyWindow();
     return sheet.Save(strPath);

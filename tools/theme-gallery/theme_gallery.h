@@ -420,7 +420,11 @@ int WriteSpreadsheetFramePages(const std::string& strFolder);
 // The pages of printing (gallery_print_pages.cpp): the first pages of a grid
 // rendered on the default printer's metrics and played side by side, and the
 // grid in its print preview; the number of pages that could not be written.
+// Without any printer it installs the tests' PostScript printer first.
 int WritePrintPages(const std::string& strFolder);
+// The default printer there is, or the tests' PostScript printer installed
+// and made the default; false when neither.
+bool EnsureDefaultPrinter();
 // The page of the report grid (gallery_report_grid.cpp) in Luna-Blue: the
 // classic and the Office look grouped by two columns with previews and the
 // group area, the field chooser docked and floating, the header menu, an

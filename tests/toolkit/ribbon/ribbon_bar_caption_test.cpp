@@ -19,6 +19,8 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -731,6 +733,48 @@ TEST_F(RibbonBarCaptionTest, ARealPressOnTheChevronInTheCaptionOpensItsMenu)
     EXPECT_GE(pMenu->ItemFindByCmdId(ID_EXT_RIBBON_QATB_CUSTOMIZE), 0);
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();
+}
+
+// The title ends before the caption buttons at every width the frame
+// takes: narrowed until the quick-access buttons reach the buttons (the
+// title's room shrinks, then is gone), the caption buttons show the same
+// pixels with a long title as with none.
+TEST_F(RibbonBarCaptionTest, TheTitleNeverReachesTheCaptionButtons)
+{
+    m_frame.SetForegroundWindow();
+    m_frame.SetActiveWindow();
+    for (const int nWidth : {520, 420, 310, 250, 200, 160})
+    {
+        SCOPED_TRACE(nWidth);
+        m_frame.SetWindowPos(nullptr, 0, 0, nWidth, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Relayout();
+        // The caption buttons' place (window coordinates), from the left
+        // edge of the leftmost one to the window's right edge.
+        CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
+        ASSERT_NE(nullptr, pSkin);
+        pSkin->RecalcCaptionLayout();
+        CRect rcButtons(INT_MAX, INT_MAX, FrameRect().Width(), INT_MIN);
+        for (const UINT nSC : {UINT(SC_CLOSE), UINT(SC_MAXIMIZE), UINT(SC_MINIMIZE)})
+            if (const RECT* pRect = pSkin->CaptionButtonLayoutRect(nSC); pRect != nullptr && !::IsRectEmpty(pRect))
+            {
+                rcButtons.left = std::min(rcButtons.left, pRect->left);
+                rcButtons.top = std::min(rcButtons.top, pRect->top);
+                rcButtons.bottom = std::max(rcButtons.bottom, pRect->bottom);
+            }
+        ASSERT_LT(rcButtons.left, rcButtons.right);
+        ASSERT_LT(rcButtons.top, rcButtons.bottom);
+        m_frame.SetWindowText("");
+        const PixelCapture untitled = PaintFrameNonClient();
+        m_frame.SetWindowText("Leil\xE3o Eletr\xF4nico - Vers\xE3o 1.0.0 - Pregoeiro - [Sala 3]");
+        const PixelCapture titled = PaintFrameNonClient();
+        int nDiffer = 0;
+        for (int yy = rcButtons.top; yy < rcButtons.bottom; ++yy)
+            for (int xx = rcButtons.left; xx < rcButtons.right; ++xx)
+                nDiffer += untitled.GetPixel(xx, yy) != titled.GetPixel(xx, yy) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer) << "title pixels over the caption buttons";
+        const CRect rcText = m_bar.GetCaptionTextRect();
+        EXPECT_LE(rcText.left, rcText.right);
+    }
 }
 
 } // namespace ribbon_bar_caption_test

@@ -2,15 +2,27 @@
 // the quick-access buttons, the tabs, the right-side buttons and the groups;
 // the Tab order; key-tip mode refused while the application is deactivated;
 // a tab activated by its key tip (group tips, or the page popup of a
-// minimized ribbon taking the tips over) and the tab's selected look.
+// minimized ribbon taking the tips over) and the tab's selected look; real
+// keys in a frame: the arrows across every tab and into the page, and the
+// highlight of a lone Alt.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
+#include "tests/toolkit/toolbar/toolbar_services_scope.h"
+#include "toolkit/menu/popup_menu_frame_services.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_key_tip_wnd.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace ribbon_bar_keyboard_test {
 
@@ -306,6 +318,321 @@ TEST_F(RibbonBarKeyboardTest, OnAMinimizedRibbonATabsKeyTipHandsTheTipsToItsPage
     EXPECT_FALSE(pTab->IsSelectedLook());
     m_bar.SetExpanded(true, false);
     EXPECT_TRUE(pTab->IsSelectedLook());
+}
+
+// ---- real keys in a frame ------------------------------------------------------------
+
+// A ribbon whose tab change can end the keyboard tracking, as a maximized
+// MDI child's size message does when the new page's layout reaches it.
+class CTabChangeRibbonBar : public CExtRibbonBar
+{
+public:
+    bool m_bTabChangeEndsTracking = false;
+    void OnTabSelected(int nOldIndex, int nNewIndex) override
+    {
+        CExtRibbonBar::OnTabSelected(nOldIndex, nNewIndex);
+        if (m_bTabChangeEndsTracking)
+            ExitKeyboardTracking(true);
+    }
+};
+
+// A frame whose one command surface is the ribbon, over a list box that
+// holds the focus (as the client's lots list does).
+class CKeyFrame : public CFrameWnd
+{
+public:
+    explicit CKeyFrame(BarTree& tree) : m_tree(tree) {}
+    CTabChangeRibbonBar m_bar;
+    CListBox m_list;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CREATE)
+        {
+            const LRESULT lResult = CFrameWnd::WindowProc(message, wParam, lParam);
+            if (lResult == -1)
+                return lResult;
+            g_CmdManager->SetupCommandProfile(kKeyFrameProfile, m_hWnd);
+            if (!m_bar.CreateBar("Ribbon", this, AFX_IDW_TOOLBAR, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS) ||
+                !m_bar.InstallNodeTree(m_tree.Root()))
+                return -1;
+            if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, CRect(0, 0, 10, 10), this,
+                               AFX_IDW_PANE_FIRST))
+                return -1;
+            for (const char* pszRow : {"Lote 1", "Lote 2", "Lote 3"})
+                m_list.AddString(pszRow);
+            m_list.SetCurSel(0);
+            return lResult;
+        }
+        // The group commands have a handler, so their buttons are enabled.
+        if (message == WM_COMMAND && LOWORD(wParam) >= 6000 && LOWORD(wParam) < 6100)
+            return 0;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode == int(CN_UPDATE_COMMAND_UI) && nID >= 6000 && nID < 6100)
+        {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+
+public:
+    static constexpr const char* kKeyFrameProfile = "RibbonBarRealKeysTest";
+
+private:
+    BarTree& m_tree;
+};
+
+// The popup menus' frame services (the bars' shared tip window among them)
+// installed for one test, as the program installs them at start-up.
+class PopupServicesScope
+{
+public:
+    PopupServicesScope()
+        : m_pFrame(CExtServices::Installed<CExtFramePopupServices>()),
+          m_pNcFrame(CExtServices::Installed<CExtNcFramePopupServices>()),
+          m_pSystemMenu(CExtServices::Installed<CExtSystemMenuServices>())
+    {
+        InstallPopupMenuServices();
+    }
+    ~PopupServicesScope()
+    {
+        CExtServices::Install<CExtFramePopupServices>(m_pFrame);
+        CExtServices::Install<CExtNcFramePopupServices>(m_pNcFrame);
+        CExtServices::Install<CExtSystemMenuServices>(m_pSystemMenu);
+    }
+    PopupServicesScope(const PopupServicesScope&) = delete;
+    PopupServicesScope& operator=(const PopupServicesScope&) = delete;
+
+private:
+    CExtFramePopupServices* m_pFrame;
+    CExtNcFramePopupServices* m_pNcFrame;
+    CExtSystemMenuServices* m_pSystemMenu;
+};
+
+class RibbonBarRealKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CExtPopupMenuWnd::g_nDefAnimationType = 0;
+        m_pFrame = new CKeyFrame(m_tree);
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Leilão", WS_OVERLAPPEDWINDOW, CRect(20, 20, 820, 420)));
+        m_hFrame = m_pFrame->m_hWnd;
+        m_pFrame->ShowWindow(SW_SHOWNORMAL);
+        m_pFrame->RecalcLayout();
+        ::SetForegroundWindow(m_hFrame);
+        test_support::MouseMoveTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 20, ::GetSystemMetrics(SM_CYSCREEN) - 20));
+        m_pFrame->m_list.SetFocus();
+        test_support::PumpUntil([&] { return ::GetFocus() == m_pFrame->m_list.m_hWnd; });
+        test_support::PumpPending();
+    }
+    void TearDown() override
+    {
+        CExtPopupMenuWnd::CancelMenuTracking();
+        if (::IsWindow(m_hFrame))
+        {
+            Bar().ExitKeyboardTracking(false);
+            Bar().DestroyWindow();
+            Bar().InstallNodeTree(nullptr);
+            g_CmdManager->RemoveProfile(CKeyFrame::kKeyFrameProfile, true);
+            ::DestroyWindow(m_hFrame);
+        }
+        test_support::PumpPending();
+    }
+    CTabChangeRibbonBar& Bar() { return m_pFrame->m_bar; }
+    // A key pressed and released, then the pump until the condition holds
+    // (several seconds at most).
+    bool Press(WORD vk, const std::function<bool()>& fnArrived)
+    {
+        test_support::KeyPress(vk);
+        return test_support::PumpUntil(fnArrived, 5000);
+    }
+    CExtBarButton* Tracked() { return Bar().GetButton(Bar().GetKeyboardTrackedIndex()); }
+    bool Highlighted(int nTab)
+    {
+        auto* pTab = dynamic_cast<CExtRibbonButtonTabPage*>(Bar().GetTabButton(nTab));
+        return pTab != nullptr && pTab->IsRibbonTabHighlighted();
+    }
+
+    ribbon_test::ThemeClassScope<> m_theme{RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)};
+    test_support::ToolBarServicesScope m_toolBarServices;
+    PopupServicesScope m_popupServices;
+    BarTree m_tree;
+    CKeyFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+};
+
+// Alt, then Right across every tab: each step selects the next tab and the
+// keyboard stays on the ribbon (the tab highlighted); Right on the last tab
+// goes on to the first right-side button, Left comes back; Left walks the
+// tabs back to the first, and Down enters the page. The list below never
+// sees a key.
+TEST_F(RibbonBarRealKeysTest, ArrowsWalkEveryTabAndDownEntersThePage)
+{
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyboardTrackingMode(); }));
+    EXPECT_EQ(Bar().GetTabButton(0), Tracked());
+    EXPECT_TRUE(Highlighted(0));
+    for (int nTab = 1; nTab < BarTree::kTabs; ++nTab)
+    {
+        SCOPED_TRACE(nTab);
+        ASSERT_TRUE(Press(VK_RIGHT, [&] { return Bar().GetSelectedTabIndex() == nTab; }));
+        test_support::PumpPending();
+        EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+        EXPECT_EQ(Bar().GetTabButton(nTab), Tracked());
+        EXPECT_TRUE(Highlighted(nTab));
+        EXPECT_FALSE(Highlighted(nTab - 1));
+    }
+    ASSERT_TRUE(Press(VK_RIGHT, [&] { return Tracked() == Bar().GetRightButton(0); }));
+    EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    EXPECT_EQ(BarTree::kTabs - 1, Bar().GetSelectedTabIndex());
+    EXPECT_FALSE(Highlighted(BarTree::kTabs - 1));
+    ASSERT_TRUE(Press(VK_LEFT, [&] { return Tracked() == Bar().GetTabButton(BarTree::kTabs - 1); }));
+    for (int nTab = BarTree::kTabs - 2; nTab >= 0; --nTab)
+    {
+        SCOPED_TRACE(nTab);
+        ASSERT_TRUE(Press(VK_LEFT, [&] { return Bar().GetSelectedTabIndex() == nTab; }));
+        test_support::PumpPending();
+        EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+        EXPECT_EQ(Bar().GetTabButton(nTab), Tracked());
+    }
+    ASSERT_TRUE(Press(VK_DOWN, [&] { return Tracked() != Bar().GetTabButton(0); }));
+    EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    ASSERT_NE(nullptr, Tracked());
+    EXPECT_NE(nullptr, Tracked()->GetParentButton()) << "a button of the page's first group";
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+    EXPECT_EQ(m_pFrame->m_list.m_hWnd, ::GetFocus());
+    // Escape leaves the ribbon; the list keeps its row.
+    ASSERT_TRUE(Press(VK_ESCAPE, [&] { return !Bar().IsKeyboardTrackingMode(); }));
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+}
+
+// Where the new page's layout ends the tracking (a maximized MDI child's
+// size message), the keyboard still stays on the ribbon: Right selects the
+// next tab and Down enters its page; the list below keeps its row.
+TEST_F(RibbonBarRealKeysTest, ATabChangeThatEndsTheTrackingKeepsTheKeyboardOnTheRibbon)
+{
+    Bar().m_bTabChangeEndsTracking = true;
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyboardTrackingMode(); }));
+    ASSERT_TRUE(Press(VK_RIGHT, [&] { return Bar().GetSelectedTabIndex() == 1; }));
+    test_support::PumpPending();
+    EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    EXPECT_EQ(Bar().GetTabButton(1), Tracked());
+    ASSERT_TRUE(Press(VK_DOWN, [&] { return Tracked() != nullptr && Tracked()->GetParentButton() != nullptr; }));
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+    ASSERT_TRUE(Press(VK_ESCAPE, [&] { return !Bar().IsKeyboardTrackingMode(); }));
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+}
+
+// A lone Alt shows which tab the keyboard is on: the selected tab is
+// painted in its highlighted look (its pixels change), and a second Alt
+// gives it back its plain selected look.
+TEST_F(RibbonBarRealKeysTest, ALoneAltHighlightsTheSelectedTab)
+{
+    const CRect rcTab = Bar().GetTabButton(0)->GetRect();
+    const auto capture = [&] {
+        Bar().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        test_support::PixelCapture shot;
+        EXPECT_TRUE(shot.CapturePrinted(Bar().m_hWnd, PRF_CLIENT | PRF_ERASEBKGND));
+        std::vector<COLORREF> pixels;
+        for (int y = rcTab.top; y < rcTab.bottom; ++y)
+            for (int x = rcTab.left; x < rcTab.right; ++x)
+                pixels.push_back(shot.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> plain = capture();
+    EXPECT_FALSE(Highlighted(0));
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyboardTrackingMode(); }));
+    EXPECT_TRUE(Highlighted(0));
+    EXPECT_NE(plain, capture()) << "the tab the keyboard is on looks highlighted";
+    ASSERT_TRUE(Press(VK_MENU, [&] { return !Bar().IsKeyboardTrackingMode(); }));
+    EXPECT_FALSE(Highlighted(0));
+    EXPECT_EQ(plain, capture());
+}
+
+// The platform's tip windows of this program that are shown, by class.
+std::vector<std::string> VisiblePlatformTips()
+{
+    std::vector<std::string> tips;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            DWORD dwProcess = 0;
+            ::GetWindowThreadProcessId(hWnd, &dwProcess);
+            char szClass[64] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof szClass);
+            if (dwProcess == ::GetCurrentProcessId() && ::IsWindowVisible(hWnd) &&
+                ::lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
+            {
+                char szText[128] = {};
+                ::GetWindowTextA(hWnd, szText, sizeof szText);
+                reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szText);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    return tips;
+}
+
+// The pump of the program's message loop: each message offered to the
+// windows' PreTranslateMessage first (where the framework's tip control
+// sees the mouse), until the condition holds or the time is up.
+bool PumpTranslatedUntil(HWND hWndTop, const std::function<bool()>& fnDone, DWORD dwTimeout)
+{
+    const DWORD dwStart = ::GetTickCount();
+    for (;;)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (!CWnd::WalkPreTranslateTree(hWndTop, &msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        if (fnDone())
+            return true;
+        if (::GetTickCount() - dwStart >= dwTimeout)
+            return fnDone();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// The pointer resting on a ribbon command shows one tip: the ribbon's own
+// screen tip, and no platform tip beside the pointer.
+TEST_F(RibbonBarRealKeysTest, ThePointerOnACommandShowsTheRibbonsTipOnly)
+{
+    CExtBarButton* pCommand = nullptr;
+    for (int i = 0; i < Bar().GetButtonsCount() && pCommand == nullptr; ++i)
+        if (Bar().GetButton(i)->GetParentButton() != nullptr && Bar().GetButton(i)->IsVisible())
+            pCommand = Bar().GetButton(i);
+    ASSERT_NE(nullptr, pCommand);
+    CExtCmdItem* pItem = g_CmdManager->FindCommand(CKeyFrame::kKeyFrameProfile, pCommand->GetCmdID(false));
+    ASSERT_NE(nullptr, pItem);
+    pItem->m_sTipTool = "Efetuar Lance";
+    CExtPopupMenuTipWnd* pRibbonTip = Bar().GetTipWnd();
+    ASSERT_NE(nullptr, pRibbonTip) << "the ribbon shows its tips in a window of its own";
+
+    CPoint pt = pCommand->GetRect().CenterPoint();
+    Bar().ClientToScreen(&pt);
+    test_support::MouseMoveTo(CPoint(pt.x - 3, pt.y));
+    PumpTranslatedUntil(
+        m_hFrame, [] { return false; }, 50);
+    test_support::MouseMoveTo(pt);
+    ASSERT_TRUE(PumpTranslatedUntil(
+        m_hFrame, [&] { return pRibbonTip->GetSafeHwnd() != nullptr && pRibbonTip->IsWindowVisible(); }, 5000));
+    // The platform's tip would come after its own delay: give it that long
+    // (and more) to show, and stop as soon as one does.
+    PumpTranslatedUntil(
+        m_hFrame, [] { return !VisiblePlatformTips().empty(); }, 2000);
+    const std::vector<std::string> tips = VisiblePlatformTips();
+    EXPECT_TRUE(tips.empty()) << "a platform tip shows too: \"" << (tips.empty() ? "" : tips[0]) << "\"";
+    EXPECT_TRUE(pRibbonTip->IsWindowVisible());
+    test_support::MouseMoveTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 20, ::GetSystemMetrics(SM_CYSCREEN) - 20));
 }
 
 } // namespace ribbon_bar_keyboard_test

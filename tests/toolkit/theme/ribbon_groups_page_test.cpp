@@ -15,7 +15,10 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +164,55 @@ TEST_F(RibbonGroups, LunaExpandedGroupCaptionAtTheBottom)
     m_scene.group.m_bHover = true;
     m_luna.PaintRibbonGroup(m_surface.DC(), m_scene.group.m_rc, &m_scene.group);
     EXPECT_EQ("m_arrBmpRibbonGroupCaption[1]#0", At(60, 20));
+}
+
+// Release 1 shades its group captions: the shadow lies one pixel below and
+// right of the text, also where a dialog launcher leaves the caption only
+// part of the band (the text once centred in the band, its shadow not).
+TEST(RibbonGroupCaption, Release1ShadowLiesUnderItsTextBesideALauncher)
+{
+    CProbe<CExtPaintManagerOffice2007_R1> r1;
+    Prepare(r1);
+    Surface surface(200, 140);
+    FillGround(surface, 200, 140);
+    GroupScene scene;
+    scene.group.m_rc = RECT{10, 10, 150, 100};
+    for (const RECT rcCaptionArea : {RECT{10, 10, 150, 100}, RECT{60, 10, 130, 100}})
+    {
+        scene.group.m_rcCaption = rcCaptionArea;
+        scene.group.m_strText = "";
+        surface.Clear();
+        r1.PaintRibbonGroup(surface.DC(), scene.group.m_rc, &scene.group);
+        const std::vector<DWORD> without = surface.Pixels();
+        scene.group.m_strText = "Lances";
+        surface.Clear();
+        r1.PaintRibbonGroup(surface.DC(), scene.group.m_rc, &scene.group);
+        const std::vector<DWORD> with = surface.Pixels();
+        // Of the pixels the caption changed: the ink's box (the light
+        // text) and the shadow's box (the black one).
+        CRect rcInk(INT_MAX, INT_MAX, INT_MIN, INT_MIN), rcShadow(rcInk);
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                const size_t i = size_t(y * 200 + x);
+                if ((with[i] & 0xFFFFFF) == (without[i] & 0xFFFFFF))
+                    continue;
+                const COLORREF clr = surface.At(x, y);
+                const int nLevel = (GetRValue(clr) + GetGValue(clr) + GetBValue(clr)) / 3;
+                CRect* pBox = nLevel > 180 ? &rcInk : nLevel < 60 ? &rcShadow : nullptr;
+                if (pBox == nullptr)
+                    continue;
+                pBox->left = std::min<LONG>(pBox->left, x);
+                pBox->top = std::min<LONG>(pBox->top, y);
+                pBox->right = std::max<LONG>(pBox->right, x + 1);
+                pBox->bottom = std::max<LONG>(pBox->bottom, y + 1);
+            }
+        ASSERT_LT(rcInk.left, rcInk.right) << rcCaptionArea.left;
+        ASSERT_LT(rcShadow.left, rcShadow.right) << rcCaptionArea.left;
+        EXPECT_NEAR(rcInk.left + 1, rcShadow.left, 1) << rcCaptionArea.left;
+        EXPECT_NEAR(rcInk.right + 1, rcShadow.right, 1) << rcCaptionArea.left;
+        EXPECT_GE(rcInk.left, rcCaptionArea.left) << "the text in the caption area";
+    }
 }
 
 TEST_F(RibbonGroups, BaseExpandedGroupBandAtTheTopAndFillOnlyWhenHovered)
@@ -369,6 +421,34 @@ TEST_F(RibbonPage, TabRowAndPageTabs)
                         m_base.GetColor(COLOR_BTNTEXT), COLORREF(-1), COLORREF(-1), COLORREF(-1),
                         m_base.GetColor(COLOR_BTNTEXT), false);
     EXPECT_TRUE(expected.Pixels() == m_surface.Pixels());
+}
+
+// A page tab narrower than its label (a narrow frame shrinks the tabs)
+// ends the label in an ellipsis, as the platform's DrawText shortens it,
+// instead of cutting a letter: painted like the label shortened by it.
+TEST_F(RibbonPage, ANarrowPageTabEndsItsLabelInAnEllipsis)
+{
+    CExtRibbonButton tab;
+    tab.m_pBar = &m_bar;
+    const CRect rcStrip(0, 0, 240, 40);
+    const CRect rcItem(20, 10, 70, 36); // the label's room: 4 pixels less
+    HFONT hFont = static_cast<HFONT>(m_base.m_FontRibbonA.GetSafeHandle());
+    char szShort[64] = "Participante";
+    {
+        HGDIOBJ hOld = ::SelectObject(m_surface.Hdc(), hFont);
+        RECT rcRoom = {0, 0, rcItem.Width() - 4, 30};
+        ::DrawTextA(m_surface.Hdc(), szShort, -1, &rcRoom,
+                    DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT | DT_NOPREFIX);
+        ::SelectObject(m_surface.Hdc(), hOld);
+    }
+    ASSERT_STRNE("Participante", szShort) << "the label is wider than the tab";
+    Surface expected(240, 140);
+    FillGround(expected, 240, 140);
+    m_base.PaintRibbonTabButton(m_surface.DC(), rcStrip, false, rcItem, hFont, "Participante", nullptr, &tab, 0,
+                                COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1));
+    m_base.PaintRibbonTabButton(expected.DC(), rcStrip, false, rcItem, hFont, szShort, nullptr, &tab, 0, COLORREF(-1),
+                                COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1));
+    EXPECT_TRUE(expected.Pixels() == m_surface.Pixels()) << "painted like \"" << szShort << "\"";
 }
 
 TEST_F(RibbonPage, LunaPageTabOnGlassIsPaintedComposited)

@@ -132,6 +132,8 @@ struct Scene
     CWnd child;
     CPlainOwner plain;
     CButton pushButton; // a dialog's push button, as the themes see it
+    CExtRibbonBar ribbonBar;
+    CExtBarButton tabButton; // a page tab of that ribbon
 };
 
 enum class Kind
@@ -214,6 +216,34 @@ bool CheckOrRadio(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel,
         pm.PaintRadioButton(dc, data);
     else
         pm.PaintCheckButton(dc, data);
+    return true;
+}
+
+// An unselected page tab of a ribbon whose tab row the theme fills (off
+// glass, in the frame's active or inactive look).
+bool RibbonTab(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bActiveFrame)
+{
+    s.ribbonBar.m_bCaptionActive = bActiveFrame;
+    s.ribbonBar.m_nTabRowHeight = 26;
+    s.tabButton.m_pBar = &s.ribbonBar;
+    s.tabButton.m_rc = RECT{20, 22, 110, 46};
+    const RECT rcClient = {0, 0, kCx, kCy};
+    const RECT rcTabRow = {0, 20, kCx, 46};
+    pm.PaintRibbonTabRowBackground(dc, rcClient, rcTabRow, rcTabRow, &s.ribbonBar, 0);
+    pm.PaintRibbonTabButton(dc, rcTabRow, false, s.tabButton.m_rc, NormalFont(pm), pszLabel != nullptr ? pszLabel : "",
+                            nullptr, &s.tabButton, 0, COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1),
+                            COLORREF(-1));
+    return true;
+}
+
+bool CaptionTitle(CExtPaintManager& pm, CDC& dc, const char* pszLabel, bool bGradientEnd)
+{
+    if (pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)))
+        return false;
+    const RECT rcCaption = {0, 30, kCx, 52};
+    dc.FillSolidRect(&rcCaption, pm.GetColor(bGradientEnd ? COLOR_GRADIENTACTIVECAPTION : COLOR_ACTIVECAPTION));
+    const std::string strTitle = std::string("Leil\xE3o - ") + (pszLabel != nullptr ? pszLabel : "");
+    pm.PaintRibbonCaptionText(dc, true, strTitle.c_str(), rcCaption, " - ", nullptr, 0);
     return true;
 }
 
@@ -369,6 +399,18 @@ const std::vector<Part>& Parts()
              pm.PaintGripper(dc, data);
              return true;
          }},
+        // The title the ribbon draws into a frame caption of the platform's
+        // colours, its second part (after " - ") in a colour of its own, on
+        // either end of the caption's gradient. The skinned themes draw it on
+        // caption images of their own.
+        {"ribbon tab on the tab row", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return RibbonTab(pm, s, dc, l, true); }},
+        {"ribbon tab on the tab row, inactive frame", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return RibbonTab(pm, s, dc, l, false); }},
+        {"caption title's second part on the caption", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return CaptionTitle(pm, dc, l, false); }},
+        {"caption title's second part on the gradient's end", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return CaptionTitle(pm, dc, l, true); }},
         {"scroll-bar arrow glyph, horizontal", Kind::Glyph,
          [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return ScrollBarGlyph(pm, dc, l, true, true); }},
         {"scroll-bar arrow glyph, vertical", Kind::Glyph,

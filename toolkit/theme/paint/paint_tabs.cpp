@@ -99,7 +99,7 @@ void PaintTabItemClassic(CExtPaintManager& pm, bool bXp, std::initializer_list<i
     PaintTabItemCommon(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, owner.bEnabled, bCenteredText, bGroupedMode,
                        bInGroupActive, bInvertedVerticalMode, owner.bDrawIcon, rcEntireItem, cxItem, cyItem, hFont,
                        lpszText, owner.bNoPrefix, pIcon, owner.pCloseIcon, owner.nCloseState, owner.rcClose, clrText,
-                       clrBk, clrLight, clrDark, clrSeparator, !owner.bBarButton, pOwner, bComposited);
+                       clrBk, clrLight, clrDark, clrSeparator, true, pOwner, bComposited);
 }
 
 // The page-side edge of the border band (0 top, 1 bottom, 2 left, 3 right).
@@ -1305,8 +1305,7 @@ void CExtPaintManagerStudio2010::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
     PaintTabItemCommon(dc, rcTabItemsArea, bTopLeft, bHorz, bSelectedShared, owner.bEnabled, bCenteredText,
                        bGroupedMode, bInGroupActive, bInvertedVerticalMode, owner.bDrawIcon, rcEntireItem, cxItem,
                        cyItem, hFont, lpszText, owner.bNoPrefix, pIcon, owner.pCloseIcon, owner.nCloseState,
-                       owner.rcClose, clrItemText, kNoColor, kNoColor, kNoColor, kNoColor, !owner.bBarButton, pOwner,
-                       bComposited);
+                       owner.rcClose, clrItemText, kNoColor, kNoColor, kNoColor, kNoColor, true, pOwner, bComposited);
 }
 
 // ---------------------------------------------------------------------------
@@ -1927,7 +1926,7 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
     PaintTabItemCommon(dc, rcTabItemsArea, bTopLeft, bHorz, bSelectedShared, owner.bEnabled, bCenteredText,
                        bGroupedMode, bInGroupActive, bInvertedVerticalMode, owner.bDrawIcon, rcContent, cxItem, cyItem,
                        hFont, lpszText, owner.bNoPrefix, pIcon, owner.pCloseIcon, owner.nCloseState, owner.rcClose,
-                       clrItemText, kNoColor, kNoColor, kNoColor, kNoColor, !owner.bBarButton, pOwner, bComposited);
+                       clrItemText, kNoColor, kNoColor, kNoColor, kNoColor, true, pOwner, bComposited);
 
     // The separator at the far end of the item.
     const CExtBitmap& bmpLine = m_arrBmpTabAreaLine[nSide];

@@ -2608,6 +2608,9 @@ DARK_THEME_LOOKS = {
     # light text on hovered and pressed tabs, dark on selected ones.
     28039: BK_LIGHT, 28036: BK_LIGHT, 28030: BK_LIGHT, 28027: BK_LIGHT, 28033: BK_LIGHT,
     28180: BK_LIGHT,
+    # The page body the groups stand on, as light as they are across the
+    # page's whole width.
+    28042: BK_LIGHT,
     28148: cell_looks(23, [BK_DARK, BK_LIGHT, BK_LIGHT, BK_DARK]),
     28150: cell_looks(23, [BK_DARK, BK_LIGHT, BK_LIGHT, BK_DARK]),
 }

@@ -245,7 +245,8 @@ Office2010Skins BlackSkins2010()
     SetIds(v.arrIdScrollTrack[0], {IDB_EXT_2010_BK_SCROLL_TRACK, IDB_EXT_2010_BK_SCROLL_PAGE_PRESSED});
     SetIds(v.arrIdScrollTrack[1], {IDB_EXT_2010_BK_SCROLL_TRACK_2, IDB_EXT_2010_BK_SCROLL_PAGE_PRESSED_2});
     v.nIdRibbonTabRow = IDB_EXT_2010_BK_RIBBON_TAB_ROW;
-    SetColors(v.arrClrRibbonPage2010, {RGB(117, 117, 117), RGB(158, 158, 158)});
+    // The tab row off glass: dark enough for the light tab texts (4.5:1).
+    SetColors(v.arrClrRibbonPage2010, {RGB(83, 83, 83), RGB(96, 96, 96)});
     v.nIdRibbonGroup = IDB_EXT_2010_BK_RIBBON_GROUP;
     SetIds(v.arrIdRibbonGroupCaption,
            {IDB_EXT_2010_BK_RIBBON_GROUP_CAPTION, IDB_EXT_2010_BK_RIBBON_GROUP_CAPTION_HOVER});

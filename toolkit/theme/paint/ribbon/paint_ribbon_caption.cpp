@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using namespace ribbon_paint;
 
@@ -28,6 +29,20 @@ HWND WindowOf(CObject* pObject)
 {
     CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
     return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
+
+// The contrast ratio of two colours (relative luminance), 1 to 21.
+double CaptionContrast(COLORREF a, COLORREF b)
+{
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&channel](COLORREF clr) {
+        return 0.2126 * channel(GetRValue(clr)) + 0.7152 * channel(GetGValue(clr)) + 0.0722 * channel(GetBValue(clr));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The bar's client rectangle; empty for a bar without window.
@@ -59,7 +74,7 @@ bool SharesPlainSkinnedCaption(CExtRibbonBarThemeServices* pBar)
 void PaintCaptionTitle(CExtPaintManager& pm, CDC& dc, LPCTSTR lpszText, CRect rc, LPCTSTR lpszSeparator,
                        CObject* pRibbonBar, LPARAM lParam, COLORREF clrFirst, COLORREF clrSecond, bool bMirror)
 {
-    if (lpszText == nullptr || *lpszText == '\0' || !dc.RectVisible(&rc))
+    if (lpszText == nullptr || *lpszText == '\0' || rc.left >= rc.right || !dc.RectVisible(&rc))
         return;
     HWND hBar = WindowOf(pRibbonBar);
     const bool bRtl = hBar != nullptr && (::GetWindowLong(hBar, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
@@ -129,8 +144,10 @@ void PaintCaptionTitle(CExtPaintManager& pm, CDC& dc, LPCTSTR lpszText, CRect rc
     draw(strFirst, rc.left, rc, nFormat);
     if (strSecond.IsEmpty())
         return;
+    // What follows the first part only where room is left after it: the
+    // title never runs past its rectangle (the caption buttons lie there).
     int x = rc.left + w1;
-    if (rc.right + ws > x)
+    if (x + ws < rc.right)
     {
         draw(strSeparator, x, rc, nFormat);
         dc.SetTextColor(clrSecond);
@@ -242,8 +259,16 @@ void CExtPaintManager::PaintRibbonCaptionText(CDC& dc, bool bActive, LPCTSTR lps
 {
     const COLORREF clrActive = GetColor(COLOR_CAPTIONTEXT, pRibbonBar, lParam);
     const COLORREF clrInactive = GetColor(COLOR_INACTIVECAPTIONTEXT, pRibbonBar, lParam);
-    PaintCaptionTitle(*this, dc, lpszText, rcText, lpszSeparator, pRibbonBar, lParam, bActive ? clrActive : clrInactive,
-                      bActive ? clrInactive : clrActive, true);
+    const COLORREF clrFirst = bActive ? clrActive : clrInactive;
+    COLORREF clrSecond = bActive ? clrInactive : clrActive;
+    // The second part in the other state's caption text colour only where
+    // that reads on this caption's gradient (4.5:1 at both ends); else in
+    // the first part's colour.
+    for (const int nBack : {bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION,
+                            bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION})
+        if (CaptionContrast(clrSecond, GetColor(nBack, pRibbonBar, lParam)) < 4.5)
+            clrSecond = clrFirst;
+    PaintCaptionTitle(*this, dc, lpszText, rcText, lpszSeparator, pRibbonBar, lParam, clrFirst, clrSecond, true);
 }
 
 UINT CExtPaintManager::GetRibbonCaptionTextFormat(CObject*, LPARAM)

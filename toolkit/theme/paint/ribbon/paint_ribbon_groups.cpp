@@ -368,6 +368,9 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
                  rcBand.right - m_rcRibbonGroupCaptionPadding.right, rcBand.bottom - 2);
     if (!bAtTop)
         rcText.OffsetRect(0, -1);
+    // The shadow lies under the text it shades: both in the caption area
+    // left beside a dialog launcher.
+    NarrowToCaptionArea(pGroup, rcText);
     if (m_clrRibbonGroupCaptionTextAlt != COLORREF(-1))
     {
         CRect rcShadow(rcText);
@@ -375,7 +378,6 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
         dc.SetTextColor(m_clrRibbonGroupCaptionTextAlt);
         ExtDrawText(dc.GetSafeHdc(), strBand, -1, &rcShadow, m_arrRibbonGroupCaptionFormat[1]);
     }
-    NarrowToCaptionArea(pGroup, rcText);
     dc.SetTextColor(m_clrRibbonGroupCaptionText);
     ExtDrawText(dc.GetSafeHdc(), strBand, -1, &rcText, m_arrRibbonGroupCaptionFormat[0]);
 }
