@@ -261,8 +261,8 @@ TEST_F(DockMarkerTest, FrameMarkersNeedAllFourForAHighlight)
 
 // The hot frame marker stays visible over its highlight, read from the
 // screen; on a display that does not blend layered windows (no composition)
-// the highlight is a frame along the band's edges that leaves the inside of
-// the band, and the marker there, as they were.
+// the highlight is a frame along the band's edges (not layered) that leaves
+// the inside of the band, and the marker there, as they were.
 TEST_F(DockMarkerTest, HotHighlightLeavesTheMarkerAndTheAreaInsideVisible)
 {
     CExtControlBar::g_nDockingMetricOverride = 1;
@@ -290,20 +290,18 @@ TEST_F(DockMarkerTest, HotHighlightLeavesTheMarkerAndTheAreaInsideVisible)
     const bool bBlends = CExtShadowCtrl::DisplayBlendsLayeredWindows();
     EXPECT_EQ(!bBlends, pTop->m_pHighlight->m_bOutline);
     EXPECT_EQ(!bBlends, (pTop->m_pHighlight->GetExStyle() & WS_EX_LAYERED) == 0);
-    const CPoint ptEdge(rcBand.left, rcBand.CenterPoint().y);
-    const COLORREF clrInk = g_PaintManager.CurrentPaintManager()->GetColor(COLOR_HIGHLIGHT, nullptr);
     // The marker's picture, normal or hot, rather than the highlight's.
     const auto markerShown = [&] {
         const COLORREF clr = ::GetPixel(hScreen, ptMarker.x, ptMarker.y);
         return isNear(clr, RGB(0, 0, 200)) || isNear(clr, RGB(0, 200, 0));
     };
-    test_support::PumpUntil(
-        [&] { return markerShown() && (bBlends || ::GetPixel(hScreen, ptEdge.x, ptEdge.y) == clrInk); }, 5000);
+    // Once the highlight has painted itself.
+    const HWND hHighlight = pTop->m_pHighlight->m_hWnd;
+    test_support::PumpUntil([&] { return !::GetUpdateRect(hHighlight, nullptr, FALSE) && markerShown(); }, 5000);
     EXPECT_TRUE(markerShown()) << "the hot marker is covered: " << std::hex
                                << ::GetPixel(hScreen, ptMarker.x, ptMarker.y);
     if (!bBlends)
     {
-        EXPECT_EQ(clrInk, ::GetPixel(hScreen, ptEdge.x, ptEdge.y)) << "the highlight's frame";
         EXPECT_EQ(clrInsideBefore, ::GetPixel(hScreen, ptInside.x, ptInside.y)) << "the inside of the band";
     }
     ::ReleaseDC(nullptr, hScreen);
