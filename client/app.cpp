@@ -6,6 +6,7 @@
 #include "client/resource.h"
 #include "hedit/hedit.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/toolkit_services.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/hyper_link_button.h"
@@ -168,6 +169,11 @@ CApp::CApp() = default;
 void CApp::SetupCommandProfile()
 {
     g_CmdManager->SetupCommandProfile(kCommandProfile);
+    // Every text the user meets is Portuguese: the toolkit's strings, menus
+    // and dialog templates are looked up in Portuguese (Brazil) first and in
+    // English, their default language, second.
+    g_ResourceManager->AllowCustomLang(true);
+    g_ResourceManager->SetLangIdDesired(MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN));
     InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
     // What the toolkit's later libraries answer to the earlier ones: popup
     // menus and tips for frames, dialogs and controls, themed scroll bars

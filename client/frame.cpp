@@ -14,6 +14,7 @@
 #include "client/message_box.h"
 #include "client/resource.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/resource_manager.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -336,6 +337,16 @@ void CFrame::OnDestroy()
     CExtNCW<CMDIFrameWnd>::OnDestroy();
     if (g_pFrame == this)
         g_pFrame = nullptr;
+}
+
+void CFrame::GetMessageString(UINT nID, CString& rMessage) const
+{
+    // "prompt\ntip": the prompt.
+    CString full;
+    if (!g_ResourceManager->LoadString(full, nID))
+        full.Empty();
+    const int nNewLine = full.Find('\n');
+    rMessage = nNewLine >= 0 ? full.Left(nNewLine) : full;
 }
 
 BOOL CFrame::PreTranslateMessage(MSG* pMsg)

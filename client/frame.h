@@ -107,6 +107,9 @@ public:
 
     BOOL DestroyWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The status prompt of a command through the toolkit's resource manager,
+    // so that the toolkit's commands speak the program's language.
+    void GetMessageString(UINT nID, CString& rMessage) const override;
 
 protected:
     // The modal steps of a session, virtual so that tests can answer them.

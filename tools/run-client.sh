@@ -51,7 +51,7 @@ ribbon_popup_class=$menu_class
 lots_list_class='^SysListView32$'
 bids_list_class='^ListBox$'
 dialog_class='^#32770$'
-options_title='^Options$'
+options_title='^Opções$'
 # In the ribbon: the tab row and the tabs, the first button of a page and
 # the first collapsed group.
 tab_row=39
@@ -507,8 +507,9 @@ float_history() {
 # The floating history bar is dragged by its caption in marker mode (the
 # client's theme shows dock markers): over "Lista de Lances" its compass
 # appears; mid-drag, on the left frame marker, the four frame markers, that
-# compass and the hot marker's highlight show; dropped there, the bar docks
-# at the frame's left edge.
+# compass and the hot marker's highlight show, the marker above the
+# highlight (read from the screen); dropped there, the bar docks at the
+# frame's left edge.
 drag_history() {
   begin_step drag-markers
   local mini l t r b h bar markers
@@ -530,6 +531,16 @@ drag_history() {
   read -r l t r b <<<"$markers"
   xdotool mousemove "$(((l + r) / 2))" "$(((t + b) / 2))"
   sleep 0.8
+  # What the step names: the hot marker's highlight shows, and the marker
+  # stays on the screen above it (its picture inside its rectangle, not
+  # the few colours of a preview over it).
+  windows | awk -F'\t' '$5 == 1 && $1 == 0 && $6 == "Talvex-DynDockHighlightWnd"' | grep -q . ||
+    step_failed "the left frame marker is not hot: no dock preview"
+  local seen="$shots/.marker.png" colours
+  import -window root "$seen" 2>/dev/null
+  colours=$(convert "$seen[$((r - l))x$((b - t))+$l+$t]" -unique-colors -format %w info: 2>/dev/null) || colours=0
+  rm -f "$seen"
+  [ "${colours:-0}" -gt 8 ] || step_failed "the hot left frame marker is hidden under the dock preview"
   shot "the dock markers during the drag, the left frame marker hot"
   begin_step docked-left
   xdotool mouseup 1

@@ -6,13 +6,18 @@
 #include "client/frame.h"
 #include "client/resource.h"
 #include "tests/client/app_test_support.h"
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/base/startup_order.h"
+#include "toolkit/docking/docking_ids.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <ole2.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,4 +170,78 @@ TEST(AppTest, MenusCarryEveryCommandAndExit)
         EXPECT_STREQ("&Aplicação", text);
         ::DestroyMenu(menu);
     }
+}
+
+namespace {
+
+// The string-table blocks of the program in each language they come in:
+// block number to languages.
+BOOL CALLBACK NoteBlockLanguage(HMODULE, LPCSTR, LPCSTR lpszName, WORD nLang, LONG_PTR lParam)
+{
+    (*reinterpret_cast<std::map<UINT, std::vector<WORD>>*>(lParam))[UINT(reinterpret_cast<UINT_PTR>(lpszName))]
+        .push_back(nLang);
+    return TRUE;
+}
+BOOL CALLBACK NoteBlock(HMODULE hModule, LPCSTR lpszType, LPSTR lpszName, LONG_PTR lParam)
+{
+    if (IS_INTRESOURCE(lpszName))
+        ::EnumResourceLanguagesA(hModule, lpszType, lpszName, NoteBlockLanguage, lParam);
+    return TRUE;
+}
+
+// The lengths of the sixteen strings of a block in a language.
+std::vector<WORD> BlockLengths(HMODULE hModule, UINT nBlock, WORD nLang)
+{
+    std::vector<WORD> lengths;
+    HRSRC hResource = ::FindResourceExA(hModule, RT_STRING, MAKEINTRESOURCEA(nBlock), nLang);
+    const BYTE* p =
+        hResource != nullptr ? static_cast<const BYTE*>(::LockResource(::LoadResource(hModule, hResource))) : nullptr;
+    const BYTE* pEnd = p != nullptr ? p + ::SizeofResource(hModule, hResource) : nullptr;
+    while (p != nullptr && pEnd - p >= 2 && lengths.size() < 16)
+    {
+        WORD n = 0;
+        std::memcpy(&n, p, 2);
+        lengths.push_back(n);
+        p += 2 + size_t(n) * 2;
+    }
+    return lengths;
+}
+
+} // namespace
+
+// The program speaks Portuguese: its start-up asks the toolkit's resource
+// manager for Portuguese (Brazil), which finds the toolkit's texts in that
+// language, and every string-table block that comes in Portuguese holds
+// every string its English block holds (a block found answers for all its
+// strings, so a missing one would be an empty text).
+TEST(AppTest, TheToolkitSpeaksPortugueseWithWholeBlocks)
+{
+    ClientTestApp();
+    const WORD kPortuguese = MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN);
+    EXPECT_TRUE(g_ResourceManager->IsCustomLangAllowed());
+    EXPECT_EQ(kPortuguese, g_ResourceManager->GetLangIdDesired());
+    CString text;
+    ASSERT_TRUE(g_ResourceManager->LoadString(text, ID_EXT_DYN_BAR_FLOATING));
+    EXPECT_STREQ("Flutuante\nFlutuante", text);
+
+    const HMODULE hModule = ::GetModuleHandleA(nullptr);
+    std::map<UINT, std::vector<WORD>> blocks;
+    ::EnumResourceNamesA(hModule, RT_STRING, NoteBlock, reinterpret_cast<LONG_PTR>(&blocks));
+    int nPortugueseToolkitBlocks = 0;
+    for (const auto& [nBlock, langs] : blocks)
+    {
+        const bool bPortuguese = std::find(langs.begin(), langs.end(), kPortuguese) != langs.end();
+        const auto other = std::find_if(langs.begin(), langs.end(), [&](WORD n) { return n != kPortuguese; });
+        if (!bPortuguese || other == langs.end())
+            continue;
+        ++nPortugueseToolkitBlocks;
+        const std::vector<WORD> english = BlockLengths(hModule, nBlock, *other);
+        const std::vector<WORD> portuguese = BlockLengths(hModule, nBlock, kPortuguese);
+        ASSERT_EQ(16u, english.size()) << "block " << nBlock;
+        ASSERT_EQ(16u, portuguese.size()) << "block " << nBlock;
+        for (UINT i = 0; i < 16; ++i)
+            EXPECT_FALSE(english[i] != 0 && portuguese[i] == 0)
+                << "string " << (nBlock - 1) * 16 + i << " has no Portuguese text";
+    }
+    EXPECT_GT(nPortugueseToolkitBlocks, 5);
 }

@@ -16,6 +16,7 @@
 #include "auction/tender.h"
 #include "tests/auction/model_builders.h"
 #include "tests/client/cell_capture.h"
+#include "tests/client/child_pixels.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_site.h"
@@ -632,6 +633,47 @@ TEST(BidsListDialog, ClusterHeadShowsTotals)
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BIDS_LIST, LBN_SELCHANGE), LPARAM(dialog.GetList().m_hWnd));
     ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_VALUE, text, sizeof(text));
     EXPECT_STREQ("500,000", text);
+    dialog.DestroyWindow();
+}
+
+// A change of lot, from one showing unit values to a cluster head showing
+// totals and back, repaints the values' group with its new caption: its
+// labels ("Melhor lance", "Variação %") and its fields, borders included,
+// stay on the screen.
+TEST(BidsListDialog, ALotChangeKeepsTheValuesLabelsAndFieldsOnTheScreen)
+{
+    BidsModel m;
+    OneTender cluster(BidsModel::Purchase());
+    LotSpec head;
+    head.lot = 5;
+    head.cluster = 1;
+    head.totals = 1;
+    LotSpec item = head;
+    item.item = 1;
+    cluster.AddLot(head);
+    cluster.AddLot(item);
+    cluster.Link();
+    CLot* headLot = cluster.Lot(5, 0);
+    ASSERT_TRUE(headLot->IsClusterLot());
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ParentWnd parent(460, 420);
+    CDlgBidsList dialog;
+    ASSERT_TRUE(dialog.Create(&parent));
+    dialog.MoveWindow(0, 0, 440, 380);
+    dialog.ShowWindow(SW_SHOW);
+    parent.SetForegroundWindow();
+    dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (CLot* lot : {m.lot, headLot, m.lot})
+    {
+        dialog.ShowLot(lot);
+        dialog.UpdateWindow();
+        test_support::PumpPending();
+        const std::vector<std::string> missing = child_pixels::ChildrenNotShown(dialog.m_hWnd);
+        EXPECT_TRUE(missing.empty()) << (lot == headLot ? "totals" : "unit values") << ": "
+                                     << ::testing::PrintToString(missing);
+    }
     dialog.DestroyWindow();
 }
 

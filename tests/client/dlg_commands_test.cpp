@@ -15,6 +15,7 @@
 #include "auction/number_format.h"
 #include "hedit/hedit.h"
 #include "tests/auction/model_builders.h"
+#include "tests/client/child_pixels.h"
 #include "tests/client/modal_driver.h"
 #include "tests/auction/recording_client_seam.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <deque>
 #include <functional>
 #include <string>
@@ -740,4 +742,189 @@ TEST(EndExtensionDialog, DefaultIsAClosedDeal)
                        }),
               IDOK);
     EXPECT_EQ(noDeal.GetDealByte(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Every dialog draws every control
+
+TEST(CommandDialogs, EveryControlIsOnTheScreenAfterItsGroupRepaints)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    CDlgBid bid(f.lot, kUser);
+    CDlgUnlock unlock(f.lot);
+    CDlgStep step;
+    step.m_tenderNumber = 7;
+    step.m_openingPrice = 1000.0;
+    CDlgAutocount timed;
+    CDlgMessage message;
+    CDlgFinish finish;
+    finish.m_tenderText = "7 / 26";
+    finish.m_remainingLots = 3;
+    CDlgEndProrogation extension;
+    const std::pair<const char*, CDialog*> dialogs[] = {
+        {"Lance", &bid},
+        {"Permitir Correção", &unlock},
+        {"Variação MÍNIMA", &step},
+        {"Temporizado", &timed},
+        {"Mensagem", &message},
+        {"Encerrar", &finish},
+        {"Término de Prorrogação", &extension},
+    };
+    for (const auto& [name, dialog] : dialogs)
+    {
+        std::vector<std::string> missing;
+        RunModal(*dialog, [&](HWND h) {
+            child_pixels::PaintAsAfterAGroupChange(h);
+            missing = child_pixels::ChildrenNotShown(h);
+            Click(h, IDCANCEL);
+        });
+        EXPECT_TRUE(missing.empty()) << name << ": " << ::testing::PrintToString(missing);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// From the keyboard: real key events through the dialogs' own handling
+
+namespace {
+
+// A key pressed and released with the modifiers held around it; the arrows
+// come from the block beside the letters (extended), as a keyboard sends them.
+void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {})
+{
+    const auto send = [](WORD key, bool up) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, 0));
+        in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (key >= VK_PRIOR && key <= VK_DOWN ? KEYEVENTF_EXTENDEDKEY : 0);
+        ::SendInput(1, &in, sizeof in);
+    };
+    for (WORD m : modifiers)
+        send(m, false);
+    send(vk, false);
+    send(vk, true);
+    for (WORD m : modifiers)
+        send(m, true);
+}
+
+// The dialog's own message handling (its pre-translation included) runs
+// until the condition holds, five seconds at most.
+bool PumpDialogUntil(const std::function<bool()>& done)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done())
+    {
+        if (::GetTickCount() - start > 5000)
+            return false;
+        MSG msg;
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    return true;
+}
+
+// A window the focus may rest on: neither a label nor a group box.
+bool TakesTheFocus(HWND h)
+{
+    return h != nullptr && (::SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) == 0 && !child_pixels::IsGroupBox(h);
+}
+
+} // namespace
+
+TEST(CommandDialogs, ArrowKeysFromTheButtonsStayOnControlsThatTakeTheFocus)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    CDlgBid bid(f.lot, kUser);
+    CDlgUnlock unlock(f.lot);
+    CDlgStep step;
+    CDlgAutocount timed;
+    CDlgMessage message;
+    CDlgFinish finish;
+    finish.m_remainingLots = 3;
+    CDlgEndProrogation extension;
+    const std::pair<const char*, CDialog*> dialogs[] = {
+        {"Lance", &bid},
+        {"Permitir Correção", &unlock},
+        {"Variação MÍNIMA", &step},
+        {"Temporizado", &timed},
+        {"Mensagem", &message},
+        {"Encerrar", &finish},
+        {"Término de Prorrogação", &extension},
+    };
+    for (const auto& [name, dialog] : dialogs)
+    {
+        std::vector<std::string> reached;
+        bool moved = true;
+        RunModal(*dialog, [&](HWND h) {
+            for (const WORD key : {VK_DOWN, VK_UP, VK_UP, VK_DOWN})
+            {
+                const HWND cancel = ::GetDlgItem(h, IDCANCEL);
+                ::SendMessage(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(cancel), TRUE);
+                PressKey(key);
+                moved = PumpDialogUntil([&] { return ::GetFocus() != cancel; }) && moved;
+                const HWND focus = ::GetFocus();
+                if (!TakesTheFocus(focus))
+                    reached.push_back(std::to_string(::GetDlgCtrlID(focus)) + " \"" + Text(focus) + "\"");
+            }
+            Click(h, IDCANCEL);
+        });
+        EXPECT_TRUE(moved) << name << ": an arrow key left the focus on Cancel";
+        EXPECT_TRUE(reached.empty()) << name << ": " << ::testing::PrintToString(reached);
+    }
+}
+
+TEST(MessageDialog, AltDownOpensTheListAndEscClosesOnlyTheList)
+{
+    CDlgMessage dialog;
+    bool opened = false, closed = false, openAfterEsc = false;
+    RunModal(dialog, [&](HWND h) {
+        const HWND combo = ::GetDlgItem(h, IDC_MESSAGE_TEXT);
+        ::SendMessage(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(combo), TRUE);
+        const auto dropped = [combo] { return ::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        PressKey(VK_DOWN, {VK_MENU});
+        opened = PumpDialogUntil(dropped);
+        PressKey(VK_ESCAPE);
+        // The key that closes the list does not reach the dialog.
+        closed = PumpDialogUntil([&] { return !dropped(); });
+        openAfterEsc = ::IsWindowVisible(h) != FALSE;
+        Click(h, IDCANCEL);
+    });
+    EXPECT_TRUE(opened) << "Alt+Down";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(openAfterEsc);
+}
+
+TEST(MessageDialog, TheCheckBoxMnemonicTogglesItAndTakesTheFocus)
+{
+    CDlgMessage dialog;
+    dialog.m_lotSelected = true;
+    bool toggled = false;
+    HWND focus = nullptr, check = nullptr;
+    RunModal(dialog, [&](HWND h) {
+        check = ::GetDlgItem(h, IDC_MESSAGE_TIE_TO_LOT);
+        ::SendMessage(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(h, IDC_MESSAGE_TEXT)), TRUE);
+        PressKey('L', {VK_MENU});
+        toggled = PumpDialogUntil([&] { return ::IsDlgButtonChecked(h, IDC_MESSAGE_TIE_TO_LOT) == BST_UNCHECKED; });
+        focus = ::GetFocus();
+        Click(h, IDCANCEL);
+    });
+    EXPECT_TRUE(toggled) << "Alt+L";
+    EXPECT_EQ(focus, check);
 }

@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_options_dialog.h"
 #include "toolkit/ribbon/ribbon_options_page_qatb.h"
+#include "toolkit/ribbon/ribbon_options_qatb_ids.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 
 #include <gtest/gtest.h>
@@ -579,6 +580,7 @@ TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
 struct SeenOptions
 {
     bool bSeen = false;
+    std::string sCaption, sCancel, sBelowCheck;
     bool bQatbPage = false;
     int nPages = 0;
     DWORD dwStyle = 0;
@@ -608,6 +610,16 @@ void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
     s_pSeenOptions->nPages = pDialog->GetPageClassCount();
     s_pSeenOptions->dwStyle = pDialog->GetStyle();
     s_pSeenOptions->bMaximizeButton = pDialog->IsCaptionButtonAvailable(SC_MAXIMIZE);
+    const auto text = [](CWnd* pWnd) {
+        CString s;
+        if (pWnd != nullptr)
+            pWnd->GetWindowText(s);
+        return std::string(s);
+    };
+    s_pSeenOptions->sCaption = text(pDialog);
+    s_pSeenOptions->sCancel = text(pDialog->GetDlgItem(IDCANCEL));
+    if (CWnd* pPage = pDialog->GetShownPage())
+        s_pSeenOptions->sBelowCheck = text(pPage->GetDlgItem(IDC_EXT_RIBBON_QATB_BELOW));
     CWnd* pCancel = pDialog->GetDlgItem(IDCANCEL);
     if (pCancel == nullptr)
     {
@@ -619,6 +631,49 @@ void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
     test_support::MouseMoveTo(rcCancel.CenterPoint());
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
+// The quick access bar's menu speaks Portuguese, its items' prompts in the
+// status bar too; once the menu is gone the status bar says "Pronto" again.
+TEST_F(FrameRibbonTest, TheQuickAccessMenuAndItsPromptsArePortugueseAndEndInPronto)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    CExtBarButton* pChevron = Ribbon().GetQatbChevron();
+    ASSERT_NE(nullptr, pChevron);
+    CPoint ptChevron = pChevron->GetRect().CenterPoint();
+    Ribbon().ClientToScreen(&ptChevron);
+    test_support::MouseMoveTo(ptChevron);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpPending();
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    const auto itemText = [pMenu](UINT nCmdID) {
+        const int n = pMenu->ItemFindByCmdId(nCmdID);
+        return n >= 0 ? std::string(pMenu->ItemGetText(n)) : std::string("(none)");
+    };
+    EXPECT_EQ("Personalizar a Barra de Ferramentas de A&cesso Rápido", itemText(ID_EXT_RIBBON_QATB_CUSTOMIZE));
+    EXPECT_EQ("Mostrar a Barra de Ferramentas de Acesso Rápido a&baixo da Faixa de Opções",
+              itemText(ID_EXT_RIBBON_QATB_BELOW));
+    EXPECT_EQ("Mi&nimizar a Faixa de Opções", itemText(ID_EXT_RIBBON_MINIMIZE));
+    for (int i = 0; i < pMenu->ItemGetCount(); ++i)
+        EXPECT_EQ(std::string::npos, std::string(pMenu->ItemGetText(i)).find("Quick Access")) << i;
+
+    // A command's prompt in the status bar, as an item the pointer rests on
+    // shows it: Portuguese too.
+    const auto prompt = [this] { return std::string(frame->GetStatusBar().GetPaneText(0)); };
+    frame->SendMessage(WM_SETMESSAGESTRING, ID_EXT_RIBBON_QATB_BELOW);
+    EXPECT_EQ("Mostrar a Barra de Ferramentas de Acesso Rápido abaixo da Faixa de Opções", prompt());
+
+    // Escape ends the menu: the idle prompt.
+    test_support::KeyPress(VK_ESCAPE);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
+    ASSERT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+    test_support::PumpUntil([&] { return prompt() == "Pronto"; }, 5000);
+    EXPECT_EQ("Pronto", prompt());
 }
 
 // The quick access bar's chevron menu: its "Customize Quick
@@ -666,6 +721,10 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     EXPECT_NE(0u, seen.dwStyle & WS_MINIMIZEBOX);
     EXPECT_EQ(0u, seen.dwStyle & WS_MAXIMIZEBOX);
     EXPECT_FALSE(seen.bMaximizeButton);
+    // In the program's language.
+    EXPECT_EQ("Opções", seen.sCaption);
+    EXPECT_EQ("Cancelar", seen.sCancel);
+    EXPECT_EQ("Mo&strar abaixo da Faixa de Opções", seen.sBelowCheck);
     // Cancel closed it.
     CExtRibbonOptionsDialog* pLeft = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pLeft));

@@ -1,6 +1,7 @@
 #include "toolkit/frame/button.h"
 
 #include "toolkit/frame/button_menu_services.h"
+#include "toolkit/frame/check_box.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/button_paint_data.h"
@@ -787,6 +788,15 @@ bool CExtButton::IsMnemonicMatch(UINT nKey, bool bCheckState)
     return !bCheckState || AncestorsVisibleAndEnabled();
 }
 
+void CExtButton::FocusCheckOrRadio()
+{
+    // A check box's own button type reads owner-draw once it is subclassed:
+    // its class tells.
+    const bool bCheckOrRadio = IsCheckOrRadioType() || dynamic_cast<CExtCheckBox*>(this) != nullptr;
+    if (bCheckOrRadio && ::GetFocus() != m_hWnd && ::IsWindowVisible(m_hWnd) && IsButtonEnabled())
+        ::SetFocus(m_hWnd);
+}
+
 bool CExtButton::OnMnemonicActivate(bool bCheckState)
 {
     if ((m_nMnemonicFlags & MNEMONIC_KEY_HELD) != 0)
@@ -807,6 +817,7 @@ bool CExtButton::OnMnemonicActivate(bool bCheckState)
         ::UpdateWindow(m_hWnd);
         m_nStateFlags = static_cast<BYTE>(m_nStateFlags & ~STATE_PRESSED);
     }
+    FocusCheckOrRadio();
     OnClick(true, (m_nMnemonicFlags & MNEMONIC_SPLIT_OPENS_MENU) != 0 && IsSplit());
     if (::IsWindow(hWndOwn) && !bBusy)
     {
@@ -905,7 +916,12 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // does (the system control would replay mouse messages, which this
         // button judges by the cursor position).
         if (IsButtonEnabled())
+        {
+            // A check box or radio button clicked by its mnemonic takes the
+            // focus first, as the system control does with its mouse click.
+            FocusCheckOrRadio();
             OnClick(false, false);
+        }
         return 0;
     case WM_GETDLGCODE:
         if (m_nButtonType == BS_DEFPUSHBUTTON)

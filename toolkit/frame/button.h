@@ -88,6 +88,9 @@ public:
     virtual bool HasMenu() const { return m_menu.GetSafeHmenu() != nullptr; }
     virtual int GetDropDownWidth();
     virtual bool OnMnemonicActivate(bool bCheckState);
+    // A check box or radio button activated by its mnemonic or BM_CLICK
+    // takes the focus (enabled and visible).
+    void FocusCheckOrRadio();
     virtual bool IsMnemonicMatch(UINT nKey, bool bCheckState);
     virtual bool IsDefaultButton(bool bAsCreated = true) const;
     virtual bool IsPushButtonType() const;

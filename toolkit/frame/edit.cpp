@@ -510,7 +510,11 @@ bool CExtEditBase::HandleKeyboard(UINT message, WPARAM wParam, LPARAM lParam, LR
         }
         return true;
     }
-    const int nDigit = AltCodeDigit(nVirtKey);
+    // The arrows and the navigation block beside the letters come with the
+    // extended bit: they are keys (Alt+Down opens a combo box's list), not
+    // the keypad's digits that share their codes.
+    const bool bExtended = (lParam & (1 << 24)) != 0;
+    const int nDigit = bExtended ? -1 : AltCodeDigit(nVirtKey);
     if (nDigit >= 0 && bCollecting)
     {
         if ((::GetKeyState(VK_MENU) & 0x8000) == 0)
@@ -518,8 +522,7 @@ bool CExtEditBase::HandleKeyboard(UINT message, WPARAM wParam, LPARAM lParam, LR
             EndAltCollection();
             return false;
         }
-        const bool bExtended = (lParam & (1 << 24)) != 0;
-        if (bKeyDown && !bExtended && m_nAltCode <= (0x7FFFFFFF - 9) / 10)
+        if (bKeyDown && m_nAltCode <= (0x7FFFFFFF - 9) / 10)
             m_nAltCode = m_nAltCode * 10 + nDigit;
         return true;
     }

@@ -152,17 +152,27 @@ void CExtGroupBox::DoPaint(CDC* pDC, CRect& rcClient)
 {
     if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
         return;
-    // Siblings above the group box keep their pixels.
+    // The controls it groups keep their pixels, wherever they lie in the Z
+    // order: a dialog template lists the group box before its controls, so
+    // they lie below it, and a group box that repaints alone (its caption
+    // changed, its state changed) must not cover them. Only a sibling that
+    // encloses the whole group box (a tab control, an outer frame) is its
+    // background rather than one of its controls.
     const HWND hWndParent = ::GetParent(m_hWnd);
     if (hWndParent != nullptr)
     {
-        for (HWND hWnd = ::GetWindow(hWndParent, GW_CHILD); hWnd != nullptr && hWnd != m_hWnd;
-             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        CRect rcSelf;
+        ::GetWindowRect(m_hWnd, &rcSelf);
+        for (HWND hWnd = ::GetWindow(hWndParent, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
         {
-            if ((::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) == 0 || IsSizeGripper(hWnd))
+            if (hWnd == m_hWnd || (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) == 0 || IsSizeGripper(hWnd))
                 continue;
             CRect rcSibling;
             ::GetWindowRect(hWnd, &rcSibling);
+            CRect rcUnion;
+            rcUnion.UnionRect(&rcSibling, &rcSelf);
+            if (rcUnion == rcSibling)
+                continue;
             ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcSibling), 2);
             CRect rcCommon;
             if (rcCommon.IntersectRect(&rcSibling, &rcClient))
@@ -303,6 +313,10 @@ void CExtGroupBox::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
     ModifyStyle(0, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    // Transparent to its siblings' clipping: a control over it that clips
+    // its siblings (the toolkit's buttons do) still paints where the group
+    // box lies above it, and the group box paints after them.
+    ModifyStyleEx(0, WS_EX_TRANSPARENT);
 }
 
 LRESULT CExtGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -2,8 +2,9 @@
 // the themed dialog background: a themed, etched, rounded or single-line
 // frame with the caption set into its top edge, or a frame with a filled
 // caption band. It subclasses a dialog's BS_GROUPBOX button by data exchange
-// (DDX_Control) or is created like the framework's CButton. Controls placed
-// over it (above it in the Z order) are clipped out of its painting.
+// (DDX_Control) or is created like the framework's CButton. The sibling
+// controls placed over it, above or below it in the Z order, are clipped out
+// of its painting (a sibling enclosing it whole is its background).
 #pragma once
 
 #include "framework/framework.h"

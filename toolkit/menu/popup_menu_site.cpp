@@ -179,6 +179,8 @@ void CExtPopupMenuSite::DoneTracking()
     // no longer reaches a menu.
     SetHooks(false);
     CExtPopupMenuWnd* pTop = m_pTopMenu;
+    const HWND hWndReceiver =
+        pTop != nullptr && CExtPopupMenuWnd::IsLiveMenuObject(pTop) ? pTop->GetCmdReceiverHWND() : nullptr;
     if (pTop != nullptr && !m_bOwnsTopMenu)
     {
         m_pTopMenu = nullptr;
@@ -200,6 +202,12 @@ void CExtPopupMenuSite::DoneTracking()
     }
     m_pTopMenu = nullptr;
     m_bClosing = false;
+    // Every way a menu ends, a fading one's included (it leaves without
+    // closing its items), puts the idle prompt back in the status bar of
+    // the frame whose commands it offered.
+    if (hWndReceiver != nullptr && ::IsWindow(hWndReceiver))
+        if (const HWND hWndFrame = ::GetAncestor(hWndReceiver, GA_ROOT); hWndFrame != nullptr)
+            ::SendMessageA(hWndFrame, WM_SETMESSAGESTRING, 0xE001, 0);
     // Every way a menu closes ends the tool bars' tracking and their own
     // popups with it.
     CExtPopupMenuBarServices& bars = CExtServices::Get<CExtPopupMenuBarServices>();

@@ -245,7 +245,12 @@ HWND CreateSibling(HWND hWndParent, const char* pszClass, const RECT& rc)
                              rc.bottom - rc.top, hWndParent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
 }
 
-TEST_F(GroupBoxTest, SiblingsAboveAreClippedOutButNotSizeGrippersOrSiblingsBelow)
+// A sibling over the group box, above or below it in the Z order (a dialog
+// template lists a group box before the controls it groups), keeps its
+// pixels: the group box repainting alone never covers them. A size gripper
+// is painted over, and so is a sibling that encloses the whole group box
+// (its background).
+TEST_F(GroupBoxTest, SiblingsAboveAndBelowAreClippedOutButNotSizeGrippersOrEnclosingSiblings)
 {
     Create("Modo");
     m_box.SetGroupBoxStyle(CExtGroupBox::STYLE_FLAT);
@@ -254,9 +259,15 @@ TEST_F(GroupBoxTest, SiblingsAboveAreClippedOutButNotSizeGrippersOrSiblingsBelow
     const HWND hAbove = CreateSibling(m_window.hwnd(), "GroupBoxTestSibling", CRect(100, 10, 140, 30));
     const HWND hGripper = CreateSibling(m_window.hwnd(), "Talvex-SizeGripper", CRect(150, 100, 210, 130));
     const HWND hBelow = CreateSibling(m_window.hwnd(), "GroupBoxTestSibling", CRect(10, 60, 40, 90));
+    CRect rcBox;
+    m_box.GetWindowRect(&rcBox);
+    ::MapWindowPoints(nullptr, m_window.hwnd(), reinterpret_cast<POINT*>(&rcBox), 2);
+    rcBox.InflateRect(2, 2);
+    const HWND hEnclosing = CreateSibling(m_window.hwnd(), "GroupBoxTestSibling", rcBox);
     ::SetWindowPos(hAbove, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetWindowPos(hGripper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetWindowPos(hBelow, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(hEnclosing, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     const int y = Caption().Height() / 2;
     const test_support::PixelCapture pic = RenderClient(m_box.m_hWnd, kFill);
     // The sibling over the caption line keeps what was there, the frame runs
@@ -264,10 +275,12 @@ TEST_F(GroupBoxTest, SiblingsAboveAreClippedOutButNotSizeGrippersOrSiblingsBelow
     EXPECT_TRUE(pic.IsUniform(CRect(90, 0, 130, 20), kFill));
     EXPECT_EQ(kFrame, pic.GetPixel(89, y));
     EXPECT_EQ(kFrame, pic.GetPixel(130, y));
-    // The gripper and the sibling below are painted over.
+    // The sibling below keeps its pixels too; the gripper is painted over,
+    // and the enclosing sibling's place is the group box's whole area.
+    EXPECT_TRUE(pic.IsUniform(CRect(0, 50, 30, 80), kFill));
     EXPECT_EQ(0, pic.CountColor(kFill, CRect(140, 90, kWidth, kHeight)));
-    EXPECT_EQ(0, pic.CountColor(kFill, CRect(0, 50, 30, 80)));
     EXPECT_EQ(kFrame, pic.GetPixel(kWidth - 1, kHeight - 5));
+    ::DestroyWindow(hEnclosing);
     ::DestroyWindow(hAbove);
     ::DestroyWindow(hGripper);
     ::DestroyWindow(hBelow);

@@ -8,6 +8,8 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/docking/docking_ids.h"
+
 #include "toolkit/theme/core/bar_services.h"
 
 class CExtControlBar;
@@ -108,7 +110,7 @@ class CExtBarNcAreaButtonClose : public CExtBarNcAreaButton
 {
     DECLARE_DYNCREATE(CExtBarNcAreaButtonClose)
 public:
-    static constexpr UINT IDS_TIP = 30048;
+    static constexpr UINT IDS_TIP = IDS_EXT_BAR_TIP_HIDE;
     static constexpr int GLYPH = 1;
 
     explicit CExtBarNcAreaButtonClose(CExtControlBar* pBar = nullptr);
@@ -125,7 +127,7 @@ class CExtBarNcAreaButtonAutoHide : public CExtBarNcAreaButton
 {
     DECLARE_DYNCREATE(CExtBarNcAreaButtonAutoHide)
 public:
-    static constexpr UINT IDS_TIP = 30056;
+    static constexpr UINT IDS_TIP = IDS_EXT_BAR_TIP_AUTO_HIDE;
     static constexpr int GLYPH = 10;
     static constexpr int GLYPH_SLIDER = 11;
 
@@ -145,7 +147,7 @@ class CExtBarNcAreaButtonMenu : public CExtBarNcAreaButton
 {
     DECLARE_DYNCREATE(CExtBarNcAreaButtonMenu)
 public:
-    static constexpr UINT IDS_TIP = 30049;
+    static constexpr UINT IDS_TIP = IDS_EXT_BAR_TIP_OPTIONS;
     static constexpr int GLYPH = 3;
 
     explicit CExtBarNcAreaButtonMenu(CExtControlBar* pBar = nullptr);

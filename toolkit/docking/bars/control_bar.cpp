@@ -182,7 +182,7 @@ CExtControlBar::CExtControlBar()
       m_nNcExtentVert(0), m_nTrackPos(0), m_nTrackDelta(0), m_nAutoHideWidth(-1), m_nAutoHideHeight(-1),
       m_sizeDockedH(200, 150), m_sizeDockedV(150, 200), m_sizeFloated(200, 200), m_bRowResizing(false),
       m_bBarResizing(false), m_bDragging(false), m_bDragPending(false), m_bRepositionClient(true), m_bIgnoreSize(false),
-      m_bSuppressTips(false), m_nReclaimLength(0), m_ptFloatPos(0, 0), m_ptDragOffsetFloating(0, 0),
+      m_bSuppressTips(false), m_nReclaimLength(0), m_ptFloatPos(kNoFloatPos, kNoFloatPos), m_ptDragOffsetFloating(0, 0),
       m_ptDragOffsetDockedH(0, 0), m_ptDragOffsetDockedV(0, 0), m_bCaptionActive(false), m_bResizeAtLeadingEdge(false),
       m_bNcHover(false), m_bHideOnEscape(false), m_bAutoHidden(false), m_ptLastDragPos(-1, -1),
       m_bKeepOnNcDestroy(false), m_nFlashStepsLeft(0), m_nFlashPeriod(0), m_nFlashTimerId(99),

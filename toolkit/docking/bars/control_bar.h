@@ -314,6 +314,7 @@ public:
     bool m_bSuppressTips;                             // no caption-button tips, no framework tips
     int m_nReclaimLength;                             // length kept while hidden, taken back when shown
     CPoint m_ptFloatPos;                              // the mini frame's top-left when it floated last
+                                                      // (kNoFloatPos: never floated, none stored)
     CPoint m_ptDragOffsetFloating;                    // cursor offset of drags that start floating
     CPoint m_ptDragOffsetDockedH;                     // ... docked at the top or bottom
     CPoint m_ptDragOffsetDockedV;                     // ... docked at the left or right
@@ -682,7 +683,12 @@ public:
 
     // DockControlBarRelative with 50 percent.
     bool DockControlBarRelativeHalf(CExtControlBar* pBarTarget, UINT nDockBarID, bool bIgnored = false);
-    // FloatControlBar at m_ptFloatPos.
+    // m_ptFloatPos of a bar that has not floated yet (and has none stored):
+    // both coordinates at the far end of the range a stored state holds.
+    static constexpr int kNoFloatPos = -32768;
+    bool HasFloatPos() const { return m_ptFloatPos.x != kNoFloatPos || m_ptFloatPos.y != kNoFloatPos; }
+    // FloatControlBar at m_ptFloatPos; a bar without one floats where it is
+    // docked (its window's top-left on the screen).
     void FloatControlBarAtLastPosition(DWORD dwStyle = CBRS_ALIGN_TOP);
     // In the tab strip of the bar's tabbed container (or of the container
     // itself) selects the n-th visible tab, else tab n.

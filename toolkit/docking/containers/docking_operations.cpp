@@ -564,7 +564,23 @@ void CExtControlBar::FloatControlBar(int x, int y, DWORD dwStyle)
 
 void CExtControlBar::FloatControlBarAtLastPosition(DWORD dwStyle)
 {
-    FloatControlBar(m_ptFloatPos.x, m_ptFloatPos.y, dwStyle);
+    if (HasFloatPos())
+    {
+        FloatControlBar(m_ptFloatPos.x, m_ptFloatPos.y, dwStyle);
+        return;
+    }
+    // Never floated: where the bar is docked, rather than at the screen's
+    // corner over the frame's caption; a bar not shown docked (hidden,
+    // auto-hidden) at the top-left of the frame's client area.
+    CRect rcPlace(0, 0, 0, 0);
+    if (m_hWnd != nullptr && IsWindowVisible())
+        GetWindowRect(&rcPlace);
+    if (rcPlace.IsRectEmpty() && m_pDockSite != nullptr && m_pDockSite->m_hWnd != nullptr)
+    {
+        m_pDockSite->GetClientRect(&rcPlace);
+        m_pDockSite->ClientToScreen(&rcPlace);
+    }
+    FloatControlBar(rcPlace.left, rcPlace.top, dwStyle);
 }
 
 void CExtControlBar::ToggleDocking()

@@ -12,6 +12,7 @@
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+#include "toolkit/menu/shadow_ctrl.h"
 #include "toolkit/theme/core/paint_dock_markers.h"
 #include "toolkit/theme/core/screen_depth.h"
 
@@ -718,7 +719,8 @@ CExtDynDockMarkerWnd* CExtDynDockMarkerWnd::MarkerFromPoint(CPoint ptScreen)
 // The highlight window
 
 CExtDynDockHighlightWnd::CExtDynDockHighlightWnd(CExtDynDockMarkerWnd* pMarker)
-    : m_pMarker(pMarker), m_bShaped(false), m_bTabOnTop(false), m_rcOuter(0, 0, 0, 0), m_rcTab(0, 0, 0, 0)
+    : m_pMarker(pMarker), m_bOutline(false), m_bShaped(false), m_bTabOnTop(false), m_rcOuter(0, 0, 0, 0),
+      m_rcTab(0, 0, 0, 0)
 {
     if (pMarker == nullptr || !CExtDynDockMarkerWnd::RegisterMarkerClasses())
         return;
@@ -728,7 +730,8 @@ CExtDynDockHighlightWnd::CExtDynDockHighlightWnd(CExtDynDockMarkerWnd* pMarker)
     CWnd* pOwner = CExtDynDockMarkerWnd::GetOwnerWindow(true);
     if (pOwner == nullptr)
         return;
-    const bool bLayered = CExtDynDockMarkerWnd::g_bUseLayeredWindows;
+    m_bOutline = CExtDynDockMarkerWnd::g_bUseLayeredWindows && !CExtShadowCtrl::DisplayBlendsLayeredWindows();
+    const bool bLayered = CExtDynDockMarkerWnd::g_bUseLayeredWindows && !m_bOutline;
     DWORD dwExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
     if (bLayered)
         dwExStyle |= WS_EX_LAYERED;
@@ -764,6 +767,29 @@ CExtDynDockHighlightWnd::CExtDynDockHighlightWnd(CExtDynDockMarkerWnd* pMarker)
     // Below every marker: the highlight covers the area, never a marker (a
     // frame marker stands inside its own highlight band).
     ::SetWindowPos(m_hWnd, LowestMarkerWindow(pOwner->m_hWnd), 0, 0, 0, 0, 0x53);
+    if (m_bOutline)
+    {
+        // The frame of the area (and of the tab of a shaped highlight).
+        HRGN hFrame = ::CreateRectRgn(0, 0, 0, 0);
+        for (const CRect& rcPart : {m_rcOuter, m_rcTab})
+        {
+            if (rcPart.IsRectEmpty())
+                continue;
+            CRect rcInside(rcPart);
+            rcInside.DeflateRect(kOutlineWidth, kOutlineWidth);
+            HRGN hPart = ::CreateRectRgnIndirect(&rcPart);
+            if (!rcInside.IsRectEmpty())
+            {
+                HRGN hInside = ::CreateRectRgnIndirect(&rcInside);
+                ::CombineRgn(hPart, hPart, hInside, RGN_DIFF);
+                ::DeleteObject(hInside);
+            }
+            ::CombineRgn(hFrame, hFrame, hPart, RGN_OR);
+            ::DeleteObject(hPart);
+        }
+        // The window owns the region from now on.
+        ::SetWindowRgn(m_hWnd, hFrame, TRUE);
+    }
     if (bLayered)
         PM()->CreateDockHighlightLayer(this, cx, cy, m_bShaped, m_bTabOnTop, m_rcOuter, m_rcTab, COLORREF(-1),
                                        COLORREF(-1), 2);
@@ -787,7 +813,33 @@ LRESULT CExtDynDockHighlightWnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
     {
         PAINTSTRUCT ps;
         HDC hDC = ::BeginPaint(m_hWnd, &ps);
-        if (hDC != nullptr && !CExtDynDockMarkerWnd::g_bUseLayeredWindows)
+        if (hDC != nullptr && m_bOutline)
+        {
+            // Diagonal hatching of the theme's highlight colour on white
+            // between two lines of it (the window region keeps it to the
+            // frame).
+            CRect rc;
+            GetClientRect(&rc);
+            const COLORREF clrInk = PM()->GetColor(COLOR_HIGHLIGHT, this);
+            ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            HBRUSH hHatch = ::CreateHatchBrush(HS_BDIAGONAL, clrInk);
+            ::SetBkMode(hDC, TRANSPARENT);
+            ::FillRect(hDC, &rc, hHatch);
+            ::DeleteObject(hHatch);
+            HBRUSH hLine = ::CreateSolidBrush(clrInk);
+            for (const CRect& rcPart : {m_rcOuter, m_rcTab})
+            {
+                if (rcPart.IsRectEmpty())
+                    continue;
+                CRect rcLine(rcPart);
+                ::FrameRect(hDC, &rcLine, hLine);
+                rcLine.DeflateRect(kOutlineWidth - 1, kOutlineWidth - 1);
+                if (!rcLine.IsRectEmpty())
+                    ::FrameRect(hDC, &rcLine, hLine);
+            }
+            ::DeleteObject(hLine);
+        }
+        else if (hDC != nullptr && !CExtDynDockMarkerWnd::g_bUseLayeredWindows)
         {
             CRect rc;
             GetWindowRect(&rc);

@@ -159,6 +159,12 @@ public:
     CExtDynDockMarkerWnd* m_pMarker;
     // Without layered windows: the tinted copy of the screen.
     CExtBitmap m_bmpPainted;
+    // Layered windows on a display that does not blend them (no
+    // composition): the highlight is a hatched frame along the edges of
+    // the area (its window region), the area and the markers in it left
+    // visible, rather than an opaque block over them.
+    bool m_bOutline;
+    static constexpr int kOutlineWidth = 5;
     bool m_bShaped;
     bool m_bTabOnTop;
     CRect m_rcOuter; // window coordinates

@@ -274,6 +274,31 @@ TEST_F(OperationsTest, ToggleDocking)
     EXPECT_EQ(CPoint(300, 200), ScreenRect(*pMini).TopLeft());
 }
 
+// A bar that never floated floats where it is docked, not at the screen's
+// corner; once it has floated (or has a position stored) it floats there.
+TEST_F(OperationsTest, AFirstFloatLandsWhereTheBarWasDocked)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    ASSERT_FALSE(m_bids.HasFloatPos());
+    const CRect rcDocked = ScreenRect(m_bids);
+    ASSERT_FALSE(rcDocked.IsRectEmpty());
+    ASSERT_GT(rcDocked.left, 100) << "docked at the right, far from the screen's corner";
+    m_bids.ToggleDocking();
+    Layout();
+    ASSERT_TRUE(m_bids.IsFloating());
+    EXPECT_EQ(rcDocked.TopLeft(), ScreenRect(*m_bids.GetParentFrame()).TopLeft());
+    EXPECT_EQ(rcDocked.TopLeft(), m_bids.m_ptFloatPos);
+    EXPECT_TRUE(m_bids.HasFloatPos());
+
+    // A stored position is kept, the screen's corner included.
+    ASSERT_FALSE(m_history.IsFloating());
+    m_history.m_ptFloatPos = CPoint(0, 0);
+    m_history.ToggleDocking();
+    Layout();
+    ASSERT_TRUE(m_history.IsFloating());
+    EXPECT_EQ(CPoint(0, 0), ScreenRect(*m_history.GetParentFrame()).TopLeft());
+}
+
 // Docking at a frame edge: a new circle 1 is inserted and the bar docked
 // into circle 1 (with the layout now, the circles are tidied first, so the
 // empty new ring goes again and the bar joins circle 1); innermost, a new

@@ -6,10 +6,12 @@
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
+#include "toolkit/menu/shadow_ctrl.h"
 #include "toolkit/theme/core/paint_dock_markers.h"
 #include "toolkit/theme/core/screen_depth.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using namespace docking_test;
@@ -255,6 +257,54 @@ TEST_F(DockMarkerTest, FrameMarkersNeedAllFourForAHighlight)
         EXPECT_LT(ZIndexOf(static_cast<CExtDynDockMarkerWnd*>(CExtDynDockMarkerWnd::FrameGroup()[i])->m_hWnd),
                   nHighlight)
             << i;
+}
+
+// The hot frame marker stays visible over its highlight, read from the
+// screen; on a display that does not blend layered windows (no composition)
+// the highlight is a frame along the band's edges (not layered) that leaves
+// the inside of the band, and the marker there, as they were.
+TEST_F(DockMarkerTest, HotHighlightLeavesTheMarkerAndTheAreaInsideVisible)
+{
+    CExtControlBar::g_nDockingMetricOverride = 1;
+    CExtDynDockMarkerWnd* pTop = MakeMarker(nullptr, CExtDynDockMarkerWnd::POSITION_TOP, CPoint(300, 100), true);
+    ASSERT_NE(nullptr, pTop);
+    ASSERT_NE(nullptr, MakeMarker(nullptr, CExtDynDockMarkerWnd::POSITION_BOTTOM, CPoint(300, 400), true));
+    ASSERT_NE(nullptr, MakeMarker(nullptr, CExtDynDockMarkerWnd::POSITION_LEFT, CPoint(100, 250), true));
+    ASSERT_NE(nullptr, MakeMarker(nullptr, CExtDynDockMarkerWnd::POSITION_RIGHT, CPoint(500, 250), true));
+    pTop->Show(true, false);
+    const CRect rcBand = pTop->CalcHighlightRect();
+    ASSERT_FALSE(rcBand.IsRectEmpty());
+    const CPoint ptMarker(310, 110);
+    const CPoint ptInside(rcBand.left + 40, rcBand.CenterPoint().y);
+    ASSERT_TRUE(rcBand.PtInRect(ptMarker));
+    HDC hScreen = ::GetDC(nullptr);
+    const auto isNear = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 24 && std::abs(GetGValue(a) - GetGValue(b)) <= 24 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 24;
+    };
+    // The marker's normal picture is blue, its hot one green.
+    test_support::PumpUntil([&] { return isNear(::GetPixel(hScreen, ptMarker.x, ptMarker.y), RGB(0, 0, 200)); }, 5000);
+    const COLORREF clrInsideBefore = ::GetPixel(hScreen, ptInside.x, ptInside.y);
+    ASSERT_TRUE(pTop->SetHot(true));
+    ASSERT_NE(nullptr, pTop->m_pHighlight);
+    const bool bBlends = CExtShadowCtrl::DisplayBlendsLayeredWindows();
+    EXPECT_EQ(!bBlends, pTop->m_pHighlight->m_bOutline);
+    EXPECT_EQ(!bBlends, (pTop->m_pHighlight->GetExStyle() & WS_EX_LAYERED) == 0);
+    // The marker's picture, normal or hot, rather than the highlight's.
+    const auto markerShown = [&] {
+        const COLORREF clr = ::GetPixel(hScreen, ptMarker.x, ptMarker.y);
+        return isNear(clr, RGB(0, 0, 200)) || isNear(clr, RGB(0, 200, 0));
+    };
+    // Once the highlight has painted itself.
+    const HWND hHighlight = pTop->m_pHighlight->m_hWnd;
+    test_support::PumpUntil([&] { return !::GetUpdateRect(hHighlight, nullptr, FALSE) && markerShown(); }, 5000);
+    EXPECT_TRUE(markerShown()) << "the hot marker is covered: " << std::hex
+                               << ::GetPixel(hScreen, ptMarker.x, ptMarker.y);
+    if (!bBlends)
+    {
+        EXPECT_EQ(clrInsideBefore, ::GetPixel(hScreen, ptInside.x, ptInside.y)) << "the inside of the band";
+    }
+    ::ReleaseDC(nullptr, hScreen);
 }
 
 } // namespace
