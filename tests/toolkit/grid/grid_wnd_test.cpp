@@ -758,7 +758,9 @@ TEST_F(GridWndTest, JoinsKeptInTheCells)
 // Stored join spans, as a cell record brings them: one reaching two
 // billion columns past a six-column grid is painted and measured over the
 // grid's columns only (each spanned column used to be measured, 31 s for
-// one paint); an offset beyond any item position is refused when read.
+// one paint), and joined over them only (a pasted join used to walk every
+// spanned position); an offset beyond any item position is refused when
+// read.
 TEST_F(GridWndTest, AStoredJoinIsClippedToTheGridAndOneBeyondThePositionsRefused)
 {
     m_grid.InsertColumns(0, 6, false);
@@ -818,6 +820,11 @@ TEST_F(GridWndTest, AStoredJoinIsClippedToTheGridAndOneBeyondThePositionsRefused
     m_grid.BestFitColumn(1, 0, false, true, false, false);
     m_grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_LT(m_grid.m_nColumnExtentCalls, 10000);
+    // Joined without validation (as a paste re-creates a pasted join): the
+    // covered cells the grid has get their offsets, and no more are walked.
+    ASSERT_TRUE(m_grid.JoinCells(2000000000, 1, 3, 3, 0, 0, false));
+    EXPECT_EQ(CSize(-1, 0), m_grid.GetCellJoinSpan(4, 3));
+    EXPECT_EQ(CSize(-2, 0), m_grid.GetCellJoinSpan(5, 3));
 
     // The offsets a position can have, and one beyond them.
     EXPECT_EQ(-1, fnLoad(fnRecord(-0x7FFFFFFE, 0), 2, 3));
