@@ -1,6 +1,6 @@
 // A fuzz pass over the grid's readers of stored data: cell records of every
 // class (loaded, put into a live grid, painted, measured and asked for their
-// texts), VARIANT records, range sets, sort orders, the report grid's layout
+// texts), VARIANT records, range sets, sort orders, property stores, the report grid's layout
 // and column states, the grid's filter-row state, and formula texts set into
 // a live spreadsheet and recalculated. The corpus is what the toolkit's own
 // code stores; each case mutates one record (bit flips, a cut, a small value
@@ -46,6 +46,7 @@
 #include "toolkit/grid/cells/grid_variant.h"
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/grid_wnd_clipboard.h"
+#include "toolkit/grid/property/property_store.h"
 #include "toolkit/grid/range_set.h"
 #include "toolkit/grid/report/report_grid_wnd.h"
 #include "toolkit/grid/sort_order.h"
@@ -655,8 +656,20 @@ int main(int argc, char** argv)
     std::vector<Bytes> layoutCorpus, columnCorpus;
     report.Corpus(layoutCorpus, columnCorpus);
     const std::vector<Bytes> filterCorpus = filters.Corpus();
-    std::vector<Bytes> rangeCorpus, orderCorpus;
+    std::vector<Bytes> rangeCorpus, orderCorpus, propertyCorpus;
     {
+        SerialTarget<CExtPropertyStore> store;
+        auto* pCategory = new CExtPropertyCategory("Lote");
+        CExtGridCellNumber number;
+        number.AssignDouble(1234.5);
+        CExtGridCellString text;
+        text.SetText("Recife");
+        auto* pValue = new CExtPropertyValue("Valor", &number, nullptr);
+        auto* pCity = new CExtPropertyValue("Cidade", &text, &text);
+        if (!pCategory->InsertChild(pValue, -1) || !pCategory->InsertChild(pCity, -1) ||
+            !store.value.InsertChild(pCategory, -1))
+            return 2;
+        propertyCorpus.push_back(store.Save());
         SerialTarget<CExtGridRangeSet> ranges;
         ranges.value.Add(CRect(0, 0, 5, 7));
         ranges.value.Add(CRect(2, 9, 3, 12));
@@ -679,6 +692,7 @@ int main(int argc, char** argv)
     ReportColumnsTarget columnsTarget{report};
     SerialTarget<CExtGridRangeSet> rangeTarget;
     SerialTarget<CExtGridDataSortOrder> orderTarget;
+    SerialTarget<CExtPropertyStore> propertyTarget;
 
     std::mt19937 rng(run.Seed());
     test_support::FuzzCounts tally;
@@ -693,15 +707,16 @@ int main(int argc, char** argv)
         kFilters,
         kFormulas,
         kBlocks,
+        kProperties,
         kKinds
     };
-    static const char* const kKindNames[kKinds] = {"cell records", "VARIANTs",       "range sets",
-                                                   "sort orders",  "report layouts", "column states",
-                                                   "filter rows",  "formula texts",  "cell blocks"};
+    static const char* const kKindNames[kKinds] = {"cell records",   "VARIANTs",       "range sets",  "sort orders",
+                                                   "report layouts", "column states",  "filter rows", "formula texts",
+                                                   "cell blocks",    "property stores"};
     // Of every 16 cases: 5 cell records, 2 formula texts, 2 cell blocks, one
     // or two of each other reader.
     static const int kSchedule[16] = {kCells, kVariants, kCells, kRanges,  kCells,    kOrders, kBlocks,   kLayouts,
-                                      kCells, kColumns,  kCells, kFilters, kFormulas, kBlocks, kFormulas, kVariants};
+                                      kCells, kColumns,  kCells, kFilters, kFormulas, kBlocks, kFormulas, kProperties};
     long nCases = 0;
     long nRun[kKinds] = {}, nAccepted[kKinds] = {};
     const auto fnPick = [&](const std::vector<Bytes>& corpus) -> const Bytes& { return corpus[rng() % corpus.size()]; };
@@ -752,6 +767,11 @@ int main(int argc, char** argv)
             PaintNow(filters.grid);
             if (bAccepted)
                 test_support::StoresWhatItApplied(filters, nCases, tally);
+            break;
+        case kProperties:
+            bAccepted = propertyTarget.Load(test_support::MutateStoredState(propertyCorpus[0], rng));
+            if (bAccepted)
+                test_support::StoresWhatItApplied(propertyTarget, nCases, tally);
             break;
         case kBlocks:
         {
