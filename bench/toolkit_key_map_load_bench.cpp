@@ -3,7 +3,11 @@
 // Key maps: CMapKey2Cmd::Serialize loading archives of 1,000, 20,000 and
 // 100,000 distinct keys (800 KB at the most), beside reading the same bytes
 // as (key, command) pairs into a vector; the ratio must stay flat as the map
-// grows (time linear in the keys).
+// grows (time linear in the keys). Then the command-to-keys map built from
+// maps of 20,000, 100,000 and 400,000 keys all bound to one command
+// (CMapKey2Cmd::BuildCmd2KeySet, as a loaded customization or ribbon state
+// builds it), beside copying the same keys into a vector: again the ratio
+// must stay flat.
 // Tool-bar pictures: 2,048 button images cut from a 2,048 x 512 24-bit
 // picture as CExtCmdProfile::ImportToolbarResource does (the picture made
 // 32-bit once, then each button cut from it), beside the cuts made from the
@@ -76,6 +80,33 @@ void BenchKeyMaps()
     }
 }
 
+void BenchKeysOfOneCommand()
+{
+    for (DWORD nKeys : {20000u, 100000u, 400000u})
+    {
+        CExtCustomizeSite::CMapKey2Cmd map;
+        for (DWORD i = 0; i < nKeys; ++i)
+            map.SetAt(((i & 7u) << 17) | 0x10000u | (i >> 3), 1000);
+        const int nRounds = nKeys >= 100000 ? 2 : 10;
+        size_t nCheck = 0;
+        const double dBuild = bench_clock::Measure(nRounds, [&](int) {
+            CExtCustomizeSite::CMapCmd2KeySet commands;
+            map.BuildCmd2KeySet(commands);
+            if (const CExtCustomizeSite::CCmdKeySet* pSet = commands.Lookup(1000))
+                nCheck += static_cast<size_t>(pSet->GetSize());
+        });
+        const double dCopy = bench_clock::Measure(nRounds, [&](int) {
+            std::vector<CExtCustomizeSite::CCmdKeyInfo> keys;
+            for (const auto& entry : map.Entries())
+                keys.push_back(CExtCustomizeSite::CCmdKeyInfo::FromPacked(entry.first));
+            nCheck += keys.size();
+        });
+        std::printf("one command, %6lu keys: building its key set %9.0f us, copying the keys %8.0f us, ratio %5.1f%s\n",
+                    static_cast<unsigned long>(nKeys), dBuild, dCopy, dBuild / dCopy,
+                    nCheck == 0 ? " (nothing built)" : "");
+    }
+}
+
 // A 24-bit picture with a pattern.
 class Picture : public CExtBitmap
 {
@@ -143,6 +174,7 @@ void BenchToolBarPicture()
 int main()
 {
     BenchKeyMaps();
+    BenchKeysOfOneCommand();
     BenchToolBarPicture();
     return 0;
 }

@@ -538,14 +538,30 @@ bool CExtGridBaseWnd::GetCellRect(int nColumn, int nRow, int nColumnType, int nR
     const CSize sizeSpan = GetJoinSpan(nColumnArg, nRowArg, nColumnType, nRowType);
     if (sizeSpan.cx != 1 || sizeSpan.cy != 1)
     {
-        const int nColumn0 = sizeSpan.cx < 0 ? nColumn + sizeSpan.cx : nColumn;
-        const int nRow0 = sizeSpan.cy < 0 ? nRow + sizeSpan.cy : nRow;
+        // A join is clipped to the items its area has: only those are
+        // walked, however far a span (a stored one among them) reaches.
+        const auto fnItemCount = [this](bool bHorz, int nType) {
+            if (bHorz)
+                return nType < 0 ? GetLeftOuterColumnCount()
+                                 : (nType > 0 ? GetRightOuterColumnCount() : GetInnerColumnCount());
+            return nType < 0 ? GetTopOuterRowCount() : (nType > 0 ? GetBottomOuterRowCount() : GetInnerRowCount());
+        };
+        const auto fnFirst = [](int nIndex, LONG nSpan) {
+            return nSpan < 0 ? static_cast<int>(std::max<long long>(0, static_cast<long long>(nIndex) + nSpan))
+                             : nIndex;
+        };
+        const auto fnLast = [](int nFirst, LONG nSpan, int nCount) {
+            const long long nEnd = static_cast<long long>(nFirst) + std::max<LONG>(nSpan, 1) - 1;
+            return static_cast<int>(std::min<long long>(nEnd, std::max(nCount, 1) - 1LL));
+        };
+        const int nColumn0 = fnFirst(nColumn, sizeSpan.cx);
+        const int nRow0 = fnFirst(nRow, sizeSpan.cy);
         CSize sizeOrigin = sizeSpan;
         if (sizeSpan.cx < 0 || sizeSpan.cy < 0)
             sizeOrigin = GetJoinSpan(nColumnType != 0 ? ~nColumn0 : nColumn0, nRowType != 0 ? ~nRow0 : nRow0,
                                      nColumnType, nRowType);
-        const int nColumnEnd = nColumn0 + std::max<int>(sizeOrigin.cx, 1) - 1;
-        const int nRowEnd = nRow0 + std::max<int>(sizeOrigin.cy, 1) - 1;
+        const int nColumnEnd = fnLast(nColumn0, sizeOrigin.cx, fnItemCount(true, nColumnType));
+        const int nRowEnd = fnLast(nRow0, sizeOrigin.cy, fnItemCount(false, nRowType));
         int nBefore = 0, nAfter = 0;
         if (nColumn0 != nColumn || nColumnEnd != nColumn)
         {

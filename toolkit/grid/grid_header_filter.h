@@ -22,6 +22,12 @@ public:
     virtual bool HeaderFilterFails(const CExtGridCell& cellData) const = 0;
     // The filter's own state, stored or loaded; throws on a malformed state.
     virtual void SerializeHeaderFilterState(CArchive& ar) = 0;
+    // Loading in two steps, so that a refused state changes no filter: a
+    // scratch filter of this one's making (deleted through this interface)
+    // loads the stored state, and once every filter of the state has loaded
+    // its own, each takes its scratch filter's state.
+    virtual IExtGridHeaderFilter* NewHeaderFilterScratch() const = 0;
+    virtual void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) = 0;
     // The filter cell's own list of the values its row or column holds (the
     // grid fills it); null for a filter without one.
     virtual CStringArray* GetHeaderFilterValueList() { return nullptr; }

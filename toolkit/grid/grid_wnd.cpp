@@ -744,7 +744,18 @@ bool CExtGridWnd::JoinCells(int cx, int cy, int nColumn, int nRow, int nColumnTy
         return true;
     }
     pAnchor->SetJoin(cx, cy);
-    const int nWidth = std::max<int>(cx, sizeOld.cx), nHeight = std::max<int>(cy, sizeOld.cy);
+    // The cells of the old and the new rectangle that the area has: a span
+    // reaching past it (a pasted or stored one) walks the items that exist.
+    const int nColumns = nColumnType < 0   ? GetLeftOuterColumnCount()
+                         : nColumnType > 0 ? GetRightOuterColumnCount()
+                                           : GetInnerColumnCount();
+    const int nRows = nRowType < 0   ? GetTopOuterRowCount()
+                      : nRowType > 0 ? GetBottomOuterRowCount()
+                                     : GetInnerRowCount();
+    const int nWidth = static_cast<int>(
+        std::min<long long>(std::max<int>(cx, sizeOld.cx), static_cast<long long>(nColumns) - nColumn));
+    const int nHeight =
+        static_cast<int>(std::min<long long>(std::max<int>(cy, sizeOld.cy), static_cast<long long>(nRows) - nRow));
     for (int j = 0; j < nHeight; ++j)
         for (int k = 0; k < nWidth; ++k)
         {

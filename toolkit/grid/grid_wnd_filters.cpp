@@ -2,7 +2,8 @@
 // inner rows whose data fails them (a filter column likewise hides inner
 // columns), through the provider's view mapping; unfiltering switches the
 // mapping off again. The filters' states travel through an archive, checked
-// against the grid's filter cells before any cell loads its state.
+// against the grid's filter cells and loaded whole into scratch filters
+// before any filter takes its state: a refused state changes no filter.
 #include "toolkit/grid/grid_wnd.h"
 
 #include "toolkit/grid/cells/grid_cell.h"
@@ -10,6 +11,7 @@
 #include "toolkit/grid/grid_header_filter.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 IExtGridHeaderFilter* IExtGridHeaderFilter::Of(CExtGridCell* pCell)
@@ -297,8 +299,19 @@ bool CExtGridWnd::SerializeHeaderFilters(CArchive& ar, bool bFilterRows, bool bF
             if (nStored != nItem)
                 AfxThrowUserException();
         }
+        // Every filter's state is read into a scratch filter; the filters
+        // take them only when the whole state has loaded.
+        std::vector<std::unique_ptr<IExtGridHeaderFilter>> vecScratches;
+        vecScratches.reserve(vecFilters.size());
         for (IExtGridHeaderFilter* pFilter : vecFilters)
-            pFilter->SerializeHeaderFilterState(ar);
+        {
+            vecScratches.emplace_back(pFilter->NewHeaderFilterScratch());
+            if (vecScratches.back() == nullptr)
+                AfxThrowMemoryException();
+            vecScratches.back()->SerializeHeaderFilterState(ar);
+        }
+        for (size_t i = 0; i < vecFilters.size(); ++i)
+            vecFilters[i]->ApplyHeaderFilterScratch(*vecScratches[i]);
         FilterItems(bFilterRows, nOuter, bFirstSide, false);
         if (bRedraw)
         {

@@ -8,6 +8,8 @@
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 
 #include <charconv>
+#include <functional>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <cstdlib>
@@ -525,4 +527,110 @@ TEST(GridCellNumberFormats, CurrencyRecordKeepsTheAutoDigitsInItsSecondFlagByte)
     PinnedLocale locale(kLangEnglishUS);
     loaded.AssignDouble(1.2345);
     EXPECT_EQ("$1.2345", TextOf(loaded));
+}
+
+// A stored digit count is what the system formats take or the record is
+// refused; a count set by a caller is bounded the same way. 1,000 digits
+// used to reach the system format as they were and overrun its buffer.
+TEST(GridCellNumberFormats, DigitCountsBeyondTheSystemFormatAreRefusedOrBounded)
+{
+    PinnedLocale locale(kLangEnglishUS);
+    const auto fnStore = [](CExtGridCell& cell) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            cell.Serialize(ar);
+            ar.Close();
+        }
+        const UINT nLength = static_cast<UINT>(file.GetLength());
+        BYTE* p = file.Detach();
+        std::vector<BYTE> bytes(p, p + nLength);
+        std::free(p);
+        return bytes;
+    };
+    // Loads the bytes; answers the archive exception's cause, -1 for none.
+    const auto fnLoad = [](CExtGridCell& cell, std::vector<BYTE> bytes) {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        int nCause = -1;
+        {
+            CArchive ar(&file, CArchive::load);
+            try
+            {
+                cell.Serialize(ar);
+            }
+            catch (CArchiveException* pException)
+            {
+                nCause = pException->m_cause;
+                pException->Delete();
+            }
+            ar.Abort();
+        }
+        file.Detach();
+        return nCause;
+    };
+    CExtGridCellNumber number;
+    number.AssignDouble(1.5);
+    number.SetNumDigits(2);
+    CExtGridCellCurrency currency;
+    currency.AssignDouble(1.5);
+    currency.SetNumDigits(2);
+    // The digit count's place from the record's end: the number cell's
+    // count is followed by two integers and three empty texts, the
+    // currency cell's by three integers and four empty texts.
+    struct Kind
+    {
+        CExtGridCell& cell;
+        size_t nFromEnd;
+        std::function<void(CExtGridCell&, int)> fnSet;
+        std::function<int(const CExtGridCell&)> fnGet;
+    };
+    const Kind kinds[] = {
+        {number, 15, [](CExtGridCell& c, int n) { static_cast<CExtGridCellNumber&>(c).SetNumDigits(n); },
+         [](const CExtGridCell& c) { return static_cast<const CExtGridCellNumber&>(c).GetNumDigits(); }},
+        {currency, 20, [](CExtGridCell& c, int n) { static_cast<CExtGridCellCurrency&>(c).SetNumDigits(n); },
+         [](const CExtGridCell& c) { return static_cast<const CExtGridCellCurrency&>(c).GetNumDigits(); }},
+    };
+    const struct
+    {
+        LONG nStored;
+        bool bRefused;
+        int nKept; // the count the loaded cell keeps
+    } kCounts[] = {{1000, true, 0}, {500, true, 0}, {10, true, 0},   {0x7FFFFFFF, true, 0},
+                   {9, false, 9},   {0, false, 0},  {-1, false, -1}, {-7, false, -1}};
+    for (const Kind& kind : kinds)
+    {
+        const std::vector<BYTE> stored = fnStore(kind.cell);
+        const size_t nAt = stored.size() - kind.nFromEnd;
+        ASSERT_EQ(2, LONG(stored[nAt]) | LONG(stored[nAt + 1]) << 8 | LONG(stored[nAt + 2]) << 16 |
+                         LONG(stored[nAt + 3]) << 24);
+        for (const auto& count : kCounts)
+        {
+            SCOPED_TRACE(count.nStored);
+            std::vector<BYTE> bytes = stored;
+            for (int i = 0; i < 4; ++i)
+                bytes[nAt + i] = BYTE(DWORD(count.nStored) >> (8 * i));
+            std::unique_ptr<CExtGridCell> pLoaded(kind.cell.Clone());
+            const int nCause = fnLoad(*pLoaded, bytes);
+            if (count.bRefused)
+            {
+                EXPECT_EQ(CArchiveException::badSchema, nCause);
+                continue;
+            }
+            EXPECT_EQ(-1, nCause);
+            EXPECT_EQ(count.nKept, kind.fnGet(*pLoaded));
+            if (count.nKept == 9)
+            {
+                EXPECT_NE(std::string::npos, TextOf(*pLoaded).find("1.500000000"));
+            }
+        }
+        // Set by a caller: above nine gives nine, below 0 unsets.
+        for (const int nSet : {1000, 0x7FFFFFFF, 10})
+        {
+            kind.fnSet(kind.cell, nSet);
+            EXPECT_EQ(9, kind.fnGet(kind.cell));
+            EXPECT_NE(std::string::npos, TextOf(kind.cell).find("1.500000000"));
+        }
+        kind.fnSet(kind.cell, -20);
+        EXPECT_EQ(-1, kind.fnGet(kind.cell));
+    }
 }

@@ -42,6 +42,16 @@ public:
         else
             ar >> m_strHidden;
     }
+    IExtGridHeaderFilter* NewHeaderFilterScratch() const override
+    {
+        auto* pScratch = new CFakeHeaderFilterCell;
+        pScratch->m_strHidden = m_strHidden;
+        return pScratch;
+    }
+    void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) override
+    {
+        m_strHidden = static_cast<const CFakeHeaderFilterCell&>(scratch).m_strHidden;
+    }
     CStringArray* GetHeaderFilterValueList() override { return &m_arrValues; }
     CString m_strHidden;
     CStringArray m_arrValues;
@@ -306,6 +316,32 @@ TEST_F(GridWndFilterTest, TheStateLoadsOnlyIntoTheSameFilterCells)
         EXPECT_TRUE(bThrown) << c.name;
         EXPECT_EQ(CString("b"), Filter(0)->m_strHidden) << c.name;
     }
+}
+
+// A state whose names match but whose filter states end early (cut after the
+// first filter's, or inside the second's) is refused as a whole: the first
+// filter used to take its stored state before the second failed.
+TEST_F(GridWndFilterTest, AStateCutAfterItsFirstFilterChangesNoFilter)
+{
+    Filter(0)->m_strHidden = "a";
+    Filter(1)->m_strHidden = "3";
+    const std::vector<BYTE> bytes = StoreState();
+    // The header (16 bytes), "a" (2 bytes), "3" (2 bytes).
+    ASSERT_EQ(20u, bytes.size());
+    for (const size_t nCut : {size_t(18), size_t(19)})
+    {
+        Filter(0)->m_strHidden = "b";
+        Filter(1)->m_strHidden.Empty();
+        ASSERT_TRUE(m_grid.FilterRows(0, true));
+        const std::string strBefore = VisibleRows();
+        EXPECT_FALSE(LoadState(std::vector<BYTE>(bytes.begin(), bytes.begin() + nCut))) << nCut;
+        EXPECT_EQ(CString("b"), Filter(0)->m_strHidden) << nCut;
+        EXPECT_EQ(CString(), Filter(1)->m_strHidden) << nCut;
+        EXPECT_EQ(strBefore, VisibleRows()) << nCut;
+    }
+    ASSERT_TRUE(LoadState(bytes));
+    EXPECT_EQ(CString("a"), Filter(0)->m_strHidden);
+    EXPECT_EQ(CString("3"), Filter(1)->m_strHidden);
 }
 
 TEST_F(GridWndFilterTest, ClearingResetsOnlyWhenAFilterIsActive)

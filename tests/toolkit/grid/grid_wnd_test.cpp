@@ -9,10 +9,13 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
+#include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/mapping_provider.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,6 +122,12 @@ public:
         return m_pThemeOverride != nullptr ? m_pThemeOverride : CExtGridWnd::GetPaintManager();
     }
     CExtPaintManager* m_pThemeOverride = nullptr;
+    int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override
+    {
+        ++m_nColumnExtentCalls;
+        return CExtGridWnd::GetColumnExtent(nColumn, nSpaceBefore, nSpaceAfter);
+    }
+    long long m_nColumnExtentCalls = 0;
 };
 
 // A theme with a colour for every grid cell, recording what it was asked.
@@ -744,6 +753,88 @@ TEST_F(GridWndTest, JoinsKeptInTheCells)
     unmerge.Walk();
     for (int c = 1; c <= 3; ++c)
         EXPECT_EQ(CSize(1, 1), m_grid.GetCellJoinSpan(c, 3)) << c;
+}
+
+// Stored join spans, as a cell record brings them: one reaching two
+// billion columns past a six-column grid is painted and measured over the
+// grid's columns only (each spanned column used to be measured, 31 s for
+// one paint), and joined over them only (a pasted join used to walk every
+// spanned position); an offset beyond any item position is refused when
+// read.
+TEST_F(GridWndTest, AStoredJoinIsClippedToTheGridAndOneBeyondThePositionsRefused)
+{
+    m_grid.InsertColumns(0, 6, false);
+    m_grid.InsertRows(0, 4, false);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c)
+            m_grid.GetCell(c, r, 0, 0, RUNTIME_CLASS(CExtGridCellString));
+    const auto fnRecord = [](LONG nColumns, LONG nRows) {
+        CExtGridCellString cell;
+        cell.SetText("junta");
+        cell.SetJoin(nColumns, nRows);
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        StoreGridCellToArchive(cell, ar, true);
+        ar.Close();
+        const UINT nLength = static_cast<UINT>(file.GetLength());
+        BYTE* p = file.Detach();
+        std::vector<BYTE> bytes(p, p + nLength);
+        std::free(p);
+        return bytes;
+    };
+    // Loads a record into the grid's cell; answers the archive exception's
+    // cause, -1 for none.
+    const auto fnLoad = [&](std::vector<BYTE> bytes, int nColumn, int nRow) {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        int nCause = -1;
+        try
+        {
+            CExtGridCell* pLoaded = LoadGridCellFromArchive(ar, nullptr, true);
+            m_grid.GetCell(nColumn, nRow)->Assign(*pLoaded);
+            DestroyGridCell(pLoaded, nullptr, false);
+        }
+        catch (CArchiveException* pException)
+        {
+            nCause = pException->m_cause;
+            pException->Delete();
+        }
+        ar.Abort();
+        file.Detach();
+        return nCause;
+    };
+    ASSERT_EQ(-1, fnLoad(fnRecord(2000000000, 1), 1, 1));
+    ASSERT_EQ(CSize(2000000000, 1), m_grid.GetCellJoinSpan(1, 1));
+    ASSERT_EQ(-1, fnLoad(fnRecord(-2000000000, 0), 4, 2));
+    int nBefore = 0, nAfter = 0, nRight = 0;
+    for (int c = 0; c < 6; ++c)
+        nRight += m_grid.GetColumnExtent(c, nBefore, nAfter);
+    m_grid.m_nColumnExtentCalls = 0;
+    CRect rcJoin, rcCovered, rcFirst;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 1, 0, 0, &rcJoin, nullptr));
+    ASSERT_TRUE(m_grid.GetCellRect(4, 2, 0, 0, &rcCovered, nullptr));
+    ASSERT_TRUE(m_grid.GetCellRect(0, 2, 0, 0, &rcFirst, nullptr));
+    // Up to the grid's last column; back to its first.
+    EXPECT_EQ(nRight, rcJoin.right);
+    EXPECT_EQ(rcFirst.left, rcCovered.left);
+    m_grid.BestFitColumn(1, 0, false, true, false, false);
+    m_grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_LT(m_grid.m_nColumnExtentCalls, 10000);
+    // Joined without validation (as a paste re-creates a pasted join): the
+    // covered cells the grid has get their offsets, and no more are walked.
+    ASSERT_TRUE(m_grid.JoinCells(2000000000, 1, 3, 3, 0, 0, false));
+    EXPECT_EQ(CSize(-1, 0), m_grid.GetCellJoinSpan(4, 3));
+    EXPECT_EQ(CSize(-2, 0), m_grid.GetCellJoinSpan(5, 3));
+
+    // The offsets a position can have, and one beyond them.
+    EXPECT_EQ(-1, fnLoad(fnRecord(-0x7FFFFFFE, 0), 2, 3));
+    EXPECT_EQ(-1, fnLoad(fnRecord(0x7FFFFFFF, 1), 2, 3));
+    const CSize sizeKept = m_grid.GetCellJoinSpan(2, 3);
+    for (const CSize size : {CSize(LONG_MIN, 0), CSize(0, LONG_MIN), CSize(-0x7FFFFFFF, -1)})
+    {
+        EXPECT_EQ(CArchiveException::badSchema, fnLoad(fnRecord(size.cx, size.cy), 2, 3)) << size.cx << "," << size.cy;
+        EXPECT_EQ(sizeKept, m_grid.GetCellJoinSpan(2, 3));
+    }
 }
 
 TEST_F(GridWndTest, HeaderCellsDecideVisibility)

@@ -14,7 +14,16 @@
 //
 // Checked for every case: no fault; no case runs longer than the watchdog's
 // limit (it ends the program, naming the case); a refused state leaves the
-// state the frame or the site saves byte-identical to before. Stops after N
+// state the frame or the site saves byte-identical to before; the state a
+// frame or site saves after an applied one is applied again, and the site
+// then saves the same bytes (a frame's other bytes are counted and their
+// cases printed: damaged layouts whose row extents or one-page tabbed
+// groups settle differently once applied again).
+//
+//   toolkit_state_fuzz --replay FILE [OUT]
+//
+// applies one docking state (after FILE's _before.bin, when there is one)
+// to a fresh frame; see ReplayDocking. Stops after N
 // cases or S seconds, whichever comes first; prints the number of cases,
 // how many were refused and the time taken; the exit status is 0 when every
 // case passed.
@@ -225,10 +234,83 @@ struct SiteFrame
     }
 };
 
+// With LEILAO_FUZZ_DUMP set to a folder, a failing case's input is written
+// there to be minimised and replayed
+// (case_N.bin; for a docking case the state the frame had before it,
+// case_N_before.bin, which --replay takes first).
+void DumpCase(long nCase, const char* pszSuffix, const Bytes& input)
+{
+    char szFolder[MAX_PATH] = {};
+    if (::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", szFolder, MAX_PATH) == 0)
+        return;
+    const std::string strPath = std::string(szFolder) + "\\case_" + std::to_string(nCase) + pszSuffix + ".bin";
+    if (FILE* f = std::fopen(strPath.c_str(), "wb"))
+    {
+        std::fwrite(input.data(), 1, input.size(), f);
+        std::fclose(f);
+    }
+}
+
 } // namespace
+
+// `--replay FILE [OUT]`: applies a docking state file to a fresh frame
+// twice, then saves, applies what it saved and saves again; writes both
+// saved states beside OUT (OUT.1, OUT.2). Answers 0 when the frame applied
+// its own state and saved the same bytes again.
+Bytes ReadFileBytes(const std::string& strPath)
+{
+    Bytes bytes;
+    if (FILE* f = std::fopen(strPath.c_str(), "rb"))
+    {
+        int ch = 0;
+        while ((ch = std::fgetc(f)) != EOF)
+            bytes.push_back(static_cast<BYTE>(ch));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+int ReplayDocking(const char* pszFile, const char* pszOut)
+{
+    const Bytes input = ReadFileBytes(pszFile);
+    std::string strBefore = pszFile;
+    if (strBefore.size() > 4)
+        strBefore = strBefore.substr(0, strBefore.size() - 4) + "_before.bin";
+    const Bytes before = ReadFileBytes(strBefore);
+    DockFrame dock;
+    if (input.empty() || !dock.Create())
+        return 2;
+    if (!before.empty() && !dock.Load(before))
+        std::printf("the state before was refused\n");
+    dock.Layout();
+    const bool bApplied = dock.Load(input) && dock.Load(input);
+    dock.Layout();
+    const Bytes first = dock.Save();
+    const bool bAgain = dock.Load(first);
+    dock.Layout();
+    const Bytes second = dock.Save();
+    const auto fnWrite = [&](const char* pszSuffix, const Bytes& bytes) {
+        if (pszOut == nullptr)
+            return;
+        if (FILE* f = std::fopen((std::string(pszOut) + pszSuffix).c_str(), "wb"))
+        {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+    };
+    fnWrite(".1", first);
+    fnWrite(".2", second);
+    std::printf("applied %d, its own state applied %d, saved again the same %d\n", bApplied, bAgain, first == second);
+    return bApplied && (!bAgain || first != second) ? 1 : 0;
+}
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--replay")
+    {
+        InstallToolBarServices();
+        return ReplayDocking(argv[2], argc >= 4 ? argv[3] : nullptr);
+    }
     test_support::FuzzRun run(argc, argv, kWatchdogSeconds);
     InstallToolBarServices();
 
@@ -250,6 +332,7 @@ int main(int argc, char** argv)
         return 2;
 
     std::mt19937 rng(run.Seed());
+    const bool bDumping = ::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", nullptr, 0) != 0;
     long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
     test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
@@ -260,9 +343,17 @@ int main(int argc, char** argv)
         {
             const Bytes& restart = dockingCorpus[rng() % dockingCorpus.size()];
             const Bytes input = test_support::MutateStoredState(dockingCorpus[rng() % dockingCorpus.size()], rng);
+            const Bytes before = bDumping ? dock.Save() : Bytes();
             if (test_support::LoadMutatedTwice(dock, restart, input, nCases, tally))
             {
                 ++nDockApplied;
+                dock.Layout();
+                if (!test_support::StoresWhatItApplied(
+                        dock, nCases, tally, [&]() { dock.Layout(); }, true))
+                {
+                    DumpCase(nCases, "", input);
+                    DumpCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
+                }
                 dock.Layout();
             }
             continue;
@@ -272,12 +363,15 @@ int main(int argc, char** argv)
         {
             ++nSiteApplied;
             test_support::PumpPending();
+            if (!test_support::StoresWhatItApplied(site, nCases, tally))
+                DumpCase(nCases, "", input);
         }
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
-                "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
+                "twice; %ld failures; %ld docking states stored again in other bytes; %zu blocks on guarded pages, "
+                "%zu from the C heap\n",
                 nCases, run.Seed(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied, tally.nFailures,
-                counts.nGuarded, counts.nUnguarded);
+                tally.nNotByteStable, counts.nGuarded, counts.nUnguarded);
     return tally.nFailures == 0 ? 0 : 1;
 }

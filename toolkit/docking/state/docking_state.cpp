@@ -114,6 +114,21 @@ void LoadRect(CArchive& ar, RECT& rc)
     CheckedCoord(b);
     ::SetRect(&rc, l, t, r, b);
 }
+// The framework's dock state is read as it comes: its positions are held
+// to what a window can have, as the bar records' are. (A tool bar's stored
+// float position of -2^30 was applied, taken into the bar's outer item and
+// stored there, and the frame then refused the state it had stored.)
+void CheckDockStatePositions(const CDockState& state)
+{
+    for (INT_PTR i = 0; i < state.m_arrBarInfo.GetSize(); ++i)
+    {
+        const auto* pInfo = static_cast<const CControlBarInfo*>(state.m_arrBarInfo[i]);
+        for (const LONG n : {pInfo->m_pointPos.x, pInfo->m_pointPos.y, pInfo->m_ptMRUFloatPos.x,
+                             pInfo->m_ptMRUFloatPos.y, pInfo->m_rectMRUDockPos.left, pInfo->m_rectMRUDockPos.top,
+                             pInfo->m_rectMRUDockPos.right, pInfo->m_rectMRUDockPos.bottom})
+            CheckedCoord(n);
+    }
+}
 void SkipDwords(CArchive& ar, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -850,6 +865,7 @@ void CExtControlBar::InternalDockStateSite::Load(CArchive& ar)
         m_wp.showCmd = static_cast<UINT>(nShow);
         m_wp.flags = static_cast<UINT>(nFlags);
         m_pDockState->Serialize(ar);
+        CheckDockStatePositions(*m_pDockState);
         const DWORD nOuter = ReadCount(ar, kMinOuterItemBytes);
         for (DWORD i = 0; i < nOuter; ++i)
         {

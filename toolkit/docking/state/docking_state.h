@@ -20,7 +20,9 @@
 //          (InternalDockStateBar::Serialize), DWORD n, n auto-hidden ids
 //
 // Loading reads and checks the whole archive before anything is applied:
-// every count is held to what the archive can still hold, containers nest
+// every position and extent, those of the framework's dock state included,
+// is held to the signed 16-bit range of window coordinates, every count is
+// held to what the archive can still hold, containers nest
 // at most kMaxContainerDepth deep and hold at least one record, kinds and
 // participation flags must match. A damaged state answers false and changes
 // nothing. Applying skips records and auto-hidden ids whose bar no longer

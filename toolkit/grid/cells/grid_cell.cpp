@@ -730,6 +730,12 @@ void CExtGridCell::SerializeJoin(CArchive& ar)
     }
     LONG nColumns = 1, nRows = 1;
     ar >> nColumns >> nRows;
+    // Item positions are 0 to 0x7FFFFFFE: a covered cell lies at most that
+    // far behind its join's first cell, and a join from position 0 spans at
+    // most 0x7FFFFFFF items (any positive value).
+    constexpr LONG kFarthestOffset = -0x7FFFFFFE;
+    if (nColumns < kFarthestOffset || nRows < kFarthestOffset)
+        AfxThrowArchiveException(CArchiveException::badSchema);
     SetJoin(nColumns, nRows);
 }
 

@@ -270,12 +270,32 @@ void CExtGridCellHeaderFilter::Assign(const CExtGridCell& other)
         m_nConditionEditWidth = 100;
         return;
     }
+    AssignFilterState(*pOther);
+}
+
+void CExtGridCellHeaderFilter::AssignFilterState(const CExtGridCellHeaderFilter& other)
+{
+    if (&other == this)
+        return;
     for (int i = 0; i < COND_COUNT; ++i)
-        m_arrConditions[i] = pOther->m_arrConditions[i];
-    m_arrShown.CopyFrom(pOther->m_arrShown);
-    m_arrValues.CopyFrom(pOther->m_arrValues);
-    m_nFilterFlags = pOther->m_nFilterFlags;
-    m_nConditionEditWidth = pOther->m_nConditionEditWidth;
+        m_arrConditions[i] = other.m_arrConditions[i];
+    m_arrShown.CopyFrom(other.m_arrShown);
+    m_arrValues.CopyFrom(other.m_arrValues);
+    m_nFilterFlags = other.m_nFilterFlags;
+    m_nConditionEditWidth = other.m_nConditionEditWidth;
+}
+
+IExtGridHeaderFilter* CExtGridCellHeaderFilter::NewHeaderFilterScratch() const
+{
+    auto* pScratch = new CExtGridCellHeaderFilter;
+    pScratch->AssignFilterState(*this);
+    return pScratch;
+}
+
+void CExtGridCellHeaderFilter::ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch)
+{
+    if (const auto* pScratch = dynamic_cast<const CExtGridCellHeaderFilter*>(&scratch))
+        AssignFilterState(*pScratch);
 }
 
 int CExtGridCellHeaderFilter::CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const

@@ -117,6 +117,11 @@ public:
     void ResetHeaderFilter() override { ResetFilter(); }
     bool HeaderFilterFails(const CExtGridCell& cellData) const override { return IsCellFilteredOut(cellData); }
     void SerializeHeaderFilterState(CArchive& ar) override { SerializeFilterState(ar); }
+    // A plain filter cell holding this one's filter state.
+    IExtGridHeaderFilter* NewHeaderFilterScratch() const override;
+    // The filter state of a filter cell (another kind of scratch changes
+    // nothing).
+    void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) override;
 
     // ---- its own operations, in slot order ----------------------------------------------
     virtual bool IsCellFilteredOut(const CExtGridCell& cell) const;
@@ -152,6 +157,9 @@ public:
     virtual bool FillFilterMenu(CExtPopupMenuWnd* pMenu, CExtGridCellActionContext& context);
 
     // ---- state ------------------------------------------------------------------------------
+    // The filter state alone (conditions, shown and listed values, flags,
+    // condition edit width) from another filter cell.
+    void AssignFilterState(const CExtGridCellHeaderFilter& other);
     const CString& GetConditionText(int nCondition) const { return m_arrConditions[nCondition]; }
     void SetConditionTextAt(int nCondition, LPCTSTR pszText);
     BYTE GetFilterFlags() const { return m_nFilterFlags; }

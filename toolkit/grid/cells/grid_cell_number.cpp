@@ -284,6 +284,13 @@ UINT NumberFormatGrouping(LPCTSTR pszGrouping)
     return nGrouping;
 }
 
+int LoadNumberCellDigits(LONG nStored)
+{
+    if (nStored > kMaxNumberCellDigits)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    return BoundedNumberCellDigits(static_cast<int>(nStored));
+}
+
 int PlainTextFractionDigits(const CString& strPlain)
 {
     const int nDot = strPlain.ReverseFind('.');
@@ -548,8 +555,10 @@ void CExtGridCellNumberBase::NormalizeNumberText(CString& strText) const
 
 UINT CExtGridCellNumberBase::DigitsForPlainText(int nDigits, const CString& strPlain) const
 {
+    // Whatever an override answers, the system format gets a count it takes.
+    nDigits = std::min(nDigits, kMaxNumberCellDigits);
     if (IsFixedNumDigits())
-        return static_cast<UINT>(nDigits);
+        return static_cast<UINT>(std::max(nDigits, 0));
     int nOwn = PlainTextFractionDigits(strPlain);
     if (nOwn < 0)
         nOwn = 0;
@@ -648,10 +657,11 @@ void CExtGridCellNumber::Serialize(CArchive& ar)
     }
     BYTE nFixed = 0, nAuto = 0;
     LONG nNumDigits = 0, nLeadingZero = 0, nNegativeOrder = 0;
-    ar >> nFixed >> nAuto >> nNumDigits >> nLeadingZero >> nNegativeOrder >> m_strGrouping >> m_strDecimalSeparator >>
-        m_strThousandSeparator;
+    ar >> nFixed >> nAuto >> nNumDigits;
+    const int nDigits = LoadNumberCellDigits(nNumDigits);
+    ar >> nLeadingZero >> nNegativeOrder >> m_strGrouping >> m_strDecimalSeparator >> m_strThousandSeparator;
     m_nFlags = static_cast<BYTE>((nFixed == 1 ? NUMBER_FIXED_DIGITS : 0) | (nAuto == 1 ? NUMBER_AUTO_DIGITS : 0));
-    m_nNumDigits = nNumDigits;
+    m_nNumDigits = nDigits;
     m_nLeadingZero = nLeadingZero;
     m_nNegativeOrder = nNegativeOrder;
 }

@@ -30,6 +30,19 @@ UINT NumberFormatGrouping(LPCTSTR pszGrouping);
 // The count of characters after the last "." of a plain number text; -1
 // without a "." (or text).
 int PlainTextFractionDigits(const CString& strPlain);
+// The most fraction digits the system number and currency formats take (a
+// larger count makes them fail or overrun): a stored count above it is
+// refused, a count set or asked for above it is taken as it.
+constexpr int kMaxNumberCellDigits = 9;
+// A digit-count override as the cells keep it: -1 (not set) for any
+// negative count, at most kMaxNumberCellDigits.
+constexpr int BoundedNumberCellDigits(int nDigits)
+{
+    return nDigits < 0 ? -1 : (nDigits > kMaxNumberCellDigits ? kMaxNumberCellDigits : nDigits);
+}
+// Reads a stored digit-count override: -1 for any negative count (as set);
+// a count above kMaxNumberCellDigits throws CArchiveException::badSchema.
+int LoadNumberCellDigits(LONG nStored);
 
 class CExtGridCellNumberBase : public CExtGridCellVariant
 {
@@ -130,7 +143,8 @@ public:
     void SetFixedNumDigits(bool bFixed);
     void SetAutoNumDigits(bool bAuto);
     int GetNumDigits() const { return m_nNumDigits; }
-    void SetNumDigits(int nDigits) { m_nNumDigits = nDigits; }
+    // Below 0 unsets it; above kMaxNumberCellDigits gives that many.
+    void SetNumDigits(int nDigits) { m_nNumDigits = BoundedNumberCellDigits(nDigits); }
     int GetLeadingZero() const { return m_nLeadingZero; }
     void SetLeadingZero(int nLeadingZero) { m_nLeadingZero = nLeadingZero; }
     int GetNegativeOrder() const { return m_nNegativeOrder; }

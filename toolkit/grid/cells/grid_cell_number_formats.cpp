@@ -95,12 +95,14 @@ void CExtGridCellCurrency::Serialize(CArchive& ar)
     }
     BYTE nFirst = 0, nSecond = 0;
     LONG nNumDigits = 0, nLeadingZero = 0, nNegativeOrder = 0, nPositiveOrder = 0;
-    ar >> nFirst >> nSecond >> nNumDigits >> nLeadingZero >> nNegativeOrder >> nPositiveOrder >> m_strGrouping >>
-        m_strDecimalSeparator >> m_strThousandSeparator >> m_strCurrencySymbol;
+    ar >> nFirst >> nSecond >> nNumDigits;
+    const int nDigits = LoadNumberCellDigits(nNumDigits);
+    ar >> nLeadingZero >> nNegativeOrder >> nPositiveOrder >> m_strGrouping >> m_strDecimalSeparator >>
+        m_strThousandSeparator >> m_strCurrencySymbol;
     m_nFlags = static_cast<BYTE>(((nFirst & 0x01) != 0 ? CURRENCY_FIXED_DIGITS : 0) |
                                  ((nSecond & 0x01) != 0 ? CURRENCY_AUTO_DIGITS : 0));
     m_nEditingFlags = (nFirst & 0x02) != 0 ? CURRENCY_NUMERIC_EDITING : 0;
-    m_nNumDigits = nNumDigits;
+    m_nNumDigits = nDigits;
     m_nLeadingZero = nLeadingZero;
     m_nNegativeOrder = nNegativeOrder;
     m_nPositiveOrder = nPositiveOrder;

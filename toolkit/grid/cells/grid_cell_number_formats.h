@@ -59,7 +59,8 @@ public:
     void SetAutoNumDigits(bool bAuto);
     void SetNumericEditing(bool bNumeric);
     int GetNumDigits() const { return m_nNumDigits; }
-    void SetNumDigits(int nDigits) { m_nNumDigits = nDigits; }
+    // Below 0 unsets it; above kMaxNumberCellDigits gives that many.
+    void SetNumDigits(int nDigits) { m_nNumDigits = BoundedNumberCellDigits(nDigits); }
     void SetLeadingZero(int nLeadingZero) { m_nLeadingZero = nLeadingZero; }
     void SetNegativeOrder(int nOrder) { m_nNegativeOrder = nOrder; }
     void SetPositiveOrder(int nOrder) { m_nPositiveOrder = nOrder; }

@@ -11,6 +11,7 @@
 #include <mbstring.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -319,8 +320,17 @@ bool CExtReportGridWnd::SerializeColumnStates(CArchive& ar, bool bRedraw, bool b
             if (strCategory != pair.strCategory || strName != pair.strName)
                 ::AfxThrowUserException();
         }
-        for (const ColumnStatePair& pair : pairs)
-            pair.pColumn->SerializeFilterState(ar);
+        // Every column's filter state is read into a scratch filter; the
+        // columns take them only when the whole state has loaded.
+        std::vector<std::unique_ptr<CExtGridCellHeaderFilter>> scratches;
+        scratches.reserve(pairs.size());
+        while (scratches.size() < pairs.size())
+        {
+            scratches.push_back(std::make_unique<CExtGridCellHeaderFilter>());
+            scratches.back()->SerializeFilterState(ar);
+        }
+        for (size_t i = 0; i < pairs.size(); ++i)
+            pairs[i].pColumn->AssignFilterState(*scratches[i]);
         FilterRows(0, true, nullptr, false);
         if (bRedraw && m_hWnd != nullptr && ::IsWindow(m_hWnd))
         {

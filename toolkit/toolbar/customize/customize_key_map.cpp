@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 // ---- archive checks ---------------------------------------------------------
 
@@ -192,8 +193,22 @@ HACCEL CExtCustomizeSite::CMapKey2Cmd::CreateAccelTable() const
 void CExtCustomizeSite::CMapKey2Cmd::BuildCmd2KeySet(CMapCmd2KeySet& map) const
 {
     map.RemoveAll();
+    // Each command's set takes a key once (packed keys that differ only in
+    // bits a key does not keep are one key): the pairs seen are looked up
+    // in a hash set instead of searching the command's set, so building is
+    // linear in the keys however many one command has.
+    std::unordered_set<ULONGLONG> seen;
+    seen.reserve(m_entries.size());
     for (const auto& entry : m_entries)
-        map.InsertKeyForCommand(entry.second, CCmdKeyInfo::FromPacked(entry.first));
+    {
+        const CCmdKeyInfo key = CCmdKeyInfo::FromPacked(entry.first);
+        if (!seen.insert((ULONGLONG(entry.second) << 32) | key.GetPacked()).second)
+            continue;
+        if (CCmdKeySet* pSet = map.Lookup(entry.second))
+            pSet->Add(key);
+        else
+            map.InsertKeyForCommand(entry.second, key);
+    }
 }
 
 void CExtCustomizeSite::CMapKey2Cmd::Serialize(CArchive& ar)

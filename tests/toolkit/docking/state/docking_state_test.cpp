@@ -351,6 +351,55 @@ TEST_F(DockingStateTest, DamagedArchivesAreRefusedWithoutChange)
     EXPECT_TRUE(LoadState(m_pFrame, good));
 }
 
+// The framework's records of the dock state hold positions too: one that no
+// window can have is refused like those of the bar records. A docked tool
+// bar's last floating position of -2^30 used to be applied and taken into the
+// bar's outer item, so that the state the frame then stored was refused by
+// the same frame and the next start lost the layout.
+TEST_F(DockingStateTest, APositionBeyondAnyWindowInTheFrameworksRecordsIsRefused)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame));
+    auto* pTool = new CFixedBar(CSize(80, 24));
+    ASSERT_TRUE(pTool->CreateBar("Ferramentas", m_pFrame, 0xE810));
+    pTool->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->FloatControlBar(pTool, CPoint(120, 120));
+    Layout();
+    m_pFrame->DockControlBar(pTool, AFX_IDW_DOCKBAR_TOP);
+    Layout();
+    const Bytes good = SaveState(m_pFrame);
+    // The tool bar's record: its id, flags with the docking bit (0x10), the
+    // position, the width, the dock bar id, the dock rectangle, the float
+    // style, then the last floating position.
+    const size_t nBanner = good[20];
+    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
+    const size_t nDockState = nPlacement + 1 + good[nPlacement];
+    const size_t nEnd = nDockState + DockStateSize(good, nDockState);
+    size_t nRecord = 0;
+    for (size_t i = nDockState; i + 5 <= nEnd && nRecord == 0; ++i)
+        if (DwordAt(good, i) == 0xE810 && (good[i + 4] & 0x10) != 0)
+            nRecord = i;
+    ASSERT_NE(0u, nRecord);
+    const size_t nPosition = nRecord + 5, nDockRect = nRecord + 5 + 8 + 4 + 4, nFloatPos = nDockRect + 16 + 4;
+    ASSERT_LE(nFloatPos + 8, nEnd);
+    const Bytes before = SaveState(m_pFrame);
+    for (const size_t nOffset : {nPosition, nDockRect + 8, nFloatPos, nFloatPos + 4})
+    {
+        Bytes b = good;
+        PutDword(b, nOffset, 0xBFFFFFFF);
+        EXPECT_FALSE(LoadState(m_pFrame, b)) << nOffset - nRecord;
+        Layout();
+        EXPECT_EQ(before, SaveState(m_pFrame)) << nOffset - nRecord;
+    }
+    // The last floating position at the edge of what a window can have: the
+    // state is applied and what the frame stores then is applied again.
+    Bytes edge = good;
+    PutDword(edge, nFloatPos, static_cast<DWORD>(-32768));
+    ASSERT_TRUE(LoadState(m_pFrame, edge));
+    Layout();
+    const Bytes stored = SaveState(m_pFrame);
+    EXPECT_TRUE(LoadState(m_pFrame, stored));
+}
+
 // A container nested deeper than the limit is refused.
 TEST_F(DockingStateTest, DeepNestingIsRefused)
 {

@@ -327,4 +327,50 @@ TEST_F(ReportGridStateTest, RefusedSortOrderIsAMismatchAndChangesNothing)
     EXPECT_EQ(OrderText(), "City+ Name+|");
 }
 
+// A column state that ends early anywhere after its names (within the first
+// column's filter state, right after it, within a later one) is refused and
+// leaves every column's filter as it was; the earlier columns used to keep
+// the filters they had loaded.
+TEST_F(ReportGridStateTest, AColumnStateCutAnywhereChangesNoFilter)
+{
+    const auto fnStore = [&]() {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            EXPECT_TRUE(m_grid.SerializeColumnStates(ar, false, false));
+            ar.Close();
+        }
+        std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+        file.SeekToBegin();
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    };
+    const auto fnLoad = [&](const std::vector<BYTE>& bytes) {
+        return LoadBytes(bytes, false,
+                         [&](CArchive& ar, bool bT, bool&) { return m_grid.SerializeColumnStates(ar, false, bT); })
+            .bResult;
+    };
+    const int kContains = CExtGridCellHeaderFilter::COND_CONTAINS;
+    m_pAmount->SetConditionTextAt(kContains, "1");
+    m_pCity->SetConditionTextAt(kContains, "Recife");
+    m_pName->SetConditionTextAt(kContains, "Ana");
+    const std::vector<BYTE> stored = fnStore();
+    m_pAmount->SetConditionTextAt(kContains, "9");
+    m_pCity->SetConditionTextAt(kContains, "Natal");
+    m_pName->SetConditionTextAt(kContains, "");
+    const std::vector<BYTE> before = fnStore();
+    ASSERT_NE(stored, before);
+    ByteWriter head;
+    head.Dword(0).Dword(3).Text("").Text("Amount").Text("").Text("City").Text("").Text("Name");
+    for (size_t nCut = head.bytes.size(); nCut < stored.size(); ++nCut)
+    {
+        ASSERT_FALSE(fnLoad(std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(nCut))))
+            << nCut;
+        ASSERT_EQ(before, fnStore()) << nCut;
+    }
+    ASSERT_TRUE(fnLoad(stored));
+    EXPECT_EQ(stored, fnStore());
+    EXPECT_EQ(CString("Recife"), m_pCity->GetConditionText(kContains));
+}
+
 } // namespace

@@ -122,6 +122,16 @@ public:
         else
             ar >> m_strRejected;
     }
+    IExtGridHeaderFilter* NewHeaderFilterScratch() const override
+    {
+        auto* pScratch = new CTreeFakeFilterCell;
+        pScratch->m_strRejected = m_strRejected;
+        return pScratch;
+    }
+    void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) override
+    {
+        m_strRejected = static_cast<const CTreeFakeFilterCell&>(scratch).m_strRejected;
+    }
     CStringArray* GetHeaderFilterValueList() override { return &m_arrValues; }
     CString m_strRejected;
     CStringArray m_arrValues;

@@ -188,6 +188,34 @@ TEST(CustomizeKeyMapTest, ArchivesByteForByte)
     EXPECT_EQ(0x110058u, commandsRead.Lookup(100)->GetAt(1).GetPacked());
 }
 
+// 131,072 keys bound to one command (as only a damaged or hostile stored
+// state carries) build its set in the map's order, each key once: packed
+// keys differing in bits a key does not keep are one key. Building used to
+// search the command's set for every key (quadratic; the benchmark
+// toolkit_key_map_load_bench measures it).
+TEST(CustomizeKeyMapTest, ManyKeysOfOneCommandBuildItsSetInOrderOnce)
+{
+    CExtCustomizeSite::CMapKey2Cmd keys;
+    constexpr DWORD kKeys = 0x20000;
+    for (DWORD i = 0; i < kKeys; ++i)
+        keys.SetAt(KeyInfo::PACKED_VIRTKEY | (i >= 0x10000 ? KeyInfo::PACKED_CTRL : 0) | (i & 0xFFFF), 7);
+    keys.SetAt(KeyInfo::PACKED_VIRTKEY | 0x20000 | 'A', 7); // 'A' again, with a bit no key keeps
+    keys.SetAt(KeyInfo::PACKED_VIRTKEY | 0x20000 | 'A', 7);
+    keys.SetAt(KeyInfo::PACKED_ALT | 'B', 8);
+    ASSERT_EQ(int(kKeys) + 2, keys.GetCount());
+    CExtCustomizeSite::CMapCmd2KeySet commands;
+    keys.BuildCmd2KeySet(commands);
+    ASSERT_EQ(2, commands.GetCount());
+    const KeySet* pSet = commands.Lookup(7);
+    ASSERT_NE(nullptr, pSet);
+    ASSERT_EQ(INT_PTR(kKeys), pSet->GetSize());
+    for (DWORD i = 0; i < kKeys; i += 4099)
+        EXPECT_EQ(KeyInfo::PACKED_VIRTKEY | (i >= 0x10000 ? KeyInfo::PACKED_CTRL : 0) | (i & 0xFFFF),
+                  pSet->GetAt(INT_PTR(i)).GetPacked());
+    ASSERT_NE(nullptr, commands.Lookup(8));
+    EXPECT_EQ(KeyInfo::PACKED_ALT | 'B', commands.Lookup(8)->GetAt(0).GetPacked());
+}
+
 // Counts larger than the archive and short archives are refused before
 // anything changes.
 TEST(CustomizeKeyMapTest, BadArchivesChangeNothing)
