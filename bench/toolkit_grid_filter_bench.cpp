@@ -63,6 +63,16 @@ public:
         return pszText != nullptr && pszText[0] < 'n';
     }
     void SerializeHeaderFilterState(CArchive& ar) override { (void)ar; }
+    IExtGridHeaderFilter* NewHeaderFilterScratch() const override
+    {
+        auto* pScratch = new CFilterBenchFilterCell;
+        pScratch->m_bActive = m_bActive;
+        return pScratch;
+    }
+    void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) override
+    {
+        m_bActive = static_cast<const CFilterBenchFilterCell&>(scratch).m_bActive;
+    }
     bool m_bActive = true;
 };
 IMPLEMENT_DYNCREATE(CFilterBenchFilterCell, CFilterBenchKeyCell)
