@@ -775,7 +775,16 @@ bool CExtShellListCtrl::FocusPIDL(LPCITEMIDLIST pidl)
 
 void CExtShellListCtrl::DelayFocusPIDL(LPCITEMIDLIST pidl)
 {
-    if (m_hWnd == nullptr || !::IsWindow(m_hWnd) || m_pidlDelayedFocus.IsEqual(pidl))
+    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
+        return;
+    // The latest request wins: one for the folder shown drops a request
+    // still waiting, and one equal to the request waiting is posted already.
+    if (pidl != nullptr && m_pidlCurrent.GetPtr() != nullptr && m_pidlCurrent.IsEqual(pidl))
+    {
+        m_pidlDelayedFocus.Empty();
+        return;
+    }
+    if (pidl != nullptr && m_pidlDelayedFocus.GetPtr() != nullptr && m_pidlDelayedFocus.IsEqual(pidl))
         return;
     MSG msg;
     while (::PeekMessageA(&msg, m_hWnd, CExtShellBase::g_nMsgDelayFocusPIDL, CExtShellBase::g_nMsgDelayFocusPIDL,

@@ -186,6 +186,8 @@ public:
     // bRelative); -1 when none.
     int FindItemByPIDL(LPCITEMIDLIST pidl, bool bRelative, int nAfter = -1);
     bool FocusPIDL(LPCITEMIDLIST pidl);
+    // FocusPIDL one message later, the latest request winning: a request for
+    // the folder shown drops one still waiting.
     void DelayFocusPIDL(LPCITEMIDLIST pidl);
     bool RefreshCurrentFolder();
     void OpenFolderItem(LPCITEMIDLIST pidl);
