@@ -1,8 +1,12 @@
 // Benchmark of the shell list:
-//   toolkit_shell_list_bench.exe [files] [rows]
-// 1. A folder of 3,000 files (a temporary folder): an update fill of the
-//    unchanged folder beside a full fill in the same run (target at most
-//    1.2).
+//   toolkit_shell_list_bench.exe [files[,files...]] [rows]
+// 1. For folders of 1,000 and 10,000 files (temporary folders; or the sizes
+//    given): a full fill beside a plain loop that makes the same shell calls
+//    (enumeration, display name, attributes, icon index) into a platform
+//    list view (target at most 1.3, and a row of the largest folder at most
+//    1.5 times a row of the smallest); an update fill of the unchanged
+//    folder, and one after one new file (the UI thread's work of a watched
+//    folder's change, target under 100 ms).
 // 2. 10,000 rows of records with sizes and times: CExtShellListCtrl's sort
 //    by the size and by the date column beside LVM_SORTITEMS over the same
 //    keys (target at most 2).
@@ -16,6 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <shlwapi.h>
 
 namespace {
 
@@ -47,6 +54,56 @@ int CALLBACK CompareByDate(LPARAM lParam1, LPARAM lParam2, LPARAM)
     return static_cast<int>(::CompareFileTime(&p1->m_ftLastWrite, &p2->m_ftLastWrite));
 }
 
+// The same shell calls as a full fill, one pass over the folder, into a
+// platform list view.
+void PlainFill(HWND hWndList, const CExtPIDL& pidlFolder)
+{
+    ::SendMessageA(hWndList, LVM_DELETEALLITEMS, 0, 0);
+    IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
+    IShellFolder* pFolder = nullptr;
+    if (FAILED(pDesktop->BindToObject(pidlFolder, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder))))
+        return;
+    IEnumIDList* pEnum = nullptr;
+    int nRow = 0;
+    if (pFolder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum) == S_OK)
+    {
+        LPITEMIDLIST pidlChild = nullptr;
+        ULONG nFetched = 0;
+        while (pEnum->Next(1, &pidlChild, &nFetched) == S_OK && nFetched == 1)
+        {
+            STRRET strret = {};
+            char szName[MAX_PATH] = {};
+            if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlChild, SHGDN_NORMAL, &strret)))
+                ::StrRetToBufA(&strret, pidlChild, szName, MAX_PATH);
+            LPCITEMIDLIST arr[1] = {pidlChild};
+            ULONG nAttributes = SFGAO_FOLDER | SFGAO_LINK | SFGAO_FILESYSTEM | SFGAO_HIDDEN;
+            pFolder->GetAttributesOf(1, arr, &nAttributes);
+            LPITEMIDLIST pidlAbsolute = PidlCombine(pidlFolder, pidlChild);
+            SHFILEINFOA sfi = {};
+            ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi),
+                             SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
+            LVITEMA item = {};
+            item.mask = LVIF_TEXT | LVIF_IMAGE;
+            item.iItem = nRow++;
+            item.pszText = szName;
+            item.iImage = sfi.iIcon;
+            ::SendMessageA(hWndList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            PidlFree(pidlAbsolute);
+            PidlFree(pidlChild);
+        }
+        pEnum->Release();
+    }
+    pFolder->Release();
+}
+
+void MakeFile(const std::string& strName, int nSize)
+{
+    HANDLE h = ::CreateFileA(strName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD dw = 0;
+    ::WriteFile(h, strName.data(), static_cast<DWORD>(std::min<size_t>(size_t(nSize), strName.size())), &dw, nullptr);
+    ::CloseHandle(h);
+}
+
 void RemoveTree(const std::string& strPath)
 {
     WIN32_FIND_DATAA fd;
@@ -66,50 +123,77 @@ void RemoveTree(const std::string& strPath)
 
 int main(int argc, char** argv)
 {
-    const int nFiles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
+    std::vector<int> sizes;
+    for (const char* p = argc > 1 ? argv[1] : "1000,10000"; *p != '\0';)
+    {
+        sizes.push_back(std::max(1, std::atoi(p)));
+        while (*p != '\0' && *p != ',')
+            ++p;
+        if (*p == ',')
+            ++p;
+    }
     const int nRows = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10000;
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
     ::OleInitialize(nullptr);
     g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager));
 
-    char szTemp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, szTemp);
-    const std::string strRoot =
-        std::string(szTemp) + "leilao_shell_list_bench_" + std::to_string(::GetCurrentProcessId());
-    ::CreateDirectoryA(strRoot.c_str(), nullptr);
-    for (int i = 0; i < nFiles; ++i)
-    {
-        const std::string strName = strRoot + "\\file" + std::to_string(i) + ".txt";
-        HANDLE h = ::CreateFileA(strName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD dw = 0;
-        ::WriteFile(h, strName.data(), static_cast<DWORD>(i % 3000), &dw, nullptr);
-        ::CloseHandle(h);
-    }
-
     CWnd host;
     if (!host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0))
         return 1;
+    char szTemp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, szTemp);
+    double dFirstRow = 0;
+    for (const int nFiles : sizes)
     {
+        const std::string strRoot = std::string(szTemp) + "leilao_shell_list_bench_" +
+                                    std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(nFiles);
+        ::CreateDirectoryA(strRoot.c_str(), nullptr);
+        for (int i = 0; i < nFiles; ++i)
+            MakeFile(strRoot + "\\file" + std::to_string(i) + ".txt", i % 3000);
         CBenchShellList list;
         if (!list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 780, 580), &host, 1))
             return 1;
         list.m_nOptions &= static_cast<BYTE>(~CExtShellListCtrl::__OPT_WATCH);
         CExtPIDL pidl(strRoot.c_str(), list.m_hWnd);
+        HWND hWndPlain = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 780, 580, host.m_hWnd,
+                                           nullptr, nullptr, nullptr);
+        ::SendMessageA(hWndPlain, LVM_SETIMAGELIST, LVSIL_SMALL,
+                       reinterpret_cast<LPARAM>(CExtShellBase::GetSmallImageList().GetSafeHandle()));
         double t = Now();
+        PlainFill(hWndPlain, pidl);
+        const double dPlain = (Now() - t) * 1000.0;
+        t = Now();
         const bool bFull = list.FillFromPIDL(pidl, true);
         const double dFull = (Now() - t) * 1000.0;
         const int nFullRows = list.GetItemCount();
         t = Now();
         const bool bUpdate = list.FillFromPIDL(pidl, false);
         const double dUpdate = (Now() - t) * 1000.0;
+        const int nUpdateRows = list.GetItemCount();
+        MakeFile(strRoot + "\\new file.txt", 10);
+        t = Now();
+        const bool bChange = list.FillFromPIDL(pidl, false);
+        const double dChange = (Now() - t) * 1000.0;
+        const double dRow = dFull / std::max(1, nFullRows);
+        if (dFirstRow == 0)
+            dFirstRow = dRow;
         std::printf("%d files; milliseconds\n", nFiles);
-        std::printf("full fill                   %10.1f  (%d rows%s)\n", dFull, nFullRows, bFull ? "" : ", FAILED");
-        std::printf("update fill, unchanged      %10.1f  (%d rows%s)  ratio %5.2f (target <= 1.2)\n", dUpdate,
-                    list.GetItemCount(), bUpdate ? "" : ", FAILED", dUpdate / dFull);
+        std::printf("plain loop                  %10.1f  (%d rows)\n", dPlain,
+                    static_cast<int>(::SendMessageA(hWndPlain, LVM_GETITEMCOUNT, 0, 0)));
+        std::printf("full fill                   %10.1f  (%d rows%s)  ratio %5.2f (target <= 1.3)\n", dFull, nFullRows,
+                    bFull ? "" : ", FAILED", dFull / std::max(dPlain, 0.001));
+        std::printf("  per row                   %10.3f  ratio to the first size %5.2f (target <= 1.5)\n", dRow,
+                    dRow / dFirstRow);
+        std::printf("update fill, unchanged      %10.1f  (%d rows%s)\n", dUpdate, nUpdateRows,
+                    bUpdate ? "" : ", FAILED");
+        std::printf("update fill, one new file   %10.1f  (%d rows%s)  (target < 100)\n", dChange, list.GetItemCount(),
+                    bChange ? "" : ", FAILED");
+        std::fflush(stdout);
+        ::DestroyWindow(hWndPlain);
         list.DestroyWindow();
+        RemoveTree(strRoot);
     }
-    RemoveTree(strRoot);
 
     CBenchShellList list;
     if (!list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 780, 580), &host, 2))

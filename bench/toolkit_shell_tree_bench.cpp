@@ -1,6 +1,9 @@
-// Benchmark of the shell tree's watch refill:
+// Benchmark of the shell tree's first fill and watch refill:
 //   toolkit_shell_tree_bench.exe [FOLDERS]
-// An expanded folder of 3,000 sub-folders (or FOLDERS) is filled again without clearing
+// The first fill of a folder of 3,000 sub-folders (or FOLDERS) beside a
+// plain loop of the same kind into a platform tree view (enumeration,
+// display name, attributes, icon index; target at most 1.3). Then the
+// expanded folder is filled again without clearing
 // through the folder-change message while nothing changed, beside a plain
 // loop that makes the same shell calls for every sub-folder in the same run
 // (the enumeration, its attributes, the comparison with the item it
@@ -8,6 +11,9 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "bench/bench_clock.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +79,48 @@ void PlainLoop(const CExtPIDL& pidlFolder, const std::vector<CExtPIDL>& children
     pFolder->Release();
 }
 
+// The shell calls a first fill needs, in a plain loop into a platform tree
+// view.
+void PlainFirstFill(HWND hWndTree, const CExtPIDL& pidlFolder)
+{
+    ::SendMessageA(hWndTree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
+    IShellFolder* pFolder = nullptr;
+    if (FAILED(pDesktop->BindToObject(pidlFolder, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder))))
+        return;
+    IEnumIDList* pEnum = nullptr;
+    if (pFolder->EnumObjects(nullptr, SHCONTF_FOLDERS, &pEnum) == S_OK)
+    {
+        LPITEMIDLIST pidlChild = nullptr;
+        ULONG nFetched = 0;
+        while (pEnum->Next(1, &pidlChild, &nFetched) == S_OK && nFetched == 1)
+        {
+            STRRET strret = {};
+            char szName[MAX_PATH] = {};
+            if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlChild, SHGDN_INFOLDER, &strret)))
+                ::StrRetToBufA(&strret, pidlChild, szName, MAX_PATH);
+            LPCITEMIDLIST arr[1] = {pidlChild};
+            ULONG nAttributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSTEM;
+            pFolder->GetAttributesOf(1, arr, &nAttributes);
+            LPITEMIDLIST pidlAbsolute = PidlCombine(pidlFolder, pidlChild);
+            SHFILEINFOA sfi = {};
+            ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi),
+                             SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
+            TVINSERTSTRUCTA tvis = {};
+            tvis.hParent = TVI_ROOT;
+            tvis.hInsertAfter = TVI_LAST;
+            tvis.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+            tvis.item.pszText = szName;
+            tvis.item.iImage = tvis.item.iSelectedImage = sfi.iIcon;
+            ::SendMessageA(hWndTree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tvis));
+            PidlFree(pidlAbsolute);
+            PidlFree(pidlChild);
+        }
+        pEnum->Release();
+    }
+    pFolder->Release();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,9 +144,19 @@ int main(int argc, char** argv)
                     &host, 1);
         CExtPIDL pidlFolder(strRoot.c_str(), nullptr);
         tree.SetRootFolder(pidlFolder);
+        HWND hWndPlain =
+            ::CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD, 0, 0, 400, 600, host.m_hWnd, nullptr, nullptr, nullptr);
         double t0 = bench_clock::Now();
+        PlainFirstFill(hWndPlain, pidlFolder);
+        const double dPlainFirst = (bench_clock::Now() - t0) * 1000;
+        t0 = bench_clock::Now();
         tree.RefreshRoot();
-        std::printf("first fill of %d sub-folders: %.1f ms\n", g_nFolders, (bench_clock::Now() - t0) * 1000);
+        const double dFirst = (bench_clock::Now() - t0) * 1000;
+        std::printf("first fill of %d sub-folders; milliseconds   plain loop %9.1f  CExtShellTreeCtrl %9.1f   ratio "
+                    "%5.2f (target <= 1.3)\n",
+                    g_nFolders, dPlainFirst, dFirst, dPlainFirst > 0 ? dFirst / dPlainFirst : 0.0);
+        std::fflush(stdout);
+        ::DestroyWindow(hWndPlain);
         const HTREEITEM hRoot = tree.GetRootItem();
         std::vector<CExtPIDL> children;
         for (HTREEITEM h = tree.GetChildItem(hRoot); h != nullptr; h = tree.GetNextSiblingItem(h))

@@ -5,6 +5,7 @@
 #include "toolkit/docking/state/bar_menus.h"
 #include "toolkit/docking/tabbed/docking_tab_services.h"
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
+#include "toolkit/grid/print/print_preview_query.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 #include "toolkit/ribbon/ribbon_services.h"
 #include "toolkit/shell/shell_browse_services.h"
@@ -23,5 +24,6 @@ void InstallToolkitServices()
     InstallMessageBoxServices();
     InstallIconEditServices();
     InstallRibbonServices();
+    InstallPrintPreviewQuery();
     InstallShellBrowseServices();
 }

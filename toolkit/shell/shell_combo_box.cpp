@@ -401,10 +401,17 @@ bool CExtShellComboBox::SetLocationFromText(LPCTSTR lpszText)
 
 bool CExtShellComboBox::DelaySelectPIDL(LPCITEMIDLIST pidl)
 {
-    if (m_pidlPending.GetPtr() != nullptr && m_pidlPending.IsEqual(pidl))
-        return true;
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return false;
+    // The latest request wins: one for the location shown drops a request
+    // still waiting, and one equal to the request waiting is posted already.
+    if (pidl != nullptr && m_pidlLocation.GetPtr() != nullptr && m_pidlLocation.IsEqual(pidl))
+    {
+        m_pidlPending.Empty();
+        return true;
+    }
+    if (pidl != nullptr && m_pidlPending.GetPtr() != nullptr && m_pidlPending.IsEqual(pidl))
+        return true;
     MSG msg;
     while (::PeekMessageA(&msg, m_hWnd, CExtShellBase::g_nMsgDelayFocusPIDL, CExtShellBase::g_nMsgDelayFocusPIDL,
                           PM_REMOVE))
@@ -420,9 +427,11 @@ LRESULT CExtShellComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
+        // Applied once: a later request for the same folder is a new one.
         if (m_pidlPending.GetPtr() != nullptr)
         {
             const CExtPIDL pidl(m_pidlPending);
+            m_pidlPending.Empty();
             SetLocation(pidl);
         }
         return 0;

@@ -88,7 +88,8 @@ public:
     bool SetLocation(LPCITEMIDLIST pidl);
     // An empty text is the desktop; false when the text does not parse.
     bool SetLocationFromText(LPCTSTR lpszText);
-    // Applied one message later; queued duplicates are dropped.
+    // Applied one message later, the latest request winning: a request for
+    // the location shown drops one still waiting.
     bool DelaySelectPIDL(LPCITEMIDLIST pidl);
 
     // The node an item shows (null outside the items).

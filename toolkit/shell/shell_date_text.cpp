@@ -3,6 +3,7 @@
 #include "toolkit/base/resource_manager.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 // The picture's characters outside single quotes, by position (lead bytes
@@ -79,9 +80,23 @@ void RemoveFormatPart(CString& strPicture, char chLetter, LPCSTR lpszSeparator)
     const int nSep = lpszSeparator == nullptr ? 0 : int(std::strlen(lpszSeparator));
     if (nSep == 0)
         return;
+    // A separator counts only outside quoted text.
+    std::vector<bool> unquoted(size_t(strPicture.GetLength()), false);
+    ForEachPictureLetter(strPicture, [&](int i, char) {
+        unquoted[size_t(i)] = true;
+        return true;
+    });
+    auto separatorAt = [&](int nPos) {
+        if (std::strncmp(LPCSTR(strPicture) + nPos, lpszSeparator, size_t(nSep)) != 0)
+            return false;
+        for (int i = nPos; i < nPos + nSep; ++i)
+            if (!unquoted[size_t(i)])
+                return false;
+        return true;
+    };
     for (int nPos = nStart - nSep; nPos >= 0; --nPos)
     {
-        if (std::strncmp(LPCSTR(strPicture) + nPos, lpszSeparator, size_t(nSep)) == 0)
+        if (separatorAt(nPos))
         {
             strPicture.Delete(nPos, nStart - nPos);
             return;
@@ -89,7 +104,7 @@ void RemoveFormatPart(CString& strPicture, char chLetter, LPCSTR lpszSeparator)
     }
     for (int nPos = nStart; nPos + nSep < strPicture.GetLength(); ++nPos)
     {
-        if (std::strncmp(LPCSTR(strPicture) + nPos, lpszSeparator, size_t(nSep)) == 0)
+        if (separatorAt(nPos))
         {
             strPicture.Delete(nStart, nPos + nSep - nStart);
             return;

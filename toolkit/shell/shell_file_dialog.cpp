@@ -12,6 +12,7 @@
 #include "toolkit/shell/shell_path_utils.h"
 #include "toolkit/shell/shell_start_folder.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,33 @@ public:
 private:
     CString m_strSaved;
 };
+
+// The folder part of a path: up to its last separator, the root's kept
+// ("C:\\", "\\"), "C:" for a drive-relative name; empty without any.
+CString FileDlgFolderOfPath(const CString& strPath)
+{
+    const int nSeparator = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    if (nSeparator < 0)
+        return strPath.GetLength() >= 2 && strPath[1] == ':' ? strPath.Left(2) : CString();
+    if (nSeparator == 0 || (nSeparator == 2 && strPath[1] == ':'))
+        return strPath.Left(nSeparator + 1);
+    return strPath.Left(nSeparator);
+}
+
+// Whether the folder of a path exists, a relative one taken from strBase.
+bool FileDlgFolderOfPathExists(const CString& strPath, const CString& strBase)
+{
+    CString strFolder = FileDlgFolderOfPath(strPath);
+    if (strFolder.IsEmpty())
+        return true;
+    if (strFolder[strFolder.GetLength() - 1] == ':')
+        strFolder += '.';
+    FileDlgDirectoryGuard guard;
+    if (!strBase.IsEmpty())
+        ::SetCurrentDirectoryA(strBase);
+    const DWORD dwAttributes = ::GetFileAttributesA(strFolder);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 // Part nPart of a "|" list of variants, each trimmed.
 CString FileDlgVariant(const CString& strVariants, int nPart)
@@ -576,17 +604,22 @@ void CExtShellDialogFile::DelayTreeFocus(LPCITEMIDLIST pidl)
 {
     if (pidl == nullptr || m_wndTree.GetSafeHwnd() == nullptr)
         return;
+    // The latest request wins: one for the folder the tree shows drops a
+    // request of an earlier step still waiting there.
     const CExtPIDL pidlFocused = TreeFocusedFolder();
     if (pidlFocused.GetPtr() != nullptr && pidlFocused.IsEqual(pidl))
+    {
+        m_wndTree.CancelDelayFocusPIDL();
         return;
+    }
     m_wndTree.DelayFocusPIDL(pidl);
 }
 
+// The list and the combo drop a request for what they show themselves (and
+// one still waiting with it).
 void CExtShellDialogFile::DelayListFocus(LPCITEMIDLIST pidl)
 {
     if (pidl == nullptr)
-        return;
-    if (m_wndList.GetCurrentFolder().GetPtr() != nullptr && m_wndList.GetCurrentFolder().IsEqual(pidl))
         return;
     m_wndList.DelayFocusPIDL(pidl);
 }
@@ -594,8 +627,6 @@ void CExtShellDialogFile::DelayListFocus(LPCITEMIDLIST pidl)
 void CExtShellDialogFile::DelayComboSelect(LPCITEMIDLIST pidl)
 {
     if (pidl == nullptr || m_wndLocation.GetSafeHwnd() == nullptr)
-        return;
-    if (m_wndLocation.GetLocation().GetPtr() != nullptr && m_wndLocation.GetLocation().IsEqual(pidl))
         return;
     m_wndLocation.DelaySelectPIDL(pidl);
 }
@@ -965,6 +996,7 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             m_wndList.SetItemState(nRow, 0, LVIS_SELECTED);
     }
     // 7.
+    const CString strFolderBase = ListFolderPath();
     CStringList listMasks;
     m_wndFilter.GetFilterMasks(nullptr, listMasks);
     for (const std::string& key : orderNames)
@@ -1059,13 +1091,24 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         m_arrResultPaths.Add(strNew);
     }
     // 9.
+    m_strMissingFolder.Empty();
     if (!bPathMustExist)
     {
         if (!bFileMustExist)
             r = true;
     }
     else if (r)
-        r = m_arrResultPaths.GetSize() == 1;
+    {
+        // One path outside open-several mode, and the folder of each path
+        // must exist.
+        r = m_nDialogMode == __DM_OPEN_MULTIPLE ? m_arrResultPaths.GetSize() > 0 : m_arrResultPaths.GetSize() == 1;
+        for (INT_PTR i = 0; r && i < m_arrResultPaths.GetSize(); ++i)
+            if (!FileDlgFolderOfPathExists(m_arrResultPaths[i], strFolderBase))
+            {
+                m_strMissingFolder = FileDlgFolderOfPath(m_arrResultPaths[i]);
+                r = false;
+            }
+    }
     else
     {
         char szDrive[_MAX_DRIVE] = {}, szDir[_MAX_DIR] = {};
@@ -1404,6 +1447,14 @@ void CExtShellDialogFile::OnOK()
     if (!bOk && (m_dwOptions & (__FDO_PATH_MUST_EXIST | __FDO_FILE_MUST_EXIST)) != 0)
     {
         m_wndOk.EnableWindow(FALSE);
+        if (!m_strMissingFolder.IsEmpty())
+        {
+            // A path whose folder is missing is named; the dialog stays.
+            CString strMessage;
+            strMessage.Format(IDS_EXT_SHELL_FOLDER_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFolder));
+            ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+            m_wndFileName.SetFocus();
+        }
         return;
     }
     // 5.

@@ -274,6 +274,8 @@ protected:
     bool m_bSuppress;
     bool m_bParsing;
     bool m_bFilling;
+    // The folder of a result path that the last parse found missing.
+    CString m_strMissingFolder;
     // The collapse state: the children hidden and those moved up, the height
     // removed and the fixed height while collapsed.
     std::vector<HWND> m_arrHiddenOnCollapse;

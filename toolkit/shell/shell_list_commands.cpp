@@ -17,9 +17,11 @@
 
 namespace {
 
+// The key's state as of the message being handled (not the keyboard's
+// state now: Ctrl may be up again before a quick Ctrl+R arrives).
 bool CommandKeyDown(int nVirtualKey)
 {
-    return (::GetAsyncKeyState(nVirtualKey) & 0x8000) != 0;
+    return (::GetKeyState(nVirtualKey) & 0x8000) != 0;
 }
 
 CString CommandDisplayNameOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags)
@@ -70,9 +72,11 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return OnUpdateItemContent(wParam, lParam);
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
+        // Applied once: a later request for the same folder is a new one.
         if (m_pidlDelayedFocus.GetPtr() != nullptr)
         {
             const CExtPIDL pidl(m_pidlDelayedFocus);
+            m_pidlDelayedFocus.Empty();
             FocusPIDL(pidl);
         }
         return 0;

@@ -69,6 +69,19 @@ bool ListSpecialFolder(HWND hWnd, int nFolder, CExtPIDL& pidl)
     return pidl.SetSpecialFolder(hWnd, nFolder);
 }
 
+// An item's attributes asked of the folder being filled, which holds it:
+// CExtPIDL::GetAttributesOf binds the parent from the desktop on every call,
+// which under Wine costs more the larger the folder. Items at most two
+// levels below the desktop (drive roots among them, whose floppy rule
+// CExtPIDL keeps) are asked as before.
+ULONG ListAttributesOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CExtPIDL& pidlAbsolute, ULONG nMask)
+{
+    if (pFolder == nullptr || pidlRelative == nullptr || PidlGetCount(pidlAbsolute) <= 2)
+        return pidlAbsolute.GetAttributesOf(nMask);
+    ULONG nAttributes = nMask;
+    return FAILED(pFolder->GetAttributesOf(1, &pidlRelative, &nAttributes)) ? 0 : nAttributes;
+}
+
 } // namespace
 
 // ---- the row record ------------------------------------------------------------------------------
@@ -103,7 +116,7 @@ CExtShellListCtrl::CExtShellListCtrl()
     : m_nState(__STATE_SHOW_DATE | __STATE_SHOW_TIME), m_nHourMode(0), m_nDateParts(0x5F), m_listMasks(10),
       m_pCurrentFolder(nullptr), m_nOptions(0xBC), m_dwAllowedAttributes(0x50000000), m_dwRequiredAttributes(0),
       m_dwExcludedAttributes(0), m_nRootFilter(0x01), m_bRowLookUpValid(false), m_bMarkSeen(false),
-      m_bFallingBack(false)
+      m_bFallingBack(false), m_nInBitBucket(-1)
 {
     for (int nId = __COLUMN_NAME; nId >= __COLUMN_ATTRIBUTES; --nId)
         m_arrColumnIds.push_back(nId);
@@ -311,6 +324,7 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     pFolder = m_pCurrentFolder;
 
     CExtPIDL pidlOld(m_pidlCurrent);
+    m_nInBitBucket = -1;
     if (pidl != m_pidlCurrent.GetPtr())
     {
         if (pidl != nullptr)
@@ -415,6 +429,7 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
         m_setSeen.clear();
     }
     m_mapRowLookUp.clear();
+    m_mapRowNames.clear();
     m_bRowLookUpValid = false;
 
     ResortItems();
@@ -444,22 +459,53 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
 
 int CExtShellListCtrl::LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative)
 {
-    if (!m_bRowLookUpValid)
-    {
-        m_mapRowLookUp.clear();
-        const int nCount = GetItemCount();
-        m_mapRowLookUp.reserve(static_cast<size_t>(nCount));
-        for (int i = 0; i < nCount; ++i)
-        {
-            const CExtShellItemData* pData = GetItemRecord(i);
-            if (pData == nullptr || pData->m_dwEntryKind != __ENTRY_ITEM || pData->m_pidl.GetPtr() == nullptr)
-                continue;
-            m_mapRowLookUp.emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), i);
-        }
-        m_bRowLookUpValid = true;
-    }
+    BuildRowLookUp();
     const auto it = m_mapRowLookUp.find(ListRelativeIdKey(pidlRelative));
     return it != m_mapRowLookUp.end() ? it->second : -1;
+}
+
+int CExtShellListCtrl::LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative)
+{
+    BuildRowLookUp();
+    // The row shows one of the two names the fill gives an item.
+    CString strLong = ListDisplayNameOf(pFolder, pidlRelative, kLongNameFlags);
+    const int nSlash = strLong.ReverseFind('\\');
+    if (nSlash >= 0)
+        strLong = strLong.Mid(nSlash + 1);
+    for (CString strName : {ListDisplayNameOf(pFolder, pidlRelative, kShortNameFlags), strLong})
+    {
+        strName.MakeLower();
+        const auto range = m_mapRowNames.equal_range(std::string(strName));
+        for (auto it = range.first; it != range.second; ++it)
+        {
+            const CExtShellItemData* pData = GetItemRecord(it->second);
+            if (pData != nullptr && pData->m_pidl.GetPtr() != nullptr &&
+                HRESULT_CODE(pFolder->CompareIDs(0, pData->m_pidl.GetLastItemId(), pidlRelative)) == 0)
+                return it->second;
+        }
+    }
+    return -1;
+}
+
+void CExtShellListCtrl::BuildRowLookUp()
+{
+    if (m_bRowLookUpValid)
+        return;
+    m_mapRowLookUp.clear();
+    m_mapRowNames.clear();
+    const int nCount = GetItemCount();
+    m_mapRowLookUp.reserve(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+    {
+        const CExtShellItemData* pData = GetItemRecord(i);
+        if (pData == nullptr || pData->m_dwEntryKind != __ENTRY_ITEM || pData->m_pidl.GetPtr() == nullptr)
+            continue;
+        m_mapRowLookUp.emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), i);
+        CString strText = GetItemText(i, 0);
+        strText.MakeLower();
+        m_mapRowNames.emplace(std::string(strText), i);
+    }
+    m_bRowLookUpValid = true;
 }
 
 bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFolderRef, IShellFolder* pFolder,
@@ -482,16 +528,23 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
     while (pEnum != nullptr && pEnum->Next(1, &pidlItem, &nFetched) == S_OK && pidlItem != nullptr)
     {
         int nFound = -1;
+        bool bSameId = false;
         if (bLookUp)
         {
             nFound = LookUpRowByRelativeId(pidlItem);
-            if (nFound < 0)
+            bSameId = nFound >= 0;
+            // A changed id (a file written to) is looked for by name, then
+            // confirmed by the folder: a search through every row would make
+            // each new file of a large folder cost a comparison per row.
+            if (nFound < 0 && bUpdate && !bSpecialRoot && pFolder != nullptr)
+                nFound = LookUpRowByName(pFolder, pidlItem);
+            else if (nFound < 0)
                 nFound = FindItemByPIDL(pidlItem, true, -1);
             if (nFound >= 0 && m_bMarkSeen)
                 m_setSeen.insert(GetItemRecord(nFound));
         }
         CExtPIDL pidlAbsolute(m_pidlCurrent.GetPtr(), pidlItem);
-        const DWORD dwAttributes = pidlAbsolute.GetAttributesOf(kListRowAttributes);
+        const DWORD dwAttributes = ListAttributesOf(pFolder, pidlItem, pidlAbsolute, kListRowAttributes);
         bool bSkip = false, bShown = true;
         if ((dwAttributes & SFGAO_FILESYSTEM) != 0 && (dwAttributes & SFGAO_FOLDER) == 0 &&
             pidlAbsolute.GetPtr() != nullptr && !PidlIsEmpty(pidlAbsolute) && !m_listMasks.IsEmpty() &&
@@ -534,6 +587,15 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
         CExtShellItemData* pData = nullptr;
         if (bLookUp && nFound >= 0)
             pData = GetItemRecord(nFound);
+        // An update leaves the row of an item whose relative id (its bytes)
+        // and attributes did not change as it is: no name, icon or file
+        // look-up again.
+        if (bUpdate && bSameId && pData != nullptr && pData->m_dwAttributes == dwAttributes)
+        {
+            ::CoTaskMemFree(pidlItem);
+            pidlItem = nullptr;
+            continue;
+        }
         const bool bInsert = pData == nullptr;
         if (bInsert)
             pData = NewRecord();
@@ -545,7 +607,6 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
         lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
         lvi.iItem = bInsert ? nRow : nFound;
         lvi.cchTextMax = MAX_PATH;
-        lvi.iImage = ListSystemIconIndex(pidlAbsolute);
         lvi.lParam = reinterpret_cast<LPARAM>(pData);
         PrepareItem(lvi, pidlAbsolute, pFolder, pidlItem, strText);
         lvi.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(strText));
@@ -595,14 +656,21 @@ bool CExtShellListCtrl::PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IS
                                     LPCITEMIDLIST pidlRelative, CString& strText)
 {
     CExtPIDL pidlItem(pidlAbsolute);
-    DWORD dwAttributes = pidlItem.GetAttributesOf(SFGAO_FOLDER | SFGAO_REMOVABLE);
+    const DWORD dwAttributes =
+        ListAttributesOf(pFolder, pidlRelative, pidlItem, SFGAO_FOLDER | SFGAO_REMOVABLE | SFGAO_LINK);
     if ((lvi.mask & LVIF_TEXT) != 0)
     {
         bool bLong = (m_nOptions & __OPT_SHOW_EXTENSIONS) != 0 && (dwAttributes & SFGAO_FOLDER) == 0;
         if (bLong)
         {
-            CExtPIDL pidlBin;
-            if (ListSpecialFolder(m_hWnd, CSIDL_BITBUCKET, pidlBin) && pidlBin.IsEqual(m_pidlCurrent))
+            // Asked once a fill (the recycle bin's short names are its own).
+            if ((m_nState & __STATE_FILLING) == 0 || m_nInBitBucket < 0)
+            {
+                CExtPIDL pidlBin;
+                m_nInBitBucket =
+                    ListSpecialFolder(m_hWnd, CSIDL_BITBUCKET, pidlBin) && pidlBin.IsEqual(m_pidlCurrent) ? 1 : 0;
+            }
+            if (m_nInBitBucket == 1)
                 bLong = false;
         }
         CString strName;
@@ -624,7 +692,6 @@ bool CExtShellListCtrl::PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IS
     }
     if ((lvi.mask & LVIF_IMAGE) != 0)
     {
-        dwAttributes = pidlItem.GetAttributesOf(SFGAO_FOLDER | SFGAO_LINK);
         lvi.iImage = ListSystemIconIndex(
             pidlAbsolute, (dwAttributes & SFGAO_LINK) != 0 ? kSmallIconFlags | SHGFI_LINKOVERLAY : kSmallIconFlags);
     }
@@ -775,7 +842,16 @@ bool CExtShellListCtrl::FocusPIDL(LPCITEMIDLIST pidl)
 
 void CExtShellListCtrl::DelayFocusPIDL(LPCITEMIDLIST pidl)
 {
-    if (m_hWnd == nullptr || !::IsWindow(m_hWnd) || m_pidlDelayedFocus.IsEqual(pidl))
+    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
+        return;
+    // The latest request wins: one for the folder shown drops a request
+    // still waiting, and one equal to the request waiting is posted already.
+    if (pidl != nullptr && m_pidlCurrent.GetPtr() != nullptr && m_pidlCurrent.IsEqual(pidl))
+    {
+        m_pidlDelayedFocus.Empty();
+        return;
+    }
+    if (pidl != nullptr && m_pidlDelayedFocus.GetPtr() != nullptr && m_pidlDelayedFocus.IsEqual(pidl))
         return;
     MSG msg;
     while (::PeekMessageA(&msg, m_hWnd, CExtShellBase::g_nMsgDelayFocusPIDL, CExtShellBase::g_nMsgDelayFocusPIDL,

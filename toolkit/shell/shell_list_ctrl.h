@@ -186,6 +186,8 @@ public:
     // bRelative); -1 when none.
     int FindItemByPIDL(LPCITEMIDLIST pidl, bool bRelative, int nAfter = -1);
     bool FocusPIDL(LPCITEMIDLIST pidl);
+    // FocusPIDL one message later, the latest request winning: a request for
+    // the folder shown drops one still waiting.
     void DelayFocusPIDL(LPCITEMIDLIST pidl);
     bool RefreshCurrentFolder();
     void OpenFolderItem(LPCITEMIDLIST pidl);
@@ -247,6 +249,11 @@ protected:
     // The row of the item whose last id has exactly these bytes, from the
     // look-up table of the update fill; -1 when not there.
     int LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative);
+    // The row showing the item's name whose item the folder confirms equal
+    // (an item whose id changed); -1 when none.
+    int LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative);
+    // Builds both look-up tables of the rows when they are out of date.
+    void BuildRowLookUp();
     // Deletes the ordinary rows the update fill's enumeration did not give.
     void RemoveUnseenRows();
     void ForgetRowLookUp() { m_bRowLookUpValid = false; }
@@ -266,6 +273,8 @@ protected:
     bool m_bSortSnapshot = false;
     // Relative-id bytes to row, built at the start of a look-up fill.
     std::unordered_map<std::string, int> m_mapRowLookUp;
+    // The same rows by their shown name, lower-cased.
+    std::unordered_multimap<std::string, int> m_mapRowNames;
     bool m_bRowLookUpValid;
     // While an update fill enumerates: the records of the rows its items
     // gave again (the others vanished).
@@ -273,6 +282,9 @@ protected:
     bool m_bMarkSeen;
     // The fill of a failed enumeration's previous folder is running.
     bool m_bFallingBack;
+    // Whether the folder being filled is the recycle bin (-1: not asked yet
+    // in this fill).
+    int m_nInBitBucket;
     // The watched path, read by the watch worker under the lock.
     mutable CCriticalSection m_csWatchPath;
     CString m_strWatchPath;

@@ -246,6 +246,8 @@ public:
     // Remembers the list and posts CExtShellBase::g_nMsgDelayFocusPIDL to the
     // tree.
     void DelayFocusPIDL(LPCITEMIDLIST pidl);
+    // Forgets a request of DelayFocusPIDL not yet applied.
+    void CancelDelayFocusPIDL() { m_pidlDelayFocus.Empty(); }
     bool BuildContextMenu(const std::list<HTREEITEM>& items, CExtSCM& scm);
 
     // ---- items ------------------------------------------------------------

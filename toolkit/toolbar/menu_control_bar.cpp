@@ -12,6 +12,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/mdi_buttons.h"
+#include "toolkit/toolbar/print_preview_query.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 
 #include <windowsx.h>
@@ -849,6 +850,14 @@ int CExtMenuControlBar::NextNavigable(int nIndex, bool bForward) const
             return i;
     }
     return nIndex;
+}
+
+bool CExtMenuControlBar::IsInPrintPreview() const
+{
+    if (IsHostedOutsideFrame())
+        return false;
+    const HWND hWndFrame = GetTopFrameHwnd();
+    return hWndFrame != nullptr && CExtServices::Get<CExtPrintPreviewQuery>().IsPrintPreviewShownIn(hWndFrame);
 }
 
 bool CExtMenuControlBar::OnPopupNextPrev(LRESULT& lResult, bool bNext)

@@ -214,6 +214,10 @@ public:
     bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override;
     void OnPostHookWndMsg(LRESULT lResult, HWND hWndHooked, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
 
+    // A print preview shows in the bar's frame (CExtPrintPreviewQuery); never
+    // for a bar hosted outside a frame.
+    bool IsInPrintPreview() const;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
@@ -237,7 +241,6 @@ protected:
     bool IsHostedOutsideFrame() const { return m_bFixedMode; }
     // The next navigable button after (or before) the index, wrapping.
     int NextNavigable(int nIndex, bool bForward) const;
-    bool IsInPrintPreview() const { return false; }
     bool IsOleInPlaceActive() const { return false; }
     // The keyboard's mnemonic search over the other tool bars.
     bool TranslateMnemonicOnOtherBars(TCHAR chKey);

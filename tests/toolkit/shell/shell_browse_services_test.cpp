@@ -171,14 +171,16 @@ TEST_F(BrowseServicesTest, AFileIsChosenOrCancelledWithTheCellsOptions)
         std::string strBufferAfter;
     };
     const char* const kFilter = "Text|*.txt|Logs|*.log|All files|*.*||";
-    for (const Case& c : {Case{true, OFN_FILEMUSTEXIST, " \"" + m_temp.Path("b.log") + "\"\r\n", "log", kFilter, "Open",
-                               "File &name:", "b.log", 1, true, true, m_temp.Path("b.log")},
-                          Case{true, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, "\"a.txt\" \"b.log\"", nullptr, kFilter,
-                               "Open", "File &names:", "\"a.txt\" \"b.log\"", 0, true, true, strBoth},
-                          Case{false, OFN_OVERWRITEPROMPT, m_temp.Path("new.txt"), "txt", "", "Save",
-                               "File &name:", "new.txt", 0, true, true, m_temp.Path("new.txt")},
-                          Case{true, 0, m_temp.Path("a.txt"), "zip", kFilter, "Open", "File &name:", "a.txt", 0, false,
-                               false, m_temp.Path("a.txt")}})
+    for (const Case& c :
+         {Case{true, OFN_FILEMUSTEXIST, " \"" + m_temp.Path("b.log") + "\"\r\n", "log", kFilter, "Open",
+               "File &name:", "b.log", 1, true, true, m_temp.Path("b.log")},
+          // The multi-select file cell's usual flags take two files.
+          Case{true, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\"a.txt\" \"b.log\"", nullptr,
+               kFilter, "Open", "File &names:", "\"a.txt\" \"b.log\"", 0, true, true, strBoth},
+          Case{false, OFN_OVERWRITEPROMPT, m_temp.Path("new.txt"), "txt", "", "Save", "File &name:", "new.txt", 0, true,
+               true, m_temp.Path("new.txt")},
+          Case{true, 0, m_temp.Path("a.txt"), "zip", kFilter, "Open", "File &name:", "a.txt", 0, false, false,
+               m_temp.Path("a.txt")}})
     {
         // The multiple selection opens where the current directory is and
         // lists every file.

@@ -37,6 +37,11 @@ TEST(RemoveFormatPart, CutsTheFirstRunAndOneSeparatorNextToIt)
         {"'at' h:mm", 't', " ", "'at' h:mm"}, // only a quoted letter
         {"H'h'mm", 'h', ":", "H'h'mm"},
         {"'h' h:mm", 'h', ":", "'h' mm"}, // the run after the quoted one
+        // Quoted separators are text, not separators.
+        {"'d:' HH:mm", 'H', ":", "'d:' mm"},
+        {"mm 'h:' ss", 's', ":", "mm 'h:' "},
+        {"HH 'x:' mm", 'H', ":", " 'x:' mm"},
+        {"H:mm:ss", 's', ":", "H:mm"},
     };
     for (const Case& c : cases)
     {

@@ -183,10 +183,17 @@ TEST_F(FileDialogTest, ParseOfTheFileNameBox)
         {2, kFile, 2, "new", true, {"new"}},
         {2, kFile, 0, "\\x", true, {"!\\x.txt"}},
         {2, kFile, 0, "C:x", true, {"!C:x.txt"}},
-        // A folder is no result; path-must-exist wants exactly one path.
+        // A folder is no result; path-must-exist wants the folder of each
+        // path to exist (several paths in mode 1).
         {0, kFile, 0, "sub", false, {}},
-        {1, kPath, 0, "\"a.txt\" \"b.log\"", false, {"a.txt", "b.log"}},
+        {1, kPath, 0, "\"a.txt\" \"b.log\"", true, {"a.txt", "b.log"}},
+        {1, kPath, 0, "a.txt nosuch\\y.txt", false, {"a.txt", "nosuch\\y.txt"}},
         {0, kPath, 0, "a.txt", true, {"a.txt"}},
+        {0, kPath, 0, "nosuch\\x.txt", false, {"nosuch\\x.txt"}},
+        {2, kPath, 0, "nosuch\\x", false, {"nosuch\\x.txt"}},
+        {2, kPath, 0, "Q:\\nosuch\\x.txt", false, {"!Q:\\nosuch\\x.txt"}},
+        {2, kPath, 0, "sub\\new", true, {"sub\\new.txt"}},
+        {2, kPath, 0, "\"sub\\new file\"", true, {"sub\\new file.txt"}},
         // Neither rule: acceptable without a look at the names.
         {0, 0, 0, "whatever", true, {}},
         // A wildcard is a pattern, never a result.
@@ -286,6 +293,34 @@ TEST_F(FileDialogTest, SavingOverAFileAsksAndNoKeepsTheDialog)
     EXPECT_EQ((std::vector<std::string>{"Overwrite this file?", "Overwrite this file?"}), messages);
     EXPECT_EQ("a.txt", std::string(dlg.m_strResultText));
     EXPECT_EQ(std::vector<std::string>{m_temp.Path("a.txt")}, FileDlgTestPaths(dlg));
+}
+
+TEST_F(FileDialogTest, OkOnAPathInAMissingFolderNamesTheFolderAndTheDialogStays)
+{
+    for (int nMode : {CExtShellDialogFile::__DM_OPEN, CExtShellDialogFile::__DM_SAVE})
+    {
+        CExtShellDialogFile dlg(nullptr, nMode);
+        Prepare(dlg, CExtShellDialogFile::__FDO_PATH_MUST_EXIST, CExtShellDialogFile::__FDO_FILE_MUST_EXIST);
+        std::string strMessage;
+        bool bStayed = false;
+        const int nResult = test_support::ModalSteps::Run(
+            dlg, FileDlgTestSettled(Steps{[&](HWND hWnd) { SetBox(hWnd, "nosuch\\x.txt"); },
+                                          [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); },
+                                          [&](HWND) {
+                                              CExtMsgBox* pBox = FileDlgTestMsgBox();
+                                              ASSERT_NE(nullptr, pBox);
+                                              strMessage = pBox->GetMsgText();
+                                              ::PostMessageA(pBox->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+                                          },
+                                          [&](HWND hWnd) {
+                                              bStayed = ::IsWindowVisible(hWnd) != FALSE;
+                                              ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+                                          }}));
+        EXPECT_EQ(IDCANCEL, nResult) << nMode;
+        EXPECT_TRUE(bStayed) << nMode;
+        EXPECT_EQ("A pasta " + m_temp.Path("nosuch") + " não existe. Verifique o caminho digitado.", strMessage)
+            << nMode;
+    }
 }
 
 TEST_F(FileDialogTest, ATypedPatternFiltersTheListAndTheDialogStays)

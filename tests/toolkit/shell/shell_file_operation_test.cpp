@@ -39,8 +39,8 @@ TEST(ShellFileOperation, ADeletionAnsweredNoLeavesTheFile)
     op.fFlags = FOF_ALLOWUNDO;
     test_support::DialogResponder responder("Confirm file deletion", IDNO);
     const int nResult = ::SHFileOperationA(&op);
-    if (responder.Answered() == 0)
-        GTEST_SKIP() << "the shell asked nothing (result " << nResult << ")";
+    // The shell's question is the path under test: none fails.
+    ASSERT_EQ(1, responder.Answered()) << "the shell asked nothing (result " << nResult << ")";
     EXPECT_EQ(0, nResult);
     EXPECT_TRUE(op.fAnyOperationsAborted);
     EXPECT_TRUE(FileExists(tree.Path("keep.txt")));

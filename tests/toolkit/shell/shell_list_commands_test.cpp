@@ -270,6 +270,33 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
     EXPECT_TRUE(CommandFileExists("C:\\windows"));
 }
 
+TEST_F(ShellListCommands, F5AndCtrlRRefillTheFolderWhileRAloneDoesNot)
+{
+    // Watching is off: only the keys bring the disk's changes in.
+    test_support::TempTree tree("listrefresh");
+    ASSERT_TRUE(tree.AddFile("a.txt"));
+    ASSERT_TRUE(tree.AddFile("b.txt"));
+    Make();
+    ASSERT_TRUE(FillPath(tree.Root()));
+    Focus();
+    // R alone: no refill. A key after it that the list shows: once it has
+    // arrived, so has the R before it.
+    ASSERT_TRUE(tree.AddFile("new.txt"));
+    KeyPress('R');
+    const int nBefore = m_pList->GetNextItem(-1, LVNI_FOCUSED);
+    KeyPress(nBefore > 0 ? VK_UP : VK_DOWN);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return m_pList->GetNextItem(-1, LVNI_FOCUSED) != nBefore; }, 5000));
+    EXPECT_EQ(-1, RowOf("new.txt"));
+    ASSERT_TRUE(::DeleteFileA(tree.Path("b.txt").c_str()));
+    KeyPress(VK_F5);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return RowOf("new.txt") >= 0; }, 5000));
+    EXPECT_EQ(-1, RowOf("b.txt"));
+    ASSERT_TRUE(::DeleteFileA(tree.Path("a.txt").c_str()));
+    KeyPress('R', {VK_CONTROL});
+    EXPECT_TRUE(test_support::PumpUntil([&] { return RowOf("a.txt") < 0; }, 5000));
+    EXPECT_EQ((std::vector<std::string>{"new.txt"}), RowTexts());
+}
+
 TEST_F(ShellListCommands, TheContextMenuAsksTheShellWithTheFlagsOfWhatWasClicked)
 {
     test_support::TempTree tree("listmenu");

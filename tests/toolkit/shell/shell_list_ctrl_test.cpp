@@ -351,6 +351,18 @@ TEST_F(ShellListFill, AnUpdateFillAddsTheNewFileAndKeepsTheOtherRecords)
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ((std::vector<std::string>{"a.txt", "c.txt", "d", "e.txt"}), rows);
     EXPECT_EQ(4u, m_pList->GetRecordCount());
+    // A file written to (its id changes) keeps its row and record and
+    // shows its new size; the unchanged rows keep their cells.
+    const int nRow = RowOf("c.txt");
+    const CExtShellItemData* pKept = m_pList->GetItemRecord(nRow);
+    EXPECT_EQ("1KB", CellText("c.txt", 1));
+    m_pList->SetItemText(RowOf("a.txt"), 1, "untouched");
+    ASSERT_TRUE(tree.AddFile("c.txt", std::string(3000, 'x')));
+    ASSERT_TRUE(m_pList->FillFromPIDL(m_pList->GetCurrentFolder(), false));
+    EXPECT_EQ(4, m_pList->GetItemCount());
+    EXPECT_EQ(pKept, m_pList->GetItemRecord(RowOf("c.txt")));
+    EXPECT_EQ("3KB", CellText("c.txt", 1));
+    EXPECT_EQ("untouched", CellText("a.txt", 1));
 }
 
 TEST_F(ShellListFill, TenQueuedNotificationsGiveOneFillAndARealChangeArrives)

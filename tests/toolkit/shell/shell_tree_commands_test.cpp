@@ -343,8 +343,8 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         FocusTree();
         m_pTree->DeleteSelectedItems();
         test_support::Settle(200);
-        if (answers.Answered() == 0)
-            GTEST_SKIP() << "the shell asked nothing";
+        // The shell's question is the path under test: none fails.
+        ASSERT_EQ(1, answers.Answered()) << "the shell asked nothing";
     }
     EXPECT_TRUE(CommandsPathExists(temp.Path("keep")));
     EXPECT_EQ(hKeep, CommandsFindChild(*m_pTree, hRoot, "keep"));
