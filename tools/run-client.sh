@@ -50,6 +50,9 @@ menu_class='^Afx:[0-9A-Fa-f]+:4803:'
 ribbon_popup_class=$menu_class
 lots_list_class='^SysListView32$'
 bids_list_class='^ListBox$'
+# The bids list by its control id (the history bar holds a list box too,
+# and docked at the frame's left edge it comes first in the window list).
+bids_list_id=$(sed -n 's/^#define[[:space:]]*IDC_BIDS_LIST[[:space:]]*\([0-9]*\).*/\1/p' "$root/client/bids_ids.h")
 dialog_class='^#32770$'
 options_title='^Opções$'
 # In the ribbon: the tab row and the tabs, the first button of a page and
@@ -176,25 +179,45 @@ find_window() {
       print $7, $8, $9, $10, $2; exit }'
 }
 
+# find_inside CLASS TITLE INNER_CLASS [ID]: "left top right bottom handle" of
+# the first visible window of INNER_CLASS (with control id ID, where given)
+# among the descendants of the first visible window whose class and title
+# match: a window found by what holds it, wherever the layout puts it.
+find_inside() {
+  windows | awk -F'\t' -v c="$1" -v t="$2" -v ic="$3" -v id="${4:-}" '
+    depth == "" && $5 == 1 && $6 ~ c && $11 ~ t { depth = $1; next }
+    depth != "" && $1 <= depth { exit }
+    depth != "" && $5 == 1 && $6 ~ ic && (id == "" || $12 == id) { print $7, $8, $9, $10, $2; exit }'
+}
+
+# The bounds of the waits below are in seconds of wall clock, wide enough
+# for a machine whose cores are all busy (where each look at the window list
+# alone takes a second or more); a wait ends as soon as its effect shows.
+# LEILAO_DRIVE_PATIENCE multiplies them (default 1).
+patience=${LEILAO_DRIVE_PATIENCE:-1}
+deadline_in() { echo $((SECONDS + $1 * patience)); }
+
 # await WHERE CLASS TITLE SECONDS: find_window, waiting for the window.
 await() {
-  local i found
-  for i in $(seq 1 $(($4 * 4))); do
+  local found deadline
+  deadline=$(deadline_in "$4")
+  while :; do
     found=$(find_window "$1" "$2" "$3")
     if [ -n "$found" ]; then echo "$found"; return 0; fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.25
   done
-  return 1
 }
 
 # await_gone WHERE CLASS TITLE SECONDS: until no such window is visible.
 await_gone() {
-  local i
-  for i in $(seq 1 $(($4 * 4))); do
+  local deadline
+  deadline=$(deadline_in "$4")
+  while :; do
     [ -n "$(find_window "$1" "$2" "$3")" ] || return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.25
   done
-  return 1
 }
 
 # ---- steps --------------------------------------------------------------------
@@ -208,6 +231,8 @@ step_name=""
 begin_step() {
   step_no=$((step_no + 1))
   step_name=$1
+  # Read by the smoke test when its bound on the whole session ends it.
+  step_tag >"$shots/.step"
 }
 
 step_tag() {
@@ -231,17 +256,40 @@ step_failed() {
   exit 1
 }
 
-# Gives a window the keyboard (there is no window manager on Xvfb).
+# Gives the top-level window with this title the keyboard (there is no
+# window manager on Xvfb) and waits until the program has taken the focus
+# (the window list marks its foreground window): keys typed before then
+# would be lost.
 focus_window() {
-  local id=$1
+  local title=$1 id deadline
+  id=$(x_window "$title")
+  [ -n "$id" ] || step_failed "no window \"$title\" to give the keyboard to"
   xdotool windowraise "$id" 2>/dev/null || true
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
-  sleep 0.3
+  deadline=$(deadline_in 15)
+  until windows | awk -F'\t' -v t="$title" '$1 == 0 && $5 == 1 && $11 ~ t && $13 == 1 { f = 1 } END { exit !f }'; do
+    [ "$SECONDS" -lt "$deadline" ] || step_failed "the window \"$title\" did not take the keyboard"
+    sleep 0.25
+  done
 }
 
 # The X window of a visible top-level window with this title.
 x_window() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+
+# await_change L T R B SECONDS: until the screen inside the rectangle differs
+# from the screenshot "$shots/.before.png" by more than 200 pixels.
+await_change() {
+  local deadline changed
+  deadline=$(deadline_in "$5")
+  while :; do
+    import -window root "$shots/.after.png" 2>/dev/null
+    changed=$(pixels_changed "$shots/.before.png" "$shots/.after.png" "$1" "$2" "$3" "$4")
+    [ "${changed:-0}" -le 200 ] || return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.25
+  done
 }
 
 # Counts the pixels that differ between two screenshots inside a rectangle
@@ -278,14 +326,16 @@ tab_y() { echo $((ribbon_t + tab_row)); }
 
 # Clicks a tab; the page under the tab row must change.
 select_tab() {
-  local before="$shots/.before.png" after="$shots/.after.png" changed
-  import -window root "$before" 2>/dev/null
+  import -window root "$shots/.before.png" 2>/dev/null
   xdotool mousemove "$(tab_x "$1")" "$(tab_y)" click 1
-  sleep 1
-  import -window root "$after" 2>/dev/null
-  changed=$(pixels_changed "$before" "$after" "$ribbon_l" "$(($(tab_y) + 12))" "$ribbon_r" "$ribbon_b")
-  rm -f "$before" "$after"
-  [ "${changed:-0}" -gt 200 ] || step_failed "the click on the tab did not change the page under the tab row"
+  await_change "$ribbon_l" "$(($(tab_y) + 12))" "$ribbon_r" "$ribbon_b" 10 ||
+    step_failed "the click on the tab did not change the page under the tab row"
+  rm -f "$shots/.before.png" "$shots/.after.png"
+}
+
+# The number of pixels of a colour in a screenshot.
+count_colour() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
 
 # True when two sizes differ by two pixels at most.
@@ -326,7 +376,7 @@ drive() {
   local client=$1 server=$2 scenario=$3
   shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/[0-9][0-9]-*.png "$shots"/failed-* "$shots/steps.txt"
+  rm -f "$shots"/[0-9][0-9]-*.png "$shots"/failed-* "$shots/steps.txt" "$shots/.step"
   check_version "$scenario"
   local address w
   address=$(scenario_address "$scenario")
@@ -337,9 +387,8 @@ drive() {
   client_pid=$!
 
   begin_step logon
-  await top '' '^Identifica' 30 >/dev/null || step_failed "the logon dialog did not open"
-  w=$(x_window '^Identifica')
-  focus_window "$w"
+  await top '' '^Identifica' 60 >/dev/null || step_failed "the logon dialog did not open"
+  focus_window '^Identifica'
   # The user field has the focus when the dialog opens.
   xdotool type --delay 60 "$demo_user"
   xdotool key Tab
@@ -350,27 +399,28 @@ drive() {
 
   # The server lists its rooms only after accepting the login.
   begin_step rooms
-  await top '' '^Escolher' 20 >/dev/null || step_failed "the server did not confirm the login (no room list)"
+  await top '' '^Escolher' 30 >/dev/null || step_failed "the server did not confirm the login (no room list)"
   sleep 0.5
   shot "the room list"
-  focus_window "$(x_window '^Escolher')"
+  focus_window '^Escolher'
   xdotool key Return
-  await_gone top '' '^Escolher' 10 || step_failed "the room dialog did not close"
+  await_gone top '' '^Escolher' 20 || step_failed "the room dialog did not close"
 
   # The bulk load of the chosen rooms (its dialog may take a moment to
   # open), then the live events.
   begin_step main
   await top '' '^Carregando' 10 >/dev/null || true
-  await_gone top '' '^Carregando' 30 || step_failed "the load did not end"
-  await top "$frame_class" '^Vantor' 10 >/dev/null || step_failed "the main window did not open"
+  await_gone top '' '^Carregando' 60 || step_failed "the load did not end"
+  await top "$frame_class" '^Vantor' 20 >/dev/null || step_failed "the main window did not open"
+  await child '' '^Sala 1' 20 >/dev/null || step_failed "the lots window of the room is not shown"
   sleep 2
   read_layout
-  find_window child '' '^Sala 1' >/dev/null || step_failed "the lots window of the room is not shown"
   shot "the main window after the load"
   begin_step live
+  await child "$bar_class" '^Hist' 20 >/dev/null || step_failed "the history bar is not shown"
   sleep 2
-  find_window child "$bar_class" '^Hist' >/dev/null || step_failed "the history bar is not shown"
   shot "the live events in the history"
+  live_shot="$shots/$(step_tag).png"
 
   place_bid
   bids_menu
@@ -393,23 +443,35 @@ drive() {
 # event, which lands in the history and the bids list.
 place_bid() {
   begin_step ribbon-participant
-  focus_window "$(x_window '^Vantor')"
+  focus_window '^Vantor'
   read_layout
   select_tab participant
   shot "the page \"Participante\""
   begin_step bid
   xdotool mousemove "$((ribbon_l + first_button_x))" "$((ribbon_t + first_button_y))" click 1
-  await top '' '^Lance$' 10 >/dev/null || step_failed "the bid dialog did not open"
-  focus_window "$(x_window '^Lance$')"
-  sleep 0.3
+  await top '' '^Lance$' 20 >/dev/null || step_failed "the bid dialog did not open"
+  focus_window '^Lance$'
   xdotool key alt+l
   xdotool type --delay 80 "$demo_bid"
   sleep 0.3
   shot "the bid dialog, $demo_bid typed"
   begin_step bid-placed
   xdotool key Return
-  await_gone top '' '^Lance$' 10 || step_failed "the bid dialog did not close"
-  sleep 1.5
+  await_gone top '' '^Lance$' 20 || step_failed "the bid dialog did not close"
+  # The server's echo makes the user's row (drawn in the own-bid blue) the
+  # best bid (red with the mark): the blue goes from the screen.
+  local blue_before blue deadline
+  blue_before=$(count_colour "$live_shot" "rgb(0,0,255)")
+  deadline=$(deadline_in 20)
+  while [ "${blue_before:-0}" -gt 50 ]; do
+    import -window root "$shots/.after.png" 2>/dev/null
+    blue=$(count_colour "$shots/.after.png" "rgb(0,0,255)")
+    [ "${blue:-0}" -ge $((blue_before / 4)) ] || break
+    [ "$SECONDS" -lt "$deadline" ] || step_failed "the bid did not come back from the server as the best bid"
+    sleep 0.25
+  done
+  rm -f "$shots/.after.png"
+  sleep 0.5
   shot "the bid placed"
 }
 
@@ -420,15 +482,15 @@ place_bid() {
 bids_menu() {
   begin_step bids-menu
   local lots bids
-  lots=$(find_window child "$lots_list_class" '') || true
-  [ -n "$lots" ] || step_failed "no lots list"
+  lots=$(find_inside '' '^Sala 1' "$lots_list_class") || true
+  [ -n "$lots" ] || step_failed "no lots list in the window \"Sala 1\""
   read -r l t r b h <<<"$lots"
   xdotool mousemove "$((l + 30))" "$((t + lots_first_row))" click 1
   sleep 0.3
   xdotool key Home Down Down Down Down Down Down Down Down Down Down
   sleep 1
-  bids=$(find_window child "$bids_list_class" '') || true
-  [ -n "$bids" ] || step_failed "no bids list"
+  bids=$(find_inside "$bar_class" '^Lista de Lances' "$bids_list_class" "$bids_list_id") || true
+  [ -n "$bids" ] || step_failed "no bids list (control $bids_list_id) in the bar \"Lista de Lances\""
   read -r l t r b h <<<"$bids"
   xdotool mousemove "$((l + 40))" "$((t + 8))" click 3
   await_menu 5 "the bids list opened no menu"
@@ -483,7 +545,7 @@ autohide_history() {
 # mini frame above it.
 float_history() {
   begin_step floating
-  focus_window "$(x_window '^Vantor')"
+  focus_window '^Vantor'
   local bar l t r b h
   bar=$(find_window child "$bar_class" '^Hist') || true
   [ -n "$bar" ] || step_failed "no bar \"Histórico\""
@@ -560,7 +622,7 @@ drag_history() {
 # tab, with the page popup a click on a tab opens; the Options dialog.
 ribbon_tour() {
   local tab width
-  focus_window "$(x_window '^Vantor')"
+  focus_window '^Vantor'
   read_layout
   width=$((frame_r - frame_l))
   for tab in participant auctioneer application; do
@@ -660,10 +722,10 @@ ribbon_tour() {
 close_program() {
   begin_step close
   local i
-  focus_window "$(x_window '^Vantor')"
+  focus_window '^Vantor'
   xdotool key alt+F4
-  await top '' '^ATEN' 10 >/dev/null || step_failed "closing asked nothing"
-  focus_window "$(x_window '^ATEN')"
+  await top '' '^ATEN' 20 >/dev/null || step_failed "closing asked nothing"
+  focus_window '^ATEN'
   xdotool key Return
   for i in $(seq 1 50); do
     kill -0 "$client_pid" 2>/dev/null || break

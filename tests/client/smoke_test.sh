@@ -36,12 +36,19 @@ if [ -n "${LEILAO_LOOPBACK_NET:-}" ]; then
   scenario=$own_scenario
 fi
 
-# The scripted session is bounded so that a hang fails the test rather than
-# stalling the run (the auto-hide tour of ./run.sh is left out). Alone it
-# takes about 30 seconds; with every test lane of the machine busy, about
-# twice that: the bound leaves room for both.
-LEILAO_DRIVE_SHORT=1 timeout 120 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||
-  fail "the scripted session did not complete"
+# Each step of the scripted session waits for its effect within a bound of
+# its own and names itself when the effect does not come (the auto-hide tour
+# of ./run.sh is left out). The whole session is bounded too, so that a hang
+# the steps do not see fails the test, naming the step it was in, rather than
+# stalling the run. Alone it takes about 30 seconds; on a machine whose cores
+# are all busy, several times that: the bound leaves room for both.
+LEILAO_DRIVE_SHORT=1 timeout 400 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots"
+status=$?
+if [ "$status" -eq 124 ]; then
+  fail "the scripted session did not complete within 400 s; it was in step $(cat "$shots/.step" 2>/dev/null || echo "(none)")"
+elif [ "$status" -ne 0 ]; then
+  fail "the scripted session did not complete: $(grep FAILED "$shots/steps.txt" 2>/dev/null | tail -1)"
+fi
 
 main="$shots/03-main.png"
 [ -s "$main" ] || fail "no screenshot of the main window"

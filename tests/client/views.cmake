@@ -11,10 +11,11 @@ leilao_add_lane_test(client_smoke ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke
   $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
   ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
 # It types into whatever window has the focus: its lane's display is its own.
-# Its own bound on the session is 120 s (smoke_test.sh); the test's is
-# wider, so that a slow, loaded machine fails with the script's message.
+# Its own bound on the session is 400 s (smoke_test.sh); the test's is
+# wider, so that a slow, loaded machine fails with the script's message
+# naming the step.
 # Its server listens on 127.N.0.2, as do the session tests' first servers.
-set_tests_properties(client_smoke PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77 RESOURCE_LOCK loopback_127_0_0 COST 100)
+set_tests_properties(client_smoke PROPERTIES TIMEOUT 480 SKIP_RETURN_CODE 77 RESOURCE_LOCK loopback_127_0_0 COST 100)
 # It runs the programs with this build's Wine loader and prefix (tools/env.sh).
 set_property(TEST client_smoke APPEND PROPERTY
   ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET}" "LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")

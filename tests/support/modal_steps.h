@@ -5,8 +5,10 @@
 // box) keeps the ticks coming: the next step runs inside that window's loop.
 // A dialog still open about two seconds after the last step is ended with -2.
 // RunAround does the same for a call that makes and runs its own dialog (a
-// service's): the steps go to the first framework dialog the thread runs
-// modally.
+// service's): the steps go to the first framework dialog whose modal loop
+// runs (WF_MODALLOOP, set by CWnd::RunModalLoop). A modeless dialog the call
+// shows (a progress dialog) carries WF_CONTINUEMODAL from its creation too,
+// but no loop of its own, and gets no step.
 #pragma once
 
 #include "framework/framework.h"
@@ -26,7 +28,7 @@ public:
     {
         State& s = Current();
         const State saved = s;
-        s = State{&dialog, &steps, 0, 0, false};
+        s = State{&dialog, nullptr, &steps, 0, 0, false};
         const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &Tick);
         const int nResult = static_cast<int>(dialog.DoModal());
         ::KillTimer(nullptr, nTimer);
@@ -43,7 +45,7 @@ public:
     {
         State& s = Current();
         const State saved = s;
-        s = State{nullptr, &steps, 0, 0, false};
+        s = State{nullptr, nullptr, &steps, 0, 0, false};
         const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &Tick);
         auto result = call();
         ::KillTimer(nullptr, nTimer);
@@ -56,7 +58,8 @@ public:
 private:
     struct State
     {
-        CDialog* pDialog;
+        CDialog* pDialog; // the dialog Run was given
+        HWND hWndFound;   // RunAround's: the window, as the call may delete its object
         std::vector<Step>* pSteps;
         size_t nNext;
         int nIdleTicks;
@@ -70,9 +73,20 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
         State& s = Current();
-        if (s.pDialog == nullptr)
-            s.pDialog = ShownDialog();
-        const HWND hWnd = s.pDialog != nullptr ? s.pDialog->GetSafeHwnd() : nullptr;
+        HWND hWnd = nullptr;
+        if (s.pDialog != nullptr)
+        {
+            // The dialog whose DoModal Run called (a common dialog runs the
+            // platform's loop, not the framework's).
+            hWnd = s.pDialog->GetSafeHwnd();
+        }
+        else
+        {
+            // The dialog found first, until its window is gone.
+            if (s.hWndFound == nullptr || !::IsWindow(s.hWndFound))
+                s.hWndFound = ShownDialog();
+            hWnd = s.hWndFound;
+        }
         if (hWnd == nullptr || !::IsWindowVisible(hWnd))
             return;
         s.bShown = true;
@@ -83,24 +97,33 @@ private:
             return;
         }
         if (++s.nIdleTicks > 50)
-            s.pDialog->EndDialog(-2);
+        {
+            if (CDialog* pDialog = DialogOf(hWnd))
+                pDialog->EndDialog(-2);
+        }
     }
-    // A visible top-level framework dialog of this thread.
-    static CDialog* ShownDialog()
+    static CDialog* DialogOf(HWND hWnd)
     {
-        CDialog* pFound = nullptr;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &FindShownDialog, reinterpret_cast<LPARAM>(&pFound));
-        return pFound;
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) ? static_cast<CDialog*>(pWnd) : nullptr;
+    }
+    static bool InModalLoop(HWND hWnd)
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        return pWnd != nullptr && (pWnd->m_nFlags & WF_MODALLOOP) != 0;
+    }
+    // A visible top-level framework dialog of this thread in its modal loop.
+    static HWND ShownDialog()
+    {
+        HWND hFound = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindShownDialog, reinterpret_cast<LPARAM>(&hFound));
+        return hFound;
     }
     static BOOL CALLBACK FindShownDialog(HWND hWnd, LPARAM lParam)
     {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        // Only a dialog in its modal run: a modeless one the call shows first
-        // (a progress dialog) is not the one the steps are for.
-        if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) ||
-            (pWnd->m_nFlags & WF_CONTINUEMODAL) == 0)
+        if (!::IsWindowVisible(hWnd) || DialogOf(hWnd) == nullptr || !InModalLoop(hWnd))
             return TRUE;
-        *reinterpret_cast<CDialog**>(lParam) = static_cast<CDialog*>(pWnd);
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
         return FALSE;
     }
 };

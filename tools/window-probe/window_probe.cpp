@@ -7,12 +7,14 @@
 // Every top-level window and, below a visible one, its child windows (in
 // the order the platform enumerates them), as tab-separated fields:
 //
-//   depth  handle  parent  owner  visible  class  left  top  right  bottom  title
+//   depth  handle  parent  owner  visible  class  left  top  right  bottom  title  id  foreground
 //
 // depth 0 for a top-level window, 1 for its children and so on; handles in
 // hexadecimal; visible 1 or 0 (the window's own style, and for a child that
 // of its ancestors too); the rectangle in screen coordinates; the title in
-// UTF-8, tabs and line breaks replaced by spaces.
+// UTF-8, tabs and line breaks replaced by spaces; id the control id of a
+// child window (GetDlgCtrlID, decimal), 0 for a top-level one; foreground 1
+// for the foreground window (the one that takes the keyboard), else 0.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,12 +45,13 @@ void PrintWindow(HWND hwnd, int depth)
     GetWindowTextW(hwnd, title, 512);
     RECT rect = {};
     GetWindowRect(hwnd, &rect);
-    std::printf("%d\t%llx\t%llx\t%llx\t%d\t%s\t%ld\t%ld\t%ld\t%ld\t%s\n", depth,
+    const int id = depth > 0 ? GetDlgCtrlID(hwnd) : 0;
+    std::printf("%d\t%llx\t%llx\t%llx\t%d\t%s\t%ld\t%ld\t%ld\t%ld\t%s\t%d\t%d\n", depth,
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)),
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))),
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))),
                 IsWindowVisible(hwnd) ? 1 : 0, Utf8(class_name).c_str(), rect.left, rect.top, rect.right, rect.bottom,
-                Utf8(title).c_str());
+                Utf8(title).c_str(), id, hwnd == GetForegroundWindow() ? 1 : 0);
 }
 
 struct ChildWalk
