@@ -596,6 +596,39 @@ TEST_F(RibbonOtherThemes, WidePageRepeatsItsMiddleColumnToTheRightEnd)
     }
 }
 
+// The band of the quick-access bar below the ribbon, much wider than its
+// image: one piece to its right end, every column inside the image's side
+// padding the band's middle column, in every Office 2010 colour scheme
+// (Release 1 and Silver, stretched without side padding, once ended in a
+// second, lighter piece).
+TEST_F(RibbonOtherThemes, WideQuickAccessBandBelowTheRibbonIsOnePiece)
+{
+    CProbe<CExtPaintManagerOffice2010_R2_Blue> blue;
+    CProbe<CExtPaintManagerOffice2010_R2_Silver> silver;
+    CProbe<CExtPaintManagerOffice2010_R2_Black> black;
+    for (CExtPaintManagerOffice2007_Impl* pPm :
+         {static_cast<CExtPaintManagerOffice2007_Impl*>(&T().office2010),
+          static_cast<CExtPaintManagerOffice2007_Impl*>(&blue), static_cast<CExtPaintManagerOffice2007_Impl*>(&silver),
+          static_cast<CExtPaintManagerOffice2007_Impl*>(&black)})
+    {
+        if (pPm != &T().office2010)
+            Prepare(*pPm);
+        SCOPED_TRACE(pPm->GetRuntimeClass()->m_lpszClassName);
+        ASSERT_FALSE(pPm->m_bmpQatbBelowBkgnd.IsEmpty());
+        Surface surface(800, 60);
+        CExtRibbonPage page;
+        page.m_bQuickAccessAbove = false;
+        const CRect rcBand(10, 20, 790, 46);
+        pPm->PaintRibbonQuickAccessBarBelowBackground(surface.DC(), rcBand, &page);
+        const int xFirst = rcBand.left + std::max(2, int(pPm->m_rcQatbBelowBkgndPadding.left));
+        const int xLast = rcBand.right - std::max(2, int(pPm->m_rcQatbBelowBkgndPadding.right)) - 1;
+        const int xMiddle = (xFirst + xLast) / 2;
+        for (int y = rcBand.top; y < rcBand.bottom; ++y)
+            for (int x : {xFirst, xFirst + 30, xLast - 30, xLast - 1, xLast})
+                EXPECT_EQ(surface.At(xMiddle, y), surface.At(x, y)) << "x " << x << ", y " << y;
+    }
+}
+
 TEST_F(RibbonOtherThemes, NativePageAndBandsFromItsImageAndColours)
 {
     CProbe<CExtPaintManagerNativeXP>& pm = T().native;

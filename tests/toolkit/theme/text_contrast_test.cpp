@@ -247,6 +247,44 @@ bool CaptionTitle(CExtPaintManager& pm, CDC& dc, const char* pszLabel, bool bGra
     return true;
 }
 
+// The quick-access bar's customize arrow, normal, on the frame's caption
+// (where the bar stands above the ribbon) or on the band below the ribbon;
+// without the label the button is left out. False: the theme draws the
+// button as a plain push button (no glyph of its own while not hovered).
+bool QuickAccessExpand(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bInCaption)
+{
+    if (!pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)))
+        return false;
+    s.ribbonBar.m_bQuickAccessAbove = bInCaption;
+    s.tabButton.m_pBar = &s.ribbonBar;
+    s.tabButton.m_rc = RECT{60, 4, 73, 26};
+    s.tabButton.m_bHover = false;
+    const RECT rcNone = {0, 0, 0, 0};
+    if (bInCaption)
+        pm.NcFramePaint(dc, nullptr, "", DT_VCENTER | DT_SINGLELINE, RECT{0, 0, kCx, kCy},
+                        RECT{4, 30, kCx - 4, kCy - 4}, rcNone, rcNone, rcNone, rcNone, rcNone, rcNone, true, true,
+                        false, 1, 1, 1, 1, s.pFrame);
+    else
+        pm.PaintRibbonQuickAccessBarBelowBackground(dc, RECT{0, 0, kCx, 30}, &s.ribbonBar);
+    if (pszLabel != nullptr)
+        pm.PaintQuickAccessExpandButton(dc, &s.tabButton);
+    s.ribbonBar.m_bQuickAccessAbove = true;
+    return true;
+}
+
+// A header control's item, pressed (and hovered, or sorted).
+bool HeaderItem(CExtPaintManager& pm, CDC& dc, const char* pszLabel, bool bHover, bool bSorted)
+{
+    const RECT rcHeader = {0, 30, kCx, 52};
+    pm.PaintHeaderCtrlBackground(dc, rcHeader, nullptr);
+    const RECT rcNone = {0, 0, 0, 0};
+    CExtCmdIcon icon;
+    pm.PaintHeaderCtrlItem(dc, RECT{10, 30, 140, 52}, RECT{13, 32, 137, 50}, rcNone, RECT{14, 32, 110, 50},
+                           RECT{116, 30, 131, 52}, rcNone, rcNone, bSorted, true, 0, 1, icon, icon, bHover, true, false,
+                           pszLabel != nullptr ? pszLabel : "", nullptr);
+    return true;
+}
+
 // A scroll bar across the surface with the first arrow's glyph; without the
 // label the skin's first-arrow glyphs are left out. False: the theme paints
 // scroll bars with the platform's frame controls, not a skin of its own.
@@ -411,6 +449,18 @@ const std::vector<Part>& Parts()
          [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return CaptionTitle(pm, dc, l, false); }},
         {"caption title's second part on the gradient's end", Kind::Text,
          [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return CaptionTitle(pm, dc, l, true); }},
+        {"quick-access customize arrow in the caption", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return QuickAccessExpand(pm, s, dc, l, true); }},
+        {"quick-access customize arrow below the ribbon", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return QuickAccessExpand(pm, s, dc, l, false); }},
+        {"header item pressed", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return HeaderItem(pm, dc, l, false, false); }},
+        {"header item pressed and hovered", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return HeaderItem(pm, dc, l, true, false); }},
+        {"header item pressed while sorted", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return HeaderItem(pm, dc, l, false, true); }},
+        {"header item pressed and hovered while sorted", Kind::Text,
+         [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return HeaderItem(pm, dc, l, true, true); }},
         {"scroll-bar arrow glyph, horizontal", Kind::Glyph,
          [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return ScrollBarGlyph(pm, dc, l, true, true); }},
         {"scroll-bar arrow glyph, vertical", Kind::Glyph,

@@ -30,14 +30,18 @@ void PaintHeaderIcon(CExtPaintManager& pm, CDC& dc, const CExtCmdIcon& icon, con
 }
 
 // The text in colour 1015 and the normal font, on one centred line ending
-// in an ellipsis.
+// in an ellipsis; on a fill of its own (clrGround not -1) darkened or
+// lightened as far as it takes to read there (4.5:1).
 void PaintHeaderText(CExtPaintManager& pm, CDC& dc, LPCTSTR lpszText, const RECT& rcText, CObject* pHelperSrc,
-                     LPARAM lParam)
+                     LPARAM lParam, COLORREF clrGround)
 {
     if (lpszText == nullptr || lpszText[0] == '\0' || !IsVisibleRect(dc, rcText))
         return;
     const HDC hDC = dc.GetSafeHdc();
-    const COLORREF clrOld = ::SetTextColor(hDC, pm.GetColor(1015, pHelperSrc, lParam));
+    COLORREF clrText = pm.GetColor(1015, pHelperSrc, lParam);
+    if (clrGround != COLORREF(-1))
+        clrText = ReadableInk(clrText, clrGround, 4.5);
+    const COLORREF clrOld = ::SetTextColor(hDC, clrText);
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     HGDIOBJ hOldFont = ::SelectObject(hDC, pm.m_FontNormal.GetSafeHandle());
     RECT rc = rcText;
@@ -46,6 +50,12 @@ void PaintHeaderText(CExtPaintManager& pm, CDC& dc, LPCTSTR lpszText, const RECT
     ::SelectObject(hDC, hOldFont);
     ::SetBkMode(hDC, nOldMode);
     ::SetTextColor(hDC, clrOld);
+}
+
+// The brush the XP line fills a hot item or button with.
+CBrush& XpHeaderHotBrush(CExtPaintManager& pm, bool bHover, bool bPressed)
+{
+    return bPressed ? (bHover ? pm.m_brushDarker : pm.m_brushDark) : pm.m_brushLighter;
 }
 
 // The XP line's item and button: a one-pixel frame, or a fill (with the
@@ -58,7 +68,7 @@ void PaintXpHeaderPart(CExtPaintManager& pm, CDC& dc, const RECT& rc, bool bHot,
         dc.Draw3dRect(&rc, clrLight, clrShadow);
         return;
     }
-    CBrush& brush = bPressed ? (bHover ? pm.m_brushDarker : pm.m_brushDark) : pm.m_brushLighter;
+    CBrush& brush = XpHeaderHotBrush(pm, bHover, bPressed);
     ::FillRect(dc.GetSafeHdc(), &rc, static_cast<HBRUSH>(brush.GetSafeHandle()));
     if (!bPressed)
         dc.Draw3dRect(&rc, clrLight, clrShadow);
@@ -101,13 +111,14 @@ void PaintXpSortArrow(CExtPaintManager& pm, CDC& dc, const RECT& rcSortArrow, bo
 // What every theme's item paints, in this order: the item's area (up to its
 // own button), the button and its icon, the item's icon, the sort arrow and
 // the text. fnPart(rc, bHot) paints the area or the button, bHot saying
-// whether the hover or press concerns that part; fnArrow(rc) the sort arrow.
+// whether the hover or press concerns that part; fnArrow(rc) the sort arrow;
+// clrTextGround is the area's fill under the text (-1: the header's own).
 template <typename PaintPart, typename PaintArrow>
 void PaintHeaderItemParts(CExtPaintManager& pm, CDC& dc, const RECT& rcItem, const RECT& rcIcon, const RECT& rcText,
                           const RECT& rcSortArrow, const RECT& rcButton, const RECT& rcButtonIcon, bool bSorted,
                           const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bButtonEvent,
                           LPCTSTR lpszItemText, CObject* pHelperSrc, LPARAM lParam, PaintPart&& fnPart,
-                          PaintArrow&& fnArrow)
+                          PaintArrow&& fnArrow, COLORREF clrTextGround = COLORREF(-1))
 {
     const bool bButton = rcButton.right > rcButton.left && rcButton.bottom > rcButton.top;
     CRect rcArea(rcItem);
@@ -122,7 +133,7 @@ void PaintHeaderItemParts(CExtPaintManager& pm, CDC& dc, const RECT& rcItem, con
     PaintHeaderIcon(pm, dc, icon, rcIcon);
     if (bSorted && IsVisibleRect(dc, rcSortArrow))
         fnArrow(rcSortArrow);
-    PaintHeaderText(pm, dc, lpszItemText, rcText, pHelperSrc, lParam);
+    PaintHeaderText(pm, dc, lpszItemText, rcText, pHelperSrc, lParam, clrTextGround);
 }
 
 } // namespace
@@ -232,6 +243,13 @@ void CExtPaintManagerXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcConten
     }
     const COLORREF clrLight = GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam);
     const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pHelperSrc, lParam);
+    // A pressed or hovered item's text lies on the fill of its state.
+    COLORREF clrTextGround = COLORREF(-1);
+    LOGBRUSH lb = {};
+    if (!bButtonEvent && (bHover || bPressed) &&
+        ::GetObject(XpHeaderHotBrush(*this, bHover, bPressed).GetSafeHandle(), sizeof(lb), &lb) == sizeof(lb) &&
+        lb.lbStyle == BS_SOLID)
+        clrTextGround = lb.lbColor;
     PaintHeaderItemParts(
         *this, dc, rcItem, rcIcon, rcText, rcSortArrow, rcButton, rcButtonIcon, bSorted, icon, iconButton, bButtonEvent,
         lpszItemText, pHelperSrc, lParam,
@@ -240,7 +258,8 @@ void CExtPaintManagerXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcConten
         },
         [&](const RECT& rc) {
             PaintXpSortArrow(*this, dc, rc, bSortAscending, bPressed && !bButtonEvent ? clrLight : clrShadow);
-        });
+        },
+        clrTextGround);
 }
 
 // ---- the native theme -------------------------------------------------------------------

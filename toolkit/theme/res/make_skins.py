@@ -1855,7 +1855,7 @@ RELEASE2_VARIANTS = [
     (29407, 29411, 29403, None),
     (29221, 29221, 29220, None),
     (29291, 29291, 29290, None),
-    (29228, 29228, 29227, STRAIGHT), (29231, 29231, 29230, STRAIGHT),
+    (29231, 29231, 29230, STRAIGHT),
     (29278, 29278, 29277, None), (29272, 29272, 29271, None), (29275, 29275, 29274, None),
     (29168, 29168, 29164, None), (29169, 29169, 29165, None), (29170, 29170, 29166, None),
     (29171, 29171, 29167, None),
@@ -1887,6 +1887,23 @@ def _release2_variants():
 
 _release2_variants()
 
+
+
+def qatb_expand_shaded(cv):
+    """The customize button Obsidian and Silver share: its normal glyph lies
+    on Silver's light caption and on Obsidian's dark one, so it has a light
+    shade one pixel below it, which reads where the dark glyph does not."""
+    for i, st in enumerate([None, "hover", "pressed", "checked"]):
+        if st:
+            face(cv, 0, i * 22, 13, 22, st, 2)
+        else:
+            centred(cv, 0, i * 22, 13, 22, G_CUSTOMIZE, WHITE, dy=2)
+        centred(cv, 0, i * 22, 13, 22, G_CUSTOMIZE, INK, dy=1)
+
+
+image(29228, "IDB_EXT_2007_OS_QATB_EXPAND", 13, 88, 4, STRAIGHT, (2, 2, 2, 2),
+      "quick-access customize button, its normal glyph shaded: normal, hover, pressed, open", look_silver,
+      True)(qatb_expand_shaded)
 
 # Release 3: the caption ends of the quick access bar, its file buttons and
 # application-menu frames, per colour scheme.
@@ -2434,10 +2451,25 @@ themed_2010((29967, 28137, 28139, 28141), "RIBBON_SEPARATOR_V", 3, 30, 1, KEYED,
             "vertical ribbon separator", sep_2010(True))
 
 # --- quick access bar, file button, launcher, galleries
-themed_2010((28216, 28217, 28218, 28219), "QATB_BELOW", 27, 26, 1, PLAIN, (2, 2, 2, 2),
+QATB_BELOW_2010 = Style((246, 250, 255), (233, 242, 254), (219, 233, 251), (154, 186, 226), 0.7)
+
+
+def qatb_below_strip_2010(cv):
+    """Release 1 and Silver stretch the band's columns edge to edge (no side
+    padding): every column is the same, a top and bottom line and the
+    gradient between, so the band stays one piece at any width."""
+    for y in range(cv.h):
+        c = QATB_BELOW_2010.border if y in (0, cv.h - 1) else WHITE if y == 1 else \
+            QATB_BELOW_2010.fill((y - 1) / (cv.h - 2.0))
+        for x in range(cv.w):
+            cv.set(x, y, c)
+
+
+themed_2010((None, 28217, None, 28219), "QATB_BELOW", 27, 26, 1, PLAIN, (2, 2, 2, 2),
             "band of the quick access bar below the ribbon",
-            lambda cv: face(cv, 0, 0, 27, 26, Style((246, 250, 255), (233, 242, 254), (219, 233, 251),
-                                                    (154, 186, 226), 0.7), 2))
+            lambda cv: face(cv, 0, 0, 27, 26, QATB_BELOW_2010, 2))
+themed_2010((28216, None, 28218, None), "QATB_BELOW", 27, 26, 1, PLAIN, (0, 1, 0, 1),
+            "band of the quick access bar below the ribbon, one piece across its width", qatb_below_strip_2010)
 themed_2010((29968, 28151, 28152, 28153), "QATB_EXPAND", 13, 88, 4, PREMULTIPLIED, (3, 3, 3, 3),
             "quick-access customize button with its glyph: normal, hover, pressed, open", qatb_expand)
 
