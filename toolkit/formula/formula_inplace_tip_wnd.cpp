@@ -39,6 +39,12 @@ void CExtFormulaInplaceTipWnd::GetInnerRect(CRect& rcInner)
     if (m_hWnd == nullptr)
         return;
     GetClientRect(&rcInner);
+    // The body the theme paints: without its shadow, then its border and
+    // the theme's text padding.
+    const int nShadow = GetEffectiveShadowSize();
+    rcInner.right -= nShadow;
+    rcInner.bottom -= nShadow;
+    rcInner.DeflateRect(m_nTextMarginX, m_nTextMarginY);
     rcInner.left += m_nMarginLeft;
     rcInner.top += m_nMarginTop;
     rcInner.right -= m_nMarginRight;
@@ -153,8 +159,10 @@ LRESULT CExtFormulaInplaceTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM
         LoadRichEditLibraryOnce();
         CRect rcInner;
         GetInnerRect(rcInner);
+        // An opaque inner edit: a transparent one shows whatever lies
+        // under the tip where the tip's body is not painted first.
         const HWND hWndInner =
-            ::CreateWindowExA(WS_EX_TRANSPARENT, "RICHEDIT", "", 0x5E000800, rcInner.left, rcInner.top, rcInner.Width(),
+            ::CreateWindowExA(0, "RICHEDIT", "", 0x5E000800, rcInner.left, rcInner.top, rcInner.Width(),
                               rcInner.Height(), m_hWnd, nullptr, ::GetModuleHandle(nullptr), nullptr);
         if (hWndInner == nullptr)
             return -1;

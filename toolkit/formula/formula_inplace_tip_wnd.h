@@ -20,7 +20,8 @@ public:
     ~CExtFormulaInplaceTipWnd() override;
 
     // ---- own operations, in slot order --------------------------------------------
-    // The client rectangle less the margins.
+    // The client rectangle less the shadow, the theme's text padding and
+    // the margins.
     virtual void GetInnerRect(CRect& rcInner);
     // With a text, replaces the inner edit's text; then formats all of it in
     // the editor's face at 9 points, the bold range in bold.
@@ -39,7 +40,7 @@ public:
     CExtFormulaInplaceEdit* m_pOwnerEdit = nullptr;
     int m_nBoldBegin = 0, m_nBoldEnd = 0;
     CExtEditBase m_wndInnerEdit;
-    int m_nMarginLeft = 1, m_nMarginTop = 1, m_nMarginRight = 1, m_nMarginBottom = 1;
+    int m_nMarginLeft = 0, m_nMarginTop = 0, m_nMarginRight = 0, m_nMarginBottom = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

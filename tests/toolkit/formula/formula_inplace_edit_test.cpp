@@ -504,6 +504,28 @@ TEST_F(FormulaEditTest, TheTipShowsTheSignatureThenTheDescription)
             pTip->GetWindowRect(&rcTip);
             ::GetWindowRect(EditorHwnd(), &rcEditor);
             EXPECT_GE(rcTip.top, rcEditor.bottom);
+            // The text sits inside the tip's padding, on an opaque ground:
+            // the strip right of the text is one colour, with no grid line
+            // of the sheet under the tip showing through.
+            CRect rcInner;
+            ::GetWindowRect(hWndInner, &rcInner);
+            EXPECT_GE(rcInner.left - rcTip.left, 3);
+            EXPECT_GE(rcInner.top - rcTip.top, 2);
+            EXPECT_GE(rcTip.bottom - rcInner.bottom, 2);
+            EXPECT_EQ(0, ::GetWindowLongA(hWndInner, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+            ::RedrawWindow(pTip->GetSafeHwnd(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            test_support::PixelCapture capture;
+            HDC hScreen = ::GetDC(nullptr);
+            const CRect rcStrip(rcInner.right - 3, rcInner.top, rcInner.right - 1, rcInner.bottom);
+            ASSERT_TRUE(capture.CaptureDevice(hScreen, rcStrip));
+            ::ReleaseDC(nullptr, hScreen);
+            const COLORREF clrGround = capture.GetPixel(0, 0);
+            int nOther = 0;
+            for (int y = 0; y < rcStrip.Height(); ++y)
+                for (int x = 0; x < rcStrip.Width(); ++x)
+                    nOther += capture.GetPixel(x, y) != clrGround ? 1 : 0;
+            EXPECT_EQ(0, nOther);
             // Outside a call the tip goes.
             ::SetWindowTextA(EditorHwnd(), "=A1");
             EXPECT_FALSE(pTip->IsWindowVisible());

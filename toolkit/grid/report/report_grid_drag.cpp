@@ -7,6 +7,9 @@
 #include "toolkit/grid/report/report_grid_group_area.h"
 #include "toolkit/menu/content_expand_wnd.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The one report column being dragged in the process.
@@ -29,8 +32,59 @@ void CExtReportGridWnd::RecalcLayoutAndScroll()
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return;
     CRect rcLayout;
+    if (GetScrollModeH() == SCROLL_MODE_NONE && (GetSecondStyle() & GSS_PROPORTIONAL_COLUMNS) != 0)
+    {
+        // The width the bars now leave, asked before they are laid out.
+        CExtGridBaseWnd::CalcClientRectNoBars(rcLayout, false);
+        ScaleColumnsToWidth(rcLayout.Width());
+    }
     CalcClientRectNoBars(rcLayout, true);
     RecalcScrollLayout();
+}
+
+void CExtReportGridWnd::ScaleColumnsToWidth(int nTotal)
+{
+    const int nCount = GetInnerColumnCount();
+    if (nTotal >= 1 && nCount >= 1)
+    {
+        std::vector<double> vecWeights(static_cast<size_t>(nCount), 0.0);
+        std::vector<int> vecExtents(static_cast<size_t>(nCount), 0);
+        long long nSum = 0, nSpaces = 0;
+        double dWeights = 0.0;
+        for (int i = 0; i < nCount; ++i)
+        {
+            int nBefore = 0, nAfter = 0;
+            const int nWhole = GetColumnExtent(i, nBefore, nAfter);
+            nBefore = std::max(0, nBefore);
+            nAfter = std::max(0, nAfter);
+            vecExtents[size_t(i)] = std::max(0, nWhole - nBefore - nAfter);
+            nSum += vecExtents[size_t(i)];
+            nSpaces += static_cast<long long>(nBefore) + nAfter;
+            double dShare = 0.0;
+            if (const CExtGridCell* pCell = GetExtentCell(true, i))
+                if (!pCell->GetExtentPercent(dShare))
+                    dShare = 0.0;
+            vecWeights[size_t(i)] = std::max(0.0, dShare) * vecExtents[size_t(i)];
+            dWeights += vecWeights[size_t(i)];
+        }
+        const long long nDelta = std::max<long long>(0, nTotal - nSpaces) - nSum;
+        if (nDelta < 0 && dWeights > 0.0)
+            for (int i = 0; i < nCount; ++i)
+            {
+                CExtGridCell* pCell = GetExtentCell(true, i);
+                const long long t = static_cast<long long>(vecWeights[size_t(i)] * double(nDelta) / dWeights);
+                if (pCell == nullptr || t == 0)
+                    continue;
+                INT nMin = 0, nMax = 32767;
+                if (!pCell->GetExtent(nMin, -1))
+                    nMin = 0;
+                if (!pCell->GetExtent(nMax, 1))
+                    nMax = 32767;
+                const long long nNew = std::min<long long>(std::max<long long>(vecExtents[size_t(i)] + t, nMin), nMax);
+                pCell->SetExtent(static_cast<int>(nNew), 0);
+            }
+        InvalidateExtentCache();
+    }
 }
 
 CWnd* CExtReportGridWnd::CreateGroupArea()

@@ -290,7 +290,14 @@ public:
 
     // The companions' side of the layout (WM_SIZEPARENT) laid out again,
     // then the scroll layout (report_grid_drag.cpp).
+    // Lays the child bars and the cells out again. A width the bars narrow
+    // (a docked field chooser shown or moved) is first taken from the
+    // columns by their share times their width (ScaleColumnsToWidth), so a
+    // narrow column loses as little as its width asks instead of being
+    // squeezed to its minimum; the grid's proportional pass settles the
+    // pixels left and any widening.
     void RecalcLayoutAndScroll();
+    void ScaleColumnsToWidth(int nTotal);
     // The field chooser's object goes (report_grid_column_chooser.cpp).
     void OnColumnChooserDeleted(CExtReportGridColumnChooserWnd* pChooser);
     // The chooser shows the combo box's category again.

@@ -6,6 +6,8 @@
 #include "toolkit/grid/report/report_grid_category_combo.h"
 #include "toolkit/grid/report/report_grid_column_chooser.h"
 
+#include <vector>
+
 namespace {
 
 typedef CExtReportGridColumnChooserWnd Chooser;
@@ -62,6 +64,88 @@ TEST_F(ReportChooserTest, DockedRectanglePerSide)
         m_grid.GetClientRectNoBars(rcData);
         EXPECT_FALSE(rcOverlap.IntersectRect(&rcData, &c.rcExpected)) << c.nSide;
     }
+}
+
+// A grid with its scroll bars and border, grouped, with the group area and
+// the category combo shown, as a user sees it: the columns end where the
+// docked chooser begins.
+TEST_F(ReportChooserTest, TheColumnsEndBesideTheDockedChooser)
+{
+    CExtReportGridWnd grid;
+    ASSERT_TRUE(
+        grid.Create(CWnd::FromHandle(m_parent), CRect(0, 0, 430, 330), 1, 0, WS_CHILD | WS_VISIBLE | WS_BORDER));
+    CExtReportGridColumn* pName = grid.AddColumn("Name", "Order", true, false);
+    CExtReportGridColumn* pCity = grid.AddColumn("City", "Order", true, false);
+    CExtReportGridColumn* pAmount = grid.AddColumn("Amount", "Order", true, false);
+    grid.AddColumn("Supplier", "Order", true, false);
+    grid.ActivateColumn("Supplier", "Order", false, -1, false);
+    ASSERT_TRUE(pName != nullptr && pCity != nullptr && pAmount != nullptr);
+    for (const char* pszCity : {"Rio", "Rio", "Lima"})
+    {
+        CTypedPtrArray<CPtrArray, CExtReportGridItem*> arr;
+        arr.SetSize(1);
+        ASSERT_TRUE(grid.InsertItems(arr, false, false));
+        CExtReportGridColumn* arrColumns[] = {pName, pCity, pAmount};
+        const char* arrTexts[] = {"Ann", pszCity, "700"};
+        for (int i = 0; i < 3; ++i)
+            if (CExtGridCell* pCell = grid.GetItemCell(arrColumns[i], arr[0], RUNTIME_CLASS(CExtGridCellString)))
+                pCell->SetText(arrTexts[i]);
+    }
+    CExtReportGridSortOrder order;
+    order.Insert(pCity, -1, true);
+    order.SetGroupCount(1);
+    ASSERT_TRUE(grid.SetSortOrder(order, false, true));
+    grid.SetPreviewMode(true, false);
+    grid.ShowGroupArea(true);
+    grid.RecalcScrollLayout();
+    grid.Invalidate();
+    grid.UpdateWindow();
+
+    std::vector<int> vecWidths;
+    for (int c = 0; c < grid.GetInnerColumnCount(); ++c)
+    {
+        int nBefore = 0, nAfter = 0;
+        vecWidths.push_back(grid.GetColumnExtent(c, nBefore, nAfter));
+    }
+    ASSERT_EQ(vecWidths.size(), 2u);
+    auto* pChooser = DYNAMIC_DOWNCAST(CExtReportGridColumnChooserWnd, grid.GetColumnChooser());
+    ASSERT_NE(pChooser, nullptr);
+    grid.ShowCategoryComboBox(true);
+    pChooser->SetDockedExtents(CRect(150, 150, 150, 150));
+    pChooser->SetDockSide(Chooser::DOCK_RIGHT);
+    grid.ShowColumnChooser(true);
+    grid.OnCategoryAdded("Order");
+    grid.Invalidate();
+    grid.UpdateWindow();
+
+    CRect rcChooser;
+    pChooser->GetWindowRect(&rcChooser);
+    grid.ScreenToClient(&rcChooser);
+    ASSERT_GT(rcChooser.left, 0);
+    int nChecked = 0;
+    const int nLast = grid.GetInnerColumnCount() - 1;
+    for (int nRow = 0; nRow < grid.GetInnerRowCount(); ++nRow)
+    {
+        CRect rcItem, rcCell;
+        // Group rows are one span: no cell of their own per column.
+        if (!grid.GetCellRect(nLast, nRow, 0, 0, &rcItem, &rcCell) || rcItem.IsRectEmpty())
+            continue;
+        EXPECT_LE(rcItem.right, rcChooser.left) << nRow;
+        // Narrowed with the others, not squeezed to its minimum.
+        EXPECT_GE(rcItem.Width(), 25) << nRow;
+        ++nChecked;
+    }
+    EXPECT_GT(nChecked, 0);
+    // Hidden again, the columns fill the whole width again.
+    grid.ShowColumnChooser(false);
+    int nSum = 0;
+    for (int c = 0; c < grid.GetInnerColumnCount(); ++c)
+    {
+        int nBefore = 0, nAfter = 0;
+        nSum += grid.GetColumnExtent(c, nBefore, nAfter);
+    }
+    EXPECT_EQ(nSum, vecWidths.front() + vecWidths.back());
+    grid.DestroyWindow();
 }
 
 TEST_F(ReportChooserTest, FloatCloseAndShowAgainReusesTheFrame)
