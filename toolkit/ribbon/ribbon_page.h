@@ -163,6 +163,8 @@ public:
     // messages while the page shows its screen tips itself (one tip per
     // command); the controls in the page still ask the page for theirs.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // No button under the group scroll buttons.
+    int HitTest(int x, int y) const override;
     // Command refreshes asked by the customize site: the visible buttons of
     // one command (the number of them), and all of them.
     int UpdateCommandButtons(UINT nCmdID, bool bUpdateNow);
@@ -353,6 +355,17 @@ public:
     // minimized.
     virtual void MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCount);
     virtual void ArrangeGroups(CDC& dc, const CRect& rcGroupArea);
+    // A page narrower than its groups at their smallest (every group that
+    // can collapse collapsed) scrolls them sideways: two arrow buttons at
+    // the ends of the group area, each shown while there is more to see on
+    // its side, move the row by the area's width less both buttons.
+    // Position 0 shows the first group; the maximum shows the last.
+    int GetGroupScrollPos() const { return m_nGroupScrollPos; }
+    int GetGroupScrollMax() const { return m_nGroupScrollMax; }
+    // Empty when that side has nothing more to show.
+    CRect GetGroupScrollButtonRect(bool bLeft) const;
+    void ScrollGroups(bool bLeft);
+    void SetGroupScrollPos(int nPos);
     virtual void LayoutTabRow(CDC& dc, const CRect& rcTabRow);
     // The fitting of the groups into the area's width (the area grows down
     // to the tallest group); false when the groups stay where they are.
@@ -379,6 +392,8 @@ public:
     // One memory DC: backgrounds, groups when expanded, tabs with the
     // selected one last, right-side buttons, quick-access buttons.
     void DoPaint(CDC* pDC) override;
+    // The group scroll buttons, over the groups they cover.
+    void PaintGroupScrollButtons(CDC& dc);
     // The bar's paint goes onto black for a composited caption: the page's
     // memory image starts black and the bar background leaves the caption
     // band black (the composition shows it as glass).
@@ -582,6 +597,12 @@ protected:
     int m_nHighestLevel = kFullLevel;
     int m_nLowestLevel = kFullLevel;
     int m_nFittedWidth = kNotMeasured;
+    int m_nGroupScrollPos = 0;
+    int m_nGroupScrollMax = 0;
+    CRect m_rcGroupScrollArea; // the group area of the last arrangement
+    // Moves every shown group sideways (its children follow at the next
+    // arrangement).
+    void ShiftGroups(int nOffset);
     int m_nMeasuredHeight = 0; // of the last measured row
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;

@@ -16,6 +16,15 @@
 
 namespace {
 
+// The width of each group scroll button, before the display's scaling.
+constexpr int kGroupScrollButtonWidth = 13;
+
+int GroupScrollButtonWidth()
+{
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    return pPM != nullptr ? pPM->UiScale(kGroupScrollButtonWidth, 0) : kGroupScrollButtonWidth;
+}
+
 bool IsShownLayoutButton(const CExtBarButton* pButton)
 {
     return pButton != nullptr && pButton->IsVisible() && (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0;
@@ -765,8 +774,64 @@ void CExtRibbonPage::RecalcLayout()
         if (auto* pGallery = dynamic_cast<CExtRibbonButtonGallery*>(GetButton(i)))
             pGallery->RecalcInplaceGalleryLayout();
     if (bArrange)
+    {
+        // The row was measured from the area's left edge: it keeps its
+        // scroll position as far as the new width allows.
+        m_rcGroupScrollArea = rcGroupArea;
+        m_nGroupScrollMax = 0;
+        if (IsExpanded() && !IsPopupPage() && m_nFittedWidth != kNotMeasured)
+            m_nGroupScrollMax = std::max(0, m_nFittedWidth - rcGroupArea.Width());
+        m_nGroupScrollPos = std::clamp(m_nGroupScrollPos, 0, m_nGroupScrollMax);
+        ShiftGroups(-m_nGroupScrollPos);
         ArrangeGroups(dc, rcGroupArea);
+    }
     LayoutTabRow(dc, rcTabRow);
+}
+
+void CExtRibbonPage::ShiftGroups(int nOffset)
+{
+    if (nOffset == 0)
+        return;
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    {
+        if (!IsShownLayoutButton(pGroup))
+            continue;
+        CRect rc = pGroup->GetRect();
+        rc.OffsetRect(nOffset, 0);
+        pGroup->CExtBarButton::SetRect(rc);
+    }
+}
+
+CRect CExtRibbonPage::GetGroupScrollButtonRect(bool bLeft) const
+{
+    if (m_nGroupScrollMax <= 0 || !IsExpanded() ||
+        (bLeft ? m_nGroupScrollPos <= 0 : m_nGroupScrollPos >= m_nGroupScrollMax))
+        return CRect(0, 0, 0, 0);
+    const int nWidth = GroupScrollButtonWidth();
+    CRect rc = m_rcGroupScrollArea;
+    if (bLeft)
+        rc.right = rc.left + nWidth;
+    else
+        rc.left = rc.right - nWidth;
+    return rc;
+}
+
+void CExtRibbonPage::SetGroupScrollPos(int nPos)
+{
+    nPos = std::clamp(nPos, 0, m_nGroupScrollMax);
+    if (nPos == m_nGroupScrollPos || GetSafeHwnd() == nullptr)
+        return;
+    ShiftGroups(m_nGroupScrollPos - nPos);
+    m_nGroupScrollPos = nPos;
+    CClientDC dc(this);
+    ArrangeGroups(dc, m_rcGroupScrollArea);
+    Invalidate(FALSE);
+}
+
+void CExtRibbonPage::ScrollGroups(bool bLeft)
+{
+    const int nStep = std::max(1, m_rcGroupScrollArea.Width() - 2 * GroupScrollButtonWidth());
+    SetGroupScrollPos(m_nGroupScrollPos + (bLeft ? -nStep : nStep));
 }
 
 void CExtRibbonPage::RecalcButtonsLayout()

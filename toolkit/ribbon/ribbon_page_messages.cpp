@@ -293,6 +293,14 @@ BOOL CExtRibbonPage::PreTranslateMessage(MSG* pMsg)
     return bResult;
 }
 
+int CExtRibbonPage::HitTest(int x, int y) const
+{
+    const CPoint point(x, y);
+    if (GetGroupScrollButtonRect(true).PtInRect(point) || GetGroupScrollButtonRect(false).PtInRect(point))
+        return -1;
+    return CExtMenuControlBar::HitTest(x, y);
+}
+
 INT_PTR CExtRibbonPage::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
     if (g_pPageTranslatingOwnMessage == this && const_cast<CExtRibbonPage*>(this)->GetTipWnd() != nullptr)
@@ -345,6 +353,20 @@ bool CExtRibbonPage::OnPageMouseMessage(UINT message, WPARAM wParam, LPARAM lPar
 {
     switch (message)
     {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    {
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        for (const bool bLeft : {true, false})
+        {
+            if (!GetGroupScrollButtonRect(bLeft).PtInRect(point))
+                continue;
+            ScrollGroups(bLeft);
+            lResult = 0;
+            return true;
+        }
+        return false;
+    }
     case WM_RBUTTONDOWN:
         if (!IsPopupPage())
             return false;

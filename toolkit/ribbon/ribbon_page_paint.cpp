@@ -6,6 +6,7 @@
 
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -21,7 +22,29 @@ void PaintShownButton(CDC& dc, CExtBarButton* pButton)
         pButton->PaintButton(dc, false, true, false);
 }
 
+// The small triangles pointing left and right of the glyph table.
+constexpr int kGlyphTriangleLeft = 4;
+constexpr int kGlyphTriangleRight = 5;
+
 } // namespace
+
+void CExtRibbonPage::PaintGroupScrollButtons(CDC& dc)
+{
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    for (const bool bLeft : {true, false})
+    {
+        const CRect rc = GetGroupScrollButtonRect(bLeft);
+        if (rc.IsRectEmpty() || !dc.RectVisible(&rc))
+            continue;
+        // The page's own background, framed, so that the groups it covers
+        // do not show through.
+        pPM->PaintRibbonPageBackground(dc, rc, this);
+        dc.Draw3dRect(&rc, pPM->GetColor(COLOR_3DHIGHLIGHT, this), pPM->GetColor(COLOR_3DSHADOW, this));
+        const COLORREF clrGlyph = pPM->GetColor(kRibbonTextColour, this);
+        const COLORREF arrColors[4] = {0, clrGlyph, clrGlyph, clrGlyph};
+        pPM->PaintGlyphCentered(&dc, rc, *g_pGlyphTable[bLeft ? kGlyphTriangleLeft : kGlyphTriangleRight], arrColors);
+    }
+}
 
 void CExtRibbonPage::PaintClientBackground(CDC& dc)
 {
@@ -87,6 +110,8 @@ void CExtRibbonPage::DoPaint(CDC* pDC)
     if (IsExpanded())
         for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
             PaintShownButton(dc, pGroup);
+    if (IsExpanded())
+        PaintGroupScrollButtons(dc);
     const int nSelected = GetSelectedTabIndex();
     for (int i = 0; i < GetTabButtonCount(); ++i)
         if (i != nSelected)

@@ -3,8 +3,9 @@
 // wheels and Escape elsewhere (eating only the clicks), does not reopen when
 // its group is pressed again, gives the keyboard to its first button when
 // opened by key tip (its buttons showing their key tips when it opens from
-// one), runs its buttons' commands at the ribbon's target, and leaves no
-// hook and no window on any way out.
+// one), runs its buttons' commands at the ribbon's target, leaves no hook and
+// no window on any way out, and is reached on a page too narrow for its
+// collapsed groups through the page's group scroll buttons.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -277,6 +278,88 @@ TEST_F(RibbonPopupTest, AButtonOfThePopupRunsItsCommandAtTheRibbonsTarget)
     ClickAt(rc.CenterPoint());
     EXPECT_EQ(std::vector<UINT>{pButton->GetCmdID(false)}, m_host.m_arrCommands);
     ExpectClosedCleanly(pGroup);
+}
+
+// Narrower than its groups at their smallest, the page scrolls them: real
+// clicks on the right scroll button bring the last group into view, its
+// popup runs its commands, the left button goes back to the first group, and
+// a page wide enough again shows no scroll button.
+TEST_F(RibbonPopupTest, PageNarrowerThanItsCollapsedGroupsScrollsToTheLastOne)
+{
+    constexpr int kNarrow = 70;
+    m_pPage->SetWindowPos(nullptr, 0, 0, kNarrow, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pPage->RecalcLayout();
+    PumpFor(50);
+    const int nLast = m_pPage->GetGroupButtonCount() - 1;
+    ASSERT_EQ(2, nLast);
+    CExtRibbonButtonGroup* pLast = m_pPage->GetGroupButton(nLast);
+    for (int i = 0; i <= nLast; ++i)
+        EXPECT_TRUE(m_pPage->GetGroupButton(i)->IsCollapsed()) << i;
+    // Cut off at the right, with only the right scroll button shown.
+    ASSERT_GT(pLast->GetRect().right, kNarrow);
+    ASSERT_GT(m_pPage->GetGroupScrollMax(), 0);
+    EXPECT_TRUE(m_pPage->GetGroupScrollButtonRect(true).IsRectEmpty());
+    const CRect rcRight = m_pPage->GetGroupScrollButtonRect(false);
+    ASSERT_FALSE(rcRight.IsRectEmpty());
+    EXPECT_EQ(kNarrow, rcRight.right);
+    // The button is what the pointer finds there, not the group below it.
+    EXPECT_EQ(-1, m_pPage->HitTest(rcRight.CenterPoint().x, rcRight.CenterPoint().y));
+
+    const auto fnClickScroll = [this](bool bLeft) {
+        CRect rc = m_pPage->GetGroupScrollButtonRect(bLeft);
+        if (rc.IsRectEmpty())
+            return false;
+        const int nBefore = m_pPage->GetGroupScrollPos();
+        m_pPage->ClientToScreen(&rc);
+        ClickAt(rc.CenterPoint());
+        return PumpUntil([this, nBefore] { return m_pPage->GetGroupScrollPos() != nBefore; }, 3000);
+    };
+    for (int nClicks = 0; m_pPage->GetGroupScrollPos() < m_pPage->GetGroupScrollMax(); ++nClicks)
+    {
+        ASSERT_LT(nClicks, 20);
+        ASSERT_TRUE(fnClickScroll(false)) << nClicks;
+    }
+    // The last group lies whole within the page, left of no scroll button.
+    EXPECT_TRUE(m_pPage->GetGroupScrollButtonRect(false).IsRectEmpty());
+    EXPECT_FALSE(m_pPage->GetGroupScrollButtonRect(true).IsRectEmpty());
+    EXPECT_LE(pLast->GetRect().right, kNarrow);
+    EXPECT_GE(pLast->GetRect().left, 0);
+    EXPECT_TRUE(m_host.m_arrCommands.empty());
+
+    // Its popup opens there and runs its commands.
+    ClickAt(ScreenCentre(pLast));
+    ASSERT_TRUE(PumpUntil([this] { return PopupOpen(); }, 3000));
+    CExtRibbonPage& popupPage = Popup()->GetPage();
+    ASSERT_EQ(1, popupPage.GetGroupButtonCount());
+    CExtBarButton* pButton = popupPage.GetGroupButton(0)->ChildGet(0);
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_EQ(pLast->ChildGet(0)->GetCmdID(false), pButton->GetCmdID(false));
+    popupPage.UpdateCmdUINow();
+    CRect rcButton = pButton->GetRect();
+    popupPage.ClientToScreen(&rcButton);
+    ClickAt(rcButton.CenterPoint());
+    ASSERT_TRUE(PumpUntil([this] { return !m_host.m_arrCommands.empty(); }, 3000));
+    EXPECT_EQ(std::vector<UINT>{pButton->GetCmdID(false)}, m_host.m_arrCommands);
+    ExpectClosedCleanly(pLast);
+
+    // Back to the first group.
+    for (int nClicks = 0; m_pPage->GetGroupScrollPos() > 0; ++nClicks)
+    {
+        ASSERT_LT(nClicks, 20);
+        ASSERT_TRUE(fnClickScroll(true)) << nClicks;
+    }
+    EXPECT_TRUE(m_pPage->GetGroupScrollButtonRect(true).IsRectEmpty());
+    EXPECT_GE(m_pPage->GetGroupButton(0)->GetRect().left, 0);
+    EXPECT_GT(pLast->GetRect().right, kNarrow);
+
+    // Scrolled, then widened: the groups fit again and nothing scrolls.
+    ASSERT_TRUE(fnClickScroll(false));
+    m_pPage->SetWindowPos(nullptr, 0, 0, kPageWidth, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pPage->RecalcLayout();
+    EXPECT_EQ(0, m_pPage->GetGroupScrollMax());
+    EXPECT_EQ(0, m_pPage->GetGroupScrollPos());
+    EXPECT_TRUE(m_pPage->GetGroupScrollButtonRect(false).IsRectEmpty());
+    EXPECT_LE(pLast->GetRect().right, kPageWidth);
 }
 
 TEST_F(RibbonPopupTest, EscapeClosesAndAWheelElsewhereClosesWithoutBeingEaten)

@@ -1,8 +1,9 @@
 // Pictures of the Luna-Blue ribbon page for a human to look at, written
 // under build/<target>/screenshots/ribbon/: the page wide enough for large
-// buttons, narrower with smaller buttons, narrow with collapsed groups, and
-// a collapsed group's popup open. The test checks only that the widths give
-// those three states.
+// buttons, narrower with smaller buttons, narrow with collapsed groups,
+// narrower than its collapsed groups (scrolling them), and a collapsed
+// group's popup open. The test checks only that the widths give those four
+// states.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -74,7 +75,8 @@ TEST(RibbonScreenshotsTest, LunaBluePageAtThreeWidthsAndAnOpenPopup)
         const char* pszName;
         int nWidth;
     };
-    const Shot shots[] = {{"page_wide", 1000}, {"page_small_buttons", 420}, {"page_collapsed", 200}};
+    const Shot shots[] = {
+        {"page_wide", 1000}, {"page_small_buttons", 420}, {"page_collapsed", 200}, {"page_scrolling", 130}};
     int nCollapsedAtWidest = -1;
     for (const Shot& shot : shots)
     {
@@ -92,6 +94,19 @@ TEST(RibbonScreenshotsTest, LunaBluePageAtThreeWidthsAndAnOpenPopup)
     }
     EXPECT_EQ(0, nCollapsedAtWidest);
     EXPECT_GT(CountCollapsed(*pPage), 0);
+    // Narrower than its collapsed groups: the right scroll button shows.
+    EXPECT_GT(pPage->GetGroupScrollMax(), 0);
+    EXPECT_FALSE(pPage->GetGroupScrollButtonRect(false).IsRectEmpty());
+    {
+        // Scrolled to the end: the last group whole, the left button shown.
+        pPage->SetGroupScrollPos(pPage->GetGroupScrollMax());
+        pPage->UpdateWindow();
+        PixelCapture capture;
+        ASSERT_TRUE(capture.CaptureWindow(pPage->GetSafeHwnd()));
+        EXPECT_TRUE(capture.SavePng(ScreenshotPath("page_scrolled_to_end")));
+        pPage->SetGroupScrollPos(0);
+        pPage->UpdateWindow();
+    }
 
     CExtRibbonButtonGroup* pCollapsed = nullptr;
     for (int i = 0; i < pPage->GetGroupButtonCount() && pCollapsed == nullptr; ++i)
