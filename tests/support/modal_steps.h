@@ -6,7 +6,7 @@
 // A dialog still open about two seconds after the last step is ended with -2.
 // RunAround does the same for a call that makes and runs its own dialog (a
 // service's): the steps go to the first framework dialog the thread runs
-// modally.
+// modally, a common dialog the framework attached included.
 #pragma once
 
 #include "framework/framework.h"
@@ -96,9 +96,11 @@ private:
     {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         // Only a dialog in its modal run: a modeless one the call shows first
-        // (a progress dialog) is not the one the steps are for.
+        // (a progress dialog) is not the one the steps are for. A common
+        // dialog (print setup) runs the platform's loop, not the framework's,
+        // and is always modal.
         if (pWnd == nullptr || !::IsWindowVisible(hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) ||
-            (pWnd->m_nFlags & WF_CONTINUEMODAL) == 0)
+            ((pWnd->m_nFlags & WF_CONTINUEMODAL) == 0 && !pWnd->IsKindOf(RUNTIME_CLASS(CCommonDialog))))
             return TRUE;
         *reinterpret_cast<CDialog**>(lParam) = static_cast<CDialog*>(pWnd);
         return FALSE;
