@@ -6,9 +6,11 @@
 // A dialog still open about two seconds after the last step is ended with -2.
 // RunAround does the same for a call that makes and runs its own dialog (a
 // service's): the steps go to the first framework dialog whose modal loop
-// runs (WF_MODALLOOP, set by CWnd::RunModalLoop). A modeless dialog the call
-// shows (a progress dialog) carries WF_CONTINUEMODAL from its creation too,
-// but no loop of its own, and gets no step.
+// runs (WF_MODALLOOP, set by CWnd::RunModalLoop), or to a common dialog the
+// framework attached (the platform runs its loop, which is always modal). A
+// modeless dialog the call shows (a progress dialog) carries
+// WF_CONTINUEMODAL from its creation too, but no loop of its own, and gets no
+// step.
 #pragma once
 
 #include "framework/framework.h"
@@ -110,7 +112,8 @@ private:
     static bool InModalLoop(HWND hWnd)
     {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        return pWnd != nullptr && (pWnd->m_nFlags & WF_MODALLOOP) != 0;
+        return pWnd != nullptr &&
+               ((pWnd->m_nFlags & WF_MODALLOOP) != 0 || pWnd->IsKindOf(RUNTIME_CLASS(CCommonDialog)));
     }
     // A visible top-level framework dialog of this thread in its modal loop.
     static HWND ShownDialog()

@@ -1,16 +1,22 @@
 // The themed slider: custom draw offered to the theme, the background brush
 // (solid, cached, the docker-background pattern without a leaked bitmap),
 // refreshes that leave the focus and the enabled state alone, the swallowed
-// UI-state message and the tips.
+// UI-state message and the tips (its own, the shared one, and the one a
+// parent tool bar gives it under the pointer).
 #include "tests/toolkit/pickers/pickers_test_support.h"
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/real_input.h"
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/pickers/slider_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/toolbar/bar_button.h"
+#include "toolkit/toolbar/tool_control_bar.h"
 
 using namespace pickers_test;
 using test_support::PumpUntil;
@@ -248,6 +254,97 @@ TEST_F(SliderTest, TipsGoThroughTheSharedTipOrTheOwnTooltip)
     EXPECT_STREQ("Lance", pTip->GetText());
     EXPECT_EQ(CExtSliderWnd::DEFAULT_TIP_STYLE, pTip->GetTipStyle());
     pTip->Hide();
+}
+
+// A slider on a tool bar, in a button's place: the pointer resting on it
+// goes through the framework's tip filter to the slider's tool hit test,
+// which asks the bar for the tip of the button under it, and the shared tip
+// window shows the command's tip text for the slider.
+TEST_F(SliderTest, OnAToolBarTheTipIsTheBarsButtonTip)
+{
+    constexpr char kProfile[] = "slider_bar_tip";
+    constexpr UINT kCmdZoom = 7301;
+    constexpr char kTip[] = "Zoom da previa";
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Barra", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 560, 360)));
+    const HWND hFrame = pFrame->m_hWnd;
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, hFrame));
+    CExtCmdItem* pItem = g_CmdManager->AllocCommand(kProfile, kCmdZoom);
+    ASSERT_NE(nullptr, pItem);
+    pItem->m_sToolbarText = "Zoom";
+    pItem->m_sTipTool = kTip;
+    CExtToolControlBar bar;
+    bar.m_bFixedMode = true;
+    ASSERT_TRUE(bar.CreateBar("", pFrame, 4502, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    bar.SetOwner(pFrame);
+    bar.MoveWindow(0, 0, 400, 40);
+    ASSERT_TRUE(bar.InsertButtonById(-1, kCmdZoom));
+    CExtSliderWnd slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_NOTICKS, CRect(0, 0, 120, 24), &bar, kCmdZoom));
+    CExtBarButton* pButton = bar.GetButton(0);
+    ASSERT_NE(nullptr, pButton);
+    pButton->AttachCtrl(slider.m_hWnd, true);
+    bar.RecalcButtonsLayout();
+    const CRect rcButton = pButton->GetRect();
+    ASSERT_FALSE(rcButton.IsRectEmpty());
+    slider.MoveWindow(&rcButton);
+    pFrame->SetForegroundWindow();
+    test_support::PumpPending();
+    EXPECT_TRUE(slider.GetTipText().IsEmpty()) << "no text before the pointer comes";
+
+    // The pointer moves onto the slider; the messages go through the
+    // pre-translation chain as the application's loop sends them.
+    CPoint ptSlider = rcButton.CenterPoint();
+    bar.ClientToScreen(&ptSlider);
+    CRect rcSlider;
+    slider.GetWindowRect(&rcSlider);
+    // The shared tip shown for the slider (after its delay).
+    auto aimedTip = [&]() -> CExtPopupMenuTipWnd* {
+        CExtPopupMenuTipWnd* pTip = CExtPopupMenuWnd::GetMenuSite().FindTipWnd();
+        return pTip != nullptr && pTip->m_hWnd != nullptr && ::IsWindowVisible(pTip->m_hWnd) &&
+                       pTip->GetTargetRect() == rcSlider
+                   ? pTip
+                   : nullptr;
+    };
+    auto pumpTranslated = [] {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (CWnd::WalkPreTranslateTree(nullptr, &msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    };
+    // Not PumpUntil: its own pump would dispatch the moves untranslated.
+    bool bAimed = false;
+    const DWORD dwStart = ::GetTickCount();
+    for (int nRound = 0; !bAimed && ::GetTickCount() - dwStart < 5000; ++nRound)
+    {
+        // A small move now and then while the slider has no text yet (more
+        // input would hold back the tip's timer messages).
+        if (slider.GetTipText().IsEmpty() && nRound % 20 == 0)
+            test_support::MouseMoveTo(CPoint(ptSlider.x + (nRound / 20) % 2, ptSlider.y));
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        pumpTranslated();
+        bAimed = aimedTip() != nullptr;
+    }
+    ASSERT_TRUE(bAimed) << "no tip shown for the slider on the bar";
+    EXPECT_STREQ(kTip, slider.GetTipText());
+    EXPECT_TRUE(slider.AreTipsActive());
+    CExtPopupMenuTipWnd* pTip = aimedTip();
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_STREQ(kTip, pTip->GetText());
+    EXPECT_EQ(CExtSliderWnd::DEFAULT_TIP_STYLE, pTip->GetTipStyle());
+    pTip->Hide();
+
+    test_support::MouseMoveTo(CPoint(ptSlider.x, ptSlider.y + 200));
+    pButton->AttachCtrl(nullptr, true); // destroys the slider's window, keeps the object
+    if (slider.m_hWnd != nullptr)
+        slider.DestroyWindow();
+    ::DestroyWindow(hFrame);
+    g_CmdManager->RemoveProfile(kProfile, true);
+    test_support::PumpPending();
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The print preview on the tests' printer: the page layout of the view
 // (display cells, fit ratios, the zoom table, rows, centring, hit testing),
 // entering and leaving the preview with its windows, the commands and their
-// states, clicks, cursors and Escape, the pages painted through WM_PRINT,
-// the tool bar, and the printable grid while it is previewed.
+// states, print setup from the preview, clicks, cursors and Escape, the pages
+// painted through WM_PRINT, the tool bar, and the printable grid while it is
+// previewed.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal_steps.h"
 #include "tests/support/test_printer.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/print/print_test_app.h"
@@ -407,6 +409,82 @@ TEST_F(PreviewTest, RefreshPreviewRendersThePagesAgain)
     ASSERT_EQ(nullptr, m_pPrintable->GetPreviewHost());
     EXPECT_FALSE(m_pPrintable->RefreshPreview());
     EXPECT_EQ(0, print_tests::CountOwnPageFiles());
+}
+
+// The paper of the print-setup dialog's list chosen as a user would.
+void ChooseSetupPaper(HWND hDialog, const char* pszPaper)
+{
+    const int nComboID = 0x0471; // the paper-size list of the print-setup dialog
+    const HWND hCombo = ::GetDlgItem(hDialog, nComboID);
+    ASSERT_NE(nullptr, hCombo);
+    const LRESULT nIndex =
+        ::SendMessage(hCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(pszPaper));
+    ASSERT_NE(CB_ERR, nIndex) << pszPaper;
+    ::SendMessage(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+    ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(nComboID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+}
+
+// The application's paper goes back to A4 whatever the test left.
+class CA4PaperRestore
+{
+public:
+    ~CA4PaperRestore()
+    {
+        CWinApp* pApp = AfxGetApp();
+        if (pApp == nullptr || pApp->m_hDevMode == nullptr)
+            return;
+        if (auto* pMode = static_cast<DEVMODE*>(::GlobalLock(pApp->m_hDevMode)))
+        {
+            pMode->dmPaperSize = DMPAPER_A4;
+            ::GlobalUnlock(pApp->m_hDevMode);
+        }
+    }
+};
+
+// Print setup from the preview: the preview's setup command opens the
+// platform's print-setup dialog; a cancelled choice leaves the preview's
+// printer as it was, a paper chosen with OK reaches it (the printer DC the
+// pages are laid out on is made again for that paper), the document and the
+// preview staying.
+TEST_F(PreviewTest, PrintSetupChoiceReachesThePreview)
+{
+    CA4PaperRestore restore;
+    Open(3);
+    ASSERT_EQ(2479, m_pHost->m_dcPrinter.GetDeviceCaps(PHYSICALWIDTH)) << "A4 at 300 dpi first";
+    auto setup = [&](const char* pszPaper, UINT nAnswer) {
+        bool bShown = false;
+        test_support::ModalSteps::RunAround(
+            [&] {
+                Command(ID_FILE_PRINT_SETUP);
+                return 0;
+            },
+            {[&](HWND hDialog) { ChooseSetupPaper(hDialog, pszPaper); },
+             [nAnswer](HWND hDialog) { ::PostMessage(hDialog, WM_COMMAND, nAnswer, 0); }},
+            &bShown);
+        EXPECT_TRUE(bShown) << pszPaper;
+    };
+
+    setup("Letter", IDCANCEL);
+    EXPECT_EQ(2479, m_pHost->m_dcPrinter.GetDeviceCaps(PHYSICALWIDTH)) << "cancelled: still A4";
+
+    setup("Letter", IDOK);
+    ASSERT_NE(nullptr, m_pHost->m_dcPrinter.GetSafeHdc());
+    EXPECT_EQ(2550, m_pHost->m_dcPrinter.GetDeviceCaps(PHYSICALWIDTH)) << "Letter at 300 dpi";
+    EXPECT_EQ(3300, m_pHost->m_dcPrinter.GetDeviceCaps(PHYSICALHEIGHT));
+    EXPECT_EQ(m_pHost, m_pPrintable->GetPreviewHost());
+    EXPECT_EQ(3, m_pHost->GetDocumentPageCount());
+
+    // The same command through the preview's Options button id.
+    test_support::ModalSteps::RunAround(
+        [&] {
+            Command(ID_EXT_PPVW_OPTIONS);
+            return 0;
+        },
+        {[](HWND hDialog) { ChooseSetupPaper(hDialog, "A4"); },
+         [](HWND hDialog) { ::PostMessage(hDialog, WM_COMMAND, IDOK, 0); }});
+    EXPECT_EQ(2479, m_pHost->m_dcPrinter.GetDeviceCaps(PHYSICALWIDTH));
+    Command(ID_EXT_PPVW_CLOSE);
+    EXPECT_EQ(nullptr, m_pPrintable->GetPreviewHost());
 }
 
 // The page label, the page modes a document allows, Previous and Next, the
