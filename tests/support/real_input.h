@@ -52,25 +52,11 @@ inline void KeyPress(WORD vk, std::initializer_list<WORD> modifiers = {})
         KeyEvent(m, true);
 }
 
-// Waits until the input sent so far has been delivered and handled: a
-// marker is sent after it and the thread's messages pumped until its hook
-// sees the marker taken from the queue, by whichever loop runs (the test's,
-// a drag's, a menu's), and eats it; then what the handling posted. The
-// marker is the release of a key no keyboard has (VK_NONAME) where this
-// thread has the keyboard, else a turn of the wheel by nothing, tagged in
-// its extra information, where the pointer is over this thread's window. Bounded by dwTimeoutMs, past
-// which it says so on stderr and answers false. Answers false without waiting when a mouse input would
-// not come to this thread (the pointer over another thread's window, or
-// over none).
-bool WaitForDeliveredInput(DWORD dwTimeoutMs = 5000);
-
-// Lets the input sent so far arrive and be handled (WaitForDeliveredInput),
-// then pumps 60 ms more for what the input starts by a short timer (a
-// menu's or a tip's delay), as the tests were written against.
-void Settle();
-// The same, then pumps for ms more: for a timer the input started, or where
-// time itself is what is tested.
-void Settle(DWORD ms);
+// Lets the queued input arrive.
+inline void Settle(DWORD ms = 60)
+{
+    PumpFor(ms);
+}
 
 // The pointer moved to a point of the window's client area, and settled.
 inline void MoveToClient(HWND hWnd, POINT ptClient)

@@ -318,7 +318,7 @@ TEST_F(FileDialogTest, OkOnAPathInAMissingFolderNamesTheFolderAndTheDialogStays)
                                           }}));
         EXPECT_EQ(IDCANCEL, nResult) << nMode;
         EXPECT_TRUE(bStayed) << nMode;
-        EXPECT_EQ("A pasta " + m_temp.Path("nosuch") + " não existe. Verifique o caminho digitado.", strMessage)
+        EXPECT_EQ("The folder " + m_temp.Path("nosuch") + " does not exist. Check the path typed.", strMessage)
             << nMode;
     }
 }
