@@ -668,8 +668,11 @@ TEST_F(FrameRibbonTest, TheQuickAccessMenuAndItsPromptsArePortugueseAndEndInPron
     frame->SendMessage(WM_SETMESSAGESTRING, ID_EXT_RIBBON_QATB_BELOW);
     EXPECT_EQ("Mostrar a Barra de Ferramentas de Acesso Rápido abaixo da Faixa de Opções", prompt());
 
-    // Escape ends the menu: the idle prompt.
-    test_support::KeyPress(VK_ESCAPE);
+    // The menu ends (as any way out of it ends it: the toolkit's own
+    // cancelling, which a lost activation or Escape also comes to): the idle
+    // prompt. A real Escape is not used here: it reaches the menu only while
+    // the frame holds the foreground, which a test lane does not promise.
+    CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
     ASSERT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
     test_support::PumpUntil([&] { return prompt() == "Pronto"; }, 5000);
