@@ -6,6 +6,7 @@
 //   tree grid's figure at 100,000 rows is toolkit_grid_tree_bench's).
 // Windowless grids; milliseconds, best of three.
 #include "bench/bench_clock.h"
+#include "bench/grid_bench_cells.h"
 #include "toolkit/grid/grid_header_filter.h"
 #include "toolkit/grid/grid_wnd.h"
 
@@ -17,65 +18,8 @@ namespace {
 
 using bench_clock::Now;
 
-// A cell with a short text of its own.
-class CFilterBenchKeyCell : public CExtGridCell
-{
-    DECLARE_DYNCREATE(CFilterBenchKeyCell)
-public:
-    explicit CFilterBenchKeyCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCell(pDataProvider)
-    {
-        m_szText[0] = '\0';
-    }
-    void Assign(const CExtGridCell& other) override
-    {
-        CExtGridCell::Assign(other);
-        LPCTSTR pszText = other.GetTextBuffer();
-        SetText(pszText != nullptr ? pszText : "");
-    }
-    void GetText(CString& strText) const override { strText = m_szText; }
-    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override
-    {
-        (void)bAllowChangeDataType;
-        std::strncpy(m_szText, pszText, sizeof(m_szText) - 1);
-        m_szText[sizeof(m_szText) - 1] = '\0';
-    }
-    LPCTSTR GetTextBuffer() const override { return m_szText; }
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-
-private:
-    char m_szText[13];
-};
-IMPLEMENT_DYNCREATE(CFilterBenchKeyCell, CExtGridCell)
-
-// Rejects the texts that start before 'n': half of random keys.
-class CFilterBenchFilterCell : public CFilterBenchKeyCell, public IExtGridHeaderFilter
-{
-    DECLARE_DYNCREATE(CFilterBenchFilterCell)
-public:
-    explicit CFilterBenchFilterCell(CExtGridDataProvider* pDataProvider = nullptr) : CFilterBenchKeyCell(pDataProvider)
-    {}
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-    bool IsHeaderFilterActive() const override { return m_bActive; }
-    void ResetHeaderFilter() override { m_bActive = false; }
-    bool HeaderFilterFails(const CExtGridCell& cellData) const override
-    {
-        LPCTSTR pszText = cellData.GetTextBuffer();
-        return pszText != nullptr && pszText[0] < 'n';
-    }
-    void SerializeHeaderFilterState(CArchive& ar) override { (void)ar; }
-    IExtGridHeaderFilter* NewHeaderFilterScratch() const override
-    {
-        auto* pScratch = new CFilterBenchFilterCell;
-        pScratch->m_bActive = m_bActive;
-        return pScratch;
-    }
-    void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) override
-    {
-        m_bActive = static_cast<const CFilterBenchFilterCell&>(scratch).m_bActive;
-    }
-    bool m_bActive = true;
-};
-IMPLEMENT_DYNCREATE(CFilterBenchFilterCell, CFilterBenchKeyCell)
+using bench_cells::CBenchHalfFilterCell;
+using bench_cells::CBenchKeyCell;
 
 ULONG g_nSeed = 20261215;
 
@@ -104,10 +48,10 @@ int main()
         for (int i = 0; i < nRows; ++i)
         {
             RandomKey(szKey);
-            grid.GetCell(0, i, 0, 0, RUNTIME_CLASS(CFilterBenchKeyCell))->SetText(szKey);
+            grid.GetCell(0, i, 0, 0, RUNTIME_CLASS(CBenchKeyCell))->SetText(szKey);
         }
         auto* pFilter =
-            static_cast<CFilterBenchFilterCell*>(grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CFilterBenchFilterCell)));
+            static_cast<CBenchHalfFilterCell*>(grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell)));
         double dBest = 1e9;
         int nShown = 0;
         for (int nRun = 0; nRun < 3; ++nRun)

@@ -8,6 +8,7 @@
 //   cleared; target at most 2x.
 // Windowless grids; milliseconds.
 #include "bench/bench_clock.h"
+#include "bench/grid_bench_cells.h"
 #include "toolkit/grid/grid_header_filter.h"
 #include "toolkit/grid/mapping_provider.h"
 #include "toolkit/grid/tree/tree_grid_wnd.h"
@@ -22,64 +23,8 @@ namespace {
 
 using bench_clock::Now;
 
-// A cell with a short text of its own, compared byte-wise by the root.
-class CTreeBenchKeyCell : public CExtGridCell
-{
-    DECLARE_DYNCREATE(CTreeBenchKeyCell)
-public:
-    explicit CTreeBenchKeyCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCell(pDataProvider)
-    {
-        m_szText[0] = '\0';
-    }
-    void Assign(const CExtGridCell& other) override
-    {
-        CExtGridCell::Assign(other);
-        LPCTSTR pszText = other.GetTextBuffer();
-        SetText(pszText != nullptr ? pszText : "");
-    }
-    void GetText(CString& strText) const override { strText = m_szText; }
-    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override
-    {
-        (void)bAllowChangeDataType;
-        std::strncpy(m_szText, pszText, sizeof(m_szText) - 1);
-        m_szText[sizeof(m_szText) - 1] = '\0';
-    }
-    LPCTSTR GetTextBuffer() const override { return m_szText; }
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-
-private:
-    char m_szText[13];
-};
-IMPLEMENT_DYNCREATE(CTreeBenchKeyCell, CExtGridCell)
-
-// Rejects the texts that start before 'n': half of random keys.
-class CTreeBenchFilterCell : public CTreeBenchKeyCell, public IExtGridHeaderFilter
-{
-    DECLARE_DYNCREATE(CTreeBenchFilterCell)
-public:
-    explicit CTreeBenchFilterCell(CExtGridDataProvider* pDataProvider = nullptr) : CTreeBenchKeyCell(pDataProvider) {}
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-    bool IsHeaderFilterActive() const override { return m_bActive; }
-    void ResetHeaderFilter() override { m_bActive = false; }
-    bool HeaderFilterFails(const CExtGridCell& cellData) const override
-    {
-        LPCTSTR pszText = cellData.GetTextBuffer();
-        return pszText != nullptr && pszText[0] < 'n';
-    }
-    void SerializeHeaderFilterState(CArchive& ar) override { (void)ar; }
-    IExtGridHeaderFilter* NewHeaderFilterScratch() const override
-    {
-        auto* pScratch = new CTreeBenchFilterCell;
-        pScratch->m_bActive = m_bActive;
-        return pScratch;
-    }
-    void ApplyHeaderFilterScratch(const IExtGridHeaderFilter& scratch) override
-    {
-        m_bActive = static_cast<const CTreeBenchFilterCell&>(scratch).m_bActive;
-    }
-    bool m_bActive = true;
-};
-IMPLEMENT_DYNCREATE(CTreeBenchFilterCell, CTreeBenchKeyCell)
+using bench_cells::CBenchHalfFilterCell;
+using bench_cells::CBenchKeyCell;
 
 ULONG g_nSeed = 20261215;
 
@@ -107,7 +52,7 @@ void FillTree(CExtTreeGridWnd& tree, ULONG nNodes)
     {
         RandomKey(szKey);
         provider.GetStorage()
-            .GetCell(nOuterColumns, nOuterRows + i, RUNTIME_CLASS(CTreeBenchKeyCell), false, false)
+            .GetCell(nOuterColumns, nOuterRows + i, RUNTIME_CLASS(CBenchKeyCell), false, false)
             ->SetText(szKey);
     }
 }
@@ -120,7 +65,7 @@ void FillGrid(CExtGridWnd& grid, ULONG nRows)
     for (ULONG i = 0; i < nRows; ++i)
     {
         RandomKey(szKey);
-        grid.GetCell(0, int(i), 0, 0, RUNTIME_CLASS(CTreeBenchKeyCell))->SetText(szKey);
+        grid.GetCell(0, int(i), 0, 0, RUNTIME_CLASS(CBenchKeyCell))->SetText(szKey);
     }
 }
 
@@ -161,7 +106,7 @@ int main(int argc, char** argv)
         for (ULONG i = 0; i < nNodes; ++i)
         {
             RandomKey(szKey);
-            mapped.GetCell(0, i, RUNTIME_CLASS(CTreeBenchKeyCell))->SetText(szKey);
+            mapped.GetCell(0, i, RUNTIME_CLASS(CBenchKeyCell))->SetText(szKey);
         }
         mapped.SortOrderSet(order, false);
         mapped.SortOrderSet(CExtGridDataSortOrder(), false);
@@ -185,7 +130,7 @@ int main(int argc, char** argv)
         CExtTreeGridWnd tree;
         tree.SetTopOuterRowCount(1, false);
         FillTree(tree, nNodes);
-        tree.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CTreeBenchFilterCell));
+        tree.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell));
         const double t = Now();
         tree.FilterRows(0, true, nullptr, false);
         nTreeShown = tree.GetInnerRowCount();
@@ -196,7 +141,7 @@ int main(int argc, char** argv)
         CExtGridWnd grid;
         grid.SetTopOuterRowCount(1, false);
         FillGrid(grid, nNodes);
-        grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CTreeBenchFilterCell));
+        grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell));
         const double t = Now();
         grid.FilterRows(0, true, nullptr, false);
         nGridShown = grid.GetInnerRowCount();
