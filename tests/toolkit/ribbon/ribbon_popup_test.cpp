@@ -289,7 +289,7 @@ TEST_F(RibbonPopupTest, PageNarrowerThanItsCollapsedGroupsScrollsToTheLastOne)
     constexpr int kNarrow = 70;
     m_pPage->SetWindowPos(nullptr, 0, 0, kNarrow, 130, SWP_NOZORDER | SWP_NOACTIVATE);
     m_pPage->RecalcLayout();
-    PumpFor(50);
+    test_support::PumpPending();
     const int nLast = m_pPage->GetGroupButtonCount() - 1;
     ASSERT_EQ(2, nLast);
     CExtRibbonButtonGroup* pLast = m_pPage->GetGroupButton(nLast);
