@@ -6,6 +6,7 @@
 // provider's SortApply of the same rows by the same cells; target at most 3x.
 // Windowless grids; milliseconds.
 #include "bench/bench_clock.h"
+#include "bench/grid_bench_cells.h"
 #include "toolkit/grid/mapping_provider.h"
 #include "toolkit/grid/report/report_grid_wnd.h"
 
@@ -18,35 +19,7 @@ namespace {
 
 using bench_clock::Now;
 
-// A cell with a short text of its own, compared byte-wise by the root.
-class CReportBenchKeyCell : public CExtGridCell
-{
-    DECLARE_DYNCREATE(CReportBenchKeyCell)
-public:
-    explicit CReportBenchKeyCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCell(pDataProvider)
-    {
-        m_szText[0] = '\0';
-    }
-    void Assign(const CExtGridCell& other) override
-    {
-        CExtGridCell::Assign(other);
-        LPCTSTR pszText = other.GetTextBuffer();
-        SetText(pszText != nullptr ? pszText : "");
-    }
-    void GetText(CString& strText) const override { strText = m_szText; }
-    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override
-    {
-        (void)bAllowChangeDataType;
-        std::strncpy(m_szText, pszText, sizeof(m_szText) - 1);
-        m_szText[sizeof(m_szText) - 1] = '\0';
-    }
-    LPCTSTR GetTextBuffer() const override { return m_szText; }
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-
-private:
-    char m_szText[13];
-};
-IMPLEMENT_DYNCREATE(CReportBenchKeyCell, CExtGridCell)
+using bench_cells::CBenchKeyCell;
 
 ULONG g_nSeed = 20261215;
 
@@ -80,7 +53,7 @@ ReportTimes TimeRegroup(ULONG nRows, ULONG nDistinct)
     for (ULONG i = 0; i < nRows; ++i)
     {
         RandomKey(szKey, nDistinct);
-        storage.GetCell(nColumn, nOuterRows + i, RUNTIME_CLASS(CReportBenchKeyCell), false, false)->SetText(szKey);
+        storage.GetCell(nColumn, nOuterRows + i, RUNTIME_CLASS(CBenchKeyCell), false, false)->SetText(szKey);
     }
     CExtReportGridSortOrder order;
     order.Insert(pKey, -1, true);
@@ -105,7 +78,7 @@ double TimeMappedSort(ULONG nRows, ULONG nDistinct)
     for (ULONG i = 0; i < nRows; ++i)
     {
         RandomKey(szKey, nDistinct);
-        mapped.GetCell(0, i, RUNTIME_CLASS(CReportBenchKeyCell))->SetText(szKey);
+        mapped.GetCell(0, i, RUNTIME_CLASS(CBenchKeyCell))->SetText(szKey);
     }
     CExtGridDataSortOrder order;
     order.Add(0, true);

@@ -2,7 +2,7 @@
 //   toolkit_grid_sort_bench.exe [rows]
 // - 1,000,000 rows (by default) x 5 columns in a mapping provider over the
 //   dense one; the key cells hold random 12-character texts and compare
-//   byte-wise (a cell class of the bench's own). SortApply by one key
+//   byte-wise (the benchmarks' shared key cell, grid_bench_cells.h). SortApply by one key
 //   column beside std::sort of a row-index array by the same keys with the
 //   same cell comparison, in the same run; target at most 3x;
 // - printed only: the sort of the rows already sorted (it stays n log n),
@@ -17,6 +17,7 @@
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/grid/mapping_provider.h"
 #include "bench/bench_clock.h"
+#include "bench/grid_bench_cells.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,36 +29,7 @@ namespace {
 
 using bench_clock::Now;
 
-// A cell with a short text of its own, compared byte-wise by the root.
-class CBenchKeyCell : public CExtGridCell
-{
-    DECLARE_DYNCREATE(CBenchKeyCell)
-public:
-    explicit CBenchKeyCell(CExtGridDataProvider* pDataProvider = nullptr) : CExtGridCell(pDataProvider)
-    {
-        m_szText[0] = '\0';
-    }
-    void Assign(const CExtGridCell& other) override
-    {
-        CExtGridCell::Assign(other);
-        LPCTSTR pszText = other.GetTextBuffer();
-        SetText(pszText != nullptr ? pszText : "");
-    }
-    void GetText(CString& strText) const override { strText = m_szText; }
-    void SetText(LPCTSTR pszText, bool bAllowChangeDataType = false) override
-    {
-        (void)bAllowChangeDataType;
-        std::strncpy(m_szText, pszText, sizeof(m_szText) - 1);
-        m_szText[sizeof(m_szText) - 1] = '\0';
-    }
-    LPCTSTR GetTextBuffer() const override { return m_szText; }
-    CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override { return CloneAs(*this, pMalloc); }
-
-private:
-    char m_szText[13];
-};
-
-IMPLEMENT_DYNCREATE(CBenchKeyCell, CExtGridCell)
+using bench_cells::CBenchKeyCell;
 
 ULONG g_nSeed = 20261214;
 
