@@ -69,4 +69,16 @@ public:
 };
 IMPLEMENT_DYNCREATE(CBenchHalfFilterCell, CBenchKeyCell)
 
+// A random key of 12 lower-case letters, the same sequence in every run.
+inline void RandomKey(char* pszKey)
+{
+    static ULONG s_nSeed = 20261215;
+    for (int i = 0; i < 12; ++i)
+    {
+        s_nSeed = s_nSeed * 1664525u + 1013904223u;
+        pszKey[i] = static_cast<char>('a' + (s_nSeed >> 8) % 26);
+    }
+    pszKey[12] = '\0';
+}
+
 } // namespace bench_cells

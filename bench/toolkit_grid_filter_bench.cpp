@@ -20,18 +20,7 @@ using bench_clock::Now;
 
 using bench_cells::CBenchHalfFilterCell;
 using bench_cells::CBenchKeyCell;
-
-ULONG g_nSeed = 20261215;
-
-void RandomKey(char* pszKey)
-{
-    for (int i = 0; i < 12; ++i)
-    {
-        g_nSeed = g_nSeed * 1664525u + 1013904223u;
-        pszKey[i] = static_cast<char>('a' + (g_nSeed >> 8) % 26);
-    }
-    pszKey[12] = '\0';
-}
+using bench_cells::RandomKey;
 
 } // namespace
 

@@ -237,10 +237,11 @@ TEST(BidsList, ShowsClientNamesWhereTheTenderPublishesThem)
     EXPECT_STREQ("00000000000044", f.list.GetItem(3)->text); // no code: the document number
 }
 
-TEST(BidsList, ClusterItemMarksTheBestBidOfItsHead)
+namespace {
+
+// Lot 5 of the tender as a cluster head showing totals, with one item.
+CLot* AddTotalsClusterHead(OneTender& model)
 {
-    TenderSpec spec = BidsModel::Purchase();
-    OneTender model(spec);
     LotSpec head;
     head.lot = 5;
     head.cluster = 1;
@@ -250,7 +251,16 @@ TEST(BidsList, ClusterItemMarksTheBestBidOfItsHead)
     model.AddLot(head);
     model.AddLot(item);
     model.Link();
-    CLot* headLot = model.Lot(5, 0);
+    return model.Lot(5, 0);
+}
+
+} // namespace
+
+TEST(BidsList, ClusterItemMarksTheBestBidOfItsHead)
+{
+    TenderSpec spec = BidsModel::Purchase();
+    OneTender model(spec);
+    CLot* headLot = AddTotalsClusterHead(model);
     CLot* itemLot = model.Lot(5, 1);
     ASSERT_NE(nullptr, headLot);
     ASSERT_NE(nullptr, itemLot);
@@ -606,16 +616,7 @@ TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
 TEST(BidsListDialog, ClusterHeadShowsTotals)
 {
     OneTender model(BidsModel::Purchase());
-    LotSpec head;
-    head.lot = 5;
-    head.cluster = 1;
-    head.totals = 1;
-    LotSpec item = head;
-    item.item = 1;
-    model.AddLot(head);
-    model.AddLot(item);
-    model.Link();
-    CLot* headLot = model.Lot(5, 0);
+    CLot* headLot = AddTotalsClusterHead(model);
     ASSERT_TRUE(headLot->IsClusterLot());
     ASSERT_GT(headLot->GetQuantity(), 1.0);
     headLot->AddBid(1, 0, 500.0, 0, 0, 1, -1);
@@ -644,16 +645,7 @@ TEST(BidsListDialog, ALotChangeKeepsTheValuesLabelsAndFieldsOnTheScreen)
 {
     BidsModel m;
     OneTender cluster(BidsModel::Purchase());
-    LotSpec head;
-    head.lot = 5;
-    head.cluster = 1;
-    head.totals = 1;
-    LotSpec item = head;
-    item.item = 1;
-    cluster.AddLot(head);
-    cluster.AddLot(item);
-    cluster.Link();
-    CLot* headLot = cluster.Lot(5, 0);
+    CLot* headLot = AddTotalsClusterHead(cluster);
     ASSERT_TRUE(headLot->IsClusterLot());
     CRecordingClientSeam seam;
     CClientSeamScope scope(&seam);

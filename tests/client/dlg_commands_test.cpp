@@ -747,31 +747,52 @@ TEST(EndExtensionDialog, DefaultIsAClosedDeal)
 // ---------------------------------------------------------------------------
 // Every dialog draws every control
 
-TEST(CommandDialogs, EveryControlIsOnTheScreenAfterItsGroupRepaints)
+namespace {
+
+// The seven command dialogs over one lot with a client's bid, each with
+// what it shows set, in the order the frame's commands open them.
+struct CommandDialogSet
 {
-    BidFixture f(4.0);
-    f.AddClient(11, 0, "Cliente Onze");
-    f.AddBid(11, 0, 10.0);
-    CDlgBid bid(f.lot, kUser);
-    CDlgUnlock unlock(f.lot);
+    BidFixture f{4.0};
+    CDlgBid bid;
+    CDlgUnlock unlock;
     CDlgStep step;
-    step.m_tenderNumber = 7;
-    step.m_openingPrice = 1000.0;
     CDlgAutocount timed;
     CDlgMessage message;
     CDlgFinish finish;
-    finish.m_tenderText = "7 / 26";
-    finish.m_remainingLots = 3;
     CDlgEndProrogation extension;
-    const std::pair<const char*, CDialog*> dialogs[] = {
-        {"Lance", &bid},
-        {"Permitir Correção", &unlock},
-        {"Variação MÍNIMA", &step},
-        {"Temporizado", &timed},
-        {"Mensagem", &message},
-        {"Encerrar", &finish},
-        {"Término de Prorrogação", &extension},
-    };
+
+    CommandDialogSet() : bid(AddClientBid(f), kUser), unlock(f.lot)
+    {
+        step.m_tenderNumber = 7;
+        step.m_openingPrice = 1000.0;
+        finish.m_tenderText = "7 / 26";
+        finish.m_remainingLots = 3;
+    }
+    static CLot* AddClientBid(BidFixture& fixture)
+    {
+        fixture.AddClient(11, 0, "Cliente Onze");
+        fixture.AddBid(11, 0, 10.0);
+        return fixture.lot;
+    }
+    std::vector<std::pair<const char*, CDialog*>> All()
+    {
+        return {{"Lance", &bid},
+                {"Permitir Correção", &unlock},
+                {"Variação MÍNIMA", &step},
+                {"Temporizado", &timed},
+                {"Mensagem", &message},
+                {"Encerrar", &finish},
+                {"Término de Prorrogação", &extension}};
+    }
+};
+
+} // namespace
+
+TEST(CommandDialogs, EveryControlIsOnTheScreenAfterItsGroupRepaints)
+{
+    CommandDialogSet set;
+    const auto dialogs = set.All();
     for (const auto& [name, dialog] : dialogs)
     {
         std::vector<std::string> missing;
@@ -848,26 +869,8 @@ bool TakesTheFocus(HWND h)
 
 TEST(CommandDialogs, ArrowKeysFromTheButtonsStayOnControlsThatTakeTheFocus)
 {
-    BidFixture f(4.0);
-    f.AddClient(11, 0, "Cliente Onze");
-    f.AddBid(11, 0, 10.0);
-    CDlgBid bid(f.lot, kUser);
-    CDlgUnlock unlock(f.lot);
-    CDlgStep step;
-    CDlgAutocount timed;
-    CDlgMessage message;
-    CDlgFinish finish;
-    finish.m_remainingLots = 3;
-    CDlgEndProrogation extension;
-    const std::pair<const char*, CDialog*> dialogs[] = {
-        {"Lance", &bid},
-        {"Permitir Correção", &unlock},
-        {"Variação MÍNIMA", &step},
-        {"Temporizado", &timed},
-        {"Mensagem", &message},
-        {"Encerrar", &finish},
-        {"Término de Prorrogação", &extension},
-    };
+    CommandDialogSet set;
+    const auto dialogs = set.All();
     for (const auto& [name, dialog] : dialogs)
     {
         std::vector<std::string> reached;
