@@ -284,6 +284,11 @@ public:
     // Drags an outer header item: dropped on another item of its header line
     // it moves its column or row there, dropped outside it may remove it.
     virtual void DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags);
+    // Where the dragged item's image sits, asked at the start of the drag
+    // and at each move: false (here) keeps it where the pointer took it;
+    // true centres it horizontally on the pointer with its bottom edge 4
+    // pixels below the pointer.
+    virtual bool IsDragImageCentredOnPointer();
     // The header item of the same area and header line under the point, or
     // an empty record.
     virtual void HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget, int x,

@@ -295,6 +295,11 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
 
 // ---- the header-item drag ----------------------------------------------------------------------------
 
+bool CExtGridWnd::IsDragImageCentredOnPointer()
+{
+    return false;
+}
+
 int CExtGridWnd::OnHeaderItemDragOutsideIndex(const CExtGridHitTestInfo&, CPoint)
 {
     return -1;
@@ -386,7 +391,16 @@ void CExtGridWnd::DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo&
     g_pDraggedHeaderCell = pCell;
     const CRect rcDragged = hit.m_rcCell;
     const CPoint ptStart = hit.m_ptClient;
-    m_wndDragImage.ShowOverItem(rcDragged, this,
+    // The image's place for a pointer position (client coordinates).
+    auto fnImageRect = [&](const CPoint& pt) {
+        CRect rcImage = rcDragged;
+        if (IsDragImageCentredOnPointer())
+            rcImage.OffsetRect(pt.x - rcDragged.Width() / 2 - rcDragged.left, pt.y + 4 - rcDragged.bottom);
+        else
+            rcImage.OffsetRect(pt - ptStart);
+        return rcImage;
+    };
+    m_wndDragImage.ShowOverItem(fnImageRect(ptStart), this,
                                 CExtContentExpandWnd::ECW_CONTENT | CExtContentExpandWnd::ECW_NO_CAPTURE |
                                     CExtContentExpandWnd::ECW_TRANSPARENT);
     ::SetCapture(hWnd);
@@ -442,8 +456,7 @@ void CExtGridWnd::DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo&
             ::SetCursor(bRemove ? m_hCursorNoDrop : m_hCursorDragInside);
             if (m_wndDragImage.GetSafeHwnd() != nullptr)
             {
-                CRect rcImage = rcDragged;
-                rcImage.OffsetRect(pt - ptStart);
+                CRect rcImage = fnImageRect(pt);
                 ClientToScreen(&rcImage);
                 m_wndDragImage.SetWindowPos(nullptr, rcImage.left, rcImage.top, 0, 0,
                                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -21,13 +21,6 @@ bool IsInnerCellArea(DWORD dwAreaCode)
     return (dwAreaCode & 0xF0) == 0 && (dwAreaCode & CExtGridBaseWnd::AREA_INNER) != 0;
 }
 
-// The indent of one level: the node's own, else the provider's default.
-INT ReportLevelIndent(CExtTreeGridCellNode* pNode, INT nDefault)
-{
-    const INT nIndent = pNode->GetIndent();
-    return nIndent == -1 ? nDefault : nIndent;
-}
-
 void FillReportRect(CDC& dc, int l, int t, int r, int b, COLORREF clr)
 {
     if (r > l && b > t)
@@ -183,13 +176,12 @@ void CExtReportGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nCol
 
 void CExtReportGridWnd::PaintOutlineArea(CDC& dc, CExtReportGridItem* pItem, const RECT& rcItem, const RECT& rcCell)
 {
-    const INT nDefault = GetTreeProvider().m_nDefaultIndent;
     const bool bGroup = IsGroupItem(pItem);
     if ((m_dwReportStyle & REPORT_OFFICE_LOOK) != 0)
     {
         int nRight = rcCell.left;
         if (bGroup)
-            nRight -= ReportLevelIndent(pItem, nDefault);
+            nRight -= GetLevelBand(pItem);
         const COLORREF clr = GetXpColorScheme() != 0 ? g_clrReportThemedOutline : GetItemColor(15);
         FillReportRect(dc, rcItem.left, rcItem.top, nRight, rcItem.bottom, clr);
         return;
@@ -198,7 +190,7 @@ void CExtReportGridWnd::PaintOutlineArea(CDC& dc, CExtReportGridItem* pItem, con
     for (CExtTreeGridCellNode* pLevel = pItem; pLevel != nullptr && pLevel->GetParentNode() != nullptr;
          pLevel = pLevel->GetParentNode())
     {
-        const int x0 = x1 - ReportLevelIndent(pLevel, nDefault);
+        const int x0 = x1 - GetLevelBand(pLevel);
         FillReportRect(dc, x0, rcItem.top, x1, rcItem.bottom, GetItemColor(5));
         FillReportRect(dc, x0, rcItem.top, x1, rcItem.bottom - 1, ::GetSysColor(COLOR_BTNFACE));
         x1 = x0;
@@ -227,11 +219,10 @@ bool CExtReportGridWnd::WalkRowCells(CDC& dc, void* pHit, const RECT& rcRowItem,
     CRect rcFull(rcRowItem);
     if (IsGroupItem(pItem))
     {
-        const INT nDefault = GetTreeProvider().m_nDefaultIndent;
         for (CExtTreeGridCellNode* pLevel = pItem; pLevel != nullptr && pLevel->GetParentNode() != nullptr &&
                                                    pLevel->GetParentNode()->GetParentNode() != nullptr;
              pLevel = pLevel->GetParentNode())
-            rcFull.left += ReportLevelIndent(pLevel, nDefault);
+            rcFull.left += GetLevelBand(pLevel);
     }
     const int nColumns = GetInnerColumnCount();
     CRect rcClient;
@@ -263,7 +254,7 @@ void CExtReportGridWnd::PaintGroupRow(CDC& dc, CExtReportGridItem* pItem, int nC
     (void)nColumnPos, (void)nRowPos, (void)rcVisibleRange, (void)dwAreaCode;
     if (pItem == nullptr)
         return;
-    const INT nIndent = ReportLevelIndent(pItem, GetTreeProvider().m_nDefaultIndent);
+    const INT nIndent = GetLevelBand(pItem);
     const bool bOffice = (m_dwReportStyle & REPORT_OFFICE_LOOK) != 0;
     const bool bSelected = IsCellSelected(nColumn, nRow);
     const bool bHighlight = bSelected && (dwMarks & 0x40) != 0;

@@ -516,6 +516,11 @@ void CExtReportGridWnd::DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTes
     CExtTreeGridWnd::DragHeaderItem(pCell, hit, nButton, nKeyFlags);
 }
 
+bool CExtReportGridWnd::IsDragImageCentredOnPointer()
+{
+    return true;
+}
+
 bool CExtReportGridWnd::InsertColumns(int, int, bool)
 {
     return false;
@@ -660,6 +665,26 @@ void CExtReportGridWnd::CollectColumnTexts(CExtTreeGridCellNode* pNode, CStringA
                                            bool bIncludeHidden)
 {
     CExtTreeGridWnd::CollectColumnTexts(pNode, arrValues, nColumn, true, bIncludeHidden);
+}
+
+bool CExtReportGridWnd::IsLevelOutlined(ULONG nLevel)
+{
+    const CExtReportGridSortOrder* pOrder = GetSortOrder();
+    if (pOrder == nullptr || pOrder->GetGroupCount() <= 0)
+        return false;
+    return CExtTreeGridWnd::IsLevelOutlined(nLevel);
+}
+
+bool CExtReportGridWnd::CanFocusParentAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel)
+{
+    if ((GetItemWndStyle() & GBS_FOCUS_UNIT) != GBS_FOCUS_UNIT_CELLS || nLevel == 0)
+        return true;
+    return IsGroupRow(pNode);
+}
+
+bool CExtReportGridWnd::CanExpandByKeyAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel)
+{
+    return CanFocusParentAtLevel(pNode, nLevel);
 }
 
 bool CExtReportGridWnd::HasUniformRowHeights()

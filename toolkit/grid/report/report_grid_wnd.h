@@ -232,6 +232,9 @@ public:
     bool SortByIndex(int nIndex, bool bRowHeader, bool bAscending, bool bKeepOtherKeys) override;
     // Refused for a column that may not be dragged.
     void DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo& hit, int nButton, UINT nKeyFlags) override;
+    // A header item's image hangs centred under the pointer, as the group
+    // area's and the field chooser's do.
+    bool IsDragImageCentredOnPointer() override;
     void HitTestHeaderDragTarget(const CExtGridHitTestInfo& hitDragged, CExtGridHitTestInfo& hitTarget, int x,
                                  int y) override;
     void OnHeaderItemDroppedOutside(const CExtGridHitTestInfo& hitDragged) override;
@@ -254,6 +257,12 @@ public:
     void CollectColumnTexts(CExtTreeGridCellNode* pNode, CStringArray& arrValues, LONG nColumn, bool bLeavesOnly,
                             bool bIncludeHidden) override;
     bool HasUniformRowHeights() override;
+    // Without groups the rows are a plain list: no band at the root.
+    bool IsLevelOutlined(ULONG nLevel) override;
+    // With single-cell focus a data row below the top keeps Left and the
+    // outline keys for its cells; a group row (one span) takes them.
+    bool CanFocusParentAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel) override;
+    bool CanExpandByKeyAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel) override;
     // Data rows never get children: insertion, moving and copying under a
     // data row are refused (group rows are the provider's).
     CExtTreeGridCellNode* InsertNodes(CExtTreeGridCellNode* pParent, LONG nPosition, ULONG nCount,

@@ -184,11 +184,24 @@ LONG CExtTreeGridWnd::GetNodeRow(CExtTreeGridCellNode* pNode)
 
 INT CExtTreeGridWnd::GetNodeIndent(CExtTreeGridCellNode* pNode)
 {
-    const INT nDefault = GetTreeProvider().m_nDefaultIndent;
     INT nIndent = 0;
     for (; pNode != nullptr && pNode->GetParentNode() != nullptr; pNode = pNode->GetParentNode())
-        nIndent += pNode->GetIndent() == -1 ? nDefault : pNode->GetIndent();
+        nIndent += GetLevelBand(pNode);
     return nIndent;
+}
+
+INT CExtTreeGridWnd::GetLevelBand(CExtTreeGridCellNode* pNode)
+{
+    if (pNode == nullptr || pNode->GetParentNode() == nullptr)
+        return 0;
+    if (pNode->GetParentNode()->GetParentNode() == nullptr && !IsLevelOutlined(0))
+        return 0;
+    return pNode->GetIndent() == -1 ? GetTreeProvider().m_nDefaultIndent : pNode->GetIndent();
+}
+
+bool CExtTreeGridWnd::IsLevelOutlined(ULONG nLevel)
+{
+    return nLevel == 0;
 }
 
 CExtTreeGridCellNode* CExtTreeGridWnd::InsertNodes(CExtTreeGridCellNode* pParent, LONG nPosition, ULONG nCount,
@@ -762,7 +775,7 @@ CRect CExtTreeGridWnd::ExpandButtonRect(CExtTreeGridCellNode* pNode, const RECT&
 {
     if (pNode == nullptr || pNode->GetExpandButtonState() == 0)
         return CRect(0, 0, 0, 0);
-    INT nIndent = pNode->GetIndent() == -1 ? GetTreeProvider().m_nDefaultIndent : pNode->GetIndent();
+    INT nIndent = GetLevelBand(pNode);
     if (nIndent == 0 && (m_nTreeStyle & TREE_BUTTON_AT_ZERO_INDENT) != 0)
         nIndent = GetTreeProvider().m_nDefaultIndent;
     return CRect(rcCell.left - nIndent, nTop, rcCell.left, nBottom);
@@ -790,12 +803,11 @@ void CExtTreeGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColum
     const COLORREF clrLine = pPM != nullptr ? pPM->GetColor(1009, this) : ::GetSysColor(COLOR_3DSHADOW);
     const bool bLines = IsOutlineLinesVisible(dc, nColumn, nRow, rcCell);
     const int nTop = rcItem.top, nBottom = rcItem.bottom;
-    const INT nDefault = GetTreeProvider().m_nDefaultIndent;
     int x1 = rcCell.left;
     for (tree_wnd_node_t* pLevel = pNode; pLevel != nullptr && pLevel->GetParentNode() != nullptr;
          pLevel = pLevel->GetParentNode())
     {
-        const INT nLevelIndent = pLevel->GetIndent() == -1 ? nDefault : pLevel->GetIndent();
+        const INT nLevelIndent = GetLevelBand(pLevel);
         const int x0 = x1 - nLevelIndent;
         const int xm = x0 + nLevelIndent / 2;
         const int ym = nTop + std::min(nLevelIndent, nBottom - nTop) / 2;
@@ -921,17 +933,21 @@ bool CExtTreeGridWnd::HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UI
         return true;
     const int nColumn = GetFocusCell().x;
     const INT nState = pNode->GetExpandButtonState();
+    const ULONG nLevel = pNode->GetLevel();
+    if (nChar != VK_LEFT && !CanExpandByKeyAtLevel(pNode, nLevel))
+        return false;
     switch (nChar)
     {
     case VK_LEFT:
         if (nState == 1)
         {
-            if (!CanCollapseByKeyboard(pNode, nColumn))
+            if (!CanCollapseByKeyboard(pNode, nColumn) || !CanExpandByKeyAtLevel(pNode, nLevel))
                 return false;
             ExpandNode(pNode, 1, true);
             return true;
         }
-        if (pNode->GetParentNode() == GetRootNode() || !CanFocusParentByKeyboard(pNode, nColumn))
+        if (pNode->GetParentNode() == GetRootNode() || !CanFocusParentByKeyboard(pNode, nColumn) ||
+            !CanFocusParentAtLevel(pNode, nLevel))
             return false;
         FocusNode(pNode->GetParentNode(), nColumn, true);
         return true;
@@ -960,6 +976,18 @@ bool CExtTreeGridWnd::CanCollapseByKeyboard(CExtTreeGridCellNode* pNode, int nCo
 bool CExtTreeGridWnd::CanExpandByKeyboard(CExtTreeGridCellNode* pNode, int nColumn)
 {
     (void)pNode, (void)nColumn;
+    return true;
+}
+
+bool CExtTreeGridWnd::CanFocusParentAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel)
+{
+    (void)pNode, (void)nLevel;
+    return true;
+}
+
+bool CExtTreeGridWnd::CanExpandByKeyAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel)
+{
+    (void)pNode, (void)nLevel;
     return true;
 }
 

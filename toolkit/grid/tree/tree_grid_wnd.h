@@ -121,6 +121,19 @@ public:
     virtual bool CanCollapseByKeyboard(CExtTreeGridCellNode* pNode, int nColumn);
     virtual bool CanExpandByKeyboard(CExtTreeGridCellNode* pNode, int nColumn);
     virtual bool CanFocusParentByKeyboard(CExtTreeGridCellNode* pNode, int nColumn);
+    // Whether the outline gives the children of the level's nodes a band
+    // of their own where nothing else asks for one (levels as the node's
+    // GetLevel: 0 the root, 1 the top-level nodes). Here true for the root
+    // only: the top-level nodes sit in a band with their buttons and the
+    // lines joining them; a deeper node always keeps its band, since it
+    // hangs from its parent's. Asked wherever the outline is laid out: the
+    // tree column's indent, the band's painting and the button's hit test.
+    virtual bool IsLevelOutlined(ULONG nLevel);
+    // The keys of the outline for the focused node at its level (both true
+    // here); a refusal leaves the key to the grid: Left focusing the parent,
+    // and Left collapsing, Right expanding, numeric plus and minus.
+    virtual bool CanFocusParentAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel);
+    virtual bool CanExpandByKeyAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel);
     virtual bool HasUniformRowHeights();
     // The texts of the column's cells (leaves only: nodes without children;
     // hidden nodes only when included), as distinct sorted values.
@@ -143,7 +156,13 @@ public:
     void SetNodeAndChildrenHidden(CExtTreeGridCellNode* pNode, bool bHide, bool bRedraw = true);
     bool FocusNodeKeepColumn(CExtTreeGridCellNode* pNode, bool bRedraw = true);
     CExtTreeGridDataProvider& GetTreeProvider();
+    // The outline in front of the node's cell: the bands of the node and
+    // its ancestors below the root.
     INT GetNodeIndent(CExtTreeGridCellNode* pNode);
+    // The width of the node's own band: its indent (-1: the provider's
+    // default), none for a top-level node while the root's level is not
+    // outlined (IsLevelOutlined).
+    INT GetLevelBand(CExtTreeGridCellNode* pNode);
 
     BYTE GetTreeStyle() const { return m_nTreeStyle; }
     void SetTreeStyle(BYTE nStyle) { m_nTreeStyle = nStyle; }

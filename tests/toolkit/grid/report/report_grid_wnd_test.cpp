@@ -63,6 +63,20 @@ public:
         return true;
     }
     void OnItemInserted(CExtReportGridItem* pItem) override { m_inserted.push_back(pItem); }
+    // WM_APP + 1, posted to be dispatched inside a header drag, records
+    // where the drag image shows on the screen.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP + 1)
+        {
+            m_rcDragImage.SetRectEmpty();
+            if (::IsWindowVisible(m_wndDragImage.GetSafeHwnd()))
+                ::GetWindowRect(m_wndDragImage.GetSafeHwnd(), &m_rcDragImage);
+            return 0;
+        }
+        return CExtReportGridWnd::WindowProc(message, wParam, lParam);
+    }
+    CRect m_rcDragImage;
     CReportRecordingTheme m_theme;
     std::vector<std::string> m_events;
     std::vector<CExtReportGridColumn*> m_menus;
@@ -516,6 +530,100 @@ TEST_F(ReportGridTest, GroupedColumnsLeaveTheHeaderUnlessKeptVisible)
     EXPECT_TRUE(m_grid.IsGroupedColumnKeptVisible("Nobody", nullptr));
     m_grid.ModifyReportStyle(0, CExtReportGridWnd::REPORT_KEEP_GROUPED_VISIBLE, false);
     EXPECT_FALSE(m_grid.IsGroupedColumnKeptVisible("Nobody", nullptr));
+}
+
+// ---- the tree grid's queries ----------------------------------------------------------------
+
+// Without groups the rows are a plain list (no band at the root, even for
+// an item with an indent of its own); with groups the top group rows keep
+// the root's band with their buttons, the data rows hang below them.
+TEST_F(ReportGridTest, TheRootBandComesWithTheGroups)
+{
+    m_grid.ModifyReportStyle(CExtReportGridWnd::REPORT_KEEP_GROUPED_VISIBLE, 0, false);
+    AddRows("a Rio x;b Lima y;c Rio y");
+    FindItem("a")->SetIndent(16);
+    auto fnCellOffset = [&](int nRow) {
+        CRect rcItem, rcCell;
+        EXPECT_TRUE(m_grid.GetCellRect(0, nRow, 0, 0, &rcItem, &rcCell));
+        return rcCell.left - rcItem.left;
+    };
+    EXPECT_EQ(0, fnCellOffset(0)) << "a, no groups";
+    ASSERT_TRUE(GroupBy({m_pCity}));
+    ASSERT_EQ("[Lima] b [Rio] a c", Rows());
+    EXPECT_EQ(19, fnCellOffset(1)) << "b under its group";
+    EXPECT_EQ(19 + 16, fnCellOffset(3)) << "a under its group, its own indent";
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(0, 0, 0, 0, &rcItem, &rcCell));
+    CExtGridHitTestInfo hit(CPoint(rcItem.left + 9, rcCell.CenterPoint().y));
+    m_grid.HitTest(hit);
+    EXPECT_NE(0u, hit.m_dwAreaFlags & CExtTreeGridWnd::HT_TREE_BUTTON) << "the group row's button";
+}
+
+// With single-cell focus, Left on a data row below a group stays in its
+// cells; a group row climbs and collapses as in the tree. With whole-row
+// focus every row climbs.
+TEST_F(ReportGridTest, OutlineKeysByFocusModeAndRowKind)
+{
+    m_grid.ModifyReportStyle(CExtReportGridWnd::REPORT_KEEP_GROUPED_VISIBLE, 0, false);
+    AddRows("a Rio x;b Lima y;c Rio y");
+    ASSERT_TRUE(GroupBy({m_pCity, m_pKind}));
+    ASSERT_EQ("[Lima] [y] b [Rio] [x] a [y] c", Rows());
+    struct
+    {
+        DWORD dwFocusUnit;
+        int nFocusRow;
+        UINT nKey;
+        const char* pszRows;
+        int nFocusedRow;
+    } steps[] = {
+        {GBS_FOCUS_UNIT_CELLS, 2, VK_LEFT, "[Lima] [y] b [Rio] [x] a [y] c", 2},
+        {GBS_FOCUS_UNIT_ROWS, 2, VK_LEFT, "[Lima] [y] b [Rio] [x] a [y] c", 1},
+        {GBS_FOCUS_UNIT_CELLS, 1, VK_LEFT, "[Lima] [y] [Rio] [x] a [y] c", 1},
+        {GBS_FOCUS_UNIT_CELLS, 1, VK_RIGHT, "[Lima] [y] b [Rio] [x] a [y] c", 1},
+        {GBS_FOCUS_UNIT_CELLS, 1, VK_SUBTRACT, "[Lima] [y] [Rio] [x] a [y] c", 1},
+        {GBS_FOCUS_UNIT_CELLS, 1, VK_ADD, "[Lima] [y] b [Rio] [x] a [y] c", 1},
+        {GBS_FOCUS_UNIT_CELLS, 1, VK_LEFT, "[Lima] [y] [Rio] [x] a [y] c", 1},
+        {GBS_FOCUS_UNIT_CELLS, 1, VK_LEFT, "[Lima] [y] [Rio] [x] a [y] c", 0},
+    };
+    for (const auto& step : steps)
+    {
+        m_grid.ModifyItemWndStyle(step.dwFocusUnit, GBS_FOCUS_UNIT, false);
+        ASSERT_TRUE(m_grid.FocusNode(m_grid.GetNodeAtRow(step.nFocusRow), 0, false) ||
+                    m_grid.GetFocusCell() == CPoint(0, step.nFocusRow));
+        m_grid.PostMessage(WM_KEYDOWN, step.nKey, 1);
+        m_grid.PostMessage(WM_KEYUP, step.nKey, 0xC0000001);
+        PumpPosted();
+        EXPECT_EQ(step.pszRows, Rows()) << step.nFocusRow << " key " << step.nKey;
+        EXPECT_EQ(CPoint(0, step.nFocusedRow), m_grid.GetFocusCell()) << step.nFocusRow << " key " << step.nKey;
+    }
+}
+
+// A header item's drag image hangs centred under the pointer, its bottom
+// 4 pixels below it, wherever the item was taken.
+TEST_F(ReportGridTest, HeaderDragImageHangsCentredUnderThePointer)
+{
+    AddRows("a Rio x;b Lima y");
+    CRect rcItem, rcHeader;
+    ASSERT_TRUE(m_grid.GetCellRect(1, 0, 0, -1, &rcItem, &rcHeader));
+    const CPoint ptPress(rcHeader.left + 6, rcHeader.CenterPoint().y);
+    CExtGridHitTestInfo hit(ptPress);
+    m_grid.HitTest(hit, false, false, true);
+    ASSERT_TRUE(hit.IsOuterHeaderItem());
+    ASSERT_EQ(1, hit.m_nColNo);
+    const CPoint ptMove(ptPress.x + 37, ptPress.y + 60);
+    m_grid.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptMove.x, ptMove.y));
+    m_grid.PostMessage(WM_APP + 1);
+    m_grid.PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    m_grid.DragHeaderItem(m_grid.GetCell(1, 0, 0, -1), hit, 1, 0);
+    PumpPosted();
+    CPoint ptScreen = ptMove;
+    m_grid.ClientToScreen(&ptScreen);
+    ASSERT_FALSE(m_grid.m_rcDragImage.IsRectEmpty());
+    EXPECT_EQ(rcHeader.Width(), m_grid.m_rcDragImage.Width());
+    EXPECT_EQ(ptScreen.x - rcHeader.Width() / 2, m_grid.m_rcDragImage.left);
+    EXPECT_EQ(ptScreen.y + 4, m_grid.m_rcDragImage.bottom);
+    EXPECT_EQ(nullptr, CExtGridWnd::GetDraggedHeaderCell());
+    EXPECT_EQ(3, m_grid.GetColumnCount(true, false)) << "the cancelled drag changed nothing";
 }
 
 TEST_F(ReportGridTest, RegroupKeepsAFocusedDataRowButNotAGroupRow)

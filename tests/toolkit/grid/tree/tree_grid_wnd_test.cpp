@@ -87,6 +87,19 @@ public:
             ++m_nPaints;
         return CExtTreeGridWnd::WindowProc(message, wParam, lParam);
     }
+    // The level queries: the root's band as m_bRootOutlined; the keys of
+    // the outline refused below m_nParentKeyLevels / m_nExpandKeyLevels.
+    bool IsLevelOutlined(ULONG nLevel) override { return m_bRootOutlined && CExtTreeGridWnd::IsLevelOutlined(nLevel); }
+    bool CanFocusParentAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel) override
+    {
+        return nLevel <= m_nParentKeyLevels && CExtTreeGridWnd::CanFocusParentAtLevel(pNode, nLevel);
+    }
+    bool CanExpandByKeyAtLevel(CExtTreeGridCellNode* pNode, ULONG nLevel) override
+    {
+        return nLevel <= m_nExpandKeyLevels && CExtTreeGridWnd::CanExpandByKeyAtLevel(pNode, nLevel);
+    }
+    bool m_bRootOutlined = true;
+    ULONG m_nParentKeyLevels = ULONG(-1), m_nExpandKeyLevels = ULONG(-1);
     CGlyphRecordingTheme m_theme;
     bool m_bRepaintOnHoverChange = false;
     int m_nPaints = 0, m_nPaintsAtHoverChange = -1;
@@ -462,6 +475,57 @@ TEST_F(TreeGridWndTest, KeysExpandCollapseAndClimb)
     };
     for (const auto& step : steps)
     {
+        m_grid.FocusNode(*step.ppFocus, 0, false);
+        PostKey(step.nKey);
+        EXPECT_EQ(step.pszRows, Rows()) << Name(*step.ppFocus) << " key " << step.nKey;
+        EXPECT_EQ(Name(*step.ppFocused), Name(m_grid.GetFocusedNode())) << Name(*step.ppFocus) << " key " << step.nKey;
+    }
+}
+
+// Without the root's band the top-level nodes start at the row's left edge
+// and have no button there; deeper nodes keep their bands.
+TEST_F(TreeGridWndTest, TheRootLevelQueryDecidesTheTopBand)
+{
+    for (const bool bOutlined : {true, false})
+    {
+        SCOPED_TRACE(bOutlined);
+        m_grid.m_bRootOutlined = bOutlined;
+        CRect rcItemA, rcItemA1;
+        const CRect rcA = CellRect(0, 0, &rcItemA), rcA1 = CellRect(0, 1, &rcItemA1);
+        EXPECT_EQ(rcA.left - rcItemA.left, bOutlined ? 19 : 0);
+        EXPECT_EQ(rcA1.left - rcItemA1.left, bOutlined ? 38 : 19);
+        CExtGridHitTestInfo hit(CPoint(rcItemA.left + 9, rcA.CenterPoint().y));
+        m_grid.HitTest(hit);
+        EXPECT_EQ((hit.m_dwAreaFlags & CExtTreeGridWnd::HT_TREE_BUTTON) != 0, bOutlined);
+    }
+}
+
+// The keys of the outline ask the node's level: Left's climb to the parent
+// and the expanding keys are each left to the grid below the level allowed.
+TEST_F(TreeGridWndTest, TheLevelQueriesDecideTheOutlineKeys)
+{
+    struct
+    {
+        ULONG nParentLevels, nExpandLevels;
+        Node** ppFocus;
+        UINT nKey;
+        const char* pszRows;
+        Node** ppFocused;
+    } steps[] = {
+        {1, ULONG(-1), &m_pA1, VK_LEFT, "A A1 A2 B C", &m_pA1},
+        {2, ULONG(-1), &m_pA1, VK_LEFT, "A A1 A2 B C", &m_pA},
+        {ULONG(-1), 1, &m_pA2, VK_RIGHT, "A A1 A2 B C", &m_pA2},
+        {ULONG(-1), 1, &m_pA2, VK_ADD, "A A1 A2 B C", &m_pA2},
+        {ULONG(-1), 1, &m_pB, VK_ADD, "A A1 A2 B B1 C", &m_pB},
+        {ULONG(-1), 2, &m_pA2, VK_RIGHT, "A A1 A2 A21 B B1 C", &m_pA2},
+        {ULONG(-1), 1, &m_pA2, VK_LEFT, "A A1 A2 A21 B B1 C", &m_pA2},
+        {ULONG(-1), 1, &m_pA2, VK_SUBTRACT, "A A1 A2 A21 B B1 C", &m_pA2},
+        {ULONG(-1), 2, &m_pA2, VK_SUBTRACT, "A A1 A2 B B1 C", &m_pA2},
+    };
+    for (const auto& step : steps)
+    {
+        m_grid.m_nParentKeyLevels = step.nParentLevels;
+        m_grid.m_nExpandKeyLevels = step.nExpandLevels;
         m_grid.FocusNode(*step.ppFocus, 0, false);
         PostKey(step.nKey);
         EXPECT_EQ(step.pszRows, Rows()) << Name(*step.ppFocus) << " key " << step.nKey;
