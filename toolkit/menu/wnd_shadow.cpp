@@ -144,8 +144,14 @@ bool CExtWndShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcShadowed
     else
     {
         const int nBits = ::GetDeviceCaps(dc.m_hDC, BITSPIXEL) * ::GetDeviceCaps(dc.m_hDC, PLANES);
-        bResult = nBits <= 8 ? PaintDither(dc, bTearOff, hWndOwner, hWndTearOff, prcTearOff)
-                             : PaintTrueColor(dc, bTearOff, hWndOwner, hWndTearOff, prcTearOff);
+        if (nBits <= 8)
+            bResult = PaintDither(dc, bTearOff, hWndOwner, hWndTearOff, prcTearOff);
+        else if (!bTearOff && (m_nFlags & 1) == 0)
+            // Nothing under the strips but the saved screen and nothing
+            // kept: only the two strips are pictured, not the whole area.
+            bResult = PaintTrueColorStrips(dc);
+        else
+            bResult = PaintTrueColor(dc, bTearOff, hWndOwner, hWndTearOff, prcTearOff);
     }
     ::RestoreDC(dc.m_hDC, nSaved);
     return bResult;
@@ -269,6 +275,98 @@ bool CExtWndShadow::PaintTrueColor(CDC& dc, bool bTearOff, HWND hWndOwner, HWND 
     ::DeleteDC(hImage);
     ::DeleteObject(hDib);
     return bResult;
+}
+
+bool CExtWndShadow::PaintTrueColorStrips(CDC& dc)
+{
+    const int W = m_rcShadowed.Width();
+    const int H = m_rcShadowed.Height();
+    const int s = m_nSize;
+    // The bottom strip (W + s) x s with the corner, the right one s x H.
+    struct Strip
+    {
+        HBITMAP hDib = nullptr;
+        HDC hDC = nullptr;
+        HGDIOBJ hOld = nullptr;
+        RGBQUAD* pPixels = nullptr;
+    } strips[2];
+    const SIZE sizes[2] = {{W + s, s}, {s, H}};
+    bool bMade = true;
+    for (int i = 0; i < 2 && bMade; ++i)
+    {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+        bmi.bmiHeader.biWidth = sizes[i].cx;
+        bmi.bmiHeader.biHeight = -sizes[i].cy; // top-down
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        strips[i].hDib = sizes[i].cx > 0 && sizes[i].cy > 0
+                             ? ::CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0)
+                             : nullptr;
+        strips[i].hDC = strips[i].hDib != nullptr ? ::CreateCompatibleDC(dc.m_hDC) : nullptr;
+        strips[i].pPixels = static_cast<RGBQUAD*>(pBits);
+        bMade = strips[i].hDC != nullptr && pBits != nullptr;
+        if (bMade)
+            strips[i].hOld = ::SelectObject(strips[i].hDC, strips[i].hDib);
+    }
+    if (bMade)
+    {
+        // The saved screen under the strips (the bottom one holds the corner).
+        PutBitmap(strips[0].hDC, 0, 0, m_bmpBottomSaved);
+        PutBitmap(strips[1].hDC, 0, 0, m_bmpRightSaved);
+        ::GdiFlush();
+        // (x, y) from the shadowed rectangle's top-left corner, as in
+        // PaintTrueColor; the shadowed rectangle itself is never darkened.
+        auto darken = [&](int x, int y, int nBright) {
+            if (x < 0 || x >= W + s || y < 0 || y >= H + s || (x < W && y < H))
+                return;
+            RGBQUAD& px = y >= H ? strips[0].pPixels[static_cast<size_t>(y - H) * (W + s) + x]
+                                 : strips[1].pPixels[static_cast<size_t>(y) * s + (x - W)];
+            px.rgbBlue = static_cast<BYTE>(px.rgbBlue * nBright / 100);
+            px.rgbGreen = static_cast<BYTE>(px.rgbGreen * nBright / 100);
+            px.rgbRed = static_cast<BYTE>(px.rgbRed * nBright / 100);
+            px.rgbReserved = 0;
+        };
+        for (int k = 0; k < s; ++k)
+        {
+            const int nBright = BrightnessAt(k, s, m_nBrightMin, m_nBrightMax);
+            for (int x = 2 * s + 1; x < W; ++x)
+                darken(x, H + k, nBright);
+            for (int y = 2 * s + 1; y < H; ++y)
+                darken(W + k, y, nBright);
+        }
+        for (int k = 0; k < s; ++k)
+            for (int i = 0; i < s; ++i)
+            {
+                if (k * k + i * i > s * s)
+                    continue;
+                const int nBright =
+                    BrightnessAt(std::sqrt(static_cast<double>(k * k + i * i)), s, m_nBrightMin, m_nBrightMax);
+                darken(W + k, H + i, nBright);
+                darken(2 * s - k, H + i, nBright);
+                darken(W + k, 2 * s - i, nBright);
+            }
+        const int nSaved = ::SaveDC(dc.m_hDC);
+        if (m_rgnClip.GetSafeHandle() != nullptr)
+            ::ExtSelectClipRgn(dc.m_hDC, static_cast<HRGN>(m_rgnClip.GetSafeHandle()), RGN_AND);
+        ::BitBlt(dc.m_hDC, m_rcShadowed.left, m_rcShadowed.bottom, W + s, s, strips[0].hDC, 0, 0, SRCCOPY);
+        ::BitBlt(dc.m_hDC, m_rcShadowed.right, m_rcShadowed.top, s, H, strips[1].hDC, 0, 0, SRCCOPY);
+        ::RestoreDC(dc.m_hDC, nSaved);
+    }
+    for (Strip& strip : strips)
+    {
+        if (strip.hDC != nullptr)
+        {
+            if (strip.hOld != nullptr)
+                ::SelectObject(strip.hDC, strip.hOld);
+            ::DeleteDC(strip.hDC);
+        }
+        if (strip.hDib != nullptr)
+            ::DeleteObject(strip.hDib);
+    }
+    return bMade;
 }
 
 bool CExtWndShadow::PaintDither(CDC& dc, bool bTearOff, HWND hWndOwner, HWND hWndTearOff, const RECT* prcTearOff)

@@ -42,6 +42,9 @@ public:
 
 protected:
     bool PaintTrueColor(CDC& dc, bool bTearOff, HWND hWndOwner, HWND hWndTearOff, const RECT* prcTearOff);
+    // The same picture made of the two strips alone (no tear-off window,
+    // nothing kept): the area they shadow is neither copied nor allocated.
+    bool PaintTrueColorStrips(CDC& dc);
     bool PaintDither(CDC& dc, bool bTearOff, HWND hWndOwner, HWND hWndTearOff, const RECT* prcTearOff);
     // Restores the saved screen into a picture of (W + s) x (H + s) whose
     // (0, 0) is the shadowed rectangle's top-left corner, and prints the

@@ -282,4 +282,37 @@ TEST(WndShadow, StaysInsideItsPicture)
     }
 }
 
+// The strips-only picture (nothing kept, no tear-off window) and the
+// whole-area picture (kept strips) darken the same pixels by the same
+// amount, over a background that differs at every pixel, including a popup
+// smaller than its shadow.
+TEST(WndShadow, StripsAloneGiveTheWholePicture)
+{
+    for (const CSize size : {CSize(1, 1), CSize(2, 3), CSize(13, 13), CSize(100, 70)})
+    {
+        SCOPED_TRACE(size.cx * 1000 + size.cy);
+        DibTarget whole(140, 110), strips(140, 110);
+        for (DibTarget* pTarget : {&whole, &strips})
+            for (int y = 0; y < 110; ++y)
+                for (int x = 0; x < 140; ++x)
+                    pTarget->SetPixelV(x, y, RGB(x * 7 % 256, y * 5 % 256, (x + y) % 256));
+        const CRect rcPopup(CPoint(15, 12), size);
+        const CRect rcNone(0, 0, 0, 0);
+        CExtWndShadow shadowWhole, shadowStrips;
+        ASSERT_TRUE(shadowWhole.Paint(nullptr, whole, rcPopup, rcNone, rcNone, 6, 60, 100, true));
+        ASSERT_TRUE(shadowStrips.Paint(nullptr, strips, rcPopup, rcNone, rcNone, 6, 60, 100, false));
+        int nDiffer = 0, nDarkened = 0;
+        for (int y = 0; y < 110; ++y)
+            for (int x = 0; x < 140; ++x)
+            {
+                nDiffer += whole.Pixel(x, y) != strips.Pixel(x, y) ? 1 : 0;
+                const uint32_t rgb = RGB(x * 7 % 256, y * 5 % 256, (x + y) % 256);
+                const uint32_t original = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+                nDarkened += strips.Pixel(x, y) != original ? 1 : 0;
+            }
+        EXPECT_EQ(0, nDiffer);
+        EXPECT_GT(nDarkened, 0);
+    }
+}
+
 } // namespace
