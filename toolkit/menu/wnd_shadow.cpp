@@ -45,6 +45,18 @@ void PutBitmap(HDC hDC, int x, int y, CBitmap& bitmap)
     ::DeleteDC(hMem);
 }
 
+// Copies a part of a DC into a bitmap at (x, y).
+void PutBitmapPart(CBitmap& bitmap, int x, int y, HDC hSource, int xSource, int ySource, int cx, int cy)
+{
+    HDC hMem = ::CreateCompatibleDC(hSource);
+    if (hMem == nullptr)
+        return;
+    HGDIOBJ hOld = ::SelectObject(hMem, bitmap.GetSafeHandle());
+    ::BitBlt(hMem, x, y, cx, cy, hSource, xSource, ySource, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+}
+
 } // namespace
 
 CExtWndShadow::CExtWndShadow()
@@ -100,7 +112,14 @@ bool CExtWndShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcShadowed
     const int H = m_rcShadowed.Height();
     const int s = nSize;
 
-    if (m_bmpRightSaved.GetSafeHandle() == nullptr || m_bmpBottomSaved.GetSafeHandle() == nullptr)
+    const bool bFinished =
+        !bTearOff && m_bmpRightFinished.GetSafeHandle() != nullptr && m_bmpBottomFinished.GetSafeHandle() != nullptr;
+    const int nBits = ::GetDeviceCaps(dc.m_hDC, BITSPIXEL) * ::GetDeviceCaps(dc.m_hDC, PLANES);
+    // Nothing under the strips but the screen and nothing kept: only the
+    // two strips are pictured, and the screen under them is saved from
+    // that picture (PaintTrueColorStrips).
+    const bool bStrips = !bFinished && !bTearOff && (m_nFlags & 1) == 0 && nBits > 8 && !(bPrepareOnly && bKeep);
+    if (!bStrips && (m_bmpRightSaved.GetSafeHandle() == nullptr || m_bmpBottomSaved.GetSafeHandle() == nullptr))
     {
         SaveRect(m_bmpRightSaved, dc.m_hDC, m_rcShadowed.right, m_rcShadowed.top, s, H + s);
         SaveRect(m_bmpBottomSaved, dc.m_hDC, m_rcShadowed.left, m_rcShadowed.bottom, W + s, s);
@@ -136,19 +155,16 @@ bool CExtWndShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcShadowed
     if (m_rgnClip.GetSafeHandle() != nullptr)
         ::ExtSelectClipRgn(dc.m_hDC, static_cast<HRGN>(m_rgnClip.GetSafeHandle()), RGN_AND);
     bool bResult = true;
-    if (!bTearOff && m_bmpRightFinished.GetSafeHandle() != nullptr && m_bmpBottomFinished.GetSafeHandle() != nullptr)
+    if (bFinished)
     {
         PutBitmap(dc.m_hDC, m_rcShadowed.right, m_rcShadowed.top, m_bmpRightFinished);
         PutBitmap(dc.m_hDC, m_rcShadowed.left, m_rcShadowed.bottom, m_bmpBottomFinished);
     }
     else
     {
-        const int nBits = ::GetDeviceCaps(dc.m_hDC, BITSPIXEL) * ::GetDeviceCaps(dc.m_hDC, PLANES);
         if (nBits <= 8)
             bResult = PaintDither(dc, bTearOff, hWndOwner, hWndTearOff, prcTearOff);
-        else if (!bTearOff && (m_nFlags & 1) == 0)
-            // Nothing under the strips but the saved screen and nothing
-            // kept: only the two strips are pictured, not the whole area.
+        else if (bStrips)
             bResult = PaintTrueColorStrips(dc);
         else
             bResult = PaintTrueColor(dc, bTearOff, hWndOwner, hWndTearOff, prcTearOff);
@@ -311,11 +327,25 @@ bool CExtWndShadow::PaintTrueColorStrips(CDC& dc)
         if (bMade)
             strips[i].hOld = ::SelectObject(strips[i].hDC, strips[i].hDib);
     }
-    if (bMade)
+    if (bMade && (m_bmpRightSaved.GetSafeHandle() == nullptr || m_bmpBottomSaved.GetSafeHandle() == nullptr))
+    {
+        // The first paint: the screen under the strips, read once, is also
+        // the saved screen a repaint darkens (the right one with the corner).
+        ::BitBlt(strips[0].hDC, 0, 0, W + s, s, dc.m_hDC, m_rcShadowed.left, m_rcShadowed.bottom, SRCCOPY);
+        ::BitBlt(strips[1].hDC, 0, 0, s, H, dc.m_hDC, m_rcShadowed.right, m_rcShadowed.top, SRCCOPY);
+        bMade = SaveRect(m_bmpBottomSaved, strips[0].hDC, 0, 0, W + s, s) &&
+                SaveRect(m_bmpRightSaved, strips[1].hDC, 0, 0, s, H + s);
+        if (bMade)
+            PutBitmapPart(m_bmpRightSaved, 0, H, strips[0].hDC, W, 0, s, s);
+    }
+    else if (bMade)
     {
         // The saved screen under the strips (the bottom one holds the corner).
         PutBitmap(strips[0].hDC, 0, 0, m_bmpBottomSaved);
         PutBitmap(strips[1].hDC, 0, 0, m_bmpRightSaved);
+    }
+    if (bMade)
+    {
         ::GdiFlush();
         // (x, y) from the shadowed rectangle's top-left corner, as in
         // PaintTrueColor; the shadowed rectangle itself is never darkened.
