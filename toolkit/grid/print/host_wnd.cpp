@@ -50,20 +50,37 @@ CSize PreviewScreenDpi()
 // The theme's background of a preview window: the docker background when
 // the theme inherits it (with bPlain the plain client background, colour
 // 15), else theme colour 1000.
-void PreviewPaintBackground(CWnd* pWnd, CDC& dc, const CRect& rcClient, bool bPlain)
+// Answers the colour when it filled the client with one colour, else
+// CLR_NONE (the theme painted it).
+COLORREF PreviewPaintBackground(CWnd* pWnd, CDC& dc, const CRect& rcClient, bool bPlain)
 {
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     if (pPM == nullptr)
     {
-        dc.FillSolidRect(&rcClient, ::GetSysColor(COLOR_APPWORKSPACE));
-        return;
+        const COLORREF clr = ::GetSysColor(COLOR_APPWORKSPACE);
+        dc.FillSolidRect(&rcClient, clr);
+        return clr;
     }
     if (pPM->IsDockerBackgroundInherited(pWnd))
     {
         if (bPlain ? pPM->PaintPlainClientBackground(&dc, pWnd) : pPM->PaintDockerBackground(true, &dc, pWnd))
-            return;
+            return CLR_NONE;
     }
-    dc.FillSolidRect(&rcClient, pPM->GetColor(1000, pWnd));
+    const COLORREF clr = pPM->GetColor(1000, pWnd);
+    dc.FillSolidRect(&rcClient, clr);
+    return clr;
+}
+
+// A page's frame: 2 pixels of the window-frame colour around its rectangle.
+void PreviewPaintPageFrame(CDC& dc, const CRect& rcPage)
+{
+    CPen penFrame(PS_SOLID, 2, ::GetSysColor(COLOR_WINDOWFRAME));
+    CGdiObject* pOldBrush = dc.SelectStockObject(HOLLOW_BRUSH);
+    CPen* pOldPen = dc.SelectObject(&penFrame);
+    dc.Rectangle(&rcPage);
+    dc.SelectObject(pOldPen);
+    if (pOldBrush != nullptr)
+        dc.SelectObject(pOldBrush);
 }
 
 HCURSOR PreviewLoadCursor(UINT nID)
@@ -718,7 +735,6 @@ void CExtPPVW_HostWnd::OnDraw(CDC* pDC)
     if (pDC == nullptr || m_pPrintable == nullptr || m_dcPrinter.GetSafeHdc() == nullptr || m_pPreviewDC == nullptr ||
         !HasPrintDialog())
         return;
-    CPen penFrame(PS_SOLID, 2, ::GetSysColor(COLOR_WINDOWFRAME));
     m_pPrintInfo->m_bContinuePrinting = TRUE;
     const int nPageCount = GetDocumentPageCount();
     const int nMaxPage = static_cast<int>(m_pPrintInfo->GetMaxPage());
@@ -795,18 +811,9 @@ void CExtPPVW_HostWnd::OnDraw(CDC* pDC)
         pDC->SetWindowOrg(0, 0);
         if (!rcPage.IsRectEmpty())
         {
-            CGdiObject* pOldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
-            CPen* pOldPen = pDC->SelectObject(&penFrame);
-            pDC->Rectangle(&rcPage);
-            pDC->SelectObject(pOldPen);
-            if (pOldBrush != nullptr)
-                pDC->SelectObject(pOldBrush);
+            PreviewPaintPageFrame(*pDC, rcPage);
             if (rcPage.Width() / 2 > 6 && rcPage.Height() / 2 > 6 && pPM != nullptr)
-            {
-                CExtWndShadow shadow;
-                const CRect rcNone(0, 0, 0, 0);
-                shadow.Paint(pPM, *pDC, rcPage, rcNone, rcNone, 6, 75, 100, false);
-            }
+                PaintPageShadow(*pDC, rcPage);
         }
         pDC->RestoreDC(nSavedPaint);
         m_pPreviewDC->ReleaseOutputDC();
@@ -814,11 +821,70 @@ void CExtPPVW_HostWnd::OnDraw(CDC* pDC)
     }
 }
 
+void CExtPPVW_HostWnd::PaintPageShadow(CDC& dc, const CRect& rcPage)
+{
+    const int s = 6;
+    const CSize sizePage = rcPage.Size();
+    if (m_clrPaintedBackground == CLR_NONE)
+    {
+        // Whatever the theme painted lies under the strips: the shadow reads it.
+        CExtWndShadow shadow;
+        const CRect rcNone(0, 0, 0, 0);
+        shadow.Paint(GetPaintManager(), dc, rcPage, rcNone, rcNone, s, 75, 100, false);
+        return;
+    }
+    // Under the strips lie only the background's one colour and the frame:
+    // the shadow is pictured once for the page size and colour, beside a
+    // framed page of its own, and its strips are put beside every page.
+    const COLORREF clrFrame = ::GetSysColor(COLOR_WINDOWFRAME);
+    if (m_sizeShadowPage != sizePage || m_clrShadowBackground != m_clrPaintedBackground ||
+        m_clrShadowFrame != clrFrame || m_bmpShadowRight.GetSafeHandle() == nullptr ||
+        m_bmpShadowBottom.GetSafeHandle() == nullptr)
+    {
+        m_bmpShadowRight.DeleteObject();
+        m_bmpShadowBottom.DeleteObject();
+        m_sizeShadowPage = sizePage;
+        m_clrShadowBackground = m_clrPaintedBackground;
+        m_clrShadowFrame = clrFrame;
+        CDC dcScratch;
+        CBitmap bmpScratch;
+        if (!dcScratch.CreateCompatibleDC(&dc) ||
+            !bmpScratch.CreateCompatibleBitmap(&dc, sizePage.cx + s, sizePage.cy + s))
+            return;
+        CBitmap* pOld = dcScratch.SelectObject(&bmpScratch);
+        const CRect rcScratchPage(CPoint(0, 0), sizePage);
+        dcScratch.FillSolidRect(0, 0, sizePage.cx + s, sizePage.cy + s, m_clrPaintedBackground);
+        PreviewPaintPageFrame(dcScratch, rcScratchPage);
+        CExtWndShadow shadow;
+        const CRect rcNone(0, 0, 0, 0);
+        shadow.Paint(GetPaintManager(), dcScratch, rcScratchPage, rcNone, rcNone, s, 75, 100, false);
+        auto fnKeep = [&](CBitmap& bmp, int x, int y, int cx, int cy) {
+            CDC dcKeep;
+            if (!dcKeep.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, cx, cy))
+                return;
+            CBitmap* pOldKeep = dcKeep.SelectObject(&bmp);
+            dcKeep.BitBlt(0, 0, cx, cy, &dcScratch, x, y, SRCCOPY);
+            dcKeep.SelectObject(pOldKeep);
+        };
+        fnKeep(m_bmpShadowRight, sizePage.cx, 0, s, sizePage.cy);
+        fnKeep(m_bmpShadowBottom, 0, sizePage.cy, sizePage.cx + s, s);
+        dcScratch.SelectObject(pOld);
+    }
+    CDC dcStrip;
+    if (!dcStrip.CreateCompatibleDC(&dc))
+        return;
+    CBitmap* pOld = dcStrip.SelectObject(&m_bmpShadowRight);
+    dc.BitBlt(rcPage.right, rcPage.top, s, sizePage.cy, &dcStrip, 0, 0, SRCCOPY);
+    dcStrip.SelectObject(&m_bmpShadowBottom);
+    dc.BitBlt(rcPage.left, rcPage.bottom, sizePage.cx + s, s, &dcStrip, 0, 0, SRCCOPY);
+    dcStrip.SelectObject(pOld);
+}
+
 void CExtPPVW_HostWnd::PaintClient(CDC& dc)
 {
     CRect rcClient;
     GetClientRect(&rcClient);
-    PreviewPaintBackground(this, dc, rcClient, (m_nHostFlags & HOST_PLAIN_BACKGROUND) != 0);
+    m_clrPaintedBackground = PreviewPaintBackground(this, dc, rcClient, (m_nHostFlags & HOST_PLAIN_BACKGROUND) != 0);
     if (m_pPrintable == nullptr || m_pPrintable->IsPrintJobRunning())
         return;
     const SIZE sizeDisplay = GetPageDisplaySize();
@@ -829,6 +895,7 @@ void CExtPPVW_HostWnd::PaintClient(CDC& dc)
     OnPrepareDC(&dc);
     OnDraw(&dc);
     dc.RestoreDC(nSaved);
+    m_clrPaintedBackground = CLR_NONE;
 }
 
 // ---- messages -----------------------------------------------------------------------------------

@@ -151,11 +151,22 @@ public:
     int m_nPrinterLPX;
     int m_nPrinterLPY;
     PAGE_INFO m_arrPageInfo[8];
+    // The one colour PaintClient filled the background with (CLR_NONE
+    // outside it or where the theme painted it), and the page shadow's
+    // strips pictured for a page size over such a colour.
+    COLORREF m_clrPaintedBackground = CLR_NONE;
+    COLORREF m_clrShadowBackground = CLR_NONE;
+    COLORREF m_clrShadowFrame = CLR_NONE;
+    CSize m_sizeShadowPage = CSize(0, 0);
+    CBitmap m_bmpShadowRight;
+    CBitmap m_bmpShadowBottom;
 
     HCURSOR m_hCursorPage;
     HCURSOR m_hCursorMaxZoom;
 
     void OnDraw(CDC* pDC) override;
+    // The 6-pixel shadow beside a framed page (brightness 75 to 100).
+    void PaintPageShadow(CDC& dc, const CRect& rcPage);
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
 

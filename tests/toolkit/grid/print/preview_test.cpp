@@ -677,6 +677,43 @@ TEST_F(PreviewTest, PagesPaintedWhereTheLayoutSays)
             ASSERT_EQ(clrBackground, pic.At(x, y)) << x << "," << y;
 }
 
+// The 6-pixel shadow beside each page steps from 75 to 100 percent of the
+// background (the brightness at distance k is k * 25 / 6 + 75), on a
+// repaint too, and follows the page size when the layout changes.
+TEST_F(PreviewTest, PageShadowsStepByTheBrightnessProfile)
+{
+    Open(3);
+    Command(ID_EXT_PPVW_PAGE_MODE_FIRST + 1); // 2 x 1
+    Command(ID_EXT_PPVW_FIT_SIZE);
+    for (int nPaint = 0; nPaint < 3; ++nPaint)
+    {
+        SCOPED_TRACE(nPaint);
+        if (nPaint == 2)
+        {
+            Command(ID_EXT_PPVW_PAGE_MODE_FIRST); // one page, another size
+            Command(ID_EXT_PPVW_FIT_SIZE);
+        }
+        const PreviewPicture pic = PrintHost(m_pHost);
+        const COLORREF clrBackground = pic.At(2, 2);
+        for (int i = 0; i < (nPaint == 2 ? 1 : 2); ++i)
+        {
+            const CRect rc(m_pHost->m_arrPageInfo[i].rectScreen);
+            ASSERT_GT(rc.Height(), 40);
+            for (int k = 0; k < 6; ++k)
+            {
+                const int nBright = k * 25 / 6 + 75;
+                const COLORREF clrShadow =
+                    RGB(GetRValue(clrBackground) * nBright / 100, GetGValue(clrBackground) * nBright / 100,
+                        GetBValue(clrBackground) * nBright / 100);
+                EXPECT_EQ(clrShadow, pic.At(rc.right + k, rc.CenterPoint().y)) << "page " << i << " right " << k;
+                EXPECT_EQ(clrShadow, pic.At(rc.CenterPoint().x, rc.bottom + k)) << "page " << i << " bottom " << k;
+            }
+            EXPECT_EQ(clrBackground, pic.At(rc.right + 6, rc.CenterPoint().y));
+            EXPECT_EQ(clrBackground, pic.At(rc.CenterPoint().x, rc.bottom + 6));
+        }
+    }
+}
+
 // The margin guides are dotted lines at the margins of the page.
 TEST_F(PreviewTest, MarginGuides)
 {
