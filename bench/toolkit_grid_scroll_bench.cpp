@@ -11,8 +11,10 @@
 // LVN_GETDISPINFO) of the same size and rows is paged the same way, and, as
 // the floor of what paging costs at all, a plain window that scrolls with
 // ScrollWindowEx and draws the texts of the rows it uncovers with DrawText.
-// Each is measured 3 times in turn with [pages] pages (300 by default); the
-// median microseconds per page are printed with the ratios. The targets:
+// Each is measured in 3 runs of [pages] pages (300 by default), every run
+// paging all eight windows in ten turns, one after the other in each turn
+// (so that a change in the machine's load falls on all alike); the median
+// microseconds per page are printed with the ratios. The targets:
 // each grid mode at most 1.15x the plain window's time (the floor of a
 // window that scrolls and draws text under Wine; the list view's ratio is
 // printed beside it), and the two row counts within 10 % of each other
@@ -44,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -208,15 +211,18 @@ PageFigures FiguresOf(std::vector<double> pages)
     return figures;
 }
 
-// Microseconds per page of one run.
-template <typename Reset, typename Page>
-double MeasureRun(int nPages, Reset fnReset, Page fnPage)
+// Brings a window on top and paints it whole, then lets the pending
+// messages run (the system shows what was painted while it waits for
+// messages): the page timed next pays for neither.
+void BringOnTop(HWND hWnd)
 {
-    fnReset();
-    const double t = Now();
-    for (int i = 0; i < nPages; ++i)
-        fnPage();
-    return (Now() - t) / nPages * 1e6;
+    ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::InvalidateRect(hWnd, nullptr, TRUE);
+    ::UpdateWindow(hWnd);
+    ::GdiFlush();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
 }
 
 } // namespace
@@ -294,64 +300,108 @@ int main(int argc, char** argv)
         ::SetScrollInfo(arrPlain[k], SB_VERT, &si, TRUE);
     }
 
+    // Each run starts every window at the top and pages them in turns of a
+    // tenth of the pages, one window after the other in each turn, so that
+    // a change in the machine's load falls on all of them alike; a window
+    // comes on top and is painted whole before its turn, outside the times.
     std::vector<double> arrGridTimes[2][2], arrListTimes[2], arrPlainTimes[2];
-    for (int nRun = 0; nRun < (bBase ? kRuns : 0); ++nRun)
-        for (int k = 0; k < 2; ++k)
+    struct BaseWindow
+    {
+        HWND hWnd;
+        std::function<void()> fnReset, fnPage;
+        std::vector<double>* pTimes;
+        double dSum;
+    };
+    std::vector<BaseWindow> windows;
+    for (int k = 0; k < 2; ++k)
+    {
+        const HWND hList = arrList[k];
+        windows.push_back({hList,
+                           [hList] {
+                               ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                               ::InvalidateRect(hList, nullptr, TRUE);
+                               ::UpdateWindow(hList);
+                           },
+                           [hList] {
+                               ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                               ::UpdateWindow(hList);
+                           },
+                           &arrListTimes[k], 0});
+        const HWND hPlain = arrPlain[k];
+        const int nRows = arrRows[k];
+        const auto fnMovePlainBar = [hPlain] {
+            SCROLLINFO siPos = {sizeof siPos, SIF_POS, 0, 0, 0, g_nPlainTop, 0};
+            ::SetScrollInfo(hPlain, SB_VERT, &siPos, TRUE);
+        };
+        windows.push_back({hPlain,
+                           [hPlain, fnMovePlainBar] {
+                               g_nPlainTop = 0;
+                               fnMovePlainBar();
+                               ::InvalidateRect(hPlain, nullptr, TRUE);
+                               ::UpdateWindow(hPlain);
+                           },
+                           [hPlain, nRows, nPageRows, fnMovePlainBar] {
+                               g_nPlainRows = nRows;
+                               const int nTop = std::min(g_nPlainTop + nPageRows, std::max(nRows - nPageRows, 0));
+                               const int dy = (g_nPlainTop - nTop) * kRowHeight;
+                               g_nPlainTop = nTop;
+                               fnMovePlainBar();
+                               ::ScrollWindowEx(hPlain, 0, dy, nullptr, nullptr, nullptr, nullptr,
+                                                SW_INVALIDATE | SW_ERASE);
+                               ::UpdateWindow(hPlain);
+                           },
+                           &arrPlainTimes[k], 0});
+        for (int m = 0; m < 2; ++m)
         {
-            // Only the measured window is on top.
-            const HWND hList = arrList[k];
-            ::SetWindowPos(hList, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            arrListTimes[k].push_back(MeasureRun(
-                nPages,
-                [&] {
-                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-                    ::InvalidateRect(hList, nullptr, TRUE);
-                    ::UpdateWindow(hList);
-                },
-                [&] {
-                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                    ::UpdateWindow(hList);
-                }));
-            const HWND hPlain = arrPlain[k];
-            ::SetWindowPos(hPlain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            g_nPlainRows = arrRows[k];
-            const auto fnMovePlainBar = [&] {
-                SCROLLINFO siPos = {sizeof siPos, SIF_POS, 0, 0, 0, g_nPlainTop, 0};
-                ::SetScrollInfo(hPlain, SB_VERT, &siPos, TRUE);
-            };
-            arrPlainTimes[k].push_back(MeasureRun(
-                nPages,
-                [&] {
-                    g_nPlainTop = 0;
-                    fnMovePlainBar();
-                    ::InvalidateRect(hPlain, nullptr, TRUE);
-                    ::UpdateWindow(hPlain);
-                },
-                [&] {
-                    const int nTop = std::min(g_nPlainTop + nPageRows, std::max(arrRows[k] - nPageRows, 0));
-                    const int dy = (g_nPlainTop - nTop) * kRowHeight;
-                    g_nPlainTop = nTop;
-                    fnMovePlainBar();
-                    ::ScrollWindowEx(hPlain, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
-                    ::UpdateWindow(hPlain);
-                }));
-            for (int m = 0; m < 2; ++m)
+            CTextGridWnd* pGrid = &arrGrid[m][k];
+            windows.push_back({pGrid->m_hWnd,
+                               [pGrid] {
+                                   pGrid->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                                   pGrid->Invalidate();
+                                   pGrid->UpdateWindow();
+                               },
+                               [pGrid] {
+                                   pGrid->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                                   pGrid->UpdateWindow();
+                               },
+                               &arrGridTimes[m][k], 0});
+        }
+    }
+    // The plain windows share their top row: each keeps its own between
+    // turns.
+    int arrPlainTop[2] = {};
+    for (int nRun = 0; nRun < (bBase ? kRuns : 0); ++nRun)
+    {
+        for (size_t w = 0; w < windows.size(); ++w)
+        {
+            BringOnTop(windows[w].hWnd);
+            g_nPlainTop = 0;
+            windows[w].fnReset();
+            windows[w].dSum = 0;
+        }
+        arrPlainTop[0] = arrPlainTop[1] = 0;
+        for (int nTurn = 0; nTurn < kTurns; ++nTurn)
+        {
+            const int nTurnPages = nPages * (nTurn + 1) / kTurns - nPages * nTurn / kTurns;
+            for (size_t w = 0; w < windows.size(); ++w)
             {
-                CTextGridWnd& grid = arrGrid[m][k];
-                grid.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-                arrGridTimes[m][k].push_back(MeasureRun(
-                    nPages,
-                    [&] {
-                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-                        grid.Invalidate();
-                        grid.UpdateWindow();
-                    },
-                    [&] {
-                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                        grid.UpdateWindow();
-                    }));
+                BaseWindow& window = windows[w];
+                // The plain window of each count is the second of its four.
+                const bool bPlain = w % 4 == 1;
+                if (bPlain)
+                    g_nPlainTop = arrPlainTop[w / 4];
+                BringOnTop(window.hWnd);
+                const double t = Now();
+                for (int i = 0; i < nTurnPages; ++i)
+                    window.fnPage();
+                window.dSum += Now() - t;
+                if (bPlain)
+                    arrPlainTop[w / 4] = g_nPlainTop;
             }
         }
+        for (BaseWindow& window : windows)
+            window.pTimes->push_back(window.dSum / nPages * 1e6);
+    }
     const char* arrModeNames[2] = {"pixels (mode 1)", "items (mode 2)"};
     if (bBase)
     {
@@ -415,12 +465,7 @@ int main(int argc, char** argv)
                 grid.RecalcScrollLayout();
             }
         }
-        // Brings a window on top and paints it whole, outside the times.
-        const auto fnOnTop = [](HWND hWnd) {
-            ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            ::InvalidateRect(hWnd, nullptr, TRUE);
-            ::UpdateWindow(hWnd);
-        };
+        const auto fnOnTop = BringOnTop;
         // Per-page seconds, and for the grid the page's index in its turn.
         std::vector<double> arrListPages[2], arrGridPages[2][2];
         std::vector<int> arrGridPageInTurn[2][2];
