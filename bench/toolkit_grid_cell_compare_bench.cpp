@@ -7,8 +7,8 @@
 //   them;
 // - printed only: storing the cells into a memory-file archive (class
 //   record and record each) and loading them back.
-// Each sort runs five times on a fresh copy of the unsorted order, the best
-// time counts; milliseconds.
+// Each sort runs five times on a fresh copy of the unsorted order, the two
+// sorts in turn, the best time of each counts; milliseconds.
 #include "toolkit/grid/alloc.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "bench/bench_clock.h"
@@ -51,26 +51,21 @@ int main(int argc, char** argv)
         cells.back()->SetText(text.c_str());
     }
 
-    // Each sort runs five times on a fresh copy of the unsorted order; the
-    // best time counts.
     std::vector<const char*> unsortedTexts(nCells), baseline;
     for (size_t i = 0; i < nCells; ++i)
         unsortedTexts[i] = texts[i].c_str();
-    double dBaseline = 1e9;
+    // The two sorts take turns, five rounds, so that a change in the
+    // machine's load falls on both; the best time of each counts.
+    std::vector<const CExtGridCell*> unsortedCells(cells.begin(), cells.end()), order;
+    double dBaseline = 1e9, dCells = 1e9;
     for (int nRun = 0; nRun < 5; ++nRun)
     {
         baseline = unsortedTexts;
-        const double t = Now();
+        double t = Now();
         std::sort(baseline.begin(), baseline.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
         dBaseline = std::min(dBaseline, (Now() - t) * 1e3);
-    }
-
-    std::vector<const CExtGridCell*> unsortedCells(cells.begin(), cells.end()), order;
-    double dCells = 1e9;
-    for (int nRun = 0; nRun < 5; ++nRun)
-    {
         order = unsortedCells;
-        const double t = Now();
+        t = Now();
         std::sort(order.begin(), order.end(), [](const CExtGridCell* a, const CExtGridCell* b) {
             return a->Compare(6, *b, 0x000B0000, 0x00000080, 0) < 0;
         });

@@ -1,5 +1,7 @@
 // Benchmark of the grid base window's scrolling and painting:
-//   toolkit_grid_scroll_bench.exe [pages]
+//   toolkit_grid_scroll_bench.exe [pages] [base | window]
+// (both parts by default; "base" or "window" runs only the first or the
+// second part below.)
 // A CExtGridBaseWnd of 5 columns of 100 pixels and rows 20 pixels high, with
 // one outer column and one outer row, whose PaintCell draws each position as
 // text, is paged down with SB_PAGEDOWN, each page painted with UpdateWindow,
@@ -9,8 +11,10 @@
 // LVN_GETDISPINFO) of the same size and rows is paged the same way, and, as
 // the floor of what paging costs at all, a plain window that scrolls with
 // ScrollWindowEx and draws the texts of the rows it uncovers with DrawText.
-// Each is measured 3 times in turn with [pages] pages (300 by default); the
-// median microseconds per page are printed with the ratios. The targets:
+// Each is measured in 3 runs of [pages] pages (300 by default), every run
+// paging all eight windows in ten turns, one after the other in each turn
+// (so that a change in the machine's load falls on all alike); the median
+// microseconds per page are printed with the ratios. The targets:
 // each grid mode at most 1.15x the plain window's time (the floor of a
 // window that scrolls and draws text under Wine; the list view's ratio is
 // printed beside it), and the two row counts within 10 % of each other
@@ -24,7 +28,10 @@
 // of the machine), and a jump to row 900,000 (the thumb's position set at
 // once). Printed: the mean and the slowest page, the ratio to the list
 // view (targets: a mean and a slowest page under 16 ms, at most 1.0x the
-// list view's page),
+// list view's page), the 99th percentile and the pages over 16 ms of each
+// window, the list view's beside the grid's (a page that is slow for both
+// met the machine's load, not the grid's work), where in its turn the
+// grid's slowest pages fell,
 // the two row counts' ratio (within 10 %), the jump.
 #include "toolkit/grid/cells/grid_cell.h"
 #include "toolkit/grid/data_provider_sparse.h"
@@ -39,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -178,15 +186,43 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Microseconds per page of one run.
-template <typename Reset, typename Page>
-double MeasureRun(int nPages, Reset fnReset, Page fnPage)
+// The figures of a window's per-page seconds, in milliseconds.
+struct PageFigures
 {
-    fnReset();
-    const double t = Now();
-    for (int i = 0; i < nPages; ++i)
-        fnPage();
-    return (Now() - t) / nPages * 1e6;
+    double dMean = 0, dSlowest = 0, dPercentile99 = 0;
+    int nOver16 = 0;
+};
+
+PageFigures FiguresOf(std::vector<double> pages)
+{
+    PageFigures figures;
+    if (pages.empty())
+        return figures;
+    std::sort(pages.begin(), pages.end());
+    double dSum = 0;
+    for (double d : pages)
+    {
+        dSum += d;
+        figures.nOver16 += d >= 0.016 ? 1 : 0;
+    }
+    figures.dMean = dSum / double(pages.size()) * 1e3;
+    figures.dSlowest = pages.back() * 1e3;
+    figures.dPercentile99 = pages[pages.size() * 99 / 100] * 1e3;
+    return figures;
+}
+
+// Brings a window on top and paints it whole, then lets the pending
+// messages run (the system shows what was painted while it waits for
+// messages): the page timed next pays for neither.
+void BringOnTop(HWND hWnd)
+{
+    ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::InvalidateRect(hWnd, nullptr, TRUE);
+    ::UpdateWindow(hWnd);
+    ::GdiFlush();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
 }
 
 } // namespace
@@ -194,6 +230,8 @@ double MeasureRun(int nPages, Reset fnReset, Page fnPage)
 int main(int argc, char** argv)
 {
     const int nPages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const bool bBase = argc <= 2 || std::strcmp(argv[2], "window") != 0;
+    const bool bWindow = argc <= 2 || std::strcmp(argv[2], "base") != 0;
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
     WNDCLASSA wc = {};
@@ -262,190 +300,252 @@ int main(int argc, char** argv)
         ::SetScrollInfo(arrPlain[k], SB_VERT, &si, TRUE);
     }
 
+    // Each run starts every window at the top and pages them in turns of a
+    // tenth of the pages, one window after the other in each turn, so that
+    // a change in the machine's load falls on all of them alike; a window
+    // comes on top and is painted whole before its turn, outside the times.
     std::vector<double> arrGridTimes[2][2], arrListTimes[2], arrPlainTimes[2];
-    for (int nRun = 0; nRun < kRuns; ++nRun)
+    struct BaseWindow
+    {
+        HWND hWnd;
+        std::function<void()> fnReset, fnPage;
+        std::vector<double>* pTimes;
+        double dSum;
+    };
+    std::vector<BaseWindow> windows;
+    for (int k = 0; k < 2; ++k)
+    {
+        const HWND hList = arrList[k];
+        windows.push_back({hList,
+                           [hList] {
+                               ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                               ::InvalidateRect(hList, nullptr, TRUE);
+                               ::UpdateWindow(hList);
+                           },
+                           [hList] {
+                               ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                               ::UpdateWindow(hList);
+                           },
+                           &arrListTimes[k], 0});
+        const HWND hPlain = arrPlain[k];
+        const int nRows = arrRows[k];
+        const auto fnMovePlainBar = [hPlain] {
+            SCROLLINFO siPos = {sizeof siPos, SIF_POS, 0, 0, 0, g_nPlainTop, 0};
+            ::SetScrollInfo(hPlain, SB_VERT, &siPos, TRUE);
+        };
+        windows.push_back({hPlain,
+                           [hPlain, fnMovePlainBar] {
+                               g_nPlainTop = 0;
+                               fnMovePlainBar();
+                               ::InvalidateRect(hPlain, nullptr, TRUE);
+                               ::UpdateWindow(hPlain);
+                           },
+                           [hPlain, nRows, nPageRows, fnMovePlainBar] {
+                               g_nPlainRows = nRows;
+                               const int nTop = std::min(g_nPlainTop + nPageRows, std::max(nRows - nPageRows, 0));
+                               const int dy = (g_nPlainTop - nTop) * kRowHeight;
+                               g_nPlainTop = nTop;
+                               fnMovePlainBar();
+                               ::ScrollWindowEx(hPlain, 0, dy, nullptr, nullptr, nullptr, nullptr,
+                                                SW_INVALIDATE | SW_ERASE);
+                               ::UpdateWindow(hPlain);
+                           },
+                           &arrPlainTimes[k], 0});
+        for (int m = 0; m < 2; ++m)
+        {
+            CTextGridWnd* pGrid = &arrGrid[m][k];
+            windows.push_back({pGrid->m_hWnd,
+                               [pGrid] {
+                                   pGrid->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                                   pGrid->Invalidate();
+                                   pGrid->UpdateWindow();
+                               },
+                               [pGrid] {
+                                   pGrid->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                                   pGrid->UpdateWindow();
+                               },
+                               &arrGridTimes[m][k], 0});
+        }
+    }
+    // The plain windows share their top row: each keeps its own between
+    // turns.
+    int arrPlainTop[2] = {};
+    for (int nRun = 0; nRun < (bBase ? kRuns : 0); ++nRun)
+    {
+        for (size_t w = 0; w < windows.size(); ++w)
+        {
+            BringOnTop(windows[w].hWnd);
+            g_nPlainTop = 0;
+            windows[w].fnReset();
+            windows[w].dSum = 0;
+        }
+        arrPlainTop[0] = arrPlainTop[1] = 0;
+        for (int nTurn = 0; nTurn < kTurns; ++nTurn)
+        {
+            const int nTurnPages = nPages * (nTurn + 1) / kTurns - nPages * nTurn / kTurns;
+            for (size_t w = 0; w < windows.size(); ++w)
+            {
+                BaseWindow& window = windows[w];
+                // The plain window of each count is the second of its four.
+                const bool bPlain = w % 4 == 1;
+                if (bPlain)
+                    g_nPlainTop = arrPlainTop[w / 4];
+                BringOnTop(window.hWnd);
+                const double t = Now();
+                for (int i = 0; i < nTurnPages; ++i)
+                    window.fnPage();
+                window.dSum += Now() - t;
+                if (bPlain)
+                    arrPlainTop[w / 4] = g_nPlainTop;
+            }
+        }
+        for (BaseWindow& window : windows)
+            window.pTimes->push_back(window.dSum / nPages * 1e6);
+    }
+    const char* arrModeNames[2] = {"pixels (mode 1)", "items (mode 2)"};
+    if (bBase)
+    {
+        std::printf("%d pages a run, median of %d runs; microseconds per page (%d x %d, %d columns of %d)\n", nPages,
+                    kRuns, kWidth, kHeight, kColumns, kColumnWidth);
         for (int k = 0; k < 2; ++k)
         {
-            // Only the measured window is on top.
-            const HWND hList = arrList[k];
-            ::SetWindowPos(hList, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            arrListTimes[k].push_back(MeasureRun(
-                nPages,
-                [&] {
-                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-                    ::InvalidateRect(hList, nullptr, TRUE);
-                    ::UpdateWindow(hList);
-                },
-                [&] {
-                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                    ::UpdateWindow(hList);
-                }));
-            const HWND hPlain = arrPlain[k];
-            ::SetWindowPos(hPlain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            g_nPlainRows = arrRows[k];
-            const auto fnMovePlainBar = [&] {
-                SCROLLINFO siPos = {sizeof siPos, SIF_POS, 0, 0, 0, g_nPlainTop, 0};
-                ::SetScrollInfo(hPlain, SB_VERT, &siPos, TRUE);
-            };
-            arrPlainTimes[k].push_back(MeasureRun(
-                nPages,
-                [&] {
-                    g_nPlainTop = 0;
-                    fnMovePlainBar();
-                    ::InvalidateRect(hPlain, nullptr, TRUE);
-                    ::UpdateWindow(hPlain);
-                },
-                [&] {
-                    const int nTop = std::min(g_nPlainTop + nPageRows, std::max(arrRows[k] - nPageRows, 0));
-                    const int dy = (g_nPlainTop - nTop) * kRowHeight;
-                    g_nPlainTop = nTop;
-                    fnMovePlainBar();
-                    ::ScrollWindowEx(hPlain, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
-                    ::UpdateWindow(hPlain);
-                }));
+            const double dList = Median(arrListTimes[k]);
+            const double dPlain = Median(arrPlainTimes[k]);
+            std::printf("%8d rows  list view %8.1f  plain window %8.1f (ratio to the list view %5.2f)\n", arrRows[k],
+                        dList, dPlain, dPlain / dList);
             for (int m = 0; m < 2; ++m)
             {
-                CTextGridWnd& grid = arrGrid[m][k];
-                grid.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-                arrGridTimes[m][k].push_back(MeasureRun(
-                    nPages,
-                    [&] {
-                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-                        grid.Invalidate();
-                        grid.UpdateWindow();
-                    },
-                    [&] {
-                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                        grid.UpdateWindow();
-                    }));
+                const double dGrid = Median(arrGridTimes[m][k]);
+                std::printf(
+                    "%8d rows  grid, %-16s %8.1f  ratio to the plain window %5.2f (target <= 1.15), to the list "
+                    "view %5.2f\n",
+                    arrRows[k], arrModeNames[m], dGrid, dGrid / dPlain, dGrid / dList);
             }
         }
-    std::printf("%d pages a run, median of %d runs; microseconds per page (%d x %d, %d columns of %d)\n", nPages, kRuns,
-                kWidth, kHeight, kColumns, kColumnWidth);
-    const char* arrModeNames[2] = {"pixels (mode 1)", "items (mode 2)"};
-    double arrProviderMeans[2][2] = {};
-    for (int k = 0; k < 2; ++k)
-    {
-        const double dList = Median(arrListTimes[k]);
-        const double dPlain = Median(arrPlainTimes[k]);
-        std::printf("%8d rows  list view %8.1f  plain window %8.1f (ratio to the list view %5.2f)\n", arrRows[k], dList,
-                    dPlain, dPlain / dList);
         for (int m = 0; m < 2; ++m)
-        {
-            const double dGrid = Median(arrGridTimes[m][k]);
-            std::printf("%8d rows  grid, %-16s %8.1f  ratio to the plain window %5.2f (target <= 1.15), to the list "
-                        "view %5.2f\n",
-                        arrRows[k], arrModeNames[m], dGrid, dGrid / dPlain, dGrid / dList);
-        }
+            std::printf("grid, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
+                        arrModeNames[m], Median(arrGridTimes[m][1]) / Median(arrGridTimes[m][0]));
     }
-    for (int m = 0; m < 2; ++m)
-        std::printf("grid, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
-                    arrModeNames[m], Median(arrGridTimes[m][1]) / Median(arrGridTimes[m][0]));
-    // The grid window over its provider, beside the list view, 1,000 pages
-    // (by default) each. Both row counts are filled first and then paged in
-    // turns of a tenth of the pages, the counts one after the other in each
-    // turn, so that a change in the machine's load falls on both and their
-    // ratio compares like with like; each window goes on from where its last
-    // turn stopped. Per-page times kept for the mean and the slowest.
-    const int nProviderPages = nPages * 10 / 3;
-    CExtGridDataProviderSparse arrProvider[2];
-    double arrFill[2] = {};
-    for (int k = 0; k < 2; ++k)
+    if (bWindow)
     {
-        const double tFill = Now();
-        FillProvider(arrProvider[k], arrRows[k]);
-        arrFill[k] = Now() - tFill;
-    }
-    // By mode and row count.
-    CProviderGridWnd arrProviderGrid[2][2];
-    for (int k = 0; k < 2; ++k)
-    {
-        ::SendMessageA(arrList[k], WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-        for (int m = 0; m < 2; ++m)
-        {
-            CProviderGridWnd& grid = arrProviderGrid[m][k];
-            grid.m_pProvider = &arrProvider[k];
-            if (!grid.Create(pHost, CRect(0, 0, kWidth, kHeight), 40 + 2 * m + k,
-                             arrModes[m] | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
-                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL))
-                return 1;
-            grid.ModifyItemWndStyleEx(GBX_VIRTUAL_COUNTS, 0, false);
-            grid.SetDefaultColumnWidth(kColumnWidth, false);
-            grid.SetDefaultRowHeight(kRowHeight, false);
-            // The outer counts are the provider's already.
-            grid.CExtGridBaseWnd::SetLeftOuterColumnCount(1, false);
-            grid.CExtGridBaseWnd::SetTopOuterRowCount(1, false);
-            grid.RecalcScrollLayout();
-        }
-    }
-    // Brings a window on top and paints it whole, outside the times.
-    const auto fnOnTop = [](HWND hWnd) {
-        ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ::InvalidateRect(hWnd, nullptr, TRUE);
-        ::UpdateWindow(hWnd);
-    };
-    double arrListSum[2] = {}, arrGridSum[2][2] = {}, arrGridSlowest[2][2] = {};
-    for (int nTurn = 0; nTurn < kTurns; ++nTurn)
-    {
-        const int nTurnPages = nProviderPages * (nTurn + 1) / kTurns - nProviderPages * nTurn / kTurns;
+        // The grid window over its provider, beside the list view, 1,000 pages
+        // (by default) each. Both row counts are filled first and then paged in
+        // turns of a tenth of the pages, the counts one after the other in each
+        // turn, so that a change in the machine's load falls on both and their
+        // ratio compares like with like; each window goes on from where its last
+        // turn stopped. Per-page times kept for the mean and the slowest.
+        const int nProviderPages = nPages * 10 / 3;
+        CExtGridDataProviderSparse arrProvider[2];
+        double arrFill[2] = {};
         for (int k = 0; k < 2; ++k)
         {
-            const HWND hList = arrList[k];
-            fnOnTop(hList);
-            for (int i = 0; i < nTurnPages; ++i)
-            {
-                const double t = Now();
-                ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                ::UpdateWindow(hList);
-                arrListSum[k] += Now() - t;
-            }
+            const double tFill = Now();
+            FillProvider(arrProvider[k], arrRows[k]);
+            arrFill[k] = Now() - tFill;
+        }
+        // By mode and row count.
+        CProviderGridWnd arrProviderGrid[2][2];
+        for (int k = 0; k < 2; ++k)
+        {
+            ::SendMessageA(arrList[k], WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
             for (int m = 0; m < 2; ++m)
             {
                 CProviderGridWnd& grid = arrProviderGrid[m][k];
-                fnOnTop(grid.m_hWnd);
+                grid.m_pProvider = &arrProvider[k];
+                if (!grid.Create(pHost, CRect(0, 0, kWidth, kHeight), 40 + 2 * m + k,
+                                 arrModes[m] | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS,
+                                 WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL))
+                    return 1;
+                grid.ModifyItemWndStyleEx(GBX_VIRTUAL_COUNTS, 0, false);
+                grid.SetDefaultColumnWidth(kColumnWidth, false);
+                grid.SetDefaultRowHeight(kRowHeight, false);
+                // The outer counts are the provider's already.
+                grid.CExtGridBaseWnd::SetLeftOuterColumnCount(1, false);
+                grid.CExtGridBaseWnd::SetTopOuterRowCount(1, false);
+                grid.RecalcScrollLayout();
+            }
+        }
+        const auto fnOnTop = BringOnTop;
+        // Per-page seconds, and for the grid the page's index in its turn.
+        std::vector<double> arrListPages[2], arrGridPages[2][2];
+        std::vector<int> arrGridPageInTurn[2][2];
+        double arrProviderMeans[2][2] = {};
+        for (int nTurn = 0; nTurn < kTurns; ++nTurn)
+        {
+            const int nTurnPages = nProviderPages * (nTurn + 1) / kTurns - nProviderPages * nTurn / kTurns;
+            for (int k = 0; k < 2; ++k)
+            {
+                const HWND hList = arrList[k];
+                fnOnTop(hList);
                 for (int i = 0; i < nTurnPages; ++i)
                 {
                     const double t = Now();
-                    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                    grid.UpdateWindow();
-                    const double d = Now() - t;
-                    arrGridSum[m][k] += d;
-                    arrGridSlowest[m][k] = std::max(arrGridSlowest[m][k], d);
+                    ::SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                    ::UpdateWindow(hList);
+                    arrListPages[k].push_back(Now() - t);
+                }
+                for (int m = 0; m < 2; ++m)
+                {
+                    CProviderGridWnd& grid = arrProviderGrid[m][k];
+                    fnOnTop(grid.m_hWnd);
+                    for (int i = 0; i < nTurnPages; ++i)
+                    {
+                        const double t = Now();
+                        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                        grid.UpdateWindow();
+                        arrGridPages[m][k].push_back(Now() - t);
+                        arrGridPageInTurn[m][k].push_back(i);
+                    }
                 }
             }
         }
-    }
-    for (int k = 0; k < 2; ++k)
-    {
-        const double dListMean = arrListSum[k] / nProviderPages;
-        std::printf("grid window over a sparse provider, %d rows (filled in %.1f s); list view mean page %.2f ms\n",
-                    arrRows[k], arrFill[k], dListMean * 1e3);
-        for (int m = 0; m < 2; ++m)
-        {
-            CProviderGridWnd& grid = arrProviderGrid[m][k];
-            const double dMean = arrGridSum[m][k] / nProviderPages;
-            // The jump: from the top to row 900,000 (or the last page).
-            fnOnTop(grid.m_hWnd);
-            grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-            grid.UpdateWindow();
-            const int nTarget = std::min(900000, arrRows[k] - nPageRows);
-            const double tJump = Now();
-            grid.ScrollByOffset(0, m == 0 ? nTarget * kRowHeight : nTarget, true);
-            grid.UpdateWindow();
-            const double dJump = Now() - tJump;
-            std::printf("  %-16s mean page %.2f ms (target < 16), slowest %.2f ms (target < 16), ratio to the list "
-                        "view %.2f (target <= 1.0); jump to row %d %.2f ms\n",
-                        arrModeNames[m], dMean * 1e3, arrGridSlowest[m][k] * 1e3, dMean / dListMean, nTarget,
-                        dJump * 1e3);
-            arrProviderMeans[m][k] = dMean;
-        }
-    }
-    for (int m = 0; m < 2; ++m)
-        std::printf("grid window, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
-                    arrModeNames[m], arrProviderMeans[m][1] / arrProviderMeans[m][0]);
-    for (int m = 0; m < 2; ++m)
         for (int k = 0; k < 2; ++k)
-            arrProviderGrid[m][k].DestroyWindow();
+        {
+            const PageFigures list = FiguresOf(arrListPages[k]);
+            const double dListMean = list.dMean;
+            std::printf("grid window over a sparse provider, %d rows (filled in %.1f s); list view mean page %.2f ms, "
+                        "slowest %.2f, 99th percentile %.2f, %d pages over 16 ms\n",
+                        arrRows[k], arrFill[k], list.dMean, list.dSlowest, list.dPercentile99, list.nOver16);
+            for (int m = 0; m < 2; ++m)
+            {
+                CProviderGridWnd& grid = arrProviderGrid[m][k];
+                const PageFigures figures = FiguresOf(arrGridPages[m][k]);
+                const double dMean = figures.dMean;
+                // The jump: from the top to row 900,000 (or the last page).
+                fnOnTop(grid.m_hWnd);
+                grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+                grid.UpdateWindow();
+                const int nTarget = std::min(900000, arrRows[k] - nPageRows);
+                const double tJump = Now();
+                grid.ScrollByOffset(0, m == 0 ? nTarget * kRowHeight : nTarget, true);
+                grid.UpdateWindow();
+                const double dJump = Now() - tJump;
+                std::printf("  %-16s mean page %.2f ms (target < 16), slowest %.2f ms (target < 16), ratio to the list "
+                            "view %.2f (target <= 1.0); jump to row %d %.2f ms\n",
+                            arrModeNames[m], dMean, figures.dSlowest, dMean / dListMean, nTarget, dJump * 1e3);
+                // Where in their turns the three slowest pages fell (0: the
+                // first page after the window came on top).
+                std::vector<size_t> slowest(arrGridPages[m][k].size());
+                for (size_t i = 0; i < slowest.size(); ++i)
+                    slowest[i] = i;
+                const std::vector<double>& pages = arrGridPages[m][k];
+                std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return pages[a] > pages[b]; });
+                std::printf("                   99th percentile %.2f ms, %d pages over 16 ms; slowest pages",
+                            figures.dPercentile99, figures.nOver16);
+                for (size_t i = 0; i < std::min<size_t>(3, slowest.size()); ++i)
+                    std::printf(" %.2f ms (page %d of its turn)", pages[slowest[i]] * 1e3,
+                                arrGridPageInTurn[m][k][slowest[i]]);
+                std::printf("\n");
+                arrProviderMeans[m][k] = dMean;
+            }
+        }
+        for (int m = 0; m < 2; ++m)
+            std::printf("grid window, %-16s 1,000,000 rows against 50,000: ratio %5.2f (target within 0.90 .. 1.10)\n",
+                        arrModeNames[m], arrProviderMeans[m][1] / arrProviderMeans[m][0]);
+        for (int m = 0; m < 2; ++m)
+            for (int k = 0; k < 2; ++k)
+                arrProviderGrid[m][k].DestroyWindow();
+    }
     for (int k = 0; k < 2; ++k)
     {
         ::DestroyWindow(arrList[k]);

@@ -77,6 +77,35 @@ TEST(GridCellText, StringCellsOrderAsTheirTextsByteWise)
     EXPECT_EQ(0, hidden.Compare(0, empty, 0, 0, 0));
 }
 
+// A string cell of an application that shows another text than it holds
+// and keeps the string cell's runtime class (it declares none of its own).
+class CShownReversedStringCell : public CExtGridCellString
+{
+public:
+    void GetText(CString& strText) const override
+    {
+        CExtGridCellString::GetText(strText);
+        strText.MakeReverse();
+    }
+};
+
+TEST(GridCellText, DerivedStringCellsOrderAsTheTextsTheyShow)
+{
+    // Held "ab", "ac" and "ca", shown "ba", "ac" and "ac": the shown texts
+    // decide, whichever side the derived cell is on.
+    CShownReversedStringCell reversed;
+    CExtGridCellString plain;
+    reversed.SetText("ab");
+    plain.SetText("ac");
+    ASSERT_STREQ("ba", CellText(reversed));
+    EXPECT_GT(reversed.Compare(0, plain, 0, 0, 0), 0);
+    EXPECT_LT(plain.Compare(0, reversed, 0, 0, 0), 0);
+    CShownReversedStringCell other;
+    other.SetText("ca");
+    EXPECT_GT(reversed.Compare(0, other, 0, 0, 0), 0);
+    EXPECT_LT(other.Compare(0, reversed, 0, 0, 0), 0);
+}
+
 TEST(GridCellText, IPAddressParserAndTypedDigits)
 {
     struct

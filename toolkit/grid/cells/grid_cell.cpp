@@ -82,11 +82,6 @@ DWORD CExtGridCell::ModifyStyle(DWORD dwStyleAdd, DWORD dwStyleRemove)
     return dwOld;
 }
 
-DWORD CExtGridCell::GetStyleEx() const
-{
-    return m_dwStyleEx;
-}
-
 DWORD CExtGridCell::ModifyStyleEx(DWORD dwStyleExAdd, DWORD dwStyleExRemove)
 {
     const DWORD dwOld = GetStyleEx();

@@ -62,7 +62,9 @@ public:
     // Removes, then adds, starting from the field; answers the old word
     // (through the getter). Two zeros only read.
     virtual DWORD ModifyStyle(DWORD dwStyleAdd, DWORD dwStyleRemove = 0);
-    virtual DWORD GetStyleEx() const;
+    // Defined here: the text cells read the root's word by a qualified call
+    // for every pair a sort compares.
+    virtual DWORD GetStyleEx() const { return m_dwStyleEx; }
     virtual DWORD ModifyStyleEx(DWORD dwStyleExAdd, DWORD dwStyleExRemove = 0);
     // Whether editing started with the Delete key may clear the value.
     virtual bool IsClearedByDeleteKey() const;

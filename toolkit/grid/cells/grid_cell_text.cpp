@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(CExtGridCellString, CExtGridCellEx, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtGridCellStringMasked, CExtGridCellString, VERSIONABLE_SCHEMA | 1)
@@ -23,15 +24,22 @@ int CompareTextCellValues(DWORD dwLeft, DWORD dwRight)
     return dwLeft < dwRight ? -1 : (dwRight < dwLeft ? 1 : 0);
 }
 
+// Whether the cell's class is exactly T, read from its type record without a
+// call (sorting asks it for every comparison). The program links statically,
+// so each class has one record: a second copy of one could only answer
+// false, which takes the general path.
+template <class T>
+bool IsTextCellClass(const CExtGridCell& cell)
+{
+    return &typeid(cell) == &typeid(T);
+}
+
 // The string cell classes of this file, which keep GetText and the hidden
-// tests of the string cell. Every cell class has its own runtime class (the
-// cells are made and cloned by it), so a class derived from them is told
-// apart by it.
+// tests of the string cell (a class derived from them may not).
 bool HasOwnStringText(const CExtGridCell& cell)
 {
-    const CRuntimeClass* pClass = cell.GetRuntimeClass();
-    return pClass == RUNTIME_CLASS(CExtGridCellString) || pClass == RUNTIME_CLASS(CExtGridCellPassword) ||
-           pClass == RUNTIME_CLASS(CExtGridCellStringMasked);
+    return IsTextCellClass<CExtGridCellString>(cell) || IsTextCellClass<CExtGridCellPassword>(cell) ||
+           IsTextCellClass<CExtGridCellStringMasked>(cell);
 }
 
 } // namespace
@@ -108,9 +116,8 @@ int CExtGridCellString::Compare(int nReserved, const CExtGridCell& other, DWORD 
     // Two texts of single-byte characters mostly differ in their prefixes,
     // kept in the cells: their strings are read only on a tie.
     // The password cell compares by its own rule (CompareEx).
-    const CRuntimeClass* pClass = GetRuntimeClass();
     const bool bThisByText =
-        pClass == RUNTIME_CLASS(CExtGridCellString) || pClass == RUNTIME_CLASS(CExtGridCellStringMasked);
+        IsTextCellClass<CExtGridCellString>(*this) || IsTextCellClass<CExtGridCellStringMasked>(*this);
     if (g_bGridCellTextsSingleByte && bThisByText && HasOwnStringText(other))
     {
         const CExtGridCellString& otherString = static_cast<const CExtGridCellString&>(other);
