@@ -84,11 +84,13 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
             break;
         const std::string strFormula = ReferencesFormula(pAlphabet, nReferences);
         const int nRounds = nReferences <= 1000 ? 5 : 3;
-        // The set-text alone (the reset to "=" not counted).
+        // The set-text alone, over a plain number of the same length (the
+        // reset not counted; the editor, as wide as the text, keeps its size).
+        const std::string strReset = "=" + std::string(strFormula.size() - 1, '1');
         double dEditorBest = 1e9;
         for (int i = 0; i < nRounds; ++i)
         {
-            ::SetWindowTextA(hWndEditor, "=");
+            ::SetWindowTextA(hWndEditor, strReset.c_str());
             const double t = Now();
             ::SetWindowTextA(hWndEditor, strFormula.c_str());
             dEditorBest = std::min(dEditorBest, Now() - t);
@@ -97,7 +99,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
         double dPlainBest = 1e9;
         for (int i = 0; i < nRounds; ++i)
         {
-            ::SetWindowTextA(g_state.hWndPlain, "=");
+            ::SetWindowTextA(g_state.hWndPlain, strReset.c_str());
             const double t = Now();
             ::SetWindowTextA(g_state.hWndPlain, strFormula.c_str());
             dPlainBest = std::min(dPlainBest, Now() - t);
@@ -105,7 +107,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
         double dRichBest = 1e9;
         for (int i = 0; i < nRounds; ++i)
         {
-            ::SetWindowTextA(g_state.hWndRich, "=");
+            ::SetWindowTextA(g_state.hWndRich, strReset.c_str());
             const double t = Now();
             ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
             dRichBest = std::min(dRichBest, Now() - t);
