@@ -718,6 +718,9 @@ void CExtFormulaInplaceEdit::PreSubclassWindow()
     SendMessage(EM_SETSEL, 0, -1);
     SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&m_cfDefault));
     SendMessage(EM_SETSEL, 0, 0);
+    // Room for any formula a sheet holds: a pasted or typed text goes in
+    // whole (the control's own limit of 32,767 would cut it silently).
+    SendMessage(EM_EXLIMITTEXT, 0, MAX_TEXT_LENGTH);
     SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE | ENM_PROTECTED);
     SendMessage(EM_SETOPTIONS, ECOOP_AND, ECO_AUTOWORDSELECTION | ECO_AUTOHSCROLL | ECO_NOHIDESEL);
     GetDataManager()->ClearReferenceMarks();

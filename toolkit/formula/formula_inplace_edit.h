@@ -53,6 +53,8 @@ public:
     // The repair of a text that does not parse cuts it at most this many
     // times (one character each).
     static constexpr int MAX_REPAIR_CUTS = 32;
+    // The rich edit's text limit: any text a cell holds.
+    static constexpr LONG MAX_TEXT_LENGTH = 0x7FFFFFFE;
 
     CExtFormulaInplaceEdit(HWND hWndParent, CExtGridWnd& wndGrid, CExtGridCell& cell, LONG nVisibleColNo,
                            LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,

@@ -384,6 +384,35 @@ TEST_F(FormulaEditTest, ALongFormulaIsColouredWhereTheCaretIs)
     }
 }
 
+TEST_F(FormulaEditTest, APastedFormulaGoesInWhole)
+{
+    // Past the rich edit's own limit of 32,767 characters; the limit is
+    // room for a 100,000-term formula as well.
+    std::string strFormula = "=SUM(1";
+    while (strFormula.size() < 33000)
+        strFormula += ",1";
+    strFormula += ")";
+    LRESULT nLimit = 0;
+    int nLength = 0;
+    RunEditing({
+        [&] {
+            nLimit = ::SendMessage(EditorHwnd(), EM_GETLIMITTEXT, 0, 0);
+            ASSERT_TRUE(::OpenClipboard(EditorHwnd()));
+            ::EmptyClipboard();
+            const HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, strFormula.size() + 1);
+            memcpy(::GlobalLock(hText), strFormula.c_str(), strFormula.size() + 1);
+            ::GlobalUnlock(hText);
+            ::SetClipboardData(CF_TEXT, hText);
+            ::CloseClipboard();
+            ::SetWindowTextA(EditorHwnd(), "");
+            ::SendMessage(EditorHwnd(), WM_PASTE, 0, 0);
+            nLength = ::GetWindowTextLengthA(EditorHwnd());
+        },
+    });
+    EXPECT_GE(nLimit, LRESULT(2 * 100000 + 1));
+    EXPECT_EQ(int(strFormula.size()), nLength);
+}
+
 TEST_F(FormulaEditTest, NodesTheGridColoursAreLeftAlone)
 {
     m_pGrid->m_bOwnIdentifiers = true;
