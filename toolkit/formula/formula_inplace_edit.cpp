@@ -172,7 +172,7 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
         SendMessage(EM_EXGETSEL, 0, LPARAM(&crSaved));
     m_nSavedSelBegin = crSaved.cpMin;
     m_nSavedSelEnd = crSaved.cpMax;
-    SendMessage(EM_HIDESELECTION, TRUE, 0);
+    m_bControlTouched = false;
     SuspendUndo(true);
     ColorizeBatch batch;
     const int nLength = bSetText ? strText.GetLength() : ::GetWindowTextLength(m_hWnd);
@@ -186,6 +186,7 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     else
     {
         // Coloured range by range: the formats shown are no longer known.
+        SendMessage(EM_HIDESELECTION, TRUE, 0);
         m_strShownText.Empty();
         m_vecShownFormats.clear();
         m_strWantedText.Empty();
@@ -221,14 +222,18 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
             m_vecWantedFormats[size_t(i)] =
                 (DWORD(batch.vecFlags[size_t(i)]) << 24) |
                 ((batch.vecColors[size_t(i)] == COLORREF(-1) ? clrText : batch.vecColors[size_t(i)]) & 0xFFFFFF);
-        SendMessage(WM_SETREDRAW, FALSE, 0);
         ShowColoring(strText, bSetText, m_nSavedSelEnd);
     }
-    CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
-    SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
+    // The control's selection, selection display and painting touched only
+    // when the colouring changed something: each step lays the line out.
+    if (!bBatched || m_bControlTouched)
+    {
+        CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
+        SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
+        SendMessage(EM_HIDESELECTION, FALSE, 0);
+    }
     SuspendUndo(false);
-    SendMessage(EM_HIDESELECTION, FALSE, 0);
-    if (bBatched)
+    if (bBatched && m_bControlTouched)
     {
         SendMessage(WM_SETREDRAW, TRUE, 0);
         Invalidate();
@@ -319,6 +324,15 @@ void CExtFormulaInplaceEdit::SuspendUndo(bool bSuspend)
     }
 }
 
+void CExtFormulaInplaceEdit::TouchControl()
+{
+    if (m_bControlTouched)
+        return;
+    m_bControlTouched = true;
+    SendMessage(EM_HIDESELECTION, TRUE, 0);
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+}
+
 void CExtFormulaInplaceEdit::GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const
 {
     // Wider than the line shows at the narrowest characters, either side.
@@ -398,6 +412,7 @@ void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bS
                        m_vecShownFormats[size_t(nEnd)] != vecTarget[size_t(nEnd)])
                     ++nEnd;
                 const DWORD dwFormat = vecTarget[size_t(nBegin)];
+                TouchControl();
                 FormatTextRange(nBegin, nEnd, (dwFormat >> 24 & 1) != 0, (dwFormat >> 24 & 2) != 0,
                                 dwFormat & 0xFFFFFF);
                 nBegin = nEnd;
@@ -411,6 +426,7 @@ void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bS
 void CExtFormulaInplaceEdit::StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText,
                                                  const std::vector<DWORD>& vecFormats)
 {
+    TouchControl();
     // The runs as RTF in the default character format's font.
     std::vector<DWORD> vecTable;
     std::string strRuns;
@@ -833,15 +849,17 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
                 m_nFormulaEditState |= FIE_COLORIZING;
                 CHARRANGE crSaved = {0, 0};
                 SendMessage(EM_EXGETSEL, 0, LPARAM(&crSaved));
-                SendMessage(EM_HIDESELECTION, TRUE, 0);
+                m_bControlTouched = false;
                 SuspendUndo(true);
-                SendMessage(WM_SETREDRAW, FALSE, 0);
                 ShowColoring(strText, false, crSaved.cpMin == crSaved.cpMax ? crSaved.cpMin : LONG(wParam));
-                SendMessage(EM_EXSETSEL, 0, LPARAM(&crSaved));
                 SuspendUndo(false);
-                SendMessage(EM_HIDESELECTION, FALSE, 0);
-                SendMessage(WM_SETREDRAW, TRUE, 0);
-                Invalidate();
+                if (m_bControlTouched)
+                {
+                    SendMessage(EM_EXSETSEL, 0, LPARAM(&crSaved));
+                    SendMessage(EM_HIDESELECTION, FALSE, 0);
+                    SendMessage(WM_SETREDRAW, TRUE, 0);
+                    Invalidate();
+                }
                 m_nFormulaEditState &= ~FIE_COLORIZING;
             }
         }

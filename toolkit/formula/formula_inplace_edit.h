@@ -164,6 +164,10 @@ protected:
     void StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText, const std::vector<DWORD>& vecFormats);
     // The stretch around nCaret that is coloured.
     void GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const;
+    // Before the first change of a colouring: the selection hidden and the
+    // painting off (undone after it only when something changed).
+    void TouchControl();
+    bool m_bControlTouched = false;
     // Suspends (or resumes) the control's undo through its text document.
     void SuspendUndo(bool bSuspend);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
