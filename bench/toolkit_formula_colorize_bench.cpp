@@ -10,7 +10,8 @@
 // Targets: the cost per reference at 10,000 within 1.5x of that at 100
 // (colouring linear in the formula's length), and 1,000 references under
 // 50 ms. The colouring's own share is the editor's time less the plain
-// rich edit's.
+// rich edit's. Beside it, one key typed at the end of the formula, in the
+// editor (parsed and coloured around the caret) and in the plain rich edit.
 #include "bench/bench_clock.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
@@ -61,6 +62,33 @@ struct BenchState
 };
 BenchState g_state;
 
+void PumpPending()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// Best time of one "," typed at the end of the text (then erased).
+double TypeAtEnd(HWND hWnd, int nLength, int nRounds)
+{
+    ::SendMessage(hWnd, EM_SETSEL, WPARAM(nLength), LPARAM(nLength));
+    PumpPending();
+    double dBest = 1e9;
+    for (int i = 0; i < nRounds; ++i)
+    {
+        const double t = Now();
+        ::SendMessage(hWnd, WM_CHAR, ',', 1);
+        dBest = std::min(dBest, Now() - t);
+        ::SendMessage(hWnd, WM_CHAR, VK_BACK, 1);
+        PumpPending();
+    }
+    return dBest;
+}
+
 void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
 {
     ::KillTimer(nullptr, nId);
@@ -76,7 +104,8 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
     ::SendMessage(g_state.hWndPlain, EM_SETLIMITTEXT, 1 << 22, 0);
     ::SendMessage(g_state.hWndRich, EM_EXLIMITTEXT, 0, 1 << 22);
     CExtFormulaAlphabet* pAlphabet = g_state.pGrid->GetDataManager()->GetAlphabet();
-    std::printf("references  text bytes   editor ms   EDIT ms   RICHEDIT ms   colouring ms   colouring us/reference\n");
+    std::printf("references  text bytes   editor ms   EDIT ms   RICHEDIT ms   colouring ms   colouring us/reference"
+                "  key editor ms  key RICHEDIT ms\n");
     double dPerReferenceFirst = 0.0, dPerReferenceLast = 0.0, dThousand = 0.0;
     for (int nReferences : {100, 1000, 10000})
     {
@@ -84,11 +113,13 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
             break;
         const std::string strFormula = ReferencesFormula(pAlphabet, nReferences);
         const int nRounds = nReferences <= 1000 ? 5 : 3;
-        // The set-text alone (the reset to "=" not counted).
+        // The set-text alone, over a plain number of the same length (the
+        // reset not counted; the editor, as wide as the text, keeps its size).
+        const std::string strReset = "=" + std::string(strFormula.size() - 1, '1');
         double dEditorBest = 1e9;
         for (int i = 0; i < nRounds; ++i)
         {
-            ::SetWindowTextA(hWndEditor, "=");
+            ::SetWindowTextA(hWndEditor, strReset.c_str());
             const double t = Now();
             ::SetWindowTextA(hWndEditor, strFormula.c_str());
             dEditorBest = std::min(dEditorBest, Now() - t);
@@ -97,7 +128,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
         double dPlainBest = 1e9;
         for (int i = 0; i < nRounds; ++i)
         {
-            ::SetWindowTextA(g_state.hWndPlain, "=");
+            ::SetWindowTextA(g_state.hWndPlain, strReset.c_str());
             const double t = Now();
             ::SetWindowTextA(g_state.hWndPlain, strFormula.c_str());
             dPlainBest = std::min(dPlainBest, Now() - t);
@@ -105,16 +136,21 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
         double dRichBest = 1e9;
         for (int i = 0; i < nRounds; ++i)
         {
-            ::SetWindowTextA(g_state.hWndRich, "=");
+            ::SetWindowTextA(g_state.hWndRich, strReset.c_str());
             const double t = Now();
             ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
             dRichBest = std::min(dRichBest, Now() - t);
         }
+        // A key at the end of the formula: the caret put there (the editor
+        // colours around it), then one "," typed and taken back, the
+        // typing alone counted, in the editor and in the plain rich edit.
+        const double dEditorKey = TypeAtEnd(hWndEditor, nLength, nRounds);
+        const double dRichKey = TypeAtEnd(g_state.hWndRich, nLength, nRounds);
         const double dColouring = std::max(0.0, dEditorBest - dRichBest);
         const double dPerReference = dColouring * 1e6 / nReferences;
-        std::printf("%10d  %10d  %10.2f  %8.3f  %12.2f  %13.2f  %8.2f%s\n", nReferences, nLength, dEditorBest * 1e3,
-                    dPlainBest * 1e3, dRichBest * 1e3, dColouring * 1e3, dPerReference,
-                    nLength == int(strFormula.size()) ? "" : "  (text cut)");
+        std::printf("%10d  %10d  %10.2f  %8.3f  %12.2f  %13.2f  %8.2f  %11.2f  %10.2f%s\n", nReferences, nLength,
+                    dEditorBest * 1e3, dPlainBest * 1e3, dRichBest * 1e3, dColouring * 1e3, dPerReference,
+                    dEditorKey * 1e3, dRichKey * 1e3, nLength == int(strFormula.size()) ? "" : "  (text cut)");
         if (dPerReferenceFirst == 0.0)
             dPerReferenceFirst = dPerReference;
         dPerReferenceLast = dPerReference;

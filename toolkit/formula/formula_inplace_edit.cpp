@@ -13,6 +13,9 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
+#include <richole.h>
+#include <tom.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -84,6 +87,8 @@ CExtFormulaInplaceEdit::CExtFormulaInplaceEdit(HWND hWndParent, CExtGridWnd& wnd
 
 CExtFormulaInplaceEdit::~CExtFormulaInplaceEdit()
 {
+    if (m_pTextDocument != nullptr)
+        m_pTextDocument->Release();
     delete m_pTokenTree;
     m_pTokenTree = nullptr;
     if (m_wndFunctionTip.GetSafeHwnd() != nullptr)
@@ -129,6 +134,11 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
 {
     if (m_hWnd == nullptr)
         return;
+    ColorizeText(GetEditorText(), false);
+}
+
+void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
+{
     CExtFormulaDataManager* pDataManager = GetDataManager();
     pDataManager->ClearReferenceMarks();
     CExtGridRangeSet setOld;
@@ -142,7 +152,6 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
     // The text as it is, else repaired: ")" appended, then that text cut
     // from its end (at most MAX_REPAIR_CUTS times, down to two characters),
     // then "()" and a quote appended.
-    const CString strText = GetEditorText();
     m_pTokenTree = ParseText(strText);
     if (m_pTokenTree == nullptr)
     {
@@ -159,18 +168,29 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
 
     m_nFormulaEditState |= FIE_COLORIZING;
     CHARRANGE crSaved = {0, 0};
-    SendMessage(EM_EXGETSEL, 0, LPARAM(&crSaved));
+    if (!bSetText)
+        SendMessage(EM_EXGETSEL, 0, LPARAM(&crSaved));
     m_nSavedSelBegin = crSaved.cpMin;
     m_nSavedSelEnd = crSaved.cpMax;
-    SendMessage(EM_HIDESELECTION, TRUE, 0);
+    m_bControlTouched = false;
+    SuspendUndo(true);
     ColorizeBatch batch;
-    const int nLength = ::GetWindowTextLength(m_hWnd);
+    const int nLength = bSetText ? strText.GetLength() : ::GetWindowTextLength(m_hWnd);
     if (IsRichEdit() && nLength == strText.GetLength() && strText.FindOneOf("\r\n") < 0)
     {
         batch.strText = strText;
         batch.vecColors.assign(size_t(nLength), COLORREF(-1));
         batch.vecFlags.assign(size_t(nLength), BYTE(0));
         m_pColorizeBatch = &batch;
+    }
+    else
+    {
+        // Coloured range by range: the formats shown are no longer known.
+        SendMessage(EM_HIDESELECTION, TRUE, 0);
+        m_strShownText.Empty();
+        m_vecShownFormats.clear();
+        m_strWantedText.Empty();
+        m_vecWantedFormats.clear();
     }
     CExtGridRangeSet setNew;
     try
@@ -186,6 +206,7 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
     catch (...)
     {
         m_pColorizeBatch = nullptr;
+        SuspendUndo(false);
         m_nFormulaEditState &= ~FIE_COLORIZING;
         throw;
     }
@@ -194,13 +215,25 @@ void CExtFormulaInplaceEdit::ReparseAndColorize()
     if (bBatched)
     {
         m_pColorizeBatch = nullptr;
-        SendMessage(WM_SETREDRAW, FALSE, 0);
-        ApplyColorizeBatch(batch);
+        const COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT);
+        m_strWantedText = batch.strText;
+        m_vecWantedFormats.resize(size_t(nLength));
+        for (int i = 0; i < nLength; ++i)
+            m_vecWantedFormats[size_t(i)] =
+                (DWORD(batch.vecFlags[size_t(i)]) << 24) |
+                ((batch.vecColors[size_t(i)] == COLORREF(-1) ? clrText : batch.vecColors[size_t(i)]) & 0xFFFFFF);
+        ShowColoring(strText, bSetText, m_nSavedSelEnd);
     }
-    CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
-    SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
-    SendMessage(EM_HIDESELECTION, FALSE, 0);
-    if (bBatched)
+    // The control's selection, selection display and painting touched only
+    // when the colouring changed something: each step lays the line out.
+    if (!bBatched || m_bControlTouched)
+    {
+        CHARRANGE crRestore = {m_nSavedSelBegin, m_nSavedSelEnd};
+        SendMessage(EM_EXSETSEL, 0, LPARAM(&crRestore));
+        SendMessage(EM_HIDESELECTION, FALSE, 0);
+    }
+    SuspendUndo(false);
+    if (bBatched && m_bControlTouched)
     {
         SendMessage(WM_SETREDRAW, TRUE, 0);
         Invalidate();
@@ -260,46 +293,160 @@ void AppendRtfText(std::string& strRtf, const char* psz, int nCount)
     }
 }
 
+// The text document of the rich edit (through its OLE interface).
+const GUID kFormulaTextDocumentIid = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+
+// Changing the formats of more ranges than this streams the span in.
+constexpr int kMaxFormatCalls = 4;
+
 } // namespace
 
-void CExtFormulaInplaceEdit::ApplyColorizeBatch(const ColorizeBatch& batch)
+void CExtFormulaInplaceEdit::SuspendUndo(bool bSuspend)
 {
-    const int nLength = batch.strText.GetLength();
-    const COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT);
-    auto colorAt = [&](int i) {
-        return batch.vecColors[size_t(i)] == COLORREF(-1) ? clrText : batch.vecColors[size_t(i)];
-    };
-    bool bOneRun = true;
-    for (int i = 1; i < nLength && bOneRun; ++i)
-        bOneRun = colorAt(i) == colorAt(0) && batch.vecFlags[size_t(i)] == batch.vecFlags[0];
-    if (bOneRun && !batch.bTextChanged)
-    {
-        if (nLength > 0)
-            FormatTextRange(0, nLength, (batch.vecFlags[0] & 1) != 0, (batch.vecFlags[0] & 2) != 0, colorAt(0));
+    if (!IsRichEdit() || m_hWnd == nullptr)
         return;
-    }
-    // The text with its runs as RTF, streamed in as one step; then the
-    // default character format's font over all of it, as each range had.
-    std::vector<COLORREF> vecTable;
-    std::string strRuns;
-    LPCSTR pszText = batch.strText;
-    for (int nBegin = 0; nBegin < nLength;)
+    if (!m_bTextDocumentAsked)
     {
-        int nEnd = nBegin + 1;
-        while (nEnd < nLength && colorAt(nEnd) == colorAt(nBegin) &&
-               batch.vecFlags[size_t(nEnd)] == batch.vecFlags[size_t(nBegin)])
-            ++nEnd;
-        const COLORREF clr = colorAt(nBegin);
-        size_t nColor = std::find(vecTable.begin(), vecTable.end(), clr) - vecTable.begin();
+        m_bTextDocumentAsked = true;
+        IRichEditOle* pRichEditOle = nullptr;
+        if (SendMessage(EM_GETOLEINTERFACE, 0, LPARAM(&pRichEditOle)) != 0 && pRichEditOle != nullptr)
+        {
+            void* pDocument = nullptr;
+            if (SUCCEEDED(pRichEditOle->QueryInterface(kFormulaTextDocumentIid, &pDocument)))
+                m_pTextDocument = static_cast<ITextDocument*>(pDocument);
+            pRichEditOle->Release();
+        }
+    }
+    if (m_pTextDocument != nullptr)
+    {
+        LONG nCount = 0;
+        m_pTextDocument->Undo(bSuspend ? tomSuspend : tomResume, &nCount);
+    }
+}
+
+void CExtFormulaInplaceEdit::TouchControl()
+{
+    if (m_bControlTouched)
+        return;
+    m_bControlTouched = true;
+    SendMessage(EM_HIDESELECTION, TRUE, 0);
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+}
+
+void CExtFormulaInplaceEdit::GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const
+{
+    // Wider than the line shows at the narrowest characters, either side.
+    CRect rcClient(0, 0, 0, 0);
+    if (m_hWnd != nullptr)
+        ::GetClientRect(m_hWnd, &rcClient);
+    const LONG nMargin = std::max<LONG>(256, rcClient.Width());
+    nCaret = std::max<LONG>(0, std::min(nCaret, nLength));
+    nBegin = std::max<LONG>(0, nCaret - nMargin);
+    nEnd = std::min(nLength, nCaret + nMargin);
+}
+
+void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bSetText, LONG nCaret)
+{
+    const LONG nLength = m_strWantedText.GetLength();
+    if (!bSetText)
+    {
+        // The control's formats as last set, the characters changed since
+        // (between the common start and end) unknown.
+        const LONG nOldLength = m_strShownText.GetLength(), nNewLength = strControlText.GetLength();
+        if (LONG(m_vecShownFormats.size()) != nOldLength)
+            m_vecShownFormats.assign(size_t(nOldLength), DWORD(-1));
+        LPCSTR pszOld = m_strShownText, pszNew = strControlText;
+        LONG nPrefix = 0;
+        while (nPrefix < nOldLength && nPrefix < nNewLength && pszOld[nPrefix] == pszNew[nPrefix])
+            ++nPrefix;
+        LONG nSuffix = 0;
+        while (nSuffix < nOldLength - nPrefix && nSuffix < nNewLength - nPrefix &&
+               pszOld[nOldLength - 1 - nSuffix] == pszNew[nNewLength - 1 - nSuffix])
+            ++nSuffix;
+        std::vector<DWORD> vecShown(size_t(nNewLength), DWORD(-1));
+        std::copy(m_vecShownFormats.begin(), m_vecShownFormats.begin() + nPrefix, vecShown.begin());
+        std::copy(m_vecShownFormats.end() - nSuffix, m_vecShownFormats.end(), vecShown.end() - nSuffix);
+        m_vecShownFormats.swap(vecShown);
+        m_strShownText = strControlText;
+    }
+    // What the control is to show: the wanted formats within the stretch,
+    // the plain format outside it.
+    GetColoredStretch(nCaret, nLength, m_nColoredBegin, m_nColoredEnd);
+    const DWORD dwPlain = ::GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF;
+    std::vector<DWORD> vecTarget(size_t(nLength), dwPlain);
+    std::copy(m_vecWantedFormats.begin() + m_nColoredBegin, m_vecWantedFormats.begin() + m_nColoredEnd,
+              vecTarget.begin() + m_nColoredBegin);
+    if (bSetText || m_strShownText.GetLength() != nLength)
+        StreamFormattedText(0, nLength, true, vecTarget);
+    else
+    {
+        LPCSTR pszShown = m_strShownText, pszWanted = m_strWantedText;
+        LONG nFirst = -1, nLast = -1;
+        int nCalls = 0;
+        bool bTextDiffers = false;
+        for (LONG i = 0; i < nLength; ++i)
+        {
+            const bool bText = pszShown[i] != pszWanted[i];
+            if (!bText && m_vecShownFormats[size_t(i)] == vecTarget[size_t(i)])
+                continue;
+            bTextDiffers = bTextDiffers || bText;
+            if (nLast != i - 1 || vecTarget[size_t(i)] != vecTarget[size_t(i - 1)])
+                ++nCalls;
+            if (nFirst < 0)
+                nFirst = i;
+            nLast = i;
+        }
+        if (nFirst >= 0 && (bTextDiffers || nCalls > kMaxFormatCalls))
+            StreamFormattedText(nFirst, nLast + 1, false, vecTarget);
+        else if (nFirst >= 0)
+        {
+            for (LONG nBegin = nFirst; nBegin <= nLast;)
+            {
+                if (m_vecShownFormats[size_t(nBegin)] == vecTarget[size_t(nBegin)])
+                {
+                    ++nBegin;
+                    continue;
+                }
+                LONG nEnd = nBegin + 1;
+                while (nEnd <= nLast && vecTarget[size_t(nEnd)] == vecTarget[size_t(nBegin)] &&
+                       m_vecShownFormats[size_t(nEnd)] != vecTarget[size_t(nEnd)])
+                    ++nEnd;
+                const DWORD dwFormat = vecTarget[size_t(nBegin)];
+                TouchControl();
+                FormatTextRange(nBegin, nEnd, (dwFormat >> 24 & 1) != 0, (dwFormat >> 24 & 2) != 0,
+                                dwFormat & 0xFFFFFF);
+                nBegin = nEnd;
+            }
+        }
+    }
+    m_strShownText = m_strWantedText;
+    m_vecShownFormats.swap(vecTarget);
+}
+
+void CExtFormulaInplaceEdit::StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText,
+                                                 const std::vector<DWORD>& vecFormats)
+{
+    TouchControl();
+    // The runs as RTF in the default character format's font.
+    std::vector<DWORD> vecTable;
+    std::string strRuns;
+    LPCSTR pszText = m_strWantedText;
+    for (LONG nRun = nBegin; nRun < nEnd;)
+    {
+        LONG nRunEnd = nRun + 1;
+        while (nRunEnd < nEnd && vecFormats[size_t(nRunEnd)] == vecFormats[size_t(nRun)])
+            ++nRunEnd;
+        const DWORD dwFormat = vecFormats[size_t(nRun)];
+        const DWORD dwColor = dwFormat & 0xFFFFFF;
+        size_t nColor = std::find(vecTable.begin(), vecTable.end(), dwColor) - vecTable.begin();
         if (nColor == vecTable.size())
-            vecTable.push_back(clr);
-        const BYTE nFlags = batch.vecFlags[size_t(nBegin)];
+            vecTable.push_back(dwColor);
         char szRun[64];
-        wsprintfA(szRun, "\\cf%d\\b%s\\i%s ", int(nColor + 1), (nFlags & 1) != 0 ? "" : "0",
-                  (nFlags & 2) != 0 ? "" : "0");
+        wsprintfA(szRun, "\\cf%d\\b%s\\i%s ", int(nColor + 1), (dwFormat >> 24 & 1) != 0 ? "" : "0",
+                  (dwFormat >> 24 & 2) != 0 ? "" : "0");
         strRuns += szRun;
-        AppendRtfText(strRuns, pszText + nBegin, nEnd - nBegin);
-        nBegin = nEnd;
+        AppendRtfText(strRuns, pszText + nRun, int(nRunEnd - nRun));
+        nRun = nRunEnd;
     }
     std::string strRtf;
     strRtf.reserve(strRuns.size() + 256);
@@ -309,26 +456,63 @@ void CExtFormulaInplaceEdit::ApplyColorizeBatch(const ColorizeBatch& batch)
     strRtf += szHeader;
     AppendRtfText(strRtf, m_cfDefault.szFaceName, lstrlenA(m_cfDefault.szFaceName));
     strRtf += ";}}{\\colortbl;";
-    for (const COLORREF clr : vecTable)
+    for (const DWORD dwColor : vecTable)
     {
         char szColor[64];
-        wsprintfA(szColor, "\\red%u\\green%u\\blue%u;", unsigned(GetRValue(clr)), unsigned(GetGValue(clr)),
-                  unsigned(GetBValue(clr)));
+        wsprintfA(szColor, "\\red%u\\green%u\\blue%u;", unsigned(GetRValue(dwColor)), unsigned(GetGValue(dwColor)),
+                  unsigned(GetBValue(dwColor)));
         strRtf += szColor;
     }
-    char szFont[32];
+    char szFont[48];
     wsprintfA(szFont, "}\\f0\\fs%d", int(m_cfDefault.yHeight / 10));
     strRtf += szFont;
+    if ((m_cfDefault.dwEffects & CFE_PROTECTED) != 0)
+        strRtf += "\\protect";
+    if ((m_cfDefault.dwEffects & CFE_UNDERLINE) != 0)
+        strRtf += "\\ul";
+    if ((m_cfDefault.dwEffects & CFE_STRIKEOUT) != 0)
+        strRtf += "\\strike";
     strRtf += strRuns;
     strRtf += "}";
+    if (!bWholeText)
+    {
+        CHARRANGE cr = {nBegin, nEnd};
+        SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
+    }
     FormulaRtfSource source = {&strRtf, 0};
     EDITSTREAM stream = {};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
     stream.pfnCallback = &ReadFormulaRtf;
-    SendMessage(EM_STREAMIN, SF_RTF, LPARAM(&stream));
-    CHARFORMATA cf = m_cfDefault;
-    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_PROTECTED | CFM_UNDERLINE | CFM_STRIKEOUT;
-    SendMessage(EM_SETCHARFORMAT, SCF_ALL, LPARAM(&cf));
+    SendMessage(EM_STREAMIN, bWholeText ? SF_RTF : SF_RTF | SFF_SELECTION, LPARAM(&stream));
+    // The size in twips where half points do not give it.
+    if (m_cfDefault.yHeight % 10 != 0)
+    {
+        CHARFORMATA cf = m_cfDefault;
+        cf.dwMask = CFM_SIZE;
+        if (bWholeText)
+            SendMessage(EM_SETCHARFORMAT, SCF_ALL, LPARAM(&cf));
+        else
+        {
+            CHARRANGE cr = {nBegin, nEnd};
+            SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
+            SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+        }
+    }
+}
+
+LRESULT CExtFormulaInplaceEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A text set into the rich edit goes in coloured, in one step.
+    if (message == WM_SETTEXT && IsRichEdit() && m_hWnd != nullptr && (m_nFormulaEditState & FIE_COLORIZING) == 0)
+    {
+        const CString strText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+        if (strText.FindOneOf("\r\n") < 0)
+        {
+            ColorizeText(strText, true);
+            return TRUE;
+        }
+    }
+    return CExtGridInplaceEdit::DefWindowProc(message, wParam, lParam);
 }
 
 void CExtFormulaInplaceEdit::ReplaceTextRange(LONG nBegin, LONG nEnd, LPCSTR pszText)
@@ -550,6 +734,9 @@ void CExtFormulaInplaceEdit::PreSubclassWindow()
     SendMessage(EM_SETSEL, 0, -1);
     SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&m_cfDefault));
     SendMessage(EM_SETSEL, 0, 0);
+    // Room for any formula a sheet holds: a pasted or typed text goes in
+    // whole (the control's own limit of 32,767 would cut it silently).
+    SendMessage(EM_EXLIMITTEXT, 0, MAX_TEXT_LENGTH);
     SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE | ENM_PROTECTED);
     SendMessage(EM_SETOPTIONS, ECOOP_AND, ECO_AUTOWORDSELECTION | ECO_AUTOHSCROLL | ECO_NOHIDESEL);
     GetDataManager()->ClearReferenceMarks();
@@ -652,7 +839,37 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_UPDATE_FUNCTION_TIP:
         UpdateFunctionTip(false);
         return 0;
+    case WM_COLOR_AROUND_CARET:
+        m_bColorAroundCaretPosted = false;
+        if ((m_nFormulaEditState & FIE_COLORIZING) == 0 && !m_strWantedText.IsEmpty())
+        {
+            const CString strText = GetEditorText();
+            if (strText == m_strWantedText)
+            {
+                m_nFormulaEditState |= FIE_COLORIZING;
+                CHARRANGE crSaved = {0, 0};
+                SendMessage(EM_EXGETSEL, 0, LPARAM(&crSaved));
+                m_bControlTouched = false;
+                SuspendUndo(true);
+                ShowColoring(strText, false, crSaved.cpMin == crSaved.cpMax ? crSaved.cpMin : LONG(wParam));
+                SuspendUndo(false);
+                if (m_bControlTouched)
+                {
+                    SendMessage(EM_EXSETSEL, 0, LPARAM(&crSaved));
+                    SendMessage(EM_HIDESELECTION, FALSE, 0);
+                    SendMessage(WM_SETREDRAW, TRUE, 0);
+                    Invalidate();
+                }
+                m_nFormulaEditState &= ~FIE_COLORIZING;
+            }
+        }
+        return 0;
     case WM_DESTROY:
+        if (m_pTextDocument != nullptr)
+        {
+            m_pTextDocument->Release();
+            m_pTextDocument = nullptr;
+        }
         if (m_wndFunctionList.GetSafeHwnd() != nullptr)
             m_wndFunctionList.DestroyWindow();
         if (const CExtFormulaGridWnd* pGrid = DYNAMIC_DOWNCAST(CExtFormulaGridWnd, m_pWndGrid))
@@ -672,6 +889,26 @@ BOOL CExtFormulaInplaceEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM l
         if (pResult != nullptr)
             *pResult = 0;
         return TRUE;
+    }
+    if (message == WM_NOTIFY && lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code == EN_SELCHANGE &&
+        (m_nFormulaEditState & FIE_COLORIZING) == 0 && !m_bColorAroundCaretPosted && !m_strWantedText.IsEmpty())
+    {
+        // The caret (the end that moved) near the edge of the coloured
+        // stretch: coloured around it once the move is done.
+        const SELCHANGE* pChange = reinterpret_cast<const SELCHANGE*>(lParam);
+        const LONG nCaret = pChange->chrg.cpMin != m_nSavedSelBegin ? pChange->chrg.cpMin : pChange->chrg.cpMax;
+        m_nSavedSelBegin = pChange->chrg.cpMin;
+        m_nSavedSelEnd = pChange->chrg.cpMax;
+        const LONG nLength = m_strWantedText.GetLength();
+        LONG nBegin = 0, nEnd = 0;
+        GetColoredStretch(nCaret, nLength, nBegin, nEnd);
+        const LONG nSlack = (nEnd - nBegin) / 4;
+        if ((m_nColoredBegin > 0 && nCaret - nSlack < m_nColoredBegin) ||
+            (m_nColoredEnd < nLength && nCaret + nSlack > m_nColoredEnd))
+        {
+            m_bColorAroundCaretPosted = true;
+            PostMessage(WM_COLOR_AROUND_CARET, WPARAM(nCaret));
+        }
     }
     if (message == WM_NOTIFY && lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code == EN_PROTECTED)
     {

@@ -8,6 +8,9 @@
 // signature of the call at the caret in a tip. Without 0x008 it is the
 // grid's plain "EDIT" with none of this.
 //
+// The colouring shows around the caret and sets only what changed, with the
+// control's undo suspended (see ShowColoring).
+//
 // State bits: 0 colouring (changes are not handled meanwhile), 1 a live
 // reference is animated by timer 777, 2 a reference is being inserted by
 // pointing, 3 a reference is being rewritten by a frame drag.
@@ -22,11 +25,14 @@
 #include "toolkit/grid/editors/grid_inplace_edit.h"
 #include "toolkit/grid/range_set.h"
 
+#include <vector>
+
 class CExtFormulaDataManager;
 class CExtFormulaGridCell;
 class CExtFormulaGridWnd;
 class CExtFormulaItem;
 class CExtGridHitTestInfo;
+struct ITextDocument;
 
 class CExtFormulaInplaceEdit : public CExtGridInplaceEdit
 {
@@ -42,9 +48,13 @@ public:
     };
     // Posted to itself: the signature tip follows the caret.
     static constexpr UINT WM_UPDATE_FUNCTION_TIP = WM_USER + 22;
+    // Posted to itself: the caret left the coloured stretch of the text.
+    static constexpr UINT WM_COLOR_AROUND_CARET = WM_USER + 23;
     // The repair of a text that does not parse cuts it at most this many
     // times (one character each).
     static constexpr int MAX_REPAIR_CUTS = 32;
+    // The rich edit's text limit: any text a cell holds.
+    static constexpr LONG MAX_TEXT_LENGTH = 0x7FFFFFFE;
 
     CExtFormulaInplaceEdit(HWND hWndParent, CExtGridWnd& wndGrid, CExtGridCell& cell, LONG nVisibleColNo,
                            LONG nVisibleRowNo, LONG nColNo, LONG nRowNo, INT nColType, INT nRowType,
@@ -133,12 +143,46 @@ protected:
     CString GetEditorText() const;
 
     // While a colouring runs, the three operations above write into a copy
-    // of the text and its formats, set into the control in one step at its
-    // end (one layout and one paint of the line instead of one per
-    // reference). A text of several lines is coloured range by range.
+    // of the text and its formats. A text of several lines is coloured range
+    // by range.
     struct ColorizeBatch;
     ColorizeBatch* m_pColorizeBatch = nullptr;
-    void ApplyColorizeBatch(const ColorizeBatch& batch);
+    // Parses and colours strText: the control's text, or with bSetText the
+    // text a WM_SETTEXT brings, which then goes in coloured in one step.
+    void ColorizeText(const CString& strText, bool bSetText);
+    // One line of text is coloured only around the caret (the line shows a
+    // part of it): the characters within the stretch take their wanted
+    // formats, the others the plain one, so that the control holds few runs
+    // however long the formula. Only what differs from the control's
+    // formats (as last set, the characters changed since unknown) is set:
+    // a few ranges one by one, else the span that differs streamed in as
+    // RTF; the whole text when it is being set. Undo is suspended
+    // meanwhile, so the control's undo keeps the user's own edits.
+    void ShowColoring(const CString& strControlText, bool bSetText, LONG nCaret);
+    // Streams [begin, end) of the wanted text in with the given formats, the
+    // whole text when bWholeText.
+    void StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText, const std::vector<DWORD>& vecFormats);
+    // The stretch around nCaret that is coloured.
+    void GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const;
+    // Before the first change of a colouring: the selection hidden and the
+    // painting off (undone after it only when something changed).
+    void TouchControl();
+    bool m_bControlTouched = false;
+    // Suspends (or resumes) the control's undo through its text document.
+    void SuspendUndo(bool bSuspend);
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The control's text and each character's packed format (flags << 24 |
+    // colour) as last set; the text and formats the last parse wants; the
+    // coloured stretch.
+    CString m_strShownText;
+    std::vector<DWORD> m_vecShownFormats;
+    CString m_strWantedText;
+    std::vector<DWORD> m_vecWantedFormats;
+    LONG m_nColoredBegin = 0, m_nColoredEnd = 0;
+    bool m_bColorAroundCaretPosted = false;
+    ITextDocument* m_pTextDocument = nullptr;
+    bool m_bTextDocumentAsked = false;
 
     UINT m_nColorizeCount = 0; // colourings finished
     BYTE m_nFormulaEditState = 0;

@@ -267,6 +267,152 @@ TEST_F(FormulaEditTest, AnEditedFormulaIsColouredFromTheStart)
     }});
 }
 
+// Ctrl+Z as the control reads it: the key with Control down in the thread's
+// key state.
+void PostCtrlKey(HWND hWnd, UINT nKey)
+{
+    BYTE arrState[256] = {};
+    ::GetKeyboardState(arrState);
+    arrState[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(arrState);
+    ::PostMessage(hWnd, WM_KEYDOWN, nKey, 1);
+}
+
+void ReleaseCtrl()
+{
+    BYTE arrState[256] = {};
+    ::GetKeyboardState(arrState);
+    arrState[VK_CONTROL] = 0;
+    ::SetKeyboardState(arrState);
+}
+
+TEST_F(FormulaEditTest, UndoTakesBackTheTypingNotTheColouring)
+{
+    const COLORREF clrBlue = RGB(0, 0, 255), clrGreen = RGB(0, 128, 0);
+    bool bCouldUndo = false;
+    std::string strAfterUndo;
+    RunEditing({
+        [&] { Type("=a1+b1"); },
+        [&] {
+            ASSERT_EQ("=A1+B1", EditorText());
+            EXPECT_EQ(clrGreen, ColorAt(4, 6));
+            SetCaret(6);
+            // The colouring and its upper-casing left the typing to undo.
+            bCouldUndo = ::SendMessage(EditorHwnd(), EM_CANUNDO, 0, 0) != 0;
+            PostCtrlKey(EditorHwnd(), 'Z');
+        },
+        [&] {
+            ReleaseCtrl();
+            strAfterUndo = EditorText();
+            // Redone, the text is coloured and upper-cased again.
+            ::SendMessage(EditorHwnd(), EM_REDO, 0, 0);
+        },
+        [&] {
+            EXPECT_EQ("=A1+B1", EditorText());
+            EXPECT_EQ(clrBlue, ColorAt(1, 3));
+            EXPECT_EQ(clrGreen, ColorAt(4, 6));
+            // Typed on, then undone once more.
+            SetCaret(6);
+            Type("+c1");
+        },
+        [&] {
+            EXPECT_EQ("=A1+B1+C1", EditorText());
+            ::SendMessage(EditorHwnd(), EM_UNDO, 0, 0);
+            EXPECT_NE("=A1+B1+C1", EditorText());
+        },
+    });
+    ReleaseCtrl();
+    EXPECT_TRUE(bCouldUndo);
+    // The typing is undone (the control groups typed characters as it
+    // likes: some or all of them are gone).
+    EXPECT_LT(strAfterUndo.size(), std::string("=A1+B1").size());
+    EXPECT_EQ(std::string("=A1+B1").substr(0, strAfterUndo.size()), strAfterUndo);
+}
+
+TEST_F(FormulaEditTest, ALongFormulaIsColouredWhereTheCaretIs)
+{
+    // 2,000 references (about 10,000 characters): set in one step, whole,
+    // in the default font; the references about the caret in the palette's
+    // colours, at the start and, once the caret went there, at the end.
+    CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+    const int nReferences = 2000;
+    std::string strFormula = "=SUM(";
+    std::vector<std::pair<LONG, LONG>> vecSpans;
+    for (int i = 0; i < nReferences; ++i)
+    {
+        if (i > 0)
+            strFormula += ",";
+        const std::string strReference = std::string(1, char('A' + i % 8)) + std::to_string(1 + i / 8 % 8);
+        vecSpans.emplace_back(LONG(strFormula.size()), LONG(strFormula.size() + strReference.size()));
+        strFormula += strReference;
+    }
+    strFormula += ")";
+    const LONG nLength = LONG(strFormula.size());
+    const INT_PTR nPalette = pDataManager->m_arrReferenceColors.GetSize();
+    ASSERT_GT(nPalette, 0);
+    const auto paletteColor = [&](int i) { return pDataManager->m_arrReferenceColors[i % nPalette]; };
+    int nLengthSet = 0;
+    CHARFORMATA cfFirst = {}, cfLast = {}, cfDefault = {};
+    COLORREF clrFirst = 0, clrSecond = 0, clrLast = 0, clrBeforeLast = 0;
+    RunEditing({
+        [&] {
+            cfDefault = Editor()->GetDefaultCharFormat();
+            ::SendMessage(EditorHwnd(), EM_EXLIMITTEXT, 0, 1 << 20);
+            ::SetWindowTextA(EditorHwnd(), strFormula.c_str());
+            nLengthSet = ::GetWindowTextLengthA(EditorHwnd());
+            cfFirst = FormatAt(EditorHwnd(), vecSpans[0].first, vecSpans[0].second);
+            clrSecond = ColorAt(vecSpans[1].first, vecSpans[1].second);
+            clrFirst = cfFirst.crTextColor;
+            SetCaret(nLength);
+        },
+        [&] {
+            cfLast = FormatAt(EditorHwnd(), vecSpans.back().first, vecSpans.back().second);
+            clrLast = cfLast.crTextColor;
+            clrBeforeLast = ColorAt(vecSpans[nReferences - 2].first, vecSpans[nReferences - 2].second);
+        },
+    });
+    EXPECT_EQ(nLength, nLengthSet);
+    EXPECT_EQ(paletteColor(0), clrFirst);
+    EXPECT_EQ(paletteColor(1), clrSecond);
+    EXPECT_EQ(paletteColor(nReferences - 1), clrLast);
+    EXPECT_EQ(paletteColor(nReferences - 2), clrBeforeLast);
+    for (const CHARFORMATA* pcf : {&cfFirst, &cfLast})
+    {
+        EXPECT_STREQ(cfDefault.szFaceName, pcf->szFaceName);
+        EXPECT_EQ(cfDefault.yHeight, pcf->yHeight);
+        EXPECT_NE(0u, pcf->dwEffects & CFE_PROTECTED);
+    }
+}
+
+TEST_F(FormulaEditTest, APastedFormulaGoesInWhole)
+{
+    // Past the rich edit's own limit of 32,767 characters; the limit is
+    // room for a 100,000-term formula as well.
+    std::string strFormula = "=SUM(1";
+    while (strFormula.size() < 33000)
+        strFormula += ",1";
+    strFormula += ")";
+    LRESULT nLimit = 0;
+    int nLength = 0;
+    RunEditing({
+        [&] {
+            nLimit = ::SendMessage(EditorHwnd(), EM_GETLIMITTEXT, 0, 0);
+            ASSERT_TRUE(::OpenClipboard(EditorHwnd()));
+            ::EmptyClipboard();
+            const HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, strFormula.size() + 1);
+            memcpy(::GlobalLock(hText), strFormula.c_str(), strFormula.size() + 1);
+            ::GlobalUnlock(hText);
+            ::SetClipboardData(CF_TEXT, hText);
+            ::CloseClipboard();
+            ::SetWindowTextA(EditorHwnd(), "");
+            ::SendMessage(EditorHwnd(), WM_PASTE, 0, 0);
+            nLength = ::GetWindowTextLengthA(EditorHwnd());
+        },
+    });
+    EXPECT_GE(nLimit, LRESULT(2 * 100000 + 1));
+    EXPECT_EQ(int(strFormula.size()), nLength);
+}
+
 TEST_F(FormulaEditTest, NodesTheGridColoursAreLeftAlone)
 {
     m_pGrid->m_bOwnIdentifiers = true;
