@@ -151,8 +151,13 @@ void CExtFormulaInplaceListBox::UpdateDescriptionTip()
             pTip->Hide();
             pTip->SetText(strDescription);
             pTip->FormatTipText(nullptr);
-            CRect rcList;
+            // Below the list and the editor together: right under a list
+            // that hangs below the editor, under the editor when the list
+            // went above it, so that the tip covers neither.
+            CRect rcList, rcEditor;
             GetWindowRect(&rcList);
+            m_pEditor->GetWindowRect(&rcEditor);
+            rcList.UnionRect(&rcList, &rcEditor);
             if (pTip->ShowAtRect(this, rcList, true))
                 return;
         }

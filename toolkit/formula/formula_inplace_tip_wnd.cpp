@@ -29,6 +29,9 @@ CExtFormulaInplaceTipWnd::CExtFormulaInplaceTipWnd()
 {
     SetKeepOnMouseLeave(true);
     SetTipStyle(__ETS_RECTANGLE_NO_ICON);
+    // Against the editor's edge: a gap would leave the tip's edge across
+    // the text of the row below.
+    m_nTargetDistance = 0;
 }
 
 CExtFormulaInplaceTipWnd::~CExtFormulaInplaceTipWnd() = default;
@@ -49,6 +52,40 @@ void CExtFormulaInplaceTipWnd::GetInnerRect(CRect& rcInner)
     rcInner.top += m_nMarginTop;
     rcInner.right -= m_nMarginRight;
     rcInner.bottom -= m_nMarginBottom;
+}
+
+bool CExtFormulaInplaceTipWnd::QueryCursorPos(POINT&)
+{
+    return false;
+}
+
+COLORREF CExtFormulaInplaceTipWnd::GetBodyInk()
+{
+    COLORREF clrInk = ::GetSysColor(COLOR_INFOBK);
+    CRect rcClient, rcInner;
+    GetClientRect(&rcClient);
+    GetInnerRect(rcInner);
+    CExtPaintManager* pPM = GetPaintManager();
+    if (pPM == nullptr || rcClient.IsRectEmpty() || rcInner.IsRectEmpty())
+        return clrInk;
+    // The body as the tip paints it (without the shadow), off the screen.
+    const int nShadow = GetEffectiveShadowSize();
+    const CRect rcBody(0, 0, rcClient.Width() - nShadow, rcClient.Height() - nShadow);
+    CClientDC dcWnd(this);
+    CDC dc;
+    CBitmap bmp;
+    if (!dc.CreateCompatibleDC(&dcWnd) || !bmp.CreateCompatibleBitmap(&dcWnd, rcBody.Width(), rcBody.Height()))
+        return clrInk;
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    if (pPM->PaintTipWindowBackground(dc, rcBody, nShadow > 0 ? 1 : 0, this))
+    {
+        const CPoint ptMiddle = rcInner.CenterPoint();
+        const COLORREF clrPixel = dc.GetPixel(ptMiddle.x, ptMiddle.y);
+        if (clrPixel != CLR_INVALID)
+            clrInk = clrPixel;
+    }
+    dc.SelectObject(pOld);
+    return clrInk;
 }
 
 void CExtFormulaInplaceTipWnd::FormatTipText(LPCSTR pszText)
@@ -173,7 +210,6 @@ LRESULT CExtFormulaInplaceTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM
         }
         m_wndInnerEdit.ModifyOptions(0, CExtEditBase::OPT_RICH_MODE);
         SetText(GetText());
-        ::SendMessage(hWndInner, EM_SETBKGNDCOLOR, 0, LPARAM(::GetSysColor(COLOR_WINDOW)));
         // The tip measures its text in a copy of the theme's default font,
         // at the size the inner edit shows it in and bold, so that the text
         // and its bold part fit.
@@ -204,6 +240,8 @@ LRESULT CExtFormulaInplaceTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM
             CRect rcInner;
             GetInnerRect(rcInner);
             m_wndInnerEdit.MoveWindow(&rcInner);
+            // The ground of the text is the tip's own, whatever the theme.
+            m_wndInnerEdit.SendMessage(EM_SETBKGNDCOLOR, 0, LPARAM(GetBodyInk()));
         }
         break;
     case WM_SHOWWINDOW:

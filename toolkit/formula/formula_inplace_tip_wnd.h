@@ -1,6 +1,7 @@
 // CExtFormulaInplaceTipWnd: the formula editor's signature tip. A popup tip
 // (rectangle without icon, style 6, kept shown while the mouse is
-// elsewhere) whose text is shown by a read-only rich-edit child: the
+// elsewhere, right against its target) whose text is shown by a read-only
+// rich-edit child on the tip's own ink: the
 // signature of the function call at the editor's caret with the current
 // parameter in bold, or the description of the function focused in the
 // function list.
@@ -44,4 +45,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The tip follows the editor's caret, never the pointer: it lies right
+    // below its target (the editor, or the list and the editor), or right
+    // above it where there is no room below, wherever the pointer rests.
+    bool QueryCursorPos(POINT& pt) override;
+    // The ink the theme paints the tip's body with, taken at the middle of
+    // the inner edit's place; the inner edit's ground.
+    COLORREF GetBodyInk();
 };

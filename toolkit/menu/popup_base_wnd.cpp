@@ -724,6 +724,10 @@ void CExtPopupBaseWnd::OnPopupPaint()
     HDC hDC = ::BeginPaint(m_hWnd, &ps);
     if (hDC != nullptr && ::IsWindowVisible(m_hWnd))
     {
+        // A class of its own DC (the tips') keeps the DC's clipping from
+        // one paint to the next: the children's places excluded here are
+        // given back, or a place a child has left is never painted again.
+        const int nSaved = ::SaveDC(hDC);
         CDC dc;
         dc.Attach(hDC);
         ExcludeChildAreas(hDC, m_hWnd);
@@ -732,6 +736,8 @@ void CExtPopupBaseWnd::OnPopupPaint()
         else
             PaintAnimationFrame(dc);
         dc.Detach();
+        if (nSaved != 0)
+            ::RestoreDC(hDC, nSaved);
     }
     ::EndPaint(m_hWnd, &ps);
 }

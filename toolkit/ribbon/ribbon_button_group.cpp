@@ -350,6 +350,20 @@ void CExtRibbonButtonGroup::ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer)
     CExtRibbonButton::ShowKeyTipDeep(bShowSelf, phDefer);
 }
 
+void CExtRibbonButtonGroup::ActivateByKeyTip()
+{
+    if (CExtRibbonPage* pPage = GetRibbonPage())
+        pPage->ScrollGroupIntoView(this);
+    CExtRibbonButton::ActivateByKeyTip();
+}
+
+bool CExtRibbonButtonGroup::IsKeyTipTarget()
+{
+    if (m_pParentButton == nullptr && IsCollapsed())
+        return IsNavigable();
+    return CExtRibbonButton::IsKeyTipTarget();
+}
+
 bool CExtRibbonButtonGroup::IsNavigable()
 {
     return IsShown(this) && IsCollapsed();

@@ -64,8 +64,14 @@ public:
     void OnAfterLayout(CDC& dc) override;
     bool ShowKeyTip(bool bShow, HDWP* phDefer = nullptr) override;
     void ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer = nullptr) override;
+    // A group the page's row has scrolled out comes into view before its
+    // popup opens.
+    void ActivateByKeyTip() override;
     // Visible, not hidden and collapsed.
     bool IsNavigable() override;
+    // A collapsed group of the page is one button (its popup holds its
+    // commands): the arrows and its key tip reach it; else as a parent.
+    bool IsKeyTipTarget() override;
     // A group inside another button runs no hover or press animation.
     bool IsAnimationRunning(int nAnimationKind) override;
 

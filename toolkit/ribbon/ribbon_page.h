@@ -366,6 +366,12 @@ public:
     CRect GetGroupScrollButtonRect(bool bLeft) const;
     void ScrollGroups(bool bLeft);
     void SetGroupScrollPos(int nPos);
+    // Scrolls the row so that the group of the button (its top-level group)
+    // lies whole between the scroll buttons, as far as the row allows; the
+    // keyboard's way to a group scrolled out (the arrows, a key tip).
+    void ScrollGroupIntoView(CExtBarButton* pButton);
+    // The keyboard's button highlighted, its group scrolled into view first.
+    void UpdateKeyboardHighlight(bool bRedraw) override;
     virtual void LayoutTabRow(CDC& dc, const CRect& rcTabRow);
     // The fitting of the groups into the area's width (the area grows down
     // to the tallest group); false when the groups stay where they are.

@@ -828,6 +828,38 @@ void CExtRibbonPage::SetGroupScrollPos(int nPos)
     Invalidate(FALSE);
 }
 
+void CExtRibbonPage::ScrollGroupIntoView(CExtBarButton* pButton)
+{
+    if (pButton == nullptr || m_nGroupScrollMax <= 0 || GetSafeHwnd() == nullptr)
+        return;
+    CExtBarButton* pGroup = pButton;
+    while (auto* pParent = dynamic_cast<CExtBarButton*>(pGroup->GetParentButton()))
+        pGroup = pParent;
+    if (std::find(m_arrGroupButtons.begin(), m_arrGroupButtons.end(), pGroup) == m_arrGroupButtons.end() ||
+        !IsShownLayoutButton(pGroup))
+        return;
+    // A group wider than the room between the buttons shows the button.
+    const int nButton = GroupScrollButtonWidth();
+    const int nLeft = m_rcGroupScrollArea.left + nButton;
+    const int nRight = m_rcGroupScrollArea.right - nButton;
+    CRect rc = pGroup->GetRect();
+    if (rc.Width() > nRight - nLeft)
+        rc = pButton->GetRect();
+    int nPos = m_nGroupScrollPos;
+    if (rc.left < nLeft)
+        nPos -= nLeft - rc.left;
+    else if (rc.right > nRight)
+        nPos += rc.right - nRight;
+    SetGroupScrollPos(nPos);
+}
+
+void CExtRibbonPage::UpdateKeyboardHighlight(bool bRedraw)
+{
+    if (IsKeyboardTrackingMode())
+        ScrollGroupIntoView(GetButton(GetKeyboardTrackedIndex()));
+    CExtMenuControlBar::UpdateKeyboardHighlight(bRedraw);
+}
+
 void CExtRibbonPage::ScrollGroups(bool bLeft)
 {
     const int nStep = std::max(1, m_rcGroupScrollArea.Width() - 2 * GroupScrollButtonWidth());

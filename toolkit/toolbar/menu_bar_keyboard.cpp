@@ -310,6 +310,11 @@ bool CExtMenuControlBar::TranslateKeyTipChar(UINT nVirtKey, bool bUp)
         return true;
     if (bActivated)
     {
+        // A button that left the bar in key-tip mode has shown the next
+        // level of tips (a ribbon tab, its groups' tips): the keys go on
+        // to them.
+        if (IsKeyTipMode() && IsKeyboardTrackingMode())
+            return true;
         m_nTracking &= static_cast<BYTE>(~TRACKING_KEYBOARD);
         LeaveKeyTipMode();
         UpdateKeyboardHighlight(false);

@@ -18,6 +18,7 @@
 #include "toolkit/formula/formula_parser.h"
 #include "toolkit/grid/range_set.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -685,6 +686,117 @@ TEST_F(FormulaEditTest, TheTipShowsTheSignatureThenTheDescription)
         },
         [&] { EXPECT_EQ(strSum, pTip->GetText()); },
     });
+}
+
+// The pixels of a shown tip right of its text that are not its ground:
+// every column from the text's end (measured by the platform, each part in
+// its face: regular, the bold range bold) to the border, compared with the
+// ground of the same row at the left padding, and the right border compared
+// with the left one.
+int PixelsBesideTheTextNotTheGround(CExtFormulaInplaceTipWnd* pTip, const char* pszName)
+{
+    ::RedrawWindow(pTip->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PixelCapture capture;
+    if (!capture.CaptureWindow(pTip->GetSafeHwnd(), false))
+        return -1;
+    capture.SaveForDebug(pszName);
+    CRect rcTip, rcInner;
+    pTip->GetWindowRect(&rcTip);
+    ::GetWindowRect(pTip->m_wndInnerEdit.GetSafeHwnd(), &rcInner);
+    rcInner.OffsetRect(-rcTip.left, -rcTip.top);
+    CHARFORMATA cf = {};
+    cf.cbSize = sizeof(cf);
+    ::SendMessage(pTip->m_wndInnerEdit.GetSafeHwnd(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&cf));
+    const std::string strText(pTip->GetText());
+    const std::string arrParts[3] = {
+        strText.substr(0, size_t(pTip->m_nBoldBegin)),
+        strText.substr(size_t(pTip->m_nBoldBegin), size_t(pTip->m_nBoldEnd - pTip->m_nBoldBegin)),
+        strText.substr(size_t(pTip->m_nBoldEnd))};
+    HDC hScreen = ::GetDC(nullptr);
+    int cxText = 0;
+    for (int nPart = 0; nPart < 3; ++nPart)
+    {
+        LOGFONTA lf = {};
+        lf.lfHeight = -::MulDiv(9, ::GetDeviceCaps(hScreen, LOGPIXELSY), 72);
+        lf.lfWeight = nPart == 1 ? FW_BOLD : FW_NORMAL;
+        ::lstrcpynA(lf.lfFaceName, cf.szFaceName, LF_FACESIZE);
+        HFONT hFont = ::CreateFontIndirectA(&lf);
+        HGDIOBJ hOld = ::SelectObject(hScreen, hFont);
+        SIZE size = {0, 0};
+        ::GetTextExtentPoint32A(hScreen, arrParts[nPart].c_str(), int(arrParts[nPart].size()), &size);
+        cxText += size.cx;
+        ::SelectObject(hScreen, hOld);
+        ::DeleteObject(hFont);
+    }
+    ::ReleaseDC(nullptr, hScreen);
+    // The body: the window less the shadow at the right and bottom, its
+    // border one pixel inside.
+    const int nShadow = pTip->GetEffectiveShadowSize();
+    const int xBorderRight = capture.Width() - nShadow - 1;
+    const int yBorderBottom = capture.Height() - nShadow - 1;
+    int nOther = 0;
+    for (int y = 1; y < yBorderBottom; ++y)
+    {
+        const COLORREF clrGround = capture.GetPixel(1, y);
+        for (int x = std::min(int(rcInner.left) + cxText + 3, xBorderRight); x < xBorderRight; ++x)
+            nOther += capture.GetPixel(x, y) != clrGround ? 1 : 0;
+        nOther += capture.GetPixel(xBorderRight, y) != capture.GetPixel(0, y) ? 1 : 0;
+    }
+    return nOther;
+}
+
+// Row 6 holds texts under the edited row 5, and the pointer rests on the
+// editor. The signature tip lies right below the editor (its edge cuts no
+// text of row 6), the description tip below the list and the editor, and
+// each is one ground: right of its text only the tip's own ink, no block
+// of another colour (a place the inner edit once took, left unpainted).
+TEST_F(FormulaEditTest, TheTipsLieRightBelowTheEditorOnTheirOwnGround)
+{
+    for (int nColumn = 0; nColumn < 3; ++nColumn)
+        m_pGrid->GetCell(nColumn, 5)->SetText("Erro de texto");
+    m_pGrid->Invalidate();
+    test_support::PumpPending();
+    CRect rcItem, rcRow6;
+    ASSERT_TRUE(m_pGrid->GetCellRect(0, 5, 0, 0, &rcItem, &rcRow6));
+    m_pGrid->ClientToScreen(&rcRow6);
+    CExtFormulaInplaceTipWnd* pTip = nullptr;
+    RunEditing({
+                   [&] {
+                       CRect rcEditor;
+                       ::GetWindowRect(EditorHwnd(), &rcEditor);
+                       test_support::MouseMoveTo(rcEditor.CenterPoint());
+                       Type("=IF(B2>10,C3");
+                   },
+                   [&] {
+                       pTip = Editor()->GetFunctionTip();
+                       ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
+                       ASSERT_EQ("IF( logical_test, value_if_true, [value_if_false] )", std::string(pTip->GetText()));
+                       CRect rcTip, rcEditor;
+                       pTip->GetWindowRect(&rcTip);
+                       ::GetWindowRect(EditorHwnd(), &rcEditor);
+                       EXPECT_GE(rcTip.top, rcEditor.bottom);
+                       EXPECT_LE(rcTip.top, std::max(rcEditor.bottom, rcRow6.top) + 1);
+                       EXPECT_EQ(0, PixelsBesideTheTextNotTheGround(pTip, "signature_tip"));
+                       ::SetWindowTextA(EditorHwnd(), "");
+                       Type("=su");
+                   },
+                   [&] {
+                       ASSERT_TRUE(ListVisible());
+                       ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
+                       ASSERT_EQ("SUBSTITUTE", FocusedRow());
+                       CRect rcTip, rcEditor, rcList, rcOverlap;
+                       pTip->GetWindowRect(&rcTip);
+                       ::GetWindowRect(EditorHwnd(), &rcEditor);
+                       List()->GetWindowRect(&rcList);
+                       EXPECT_FALSE(rcOverlap.IntersectRect(&rcTip, &rcEditor));
+                       EXPECT_FALSE(rcOverlap.IntersectRect(&rcTip, &rcList));
+                       EXPECT_GE(rcTip.top, rcList.bottom);
+                       EXPECT_LE(rcTip.top, rcList.bottom + 1);
+                       EXPECT_EQ(0, PixelsBesideTheTextNotTheGround(pTip, "description_tip"));
+                   },
+               },
+               0, 4);
+    test_support::MouseMoveTo({0, 0});
 }
 
 TEST_F(FormulaEditTest, WithoutTheRichStyleThePlainEditCommits)

@@ -20,6 +20,8 @@
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +346,7 @@ public:
     explicit CKeyFrame(BarTree& tree) : m_tree(tree) {}
     CTabChangeRibbonBar m_bar;
     CListBox m_list;
+    std::vector<UINT> m_arrCommands; // the group commands run, in order
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -367,7 +370,10 @@ protected:
         }
         // The group commands have a handler, so their buttons are enabled.
         if (message == WM_COMMAND && LOWORD(wParam) >= 6000 && LOWORD(wParam) < 6100)
+        {
+            m_arrCommands.push_back(LOWORD(wParam));
             return 0;
+        }
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
@@ -417,6 +423,7 @@ private:
 class RibbonBarRealKeysTest : public ::testing::Test
 {
 protected:
+    explicit RibbonBarRealKeysTest(int nGroupsPerTab = BarTree::kGroupsPerTab) : m_tree(nGroupsPerTab) {}
     void SetUp() override
     {
         CExtPopupMenuWnd::g_nDefAnimationType = 0;
@@ -552,6 +559,148 @@ TEST_F(RibbonBarRealKeysTest, ALoneAltHighlightsTheSelectedTab)
     ASSERT_TRUE(Press(VK_MENU, [&] { return !Bar().IsKeyboardTrackingMode(); }));
     EXPECT_FALSE(Highlighted(0));
     EXPECT_EQ(plain, capture());
+}
+
+// ---- a page narrower than its collapsed groups ------------------------------------------
+
+// Six groups on each tab, in a frame 250 pixels wide: the page scrolls its
+// collapsed groups.
+class RibbonBarNarrowKeysTest : public RibbonBarRealKeysTest
+{
+protected:
+    static constexpr int kGroups = 6;
+    // The first tab's key tip "H", its groups' "Q" to "Y".
+    static constexpr const char* kGroupTips = "QWERTY";
+    RibbonBarNarrowKeysTest() : RibbonBarRealKeysTest(kGroups)
+    {
+        CExtCustomizeCmdKeyTip tip;
+        CExtCustomizeCmdTreeNode* pTab = m_tree.Tabs()->ElementAt(0);
+        tip.AssignText("H");
+        pTab->SetKeyTip(&tip);
+        for (int g = 0; g < kGroups; ++g)
+        {
+            const char szTip[2] = {kGroupTips[g], 0};
+            tip.AssignText(szTip);
+            pTab->ElementAt(g)->SetKeyTip(&tip);
+        }
+    }
+    void SetUp() override
+    {
+        RibbonBarRealKeysTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ::SetWindowPos(m_hFrame, nullptr, 0, 0, 250, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->RecalcLayout();
+        test_support::PumpPending();
+    }
+    // The selected page's groups, in their order.
+    std::vector<CExtRibbonButtonGroup*> ShownGroups()
+    {
+        std::vector<CExtRibbonButtonGroup*> groups;
+        for (int i = 0; i < Bar().GetGroupButtonCount(); ++i)
+        {
+            CExtRibbonButtonGroup* pGroup = Bar().GetGroupButton(i);
+            if (pGroup->GetParentButton() == nullptr && pGroup->IsVisible() &&
+                (pGroup->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0)
+                groups.push_back(pGroup);
+        }
+        return groups;
+    }
+    // The group lies whole in the page, clear of the scroll buttons.
+    ::testing::AssertionResult InView(CExtBarButton* pGroup)
+    {
+        CRect rcClient;
+        Bar().GetClientRect(&rcClient);
+        const CRect rcLeft = Bar().GetGroupScrollButtonRect(true);
+        const CRect rcRight = Bar().GetGroupScrollButtonRect(false);
+        const int nLeft = rcLeft.IsRectEmpty() ? rcClient.left : rcLeft.right;
+        const int nRight = rcRight.IsRectEmpty() ? rcClient.right : rcRight.left;
+        const CRect rc = pGroup->GetRect();
+        if (rc.left >= nLeft && rc.right <= nRight)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "group at " << rc.left << ".." << rc.right << ", room " << nLeft << ".." << nRight;
+    }
+    // The popup of a collapsed group, open.
+    CExtRibbonPopupMenuWnd* OpenGroupPopup()
+    {
+        CExtRibbonPopupMenuWnd* pPopup = Bar().GetCollapsedGroupPopup();
+        return pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr && pPopup->IsWindowVisible() ? pPopup : nullptr;
+    }
+};
+
+// From the keyboard alone every group of the narrow page is reached: Alt,
+// Down into the page, Left to the first group and Right from group to group
+// scroll each one into view, up to the last; Return opens its popup and
+// Return again runs its first command.
+TEST_F(RibbonBarNarrowKeysTest, ArrowsScrollTheNarrowPageToItsLastGroupsCommand)
+{
+    const std::vector<CExtRibbonButtonGroup*> groups = ShownGroups();
+    ASSERT_EQ(size_t(kGroups), groups.size());
+    ASSERT_GT(Bar().GetGroupScrollMax(), 0) << "the groups do not fit: the page scrolls";
+    CExtRibbonButtonGroup* pLast = groups.back();
+    ASSERT_TRUE(pLast->IsCollapsed());
+    ASSERT_FALSE(InView(pLast));
+    const auto trackedGroup = [&] {
+        return static_cast<int>(std::find(groups.begin(), groups.end(), Tracked()) - groups.begin());
+    };
+
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyboardTrackingMode(); }));
+    ASSERT_TRUE(Press(VK_DOWN, [&] { return trackedGroup() < kGroups; }));
+    EXPECT_TRUE(InView(Tracked()));
+    for (int n = trackedGroup() - 1; n >= 0; --n)
+    {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(Press(VK_LEFT, [&] { return trackedGroup() == n; }));
+        EXPECT_TRUE(InView(groups[size_t(n)]));
+    }
+    EXPECT_EQ(0, Bar().GetGroupScrollPos());
+    for (int n = 1; n < kGroups; ++n)
+    {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(Press(VK_RIGHT, [&] { return trackedGroup() == n; }));
+        EXPECT_TRUE(InView(groups[size_t(n)]));
+    }
+    EXPECT_EQ(Bar().GetGroupScrollMax(), Bar().GetGroupScrollPos());
+    ASSERT_TRUE(Press(VK_RETURN, [&] { return OpenGroupPopup() != nullptr; }));
+    CExtRibbonPage& popupPage = OpenGroupPopup()->GetPage();
+    ASSERT_TRUE(test_support::PumpUntil(
+        [&] { return popupPage.GetButton(popupPage.GetKeyboardTrackedIndex()) != nullptr; }, 5000));
+    const UINT nCommand = popupPage.GetButton(popupPage.GetKeyboardTrackedIndex())->GetCmdID(false);
+    EXPECT_EQ(pLast->ChildGet(0)->GetCmdID(false), nCommand);
+    ASSERT_TRUE(Press(VK_RETURN, [&] { return !m_pFrame->m_arrCommands.empty(); }));
+    EXPECT_EQ(std::vector<UINT>{nCommand}, m_pFrame->m_arrCommands);
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+}
+
+// The last group's key tip, typed on the narrow page scrolled to its
+// start, scrolls that group into view and opens its popup under it.
+TEST_F(RibbonBarNarrowKeysTest, TheLastGroupsKeyTipScrollsItIntoViewAndOpensIt)
+{
+    const std::vector<CExtRibbonButtonGroup*> groups = ShownGroups();
+    ASSERT_EQ(size_t(kGroups), groups.size());
+    CExtRibbonButtonGroup* pLast = groups.back();
+    ASSERT_EQ(0, Bar().GetGroupScrollPos());
+    ASSERT_FALSE(InView(pLast));
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyTipMode() && TipShown(Bar().GetTabButton(0)); }));
+    ASSERT_TRUE(Press('H', [&] { return TipShown(groups.front()); }));
+    m_pFrame->m_arrCommands.clear(); // the tab's own command
+    ASSERT_TRUE(Press(WORD(kGroupTips[kGroups - 1]), [&] { return OpenGroupPopup() != nullptr; }));
+    EXPECT_TRUE(InView(pLast));
+    EXPECT_EQ(Bar().GetGroupScrollMax(), Bar().GetGroupScrollPos());
+    CRect rcGroup = pLast->GetRect(), rcPopup;
+    Bar().ClientToScreen(&rcGroup);
+    OpenGroupPopup()->GetWindowRect(&rcPopup);
+    EXPECT_LT(std::abs(rcPopup.left - rcGroup.left), rcGroup.Width()) << "the popup opens under its group";
+    EXPECT_GE(rcPopup.top, rcGroup.bottom - 2);
+    // Escape steps back out of the popup's key tips, then closes it.
+    for (int nGuard = 0; OpenGroupPopup() != nullptr; ++nGuard)
+    {
+        ASSERT_LT(nGuard, 3);
+        Press(VK_ESCAPE, [&] { return OpenGroupPopup() == nullptr; });
+    }
+    EXPECT_TRUE(m_pFrame->m_arrCommands.empty());
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
 }
 
 // The platform's tip windows of this program that are shown, by class.

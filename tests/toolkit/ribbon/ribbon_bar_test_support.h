@@ -26,7 +26,7 @@ public:
     static constexpr int kTabs = 3;
     static constexpr int kGroupsPerTab = 2;
 
-    BarTree() : m_root(std::make_unique<CExtRibbonNode>())
+    explicit BarTree(int nGroupsPerTab = kGroupsPerTab) : m_root(std::make_unique<CExtRibbonNode>())
     {
         CExtRibbonNode* pRoot = m_root.get();
         pRoot->InsertNode(nullptr, new CExtRibbonNodeFile(pRoot));
@@ -41,7 +41,7 @@ public:
         {
             auto* pTab = new CExtRibbonNodeTabPage(m_nNextId++, m_pTabs, pszName);
             m_pTabs->InsertNode(nullptr, pTab);
-            for (int g = 0; g < kGroupsPerTab; ++g)
+            for (int g = 0; g < nGroupsPerTab; ++g)
             {
                 auto* pGroup = new CExtRibbonNodeGroup(m_nNextId++, pTab, 0, pszName);
                 pTab->InsertNode(nullptr, pGroup);
