@@ -122,6 +122,13 @@ bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts)
     return StoresWhatItApplied(target, nCase, counts, []() {});
 }
 
+// With LEILAO_FUZZ_DUMP set to a folder, writes the bytes there as
+// case_N<suffix>.bin (a failing case's input, or the state its target had
+// before it, "_before"), to be minimised and replayed. Nothing without it.
+void DumpFuzzCase(long nCase, const char* pszSuffix, const StateBytes& bytes);
+// Whether LEILAO_FUZZ_DUMP is set.
+bool IsDumpingFuzzCases();
+
 // The whole content of the memory file.
 StateBytes MemFileBytes(CMemFile& file);
 

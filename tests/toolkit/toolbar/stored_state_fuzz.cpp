@@ -234,23 +234,6 @@ struct SiteFrame
     }
 };
 
-// With LEILAO_FUZZ_DUMP set to a folder, a failing case's input is written
-// there to be minimised and replayed
-// (case_N.bin; for a docking case the state the frame had before it,
-// case_N_before.bin, which --replay takes first).
-void DumpCase(long nCase, const char* pszSuffix, const Bytes& input)
-{
-    char szFolder[MAX_PATH] = {};
-    if (::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", szFolder, MAX_PATH) == 0)
-        return;
-    const std::string strPath = std::string(szFolder) + "\\case_" + std::to_string(nCase) + pszSuffix + ".bin";
-    if (FILE* f = std::fopen(strPath.c_str(), "wb"))
-    {
-        std::fwrite(input.data(), 1, input.size(), f);
-        std::fclose(f);
-    }
-}
-
 } // namespace
 
 // `--replay FILE [OUT]`: applies a docking state file to a fresh frame
@@ -332,7 +315,7 @@ int main(int argc, char** argv)
         return 2;
 
     std::mt19937 rng(run.Seed());
-    const bool bDumping = ::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", nullptr, 0) != 0;
+    const bool bDumping = test_support::IsDumpingFuzzCases();
     long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
     test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
@@ -351,8 +334,8 @@ int main(int argc, char** argv)
                 if (!test_support::StoresWhatItApplied(
                         dock, nCases, tally, [&]() { dock.Layout(); }, true))
                 {
-                    DumpCase(nCases, "", input);
-                    DumpCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
+                    test_support::DumpFuzzCase(nCases, "", input);
+                    test_support::DumpFuzzCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
                 }
                 dock.Layout();
             }
@@ -364,7 +347,7 @@ int main(int argc, char** argv)
             ++nSiteApplied;
             test_support::PumpPending();
             if (!test_support::StoresWhatItApplied(site, nCases, tally))
-                DumpCase(nCases, "", input);
+                test_support::DumpFuzzCase(nCases, "", input);
         }
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
