@@ -51,9 +51,6 @@ struct FuzzCounts
 {
     long nRefused = 0;
     long nFailures = 0;
-    // Applied states whose own saved state, applied and saved again, gave
-    // other bytes where that is only counted (see StoresWhatItApplied).
-    long nNotByteStable = 0;
 
     // Counts a failure of case nCase, printing what went wrong.
     void Fail(long nCase, const char* pszWhat)
@@ -88,11 +85,9 @@ bool LoadMutatedTwice(Target& target, const StateBytes& restart, const StateByte
 
 // After an applied input (and whatever the caller did to settle it): the
 // state the target now saves must be applied again and, settled (settle())
-// and saved once more, give the same bytes. Answers whether both held. With
-// bCountOtherBytes other bytes are counted (nNotByteStable, the case
-// printed) instead of failing the case.
+// and saved once more, give the same bytes. Answers whether both held.
 template <class Target, class Settle>
-bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts, Settle settle, bool bCountOtherBytes = false)
+bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts, Settle settle)
 {
     const StateBytes stored = target.Save();
     if (!target.Load(stored))
@@ -101,13 +96,6 @@ bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts, Settle 
         return false;
     }
     settle();
-    if (target.Save() != stored && bCountOtherBytes)
-    {
-        std::fprintf(stderr, "case %ld: the state saved after an applied one, applied and saved again, differs\n",
-                     nCase);
-        ++counts.nNotByteStable;
-        return false;
-    }
     if (target.Save() != stored)
     {
         counts.Fail(nCase, "the state saved after an applied one, applied and saved again, differs");

@@ -15,10 +15,8 @@
 // Checked for every case: no fault; no case runs longer than the watchdog's
 // limit (it ends the program, naming the case); a refused state leaves the
 // state the frame or the site saves byte-identical to before; the state a
-// frame or site saves after an applied one is applied again, and the site
-// then saves the same bytes (a frame's other bytes are counted and their
-// cases printed: damaged layouts whose row extents or one-page tabbed
-// groups settle differently once applied again).
+// frame or site saves after an applied one is applied again and then saves
+// the same bytes.
 //
 //   toolkit_state_fuzz --replay FILE [OUT]
 //
@@ -331,8 +329,7 @@ int main(int argc, char** argv)
             {
                 ++nDockApplied;
                 dock.Layout();
-                if (!test_support::StoresWhatItApplied(
-                        dock, nCases, tally, [&]() { dock.Layout(); }, true))
+                if (!test_support::StoresWhatItApplied(dock, nCases, tally, [&]() { dock.Layout(); }))
                 {
                     test_support::DumpFuzzCase(nCases, "", input);
                     test_support::DumpFuzzCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
@@ -352,9 +349,8 @@ int main(int argc, char** argv)
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
-                "twice; %ld failures; %ld docking states stored again in other bytes; %zu blocks on guarded pages, "
-                "%zu from the C heap\n",
+                "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
                 nCases, run.Seed(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied, tally.nFailures,
-                tally.nNotByteStable, counts.nGuarded, counts.nUnguarded);
+                counts.nGuarded, counts.nUnguarded);
     return tally.nFailures == 0 ? 0 : 1;
 }

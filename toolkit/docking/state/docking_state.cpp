@@ -698,7 +698,10 @@ void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDo
     pBar->m_sizeDockedH = m_sizeDockedH;
     pBar->m_sizeDockedV = m_sizeDockedV;
     pBar->m_sizeFloated = m_sizeFloated;
-    pBar->m_nReclaimLength = m_nReclaimLength;
+    // The length a hidden bar gives back to its row when shown again; a
+    // visible bar has none to take (it would take it from its neighbours at
+    // its next show, after the layout was stored).
+    pBar->m_nReclaimLength = (m_dwFlags & VISIBLE) != 0 ? 0 : m_nReclaimLength;
     pBar->m_nMRUWidth = m_nMRUWidth;
     if (pBar->m_pDockContext != nullptr)
     {

@@ -925,4 +925,38 @@ TEST_F(DockingStateTest, AnOuterItemWithoutItsBarsRecordIsRefused)
     ExpectStoresWhatItApplied(frame);
 }
 
+// A visible bar's record with a length to take back (only a hidden bar
+// keeps one, given back when it is shown): the bars of its floating container
+// keep the lengths the state gives them, and what the frame stores applies
+// again to the same bytes. (The length was taken from the bar above it when
+// the floating frame showed, after the container's layout: the next apply
+// shared the container out again.)
+TEST_F(DockingStateTest, AVisibleBarTakesNoLengthBackWhenApplied)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    CRect rcClient;
+    frame.pFrame->GetClientRect(&rcClient);
+    frame.pFrame->ClientToScreen(&rcClient);
+    frame.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+    frame.Layout();
+    ASSERT_TRUE(frame.bars[2].DockControlBarRelative(50, &frame.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    frame.Layout();
+    const Bytes good = SaveState(frame.pFrame);
+    const size_t nRecord = BarRecordOffset(good, RecordCountOffset(good), 203);
+    ASSERT_NE(0u, nRecord);
+    constexpr size_t kReclaimOffset = 7 * 4 + 8 + 8 + 16 + 16 + 4;
+    ASSERT_EQ(0u, DwordAt(good, nRecord + kReclaimOffset));
+    ASSERT_TRUE(LoadState(frame.pFrame, good));
+    frame.Layout();
+    const std::string strAbove = Text(frame.Rect(1)), strBelow = Text(frame.Rect(2));
+    Bytes b = good;
+    PutDword(b, nRecord + kReclaimOffset, 255);
+    ASSERT_TRUE(LoadState(frame.pFrame, b));
+    frame.Layout();
+    EXPECT_EQ(strAbove, Text(frame.Rect(1)));
+    EXPECT_EQ(strBelow, Text(frame.Rect(2)));
+    ExpectStoresWhatItApplied(frame);
+}
+
 } // namespace docking_state_test
