@@ -713,8 +713,44 @@ void RunFormula(CExtFormulaGridWnd& sheet, const Bytes& text, long nCase)
 
 } // namespace
 
+// `--replay-cell FILE OUT`: loads a dumped cell record, stores it (OUT.1),
+// loads that and stores it again (OUT.2). Answers 0 when both are the same.
+int ReplayCell(const char* pszFile, const char* pszOut)
+{
+    Bytes input;
+    if (FILE* f = std::fopen(pszFile, "rb"))
+    {
+        for (int ch = std::fgetc(f); ch != EOF; ch = std::fgetc(f))
+            input.push_back(static_cast<BYTE>(ch));
+        std::fclose(f);
+    }
+    CellPtr pCell(LoadCell(input));
+    if (pCell == nullptr)
+    {
+        std::printf("refused\n");
+        return 2;
+    }
+    const Bytes first = StoreCell(*pCell);
+    CellPtr pAgain(LoadCell(first));
+    const Bytes second = pAgain != nullptr ? StoreCell(*pAgain) : Bytes();
+    int nSuffix = 1;
+    for (const Bytes* pBytes : {&first, &second})
+        if (FILE* f = std::fopen((std::string(pszOut) + "." + std::to_string(nSuffix++)).c_str(), "wb"))
+        {
+            std::fwrite(pBytes->data(), 1, pBytes->size(), f);
+            std::fclose(f);
+        }
+    std::printf("stored again the same %d\n", first == second);
+    return first == second ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string(argv[1]) == "--replay-cell")
+    {
+        InstallToolkitServices();
+        return ReplayCell(argv[2], argv[3]);
+    }
     test_support::FuzzRun run(argc, argv, kGridWatchdogSeconds);
     InstallToolkitServices();
     CExtShellLock shell;
