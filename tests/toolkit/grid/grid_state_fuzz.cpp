@@ -21,6 +21,11 @@
 // state stores one that loads again and, stored once more, gives the same
 // bytes. Prints the number of cases of each reader, how many were refused
 // and the time taken; the exit status is 0 when every case passed.
+//
+//   toolkit_grid_state_fuzz --replay-cell FILE OUT
+//
+// loads a cell record dumped by a failing case (LEILAO_FUZZ_DUMP), stores it
+// into OUT.1, loads and stores that into OUT.2; see ReplayCell.
 #include "framework/framework.h"
 
 #include "tests/support/guard_heap.h"
