@@ -218,15 +218,16 @@ void FixRowBreak(CControlBar* pBar, bool bNewRow)
         pDockBar->m_arrBars.RemoveAt(nPos - 1);
 }
 
-// After the records are applied: a container or tabbed group left holding
-// one bar (a record named a bar that no longer exists, or the frame's former
+// Once the applied records are laid out: a container or tabbed group left
+// holding one bar (a record named a bar that no longer exists, or the frame's former
 // container kept a bar no record named) gives that bar its place, as it does
 // when the user takes the other bars out. The frame never keeps such a
 // container, so a state that stored one would apply differently the next
 // time. Each pass may leave the container around it with one bar: the
 // passes are bounded by the number of bars.
-void DissolveSingleBarContainers(CFrameWnd* pFrame)
+bool DissolveSingleBarContainers(CFrameWnd* pFrame)
 {
+    bool bDissolved = false;
     const INT_PTR nMaxPasses = pFrame->m_listControlBars.GetCount() + 1;
     for (INT_PTR nPass = 0; nPass < nMaxPasses; ++nPass)
     {
@@ -244,12 +245,33 @@ void DissolveSingleBarContainers(CFrameWnd* pFrame)
                 arrSingle.push_back(pInner->m_hWnd);
         }
         if (arrSingle.empty())
-            return;
+            break;
+        bDissolved = true;
         for (HWND hWnd : arrSingle)
-            if (::IsWindow(hWnd))
-                if (CExtDockDynBar* pInner = DYNAMIC_DOWNCAST(CExtDockDynBar, CWnd::FromHandlePermanent(hWnd)))
-                    pInner->OnDynamicLayoutOptimize();
+        {
+            CExtDockDynBar* pInner =
+                ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtDockDynBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
+            if (pInner == nullptr)
+                continue;
+            // The bar takes the container's place shown as the container
+            // was, a group with its page chosen.
+            CControlBar* pContainer = DYNAMIC_DOWNCAST(CControlBar, pInner->GetParent());
+            const bool bShown = pContainer != nullptr && pContainer->IsVisible();
+            CExtControlBar* pOnly = nullptr;
+            for (INT_PTR i = 1; i < pInner->m_arrBars.GetSize() && pOnly == nullptr; ++i)
+                if (ext_docking_detail::IsBarEntry(pInner->m_arrBars[i]))
+                    pOnly = DYNAMIC_DOWNCAST(CExtControlBar, static_cast<CControlBar*>(pInner->m_arrBars[i]));
+            const HWND hOnly = pOnly != nullptr ? pOnly->m_hWnd : nullptr;
+            pInner->OnDynamicLayoutOptimize();
+            if (!bShown || hOnly == nullptr || !::IsWindow(hOnly) || CWnd::FromHandlePermanent(hOnly) != pOnly)
+                continue;
+            if (!pOnly->IsVisible())
+                pFrame->ShowControlBar(pOnly, TRUE, TRUE);
+            if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pOnly))
+                pGroup->SelectFirstTabIfNone();
+        }
     }
+    return bDissolved;
 }
 
 // A page of a group leaves the group's tab strip before it is docked
@@ -1047,7 +1069,6 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
         for (auto& pRecord : m_arrBarStates)
             pRecord->Apply(pFrame, nullptr);
         pFrame->m_bInRecalcLayout = bInRecalc;
-        DissolveSingleBarContainers(pFrame);
         // The containers the records emptied (the frame's former ones)
         // dissolve.
         CExtDockBar::OptimizeCircles(pFrame);
@@ -1098,6 +1119,10 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
             }
         }
     }
+    // Once laid out, a container left with one bar gives it its place and
+    // its laid-out size.
+    if (m_bResizableBars && DissolveSingleBarContainers(pFrame))
+        pFrame->RecalcLayout();
     for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
     {
         CExtControlBar* pBar =
