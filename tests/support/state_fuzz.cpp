@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace test_support {
 
@@ -177,6 +178,24 @@ bool FuzzRun::Begin(long nCase)
 double FuzzRun::Elapsed() const
 {
     return static_cast<double>(::GetTickCount64() - m_nStartTicks) / 1000.0;
+}
+
+void DumpFuzzCase(long nCase, const char* pszSuffix, const StateBytes& bytes)
+{
+    char szFolder[MAX_PATH] = {};
+    if (::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", szFolder, MAX_PATH) == 0)
+        return;
+    const std::string strPath = std::string(szFolder) + "\\case_" + std::to_string(nCase) + pszSuffix + ".bin";
+    if (FILE* f = std::fopen(strPath.c_str(), "wb"))
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+bool IsDumpingFuzzCases()
+{
+    return ::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", nullptr, 0) != 0;
 }
 
 StateBytes MemFileBytes(CMemFile& file)

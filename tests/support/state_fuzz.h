@@ -51,9 +51,6 @@ struct FuzzCounts
 {
     long nRefused = 0;
     long nFailures = 0;
-    // Applied states whose own saved state, applied and saved again, gave
-    // other bytes where that is only counted (see StoresWhatItApplied).
-    long nNotByteStable = 0;
 
     // Counts a failure of case nCase, printing what went wrong.
     void Fail(long nCase, const char* pszWhat)
@@ -88,11 +85,9 @@ bool LoadMutatedTwice(Target& target, const StateBytes& restart, const StateByte
 
 // After an applied input (and whatever the caller did to settle it): the
 // state the target now saves must be applied again and, settled (settle())
-// and saved once more, give the same bytes. Answers whether both held. With
-// bCountOtherBytes other bytes are counted (nNotByteStable, the case
-// printed) instead of failing the case.
+// and saved once more, give the same bytes. Answers whether both held.
 template <class Target, class Settle>
-bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts, Settle settle, bool bCountOtherBytes = false)
+bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts, Settle settle)
 {
     const StateBytes stored = target.Save();
     if (!target.Load(stored))
@@ -101,13 +96,6 @@ bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts, Settle 
         return false;
     }
     settle();
-    if (target.Save() != stored && bCountOtherBytes)
-    {
-        std::fprintf(stderr, "case %ld: the state saved after an applied one, applied and saved again, differs\n",
-                     nCase);
-        ++counts.nNotByteStable;
-        return false;
-    }
     if (target.Save() != stored)
     {
         counts.Fail(nCase, "the state saved after an applied one, applied and saved again, differs");
@@ -121,6 +109,13 @@ bool StoresWhatItApplied(Target& target, long nCase, FuzzCounts& counts)
 {
     return StoresWhatItApplied(target, nCase, counts, []() {});
 }
+
+// With LEILAO_FUZZ_DUMP set to a folder, writes the bytes there as
+// case_N<suffix>.bin (a failing case's input, or the state its target had
+// before it, "_before"), to be minimised and replayed. Nothing without it.
+void DumpFuzzCase(long nCase, const char* pszSuffix, const StateBytes& bytes);
+// Whether LEILAO_FUZZ_DUMP is set.
+bool IsDumpingFuzzCases();
 
 // The whole content of the memory file.
 StateBytes MemFileBytes(CMemFile& file);

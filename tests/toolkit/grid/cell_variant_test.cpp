@@ -172,6 +172,27 @@ TEST(GridVariantRecord, ValuesWithoutTextOrPersistenceKeepTheRecordWhole)
     EXPECT_EQ(1u, object.m_nRefs);
 }
 
+// A null value's record with a text (the byte count 2 and an empty text)
+// loads as no value, as the record of a null value without a text does: an
+// accepted record stores one that loads again to the same bytes. (The text
+// converted to a null value, which stored the count 0 and loaded as no
+// value.)
+TEST(GridVariantRecord, ANullValueWithATextLoadsAsNoValue)
+{
+    const CVariantBytes nullWithText = {0x01, 0, 2, 0, 0, 0, 0, 0};
+    VARIANT var;
+    ::VariantInit(&var);
+    int nCause = 0;
+    EXPECT_TRUE(FAILED(LoadVariantRecord(nullWithText, var, true, nCause)));
+    EXPECT_EQ(-1, nCause);
+    EXPECT_EQ(VT_EMPTY, var.vt);
+    const CVariantBytes stored = StoreVariantRecord(var);
+    VARIANT again;
+    ::VariantInit(&again);
+    LoadVariantRecord(stored, again, true, nCause);
+    EXPECT_EQ(stored, StoreVariantRecord(again));
+}
+
 TEST(GridVariantRecord, RoundTrips)
 {
     // Eight-byte values bit for bit, NaN payloads included; a decimal

@@ -1,8 +1,8 @@
 // A fuzz pass over the grid's readers of stored data: cell records of every
 // class (loaded, put into a live grid, painted, measured and asked for their
-// texts), VARIANT records, range sets, sort orders, property stores, the report grid's layout
-// and column states, the grid's filter-row state, and formula texts set into
-// a live spreadsheet and recalculated. The corpus is what the toolkit's own
+// texts), VARIANT records, range sets, sort orders, property stores, item-id
+// lists, the report grid's layout and column states, the grid's filter-row
+// state, and formula texts set into a live spreadsheet and recalculated. The corpus is what the toolkit's own
 // code stores; each case mutates one record (bit flips, a cut, a small value
 // written over a DWORD, a stretch doubled, a large count, a DWORD copied;
 // formula texts get the same mutations), and the clipboard and drag blocks of
@@ -15,10 +15,17 @@
 // Checked for every case: no fault; no hang (the watchdog ends the program,
 // naming the case); a refused window state (report layout, column states,
 // filter row) leaves what the window stores byte-identical to before; a
-// refused sort order leaves the order as it was; every accepted record or
+// refused sort order leaves the order as it was; a refused item-id list
+// leaves no list (its records are walked when accepted, never given to the
+// shell: a damaged list is the platform's to judge); every accepted record or
 // state stores one that loads again and, stored once more, gives the same
 // bytes. Prints the number of cases of each reader, how many were refused
 // and the time taken; the exit status is 0 when every case passed.
+//
+//   toolkit_grid_state_fuzz --replay-cell FILE OUT
+//
+// loads a cell record dumped by a failing case (LEILAO_FUZZ_DUMP), stores it
+// into OUT.1, loads and stores that into OUT.2; see ReplayCell.
 #include "framework/framework.h"
 
 #include "tests/support/guard_heap.h"
@@ -50,6 +57,8 @@
 #include "toolkit/grid/range_set.h"
 #include "toolkit/grid/report/report_grid_wnd.h"
 #include "toolkit/grid/sort_order.h"
+#include "toolkit/shell/shell_base.h"
+#include "toolkit/shell/shell_pidl.h"
 #include "toolkit/toolkit_services.h"
 
 #include <cstdio>
@@ -465,6 +474,83 @@ struct SerialTarget
     }
 };
 
+// ---- item-id lists -----------------------------------------------------------
+
+Bytes StorePidl(CExtPIDL& pidl)
+{
+    return StoreStateBytes([&](CArchive& ar) { return pidl.Serialize(ar); });
+}
+
+bool LoadPidl(CExtPIDL& pidl, const Bytes& bytes)
+{
+    return LoadStateBytes(bytes, [&](CArchive& ar) { return pidl.Serialize(ar); });
+}
+
+// The lists of the drives folder, of a folder two levels below it, of the
+// desktop (the empty list) and no list; and a list of three records of
+// 1, 14 and 200 data bytes (a shell list's sizes are its own).
+std::vector<Bytes> PidlCorpus()
+{
+    std::vector<Bytes> corpus;
+    CExtPIDL drives, folder, desktop, none;
+    if (!drives.SetSpecialFolder(nullptr, CSIDL_DRIVES) || !folder.SetFromPath("C:\\windows\\system32", nullptr) ||
+        !desktop.SetSpecialFolder(nullptr, CSIDL_DESKTOP))
+        return corpus;
+    for (CExtPIDL* pPidl : {&drives, &folder, &desktop, &none})
+        corpus.push_back(StorePidl(*pPidl));
+    Bytes records;
+    for (const int nData : {1, 14, 200})
+    {
+        records.push_back(BYTE(nData + 2));
+        records.push_back(0);
+        records.insert(records.end(), size_t(nData), BYTE(nData));
+    }
+    records.insert(records.end(), 2, 0);
+    CExtPIDL synthetic(reinterpret_cast<LPCITEMIDLIST>(records.data()));
+    corpus.push_back(StorePidl(synthetic));
+    return corpus;
+}
+
+// One item-id list: a refused one leaves no list; an accepted one has its
+// records walked (count, last record, desktop tests, a copy) and stores a
+// list that loads again, the same.
+bool RunPidl(const Bytes& input, long nCase, test_support::FuzzCounts& counts)
+{
+    CExtPIDL pidl;
+    if (!LoadPidl(pidl, input))
+    {
+        if (pidl.GetPtr() != nullptr)
+            counts.Fail(nCase, "a refused item-id list left a list");
+        return false;
+    }
+    const Bytes stored = StorePidl(pidl);
+    CExtPIDL copy(pidl);
+    if (const LPCITEMIDLIST pList = pidl.GetPtr())
+    {
+        const UINT nCount = PidlGetCount(pList);
+        if ((nCount == 0) != pidl.IsEmpty() || pidl.IsDesktopChild() != (nCount <= 1) ||
+            PidlGetSize(pList) + 5 != stored.size())
+            counts.Fail(nCase, "an accepted item-id list walks as another list than it stored");
+        // Its parent and its last record combined again make the same list.
+        LPITEMIDLIST pParent = nullptr;
+        if (PidlCopyParent(pList, &pParent) >= 0)
+        {
+            CExtPIDL parent;
+            parent.Attach(pParent);
+            const CExtPIDL combined(parent, pidl.GetLastItemId());
+            if (PidlGetSize(combined) != PidlGetSize(pList) ||
+                std::memcmp(combined.GetPtr(), pList, PidlGetSize(pList)) != 0)
+                counts.Fail(nCase, "an accepted item-id list does not split into its parent and last record");
+        }
+    }
+    CExtPIDL again;
+    if (stored.empty() || !LoadPidl(again, stored))
+        counts.Fail(nCase, "the item-id list stored from an accepted one was refused");
+    else if (StorePidl(again) != stored || StorePidl(copy) != stored)
+        counts.Fail(nCase, "the item-id list stored from an accepted one, loaded and stored again, differs");
+    return true;
+}
+
 // ---- window states ------------------------------------------------------------
 
 class CFuzzReportGrid : public CExtReportGridWnd
@@ -632,10 +718,47 @@ void RunFormula(CExtFormulaGridWnd& sheet, const Bytes& text, long nCase)
 
 } // namespace
 
+// `--replay-cell FILE OUT`: loads a dumped cell record, stores it (OUT.1),
+// loads that and stores it again (OUT.2). Answers 0 when both are the same.
+int ReplayCell(const char* pszFile, const char* pszOut)
+{
+    Bytes input;
+    if (FILE* f = std::fopen(pszFile, "rb"))
+    {
+        for (int ch = std::fgetc(f); ch != EOF; ch = std::fgetc(f))
+            input.push_back(static_cast<BYTE>(ch));
+        std::fclose(f);
+    }
+    CellPtr pCell(LoadCell(input));
+    if (pCell == nullptr)
+    {
+        std::printf("refused\n");
+        return 2;
+    }
+    const Bytes first = StoreCell(*pCell);
+    CellPtr pAgain(LoadCell(first));
+    const Bytes second = pAgain != nullptr ? StoreCell(*pAgain) : Bytes();
+    int nSuffix = 1;
+    for (const Bytes* pBytes : {&first, &second})
+        if (FILE* f = std::fopen((std::string(pszOut) + "." + std::to_string(nSuffix++)).c_str(), "wb"))
+        {
+            std::fwrite(pBytes->data(), 1, pBytes->size(), f);
+            std::fclose(f);
+        }
+    std::printf("stored again the same %d\n", first == second);
+    return first == second ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string(argv[1]) == "--replay-cell")
+    {
+        InstallToolkitServices();
+        return ReplayCell(argv[2], argv[3]);
+    }
     test_support::FuzzRun run(argc, argv, kGridWatchdogSeconds);
     InstallToolkitServices();
+    CExtShellLock shell;
 
     test_support::TestWindow parent(920, 580);
     CellGrid cells;
@@ -679,11 +802,13 @@ int main(int argc, char** argv)
         order.value.Add(0, false);
         orderCorpus.push_back(order.Save());
     }
+    const std::vector<Bytes> pidlCorpus = PidlCorpus();
     std::vector<Bytes> formulaCorpus;
     for (const char* pszFormula : kFormulaCorpus)
         formulaCorpus.emplace_back(pszFormula, pszFormula + std::strlen(pszFormula));
     if (cellCorpus.size() < CellClasses().size() || layoutCorpus.size() != 2 || columnCorpus.size() != 2 ||
-        filterCorpus.size() != 2 || blockCorpus.size() != 2 || rangeCorpus[0].empty() || orderCorpus[0].empty())
+        filterCorpus.size() != 2 || blockCorpus.size() != 2 || pidlCorpus.size() != 5 || rangeCorpus[0].empty() ||
+        orderCorpus[0].empty())
     {
         std::fprintf(stderr, "the corpus could not be made (%zu cell records)\n", cellCorpus.size());
         return 2;
@@ -708,76 +833,96 @@ int main(int argc, char** argv)
         kFormulas,
         kBlocks,
         kProperties,
+        kPidls,
         kKinds
     };
-    static const char* const kKindNames[kKinds] = {"cell records",   "VARIANTs",       "range sets",  "sort orders",
-                                                   "report layouts", "column states",  "filter rows", "formula texts",
-                                                   "cell blocks",    "property stores"};
-    // Of every 16 cases: 5 cell records, 2 formula texts, 2 cell blocks, one
-    // or two of each other reader.
+    static const char* const kKindNames[kKinds] = {"cell records",   "VARIANTs",        "range sets",   "sort orders",
+                                                   "report layouts", "column states",   "filter rows",  "formula texts",
+                                                   "cell blocks",    "property stores", "item-id lists"};
+    // Of every 16 cases: 4 cell records, 2 formula texts, 2 cell blocks, one
+    // of each other reader.
     static const int kSchedule[16] = {kCells, kVariants, kCells, kRanges,  kCells,    kOrders, kBlocks,   kLayouts,
-                                      kCells, kColumns,  kCells, kFilters, kFormulas, kBlocks, kFormulas, kProperties};
+                                      kPidls, kColumns,  kCells, kFilters, kFormulas, kBlocks, kFormulas, kProperties};
     long nCases = 0;
     long nRun[kKinds] = {}, nAccepted[kKinds] = {};
     const auto fnPick = [&](const std::vector<Bytes>& corpus) -> const Bytes& { return corpus[rng() % corpus.size()]; };
+    // A window state (report layout, column states, filter row): the mutated
+    // state loaded twice (after a real one now and then), the window
+    // painted, what it then stores loaded and stored again. With
+    // LEILAO_FUZZ_DUMP set, a failing case's input and the state the window
+    // had before it are written there.
+    const bool bDumping = test_support::IsDumpingFuzzCases();
+    const auto fnWindowState = [&](auto& target, const std::vector<Bytes>& corpus, CWnd& wnd) {
+        const Bytes& restart = fnPick(corpus);
+        const Bytes input = test_support::MutateStoredState(fnPick(corpus), rng);
+        const Bytes before = bDumping ? target.Save() : Bytes();
+        const long nFailuresBefore = tally.nFailures;
+        const bool bApplied = test_support::LoadMutatedTwice(target, restart, input, nCases, tally);
+        PaintNow(wnd);
+        if (bApplied)
+            test_support::StoresWhatItApplied(target, nCases, tally);
+        if (tally.nFailures != nFailuresBefore)
+        {
+            test_support::DumpFuzzCase(nCases, "", input);
+            test_support::DumpFuzzCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
+        }
+        return bApplied;
+    };
     for (; run.Begin(nCases); ++nCases)
     {
         const int nKind = kSchedule[nCases % 16];
         ++nRun[nKind];
+        // The input of a cell, VARIANT, range, order, property, list or
+        // block case, written out when the case fails.
+        Bytes input;
+        const long nFailuresBefore = tally.nFailures;
         bool bAccepted = false;
         switch (nKind)
         {
         case kCells:
-            bAccepted = cells.Run(test_support::MutateStoredState(fnPick(cellCorpus), rng), nCases, tally);
+            input = test_support::MutateStoredState(fnPick(cellCorpus), rng);
+            bAccepted = cells.Run(input, nCases, tally);
             break;
         case kVariants:
-            bAccepted = RunVariant(test_support::MutateStoredState(fnPick(variantCorpus), rng), nCases, tally);
+            input = test_support::MutateStoredState(fnPick(variantCorpus), rng);
+            bAccepted = RunVariant(input, nCases, tally);
             break;
         case kRanges:
-            bAccepted = rangeTarget.Load(test_support::MutateStoredState(fnPick(rangeCorpus), rng));
+            input = test_support::MutateStoredState(fnPick(rangeCorpus), rng);
+            bAccepted = rangeTarget.Load(input);
             if (bAccepted)
                 test_support::StoresWhatItApplied(rangeTarget, nCases, tally);
             break;
         case kOrders:
-            bAccepted = test_support::LoadMutatedTwice(
-                orderTarget, orderCorpus[0], test_support::MutateStoredState(orderCorpus[0], rng), nCases, tally);
+            input = test_support::MutateStoredState(orderCorpus[0], rng);
+            bAccepted = test_support::LoadMutatedTwice(orderTarget, orderCorpus[0], input, nCases, tally);
             if (bAccepted)
                 test_support::StoresWhatItApplied(orderTarget, nCases, tally);
             break;
         case kLayouts:
-            bAccepted = test_support::LoadMutatedTwice(layoutTarget, fnPick(layoutCorpus),
-                                                       test_support::MutateStoredState(fnPick(layoutCorpus), rng),
-                                                       nCases, tally);
-            PaintNow(report.grid);
-            if (bAccepted)
-                test_support::StoresWhatItApplied(layoutTarget, nCases, tally);
+            bAccepted = fnWindowState(layoutTarget, layoutCorpus, report.grid);
             break;
         case kColumns:
-            bAccepted = test_support::LoadMutatedTwice(columnsTarget, fnPick(columnCorpus),
-                                                       test_support::MutateStoredState(fnPick(columnCorpus), rng),
-                                                       nCases, tally);
-            PaintNow(report.grid);
-            if (bAccepted)
-                test_support::StoresWhatItApplied(columnsTarget, nCases, tally);
+            bAccepted = fnWindowState(columnsTarget, columnCorpus, report.grid);
             break;
         case kFilters:
-            bAccepted = test_support::LoadMutatedTwice(filters, fnPick(filterCorpus),
-                                                       test_support::MutateStoredState(fnPick(filterCorpus), rng),
-                                                       nCases, tally);
-            PaintNow(filters.grid);
-            if (bAccepted)
-                test_support::StoresWhatItApplied(filters, nCases, tally);
+            bAccepted = fnWindowState(filters, filterCorpus, filters.grid);
             break;
         case kProperties:
-            bAccepted = propertyTarget.Load(test_support::MutateStoredState(propertyCorpus[0], rng));
+            input = test_support::MutateStoredState(propertyCorpus[0], rng);
+            bAccepted = propertyTarget.Load(input);
             if (bAccepted)
                 test_support::StoresWhatItApplied(propertyTarget, nCases, tally);
+            break;
+        case kPidls:
+            input = test_support::MutateStoredState(fnPick(pidlCorpus), rng);
+            bAccepted = RunPidl(input, nCases, tally);
             break;
         case kBlocks:
         {
             const bool bDrag = rng() % 2 != 0;
-            bAccepted =
-                cells.RunBlock(test_support::MutateStoredState(blockCorpus[bDrag ? 1 : 0], rng), bDrag, nCases, tally);
+            input = test_support::MutateStoredState(blockCorpus[bDrag ? 1 : 0], rng);
+            bAccepted = cells.RunBlock(input, bDrag, nCases, tally);
             break;
         }
         default:
@@ -789,6 +934,8 @@ int main(int argc, char** argv)
         }
         }
         nAccepted[nKind] += bAccepted ? 1 : 0;
+        if (tally.nFailures != nFailuresBefore && !input.empty())
+            test_support::DumpFuzzCase(nCases, "", input);
     }
     std::printf("%ld cases (seed %u) in %.1f s:", nCases, run.Seed(), run.Elapsed());
     for (int i = 0; i < kKinds; ++i)

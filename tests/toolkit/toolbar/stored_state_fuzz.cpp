@@ -15,10 +15,8 @@
 // Checked for every case: no fault; no case runs longer than the watchdog's
 // limit (it ends the program, naming the case); a refused state leaves the
 // state the frame or the site saves byte-identical to before; the state a
-// frame or site saves after an applied one is applied again, and the site
-// then saves the same bytes (a frame's other bytes are counted and their
-// cases printed: damaged layouts whose row extents or one-page tabbed
-// groups settle differently once applied again).
+// frame or site saves after an applied one is applied again and then saves
+// the same bytes.
 //
 //   toolkit_state_fuzz --replay FILE [OUT]
 //
@@ -234,23 +232,6 @@ struct SiteFrame
     }
 };
 
-// With LEILAO_FUZZ_DUMP set to a folder, a failing case's input is written
-// there to be minimised and replayed
-// (case_N.bin; for a docking case the state the frame had before it,
-// case_N_before.bin, which --replay takes first).
-void DumpCase(long nCase, const char* pszSuffix, const Bytes& input)
-{
-    char szFolder[MAX_PATH] = {};
-    if (::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", szFolder, MAX_PATH) == 0)
-        return;
-    const std::string strPath = std::string(szFolder) + "\\case_" + std::to_string(nCase) + pszSuffix + ".bin";
-    if (FILE* f = std::fopen(strPath.c_str(), "wb"))
-    {
-        std::fwrite(input.data(), 1, input.size(), f);
-        std::fclose(f);
-    }
-}
-
 } // namespace
 
 // `--replay FILE [OUT]`: applies a docking state file to a fresh frame
@@ -332,7 +313,7 @@ int main(int argc, char** argv)
         return 2;
 
     std::mt19937 rng(run.Seed());
-    const bool bDumping = ::GetEnvironmentVariableA("LEILAO_FUZZ_DUMP", nullptr, 0) != 0;
+    const bool bDumping = test_support::IsDumpingFuzzCases();
     long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
     test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
@@ -348,11 +329,10 @@ int main(int argc, char** argv)
             {
                 ++nDockApplied;
                 dock.Layout();
-                if (!test_support::StoresWhatItApplied(
-                        dock, nCases, tally, [&]() { dock.Layout(); }, true))
+                if (!test_support::StoresWhatItApplied(dock, nCases, tally, [&]() { dock.Layout(); }))
                 {
-                    DumpCase(nCases, "", input);
-                    DumpCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
+                    test_support::DumpFuzzCase(nCases, "", input);
+                    test_support::DumpFuzzCase(nCases, "_before", nCases % 16 == 0 ? restart : before);
                 }
                 dock.Layout();
             }
@@ -364,14 +344,13 @@ int main(int argc, char** argv)
             ++nSiteApplied;
             test_support::PumpPending();
             if (!test_support::StoresWhatItApplied(site, nCases, tally))
-                DumpCase(nCases, "", input);
+                test_support::DumpFuzzCase(nCases, "", input);
         }
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
-                "twice; %ld failures; %ld docking states stored again in other bytes; %zu blocks on guarded pages, "
-                "%zu from the C heap\n",
+                "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
                 nCases, run.Seed(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied, tally.nFailures,
-                tally.nNotByteStable, counts.nGuarded, counts.nUnguarded);
+                counts.nGuarded, counts.nUnguarded);
     return tally.nFailures == 0 ? 0 : 1;
 }

@@ -129,6 +129,18 @@ void CheckDockStatePositions(const CDockState& state)
             CheckedCoord(n);
     }
 }
+// Whether the framework's dock state holds a record of the bar (not of a
+// dock bar) with that id.
+bool DockStateHasBarRecord(const CDockState& state, UINT nBarID)
+{
+    for (INT_PTR i = 0; i < state.m_arrBarInfo.GetSize(); ++i)
+    {
+        const auto* pInfo = static_cast<const CControlBarInfo*>(state.m_arrBarInfo[i]);
+        if (!pInfo->m_bDockBar && pInfo->m_nBarID == nBarID)
+            return true;
+    }
+    return false;
+}
 void SkipDwords(CArchive& ar, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -204,6 +216,62 @@ void FixRowBreak(CControlBar* pBar, bool bNewRow)
         pDockBar->m_arrBars.InsertAt(nPos, static_cast<void*>(nullptr));
     else if (!bNewRow && bBreakBefore)
         pDockBar->m_arrBars.RemoveAt(nPos - 1);
+}
+
+// Once the applied records are laid out: a container or tabbed group left
+// holding one bar (a record named a bar that no longer exists, or the frame's former
+// container kept a bar no record named) gives that bar its place, as it does
+// when the user takes the other bars out. The frame never keeps such a
+// container, so a state that stored one would apply differently the next
+// time. Each pass may leave the container around it with one bar: the
+// passes are bounded by the number of bars.
+bool DissolveSingleBarContainers(CFrameWnd* pFrame)
+{
+    bool bDissolved = false;
+    const INT_PTR nMaxPasses = pFrame->m_listControlBars.GetCount() + 1;
+    for (INT_PTR nPass = 0; nPass < nMaxPasses; ++nPass)
+    {
+        std::vector<HWND> arrSingle;
+        for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtDockDynBar* pInner = InnerDockBarOf(static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos)));
+            if (pInner == nullptr || pInner->m_hWnd == nullptr || pInner->m_bLayoutLocked)
+                continue;
+            int nBars = 0;
+            for (INT_PTR i = 1; i < pInner->m_arrBars.GetSize(); ++i)
+                if (ext_docking_detail::IsBarEntry(pInner->m_arrBars[i]))
+                    ++nBars;
+            if (nBars == 1)
+                arrSingle.push_back(pInner->m_hWnd);
+        }
+        if (arrSingle.empty())
+            break;
+        bDissolved = true;
+        for (HWND hWnd : arrSingle)
+        {
+            CExtDockDynBar* pInner =
+                ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtDockDynBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
+            if (pInner == nullptr)
+                continue;
+            // The bar takes the container's place shown as the container
+            // was, a group with its page chosen.
+            CControlBar* pContainer = DYNAMIC_DOWNCAST(CControlBar, pInner->GetParent());
+            const bool bShown = pContainer != nullptr && pContainer->IsVisible();
+            CExtControlBar* pOnly = nullptr;
+            for (INT_PTR i = 1; i < pInner->m_arrBars.GetSize() && pOnly == nullptr; ++i)
+                if (ext_docking_detail::IsBarEntry(pInner->m_arrBars[i]))
+                    pOnly = DYNAMIC_DOWNCAST(CExtControlBar, static_cast<CControlBar*>(pInner->m_arrBars[i]));
+            const HWND hOnly = pOnly != nullptr ? pOnly->m_hWnd : nullptr;
+            pInner->OnDynamicLayoutOptimize();
+            if (!bShown || hOnly == nullptr || !::IsWindow(hOnly) || CWnd::FromHandlePermanent(hOnly) != pOnly)
+                continue;
+            if (!pOnly->IsVisible())
+                pFrame->ShowControlBar(pOnly, TRUE, TRUE);
+            if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pOnly))
+                pGroup->SelectFirstTabIfNone();
+        }
+    }
+    return bDissolved;
 }
 
 // A page of a group leaves the group's tab strip before it is docked
@@ -652,7 +720,10 @@ void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDo
     pBar->m_sizeDockedH = m_sizeDockedH;
     pBar->m_sizeDockedV = m_sizeDockedV;
     pBar->m_sizeFloated = m_sizeFloated;
-    pBar->m_nReclaimLength = m_nReclaimLength;
+    // The length a hidden bar gives back to its row when shown again; a
+    // visible bar has none to take (it would take it from its neighbours at
+    // its next show, after the layout was stored).
+    pBar->m_nReclaimLength = (m_dwFlags & VISIBLE) != 0 ? 0 : m_nReclaimLength;
     pBar->m_nMRUWidth = m_nMRUWidth;
     if (pBar->m_pDockContext != nullptr)
     {
@@ -873,6 +944,15 @@ void CExtControlBar::InternalDockStateSite::Load(CArchive& ar)
             item.Serialize(ar);
             m_arrOuterProps.push_back(item);
         }
+        // The frame stores a record of the framework's dock state for every
+        // bar it stores an outer item of (both come from one pass over its
+        // bars). An outer item without one is damaged: applied, it would
+        // leave the bar's float position as the item says, while the state
+        // the frame then stored would carry the bar's record too, whose last
+        // float position replaces it when applied again.
+        for (const OuterItemData_t& item : m_arrOuterProps)
+            if (!DockStateHasBarRecord(*m_pDockState, item.m_nBarID))
+                AfxThrowArchiveException(CArchiveException::badIndex);
         if (!m_bResizableBars)
             return;
         const DWORD nRecords = ReadCount(ar, kMinBarRecordBytes);
@@ -1039,6 +1119,10 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
             }
         }
     }
+    // Once laid out, a container left with one bar gives it its place and
+    // its laid-out size.
+    if (m_bResizableBars && DissolveSingleBarContainers(pFrame))
+        pFrame->RecalcLayout();
     for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
     {
         CExtControlBar* pBar =

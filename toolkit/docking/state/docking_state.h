@@ -24,10 +24,12 @@
 // is held to the signed 16-bit range of window coordinates, every count is
 // held to what the archive can still hold, containers nest
 // at most kMaxContainerDepth deep and hold at least one record, kinds and
-// participation flags must match. A damaged state answers false and changes
+// participation flags must match, every outer item has the framework's
+// record of its bar beside it. A damaged state answers false and changes
 // nothing. Applying skips records and auto-hidden ids whose bar no longer
 // exists, and reaches a record's bar only while its window lives (applying
-// can dissolve containers).
+// can dissolve containers); a container left with one bar dissolves, so that
+// the state stored after an apply applies again to the same bytes.
 #pragma once
 
 #include "framework/framework.h"

@@ -510,6 +510,15 @@ HRESULT LoadVariant(VARIANT* pVariant, IStream* pStream, const VARTYPE* pKnownTy
     pVariant->bstrVal = bstrText;
     if (vt == VT_BSTR)
         return S_OK;
+    // A null value with a text is no value, as a null value stored without
+    // one (the byte count 0) is: a null value converted from its text would
+    // be stored with the count 0 and load as no value, other bytes than it
+    // was stored in.
+    if (vt == VT_NULL)
+    {
+        ::VariantClear(pVariant);
+        return E_FAIL;
+    }
     hr = ::VariantChangeType(pVariant, pVariant, 0, vt);
     if (FAILED(hr))
         ::VariantClear(pVariant);

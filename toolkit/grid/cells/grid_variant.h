@@ -52,7 +52,8 @@ constexpr HRESULT EXT_E_VARIANT_CLASS_REFUSED = CLASS_E_CLASSNOTAVAILABLE;
 // Writes (bStore) or reads the VARIANT's archive form through the stream.
 // A value whose text cannot be had (VT_NULL) is written with the byte count
 // 0, and an object that cannot be saved as a null class id, so the record
-// keeps its length; the failure is answered.
+// keeps its length; the failure is answered. A null value is read as no
+// value (E_FAIL, the record goes on), with or without a text.
 // pKnownType, when given, stands for the type word, which is then neither
 // written nor read. Reading clears the VARIANT first and leaves it empty on
 // any failure: a short read, a text byte count that is odd, below 2 or

@@ -3,14 +3,16 @@
 // states, into and out of an archive the caller opens.
 //
 // Loading reads only what the stored header says was written; a caller
-// option the header lacks, or a stored layout that no longer fits the
-// columns, is a mismatch and nothing is applied. Counts are read entry by
+// option the header lacks, a stored layout that no longer fits the columns,
+// or column extents beyond what the grid gives a column, is a mismatch and
+// nothing is applied. Counts are read entry by
 // entry: a count past the data ends in the archive's end-of-file exception.
 #include "toolkit/grid/report/report_grid_wnd.h"
 
 #include <mbstring.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,19 @@ struct StoredColumn
     INT nExtent = 10, nMin = 10, nMax = 32767;
     double dPercent = 0.5;
 };
+
+// A column's extent and its limits lie within what the grid gives a column
+// (from 0 to its "no limit" of 32767, the least no more than the most), and
+// its share is a number. A layout of columns wider than any window, or of a
+// least above the most, is laid out differently each time it is applied
+// (the shares of the proportional layout are worked out from extents summed
+// past any width), so it is refused as damaged.
+constexpr LONG kMaxColumnExtent = 32767;
+bool IsStoredExtentSound(LONG nExtent, LONG nMin, LONG nMax, double dPercent)
+{
+    return nMin >= 0 && nMin <= nMax && nMax <= kMaxColumnExtent && nExtent >= 0 && nExtent <= kMaxColumnExtent &&
+           std::isfinite(dPercent);
+}
 
 int ComparePairTexts(const CString& a, const CString& b)
 {
@@ -208,6 +223,8 @@ void CExtReportGridWnd::LoadState(CArchive& ar, bool bIncludeStyles, bool bInclu
             ar >> stored.dwStyles;
         LONG nExtent = 0, nMin = 0, nMax = 0;
         ar >> nExtent >> nMin >> nMax >> stored.dPercent;
+        if (!IsStoredExtentSound(nExtent, nMin, nMax, stored.dPercent))
+            bMismatch = true;
         stored.nExtent = nExtent;
         stored.nMin = nMin;
         stored.nMax = nMax;

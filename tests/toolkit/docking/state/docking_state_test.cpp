@@ -841,4 +841,122 @@ TEST_F(DockingStateTest, EmptyContainerRecordsAreRefused)
     EXPECT_TRUE(LoadState(frame.pFrame, good));
 }
 
+// Whatever a frame applies it stores as a state that applies to the same
+// layout again, byte for byte.
+void ExpectStoresWhatItApplied(FourBarFrame& frame)
+{
+    const Bytes stored = SaveState(frame.pFrame);
+    ASSERT_TRUE(LoadState(frame.pFrame, stored));
+    frame.Layout();
+    EXPECT_EQ(stored, SaveState(frame.pFrame));
+}
+
+// The record's offset of the first bar record of that id (a DWORD followed
+// by a frame dock bar's id) after nFrom; 0 when there is none.
+size_t BarRecordOffset(const Bytes& b, size_t nFrom, DWORD nID)
+{
+    for (size_t i = nFrom; i + 8 <= b.size(); ++i)
+        if (DwordAt(b, i) == nID && DwordAt(b, i + 4) >= AFX_IDW_DOCKBAR_TOP &&
+            DwordAt(b, i + 4) <= AFX_IDW_DOCKBAR_RIGHT)
+            return i;
+    return 0;
+}
+
+// A group of two pages (in a container with a third bar) whose second
+// page's bar no longer exists: the state is applied, the group left with one
+// page gives it its place in the container (as when the user drags the other
+// page out), and what the frame stores then applies again to the same
+// bytes. (The group was kept with its one page, stored so, and dissolved
+// only when that state was applied: the next start stored another layout.)
+TEST_F(DockingStateTest, AGroupLeftWithOnePageGivesItsPlace)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    ASSERT_TRUE(frame.bars[2].DockControlBarRelative(50, &frame.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    frame.Layout();
+    ASSERT_TRUE(frame.bars[2].DockControlBarIntoTabbed(&frame.bars[3], -1, frame.pFrame, true));
+    frame.Layout();
+    ASSERT_EQ(std::make_pair(1, 1), frame.CountContainers());
+    Bytes b = SaveState(frame.pFrame);
+    const size_t nPage = BarRecordOffset(b, RecordCountOffset(b), 204);
+    ASSERT_NE(0u, nPage);
+    PutDword(b, nPage, 299); // a bar this frame does not have
+    ASSERT_TRUE(LoadState(frame.pFrame, b));
+    frame.Layout();
+    EXPECT_EQ(nullptr, frame.bars[2].GetTabbedContainer());
+    EXPECT_EQ(std::make_pair(1, 0), frame.CountContainers());
+    ASSERT_NE(nullptr, frame.bars[2].GetDynContainer());
+    EXPECT_EQ(frame.bars[1].GetDynContainer(), frame.bars[2].GetDynContainer());
+    ExpectStoresWhatItApplied(frame);
+}
+
+// The frame stores a record of the framework's dock state beside every
+// outer item: an outer item without one (its record names another bar) is
+// refused and changes nothing. (It was applied with the item's float
+// position, and the state then stored, whose record replaced that position,
+// stored other bytes when applied again.)
+TEST_F(DockingStateTest, AnOuterItemWithoutItsBarsRecordIsRefused)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    auto* pTool = new CFixedBar(CSize(80, 24));
+    ASSERT_TRUE(pTool->CreateBar("Ferramentas", frame.pFrame, 0xE810));
+    pTool->EnableDocking(CBRS_ALIGN_ANY);
+    frame.pFrame->DockControlBar(pTool, AFX_IDW_DOCKBAR_TOP);
+    frame.Layout();
+    pTool->m_ptFloatPos = CPoint(-300, -200); // unlike the record's last float position
+    const Bytes good = SaveState(frame.pFrame);
+    const size_t nBanner = good[20];
+    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
+    const size_t nDockState = nPlacement + 1 + good[nPlacement];
+    const size_t nEnd = nDockState + DockStateSize(good, nDockState);
+    size_t nRecord = 0;
+    for (size_t i = nDockState; i + 5 <= nEnd && nRecord == 0; ++i)
+        if (DwordAt(good, i) == 0xE810 && (good[i + 4] & 0x10) != 0)
+            nRecord = i;
+    ASSERT_NE(0u, nRecord);
+    Bytes b = good;
+    PutDword(b, nRecord, 0xE890);
+    EXPECT_FALSE(LoadState(frame.pFrame, b));
+    frame.Layout();
+    EXPECT_EQ(good, SaveState(frame.pFrame));
+    ASSERT_TRUE(LoadState(frame.pFrame, good));
+    frame.Layout();
+    ExpectStoresWhatItApplied(frame);
+}
+
+// A visible bar's record with a length to take back (only a hidden bar
+// keeps one, given back when it is shown): the bars of its floating container
+// keep the lengths the state gives them, and what the frame stores applies
+// again to the same bytes. (The length was taken from the bar above it when
+// the floating frame showed, after the container's layout: the next apply
+// shared the container out again.)
+TEST_F(DockingStateTest, AVisibleBarTakesNoLengthBackWhenApplied)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    CRect rcClient;
+    frame.pFrame->GetClientRect(&rcClient);
+    frame.pFrame->ClientToScreen(&rcClient);
+    frame.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+    frame.Layout();
+    ASSERT_TRUE(frame.bars[2].DockControlBarRelative(50, &frame.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    frame.Layout();
+    const Bytes good = SaveState(frame.pFrame);
+    const size_t nRecord = BarRecordOffset(good, RecordCountOffset(good), 203);
+    ASSERT_NE(0u, nRecord);
+    constexpr size_t kReclaimOffset = 7 * 4 + 8 + 8 + 16 + 16 + 4;
+    ASSERT_EQ(0u, DwordAt(good, nRecord + kReclaimOffset));
+    ASSERT_TRUE(LoadState(frame.pFrame, good));
+    frame.Layout();
+    const std::string strAbove = Text(frame.Rect(1)), strBelow = Text(frame.Rect(2));
+    Bytes b = good;
+    PutDword(b, nRecord + kReclaimOffset, 255);
+    ASSERT_TRUE(LoadState(frame.pFrame, b));
+    frame.Layout();
+    EXPECT_EQ(strAbove, Text(frame.Rect(1)));
+    EXPECT_EQ(strBelow, Text(frame.Rect(2)));
+    ExpectStoresWhatItApplied(frame);
+}
+
 } // namespace docking_state_test

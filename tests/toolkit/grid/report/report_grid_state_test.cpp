@@ -6,6 +6,10 @@
 #include "tests/support/archive_bytes.h"
 
 #include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -224,6 +228,56 @@ TEST_F(ReportGridStateTest, MismatchesApplyNothing)
     r = LoadLayout(m_grid, truncated, false, true, true);
     EXPECT_EQ(r.nCause, CArchiveException::endOfFile);
     EXPECT_FALSE(LoadLayout(m_grid, truncated, false, true).bResult);
+}
+
+// The first stored column's extent, least and most extents and share,
+// written over a stored layout (no styles): a column wider than the grid
+// gives a column (32767), a negative one, a least above the most or a share
+// that is no number is a mismatch that applies nothing; the widest sound
+// column is applied and stored again in the same bytes. (A column of
+// 318,767,131 pixels was applied, and its layout shared out differently each
+// time it was applied again.)
+TEST_F(ReportGridStateTest, ColumnExtentsBeyondTheGridAreRefused)
+{
+    const std::vector<BYTE> good = StoreLayout(m_grid, false, true);
+    const size_t nCategory = 24, nName = nCategory + 1 + good[nCategory];
+    const size_t nExtent = nName + 1 + good[nName] + 4;
+    ASSERT_LE(nExtent + 20, good.size());
+    struct Case
+    {
+        LONG nExtent, nMin, nMax;
+        double dPercent;
+        bool bSound;
+    };
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {318767131, 10, 32767, 0.5, false}, {-1, 10, 32767, 0.5, false}, {100, -5, 32767, 0.5, false},
+        {100, 10, 40000, 0.5, false},       {450, 500, 400, 0.5, false}, {100, 10, 32767, dNaN, false},
+        {32767, 0, 32767, 0.25, true},      {0, 0, 0, 3.0e-5, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nExtent << " " << c.nMin << " " << c.nMax << " " << c.dPercent);
+        std::vector<BYTE> bytes = good;
+        for (const auto& [nAt, nValue] : {std::make_pair(nExtent, c.nExtent), std::make_pair(nExtent + 4, c.nMin),
+                                          std::make_pair(nExtent + 8, c.nMax)})
+            std::memcpy(&bytes[nAt], &nValue, 4);
+        std::memcpy(&bytes[nExtent + 12], &c.dPercent, 8);
+        const std::vector<BYTE> before = StoreLayout(m_grid, false, true);
+        const LoadResult r = LoadLayout(m_grid, bytes, false, true);
+        EXPECT_EQ(c.bSound, r.bResult);
+        EXPECT_EQ(!c.bSound, r.bMismatch);
+        if (!c.bSound)
+        {
+            EXPECT_EQ(before, StoreLayout(m_grid, false, true));
+            continue;
+        }
+        m_grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::vector<BYTE> stored = StoreLayout(m_grid, false, true);
+        EXPECT_TRUE(LoadLayout(m_grid, stored, false, true).bResult);
+        EXPECT_EQ(stored, StoreLayout(m_grid, false, true));
+        EXPECT_TRUE(LoadLayout(m_grid, good, false, true).bResult);
+    }
 }
 
 // Column filter states through a stand-in for the header filter's state.
