@@ -11,6 +11,8 @@
 #include <mbstring.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -111,28 +113,39 @@ void CExtShellListCtrl::SetColumnText(int nRow, int nColumn, CExtShellItemData* 
     const int nId = m_arrColumnIds[static_cast<size_t>(nColumn)];
     if (nId == __COLUMN_NAME || lpszPath == nullptr || *lpszPath == '\0' || pData == nullptr)
         return;
+    // Without a finder: the file data the fill kept in the row's record.
+    const auto* pFile =
+        (pFinder == nullptr && OwnsRecord(pData) && static_cast<const CExtShellListItemData*>(pData)->m_bFileFound)
+            ? static_cast<const CExtShellListItemData*>(pData)
+            : nullptr;
     CString strText;
     switch (nId)
     {
     case __COLUMN_ATTRIBUTES:
-        if (pFinder != nullptr)
-            for (const AttributeLetter& letter : kAttributeLetters)
-                if (pFinder->MatchesMask(letter.dwAttribute))
-                    strText += letter.chLetter;
+        for (const AttributeLetter& letter : kAttributeLetters)
+            if (pFinder != nullptr ? pFinder->MatchesMask(letter.dwAttribute) != FALSE
+                                   : (pFile != nullptr && (pFile->m_dwFileAttributes & letter.dwAttribute) != 0))
+                strText += letter.chLetter;
         break;
     case __COLUMN_ACCESSED:
     case __COLUMN_CREATED:
     case __COLUMN_MODIFIED:
     {
         FILETIME ft = {};
-        if (pFinder == nullptr)
-            break;
-        if (nId == __COLUMN_ACCESSED)
-            pFinder->GetLastAccessTime(&ft);
-        else if (nId == __COLUMN_CREATED)
-            pFinder->GetCreationTime(&ft);
+        if (pFinder != nullptr)
+        {
+            if (nId == __COLUMN_ACCESSED)
+                pFinder->GetLastAccessTime(&ft);
+            else if (nId == __COLUMN_CREATED)
+                pFinder->GetCreationTime(&ft);
+            else
+                pFinder->GetLastWriteTime(&ft);
+        }
+        else if (pFile != nullptr)
+            ft = nId == __COLUMN_ACCESSED ? pFile->m_ftLastAccess
+                                          : (nId == __COLUMN_CREATED ? pFile->m_ftCreation : pFile->m_ftLastWrite);
         else
-            pFinder->GetLastWriteTime(&ft);
+            break;
         strText = FormatDateTimeText(
             COleDateTime(ft), (m_nState & __STATE_SHOW_DATE) != 0, (m_nState & __STATE_SHOW_TIME) != 0, m_nHourMode,
             (m_nDateParts & __DATE_YEAR) != 0, (m_nDateParts & __DATE_MONTH) != 0, (m_nDateParts & __DATE_DAY) != 0,
@@ -142,17 +155,41 @@ void CExtShellListCtrl::SetColumnText(int nRow, int nColumn, CExtShellItemData* 
     }
     case __COLUMN_TYPE:
     {
+        // A file's type name follows its extension: while a fill runs it is
+        // asked once an extension (asking binds the item's folder from the
+        // desktop, which under Wine costs more the larger the folder).
+        std::string strKey;
+        const bool bByExtension = (m_nState & __STATE_FILLING) != 0 &&
+                                  (pData->m_dwAttributes & (SFGAO_FOLDER | SFGAO_FILESYSTEM)) == SFGAO_FILESYSTEM;
+        if (bByExtension)
+        {
+            const char* pszName = std::max(std::strrchr(lpszPath, '\\'), std::strrchr(lpszPath, '/'));
+            pszName = pszName != nullptr ? pszName + 1 : lpszPath;
+            const char* pszDot = std::strrchr(pszName, '.');
+            strKey = pszDot != nullptr ? pszDot : "";
+            if (!strKey.empty())
+                ::CharLowerBuffA(&strKey[0], static_cast<DWORD>(strKey.size()));
+            const auto it = m_mapTypeNames.find(strKey);
+            if (it != m_mapTypeNames.end())
+            {
+                strText = it->second;
+                break;
+            }
+        }
         SHFILEINFOA sfi = {};
         if (pData->m_pidl.GetPtr() != nullptr && ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pData->m_pidl.GetPtr()), 0,
                                                                   &sfi, sizeof(sfi), SHGFI_TYPENAME | SHGFI_PIDL) != 0)
             strText = sfi.szTypeName;
+        if (bByExtension)
+            m_mapTypeNames.emplace(strKey, strText);
         break;
     }
     case __COLUMN_SIZE:
-        if (pFinder != nullptr && (pData->m_dwAttributes & SFGAO_FOLDER) == 0)
+        if ((pFinder != nullptr || pFile != nullptr) && (pData->m_dwAttributes & SFGAO_FOLDER) == 0)
         {
             char szSize[32];
-            wsprintfA(szSize, "%I64uKB", ColumnKilobytes(pFinder->GetLength()));
+            wsprintfA(szSize, "%I64uKB",
+                      ColumnKilobytes(pFinder != nullptr ? pFinder->GetLength() : pFile->m_nFileSize));
             strText = szSize;
         }
         break;

@@ -82,6 +82,30 @@ ULONG ListAttributesOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const 
     return FAILED(pFolder->GetAttributesOf(1, &pidlRelative, &nAttributes)) ? 0 : nAttributes;
 }
 
+// The file-system path of an item of the folder being filled, asked of that
+// folder: SHGetPathFromIDList binds the parent from the desktop on every
+// call, which under Wine costs more the larger the folder. Empty for items
+// outside the file system, as SHGetPathFromIDList answers; the few whose
+// parsing name is no path are asked as before.
+CString ListPathOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CExtPIDL& pidlAbsolute, DWORD dwAttributes)
+{
+    if ((dwAttributes & SFGAO_FILESYSTEM) == 0)
+        return CString();
+    const CString strPath = ListDisplayNameOf(pFolder, pidlRelative, SHGDN_FORPARSING);
+    const bool bPath = strPath.GetLength() >= 3 &&
+                       ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'));
+    return bPath ? strPath : pidlAbsolute.GetPath();
+}
+
+// The look-up key of a path in the folder's one-pass file table.
+std::string ListPathKey(const CString& strPath)
+{
+    std::string strKey(static_cast<LPCSTR>(strPath), static_cast<size_t>(strPath.GetLength()));
+    if (!strKey.empty())
+        ::CharLowerBuffA(&strKey[0], static_cast<DWORD>(strKey.size()));
+    return strKey;
+}
+
 } // namespace
 
 // ---- the row record ------------------------------------------------------------------------------
@@ -108,6 +132,18 @@ void CExtShellListItemData::SetFileData(const CFileFind* pFinder)
     for (DWORD dwBit : arrBits)
         if (pFinder->MatchesMask(dwBit))
             m_dwFileAttributes |= dwBit;
+}
+
+void CExtShellListItemData::SetFileData(const WIN32_FIND_DATAA& data)
+{
+    m_bFileFound = true;
+    m_nFileSize = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    m_ftLastWrite = data.ftLastWriteTime;
+    m_ftCreation = data.ftCreationTime;
+    m_ftLastAccess = data.ftLastAccessTime;
+    m_dwFileAttributes =
+        data.dwFileAttributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // ---- construction --------------------------------------------------------------------------------
@@ -325,6 +361,7 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
 
     CExtPIDL pidlOld(m_pidlCurrent);
     m_nInBitBucket = -1;
+    ForgetFillTables();
     if (pidl != m_pidlCurrent.GetPtr())
     {
         if (pidl != nullptr)
@@ -432,6 +469,7 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     m_mapRowNames.clear();
     m_bRowLookUpValid = false;
 
+    ForgetFillTables();
     ResortItems();
     SetRedraw(TRUE);
     pEnum1->Release();
@@ -457,6 +495,39 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     return true;
 }
 
+void CExtShellListCtrl::ForgetFillTables()
+{
+    m_mapFolderFiles.clear();
+    m_bFolderFilesRead = false;
+    m_mapTypeNames.clear();
+}
+
+const WIN32_FIND_DATAA* CExtShellListCtrl::FindFolderFile(const CString& strPath)
+{
+    if (!m_bFolderFilesRead)
+    {
+        m_bFolderFilesRead = true;
+        CString strFolder = m_pidlCurrent.GetPath();
+        if (!strFolder.IsEmpty())
+        {
+            if (strFolder[strFolder.GetLength() - 1] != '\\')
+                strFolder += '\\';
+            WIN32_FIND_DATAA data;
+            const HANDLE hFind = ::FindFirstFileA(strFolder + "*", &data);
+            if (hFind != INVALID_HANDLE_VALUE)
+            {
+                do
+                    if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0)
+                        m_mapFolderFiles.emplace(ListPathKey(strFolder + data.cFileName), data);
+                while (::FindNextFileA(hFind, &data));
+                ::FindClose(hFind);
+            }
+        }
+    }
+    const auto it = m_mapFolderFiles.find(ListPathKey(strPath));
+    return it != m_mapFolderFiles.end() ? &it->second : nullptr;
+}
+
 int CExtShellListCtrl::LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative)
 {
     BuildRowLookUp();
@@ -466,7 +537,7 @@ int CExtShellListCtrl::LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative)
 
 int CExtShellListCtrl::LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative)
 {
-    BuildRowLookUp();
+    BuildRowNames();
     // The row shows one of the two names the fill gives an item.
     CString strLong = ListDisplayNameOf(pFolder, pidlRelative, kLongNameFlags);
     const int nSlash = strLong.ReverseFind('\\');
@@ -493,6 +564,7 @@ void CExtShellListCtrl::BuildRowLookUp()
         return;
     m_mapRowLookUp.clear();
     m_mapRowNames.clear();
+    m_bRowNamesValid = false;
     const int nCount = GetItemCount();
     m_mapRowLookUp.reserve(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i)
@@ -501,11 +573,25 @@ void CExtShellListCtrl::BuildRowLookUp()
         if (pData == nullptr || pData->m_dwEntryKind != __ENTRY_ITEM || pData->m_pidl.GetPtr() == nullptr)
             continue;
         m_mapRowLookUp.emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), i);
-        CString strText = GetItemText(i, 0);
-        strText.MakeLower();
-        m_mapRowNames.emplace(std::string(strText), i);
     }
     m_bRowLookUpValid = true;
+}
+
+void CExtShellListCtrl::BuildRowNames()
+{
+    BuildRowLookUp();
+    if (m_bRowNamesValid)
+        return;
+    // Read only when an item's id changed: an unchanged folder's update
+    // never reads the rows' texts.
+    m_mapRowNames.clear();
+    for (const auto& entry : m_mapRowLookUp)
+    {
+        CString strText = GetItemText(entry.second, 0);
+        strText.MakeLower();
+        m_mapRowNames.emplace(std::string(strText), entry.second);
+    }
+    m_bRowNamesValid = true;
 }
 
 bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFolderRef, IShellFolder* pFolder,
@@ -602,7 +688,8 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
         pData->m_pidl.Assign(pidlAbsolute);
         pData->m_dwAttributes = dwAttributes;
 
-        CString strText = ListDisplayNameOf(pFolder, pidlItem, SHGDN_NORMAL);
+        // PrepareItem gives the row's text.
+        CString strText;
         LVITEMA lvi = {};
         lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
         lvi.iItem = bInsert ? nRow : nFound;
@@ -630,19 +717,28 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
             if (m_bMarkSeen)
                 m_setSeen.insert(pData);
             ApplyItemAttributes(nResult, dwAttributes);
-            CString strPath = pData->m_pidl.GetPath();
+            CString strPath = ListPathOf(pFolder, pidlItem, pData->m_pidl, dwAttributes);
+            auto* pListData = static_cast<CExtShellListItemData*>(pData);
+            // A full fill reads the folder's file data in one pass; an update
+            // (few rows) and a file the pass missed ask for the one file.
+            const WIN32_FIND_DATAA* pFound = (!bUpdate && !strPath.IsEmpty()) ? FindFolderFile(strPath) : nullptr;
             CFileFind finder;
-            bool bFound = false;
-            if (!strPath.IsEmpty() && finder.FindFile(strPath))
+            bool bFound = pFound != nullptr;
+            if (pFound != nullptr)
+                pListData->SetFileData(*pFound);
+            else if (!strPath.IsEmpty() && finder.FindFile(strPath))
             {
                 finder.FindNextFile();
                 bFound = true;
+                pListData->SetFileData(&finder);
             }
             else
+            {
                 strPath.Empty();
-            static_cast<CExtShellListItemData*>(pData)->SetFileData(bFound ? &finder : nullptr);
+                pListData->SetFileData(nullptr);
+            }
             UpdateItemColumns(nResult, pData, strPath.IsEmpty() ? nullptr : static_cast<LPCSTR>(strPath),
-                              bFound ? &finder : nullptr);
+                              (bFound && pFound == nullptr) ? &finder : nullptr);
         }
         ::CoTaskMemFree(pidlItem);
         pidlItem = nullptr;
@@ -656,8 +752,8 @@ bool CExtShellListCtrl::PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IS
                                     LPCITEMIDLIST pidlRelative, CString& strText)
 {
     CExtPIDL pidlItem(pidlAbsolute);
-    const DWORD dwAttributes =
-        ListAttributesOf(pFolder, pidlRelative, pidlItem, SFGAO_FOLDER | SFGAO_REMOVABLE | SFGAO_LINK);
+    const DWORD dwAttributes = ListAttributesOf(pFolder, pidlRelative, pidlItem,
+                                                SFGAO_FOLDER | SFGAO_REMOVABLE | SFGAO_LINK | SFGAO_FILESYSTEM);
     if ((lvi.mask & LVIF_TEXT) != 0)
     {
         bool bLong = (m_nOptions & __OPT_SHOW_EXTENSIONS) != 0 && (dwAttributes & SFGAO_FOLDER) == 0;

@@ -38,6 +38,8 @@ public:
     CExtShellListItemData();
     // Takes the finder's current file, or forgets the file when null.
     void SetFileData(const CFileFind* pFinder);
+    // Takes a found file's data.
+    void SetFileData(const WIN32_FIND_DATAA& data);
 
     // The file was found at the last fill.
     bool m_bFileFound;
@@ -254,9 +256,17 @@ protected:
     int LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative);
     // Builds both look-up tables of the rows when they are out of date.
     void BuildRowLookUp();
+    // Builds the rows' name table (and the id table) when out of date.
+    void BuildRowNames();
     // Deletes the ordinary rows the update fill's enumeration did not give.
     void RemoveUnseenRows();
     void ForgetRowLookUp() { m_bRowLookUpValid = false; }
+    // The file data of a path of the current folder from one pass over the
+    // folder, read at the first call of a fill; null when the pass did not
+    // find it.
+    const WIN32_FIND_DATAA* FindFolderFile(const CString& strPath);
+    // Forgets the tables one fill keeps (file data, type names).
+    void ForgetFillTables();
 
     // The record of a row for a comparison: from the sort's snapshot while
     // a sort compares, else from the row.
@@ -276,6 +286,12 @@ protected:
     // The same rows by their shown name, lower-cased.
     std::unordered_multimap<std::string, int> m_mapRowNames;
     bool m_bRowLookUpValid;
+    bool m_bRowNamesValid = false;
+    // While a fill runs: the current folder's files by lower-cased path, and
+    // the type names of files by lower-cased extension.
+    std::unordered_map<std::string, WIN32_FIND_DATAA> m_mapFolderFiles;
+    bool m_bFolderFilesRead = false;
+    std::unordered_map<std::string, CString> m_mapTypeNames;
     // While an update fill enumerates: the records of the rows its items
     // gave again (the others vanished).
     std::unordered_set<const CExtShellItemData*> m_setSeen;

@@ -59,6 +59,25 @@ std::string ShellTreeLastRecordKey(LPCITEMIDLIST pidl)
     return std::string(reinterpret_cast<const char*>(pidlLast), nSize);
 }
 
+// The file-system path of a child asked of the folder that holds it
+// (SHGetPathFromIDList binds the parent from the desktop on every call,
+// which under Wine costs more the larger the folder); empty outside the file
+// system, as SHGetPathFromIDList answers. False when the parsing name is no
+// path (the caller asks as before).
+bool ShellTreeChildPath(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwAttributes, CString& strPath)
+{
+    strPath.Empty();
+    if ((dwAttributes & SFGAO_FILESYSTEM) == 0)
+        return true;
+    STRRET strret = {};
+    if (pFolder == nullptr || pidlRelative == nullptr || PidlGetCount(pidlRelative) != 1 ||
+        FAILED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_FORPARSING, &strret)))
+        return false;
+    strPath = PidlStrRetToText(strret, pidlRelative);
+    return strPath.GetLength() >= 3 &&
+           ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'));
+}
+
 bool ShellTreeCompareEqual(LPCITEMIDLIST a, LPCITEMIDLIST b)
 {
     IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
@@ -175,7 +194,7 @@ HTREEITEM CExtShellTreeCtrl::FindItemOfClient(CExtSWDC* pClient) const
 }
 
 CExtShellItemData* CExtShellTreeCtrl::AttachItemData(HTREEITEM hItem, LPCITEMIDLIST pidlAbsolute, DWORD dwAttributes,
-                                                     int nImage, bool bReadOnly)
+                                                     int nImage, bool bReadOnly, LPCTSTR lpszPath)
 {
     TREEITEMINFO_t* pInfo = FindItemInfo(hItem);
     if (pInfo == nullptr)
@@ -192,7 +211,8 @@ CExtShellItemData* CExtShellTreeCtrl::AttachItemData(HTREEITEM hItem, LPCITEMIDL
     pInfo->m_lParam = reinterpret_cast<DWORD_PTR>(pData);
     if (bReadOnly)
         pInfo->m_dwLabelEditStyle |= ES_READONLY;
-    auto* pClient = new CExtSWDCTI(m_hWnd, hItem, ShellTreePathOf(pidlAbsolute));
+    auto* pClient =
+        new CExtSWDCTI(m_hWnd, hItem, lpszPath != nullptr ? CString(lpszPath) : ShellTreePathOf(pidlAbsolute));
     pData->m_pWatchClient = pClient;
     m_mapClients[pClient] = hItem;
     pInfo->m_nIconIndex = pInfo->m_nIconIndexExpanded = nImage;
@@ -531,8 +551,10 @@ HTREEITEM CExtShellTreeCtrl::AddChildItem(HTREEITEM hParent, LPCITEMIDLIST pidlP
         if (hNew == nullptr)
             return nullptr;
     }
+    CString strPath;
+    const bool bPath = !bAsRoot && ShellTreeChildPath(pParentFolder, pidlChild, dwAttributes, strPath);
     AttachItemData(hNew, bAsRoot ? nullptr : pidlAbsolute.GetPtr(), dwAttributes, tvis.item.iImage,
-                   (dwAttributes & SFGAO_CANRENAME) == 0);
+                   (dwAttributes & SFGAO_CANRENAME) == 0, bPath ? static_cast<LPCSTR>(strPath) : nullptr);
     return hNew;
 }
 
@@ -567,7 +589,7 @@ bool CExtShellTreeCtrl::FillItemDisplayInfo(TVITEMA& item, LPCITEMIDLIST pidlAbs
 {
     IShellFolder* pFolder = pParentFolder != nullptr ? pParentFolder : GetDesktopFolder();
     const DWORD dwAttributes =
-        ShellTreeAttributesOf(pFolder, pidlRelative, pidlAbsolute, SFGAO_FOLDER | SFGAO_REMOVABLE);
+        ShellTreeAttributesOf(pFolder, pidlRelative, pidlAbsolute, SFGAO_FOLDER | SFGAO_REMOVABLE | SFGAO_FILESYSTEM);
     const bool bFolder = (dwAttributes & SFGAO_FOLDER) != 0;
     // 1. Text.
     if ((item.mask & TVIF_TEXT) != 0)

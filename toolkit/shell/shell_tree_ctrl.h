@@ -286,9 +286,10 @@ protected:
     void RefreshExpandedChain(HTREEITEM hFirst);
     // The folder's children flag by the options: 0 for non-folders.
     int ComputeChildrenFlag(DWORD dwAttributes) const;
-    // Attaches shell data, watch client, read-only style and icon indexes.
+    // Attaches shell data, watch client, read-only style and icon indexes;
+    // the watch client's path is lpszPath when given, else the list's.
     CExtShellItemData* AttachItemData(HTREEITEM hItem, LPCITEMIDLIST pidlAbsolute, DWORD dwAttributes, int nImage,
-                                      bool bReadOnly);
+                                      bool bReadOnly, LPCTSTR lpszPath = nullptr);
     void SetOption(BYTE nBit, bool bOn);
     void OnContextCommand(UINT nCmdId);
     void DeleteSelectedItems();
