@@ -43,6 +43,9 @@ protected:
         frame->GetWindowRect(&rcFrame);
         test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
         test_support::Settle();
+        // The pointer left for another window: the ribbon's hover check (a
+        // timer) ends the hover of the button it was over.
+        EXPECT_TRUE(test_support::PumpUntil([&] { return Ribbon().GetHoverButtonIndex() < 0; }, 5000));
         if (bRedraw)
             Ribbon().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         test_support::Settle();

@@ -52,11 +52,25 @@ inline void KeyPress(WORD vk, std::initializer_list<WORD> modifiers = {})
         KeyEvent(m, true);
 }
 
-// Lets the queued input arrive.
-inline void Settle(DWORD ms = 60)
-{
-    PumpFor(ms);
-}
+// Waits until the input sent so far has been delivered and handled: pumps
+// the thread's messages until its queue holds no input and nothing posted
+// or sent (what the handling of the input posted or sent is handled too).
+// SendInput here puts the input in the receiving thread's queue before it
+// returns, so an empty queue means the input was taken and dispatched. No
+// marker input is sent after it: one changes what the platform does next
+// (a key's release made it drop the pointer move it sends after a capture
+// ends; a wheel turn brings a hit test to the window under the pointer).
+// Past dwTimeoutMs (a window that posts to itself without end) the test
+// fails.
+bool WaitForDeliveredInput(DWORD dwTimeoutMs = 5000);
+
+// Lets the input sent so far arrive and be handled (WaitForDeliveredInput).
+// What the input starts by a timer (a tip's or a menu's delay, a hover's
+// tick) is waited for by its effect (PumpUntil), not here.
+void Settle();
+// The same, then pumps for ms more: only where time itself is what is
+// tested (a double click's interval passing, a timer that must not fire).
+void Settle(DWORD ms);
 
 // The pointer moved to a point of the window's client area, and settled.
 inline void MoveToClient(HWND hWnd, POINT ptClient)
@@ -102,7 +116,7 @@ public:
         PumpUntil([this] { return m_nNext >= m_steps.size(); }, 15000);
         ::KillTimer(nullptr, nTimer);
         Current() = nullptr;
-        Settle(100);
+        Settle();
     }
 
 private:

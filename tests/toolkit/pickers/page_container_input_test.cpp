@@ -221,9 +221,14 @@ TEST_F(PageContainerFixture, TruncatedCaptionShowsInFullWhileHovered)
     EXPECT_EQ(rcCaption.left, rcShown.left);
     EXPECT_GT(rcShown.Width(), rcCaption.Width());
 
-    // A caption that fits shows nothing more.
+    // A caption that fits shows nothing more. The move off the caption goes
+    // to the expansion, which holds the capture; the next hover tick ends
+    // it, and the pointer's next move reaches the box.
     const CPoint c1 = Caption(1).CenterPoint();
     MouseMoveTo(Screen(c1.x, c1.y));
+    Settle();
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !m_box.GetContentExpandWnd().IsShown(); }, 5000));
+    MouseMoveTo(Screen(c1.x + 1, c1.y));
     Settle();
     EXPECT_EQ(m_box.GetItemAt(1), m_box.GetHotItem());
     EXPECT_FALSE(m_box.GetContentExpandWnd().IsShown());

@@ -266,10 +266,12 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     EXPECT_EQ(rcGallery, CRect(rcPane));
     EXPECT_EQ(rcGallery.Size(), CSize(sizePane));
 
-    // The sub-menu, opened from the keyboard, covers the right pane.
+    // The sub-menu, opened from the keyboard, covers the right pane. The
+    // menu eats a press within KEY_REPEAT_MIN_MS of the last: the next
+    // press waits that long.
     KeyPress(VK_DOWN);
     KeyPress(VK_DOWN);
-    Settle();
+    Settle(CExtPopupMenuWnd::KEY_REPEAT_MIN_MS + 5);
     ASSERT_EQ(1, pPopup->GetCurrentIndex());
     KeyPress(VK_RIGHT);
     CExtPopupMenuWnd* pSub = pPopup->ItemGetAt(1).m_pWndChild;

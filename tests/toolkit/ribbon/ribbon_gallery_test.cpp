@@ -898,16 +898,18 @@ TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
     gallery.ItemSelect(pLast, false);
     ASSERT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
 
-    // Down from the last row: the first menu item.
+    // Down from the last row: the first menu item. The menu eats a press
+    // that comes within KEY_REPEAT_MIN_MS of the last: time is part of what
+    // a key does here, so each press is followed by that much.
     test_support::KeyPress(VK_DOWN);
-    test_support::Settle();
+    test_support::Settle(CExtPopupMenuWnd::KEY_REPEAT_MIN_MS + 5);
     EXPECT_EQ(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
     EXPECT_EQ(0, pPopup->GetCurrentIndex());
     EXPECT_EQ(0u, pLast->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
 
     // Up from the first item: back to the gallery's last item.
     test_support::KeyPress(VK_UP);
-    test_support::Settle();
+    test_support::Settle(CExtPopupMenuWnd::KEY_REPEAT_MIN_MS + 5);
     EXPECT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
     EXPECT_NE(0u, pLast->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
     EXPECT_EQ(-1, pPopup->GetCurrentIndex());

@@ -12,6 +12,7 @@
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/paint_manager.h"
@@ -169,6 +170,9 @@ protected:
         test_support::Settle();
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();
+        // A menu the click opened takes no click until its animation has
+        // ended.
+        EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::GetMenuSite().IsLocked(); }, 5000));
     }
     static void CloseMenus()
     {

@@ -12,6 +12,7 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/paint_manager.h"
@@ -494,7 +495,8 @@ TEST_F(ToolBarHooksTest, ToggleEntryShowsAndHidesItsButton)
     m_bar.GetWindowRect(&rcBar);
     m_pFrame->SetForegroundWindow();
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, rcBar.left + 40, rcBar.bottom + 60));
-    test_support::PumpPending();
+    // The menu takes no click until it has shown.
+    ASSERT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::GetMenuSite().IsLocked(); }, 5000));
 
     const int nOfferLeft = pButton->GetRect().left;
     for (bool bShownAfter : {false, true})

@@ -12,6 +12,7 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -183,6 +184,10 @@ TEST_F(ToolBarTest, SeparatedDropDownAndMenus)
     m_bar.ClientToScreen(&ptBody);
 
     auto menuOpen = [] { return CExtPopupMenuWnd::IsAnyMenuTracking(); };
+    // An opening menu takes no click until its animation has ended.
+    auto menuTakesClicks = [] {
+        return CExtPopupMenuWnd::IsAnyMenuTracking() && !CExtPopupMenuWnd::GetMenuSite().IsLocked();
+    };
     Click(ptStrip, ptStrip);
     EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000)) << "the strip opens the menu";
     EXPECT_TRUE(CExtToolControlBar::g_bMenuTracking);
@@ -212,7 +217,7 @@ TEST_F(ToolBarTest, SeparatedDropDownAndMenus)
     pButton->SetCmdID(ID_OPEN);
     pButton->SetSeparatedDropDown(false);
     Click(ptBody, ptBody);
-    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000));
+    EXPECT_TRUE(test_support::PumpUntil(menuTakesClicks, 5000));
     EXPECT_EQ(1, Commands(ID_OPEN));
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);

@@ -20,6 +20,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -617,7 +618,8 @@ TEST_F(CustomizeSiteTest, ResetEntryResetsItsOwnBar)
     m_bar.GetWindowRect(&rcBar);
     m_pFrame->SetForegroundWindow();
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, rcBar.left + 40, rcBar.bottom + 60));
-    test_support::PumpPending();
+    // The menu takes no click until it has shown.
+    ASSERT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::GetMenuSite().IsLocked(); }, 5000));
     CRect rcItem;
     pMenu->GetItemRect(0, rcItem);
     pMenu->ClientToScreen(&rcItem);
