@@ -127,10 +127,12 @@ protected:
         m_bJitter = !m_bJitter;
         MouseMoveTo(HeaderPoint(list, nColumn, m_bJitter ? 8 : -8));
         Settle();
+        // The modifier and both buttons go in at once: handling a press may
+        // bring the display's modifier state along (no Shift there), and the
+        // header acts on the release.
         if (bShift)
             test_support::KeyEvent(VK_SHIFT, false);
         MouseButton(dwDown);
-        Settle();
         MouseButton(dwUp);
         Settle();
         if (bShift)
