@@ -269,7 +269,7 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     // The sub-menu, opened from the keyboard, covers the right pane.
     KeyPress(VK_DOWN);
     KeyPress(VK_DOWN);
-    Settle();
+    PumpUntil([&] { return pPopup->GetCurrentIndex() == 1; }, 10000);
     ASSERT_EQ(1, pPopup->GetCurrentIndex());
     KeyPress(VK_RIGHT);
     CExtPopupMenuWnd* pSub = pPopup->ItemGetAt(1).m_pWndChild;
