@@ -213,7 +213,7 @@ for owner in "$CACHE_DIR"/prefixes/*/.leilao-owner; do
   [ -f "$owner" ] || continue
   read -r build_dir <"$owner" || continue
   if [ -n "$build_dir" ] && [ ! -d "$build_dir" ]; then
-    rm -rf "$(dirname "$owner")"
+    rm -rf "$(dirname "$owner")" "$(dirname "$owner").lock"
   fi
 done
 

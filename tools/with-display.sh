@@ -9,8 +9,8 @@
 #
 # Lanes, for test programs that run side by side: with LEILAO_TEST_LANES=N it
 # makes N lanes, each with a private Xvfb display and a Wine prefix of its own
-# (lane 0 the build folder's prefix, lane i a copy of the template at
-# $WINEPREFIX-lane<i>) served by its own wineserver, so that the focus,
+# (the build folder's prefix or a copy of the template at $WINEPREFIX-lane<k>)
+# served by its own wineserver, so that the focus,
 # activation, capture, clipboard and registry of one program never meet
 # another's. It exports LEILAO_LANE_<i>_DISPLAY and LEILAO_LANE_<i>_PREFIX
 # (lane 0 is also the plain DISPLAY and WINEPREFIX) and writes the CTest
@@ -18,6 +18,11 @@
 # lane: "ctest -jN --resource-spec-file" that file hands each test (they ask
 # for RESOURCE_GROUPS lanes:1) a lane of its own, and tools/test-lane.sh,
 # which every test runs through, moves into it.
+#
+# Each prefix is this command's alone while it runs (a lock beside it): a
+# second command on the same build folder at the same time (./run.sh
+# --gallery or a benchmark beside the tests) takes the next free one, since
+# the wineserver -k that ends a command ends every program of its prefixes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
@@ -48,10 +53,30 @@ start_xvfb() {
   printf ':%s' "$num"
 }
 
-fifo_dir="$(mktemp -d)"
+# Takes the first free prefix of the build folder's, $WINEPREFIX-lane1,
+# -lane2, ... (taken_prefix): its lock stays held while this shell or a
+# program it started (its wineserver included) lives.
 base_prefix="$WINEPREFIX"
+next_pool_index=0
+take_free_prefix() {
+  local prefix fd
+  while :; do
+    if [ "$next_pool_index" = 0 ]; then prefix="$base_prefix"; else prefix="$base_prefix-lane$next_pool_index"; fi
+    next_pool_index=$((next_pool_index + 1))
+    mkdir -p "$(dirname "$prefix")"
+    exec {fd}>"$prefix.lock"
+    if flock -n "$fd"; then
+      taken_prefix=$prefix
+      return 0
+    fi
+    exec {fd}>&-
+  done
+}
+
+fifo_dir="$(mktemp -d)"
 for ((i = 0; i < lanes; i++)); do
-  if [ "$i" = 0 ]; then prefix="$base_prefix"; else prefix="$base_prefix-lane$i"; fi
+  take_free_prefix
+  prefix=$taken_prefix
   leilao_ensure_prefix "$prefix"
   prefixes+=("$prefix")
   if [ "$i" = 0 ] && [ "${LEILAO_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
@@ -79,7 +104,7 @@ for ((i = 0; i < lanes; i++)); do
 done
 for pid in "${start_pids[@]}"; do wait "$pid"; done
 
-export DISPLAY="$LEILAO_LANE_0_DISPLAY" WINEPREFIX="$base_prefix"
+export DISPLAY="$LEILAO_LANE_0_DISPLAY" WINEPREFIX="$LEILAO_LANE_0_PREFIX"
 if [ -n "${LEILAO_TEST_LANES:-}" ]; then
   mkdir -p "$LEILAO_BUILD_DIR"
   {

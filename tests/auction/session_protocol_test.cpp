@@ -249,7 +249,12 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
         scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(200 + n++);
         UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
-        session->GetConnection().SetReceiveTimeout(400);
+        // A short record is known short only once the time-out ends the
+        // wait for its rest; it must not end the wait for the record's first
+        // part, which a busy machine's server may send late (then the
+        // message would be that the server does not answer). Nothing comes
+        // from the silent server: there the time-out is what is tested.
+        session->GetConnection().SetReceiveTimeout(c.fault == SimFault::SilentGreeting ? 400 : 5000);
         EXPECT_FALSE(Connect(c.user));
         EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
         EXPECT_FALSE(session->GetConnection().IsConnected());

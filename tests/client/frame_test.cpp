@@ -749,24 +749,26 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         // Long enough for the display to have raised the frame, when it
-        // does, and for the mini frame's checks after losing activation.
+        // does, on an idle machine; on a busy one the raise and the mini
+        // frame's checks after losing activation come later, so the order is
+        // then waited for (a mini frame left under its frame fails).
         test_support::Settle(700);
         EXPECT_TRUE(history->IsFloating()) << click.pszWhere;
         EXPECT_TRUE(pMini->IsWindowVisible()) << click.pszWhere;
         // Top-level windows from the top of the z-order down: the mini
         // frame comes before its frame.
-        bool bMiniFirst = false;
-        for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
-        {
-            if (h == pMini->GetSafeHwnd())
+        const auto miniFirst = [&] {
+            for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
             {
-                bMiniFirst = true;
-                break;
+                if (h == pMini->GetSafeHwnd())
+                    return true;
+                if (h == frame->GetSafeHwnd())
+                    return false;
             }
-            if (h == frame->GetSafeHwnd())
-                break;
-        }
-        EXPECT_TRUE(bMiniFirst) << click.pszWhere;
+            return false;
+        };
+        test_support::PumpUntil(miniFirst, 5000);
+        EXPECT_TRUE(miniFirst()) << click.pszWhere;
     }
 }
 

@@ -68,8 +68,15 @@ std::string LoopbackAddress(int third, int fourth)
         if (net < 1 || net > 254)
             net = 0;
     }
+    int part = 0;
+    if (const char* value = std::getenv("LEILAO_TEST_PART"))
+    {
+        part = std::atoi(value);
+        if (part < 0 || part > 3)
+            part = 0;
+    }
     char address[32];
-    std::snprintf(address, sizeof(address), "127.%d.%d.%d", net, third & 0xFF, fourth & 0xFF);
+    std::snprintf(address, sizeof(address), "127.%d.%d.%d", net, (third & 0x3F) + 64 * part, fourth & 0xFF);
     return address;
 }
 

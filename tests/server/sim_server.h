@@ -124,7 +124,10 @@ struct SimScenario
 // "127.N.third.fourth", where N is this checkout's loopback network
 // (LEILAO_LOOPBACK_NET, 1-254, set for every test by the build; 0 without
 // it). Servers of two checkouts whose tests run at the same moment then never
-// bind the same address: the client always talks to port 5580.
+// bind the same address: the client always talks to port 5580. A program run
+// as several CTest tests at once (the build's SPLIT) has its part's number in
+// LEILAO_TEST_PART (0-3): the third number moves by 64 a part, so the parts'
+// servers never meet either (third is below 64).
 std::string LoopbackAddress(int third, int fourth);
 
 // Builds the bulk data (88-byte records) for the tenders of the given rooms.

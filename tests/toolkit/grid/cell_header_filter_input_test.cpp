@@ -6,6 +6,7 @@
 // list's checks.
 #include <gtest/gtest.h>
 
+#include "framework/clock.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
@@ -17,6 +18,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,17 @@ struct MenuStep
     }
     std::function<void()> fn;
     std::function<bool()> ready;
+};
+
+// A clock that moves 100 ms each time it is read: the menu takes each key of
+// a script as a fresh press, however late the keys arrive (on a busy machine
+// two keys a step apart can reach the menu within its 20 ms of key repeat,
+// and the second would be eaten).
+class SteppingKeyClock : public CClock
+{
+public:
+    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
+    int64_t m_nNow = 0;
 };
 
 // The top menu's sub-menu of an item, shown and done animating.
@@ -168,10 +181,23 @@ protected:
         for (const MenuStep& step : vecSteps)
         {
             if (step.ready)
-                script.AddUntil(step.ready);
+            {
+                // At most 10 s: a condition that never comes (a key the menu
+                // did not take) lets the script go on and the test fail,
+                // instead of holding the menu's loop open for ever.
+                // (The script copies a step at each tick: the start is shared.)
+                auto pStart = std::make_shared<DWORD>(0);
+                script.AddUntil([fnReady = step.ready, pStart] {
+                    if (*pStart == 0)
+                        *pStart = ::GetTickCount() | 1;
+                    return fnReady() || ::GetTickCount() - *pStart > 10000;
+                });
+            }
             else
                 script.Add(step.fn);
         }
+        SteppingKeyClock keyClock;
+        CClock::Scope useKeyClock(&keyClock);
         script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
         EXPECT_EQ(nullptr, CExtGridCellHeaderFilter::g_pFilterMenuCell);
         return seen;

@@ -44,12 +44,12 @@ std::vector<WORD> g_keys;
 // key clock here moves 100 ms at every reading, so no key of the test is
 // eaten however late the keys arrive.
 // Runs inside the menu's loop: choose the menu's second item, one key a
-// tick, and only once the menu shows (a key sent before would go to the
-// button and be lost).
+// tick, and only once the menu has finished showing (a key sent before would
+// go to the button, or to the menu while it still animates, and be lost).
 void CALLBACK ChooseSecondItem(HWND, UINT, UINT_PTR nId, DWORD)
 {
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
-    if (pMenu == nullptr || !::IsWindowVisible(pMenu->GetSafeHwnd()))
+    if (pMenu == nullptr || !::IsWindowVisible(pMenu->GetSafeHwnd()) || !pMenu->IsAnimationFinished())
         return;
     g_bMenuWasTracking = true;
     if (g_keys.empty())

@@ -266,17 +266,18 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     EXPECT_EQ(rcGallery, CRect(rcPane));
     EXPECT_EQ(rcGallery.Size(), CSize(sizePane));
 
-    // The sub-menu, opened from the keyboard, covers the right pane. The
-    // menu eats a press within KEY_REPEAT_MIN_MS of the last: the next
-    // press waits that long.
+    // The sub-menu, opened from the keyboard, covers the right pane.
     KeyPress(VK_DOWN);
     KeyPress(VK_DOWN);
-    Settle(CExtPopupMenuWnd::KEY_REPEAT_MIN_MS + 5);
+    PumpUntil([&] { return pPopup->GetCurrentIndex() == 1; }, 10000);
     ASSERT_EQ(1, pPopup->GetCurrentIndex());
+    // The menu takes a key within 20 ms of the one before as a repeat and
+    // eats it: the next key comes at least 60 ms later.
+    test_support::PumpFor(60);
     KeyPress(VK_RIGHT);
     CExtPopupMenuWnd* pSub = pPopup->ItemGetAt(1).m_pWndChild;
     ASSERT_NE(nullptr, pSub);
-    PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && pSub->IsWindowVisible(); });
+    PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && pSub->IsWindowVisible(); }, 10000);
     ASSERT_NE(nullptr, pSub->GetSafeHwnd());
     CRect rcSub;
     pSub->GetWindowRect(&rcSub);

@@ -21,6 +21,16 @@ using namespace tabs_test;
 
 using test_support::StepScript;
 
+// A clock that moves 100 ms each time it is read: a menu takes each key of a
+// script as a fresh press, however a busy machine bunches the keys (a key
+// within 20 ms of the one before is eaten as a repeat).
+class TabListKeyClock : public CClock
+{
+public:
+    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
+    int64_t m_nNow = 0;
+};
+
 // The content-expansion popups of a drag as the screen shows them: the
 // picture of the item (content mode) and the insertion marker.
 struct DragPopups
@@ -602,7 +612,11 @@ TEST_F(InputTest, TheTabListMenuIsChosenByKeys)
     for (int i = 0; i < 4; ++i)
         script.Add([] { KeyPress(VK_DOWN); });
     script.Add([] { KeyPress(VK_RETURN); });
-    script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
+    {
+        TabListKeyClock keyClock;
+        CClock::Scope useKeyClock(&keyClock);
+        script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
+    }
     CExtPopupMenuWnd::g_nDefAnimationType = nAnimation;
     const std::vector<std::string> expected = {"A", "B*", "-", "C", "D", "E"};
     EXPECT_EQ(expected, entries);

@@ -296,6 +296,15 @@ protected:
             AddKey(script, static_cast<WORD>(LOBYTE(::VkKeyScanA(*p))));
     }
     static void Run(test_support::StepScript& script) { script.Run(&Rescue); }
+    // Holds the script until the popup (a context menu, a list) has finished
+    // showing: until then it takes no keys, and its items may not be there.
+    static void AddUntilPopupShown(test_support::StepScript& script)
+    {
+        script.AddUntil([] {
+            CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::GetTrackingMenu();
+            return pPopup != nullptr && pPopup->IsWindowVisible() && pPopup->IsAnimationFinished();
+        });
+    }
 
     static CExtPopupInplaceListBox* OpenList()
     {
@@ -570,11 +579,7 @@ TEST_F(FieldButtonTest, LongListScrollsAndAChoiceIsStored)
     int nClientHeight = -1, nContentHeight = -1;
     test_support::StepScript script;
     AddClick(script, ArrowPoint(m_pCombo));
-    // The list's popup takes no keys until it has finished showing.
-    script.AddUntil([] {
-        CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::GetTrackingMenu();
-        return pPopup != nullptr && pPopup->IsWindowVisible() && pPopup->IsAnimationFinished();
-    });
+    AddUntilPopupShown(script);
     script.Add([&] {
         if (CExtPopupInplaceListBox* pList = OpenList())
         {
@@ -722,6 +727,7 @@ TEST_F(FieldButtonTest, ContextMenuEnableTable)
                 script.Add([] { EditWnd::g_pCurrent->SetReadOnly(TRUE); });
         }
         AddClick(script, EditPoint(m_pText), true);
+        AddUntilPopupShown(script);
         script.Add([&] {
             CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
             for (int i = 0; pMenu != nullptr && i < pMenu->ItemGetCount(); ++i)
@@ -790,7 +796,7 @@ TEST_F(FieldButtonTest, ClipboardCommands)
     PutClipboardText("--");
     test_support::StepScript menu;
     AddClick(menu, EditPoint(m_pText), true);
-    menu.Add([] {});
+    AddUntilPopupShown(menu);
     AddKey(menu, 'O');
     Run(menu);
     EXPECT_EQ("aZZdef", ClipboardText());
