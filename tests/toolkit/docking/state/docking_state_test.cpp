@@ -530,6 +530,18 @@ struct FourBarFrame
         pFrame->RecalcLayout();
         test_support::PumpPending();
     }
+    // Bar 1 floated near the client area's top left and bar 2 docked below
+    // it: a floating container of two bars.
+    void FloatTwoBarContainer()
+    {
+        CRect rcClient;
+        pFrame->GetClientRect(&rcClient);
+        pFrame->ClientToScreen(&rcClient);
+        bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+        Layout();
+        ASSERT_TRUE(bars[2].DockControlBarRelative(50, &bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+        Layout();
+    }
     // The containers in the frame's bar list: docking ones, tabbed groups.
     std::pair<int, int> CountContainers() const
     {
@@ -625,13 +637,7 @@ TEST_F(DockingStateTest, FloatingContainerComesBackInAFrameOfItsOwn)
 {
     FourBarFrame source;
     ASSERT_NO_FATAL_FAILURE(source.Create());
-    CRect rcClient;
-    source.pFrame->GetClientRect(&rcClient);
-    source.pFrame->ClientToScreen(&rcClient);
-    source.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
-    source.Layout();
-    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
-    source.Layout();
+    ASSERT_NO_FATAL_FAILURE(source.FloatTwoBarContainer());
     CExtDynControlBar* pContainer = source.bars[1].GetDynContainer();
     ASSERT_NE(nullptr, pContainer);
     ASSERT_TRUE(pContainer->IsFloating());
@@ -935,13 +941,7 @@ TEST_F(DockingStateTest, AVisibleBarTakesNoLengthBackWhenApplied)
 {
     FourBarFrame frame;
     ASSERT_NO_FATAL_FAILURE(frame.Create());
-    CRect rcClient;
-    frame.pFrame->GetClientRect(&rcClient);
-    frame.pFrame->ClientToScreen(&rcClient);
-    frame.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
-    frame.Layout();
-    ASSERT_TRUE(frame.bars[2].DockControlBarRelative(50, &frame.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
-    frame.Layout();
+    ASSERT_NO_FATAL_FAILURE(frame.FloatTwoBarContainer());
     const Bytes good = SaveState(frame.pFrame);
     const size_t nRecord = BarRecordOffset(good, RecordCountOffset(good), 203);
     ASSERT_NE(0u, nRecord);
