@@ -11,6 +11,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/menu/popup_test_support.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -899,17 +900,19 @@ TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
     ASSERT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
 
     // Down from the last row: the first menu item. The menu eats a press
-    // that comes within KEY_REPEAT_MIN_MS of the last: time is part of what
-    // a key does here, so each press is followed by that much.
+    // that comes within KEY_REPEAT_MIN_MS of the last: its clock steps past
+    // that at every read, so each press counts as a fresh one.
+    popup_test::SteppingKeyClock keyClock;
+    CClock::Scope useKeyClock(&keyClock);
     test_support::KeyPress(VK_DOWN);
-    test_support::Settle(CExtPopupMenuWnd::KEY_REPEAT_MIN_MS + 5);
+    test_support::Settle();
     EXPECT_EQ(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
     EXPECT_EQ(0, pPopup->GetCurrentIndex());
     EXPECT_EQ(0u, pLast->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
 
     // Up from the first item: back to the gallery's last item.
     test_support::KeyPress(VK_UP);
-    test_support::Settle(CExtPopupMenuWnd::KEY_REPEAT_MIN_MS + 5);
+    test_support::Settle();
     EXPECT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
     EXPECT_NE(0u, pLast->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
     EXPECT_EQ(-1, pPopup->GetCurrentIndex());
