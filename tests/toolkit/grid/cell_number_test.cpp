@@ -488,21 +488,25 @@ TEST(GridCellNumberFormats, ObjectSizes)
     EXPECT_STREQ("EB", strLabel);
 }
 
+// The bytes a cell's record stores.
+std::vector<BYTE> StoredRecord(CExtGridCell& cell)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        cell.Serialize(ar);
+        ar.Close();
+    }
+    const UINT nLength = static_cast<UINT>(file.GetLength());
+    BYTE* p = file.Detach();
+    std::vector<BYTE> bytes(p, p + nLength);
+    std::free(p);
+    return bytes;
+}
+
 TEST(GridCellNumberFormats, CurrencyRecordKeepsTheAutoDigitsInItsSecondFlagByte)
 {
-    const auto fnStore = [](CExtGridCell& cell) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            cell.Serialize(ar);
-            ar.Close();
-        }
-        const UINT nLength = static_cast<UINT>(file.GetLength());
-        BYTE* p = file.Detach();
-        std::vector<BYTE> bytes(p, p + nLength);
-        std::free(p);
-        return bytes;
-    };
+    const auto fnStore = StoredRecord;
     CExtGridCellCurrency cell;
     cell.AssignDouble(1.5);
     cell.SetAutoNumDigits(true);
@@ -535,19 +539,7 @@ TEST(GridCellNumberFormats, CurrencyRecordKeepsTheAutoDigitsInItsSecondFlagByte)
 TEST(GridCellNumberFormats, DigitCountsBeyondTheSystemFormatAreRefusedOrBounded)
 {
     PinnedLocale locale(kLangEnglishUS);
-    const auto fnStore = [](CExtGridCell& cell) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            cell.Serialize(ar);
-            ar.Close();
-        }
-        const UINT nLength = static_cast<UINT>(file.GetLength());
-        BYTE* p = file.Detach();
-        std::vector<BYTE> bytes(p, p + nLength);
-        std::free(p);
-        return bytes;
-    };
+    const auto fnStore = StoredRecord;
     // Loads the bytes; answers the archive exception's cause, -1 for none.
     const auto fnLoad = [](CExtGridCell& cell, std::vector<BYTE> bytes) {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));

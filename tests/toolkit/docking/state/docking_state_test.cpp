@@ -117,6 +117,21 @@ size_t DockStateSize(const Bytes& b, size_t nOffset)
     return nUsed;
 }
 
+// The record of the docked tool bar 0xE810 in a stored state (its flags have
+// the docking bit 0x10): its offset, 0 when there is none; nEnd is set to the
+// end of the framework's dock state.
+size_t DockedToolBarRecord(const Bytes& b, size_t& nEnd)
+{
+    const size_t nBanner = b[20];
+    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
+    const size_t nDockState = nPlacement + 1 + b[nPlacement];
+    nEnd = nDockState + DockStateSize(b, nDockState);
+    for (size_t i = nDockState; i + 5 <= nEnd; ++i)
+        if (DwordAt(b, i) == 0xE810 && (b[i + 4] & 0x10) != 0)
+            return i;
+    return 0;
+}
+
 // The call throws a framework exception of the class (deleted here).
 template <class E, class Fn>
 bool ThrowsFrameworkException(Fn fn)
@@ -370,14 +385,8 @@ TEST_F(DockingStateTest, APositionBeyondAnyWindowInTheFrameworksRecordsIsRefused
     // The tool bar's record: its id, flags with the docking bit (0x10), the
     // position, the width, the dock bar id, the dock rectangle, the float
     // style, then the last floating position.
-    const size_t nBanner = good[20];
-    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
-    const size_t nDockState = nPlacement + 1 + good[nPlacement];
-    const size_t nEnd = nDockState + DockStateSize(good, nDockState);
-    size_t nRecord = 0;
-    for (size_t i = nDockState; i + 5 <= nEnd && nRecord == 0; ++i)
-        if (DwordAt(good, i) == 0xE810 && (good[i + 4] & 0x10) != 0)
-            nRecord = i;
+    size_t nEnd = 0;
+    const size_t nRecord = DockedToolBarRecord(good, nEnd);
     ASSERT_NE(0u, nRecord);
     const size_t nPosition = nRecord + 5, nDockRect = nRecord + 5 + 8 + 4 + 4, nFloatPos = nDockRect + 16 + 4;
     ASSERT_LE(nFloatPos + 8, nEnd);
@@ -912,14 +921,8 @@ TEST_F(DockingStateTest, AnOuterItemWithoutItsBarsRecordIsRefused)
     frame.Layout();
     pTool->m_ptFloatPos = CPoint(-300, -200); // unlike the record's last float position
     const Bytes good = SaveState(frame.pFrame);
-    const size_t nBanner = good[20];
-    const size_t nPlacement = 20 + 1 + nBanner + 4 + 4 + 16;
-    const size_t nDockState = nPlacement + 1 + good[nPlacement];
-    const size_t nEnd = nDockState + DockStateSize(good, nDockState);
-    size_t nRecord = 0;
-    for (size_t i = nDockState; i + 5 <= nEnd && nRecord == 0; ++i)
-        if (DwordAt(good, i) == 0xE810 && (good[i + 4] & 0x10) != 0)
-            nRecord = i;
+    size_t nEnd = 0;
+    const size_t nRecord = DockedToolBarRecord(good, nEnd);
     ASSERT_NE(0u, nRecord);
     Bytes b = good;
     PutDword(b, nRecord, 0xE890);
