@@ -211,9 +211,10 @@ TEST_F(HeaderInputTest, ClicksOfEveryButtonAndOfTheItemButton)
         Settle();
         EXPECT_EQ(c.notes, m_parent.Notes(false)) << c.ptDown.x << " to " << c.ptUp.x;
         EXPECT_EQ(-1, m_header.GetPressedItem());
-        // Far from the last spot, so that the next press is no double click.
+        // Off the header between the cases. No two presses of one button in
+        // a row share a spot, so none makes a double click.
         MouseMoveTo(ToScreen(CPoint(c.ptUp.x < 100 ? 300 : 250, 60)));
-        Settle(120);
+        Settle();
     }
 }
 
@@ -229,15 +230,17 @@ TEST_F(HeaderInputTest, ADoubleClickOnADividerNamesTheColumnLeftOfIt)
             MouseButton(MOUSEEVENTF_LEFTDOWN);
             MouseButton(MOUSEEVENTF_LEFTUP);
         }
-        Settle(100);
+        Settle();
         std::string s;
         for (const HeaderNote& n : m_parent.m_notes)
             if (n.nCode == HDN_ITEMDBLCLICKA || n.nCode == HDN_ITEMCLICKA)
                 s += (s.empty() ? "" : " ") + CodeName(n.nCode) + " " + std::to_string(n.nItem);
         MouseMoveTo(ToScreen(CPoint(300, 60)));
-        Settle(::GetDoubleClickTime() + 50);
+        Settle();
         return s;
     };
+    // The spots lie apart, so the press after a double click begins no
+    // double click of its own.
     EXPECT_EQ("dblclick 1", doubleClick(CPoint(139, 10)));
     EXPECT_EQ("dblclick 0", doubleClick(CPoint(61, 10))); // B's left edge is A's divider
     // In the middle: the first press clicks, the double click sends nothing.

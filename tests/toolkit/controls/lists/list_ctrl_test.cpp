@@ -691,7 +691,7 @@ TEST_F(ListTest, AutoSizingTakesTheHeaderContentOrTheCellsWhicheverIsWider)
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
     }
-    Settle(100);
+    Settle();
     EXPECT_EQ(header.MeasureItemContent(0).cx, list.GetColumnWidth(0));
 }
 

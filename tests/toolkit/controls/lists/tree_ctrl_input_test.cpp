@@ -21,16 +21,16 @@ using T = CExtTreeCtrl;
 void ClickAt(POINT ptScreen, std::initializer_list<WORD> modifiers = {}, bool bRight = false)
 {
     MouseMoveTo(ptScreen);
-    Settle(20);
+    Settle();
     for (WORD m : modifiers)
         KeyEvent(m, false);
-    Settle(20);
+    Settle();
     MouseButton(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     MouseButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
-    Settle(60);
+    Settle();
     for (WORD m : modifiers)
         KeyEvent(m, true);
-    Settle(20);
+    Settle();
 }
 
 // A tree that records what it sees while its context-menu hook runs.
@@ -154,24 +154,23 @@ TEST_F(TreeInputTest, SecondClickOnFocusedLabelEditsAndDoubleClickTogglesInstead
     ASSERT_EQ(tree.GetFocusedItem(), hA);
     EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
     ClickAt(pt2);
-    EXPECT_TRUE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
-    tree.SendMessage(WM_TIMER, tree.m_nLabelEditTimerID);
-    ASSERT_NE(tree.GetEditorWindow(), nullptr);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return tree.GetEditorWindow() != nullptr; }, 5000))
+        << "the second click opens the editor once its timer fires";
     EXPECT_EQ(tree.GetEditingItem(), hA);
     tree.SetFocus();
-    Settle(20);
-    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return tree.GetEditorWindow() == nullptr; }, 5000))
+        << "the editor closes when it loses the focus";
     // A double click on a label that was not focused: the expansion
     // toggles and no edit is timed.
     MouseMoveTo(pt1);
-    Settle(20);
+    Settle();
     tree.SetFocusedItem(hB, true, true, false);
     for (int i = 0; i < 2; ++i)
     {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
     }
-    Settle(80);
+    Settle();
     EXPECT_TRUE(tree.IsItemExpanded(hA));
     EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
@@ -261,14 +260,14 @@ TEST_F(TreeInputTest, DraggingALabelBeginsADrag)
     m_parent.m_answers.clear();
     const POINT pt = PartCentre(items[1], T::PartLabel);
     MouseMoveTo(pt);
-    Settle(20);
+    Settle();
     // All of the gesture is queued at once: the drag detection of the button
     // down takes the moves from the queue itself.
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseMoveTo(POINT{pt.x + 20, pt.y + 12});
     MouseMoveTo(POINT{pt.x + 30, pt.y + 20});
     MouseButton(MOUSEEVENTF_LEFTUP);
-    Settle(100);
+    Settle();
     EXPECT_EQ(m_parent.Count(TVN_BEGINDRAGA), 1);
     for (const TreeNote& note : m_parent.m_notes)
         if (note.nCode == TVN_BEGINDRAGA)
@@ -293,7 +292,7 @@ TEST_F(TreeInputTest, HoverCapturesTheMouseAndShowsClippedLabels)
     const HTREEITEM hShort = Insert("short");
     const HTREEITEM hLong = Insert("a label far too long for this narrow tree");
     MouseMoveTo(PartCentre(hShort, T::PartLabel));
-    Settle(40);
+    Settle();
     DWORD dwFlags = 0;
     EXPECT_EQ(tree.GetHoverItem(&dwFlags), hShort);
     EXPECT_EQ(dwFlags, DWORD(TVHT_ONITEMLABEL));
@@ -306,13 +305,13 @@ TEST_F(TreeInputTest, HoverCapturesTheMouseAndShowsClippedLabels)
     RECT rcLabel = {};
     tree.GetItemPartRect(hLong, rcLabel, T::PartLabel);
     MouseMoveTo(ToScreen(POINT{rcLabel.left + 10, (rcLabel.top + rcLabel.bottom) / 2}));
-    Settle(40);
+    Settle();
     EXPECT_EQ(tree.GetHoverItem(), hLong);
     EXPECT_TRUE(tree.m_wndContentExpand.IsShown());
     MouseMoveTo(ToScreen(POINT{60, 180}));
-    Settle(40);
+    Settle();
     tree.SendMessage(WM_TIMER, T::kHoverPollTimerID);
-    Settle(20);
+    Settle();
     EXPECT_EQ(tree.GetHoverItem(), nullptr);
     EXPECT_NE(::GetCapture(), tree.m_hWnd);
     EXPECT_FALSE(tree.m_wndContentExpand.IsShown());
@@ -364,7 +363,7 @@ TEST_F(TreeInputTest, KeyTable)
     {
         tree.SetFocusedItem(c.hFrom, true, true, false);
         KeyPress(c.vk);
-        Settle(30);
+        Settle();
         EXPECT_EQ(tree.GetFocusedItem(), c.hTo) << c.name;
         EXPECT_TRUE(tree.IsItemSelected(c.hTo)) << c.name;
     }
@@ -376,16 +375,16 @@ TEST_F(TreeInputTest, KeyTable)
     tree.SetFocusedItem(hA, true, true, false);
     tree.GetItemInfo(hR2).m_nCheck = 0;
     KeyPress(VK_END);
-    Settle(30);
+    Settle();
     EXPECT_EQ(tree.GetItemInfo(hR2).m_nCheck, 1);
     // Space toggles a check box and leaves a radio alone.
     tree.SetFocusedItem(hA2, true, true, false);
     KeyPress(VK_SPACE);
-    Settle(30);
+    Settle();
     EXPECT_EQ(tree.GetItemInfo(hA2).m_nCheck, 1);
     tree.SetFocusedItem(hR1, true, true, false);
     KeyPress(VK_SPACE);
-    Settle(30);
+    Settle();
     EXPECT_EQ(tree.GetItemInfo(hR1).m_nCheck, 0);
 }
 
@@ -403,7 +402,7 @@ TEST_F(TreeInputTest, PageDownWithACutLastRowMovesOneRowLess)
     tree.SetFocusedItem(items[0], true, true, false);
     tree.SetFocus();
     KeyPress(VK_NEXT);
-    Settle(30);
+    Settle();
     EXPECT_EQ(tree.GetFocusedItem(), items[9]);
     EXPECT_EQ(Selected(items), std::set<int>{9});
 }
@@ -462,7 +461,7 @@ TEST_F(TreeInputTest, EnterAndEscapeGoToTheDialogAboveANestedChild)
     m_parent.Clear();
     tree.SetFocus();
     KeyPress(VK_RETURN);
-    Settle(30);
+    Settle();
     EXPECT_EQ(m_parent.m_commands, std::vector<WPARAM>{IDOK});
     tree.DestroyWindow();
     ::DestroyWindow(hChild);
@@ -481,7 +480,7 @@ protected:
     {
         for (const char* p = text; *p != 0; ++p)
             KeyPress(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
-        Settle(40);
+        Settle();
     }
 };
 
@@ -493,7 +492,7 @@ TEST_F(TreeEditorTest, EscapeCommitsNothingAndEnterCommitsOnce)
     ASSERT_NE(EditLabel(hA), nullptr);
     Type("xy");
     KeyPress(VK_ESCAPE);
-    Settle(40);
+    Settle();
     EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 0);
     EXPECT_EQ(std::string(tree.GetItemText(hA)), "abc");
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
@@ -502,9 +501,9 @@ TEST_F(TreeEditorTest, EscapeCommitsNothingAndEnterCommitsOnce)
     ASSERT_NE(EditLabel(hA), nullptr);
     Type("xy");
     KeyPress(VK_RETURN);
-    Settle(40);
+    Settle();
     ::SetFocus(m_pWindow->hwnd());
-    Settle(20);
+    Settle();
     EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 1);
     EXPECT_EQ(m_parent.LastText(TVN_ENDLABELEDITA), "xy");
     EXPECT_EQ(std::string(tree.GetItemText(hA)), "xy");
@@ -515,7 +514,7 @@ TEST_F(TreeEditorTest, EscapeCommitsNothingAndEnterCommitsOnce)
     ASSERT_NE(EditLabel(hA), nullptr);
     Type("q");
     KeyPress(VK_RETURN);
-    Settle(40);
+    Settle();
     EXPECT_EQ(std::string(tree.GetItemText(hA)), "xy");
 }
 
@@ -560,7 +559,7 @@ TEST_F(TreeEditorTest, LabelEditorStartsSixWiderAndGrowsWithinTheClientArea)
     ::SetWindowTextA(hEdit, "");
     EXPECT_EQ(editorRect().Width(), rcStart.Width());
     KeyPress(VK_ESCAPE);
-    Settle(30);
+    Settle();
 }
 
 TEST_F(TreeEditorTest, ScrollingAndTheWheelCommitAndClose)
@@ -574,7 +573,7 @@ TEST_F(TreeEditorTest, ScrollingAndTheWheelCommitAndClose)
         ASSERT_NE(EditLabel(hA), nullptr);
         Type("z");
         tree.SendMessage(message, message == WM_VSCROLL ? SB_LINEDOWN : MAKEWPARAM(0, WHEEL_DELTA), 0);
-        Settle(20);
+        Settle();
         EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 1) << message;
         EXPECT_EQ(tree.GetEditorWindow(), nullptr) << message;
     }
@@ -592,7 +591,7 @@ TEST_F(TreeEditorTest, DeletingTheEditedItemDropsTheCommit)
     ASSERT_NE(EditLabel(hA1), nullptr);
     Type("z");
     tree.DeleteItem(hA);
-    Settle(20);
+    Settle();
     EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 0);
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
     EXPECT_EQ(tree.GetEditingItem(), nullptr);
@@ -604,7 +603,7 @@ TEST_F(TreeEditorTest, DeletingTheEditedItemDropsTheCommit)
     ClickAt(PartCentre(hB, T::PartControl));
     ASSERT_NE(tree.GetEditorWindow(), nullptr);
     tree.DeleteItem(hB);
-    Settle(20);
+    Settle();
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
     EXPECT_EQ(tree.GetItemInfoCount(), 0u);
 }
@@ -622,7 +621,7 @@ TEST_F(TreeEditorTest, ValueEditCommitsToTheRecordWithoutNotification)
     ASSERT_NE(tree.GetEditorWindow(), nullptr);
     Type("new");
     KeyPress(VK_RETURN);
-    Settle(30);
+    Settle();
     EXPECT_EQ(std::string(tree.GetItemInfo(hA).m_strControlText), "new");
     EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 0);
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
@@ -655,9 +654,9 @@ TEST_F(TreeEditorTest, ComboFirstSelectionEnterAndEscape)
     EXPECT_EQ(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(::SendMessageA(hCombo, CB_GETITEMDATA, 1, 0), 22);
     KeyPress(VK_DOWN);
-    Settle(30);
+    Settle();
     KeyPress(VK_ESCAPE);
-    Settle(40);
+    Settle();
     EXPECT_FALSE(::IsWindow(hCombo));
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
     EXPECT_EQ(tree.GetEditingItem(), nullptr);
@@ -667,9 +666,9 @@ TEST_F(TreeEditorTest, ComboFirstSelectionEnterAndEscape)
     ClickAt(PartCentre(hList, T::PartControl));
     ASSERT_NE(tree.GetEditorWindow(), nullptr);
     KeyPress(VK_DOWN);
-    Settle(30);
+    Settle();
     KeyPress(VK_RETURN);
-    Settle(40);
+    Settle();
     EXPECT_EQ(std::string(tree.GetItemInfo(hList).m_strControlText), "second");
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
     // An editable combo without items keeps no selection and starts with
@@ -682,7 +681,7 @@ TEST_F(TreeEditorTest, ComboFirstSelectionEnterAndEscape)
     ::GetWindowTextA(hCombo, szText, sizeof szText);
     EXPECT_STREQ(szText, "typed");
     KeyPress(VK_ESCAPE);
-    Settle(40);
+    Settle();
     EXPECT_EQ(std::string(tree.GetItemInfo(hDrop).m_strControlText), "typed");
 }
 
