@@ -360,8 +360,9 @@ TEST(DateTimeDropDownTest, F4OpensTheCalendarAndAFinalPickKeepsTheTime)
     ASSERT_TRUE(wnd.Create(&dlg, CRect(10, 10, 300, 36), 100));
     wnd.SetDateTimeValue(When(2015, 4, 7, 9, 30, 15));
     dlg.SetForegroundWindow();
+    // F4 goes to the focus of the foreground window.
+    ASSERT_TRUE(PumpUntil([&dlg] { return ::GetForegroundWindow() == dlg.m_hWnd; }, 5000));
     wnd.SetFocus();
-    test_support::Settle(60);
     test_support::KeyPress(VK_F4);
     ASSERT_TRUE(PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 3000));
     auto* pPopup = dynamic_cast<CExtPopupDatePickerMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());

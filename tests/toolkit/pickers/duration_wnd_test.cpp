@@ -14,7 +14,6 @@
 #include <memory>
 
 using namespace pickers_test;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 namespace {
@@ -529,7 +528,9 @@ public:
         m_edit.Create(ES_AUTOHSCROLL | WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, CRect(10, 50, 200, 72), &m_dlg,
                       101);
         m_dlg.SetForegroundWindow();
-        PumpFor(50);
+        // The keys of the tests go to the foreground window's focus.
+        ASSERT_TRUE(PumpUntil([this] { return ::GetForegroundWindow() == m_dlg.m_hWnd; }, 5000))
+            << "the dialog never came to the foreground";
     }
 
     HWND AddButton(UINT nId, DWORD dwStyle)
@@ -548,7 +549,7 @@ public:
         test_support::MouseMoveTo(pt);
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        test_support::Settle(120);
+        test_support::Settle();
     }
 
     PinnedLocale m_locale{kLangEnglishUS};
@@ -568,10 +569,10 @@ TEST_F(DurationDialogTest, ClicksDigitsAndTabReachTheEditor)
     test_support::KeyPress('2');
     test_support::KeyPress(VK_RIGHT);
     test_support::KeyPress(VK_NUMPAD7);
-    test_support::Settle(120);
+    test_support::Settle();
     EXPECT_EQ(42 * 60 + 7, m_wnd.GetDurationSeconds());
     test_support::KeyPress(VK_TAB);
-    test_support::Settle(120);
+    test_support::Settle();
     EXPECT_EQ(m_edit.m_hWnd, ::GetFocus());
 }
 
@@ -625,7 +626,7 @@ TEST_F(DurationDialogTest, EnterPostsTheDefaultButtonsCommand)
         m_dlg.m_commands.clear();
         m_wnd.SetFocus();
         test_support::KeyPress(VK_RETURN);
-        test_support::Settle(120);
+        test_support::Settle();
         EXPECT_EQ(c.expected, m_dlg.m_commands) << c.pszName;
     }
 }
@@ -638,7 +639,7 @@ TEST_F(DurationDialogTest, HoverFollowsThePointerOverTheButtons)
     auto moveTo = [this](CPoint pt) {
         m_wnd.ClientToScreen(&pt);
         test_support::MouseMoveTo(pt);
-        test_support::Settle(80);
+        test_support::Settle();
     };
     struct Step
     {
@@ -663,7 +664,7 @@ TEST_F(DurationDialogTest, HoverFollowsThePointerOverTheButtons)
     test_support::TestWindow other(200, 100);
     ::SetWindowPos(other, HWND_TOP, 600, 400, 0, 0, SWP_NOSIZE);
     ::SetForegroundWindow(other);
-    test_support::Settle(80);
+    ASSERT_TRUE(PumpUntil([&other] { return ::GetForegroundWindow() == other.hwnd(); }, 5000));
     moveTo(m_wnd.GetSpinUpRect().CenterPoint());
     EXPECT_EQ(CExtDurationWnd::BUTTON_NONE, m_wnd.GetButtonState()) << "not in the active window's family";
     m_wnd.SendMessage(CExtPopupMenuWnd::g_nMsgNotifyMenuClosed);
@@ -677,13 +678,13 @@ TEST_F(DurationDialogTest, EscapeCancelsUnlessTheCancelButtonIsDisabled)
 {
     m_wnd.SetFocus();
     test_support::KeyPress(VK_ESCAPE);
-    test_support::Settle(120);
+    test_support::Settle();
     EXPECT_EQ(std::vector<WPARAM>{IDCANCEL}, m_dlg.m_commands);
     ::EnableWindow(AddButton(IDCANCEL, BS_PUSHBUTTON), FALSE);
     m_dlg.m_commands.clear();
     m_wnd.SetFocus();
     test_support::KeyPress(VK_ESCAPE);
-    test_support::Settle(120);
+    test_support::Settle();
     EXPECT_TRUE(m_dlg.m_commands.empty());
 }
 

@@ -289,8 +289,10 @@ using test_support::PumpUntil;
 
 CExtLLPopupMapMenuWnd* OpenMapPopup(CExtLLEditWnd& wnd)
 {
+    // F4 goes to the focus of the foreground window.
+    if (!PumpUntil([&wnd] { return ::GetForegroundWindow() == ::GetParent(wnd.m_hWnd); }, 5000))
+        return nullptr;
     wnd.SetFocus();
-    test_support::Settle(60);
     test_support::KeyPress(VK_F4);
     if (!PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 3000))
         return nullptr;

@@ -62,7 +62,7 @@ TEST_F(InplaceSliderCellTest, PagePressStepsOnEachTickAndRefusesASecondSlider)
     CExtGridCellInplaceSlider* pSlider = Slider(1);
     const POINT pt = PageAfterPoint(1);
     test_support::MouseMoveTo(pt);
-    test_support::PumpFor(60);
+    test_support::Settle();
     bool bTracked = false, bSecondRefused = false;
     ULONG nBefore = 0, nAfter = 0, nSecond = 99;
     m_pGrid->m_vecCommits.clear();
@@ -150,7 +150,7 @@ TEST_F(InplaceSliderCellTest, WMQuitEndsTrackingAndStaysForTheProgram)
 {
     const POINT pt = PageAfterPoint(1);
     test_support::MouseMoveTo(pt);
-    test_support::PumpFor(60);
+    test_support::Settle();
     // Once tracking runs, a thread timer posts the quit; the loop meets it,
     // ends and posts it again.
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, &PostQuitWhileTracking);
@@ -175,7 +175,7 @@ TEST_F(InplaceSliderCellTest, WMQuitEndsTrackingAndStaysForTheProgram)
     }
     ::KillTimer(nullptr, nTimer);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::PumpFor(60);
+    test_support::Settle();
     EXPECT_TRUE(bQuit);
     EXPECT_EQ(9u, msg.wParam);
     EXPECT_EQ(nullptr, CExtGridCellInplaceSlider::GetTrackedSlider());
