@@ -17,14 +17,16 @@ using test_support::Settle;
 using T = CExtTreeCtrl;
 
 // The modifiers go down after the move: a pointer move of the display
-// brings the modifier state of the display along.
+// brings the modifier state of the display along. The display's answer to
+// the move may come in after the move itself was handled, so the modifiers
+// and both buttons go in at once: the buttons then carry the modifiers
+// whenever that answer is read.
 void ClickAt(POINT ptScreen, std::initializer_list<WORD> modifiers = {}, bool bRight = false)
 {
     MouseMoveTo(ptScreen);
     Settle();
     for (WORD m : modifiers)
         KeyEvent(m, false);
-    Settle();
     MouseButton(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     MouseButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
     Settle();
