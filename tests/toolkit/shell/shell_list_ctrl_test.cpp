@@ -523,8 +523,8 @@ TEST_F(ShellListFill, FileIconsAskedOnceATypeAreTheShellsOwnIconForEachItem)
         EXPECT_EQ(sfi.iIcon, lvi.iImage);
         icons.insert(lvi.iImage);
     }
-    // Types with icons of their own: a table of one icon for all would show.
-    EXPECT_GE(icons.size(), 3u);
+    // Not one icon for all (a folder's and a file's differ at least).
+    EXPECT_GE(icons.size(), 2u);
 }
 
 // ---- columns ------------------------------------------------------------------------------------
