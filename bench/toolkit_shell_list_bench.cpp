@@ -5,8 +5,11 @@
 //    (enumeration, display name, attributes, icon index) into a platform
 //    list view (target at most 1.3, and a row of the largest folder at most
 //    1.5 times a row of the smallest); an update fill of the unchanged
-//    folder, and one after one new file (the UI thread's work of a watched
-//    folder's change, target under 100 ms).
+//    folder, and one after one new file, both on the calling thread; then
+//    a watched folder's change as the list handles it (its worker scans the
+//    folder, the list's thread applies the difference): the time the list's
+//    thread spends on the change notification and the scan's result
+//    (target under 100 ms), and the time until the row shows.
 // 2. 10,000 rows of records with sizes and times: CExtShellListCtrl's sort
 //    by the size and by the date column beside LVM_SORTITEMS over the same
 //    keys (target at most 2).
@@ -32,7 +35,39 @@ class CBenchShellList : public CExtShellListCtrl
 {
 public:
     CExtShellListItemData* AddRecord() { return NewRecord(); }
+    // Milliseconds the window procedure spent on the update messages.
+    double m_dUpdateMessages = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != CExtShellBase::g_nMsgUpdateItemContent && message != g_nMsgUpdateScanDone)
+            return CExtShellListCtrl::WindowProc(message, wParam, lParam);
+        const double t = Now();
+        const LRESULT lResult = CExtShellListCtrl::WindowProc(message, wParam, lParam);
+        m_dUpdateMessages += (Now() - t) * 1000.0;
+        return lResult;
+    }
 };
+
+// Pumps the thread's messages until the list shows nRows rows (60 s at
+// most); false when it did not.
+bool BenchPumpUntilRows(CExtShellListCtrl& list, int nRows)
+{
+    const double tEnd = Now() + 60.0;
+    while (list.GetItemCount() != nRows && Now() < tEnd)
+    {
+        MSG msg;
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        else
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return list.GetItemCount() == nRows;
+}
 
 ULONGLONG BenchKilobytes(ULONGLONG n)
 {
@@ -175,6 +210,16 @@ int main(int argc, char** argv)
         t = Now();
         const bool bChange = list.FillFromPIDL(pidl, false);
         const double dChange = (Now() - t) * 1000.0;
+        // The watched folder's change: the notification as the watch
+        // worker posts it, then the scan's result.
+        const int nRowsBefore = list.GetItemCount();
+        MakeFile(strRoot + "\\second new file.txt", 10);
+        list.m_dUpdateMessages = 0;
+        t = Now();
+        ::PostMessageA(list.m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+        const bool bWatched = BenchPumpUntilRows(list, nRowsBefore + 1);
+        const double dWatchedWall = (Now() - t) * 1000.0;
+        const double dWatchedUi = list.m_dUpdateMessages;
         const double dRow = dFull / std::max(1, nFullRows);
         if (dFirstRow == 0)
             dFirstRow = dRow;
@@ -187,8 +232,10 @@ int main(int argc, char** argv)
                     dRow / dFirstRow);
         std::printf("update fill, unchanged      %10.1f  (%d rows%s)\n", dUpdate, nUpdateRows,
                     bUpdate ? "" : ", FAILED");
-        std::printf("update fill, one new file   %10.1f  (%d rows%s)  (target < 100)\n", dChange, list.GetItemCount(),
+        std::printf("update fill, one new file   %10.1f  (%d rows%s)\n", dChange, nRowsBefore,
                     bChange ? "" : ", FAILED");
+        std::printf("watched change, list thread %10.1f  (%d rows%s)  (target < 100); until shown %.1f\n", dWatchedUi,
+                    list.GetItemCount(), bWatched ? "" : ", NOT SHOWN", dWatchedWall);
         std::fflush(stdout);
         ::DestroyWindow(hWndPlain);
         list.DestroyWindow();

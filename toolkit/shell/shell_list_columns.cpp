@@ -155,9 +155,10 @@ void CExtShellListCtrl::SetColumnText(int nRow, int nColumn, CExtShellItemData* 
     }
     case __COLUMN_TYPE:
     {
-        // A file's type name follows its extension: while a fill runs it is
-        // asked once an extension (asking binds the item's folder from the
-        // desktop, which under Wine costs more the larger the folder).
+        // A file's type name follows its extension: while the list fills it
+        // is asked once an extension from one full fill to the next (asking
+        // binds the item's folder from the desktop, which under Wine costs
+        // more the larger the folder).
         std::string strKey;
         const bool bByExtension = (m_nState & __STATE_FILLING) != 0 &&
                                   (pData->m_dwAttributes & (SFGAO_FOLDER | SFGAO_FILESYSTEM)) == SFGAO_FILESYSTEM;
@@ -350,7 +351,8 @@ int CALLBACK ColumnSortCallback(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSor
 
 bool CExtShellListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, int nHi)
 {
-    if (m_hWnd == nullptr || m_bSortSnapshot)
+    // No order: nothing to sort, no record to read.
+    if (m_hWnd == nullptr || m_bSortSnapshot || order.IsEmpty())
         return CExtListCtrl::SortItems(order, nLo, nHi);
     const int nCount = GetItemCount();
     if (nHi == -1)

@@ -70,6 +70,8 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgUpdateItemContent))
         return OnUpdateItemContent(wParam, lParam);
+    if (ExtIsRegisteredMessage(message, g_nMsgUpdateScanDone))
+        return OnUpdateScanDone();
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
         // Applied once: a later request for the same folder is a new one.

@@ -13,6 +13,7 @@
 IMPLEMENT_DYNCREATE(CExtShellListCtrl, CExtListCtrl)
 
 UINT CExtShellListCtrl::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ext_msg_name::kShellListLocationChanged);
+UINT CExtShellListCtrl::g_nMsgUpdateScanDone = ::RegisterWindowMessageA(ext_msg_name::kShellListUpdateScanDone);
 
 namespace {
 
@@ -64,11 +65,6 @@ std::string ListRelativeIdKey(LPCITEMIDLIST pidl)
     return nSize == 0 ? std::string() : std::string(reinterpret_cast<const char*>(pidl), nSize);
 }
 
-bool ListSpecialFolder(HWND hWnd, int nFolder, CExtPIDL& pidl)
-{
-    return pidl.SetSpecialFolder(hWnd, nFolder);
-}
-
 // An item's attributes asked of the folder being filled, which holds it:
 // CExtPIDL::GetAttributesOf binds the parent from the desktop on every call,
 // which under Wine costs more the larger the folder. Items at most two
@@ -97,6 +93,69 @@ CString ListPathOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CExt
     return bPath ? strPath : pidlAbsolute.GetPath();
 }
 
+// The name of a file-system item in its folder, asked of that folder
+// (CExtPIDL::GetPath binds the parent from the desktop, which under Wine
+// costs more the larger the folder); empty when the folder gives no plain
+// name.
+CString ListFileNameOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative)
+{
+    const CString strName = ListDisplayNameOf(pFolder, pidlRelative, SHGDN_INFOLDER | SHGDN_FORPARSING);
+    return strName.FindOneOf("\\/:") < 0 ? strName : CString();
+}
+
+// The lower-cased extension (with its dot) of a file name whose type may
+// decide its icon; empty when the name has none, or when files of that
+// extension carry icons of their own (programs, icons, cursors, links).
+std::string ListTypeIconKey(const CString& strName)
+{
+    const int nDot = strName.ReverseFind('.');
+    if (nDot < 0 || nDot + 1 >= strName.GetLength())
+        return std::string();
+    std::string strKey(static_cast<LPCSTR>(strName) + nDot);
+    ::CharLowerBuffA(&strKey[0], static_cast<DWORD>(strKey.size()));
+    for (const char* pszOwn : {".exe", ".ico", ".lnk", ".cur", ".ani"})
+        if (strKey == pszOwn)
+            return std::string();
+    return strKey;
+}
+
+// Whether the registered type of the extension gives each file an icon of
+// its own: its default icon is the file itself ("%1") or an icon handler
+// answers it.
+bool ListTypeHasOwnIcons(const std::string& strExtension)
+{
+    const auto readDefault = [](const std::string& strKey, std::string& strValue) {
+        char szValue[MAX_PATH] = {};
+        LONG nSize = static_cast<LONG>(sizeof(szValue));
+        if (::RegQueryValueA(HKEY_CLASSES_ROOT, strKey.c_str(), szValue, &nSize) != ERROR_SUCCESS)
+            return false;
+        strValue = szValue;
+        return true;
+    };
+    std::vector<std::string> arrKeys{strExtension};
+    std::string strProgId;
+    if (readDefault(strExtension, strProgId) && !strProgId.empty())
+        arrKeys.push_back(strProgId);
+    for (const std::string& strKey : arrKeys)
+    {
+        std::string strIcon;
+        if (readDefault(strKey + "\\DefaultIcon", strIcon))
+        {
+            const size_t nStart = strIcon.find_first_not_of(" \"");
+            if (nStart != std::string::npos && strIcon.compare(nStart, 2, "%1") == 0)
+                return true;
+        }
+        HKEY hKey = nullptr;
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, (strKey + "\\shellex\\IconHandler").c_str(), 0, KEY_READ, &hKey) ==
+            ERROR_SUCCESS)
+        {
+            ::RegCloseKey(hKey);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The look-up key of a path in the folder's one-pass file table.
 std::string ListPathKey(const CString& strPath)
 {
@@ -105,6 +164,80 @@ std::string ListPathKey(const CString& strPath)
         ::CharLowerBuffA(&strKey[0], static_cast<DWORD>(strKey.size()));
     return strKey;
 }
+
+// The items of an update scan whose rows need filling, as an enumeration of
+// relative ids for FillFromEnumerator.
+class ListScannedIdEnumerator final : public IEnumIDList
+{
+public:
+    explicit ListScannedIdEnumerator(const std::vector<std::string>& arrIds) : m_arrIds(arrIds) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (ppv == nullptr)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumIDList))
+        {
+            *ppv = static_cast<IEnumIDList*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRefs; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG n = --m_nRefs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG nWanted, LPITEMIDLIST* ppItems, ULONG* pnFetched) override
+    {
+        if (ppItems == nullptr)
+            return E_POINTER;
+        ULONG nFetched = 0;
+        while (nFetched < nWanted && m_nNext < m_arrIds.size())
+        {
+            const std::string& strId = m_arrIds[m_nNext++];
+            auto* pBytes = static_cast<BYTE*>(::CoTaskMemAlloc(strId.size() + sizeof(USHORT)));
+            if (pBytes == nullptr)
+                break;
+            std::memcpy(pBytes, strId.data(), strId.size());
+            std::memset(pBytes + strId.size(), 0, sizeof(USHORT));
+            ppItems[nFetched++] = reinterpret_cast<LPITEMIDLIST>(pBytes);
+        }
+        if (pnFetched != nullptr)
+            *pnFetched = nFetched;
+        return nFetched == nWanted ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG nCount) override
+    {
+        m_nNext = std::min(m_arrIds.size(), m_nNext + nCount);
+        return m_nNext < m_arrIds.size() ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override
+    {
+        m_nNext = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumIDList** ppEnum) override
+    {
+        if (ppEnum == nullptr)
+            return E_POINTER;
+        auto* pClone = new ListScannedIdEnumerator(m_arrIds);
+        pClone->m_nNext = m_nNext;
+        *ppEnum = pClone;
+        return S_OK;
+    }
+
+private:
+    ~ListScannedIdEnumerator() = default;
+    std::vector<std::string> m_arrIds;
+    size_t m_nNext = 0;
+    ULONG m_nRefs = 1;
+};
 
 } // namespace
 
@@ -162,6 +295,7 @@ CExtShellListCtrl::~CExtShellListCtrl()
 {
     // The watch worker asks this object for its path and window.
     WatchStop();
+    m_pScanner.reset();
     SetCurrentFolderInterface(nullptr);
     m_pidlCurrent.Empty();
     // Rows whose window went without their notifications reaching the list.
@@ -202,6 +336,8 @@ void CExtShellListCtrl::PostNcDestroy()
 {
     m_nState &= ~(__STATE_FILLING | __STATE_MENU_TRACKING);
     WatchStop();
+    // Waits for a scan running (stopped between two items).
+    m_pScanner.reset();
     SetCurrentFolderInterface(nullptr);
     m_pidlCurrent.Empty();
     DeleteAllRecords();
@@ -289,14 +425,26 @@ void CExtShellListCtrl::SetMasks(const CStringList& listMasks)
 
 bool CExtShellListCtrl::MatchesMasks(LPCITEMIDLIST pidlAbsolute) const
 {
+    return MatchesMasksOf(nullptr, nullptr, pidlAbsolute);
+}
+
+bool CExtShellListCtrl::MatchesMasksOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative,
+                                       LPCITEMIDLIST pidlAbsolute) const
+{
     if (m_listMasks.IsEmpty())
         return false;
     for (POSITION pos = m_listMasks.GetHeadPosition(); pos != nullptr;)
         if (m_listMasks.GetNext(pos) == "*.*")
             return true;
-    CString strPath = CExtPIDL(pidlAbsolute).GetPath();
-    const int nSlash = strPath.ReverseFind('\\');
-    CString strName = nSlash >= 0 ? strPath.Mid(nSlash + 1) : strPath;
+    CString strName;
+    if (pFolder != nullptr && pidlRelative != nullptr)
+        strName = ListFileNameOf(pFolder, pidlRelative);
+    if (strName.IsEmpty())
+    {
+        const CString strPath = CExtPIDL(pidlAbsolute).GetPath();
+        const int nSlash = strPath.ReverseFind('\\');
+        strName = nSlash >= 0 ? strPath.Mid(nSlash + 1) : strPath;
+    }
     if (strName.IsEmpty())
         return false;
     strName.MakeLower();
@@ -360,8 +508,13 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     pFolder = m_pCurrentFolder;
 
     CExtPIDL pidlOld(m_pidlCurrent);
+    ++m_nFillStamp;
     m_nInBitBucket = -1;
     ForgetFillTables();
+    // The icons and type names of file types are kept from one full fill to
+    // the next: the updates between add few rows.
+    if (bFull)
+        ForgetTypeTables();
     if (pidl != m_pidlCurrent.GetPtr())
     {
         if (pidl != nullptr)
@@ -370,20 +523,19 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
             m_pidlCurrent.Empty();
     }
 
-    const bool bFoldersFirst = (m_nOptions & __OPT_FOLDERS_FIRST) != 0;
     const bool bShowFiles = (m_nOptions & __OPT_SHOW_FILES) != 0;
     CExtPIDL pidlDrives, pidlNetwork, pidlConnections;
-    ListSpecialFolder(m_hWnd, CSIDL_DRIVES, pidlDrives);
-    ListSpecialFolder(m_hWnd, CSIDL_NETWORK, pidlNetwork);
-    ListSpecialFolder(m_hWnd, CSIDL_CONNECTIONS, pidlConnections);
+    SpecialFolder(CSIDL_DRIVES, pidlDrives);
+    SpecialFolder(CSIDL_NETWORK, pidlNetwork);
+    SpecialFolder(CSIDL_CONNECTIONS, pidlConnections);
     const bool bSpecialRoot =
         pidl != nullptr && ((pidlDrives.GetPtr() != nullptr && pidlDrives.IsEqual(pidl)) ||
                             (pidlNetwork.GetPtr() != nullptr && pidlNetwork.IsEqual(pidl)) ||
                             (pidlConnections.GetPtr() != nullptr && pidlConnections.IsEqual(pidl)));
 
     const DWORD dwHidden = (m_dwAllowedAttributes & SFGAO_HIDDEN) != 0 ? SHCONTF_INCLUDEHIDDEN : 0;
-    const DWORD dwFirst = bFoldersFirst ? SHCONTF_FOLDERS : (bShowFiles ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS);
-    const DWORD dwSecond = bFoldersFirst ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS;
+    DWORD dwFirst = 0, dwSecond = 0;
+    GetEnumerationPasses(dwFirst, dwSecond);
     IEnumIDList* pEnum1 = nullptr;
     IEnumIDList* pEnum2 = nullptr;
     bool bEnumerated =
@@ -495,11 +647,41 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     return true;
 }
 
+void CExtShellListCtrl::GetEnumerationPasses(DWORD& dwFirst, DWORD& dwSecond) const
+{
+    const bool bFoldersFirst = (m_nOptions & __OPT_FOLDERS_FIRST) != 0;
+    const bool bShowFiles = (m_nOptions & __OPT_SHOW_FILES) != 0;
+    dwFirst = bFoldersFirst ? SHCONTF_FOLDERS : (bShowFiles ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS);
+    dwSecond = !bShowFiles ? 0 : (bFoldersFirst ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS);
+}
+
 void CExtShellListCtrl::ForgetFillTables()
 {
     m_mapFolderFiles.clear();
     m_bFolderFilesRead = false;
+}
+
+void CExtShellListCtrl::ForgetTypeTables()
+{
     m_mapTypeNames.clear();
+    m_mapTypeIcons.clear();
+}
+
+bool CExtShellListCtrl::SpecialFolder(int nFolder, CExtPIDL& pidl)
+{
+    // Where the special folders are does not change while the list lives.
+    auto it = m_mapSpecialFolders.find(nFolder);
+    if (it == m_mapSpecialFolders.end())
+    {
+        CExtPIDL pidlFound;
+        if (!pidlFound.SetSpecialFolder(m_hWnd, nFolder))
+            pidlFound.Empty();
+        it = m_mapSpecialFolders.emplace(nFolder, pidlFound).first;
+    }
+    if (it->second.GetPtr() == nullptr)
+        return false;
+    pidl.Assign(it->second);
+    return true;
 }
 
 const WIN32_FIND_DATAA* CExtShellListCtrl::FindFolderFile(const CString& strPath)
@@ -532,12 +714,14 @@ int CExtShellListCtrl::LookUpRowByRelativeId(LPCITEMIDLIST pidlRelative)
 {
     BuildRowLookUp();
     const auto it = m_mapRowLookUp.find(ListRelativeIdKey(pidlRelative));
-    return it != m_mapRowLookUp.end() ? it->second : -1;
+    return it != m_mapRowLookUp.end() ? RowOfEntry(it->second) : -1;
 }
 
 int CExtShellListCtrl::LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative)
 {
     BuildRowNames();
+    if (m_mapRowNames.empty())
+        return -1;
     // The row shows one of the two names the fill gives an item.
     CString strLong = ListDisplayNameOf(pFolder, pidlRelative, kLongNameFlags);
     const int nSlash = strLong.ReverseFind('\\');
@@ -572,9 +756,39 @@ void CExtShellListCtrl::BuildRowLookUp()
         const CExtShellItemData* pData = GetItemRecord(i);
         if (pData == nullptr || pData->m_dwEntryKind != __ENTRY_ITEM || pData->m_pidl.GetPtr() == nullptr)
             continue;
-        m_mapRowLookUp.emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), i);
+        m_mapRowLookUp.emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), RowLookUpEntry{i, pData});
     }
     m_bRowLookUpValid = true;
+}
+
+void CExtShellListCtrl::BuildRecordLookUp()
+{
+    m_mapRowLookUp.clear();
+    m_mapRowNames.clear();
+    m_bRowNamesValid = false;
+    // From the records the list owns, one a row: no row is read; a row is
+    // found by its record when asked for (RowOfEntry).
+    m_mapRowLookUp.reserve(m_setRecords.size());
+    for (const CExtShellItemData* pData : m_setRecords)
+    {
+        if (pData->m_dwEntryKind != __ENTRY_ITEM || pData->m_pidl.GetPtr() == nullptr)
+            continue;
+        m_mapRowLookUp.emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), RowLookUpEntry{-1, pData});
+    }
+    m_bRowLookUpValid = true;
+}
+
+int CExtShellListCtrl::RowOfEntry(RowLookUpEntry& entry)
+{
+    if (entry.nRow < 0)
+    {
+        LVFINDINFOA find = {};
+        find.flags = LVFI_PARAM;
+        find.lParam = reinterpret_cast<LPARAM>(entry.pData);
+        entry.nRow = static_cast<int>(
+            ::SendMessageA(m_hWnd, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    }
+    return entry.nRow;
 }
 
 void CExtShellListCtrl::BuildRowNames()
@@ -584,12 +798,19 @@ void CExtShellListCtrl::BuildRowNames()
         return;
     // Read only when an item's id changed: an unchanged folder's update
     // never reads the rows' texts.
+    // A row the update saw again (by its id) is no other item of it: only
+    // the others can be an item whose id changed.
     m_mapRowNames.clear();
-    for (const auto& entry : m_mapRowLookUp)
+    for (auto& entry : m_mapRowLookUp)
     {
-        CString strText = GetItemText(entry.second, 0);
+        if (m_bMarkSeen && m_setSeen.count(entry.second.pData) != 0)
+            continue;
+        const int nRow = RowOfEntry(entry.second);
+        if (nRow < 0)
+            continue;
+        CString strText = GetItemText(nRow, 0);
         strText.MakeLower();
-        m_mapRowNames.emplace(std::string(strText), entry.second);
+        m_mapRowNames.emplace(std::string(strText), nRow);
     }
     m_bRowNamesValid = true;
 }
@@ -606,8 +827,8 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
     bool bInDrives = false, bInNetwork = false;
     if (bRootFilter)
     {
-        bInDrives = ListSpecialFolder(m_hWnd, CSIDL_DRIVES, pidlDrives) && pidlDrives.IsEqual(m_pidlCurrent);
-        bInNetwork = ListSpecialFolder(m_hWnd, CSIDL_NETWORK, pidlNetwork) && pidlNetwork.IsEqual(m_pidlCurrent);
+        bInDrives = SpecialFolder(CSIDL_DRIVES, pidlDrives) && pidlDrives.IsEqual(m_pidlCurrent);
+        bInNetwork = SpecialFolder(CSIDL_NETWORK, pidlNetwork) && pidlNetwork.IsEqual(m_pidlCurrent);
     }
     LPITEMIDLIST pidlItem = nullptr;
     ULONG nFetched = 0;
@@ -634,7 +855,7 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
         bool bSkip = false, bShown = true;
         if ((dwAttributes & SFGAO_FILESYSTEM) != 0 && (dwAttributes & SFGAO_FOLDER) == 0 &&
             pidlAbsolute.GetPtr() != nullptr && !PidlIsEmpty(pidlAbsolute) && !m_listMasks.IsEmpty() &&
-            !MatchesMasks(pidlAbsolute))
+            !MatchesMasksOf(pFolder, pidlItem, pidlAbsolute))
             bSkip = true;
         if (!bSkip && !bSpecialRoot)
         {
@@ -763,8 +984,7 @@ bool CExtShellListCtrl::PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IS
             if ((m_nState & __STATE_FILLING) == 0 || m_nInBitBucket < 0)
             {
                 CExtPIDL pidlBin;
-                m_nInBitBucket =
-                    ListSpecialFolder(m_hWnd, CSIDL_BITBUCKET, pidlBin) && pidlBin.IsEqual(m_pidlCurrent) ? 1 : 0;
+                m_nInBitBucket = SpecialFolder(CSIDL_BITBUCKET, pidlBin) && pidlBin.IsEqual(m_pidlCurrent) ? 1 : 0;
             }
             if (m_nInBitBucket == 1)
                 bLong = false;
@@ -787,10 +1007,7 @@ bool CExtShellListCtrl::PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IS
         strText = strName;
     }
     if ((lvi.mask & LVIF_IMAGE) != 0)
-    {
-        lvi.iImage = ListSystemIconIndex(
-            pidlAbsolute, (dwAttributes & SFGAO_LINK) != 0 ? kSmallIconFlags | SHGFI_LINKOVERLAY : kSmallIconFlags);
-    }
+        lvi.iImage = ItemIconIndex(pidlAbsolute, pFolder, pidlRelative, dwAttributes);
     SHDESCRIPTIONID desc = {};
     if (FAILED(CExtServices::Get<CExtShellPlatform>().GetDataFromIDList(pFolder, pidlRelative, SHGDFIL_DESCRIPTIONID,
                                                                         &desc, sizeof(desc))))
@@ -811,6 +1028,35 @@ bool CExtShellListCtrl::PrepareItem(LVITEMA& lvi, LPCITEMIDLIST pidlAbsolute, IS
     default:
         return true;
     }
+}
+
+int CExtShellListCtrl::ItemIconIndex(LPCITEMIDLIST pidlAbsolute, IShellFolder* pFolder, LPCITEMIDLIST pidlRelative,
+                                     DWORD dwAttributes)
+{
+    const UINT nFlags = (dwAttributes & SFGAO_LINK) != 0 ? kSmallIconFlags | SHGFI_LINKOVERLAY : kSmallIconFlags;
+    // The platform's look-up by item-id list binds the item's folder from
+    // the desktop, which under Wine costs more the larger the folder: while
+    // the list fills, a plain file's icon is asked once for its type.
+    std::string strKey;
+    if ((m_nState & __STATE_FILLING) != 0 && pFolder != nullptr && pidlRelative != nullptr &&
+        (dwAttributes & (SFGAO_FOLDER | SFGAO_LINK | SFGAO_FILESYSTEM)) == SFGAO_FILESYSTEM)
+        strKey = ListTypeIconKey(ListFileNameOf(pFolder, pidlRelative));
+    if (strKey.empty())
+        return ListSystemIconIndex(pidlAbsolute, nFlags);
+    auto it = m_mapTypeIcons.find(strKey);
+    if (it == m_mapTypeIcons.end())
+    {
+        if (ListTypeHasOwnIcons(strKey))
+            it = m_mapTypeIcons.emplace(strKey, -1).first;
+        else
+        {
+            SHFILEINFOA sfi = {};
+            if (::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi), nFlags) == 0)
+                return 0;
+            it = m_mapTypeIcons.emplace(strKey, sfi.iIcon).first;
+        }
+    }
+    return it->second >= 0 ? it->second : ListSystemIconIndex(pidlAbsolute, nFlags);
 }
 
 void CExtShellListCtrl::ApplyItemAttributes(int nRow, DWORD dwAttributes)
@@ -880,6 +1126,20 @@ void CExtShellListCtrl::RemoveVanishedItems()
 
 void CExtShellListCtrl::RemoveUnseenRows()
 {
+    if (m_bRowLookUpValid)
+    {
+        // The table holds every ordinary row (rows added since come after
+        // them and were seen): no row is read.
+        std::vector<int> arrRows;
+        for (auto& entry : m_mapRowLookUp)
+            if (m_setSeen.count(entry.second.pData) == 0 && RowOfEntry(entry.second) >= 0)
+                arrRows.push_back(entry.second.nRow);
+        std::sort(arrRows.begin(), arrRows.end());
+        for (auto it = arrRows.rbegin(); it != arrRows.rend(); ++it)
+            DeleteItem(*it);
+        m_bRowLookUpValid = false;
+        return;
+    }
     for (int i = GetItemCount() - 1; i >= 0; --i)
     {
         const CExtShellItemData* pData = GetItemRecord(i);
@@ -1008,8 +1268,124 @@ LRESULT CExtShellListCtrl::OnUpdateItemContent(WPARAM, LPARAM)
         ::PostMessageA(m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
         return 0;
     }
-    FillFromPIDL(m_pidlCurrent, false, nullptr);
+    RequestUpdateScan();
     return 0;
+}
+
+bool CExtShellListCtrl::CanScanCurrentFolder()
+{
+    // Items two levels below the desktop or less are asked their
+    // attributes through CExtPIDL (the floppy rule), the special roots
+    // filter their items: those folders are filled here.
+    if (m_pidlCurrent.GetPtr() == nullptr || PidlGetCount(m_pidlCurrent) < 2 || m_pCurrentFolder == nullptr)
+        return false;
+    for (const int nFolder : {CSIDL_DRIVES, CSIDL_NETWORK, CSIDL_CONNECTIONS})
+    {
+        CExtPIDL pidlSpecial;
+        if (SpecialFolder(nFolder, pidlSpecial) && pidlSpecial.IsEqual(m_pidlCurrent))
+            return false;
+    }
+    return !m_pidlCurrent.GetPath().IsEmpty();
+}
+
+bool CExtShellListCtrl::RequestUpdateScan()
+{
+    if (m_hWnd == nullptr)
+        return false;
+    if (CanScanCurrentFolder())
+    {
+        if (m_pScanner == nullptr)
+            m_pScanner.reset(new CExtShellListScanner(m_hWnd, g_nMsgUpdateScanDone));
+        DWORD dwFirst = 0, dwSecond = 0;
+        GetEnumerationPasses(dwFirst, dwSecond);
+        const DWORD dwHidden = (m_dwAllowedAttributes & SFGAO_HIDDEN) != 0 ? SHCONTF_INCLUDEHIDDEN : 0;
+        if (m_pScanner->Request(m_pidlCurrent, dwFirst | dwHidden, dwSecond != 0 ? dwSecond | dwHidden : 0,
+                                kListRowAttributes, m_nFillStamp))
+            return true;
+    }
+    return FillFromPIDL(m_pidlCurrent, false, nullptr);
+}
+
+LRESULT CExtShellListCtrl::OnUpdateScanDone()
+{
+    CExtShellListScanResult result;
+    if (m_pScanner == nullptr || !m_pScanner->TakeResult(result))
+        return 0;
+    // A fill since the request saw the change itself (or shows another
+    // folder now).
+    const UINT nFolderSize = m_pidlCurrent.GetPtr() != nullptr ? PidlGetSize(m_pidlCurrent) : 0;
+    if (result.m_nStamp != m_nFillStamp || nFolderSize == 0 || result.m_strFolder.size() != nFolderSize ||
+        std::memcmp(result.m_strFolder.data(), m_pidlCurrent.GetPtr(), nFolderSize) != 0)
+        return 0;
+    if ((m_nState & __STATE_FILLING) != 0)
+    {
+        // Came while a fill runs (its messages pumped): scanned again after.
+        RequestUpdateScan();
+        return 0;
+    }
+    if (!result.m_bEnumerated || m_pCurrentFolder == nullptr)
+    {
+        // The folder went or cannot be listed: the update fill goes back
+        // as a failed fill does.
+        FillFromPIDL(m_pidlCurrent, false, nullptr);
+        return 0;
+    }
+    ApplyUpdateScan(result);
+    return 0;
+}
+
+void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
+{
+    IShellFolder* pFolder = m_pCurrentFolder;
+    m_nState |= __STATE_FILLING;
+    m_nInBitBucket = -1;
+    ForgetFillTables();
+    m_setSeen.clear();
+    m_bMarkSeen = true;
+    BuildRecordLookUp();
+    std::vector<std::string> arrChanged[2];
+    for (int nPass = 0; nPass < 2; ++nPass)
+        for (const CExtShellListScanItem& item : result.m_arrPasses[nPass])
+        {
+            const auto it = m_mapRowLookUp.find(item.m_strId);
+            if (it != m_mapRowLookUp.end() && it->second.pData->m_dwAttributes == item.m_nAttributes)
+                m_setSeen.insert(it->second.pData);
+            else
+                arrChanged[nPass].push_back(item.m_strId);
+        }
+    DWORD arrFlags[2] = {};
+    GetEnumerationPasses(arrFlags[0], arrFlags[1]);
+    const bool bFilled = !arrChanged[0].empty() || !arrChanged[1].empty();
+    if (bFilled)
+        SetRedraw(FALSE);
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        if (arrChanged[nPass].empty())
+            continue;
+        auto* pEnum = new ListScannedIdEnumerator(arrChanged[nPass]);
+        int nRow = GetItemCount();
+        pFolder->AddRef();
+        FillFromEnumerator(pEnum, pFolder, pFolder, nRow, false, true, arrFlags[nPass] == SHCONTF_NONFOLDERS, false);
+        pEnum->Release();
+    }
+    m_bMarkSeen = false;
+    const int nBefore = GetItemCount();
+    RemoveUnseenRows();
+    const bool bRemoved = GetItemCount() != nBefore;
+    m_setSeen.clear();
+    m_mapRowLookUp.clear();
+    m_mapRowNames.clear();
+    m_bRowLookUpValid = false;
+    ForgetFillTables();
+    if (bFilled)
+    {
+        ResortItems();
+        SetRedraw(TRUE);
+    }
+    m_nState &= ~__STATE_FILLING;
+    if ((bFilled || bRemoved) && IsPIDLAccessible(m_pidlCurrent))
+        if (const HWND hWndParent = ::GetParent(m_hWnd))
+            ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
 }
 
 // ---- the themed scroll bars ------------------------------------------------------------------------

@@ -20,8 +20,10 @@
 #include "toolkit/shell/shell_base.h"
 #include "toolkit/shell/shell_context_menu.h"
 #include "toolkit/shell/shell_item_data.h"
+#include "toolkit/shell/shell_list_scan.h"
 #include "toolkit/shell/shell_watch.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -117,6 +119,9 @@ public:
     // Sent to the parent after every successful fill of an accessible
     // folder (WPARAM: the list's CWnd*, LPARAM 0).
     static UINT g_nMsgShellLocationChanged;
+    // Posted to the list by its update worker when a scan of the watched
+    // folder is done (WPARAM and LPARAM 0).
+    static UINT g_nMsgUpdateScanDone;
 
     CExtShellListCtrl();
     ~CExtShellListCtrl() override;
@@ -199,8 +204,20 @@ public:
     // Files match when one mask matches the name (both lower-cased, the
     // wildcard rules of file masks); "*.*" matches every file.
     bool MatchesMasks(LPCITEMIDLIST pidlAbsolute) const;
+    // The same for an item of the folder being filled: its name asked of
+    // that folder (the absolute list's path when the folder gives none).
+    bool MatchesMasksOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, LPCITEMIDLIST pidlAbsolute) const;
     bool IsPIDLAccessible(LPCITEMIDLIST pidl) const;
     LRESULT OnUpdateItemContent(WPARAM wParam, LPARAM lParam);
+    // An update of the folder shown: a file-system folder is enumerated by
+    // the list's worker and the difference applied here when its scan is
+    // done (g_nMsgUpdateScanDone); other folders get an update fill at once.
+    // False when the update fill failed.
+    bool RequestUpdateScan();
+    // Applies the worker's latest scan: rows whose relative id and
+    // attributes did not change are left alone, the others are filled as an
+    // update fill fills them, and rows the scan did not give go.
+    LRESULT OnUpdateScanDone();
     bool NotifyItemExecute(HWND hWnd, int nRow, UINT nTrigger, UINT nReserved = 0);
 
     // The record of a row (null outside the rows or without one).
@@ -256,17 +273,36 @@ protected:
     int LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative);
     // Builds both look-up tables of the rows when they are out of date.
     void BuildRowLookUp();
+    // Builds the id table from the records, without reading a row: the
+    // rows are found when asked for (an update that touches few).
+    void BuildRecordLookUp();
     // Builds the rows' name table (and the id table) when out of date.
     void BuildRowNames();
     // Deletes the ordinary rows the update fill's enumeration did not give.
     void RemoveUnseenRows();
     void ForgetRowLookUp() { m_bRowLookUpValid = false; }
+    // The enumeration flags of the fill's two passes (the second 0 when
+    // files are not shown), without SHCONTF_INCLUDEHIDDEN.
+    void GetEnumerationPasses(DWORD& dwFirst, DWORD& dwSecond) const;
+    // Whether the worker may scan the folder shown: a file-system folder
+    // below the desktop's children, none of the special roots.
+    bool CanScanCurrentFolder();
+    void ApplyUpdateScan(const CExtShellListScanResult& result);
     // The file data of a path of the current folder from one pass over the
     // folder, read at the first call of a fill; null when the pass did not
     // find it.
     const WIN32_FIND_DATAA* FindFolderFile(const CString& strPath);
-    // Forgets the tables one fill keeps (file data, type names).
+    // Forgets the table one fill keeps (the folder's file data).
     void ForgetFillTables();
+    // Forgets the icons and type names of file types (at a full fill).
+    void ForgetTypeTables();
+    // The special folder's list, asked once while the list lives; false
+    // when the system has none.
+    bool SpecialFolder(int nFolder, CExtPIDL& pidl);
+    // The icon of an ordinary item: asked once a file type where the type
+    // decides the icon, else asked for the item.
+    int ItemIconIndex(LPCITEMIDLIST pidlAbsolute, IShellFolder* pFolder, LPCITEMIDLIST pidlRelative,
+                      DWORD dwAttributes);
 
     // The record of a row for a comparison: from the sort's snapshot while
     // a sort compares, else from the row.
@@ -281,17 +317,31 @@ protected:
     std::unordered_map<int, std::vector<const char*>> m_mapSortTexts;
     std::vector<std::vector<CString>> m_arrSortTextBlocks;
     bool m_bSortSnapshot = false;
-    // Relative-id bytes to row, built at the start of a look-up fill.
-    std::unordered_map<std::string, int> m_mapRowLookUp;
-    // The same rows by their shown name, lower-cased.
+    // Relative-id bytes to row and record, built at the start of a look-up
+    // fill.
+    struct RowLookUpEntry
+    {
+        int nRow;
+        const CExtShellItemData* pData;
+    };
+    std::unordered_map<std::string, RowLookUpEntry> m_mapRowLookUp;
+    // The entry's row, found by its record at the first call.
+    int RowOfEntry(RowLookUpEntry& entry);
+    // The same rows by their shown name, lower-cased (while an update marks
+    // the rows it saw, only the rows not seen when it is built).
     std::unordered_multimap<std::string, int> m_mapRowNames;
     bool m_bRowLookUpValid;
     bool m_bRowNamesValid = false;
-    // While a fill runs: the current folder's files by lower-cased path, and
-    // the type names of files by lower-cased extension.
+    // While a fill runs: the current folder's files by lower-cased path;
+    // from one full fill to the next: the type names of files by lower-cased
+    // extension.
     std::unordered_map<std::string, WIN32_FIND_DATAA> m_mapFolderFiles;
     bool m_bFolderFilesRead = false;
     std::unordered_map<std::string, CString> m_mapTypeNames;
+    // From one full fill to the next: the icon of the files of a lower-cased
+    // extension (-1: the files of that type have icons of their own).
+    std::unordered_map<std::string, int> m_mapTypeIcons;
+    std::unordered_map<int, CExtPIDL> m_mapSpecialFolders;
     // While an update fill enumerates: the records of the rows its items
     // gave again (the others vanished).
     std::unordered_set<const CExtShellItemData*> m_setSeen;
@@ -304,6 +354,11 @@ protected:
     // The watched path, read by the watch worker under the lock.
     mutable CCriticalSection m_csWatchPath;
     CString m_strWatchPath;
+    // Counts the fills: a scan asked before the last fill is not applied.
+    unsigned m_nFillStamp = 0;
+    // The update worker, made at the first scan, stopped before the window
+    // goes.
+    std::unique_ptr<CExtShellListScanner> m_pScanner;
 };
 
 // The shell list with themed scroll bars: thumb, line and page scrolling of

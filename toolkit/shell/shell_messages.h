@@ -22,6 +22,9 @@ namespace ext_msg_name {
 // Sent by the shell list to its parent after it filled an accessible folder
 // (WPARAM: the list's CWnd*).
 constexpr char kShellListLocationChanged[] = "CExtShellListCtrl::g_nMsgShellLocationChanged";
+// Posted by the shell list's update worker to its list: a scan of the
+// watched folder is done (the list takes it from the worker).
+constexpr char kShellListUpdateScanDone[] = "CExtShellListCtrl::g_nMsgUpdateScanDone";
 // Sent by the location combo box to its parent when its location changed
 // (WPARAM: the combo's CWnd*).
 constexpr char kShellComboLocationChanged[] = "CExtShellComboBox::g_nMsgShellLocationChanged";

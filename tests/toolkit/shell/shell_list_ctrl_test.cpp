@@ -17,6 +17,8 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -376,8 +378,9 @@ TEST_F(ShellListFill, TenQueuedNotificationsGiveOneFillAndARealChangeArrives)
     for (int i = 0; i < 10; ++i)
         ::PostMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
     ASSERT_TRUE(tree.AddFile("b.txt"));
-    test_support::PumpFor(200);
-    // One update fill: the new row only, one location message.
+    // One update: the new row only, one location message.
+    ASSERT_TRUE(test_support::PumpUntil([&] { return m_pList->GetItemCount() == 2; }, 10000));
+    test_support::PumpPending();
     EXPECT_EQ(1, m_parent.m_nLocationMessages);
     EXPECT_EQ(1, m_parent.m_nInserts);
     EXPECT_EQ(2, m_pList->GetItemCount());
@@ -395,6 +398,133 @@ TEST_F(ShellListFill, TenQueuedNotificationsGiveOneFillAndARealChangeArrives)
         bArrived = test_support::PumpUntil([&] { return m_pList->GetItemCount() > nBefore; }, 3000);
     }
     EXPECT_TRUE(bArrived);
+}
+
+TEST_F(ShellListFill, AChangeNotificationIsScannedOffTheListsThreadAndOnlyTheDifferenceApplied)
+{
+    test_support::TempTree tree("listscan");
+    for (const char* pszName : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_TRUE(tree.AddFile(pszName));
+    ASSERT_TRUE(tree.AddFolder("d"));
+    Make();
+    ASSERT_TRUE(FillPath(tree.Root()));
+    // A row the changes leave alone keeps even a cell written by hand.
+    m_pList->SetItemText(RowOf("a.txt"), 1, "untouched");
+    const CExtShellItemData* pKept = m_pList->GetItemRecord(RowOf("c.txt"));
+    const auto sortedRows = [&] {
+        std::vector<std::string> rows = RowTexts();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    struct Step
+    {
+        const char* pszWhat;
+        std::function<bool()> change;
+        std::vector<std::string> rows;
+    };
+    const Step steps[] = {
+        {"new file", [&] { return tree.AddFile("e.txt"); }, {"a.txt", "b.txt", "c.txt", "d", "e.txt"}},
+        {"deleted file",
+         [&] { return ::DeleteFileA(tree.Path("b.txt").c_str()) != FALSE; },
+         {"a.txt", "c.txt", "d", "e.txt"}},
+        {"file written to",
+         [&] { return tree.AddFile("c.txt", std::string(3000, 'x')); },
+         {"a.txt", "c.txt", "d", "e.txt"}},
+        {"folder turned hidden",
+         [&] { return ::SetFileAttributesA(tree.Path("d").c_str(), FILE_ATTRIBUTE_HIDDEN) != FALSE; },
+         {"a.txt", "c.txt", "e.txt"}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.pszWhat);
+        const std::vector<std::string> before = sortedRows();
+        ASSERT_TRUE(step.change());
+        // The notification only asks the worker: nothing changes until its
+        // scan comes back through the queue.
+        ::SendMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+        EXPECT_EQ(before, sortedRows());
+        EXPECT_TRUE(test_support::PumpUntil([&] { return sortedRows() == step.rows; }, 10000));
+        EXPECT_EQ(step.rows.size(), m_pList->GetRecordCount());
+    }
+    EXPECT_EQ(pKept, m_pList->GetItemRecord(RowOf("c.txt")));
+    EXPECT_EQ("3KB", CellText("c.txt", 1));
+    EXPECT_EQ("untouched", CellText("a.txt", 1));
+}
+
+TEST_F(ShellListFill, AChangeDuringAScanIsNotLostAndTheListsEndStopsItsWorker)
+{
+    test_support::TempTree tree("listscanrace");
+    // Enough files for a scan to take a while.
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(tree.AddFile("f" + std::to_string(i) + ".txt"));
+    Make();
+    ASSERT_TRUE(FillPath(tree.Root()));
+    ASSERT_EQ(400, m_pList->GetItemCount());
+    // The second notification comes while the first scan runs (or just
+    // after it): the file it reports shows either way.
+    ::SendMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+    ASSERT_TRUE(tree.AddFile("late.txt"));
+    ::SendMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return RowOf("late.txt") >= 0; }, 10000));
+    EXPECT_EQ(401, m_pList->GetItemCount());
+
+    // The window goes while a scan runs: its end waits for the worker, whose
+    // result goes nowhere.
+    ASSERT_TRUE(tree.AddFile("gone.txt"));
+    ::SendMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+    m_pList->DestroyWindow();
+    EXPECT_EQ(0u, m_pList->GetRecordCount());
+    test_support::PumpPending();
+    // A new list on the same object works as before.
+    Make();
+    ASSERT_TRUE(FillPath(tree.Root()));
+    EXPECT_EQ(402, m_pList->GetItemCount());
+}
+
+TEST_F(ShellListFill, FileIconsAskedOnceATypeAreTheShellsOwnIconForEachItem)
+{
+    test_support::TempTree tree("listicons");
+    for (const char* pszName : {"a.txt", "b.txt", "c.bmp", "d.bmp", "noextension"})
+        ASSERT_TRUE(tree.AddFile(pszName));
+    ASSERT_TRUE(tree.AddFolder("folder"));
+    // Shortcuts are asked for each item (their icons are their own).
+    for (const char* pszTarget : {"folder", "a.txt"})
+    {
+        IShellLinkA* pLink = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                                 reinterpret_cast<void**>(&pLink))));
+        pLink->SetPath(tree.Path(pszTarget).c_str());
+        IPersistFile* pFile = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))));
+        WCHAR wszPath[MAX_PATH] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, tree.Path(std::string("to ") + pszTarget + ".lnk").c_str(), -1, wszPath,
+                              MAX_PATH);
+        EXPECT_TRUE(SUCCEEDED(pFile->Save(wszPath, TRUE)));
+        pFile->Release();
+        pLink->Release();
+    }
+    Make();
+    ASSERT_TRUE(FillPath(tree.Root()));
+    ASSERT_EQ(8, m_pList->GetItemCount());
+    std::set<int> icons;
+    for (int i = 0; i < m_pList->GetItemCount(); ++i)
+    {
+        const CExtShellItemData* pData = m_pList->GetItemRecord(i);
+        ASSERT_NE(nullptr, pData);
+        SCOPED_TRACE(std::string(m_pList->GetItemText(i, 0)));
+        SHFILEINFOA sfi = {};
+        ASSERT_NE(0u, ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pData->m_pidl.GetPtr()), 0, &sfi, sizeof(sfi),
+                                       SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON |
+                                           ((pData->m_dwAttributes & SFGAO_LINK) != 0 ? SHGFI_LINKOVERLAY : 0)));
+        LVITEMA lvi = {};
+        lvi.mask = LVIF_IMAGE;
+        lvi.iItem = i;
+        ASSERT_TRUE(::SendMessageA(m_pList->m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lvi)) != 0);
+        EXPECT_EQ(sfi.iIcon, lvi.iImage);
+        icons.insert(lvi.iImage);
+    }
+    // Not one icon for all (a folder's and a file's differ at least).
+    EXPECT_GE(icons.size(), 2u);
 }
 
 // ---- columns ------------------------------------------------------------------------------------
