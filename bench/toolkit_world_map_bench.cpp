@@ -4,13 +4,14 @@
 // highlighted) across 100 zone changes, painting the whole map (PaintMap)
 // into a 32-bit memory DC each time, beside the least any such paint does:
 // StretchBlt of the map image plus AlphaBlend of a 1000 x 500 32-bit image,
-// in the same run. The best of five batches counts; the ratio's target is
-// at most 1.5. It also prints the memory the zones take, beside one
+// in the same run, the two measured in turns. The best of 25 batches
+// counts; the ratio's target is at most 1.5. It also prints the memory the zones take, beside one
 // full-size 32-bit mask per zone.
 #include "bench/bench_clock.h"
 #include "framework/framework.h"
 #include "toolkit/pickers/ll_map_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -82,10 +83,10 @@ int main(int argc, char** argv)
 
     SectionDC target(kWidth, kHeight);
     CDC* pDC = CDC::FromHandle(target.hDC);
-    const double dMap = bench_clock::Measure(nChanges, [&](int i) {
+    auto fnMap = [&](int i) {
         map.m_ptHover = points[size_t(i) % nZones];
         map.PaintMap(*pDC);
-    });
+    };
 
     // The reference: the map stretched, then a 1000 x 500 32-bit image
     // blended over it.
@@ -96,12 +97,20 @@ int main(int argc, char** argv)
     for (int i = 0; i < kWidth * kHeight; ++i)
         overlay.pBits[i] = 0x14101010u; // premultiplied, alpha 20
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const double dReference = bench_clock::Measure(nChanges, [&](int) {
+    auto fnReference = [&](int) {
         ::SetStretchBltMode(target.hDC, HALFTONE);
         ::StretchBlt(target.hDC, 0, 0, kWidth, kHeight, mapSource.hDC, 0, 0, map.m_bmpMap.GetSize().cx,
                      map.m_bmpMap.GetSize().cy, SRCCOPY);
         ::AlphaBlend(target.hDC, 0, 0, kWidth, kHeight, overlay.hDC, 0, 0, kWidth, kHeight, blend);
-    });
+    };
+    // The two take turns, batch by batch, so that a change of the machine's
+    // load during the run weighs on both alike.
+    double dMap = 1e12, dReference = 1e12;
+    for (int nTurn = 0; nTurn < 5; ++nTurn)
+    {
+        dMap = std::min(dMap, bench_clock::Measure(nChanges, fnMap));
+        dReference = std::min(dReference, bench_clock::Measure(nChanges, fnReference));
+    }
 
     std::printf("world map %dx%d, %zu zones, %d zone changes (%s)\n", kWidth, kHeight, nZones, nChanges,
                 sizeof(void*) == 8 ? "x64" : "x86");
