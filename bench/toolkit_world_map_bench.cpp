@@ -1,12 +1,13 @@
 // Benchmark of the world map's zone highlight:
-//   toolkit_world_map_bench.exe [zone changes]
+//   toolkit_world_map_bench.exe [zone changes a batch]
 // Hovers a 1000 x 500 map (the large images, the zone under the pointer
-// highlighted) across 100 zone changes, painting the whole map (PaintMap)
-// into a 32-bit memory DC each time, beside the least any such paint does:
-// StretchBlt of the map image plus AlphaBlend of a 1000 x 500 32-bit image,
-// in the same run, the two measured in turns. The best of 25 batches
-// counts; the ratio's target is at most 1.5. It also prints the memory the zones take, beside one
-// full-size 32-bit mask per zone.
+// highlighted) across batches of 10 zone changes, painting the whole map
+// (PaintMap) into a 32-bit memory DC each time, beside the least any such
+// paint does: StretchBlt of the map image plus AlphaBlend of a 1000 x 500
+// 32-bit image, in the same run. The two take turns in short batches, so
+// that the machine's changing load weighs on both alike; the best of 250
+// batches each counts; the ratio's target is at most 1.5. It also prints the
+// memory the zones take, beside one full-size 32-bit mask per zone.
 #include "bench/bench_clock.h"
 #include "framework/framework.h"
 #include "toolkit/pickers/ll_map_wnd.h"
@@ -55,7 +56,7 @@ struct SectionDC
 
 int main(int argc, char** argv)
 {
-    const int nChanges = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int nChanges = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     CWnd parent;
     parent.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr);
     CExtLLMapWnd map;
@@ -83,8 +84,9 @@ int main(int argc, char** argv)
 
     SectionDC target(kWidth, kHeight);
     CDC* pDC = CDC::FromHandle(target.hDC);
-    auto fnMap = [&](int i) {
-        map.m_ptHover = points[size_t(i) % nZones];
+    size_t nNextZone = 0;
+    auto fnMap = [&](int) {
+        map.m_ptHover = points[nNextZone++ % nZones];
         map.PaintMap(*pDC);
     };
 
@@ -103,16 +105,14 @@ int main(int argc, char** argv)
                      map.m_bmpMap.GetSize().cy, SRCCOPY);
         ::AlphaBlend(target.hDC, 0, 0, kWidth, kHeight, overlay.hDC, 0, 0, kWidth, kHeight, blend);
     };
-    // The two take turns, batch by batch, so that a change of the machine's
-    // load during the run weighs on both alike.
     double dMap = 1e12, dReference = 1e12;
-    for (int nTurn = 0; nTurn < 5; ++nTurn)
+    for (int nTurn = 0; nTurn < 50; ++nTurn)
     {
         dMap = std::min(dMap, bench_clock::Measure(nChanges, fnMap));
         dReference = std::min(dReference, bench_clock::Measure(nChanges, fnReference));
     }
 
-    std::printf("world map %dx%d, %zu zones, %d zone changes (%s)\n", kWidth, kHeight, nZones, nChanges,
+    std::printf("world map %dx%d, %zu zones, %d zone changes a batch (%s)\n", kWidth, kHeight, nZones, nChanges,
                 sizeof(void*) == 8 ? "x64" : "x86");
     std::printf("  PaintMap with a new zone highlighted     %9.1f us\n", dMap);
     std::printf("  StretchBlt + AlphaBlend (reference)      %9.1f us\n", dReference);
