@@ -333,8 +333,9 @@ void CExtLLMapSection::Free()
 
 bool CExtLLMapImage::CopyUnscaledTo(HDC hDC, int x, int y) const
 {
+    // A right-to-left DC mirrors what is copied onto it: drawn as before.
     const CSize sizeImage = GetSize();
-    if (IsEmpty() || hDC == nullptr)
+    if (IsEmpty() || hDC == nullptr || (::GetLayout(hDC) & LAYOUT_RTL) != 0)
         return false;
     if (m_copy.hDC == nullptr || m_copy.size != sizeImage)
     {

@@ -57,7 +57,8 @@ class CExtLLMapImage : public CExtBitmap
 {
 public:
     // Copies the image unscaled onto the DC at (x, y) from the kept copy
-    // (made when missing); false when there is no image or no copy.
+    // (made when missing); false when there is no image or no copy, and for
+    // a right-to-left DC.
     bool CopyUnscaledTo(HDC hDC, int x, int y) const;
     void OnContentChanged() override { m_copy.Free(); }
 
