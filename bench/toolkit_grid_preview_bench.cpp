@@ -5,8 +5,9 @@
 // default when missing), its
 // pages in temporary files, beside the platform loading the same four page
 // files and playing them with PlayEnhMetaFile into a DIB of the view's
-// client size, in the same run. Prints milliseconds per paint (best of five
-// batches) and the ratio; the target is at most 1.3.
+// client size, in the same run, the two measured in turns. Prints
+// milliseconds per paint (the best of 50 batches of two paints each) and the
+// ratio; the target is at most 1.3.
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/print/host_wnd.h"
 #include "toolkit/grid/print/print_grid.h"
@@ -16,6 +17,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdio>
 
 int main()
@@ -61,10 +63,10 @@ int main()
     CRect rcClient;
     pHost->GetClientRect(&rcClient);
 
-    const double dPreview = bench_clock::Measure(10, [&](int) {
+    auto fnPreview = [&](int) {
         pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         ::GdiFlush();
-    });
+    };
 
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
@@ -77,7 +79,7 @@ int main()
     HBITMAP hBmp = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     HGDIOBJ hOld = ::SelectObject(hDC, hBmp);
     const int cxPage = rcClient.Width() / 2, cyPage = rcClient.Height() / 2;
-    const double dPlatform = bench_clock::Measure(10, [&](int) {
+    auto fnPlatform = [&](int) {
         for (int p = 0; p < 4; ++p)
         {
             HANDLE hPage = grid.GetPage(p);
@@ -86,7 +88,16 @@ int main()
             grid.ReleasePage(p);
         }
         ::GdiFlush();
-    });
+    };
+    // The two take turns, in short batches (best of five of two paints), so
+    // that a change of the machine's load during the run weighs on both
+    // alike and the best batch of each is likelier to have run undisturbed.
+    double dPreview = 1e12, dPlatform = 1e12;
+    for (int nTurn = 0; nTurn < 10; ++nTurn)
+    {
+        dPreview = std::min(dPreview, bench_clock::Measure(2, fnPreview));
+        dPlatform = std::min(dPlatform, bench_clock::Measure(2, fnPlatform));
+    }
     ::SelectObject(hDC, hOld);
     ::DeleteObject(hBmp);
     ::DeleteDC(hDC);

@@ -1,16 +1,18 @@
 // Benchmark of the world map's zone highlight:
-//   toolkit_world_map_bench.exe [zone changes]
+//   toolkit_world_map_bench.exe [zone changes a batch]
 // Hovers a 1000 x 500 map (the large images, the zone under the pointer
-// highlighted) across 100 zone changes, painting the whole map (PaintMap)
-// into a 32-bit memory DC each time, beside the least any such paint does:
-// StretchBlt of the map image plus AlphaBlend of a 1000 x 500 32-bit image,
-// in the same run. The best of five batches counts; the ratio's target is
-// at most 1.5. It also prints the memory the zones take, beside one
-// full-size 32-bit mask per zone.
+// highlighted) across batches of 10 zone changes, painting the whole map
+// (PaintMap) into a 32-bit memory DC each time, beside the least any such
+// paint does: StretchBlt of the map image plus AlphaBlend of a 1000 x 500
+// 32-bit image, in the same run. The two take turns in short batches, so
+// that the machine's changing load weighs on both alike; the best of 250
+// batches each counts; the ratio's target is at most 1.5. It also prints the
+// memory the zones take, beside one full-size 32-bit mask per zone.
 #include "bench/bench_clock.h"
 #include "framework/framework.h"
 #include "toolkit/pickers/ll_map_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -54,7 +56,7 @@ struct SectionDC
 
 int main(int argc, char** argv)
 {
-    const int nChanges = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int nChanges = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     CWnd parent;
     parent.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr);
     CExtLLMapWnd map;
@@ -82,10 +84,11 @@ int main(int argc, char** argv)
 
     SectionDC target(kWidth, kHeight);
     CDC* pDC = CDC::FromHandle(target.hDC);
-    const double dMap = bench_clock::Measure(nChanges, [&](int i) {
-        map.m_ptHover = points[size_t(i) % nZones];
+    size_t nNextZone = 0;
+    auto fnMap = [&](int) {
+        map.m_ptHover = points[nNextZone++ % nZones];
         map.PaintMap(*pDC);
-    });
+    };
 
     // The reference: the map stretched, then a 1000 x 500 32-bit image
     // blended over it.
@@ -96,14 +99,20 @@ int main(int argc, char** argv)
     for (int i = 0; i < kWidth * kHeight; ++i)
         overlay.pBits[i] = 0x14101010u; // premultiplied, alpha 20
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const double dReference = bench_clock::Measure(nChanges, [&](int) {
+    auto fnReference = [&](int) {
         ::SetStretchBltMode(target.hDC, HALFTONE);
         ::StretchBlt(target.hDC, 0, 0, kWidth, kHeight, mapSource.hDC, 0, 0, map.m_bmpMap.GetSize().cx,
                      map.m_bmpMap.GetSize().cy, SRCCOPY);
         ::AlphaBlend(target.hDC, 0, 0, kWidth, kHeight, overlay.hDC, 0, 0, kWidth, kHeight, blend);
-    });
+    };
+    double dMap = 1e12, dReference = 1e12;
+    for (int nTurn = 0; nTurn < 50; ++nTurn)
+    {
+        dMap = std::min(dMap, bench_clock::Measure(nChanges, fnMap));
+        dReference = std::min(dReference, bench_clock::Measure(nChanges, fnReference));
+    }
 
-    std::printf("world map %dx%d, %zu zones, %d zone changes (%s)\n", kWidth, kHeight, nZones, nChanges,
+    std::printf("world map %dx%d, %zu zones, %d zone changes a batch (%s)\n", kWidth, kHeight, nZones, nChanges,
                 sizeof(void*) == 8 ? "x64" : "x86");
     std::printf("  PaintMap with a new zone highlighted     %9.1f us\n", dMap);
     std::printf("  StretchBlt + AlphaBlend (reference)      %9.1f us\n", dReference);

@@ -1,5 +1,6 @@
 #include "toolkit/pickers/ll_map_wnd.h"
 
+#include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
@@ -31,6 +32,7 @@ public:
         return reinterpret_cast<DWORD*>(GetRows(pHeader) + size_t(nRow) * GetRowStride(pHeader->biWidth, 32));
     }
     static void Changed(CExtBitmap& bmp) { static_cast<CLLPixelAccess&>(bmp).OnContentChanged(); }
+    static PFN_ALPHA_BLEND PlatformAlphaBlend() { return GetPlatformAlphaBlend(); }
 };
 
 COLORREF PixelKey(DWORD dwPixel)
@@ -143,6 +145,7 @@ void CExtLLMapWnd::FreeTimeZones()
 {
     m_bmpZoneWork.Empty();
     m_bmpHighlight.Empty();
+    m_premultipliedHighlight.Free();
     m_nHighlightZone = -1;
     m_arrZones.clear();
     m_mapZoneKeys.clear();
@@ -251,11 +254,14 @@ const CExtBitmap* CExtLLMapWnd::GetZoneHighlight(int nZone)
     // of the zone lit before and of the new zone change.
     int nPrevious = m_nHighlightZone;
     m_nHighlightZone = -1;
+    bool bWhole = false;
     if (m_bmpHighlight.IsEmpty() || m_bmpHighlight.GetSize() != m_bmpZoneWork.GetSize())
     {
+        m_premultipliedHighlight.Free();
         if (!m_bmpHighlight.AssignFrom(m_bmpZoneWork))
             return nullptr;
         nPrevious = -1;
+        bWhole = true;
     }
     const CSize size = m_bmpHighlight.GetSize();
     // Only the boxes of the zone lit before and of the new one change.
@@ -288,8 +294,98 @@ const CExtBitmap* CExtLLMapWnd::GetZoneHighlight(int nZone)
                 pRow[x] = WithAlpha(pRow[x], m_nTintAlpha);
     }
     CLLPixelAccess::Changed(m_bmpHighlight);
+    UpdatePremultipliedHighlight(bWhole ? RECT{0, 0, size.cx, size.cy} : rcWalk);
     m_nHighlightZone = nZone;
     return &m_bmpHighlight;
+}
+
+bool CExtLLMapSection::Make(CSize sizeImage)
+{
+    Free();
+    void* pv = nullptr;
+    hSection = CreateSection32(nullptr, sizeImage.cx, -sizeImage.cy, &pv);
+    hDC = hSection != nullptr ? ::CreateCompatibleDC(nullptr) : nullptr;
+    hOld = hDC != nullptr ? ::SelectObject(hDC, hSection) : nullptr;
+    if (hOld == nullptr)
+    {
+        Free();
+        return false;
+    }
+    pBits = static_cast<BYTE*>(pv);
+    size = sizeImage;
+    return true;
+}
+
+void CExtLLMapSection::Free()
+{
+    if (hOld != nullptr)
+        ::SelectObject(hDC, hOld);
+    if (hDC != nullptr)
+        ::DeleteDC(hDC);
+    if (hSection != nullptr)
+        ::DeleteObject(hSection);
+    hDC = nullptr;
+    hSection = nullptr;
+    hOld = nullptr;
+    pBits = nullptr;
+    size = CSize(0, 0);
+}
+
+bool CExtLLMapImage::CopyUnscaledTo(HDC hDC, int x, int y) const
+{
+    // A right-to-left DC mirrors what is copied onto it: drawn as before.
+    const CSize sizeImage = GetSize();
+    if (IsEmpty() || hDC == nullptr || (::GetLayout(hDC) & LAYOUT_RTL) != 0)
+        return false;
+    if (m_copy.hDC == nullptr || m_copy.size != sizeImage)
+    {
+        if (!m_copy.Make(sizeImage))
+            return false;
+        if (CExtBitmap::Draw(m_copy.hDC, 0, 0, sizeImage.cx, sizeImage.cy, 0, 0, sizeImage.cx, sizeImage.cy, SRCCOPY) ==
+            -1)
+        {
+            m_copy.Free();
+            return false;
+        }
+        ::GdiFlush();
+    }
+    return ::BitBlt(hDC, x, y, sizeImage.cx, sizeImage.cy, m_copy.hDC, 0, 0, SRCCOPY) != FALSE;
+}
+
+void CExtLLMapWnd::UpdatePremultipliedHighlight(const RECT& rcChanged)
+{
+    const CSize size = m_bmpHighlight.GetSize();
+    if (CLLPixelAccess::PlatformAlphaBlend() == nullptr || m_bmpHighlight.GetAlphaMask() == 0 ||
+        m_bmpHighlight.IsPremultiplied())
+    {
+        m_premultipliedHighlight.Free();
+        return;
+    }
+    RECT rc = rcChanged;
+    if (m_premultipliedHighlight.hSection == nullptr || m_premultipliedHighlight.size != size)
+    {
+        if (!m_premultipliedHighlight.Make(size))
+            return;
+        rc = RECT{0, 0, size.cx, size.cy};
+    }
+    rc.left = std::max<LONG>(rc.left, 0);
+    rc.top = std::max<LONG>(rc.top, 0);
+    rc.right = std::min<LONG>(rc.right, size.cx);
+    rc.bottom = std::min<LONG>(rc.bottom, size.cy);
+    if (rc.right <= rc.left)
+        return;
+    ::GdiFlush();
+    for (int y = rc.top; y < rc.bottom; ++y)
+    {
+        const DWORD* pRow = CLLPixelAccess::Row(m_bmpHighlight, y);
+        if (pRow == nullptr)
+        {
+            m_premultipliedHighlight.Free();
+            return;
+        }
+        ExtPremultiplyRow(reinterpret_cast<const BYTE*>(pRow + rc.left), m_premultipliedHighlight.Row(y) + rc.left * 4,
+                          rc.right - rc.left);
+    }
 }
 
 int CExtLLMapWnd::GetZoneIndexAt(int x, int y)
@@ -458,8 +554,9 @@ void CExtLLMapWnd::PaintMapBackground(CDC& dc)
     if (!m_bmpMap.IsEmpty())
     {
         const CSize size = m_bmpMap.GetSize();
-        m_bmpMap.Draw(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), 0, 0, size.cx,
-                      size.cy, SRCCOPY);
+        if (size != rcClient.Size() || !m_bmpMap.CopyUnscaledTo(dc.GetSafeHdc(), rcClient.left, rcClient.top))
+            m_bmpMap.Draw(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), 0, 0,
+                          size.cx, size.cy, SRCCOPY);
     }
     if (m_bHighlightTimeZone)
     {
@@ -469,8 +566,16 @@ void CExtLLMapWnd::PaintMapBackground(CDC& dc)
         if (const CExtBitmap* pHighlight = GetZoneHighlight(GetZoneIndexAt(pt.x, pt.y)); pHighlight != nullptr)
         {
             const CSize size = pHighlight->GetSize();
-            pHighlight->AlphaBlend(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), 0,
-                                   0, size.cx, size.cy, 255);
+            const auto pfnAlphaBlend = CLLPixelAccess::PlatformAlphaBlend();
+            const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            const bool bBlended =
+                pfnAlphaBlend != nullptr && m_premultipliedHighlight.hDC != nullptr &&
+                m_premultipliedHighlight.size == size && (::GetLayout(dc.GetSafeHdc()) & LAYOUT_RTL) == 0 &&
+                pfnAlphaBlend(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(),
+                              m_premultipliedHighlight.hDC, 0, 0, size.cx, size.cy, bf) != FALSE;
+            if (!bBlended)
+                pHighlight->AlphaBlend(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.Width(),
+                                       rcClient.Height(), 0, 0, size.cx, size.cy, 255);
         }
     }
     ::SetStretchBltMode(dc.GetSafeHdc(), nOldMode);

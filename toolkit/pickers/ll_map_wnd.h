@@ -31,6 +31,41 @@ struct LL_TIME_ZONE_COLOR
 constexpr int LL_TIME_ZONE_COLOR_COUNT = 38;
 extern const LL_TIME_ZONE_COLOR g_WorldTimeZoneColors[LL_TIME_ZONE_COLOR_COUNT];
 
+// A 32-bit top-down DIB section selected into a memory DC of its own: the
+// map's copies of its images that the platform draws from as they are.
+struct CExtLLMapSection
+{
+    HDC hDC = nullptr;
+    HBITMAP hSection = nullptr;
+    HGDIOBJ hOld = nullptr;
+    BYTE* pBits = nullptr; // top row first, no padding
+    CSize size = CSize(0, 0);
+
+    CExtLLMapSection() = default;
+    CExtLLMapSection(const CExtLLMapSection&) = delete;
+    CExtLLMapSection& operator=(const CExtLLMapSection&) = delete;
+    ~CExtLLMapSection() { Free(); }
+    bool Make(CSize sizeImage);
+    void Free();
+    BYTE* Row(int y) const { return pBits + size_t(y) * size_t(size.cx) * 4; }
+};
+
+// The map image: it keeps a copy of its pixels on a section for drawing
+// unscaled (a copy from DC to DC costs a fraction of drawing from the
+// pixels), dropped by every change of the image.
+class CExtLLMapImage : public CExtBitmap
+{
+public:
+    // Copies the image unscaled onto the DC at (x, y) from the kept copy
+    // (made when missing); false when there is no image or no copy, and for
+    // a right-to-left DC.
+    bool CopyUnscaledTo(HDC hDC, int x, int y) const;
+    void OnContentChanged() override { m_copy.Free(); }
+
+private:
+    mutable CExtLLMapSection m_copy;
+};
+
 class CExtLLMapWnd : public CWnd, public CExtLLBaseControlProperties, public CExtPmBridge
 {
 public:
@@ -74,7 +109,7 @@ public:
 
     HWND m_hWndNotification;
     bool m_bAutoDelete;
-    CExtBitmap m_bmpMap;
+    CExtLLMapImage m_bmpMap;
     CExtBitmap m_bmpZones;
     COLORREF m_clrValueLine, m_clrValueShadow;
     COLORREF m_clrHoverLine, m_clrHoverShadow;
@@ -173,8 +208,16 @@ protected:
     void PostNcDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Copies the columns [left, right) of the highlight image's rows [top,
+    // bottom) premultiplied into the kept section (made when missing).
+    void UpdatePremultipliedHighlight(const RECT& rcChanged);
+
     CExtBitmap m_bmpZoneWork;
     CExtBitmap m_bmpHighlight;
+    // The highlight image's pixels premultiplied, kept in step with the
+    // image row span by row span: the platform blends them as they are, with
+    // no copy at each paint.
+    CExtLLMapSection m_premultipliedHighlight;
     int m_nHighlightZone;
     std::vector<WORLD_TIME_ZONE> m_arrZones;
     std::map<COLORREF, int> m_mapZoneKeys;

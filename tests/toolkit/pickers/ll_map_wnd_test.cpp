@@ -390,6 +390,42 @@ TEST_F(LLMapTest, TheHighlightPaintsWhatAFullMaskOfTheZoneWould)
     }
 }
 
+// A map image of the client's size is drawn unscaled from a copy the image
+// keeps: the pixels are the image's, and a change of the image (a rectangle
+// filled, a new image of the same size) shows at the next paint.
+TEST_F(LLMapTest, AnUnscaledMapShowsTheImageAfterEveryChange)
+{
+    m_map.m_bHighlightTimeZone = false;
+    m_map.m_bShowValueCrossHair = false;
+    auto paint = [&] {
+        CExtBitmap bmp;
+        CClientDC dcScreen(&m_map);
+        CDC dc;
+        dc.CreateCompatibleDC(&dcScreen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dcScreen, 300, 150);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        m_map.PaintMapBackground(dc);
+        bmp.FromDC(dc.GetSafeHdc(), CRect(0, 0, 300, 150));
+        dc.SelectObject(pOld);
+        return bmp;
+    };
+    auto differing = [&](const CExtBitmap& painted) {
+        int n = 0;
+        for (int y = 0; y < 150; y += 2)
+            for (int x = 0; x < 300; x += 2)
+                n += painted.GetPixelColor(x, y) != m_map.m_bmpMap.GetPixelColor(x, y) ? 1 : 0;
+        return n;
+    };
+    FillZones(m_map.m_bmpMap, CSize(300, 150),
+              {{CRect(0, 0, 300, 150), RGB(20, 120, 60)}, {CRect(40, 10, 200, 90), RGB(200, 40, 40)}});
+    EXPECT_EQ(0, differing(paint()));
+    m_map.m_bmpMap.FillRect(RGB(250, 250, 10), CRect(100, 50, 290, 140));
+    EXPECT_EQ(0, differing(paint())) << "a filled rectangle";
+    m_map.m_bmpMap.CreateFilled(RGB(90, 10, 160), CSize(300, 150));
+    EXPECT_EQ(0, differing(paint())) << "a new image";
+}
+
 int CALLBACK CollectMapStretchModes(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
 {
     if (pRecord->iType == EMR_SETSTRETCHBLTMODE)

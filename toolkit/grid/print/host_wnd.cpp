@@ -858,10 +858,27 @@ void CExtPPVW_HostWnd::PaintPageShadow(CDC& dc, const CRect& rcPage)
         CExtWndShadow shadow;
         const CRect rcNone(0, 0, 0, 0);
         shadow.Paint(GetPaintManager(), dcScratch, rcScratchPage, rcNone, rcNone, s, 75, 100, false);
+        // The strips are kept as 32-bit DIB sections: copied beside every
+        // page, they cost a fraction of what device-compatible bitmaps do.
         auto fnKeep = [&](CBitmap& bmp, int x, int y, int cx, int cy) {
             CDC dcKeep;
-            if (!dcKeep.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, cx, cy))
+            BITMAPINFO bmi = {};
+            bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+            bmi.bmiHeader.biWidth = cx;
+            bmi.bmiHeader.biHeight = -cy;
+            bmi.bmiHeader.biPlanes = 1;
+            bmi.bmiHeader.biBitCount = 32;
+            bmi.bmiHeader.biCompression = BI_RGB;
+            void* pBits = nullptr;
+            if (!dcKeep.CreateCompatibleDC(&dc))
                 return;
+            HBITMAP hStrip = ::CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+            if (hStrip == nullptr || !bmp.Attach(hStrip))
+            {
+                if (hStrip != nullptr)
+                    ::DeleteObject(hStrip);
+                return;
+            }
             CBitmap* pOldKeep = dcKeep.SelectObject(&bmp);
             dcKeep.BitBlt(0, 0, cx, cy, &dcScratch, x, y, SRCCOPY);
             dcKeep.SelectObject(pOldKeep);

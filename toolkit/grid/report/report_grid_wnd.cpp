@@ -443,8 +443,9 @@ bool CExtReportGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColum
                                          int nRowType, const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor,
                                          bool bReplaceActive, LPCTSTR pszText, HWND hWndParent)
 {
-    // Group rows are not edited.
-    if (nColumnType == 0 && nRowType == 0 && IsGroupRow(GetNodeAtRow(nRow)))
+    // Only data rows of the inner area are edited: no editor opens in an
+    // outer column or row (the header, the row headers), nor in a group row.
+    if (nColumnType != 0 || nRowType != 0 || IsGroupRow(GetNodeAtRow(nRow)))
         return false;
     return CExtTreeGridWnd::BeginInplaceEdit(nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType, rcItem, rcCell,
                                              rcEditor, bReplaceActive, pszText, hWndParent);

@@ -76,6 +76,20 @@ public:
         }
         return CExtReportGridWnd::WindowProc(message, wParam, lParam);
     }
+    // The edit marker, posted before an edit is asked for, reaches this hook
+    // only from inside an editing loop: it records the editor and hides it,
+    // which ends the loop.
+    bool HookEditLoopMessage(int, int, int, int, int, int, const RECT&, const RECT&, const RECT&, CExtGridCell*,
+                             HWND hWndEditor, const MSG& msg, bool&) override
+    {
+        if (msg.message != kEditMarker)
+            return false;
+        m_bEditorShown = ::IsWindowVisible(hWndEditor) != FALSE;
+        ::ShowWindow(hWndEditor, SW_HIDE);
+        return true;
+    }
+    static constexpr UINT kEditMarker = WM_APP + 2;
+    bool m_bEditorShown = false;
     CRect m_rcDragImage;
     CReportRecordingTheme m_theme;
     std::vector<std::string> m_events;
@@ -645,6 +659,44 @@ TEST_F(ReportGridTest, RegroupKeepsAFocusedDataRowButNotAGroupRow)
     ASSERT_TRUE(m_grid.FocusNode(m_grid.GetNodeAtRow(2), 0, false));
     ASSERT_TRUE(GroupBy({m_pKind}, {m_pName}));
     EXPECT_EQ(nullptr, m_grid.GetFocusedNode());
+}
+
+// In-place editing opens only in data rows of the inner area: a group row
+// and a text cell of an outer area (the left row header, given a width) are
+// refused, even with the behaviour word opening every area.
+TEST_F(ReportGridTest, InplaceEditingOpensOnlyInInnerDataRows)
+{
+    AddRows("a Rio x;b Lima y");
+    ASSERT_TRUE(GroupBy({m_pCity}, {m_pName}));
+    ASSERT_EQ("[Lima] b [Rio] a", Rows());
+    m_grid.ModifyBehaviourWord(0x1F, 0, false);
+    m_grid.SetOuterColumnWidth(true, 0, 40);
+    CExtGridCell* pOuterCell = m_grid.GetCell(0, 1, -1, 0, RUNTIME_CLASS(CExtGridCellString));
+    ASSERT_NE(nullptr, pOuterCell);
+    pOuterCell->SetText("h");
+    const struct
+    {
+        const char* pszName;
+        int nColumn, nRow, nColumnType, nRowType;
+        bool bEdited;
+    } arrCases[] = {
+        {"a data cell", 1, 1, 0, 0, true},
+        {"a group row", 0, 0, 0, 0, false},
+        {"an outer cell of a data row", 0, 1, -1, 0, false},
+    };
+    for (const auto& c : arrCases)
+    {
+        m_grid.m_bEditorShown = false;
+        ::PostMessage(m_grid.m_hWnd, CTestReportGrid::kEditMarker, 0, 0);
+        EXPECT_EQ(c.bEdited, m_grid.EditCell(c.nColumn, c.nRow, c.nColumnType, c.nRowType, false, nullptr))
+            << c.pszName;
+        EXPECT_EQ(c.bEdited, m_grid.m_bEditorShown) << c.pszName;
+        MSG msg;
+        while (
+            ::PeekMessage(&msg, m_grid.m_hWnd, CTestReportGrid::kEditMarker, CTestReportGrid::kEditMarker, PM_REMOVE))
+        {}
+    }
+    EXPECT_EQ(CPoint(-1, -1), m_grid.GetEditedCell());
 }
 
 TEST_F(ReportGridTest, MaxGroupCountBelowTheOrderTurnsGroupsIntoSortKeys)
