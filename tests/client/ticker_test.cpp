@@ -157,20 +157,32 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
         std::string s = "t" + std::to_string(i);
         widths[i] = TextWidth(bar.GetSafeHwnd(), s.c_str());
         bar.AddText(s.c_str());
+        // time is what is tested: the adds are spread over the thread's
+        // ticks, so that they meet its steps (and its painting gets through).
         if (i % 8 == 0)
-            PumpFor(2); // let the ticker's painting through
+            PumpFor(2);
     }
-    PumpFor(300);
-    // The thread drops its items when it ends: look at them while it runs.
-    auto items = t->GetItems();
+    // The thread drops its items when it ends: look at them while it runs,
+    // once it has scrolled a text out and moved the next on.
+    std::vector<CMarqueeThread::ItemInfo> items;
+    int first = 0;
+    long long enteredAt = start;
+    PumpUntil(
+        [&] {
+            items = t->GetItems();
+            if (items.empty())
+                return false;
+            first = std::stoi(std::string(items[0].text).substr(1));
+            enteredAt = start;
+            for (int i = 0; i < first && i < kTexts; ++i)
+                enteredAt += widths[i] + 51;
+            return first > 0 && enteredAt - items[0].x > 10;
+        },
+        10000);
     ASSERT_TRUE(bar.StopThread());
 
     ASSERT_FALSE(items.empty());
-    const int first = std::stoi(std::string(items[0].text).substr(1));
     ASSERT_EQ(static_cast<size_t>(kTexts - first), items.size()) << "items lost or doubled";
-    long long enteredAt = start;
-    for (int i = 0; i < first; ++i)
-        enteredAt += widths[i] + 51;
     for (size_t k = 0; k < items.size(); ++k)
     {
         ASSERT_EQ("t" + std::to_string(first + k), std::string(items[k].text));
