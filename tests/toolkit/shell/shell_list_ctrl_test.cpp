@@ -376,7 +376,9 @@ TEST_F(ShellListFill, TenQueuedNotificationsGiveOneFillAndARealChangeArrives)
     for (int i = 0; i < 10; ++i)
         ::PostMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
     ASSERT_TRUE(tree.AddFile("b.txt"));
-    test_support::PumpFor(200);
+    // The posted notifications handled (the list takes the rest out of the
+    // queue at the first and posts one).
+    test_support::PumpPending();
     // One update fill: the new row only, one location message.
     EXPECT_EQ(1, m_parent.m_nLocationMessages);
     EXPECT_EQ(1, m_parent.m_nInserts);
