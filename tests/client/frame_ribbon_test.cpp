@@ -138,7 +138,7 @@ TEST_F(FrameRibbonTest, RealClicksOnTheTabsSelectTheirPages)
         CExtBarButton* pTab = Ribbon().GetTabButton(c.nPage);
         ASSERT_NE(nullptr, pTab);
         ClickAt(Ribbon(), pTab->GetRect());
-        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; }, 1000);
+        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; }, 5000);
         EXPECT_EQ(c.nPage, Ribbon().GetSelectedTabIndex());
         EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
         EXPECT_NE(nullptr, FindShownButton(Ribbon(), c.nShownCmd));

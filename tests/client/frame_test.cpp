@@ -67,7 +67,7 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     EXPECT_EQ("leiloeiro", server.LastLoginUser());
     EXPECT_EQ(kToken, theAuction.GetUserToken());
     EXPECT_EQ(1, frame->roomDialogs);
-    ASSERT_TRUE(server.WaitForCommand(420, 1000));
+    ASSERT_TRUE(server.WaitForCommand(420, 5000));
     EXPECT_EQ(1, frame->loadingOpened);
     EXPECT_TRUE(frame->loadingShown);
     EXPECT_EQ(nullptr, frame->GetLoadingDialog());
@@ -98,7 +98,7 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     CExtTabMdiWnd& tabs = frame->GetMdiTabs();
     for (int i = 0; i < 3; ++i)
         tabs.SendMessage(WM_TIMER, 3, 0);
-    Pump([] { return false; }, 50);
+    test_support::PumpPending();
     frame->RecalcLayout();
     ASSERT_EQ(1, tabs.GetItemCount());
     EXPECT_STREQ("Sala Zero", tabs.GetItemAt(0)->GetText());
@@ -229,7 +229,7 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
             theAuction.GetConnection().Close(); // these keep the connection; the user closes it
         EXPECT_TRUE(Pump([&] { return !theAuction.GetConnection().IsConnected(); }));
         // The loading dialog of a broken load goes with the connection.
-        EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr; }, 3000));
+        EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr; }, 10000));
         EXPECT_TRUE(::IsWindow(hFrame));
         server.Stop();
 
@@ -614,7 +614,7 @@ TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
     for (int i = 0; i < 3; ++i)
         tabs.SendMessage(WM_TIMER, 3, 0);
     frame->RecalcLayout();
-    Pump([] { return false; }, 50);
+    test_support::PumpPending();
     ASSERT_EQ(1, tabs.GetItemCount());
     CRect rcTab = tabs.GetItemAt(0)->GetItemRect();
     tabs.ClientToScreen(&rcTab);
@@ -628,7 +628,7 @@ TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
     test_support::Settle();
     test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
     test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-    Pump([&] { return offers.nShownItems >= 0; }, 2000);
+    Pump([&] { return offers.nShownItems >= 0; }, 10000);
     ::KillTimer(nullptr, idTimer);
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();

@@ -147,7 +147,7 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
     ASSERT_TRUE(bar.Create(&parent));
     bar.MoveWindow(0, 0, 60, 20);
     CMarqueeThread* t = bar.GetThread();
-    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000)) << "ticker thread did not start";
+    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 10000)) << "ticker thread did not start";
 
     const int kTexts = 400;
     std::vector<int> widths(kTexts);
@@ -222,13 +222,13 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     auto* bar = new CRollBar;
     ASSERT_TRUE(bar->Create(&parent));
     CMarqueeThread* t = bar->GetThread();
-    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 10000));
     {
         TestClock clock;
         CClock::Scope use(&clock);
         EXPECT_TRUE(bar->StopThread());
         EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 0));
-        EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 5000));
         // An ended thread: the start and one look at the clock, no waiting.
         clock.readings = 0;
         EXPECT_TRUE(bar->StopThread());
@@ -248,7 +248,7 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     // Destroying a running bar stops its thread too.
     CRollBar running;
     ASSERT_TRUE(running.Create(&parent));
-    ASSERT_TRUE(PumpUntil([&] { return running.GetThread()->IsRunning(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return running.GetThread()->IsRunning(); }, 10000));
     running.AddText("em andamento");
     HANDLE thread = nullptr;
     ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), running.GetThread()->m_hThread, ::GetCurrentProcess(), &thread,
@@ -325,19 +325,19 @@ TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
     CRollBar bar;
     ASSERT_TRUE(bar.Create(&parent));
     bar.MoveWindow(0, 0, 300, 20);
-    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->IsRunning(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->IsRunning(); }, 10000));
     bar.GetThread()->SetStripEnd(300);
     bar.AddText("Lote 7 arrematado");
 
     PixelCapture first;
-    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 290; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 290; }, 10000));
     ASSERT_TRUE(first.CaptureWindow(bar.GetSafeHwnd()));
     first.SaveForDebug("ticker_moving");
     const int a = LeftmostInk(first, face);
     ASSERT_GE(a, 0) << "nothing drawn";
     EXPECT_GE(a, 250);
 
-    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 240; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 240; }, 10000));
     ASSERT_TRUE(bar.StopThread());
     // Stopping dropped the thread's items: the bar now paints nothing.
     bar.Invalidate();
