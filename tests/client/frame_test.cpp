@@ -752,10 +752,9 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();
-        // The click has activated its window (and the display raised it);
-        // the mini frame's own checks after it lost the activation then
-        // bring it above its frame again (a mini frame left under its frame
-        // fails).
+        // The click has activated its window; the mini frame's own checks
+        // after it lost the activation then bring it above its frame again
+        // (a mini frame left under its frame fails).
         EXPECT_TRUE(test_support::PumpUntil([&] { return ::GetActiveWindow() == click.hWndActivated; }, 5000))
             << click.pszWhere;
         EXPECT_TRUE(history->IsFloating()) << click.pszWhere;
