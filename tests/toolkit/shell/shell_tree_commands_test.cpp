@@ -341,8 +341,7 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         DeletionAnswers answers(IDNO);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        // The answer is counted on the responder's thread just after it is given.
-        test_support::PumpUntil([&] { return answers.Answered() >= 1; }, 5000);
+        test_support::Settle();
         // The shell's question is the path under test: none fails.
         ASSERT_EQ(1, answers.Answered()) << "the shell asked nothing";
     }
@@ -355,7 +354,8 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         DeletionAnswers answers(IDYES);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        EXPECT_TRUE(test_support::PumpUntil([&] { return answers.Answered() >= 1; }, 5000));
+        test_support::Settle();
+        EXPECT_EQ(1, answers.Answered());
     }
     EXPECT_FALSE(CommandsPathExists(temp.Path("goes")));
     EXPECT_EQ(nullptr, CommandsFindChild(*m_pTree, hRoot, "goes"));
@@ -375,7 +375,7 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         DeletionAnswers answers(IDNO);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        test_support::PumpUntil([&] { return answers.Answered() >= 1; }, 5000);
+        test_support::Settle();
         EXPECT_EQ(1, answers.Answered());
         EXPECT_EQ(0, answers.multiple.Answered());
     }
@@ -415,7 +415,7 @@ TEST_F(ShellTreeCommandsTest, AVirtualItemIsLeftOutOfADeletion)
         DeletionAnswers answers(IDNO);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        test_support::PumpUntil([&] { return answers.Answered() >= 1; }, 5000);
+        test_support::Settle();
         EXPECT_EQ(1, answers.Answered());
         EXPECT_EQ(0, answers.multiple.Answered());
     }
