@@ -755,16 +755,11 @@ TEST_F(CommandsTest, ConvocationQuestion)
     ASSERT_EQ(1u, received.size());
     EXPECT_EQ(Hex(answer), Hex(received[0]));
 
-    // Yes: nothing sent, the five-minute notification shows (flag 1).
-    boxes.Clear();
-    {
-        const size_t before = server.Commands().size();
-        finished(0, lot);
-        EXPECT_EQ(1u, boxes.Boxes().size());
-        test_support::PumpFor(100);
-        for (size_t i = before; i < server.Commands().size(); ++i)
-            EXPECT_EQ(kCodeKeepAlive, server.Commands()[i].GetCode());
-    }
+    // Yes: nothing sent (up to the closing record), the five-minute
+    // notification shows (flag 1).
+    const Outcome yes = Collect(IDYES, [&] { finished(0, lot); });
+    EXPECT_EQ(1u, yes.boxes.size());
+    EXPECT_TRUE(yes.records.empty());
     EXPECT_STREQ("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", frame->GetNotifier().GetText());
     EXPECT_EQ(1, frame->GetNotifier().GetFlag());
 
@@ -777,7 +772,8 @@ TEST_F(CommandsTest, ConvocationQuestion)
     ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kShown; }));
     notifier.Dismiss();
     ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kIdle; }));
-    test_support::PumpFor(50);
+    // The notifier's end, posted as it went idle, handled.
+    test_support::PumpPending();
     EXPECT_TRUE(boxes.Boxes().empty());
     GetFrameSeam().ShowNotification("Cliente ABC candidato à LCP123", 0, lot);
     ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kShown; }));
@@ -786,7 +782,8 @@ TEST_F(CommandsTest, ConvocationQuestion)
     notifier.Dismiss();
     EXPECT_TRUE(Pump([&] { return boxes.Has(question); }));
     boxes.SetAnswer(nullptr);
-    EXPECT_TRUE(server.WaitForCommand(kCodeConvocationAnswer, 3000, 2));
+    // The third answer: the No above, the closing record of the Yes, this.
+    EXPECT_TRUE(server.WaitForCommand(kCodeConvocationAnswer, 10000, 3));
 
     // Its end, a notification without a lot, and a lot that is gone ask nothing.
     boxes.Clear();

@@ -91,7 +91,7 @@ protected:
         CPoint pt = Ribbon().GetTabButton(kParticipantPage)->GetRect().CenterPoint();
         Ribbon().ClientToScreen(&pt);
         test_support::MouseMoveTo(pt);
-        test_support::Settle(30);
+        test_support::Settle();
         for (int i = 0; i < 2; ++i)
         {
             test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -138,7 +138,7 @@ TEST_F(FrameRibbonTest, RealClicksOnTheTabsSelectTheirPages)
         CExtBarButton* pTab = Ribbon().GetTabButton(c.nPage);
         ASSERT_NE(nullptr, pTab);
         ClickAt(Ribbon(), pTab->GetRect());
-        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; }, 1000);
+        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; }, 5000);
         EXPECT_EQ(c.nPage, Ribbon().GetSelectedTabIndex());
         EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
         EXPECT_NE(nullptr, FindShownButton(Ribbon(), c.nShownCmd));
@@ -359,9 +359,10 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
     CRect rc = pDetail->GetRect();
     Ribbon().ClientToScreen(&rc);
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
-    test_support::Settle(30);
+    test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); }, 5000)) << "no tip came";
+    // time is what is tested: no second tip comes while the pointer rests.
     test_support::Settle(600);
     EXPECT_EQ(1u, ShownTips().size());
 
@@ -378,13 +379,12 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
 
     // Shown again, then the pointer leaves the ribbon: the tip goes.
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
-    test_support::Settle(30);
+    test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
+    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); }, 5000)) << "no tip came again";
     EXPECT_EQ(1u, ShownTips().size());
     test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
-    test_support::PumpUntil([] { return ShownTips().empty(); }, 1000);
-    EXPECT_TRUE(ShownTips().empty()) << "after the pointer left";
+    EXPECT_TRUE(test_support::PumpUntil([] { return ShownTips().empty(); }, 5000)) << "after the pointer left";
 }
 
 namespace {
@@ -439,10 +439,9 @@ TEST_F(FrameRibbonTest, TheTipGoesWhenAKeyOpensAModalDialog)
     CRect rc = pDetail->GetRect();
     Ribbon().ClientToScreen(&rc);
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
-    test_support::Settle(30);
+    test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    test_support::PumpUntil([] { return !ShownTips().empty(); }, 3000);
-    test_support::Settle(600);
+    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); }, 5000)) << "no tip came";
     ASSERT_EQ(1u, ShownTips().size());
 
     // The frame is the program's main window, as at start-up: the box is
@@ -454,8 +453,8 @@ TEST_F(FrameRibbonTest, TheTipGoesWhenAKeyOpensAModalDialog)
     s_pSeenAbout = &seen;
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookForAbout);
     PressWithTheProgramLoop(*frame, VK_F1);
-    test_support::PumpUntil([&] { return seen.bSeen && ::IsWindowEnabled(seen.hWndFrame); }, 5000);
-    test_support::Settle(200);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return seen.bSeen && ::IsWindowEnabled(seen.hWndFrame); }, 10000))
+        << "the about box did not come and go";
     ::KillTimer(nullptr, nTimer);
     s_pSeenAbout = nullptr;
     app.m_pMainWnd = nullptr;
@@ -488,33 +487,42 @@ TEST_F(FrameRibbonTest, TheMenuShadowDarkensWhatLiesUnderIt)
     const test_support::PixelCapture before = captureScreen();
     test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
     test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     ASSERT_NE(nullptr, pMenu);
-    test_support::Settle(500);
+    EXPECT_TRUE(test_support::PumpUntil([pMenu] { return pMenu->IsAnimationFinished(); }, 5000))
+        << "the menu's opening did not end";
     CRect rcMenu;
     pMenu->GetWindowRect(&rcMenu);
-    const test_support::PixelCapture after = captureScreen();
-    CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpPending();
 
     // Across the menu's right edge, at its middle: the pixels the menu
     // changed outside its body are its shadow, each darker than it was in
-    // every channel and none black.
+    // every channel and none black. Looked at until they show (the menu's
+    // painting reaches the display a moment after it is done); a black
+    // shadow shows no darkened pixels and fails at the bound.
     int nBlack = 0;
     int nDarker = 0;
     const int y = rcMenu.CenterPoint().y - rcFrame.top;
-    for (int x = rcMenu.right - 8 - rcFrame.left; x < rcMenu.right + 8 - rcFrame.left; ++x)
-    {
-        const COLORREF a = before.GetPixel(x, y);
-        const COLORREF b = after.GetPixel(x, y);
-        if (a == CLR_INVALID || b == CLR_INVALID || a == b)
-            continue;
-        if (GetRValue(b) < 16 && GetGValue(b) < 16 && GetBValue(b) < 16)
-            ++nBlack;
-        else if (GetRValue(b) < GetRValue(a) && GetGValue(b) < GetGValue(a) && GetBValue(b) < GetBValue(a))
-            ++nDarker;
-    }
+    const auto countShadow = [&] {
+        const test_support::PixelCapture after = captureScreen();
+        nBlack = 0;
+        nDarker = 0;
+        for (int x = rcMenu.right - 8 - rcFrame.left; x < rcMenu.right + 8 - rcFrame.left; ++x)
+        {
+            const COLORREF a = before.GetPixel(x, y);
+            const COLORREF b = after.GetPixel(x, y);
+            if (a == CLR_INVALID || b == CLR_INVALID || a == b)
+                continue;
+            if (GetRValue(b) < 16 && GetGValue(b) < 16 && GetBValue(b) < 16)
+                ++nBlack;
+            else if (GetRValue(b) < GetRValue(a) && GetGValue(b) < GetGValue(a) && GetBValue(b) < GetBValue(a))
+                ++nDarker;
+        }
+        return nDarker >= 3;
+    };
+    test_support::PumpUntil(countShadow, 5000);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
     EXPECT_EQ(0, nBlack) << "solid black shadow pixels";
     EXPECT_GE(nDarker, 3) << "no darkened pixels right of the menu";
 }
@@ -699,7 +707,7 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     Ribbon().ClientToScreen(&ptChevron);
     test_support::MouseMoveTo(ptChevron);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::PumpPending();
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
@@ -712,10 +720,14 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     s_pSeenOptions = &seen;
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookForOptionsDialog);
     ClickAt(*pMenu, rcItem);
-    const DWORD dwStart = ::GetTickCount();
-    while (!seen.bSeen && ::GetTickCount() - dwStart < 3000)
-        test_support::Settle(50);
-    test_support::Settle(200);
+    const auto optionsLeft = [] {
+        CExtRibbonOptionsDialog* pDialog = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pDialog));
+        return pDialog;
+    };
+    // Seen, then closed by the click on its Cancel.
+    EXPECT_TRUE(test_support::PumpUntil([&] { return seen.bSeen && optionsLeft() == nullptr; }, 10000))
+        << "seen " << seen.bSeen;
     ::KillTimer(nullptr, nTimer);
     s_pSeenOptions = nullptr;
     EXPECT_TRUE(seen.bSeen);
@@ -732,9 +744,7 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     EXPECT_EQ("Cancelar", seen.sCancel);
     EXPECT_EQ("Mo&strar abaixo da Faixa de Opções", seen.sBelowCheck);
     // Cancel closed it.
-    CExtRibbonOptionsDialog* pLeft = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pLeft));
-    EXPECT_EQ(nullptr, pLeft);
+    EXPECT_EQ(nullptr, optionsLeft());
 }
 
 } // namespace frame_ribbon_test

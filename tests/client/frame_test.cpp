@@ -67,7 +67,7 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     EXPECT_EQ("leiloeiro", server.LastLoginUser());
     EXPECT_EQ(kToken, theAuction.GetUserToken());
     EXPECT_EQ(1, frame->roomDialogs);
-    ASSERT_TRUE(server.WaitForCommand(420, 1000));
+    ASSERT_TRUE(server.WaitForCommand(420, 5000));
     EXPECT_EQ(1, frame->loadingOpened);
     EXPECT_TRUE(frame->loadingShown);
     EXPECT_EQ(nullptr, frame->GetLoadingDialog());
@@ -98,7 +98,7 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     CExtTabMdiWnd& tabs = frame->GetMdiTabs();
     for (int i = 0; i < 3; ++i)
         tabs.SendMessage(WM_TIMER, 3, 0);
-    Pump([] { return false; }, 50);
+    test_support::PumpPending();
     frame->RecalcLayout();
     ASSERT_EQ(1, tabs.GetItemCount());
     EXPECT_STREQ("Sala Zero", tabs.GetItemAt(0)->GetText());
@@ -229,7 +229,7 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
             theAuction.GetConnection().Close(); // these keep the connection; the user closes it
         EXPECT_TRUE(Pump([&] { return !theAuction.GetConnection().IsConnected(); }));
         // The loading dialog of a broken load goes with the connection.
-        EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr; }, 3000));
+        EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr; }, 10000));
         EXPECT_TRUE(::IsWindow(hFrame));
         server.Stop();
 
@@ -386,7 +386,9 @@ TEST_F(ClientFrameTest, OnlyTheKeepAliveTimerCountsSilentSeconds)
     scenario.answerKeepAlive = false;
     ASSERT_TRUE(ConnectLive());
     frame->KillTimer(ID_TIMER_KEEPALIVE);
-    test_support::PumpFor(100);
+    // The version record, the last the server sends, handled: nothing more
+    // comes in to zero the count.
+    ASSERT_TRUE(Pump([] { return theAuction.IsSequenceCheckOn(); }));
     theAuction.KeepAliveCounter() = 0;
     for (int i = 0; i < 5; ++i)
         frame->SendMessage(WM_TIMER, 41, 0);
@@ -612,7 +614,7 @@ TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
     for (int i = 0; i < 3; ++i)
         tabs.SendMessage(WM_TIMER, 3, 0);
     frame->RecalcLayout();
-    Pump([] { return false; }, 50);
+    test_support::PumpPending();
     ASSERT_EQ(1, tabs.GetItemCount());
     CRect rcTab = tabs.GetItemAt(0)->GetItemRect();
     tabs.ClientToScreen(&rcTab);
@@ -626,7 +628,7 @@ TEST_F(ClientFrameTest, MdiStripMenuAndLayoutQueryGoThroughDocking)
     test_support::Settle();
     test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
     test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-    Pump([&] { return offers.nShownItems >= 0; }, 2000);
+    Pump([&] { return offers.nShownItems >= 0; }, 10000);
     ::KillTimer(nullptr, idTimer);
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();
@@ -703,7 +705,7 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     CRect rcBar;
     history->GetWindowRect(&rcBar);
     test_support::MouseMoveTo(CPoint(rcBar.left + 40, rcBar.top + 6));
-    test_support::Settle(30);
+    test_support::Settle();
     for (int i = 0; i < 2; ++i)
     {
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -736,23 +738,25 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     {
         const char* pszWhere;
         CPoint pt;
+        HWND hWndActivated;
     } clicks[] = {
-        {"status bar", rcStatus.CenterPoint()},
-        {"ribbon tab", rcTab.CenterPoint()},
-        {"mini frame", CPoint(rcMini.CenterPoint().x, rcMini.bottom - 20)},
-        {"lots list", ptLots},
+        {"status bar", rcStatus.CenterPoint(), frame->GetSafeHwnd()},
+        {"ribbon tab", rcTab.CenterPoint(), frame->GetSafeHwnd()},
+        {"mini frame", CPoint(rcMini.CenterPoint().x, rcMini.bottom - 20), pMini->GetSafeHwnd()},
+        {"lots list", ptLots, frame->GetSafeHwnd()},
     };
     for (const auto& click : clicks)
     {
         test_support::MouseMoveTo(click.pt);
-        test_support::Settle(300);
+        test_support::Settle();
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        // Long enough for the display to have raised the frame, when it
-        // does, on an idle machine; on a busy one the raise and the mini
-        // frame's checks after losing activation come later, so the order is
-        // then waited for (a mini frame left under its frame fails).
-        test_support::Settle(700);
+        test_support::Settle();
+        // The click has activated its window; the mini frame's own checks
+        // after it lost the activation then bring it above its frame again
+        // (a mini frame left under its frame fails).
+        EXPECT_TRUE(test_support::PumpUntil([&] { return ::GetActiveWindow() == click.hWndActivated; }, 5000))
+            << click.pszWhere;
         EXPECT_TRUE(history->IsFloating()) << click.pszWhere;
         EXPECT_TRUE(pMini->IsWindowVisible()) << click.pszWhere;
         // Top-level windows from the top of the z-order down: the mini

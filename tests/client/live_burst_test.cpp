@@ -98,7 +98,7 @@ protected:
     void Repaint()
     {
         ::RedrawWindow(hFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        test_support::PumpFor(20);
+        test_support::PumpPending();
     }
 
     CLiveView View()
@@ -140,7 +140,10 @@ protected:
         ASSERT_TRUE(ConnectLive());
         ASSERT_TRUE(frame->GetTicker().StopThread());
         seam.events = 0;
-        test_support::PumpFor(200); // the version record and the first paint
+        // The version record handled (the events count from it), then what
+        // the load left queued.
+        ASSERT_TRUE(Pump([] { return theAuction.IsSequenceCheckOn(); }));
+        test_support::PumpPending();
     }
 };
 

@@ -236,9 +236,9 @@ TEST_F(NotifierFixture, ClickWhileAppearingAndZeroSizeWithRealTimers)
 
     // Real timers: in, click, out, one end message (20-pixel skin: 10 steps).
     notifier.Notify("temporizada", 0, static_cast<const CNotificationLotKey*>(nullptr));
-    ASSERT_TRUE(PumpUntil([&] { return notifier.GetState() == CCtlNotifier::kShown; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return notifier.GetState() == CCtlNotifier::kShown; }, 10000));
     notifier.SendMessage(WM_LBUTTONUP, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return notifier.GetState() == CCtlNotifier::kIdle; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return notifier.GetState() == CCtlNotifier::kIdle; }, 10000));
     auto done = TakeDone(owner);
     ASSERT_EQ(1u, done.size());
     EXPECT_EQ(0, done[0].flag);

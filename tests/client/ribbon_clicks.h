@@ -7,6 +7,8 @@
 #include "tests/support/real_input.h"
 #include "toolkit/toolbar/bar_button.h"
 
+#include <gtest/gtest.h>
+
 namespace ribbon_clicks {
 
 // The command's button as the ribbon (or a popup's page) shows it now, or
@@ -28,30 +30,44 @@ inline void ClickAt(CWnd& wnd, const CRect& rc)
     CPoint pt = rc.CenterPoint();
     wnd.ClientToScreen(&pt);
     test_support::MouseMoveTo(pt);
-    test_support::Settle(30);
+    test_support::Settle();
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::Settle();
 }
 
-// A real key press with the program's loop running for 300 ms: every
-// message is offered to the frame's translation (where the ribbon sees keys
-// first), then dispatched.
-inline void PressWithTheProgramLoop(CWnd& frame, WORD key)
+// A real key press with the program's loop running until the key and what
+// its handling posted or sent have been handled (a dialog it opens runs its
+// loop inside): every message is offered to the frame's translation (where
+// the ribbon sees keys first), then dispatched. Past 5 s of work still
+// queued the test fails.
+inline bool PressWithTheProgramLoop(CWnd& frame, WORD key)
 {
     test_support::KeyPress(key);
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 300)
+    const DWORD dwStart = ::GetTickCount();
+    for (;;)
     {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         {
+            if (msg.message == WM_QUIT)
+            {
+                // Left for whoever runs the outer loop.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return true;
+            }
             if (frame.PreTranslateMessage(&msg))
                 continue;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
-        ::Sleep(10);
+        if (HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
+            return true;
+        if (::GetTickCount() - dwStart >= 5000)
+        {
+            ADD_FAILURE() << "the key's handling still left input, posted or sent messages after 5 s";
+            return false;
+        }
     }
 }
 

@@ -147,7 +147,7 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
     ASSERT_TRUE(bar.Create(&parent));
     bar.MoveWindow(0, 0, 60, 20);
     CMarqueeThread* t = bar.GetThread();
-    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000)) << "ticker thread did not start";
+    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 10000)) << "ticker thread did not start";
 
     const int kTexts = 400;
     std::vector<int> widths(kTexts);
@@ -157,20 +157,32 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
         std::string s = "t" + std::to_string(i);
         widths[i] = TextWidth(bar.GetSafeHwnd(), s.c_str());
         bar.AddText(s.c_str());
+        // time is what is tested: the adds are spread over the thread's
+        // ticks, so that they meet its steps (and its painting gets through).
         if (i % 8 == 0)
-            PumpFor(2); // let the ticker's painting through
+            PumpFor(2);
     }
-    PumpFor(300);
-    // The thread drops its items when it ends: look at them while it runs.
-    auto items = t->GetItems();
+    // The thread drops its items when it ends: look at them while it runs,
+    // once it has scrolled a text out and moved the next on.
+    std::vector<CMarqueeThread::ItemInfo> items;
+    int first = 0;
+    long long enteredAt = start;
+    PumpUntil(
+        [&] {
+            items = t->GetItems();
+            if (items.empty())
+                return false;
+            first = std::stoi(std::string(items[0].text).substr(1));
+            enteredAt = start;
+            for (int i = 0; i < first && i < kTexts; ++i)
+                enteredAt += widths[i] + 51;
+            return first > 0 && enteredAt - items[0].x > 10;
+        },
+        10000);
     ASSERT_TRUE(bar.StopThread());
 
     ASSERT_FALSE(items.empty());
-    const int first = std::stoi(std::string(items[0].text).substr(1));
     ASSERT_EQ(static_cast<size_t>(kTexts - first), items.size()) << "items lost or doubled";
-    long long enteredAt = start;
-    for (int i = 0; i < first; ++i)
-        enteredAt += widths[i] + 51;
     for (size_t k = 0; k < items.size(); ++k)
     {
         ASSERT_EQ("t" + std::to_string(first + k), std::string(items[k].text));
@@ -210,13 +222,13 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     auto* bar = new CRollBar;
     ASSERT_TRUE(bar->Create(&parent));
     CMarqueeThread* t = bar->GetThread();
-    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 10000));
     {
         TestClock clock;
         CClock::Scope use(&clock);
         EXPECT_TRUE(bar->StopThread());
         EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 0));
-        EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 5000));
         // An ended thread: the start and one look at the clock, no waiting.
         clock.readings = 0;
         EXPECT_TRUE(bar->StopThread());
@@ -236,7 +248,7 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     // Destroying a running bar stops its thread too.
     CRollBar running;
     ASSERT_TRUE(running.Create(&parent));
-    ASSERT_TRUE(PumpUntil([&] { return running.GetThread()->IsRunning(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return running.GetThread()->IsRunning(); }, 10000));
     running.AddText("em andamento");
     HANDLE thread = nullptr;
     ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), running.GetThread()->m_hThread, ::GetCurrentProcess(), &thread,
@@ -313,19 +325,19 @@ TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
     CRollBar bar;
     ASSERT_TRUE(bar.Create(&parent));
     bar.MoveWindow(0, 0, 300, 20);
-    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->IsRunning(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->IsRunning(); }, 10000));
     bar.GetThread()->SetStripEnd(300);
     bar.AddText("Lote 7 arrematado");
 
     PixelCapture first;
-    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 290; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 290; }, 10000));
     ASSERT_TRUE(first.CaptureWindow(bar.GetSafeHwnd()));
     first.SaveForDebug("ticker_moving");
     const int a = LeftmostInk(first, face);
     ASSERT_GE(a, 0) << "nothing drawn";
     EXPECT_GE(a, 250);
 
-    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 240; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 240; }, 10000));
     ASSERT_TRUE(bar.StopThread());
     // Stopping dropped the thread's items: the bar now paints nothing.
     bar.Invalidate();

@@ -44,6 +44,7 @@ TEST(TestSupport, PumpUntilSeesPostedMessagesAndTimesOut)
     ASSERT_TRUE(rec.Subclass(wnd));
     ::PostMessageA(wnd, WM_USER + 7, 1, 2);
     EXPECT_TRUE(test_support::PumpUntil([&] { return rec.Contains(WM_USER + 7); }, 1000));
+    // time is what is tested: the bound of a wait that never comes true.
     const DWORD start = ::GetTickCount();
     EXPECT_FALSE(test_support::PumpUntil([] { return false; }, 100));
     EXPECT_GE(::GetTickCount() - start, 90u);

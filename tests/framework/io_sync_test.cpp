@@ -10,6 +10,8 @@ TEST(Event, AutoResetReleasesOneWaitAndResets)
     CEvent event;
     EXPECT_FALSE(event.Lock(0));
     std::thread setter([&] {
+        // time is what is tested: the wait is most likely entered before the
+        // set (the result is the same when it is not).
         ::Sleep(20);
         event.SetEvent();
     });
@@ -35,6 +37,8 @@ TEST(Event, ManualResetStaysSignalled)
         if (event.Lock(5000))
             ++woken;
     });
+    // time is what is tested: both waits are most likely entered before the
+    // set (the result is the same when they are not).
     ::Sleep(20);
     event.SetEvent();
     a.join();
@@ -98,6 +102,8 @@ TEST(GlobalLocks, AreRecursiveAndExclusive)
         entered = true;
         AfxUnlockGlobals(CRIT_RUNTIMECLASSLIST);
     });
+    // time is what is tested: the other thread does not get in while the
+    // lock is held, twice and then once.
     ::Sleep(30);
     EXPECT_FALSE(entered);
     AfxUnlockGlobals(CRIT_RUNTIMECLASSLIST);

@@ -212,7 +212,7 @@ TEST_F(SplitterTest, DraggingABarEndsInStopTrackingTrue)
 {
     CreateOneByTwo(WS_CHILD | WS_VISIBLE);
     ::SetForegroundWindow(m_parent.m_hWnd);
-    test_support::PumpFor(50);
+    test_support::Settle();
     CPoint ptBar(125, 150);
     m_splitter.ClientToScreen(&ptBar);
     test_support::StepScript script;

@@ -77,9 +77,12 @@ private:
             pThis->m_strTitle == TitleWithoutMessages(hWnd) && hWnd != pThis->m_hWndAnswered)
         {
             pThis->m_hWndAnswered = hWnd;
+            // Counted before the answer goes: the call that showed the dialog
+            // may return, and its test read the count, as soon as it is
+            // posted.
+            ::InterlockedIncrement(&pThis->m_nAnswered);
             ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(pThis->m_nButtonId, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, pThis->m_nButtonId)));
-            ::InterlockedIncrement(&pThis->m_nAnswered);
         }
         return TRUE;
     }

@@ -278,15 +278,15 @@ TEST_F(ShellLocationCombo, ChoosingTypingAndTheExactTextOfAnEntry)
     KeyPress(VK_F4);
     Settle();
     KeyPress(VK_RETURN);
-    Settle(100);
+    Settle();
     EXPECT_EQ(0, m_parent.m_nLocationMessages);
 
     // A typed path with blanks around it.
     const std::string strTyped = tree.Path("typed here");
     m_pCombo->SetWindowText(("  " + strTyped + " \t").c_str());
     KeyPress(VK_RETURN);
-    Settle(100);
-    EXPECT_TRUE(CExtPIDL(strTyped.c_str(), m_pCombo->m_hWnd).IsEqual(m_pCombo->GetLocation()));
+    EXPECT_TRUE(test_support::PumpUntil(
+        [&] { return CExtPIDL(strTyped.c_str(), m_pCombo->m_hWnd).IsEqual(m_pCombo->GetLocation()); }, 5000));
     CString strWindow;
     m_pCombo->GetWindowText(strWindow);
     EXPECT_EQ(strTyped, std::string(strWindow));
@@ -295,14 +295,14 @@ TEST_F(ShellLocationCombo, ChoosingTypingAndTheExactTextOfAnEntry)
     // The exact text of an entry selects that entry.
     m_pCombo->SetWindowText("C:\\");
     KeyPress(VK_RETURN);
-    Settle(100);
-    EXPECT_TRUE(CExtPIDL("C:\\", m_pCombo->m_hWnd).IsEqual(m_pCombo->GetLocation()));
+    EXPECT_TRUE(test_support::PumpUntil(
+        [&] { return CExtPIDL("C:\\", m_pCombo->m_hWnd).IsEqual(m_pCombo->GetLocation()); }, 5000));
     EXPECT_EQ(IndexOf(m_pCombo->GetLocation()), m_pCombo->GetCurSel());
 
     // A text that does not parse leaves the location.
     m_pCombo->SetWindowText("Q:\\no\\such\\folder");
     KeyPress(VK_RETURN);
-    Settle(100);
+    Settle();
     EXPECT_TRUE(CExtPIDL("C:\\", m_pCombo->m_hWnd).IsEqual(m_pCombo->GetLocation()));
 }
 

@@ -162,7 +162,8 @@ TEST_F(ShellListCommands, ADoubleClickOnEmptySpaceDoesNothingAndOnAFolderEntersI
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     }
-    Settle(150);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return m_parent.m_arrExecutes.size() >= 2; }, 5000))
+        << m_parent.m_arrExecutes.size();
     // Asked for the selection, then for its one row.
     ASSERT_EQ(2u, m_parent.m_arrExecutes.size());
     EXPECT_EQ(-1, m_parent.m_arrExecutes[0].m_nItem);
@@ -235,7 +236,7 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
         // The key may arrive late on a loaded machine: the responder stays
         // until it has answered (else the confirmation would wait forever).
         EXPECT_TRUE(test_support::PumpUntil([&] { return responder.Answered() == 1; }, 15000));
-        Settle(100);
+        Settle();
     }
     EXPECT_TRUE(CommandFileExists(tree.Path(strKeep)));
     EXPECT_GE(RowOf(strKeep), 0);
@@ -244,7 +245,7 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
         test_support::DialogResponder responder("Confirm file deletion", IDYES);
         KeyPress(VK_DELETE);
         EXPECT_TRUE(test_support::PumpUntil([&] { return responder.Answered() == 1; }, 15000));
-        Settle(200);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return RowOf(strGone) < 0; }, 5000));
     }
     EXPECT_FALSE(CommandFileExists(tree.Path(strGone)));
     EXPECT_EQ((std::vector<std::string>{strKeep}), RowTexts());
@@ -265,7 +266,7 @@ TEST_F(ShellListCommands, DeleteRemovesWhatTheShellRemovedAndNeverAProtectedDriv
     const int nBefore = m_pList->GetNextItem(-1, LVNI_FOCUSED);
     KeyPress(nBefore > 0 ? VK_UP : VK_DOWN);
     EXPECT_TRUE(test_support::PumpUntil([&] { return m_pList->GetNextItem(-1, LVNI_FOCUSED) != nBefore; }, 15000));
-    Settle(100);
+    Settle();
     EXPECT_EQ(0, responder.Answered());
     EXPECT_TRUE(CommandFileExists("C:\\windows"));
 }
@@ -384,7 +385,7 @@ TEST_F(ShellListCommands, AnEmptyShellMenuShowsOnlyWithCtrlAndTheKeyboardMenuOpe
     test_support::MouseMoveTo(RowCenterOnScreen(RowOf("b.txt")));
     test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
     test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-    Settle(150);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return !menu.m_arrQueryFlags.empty(); }, 5000));
     EXPECT_EQ(1u, menu.m_arrQueryFlags.size());
     EXPECT_EQ(nullptr, menuWindow());
 

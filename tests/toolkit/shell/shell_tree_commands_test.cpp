@@ -179,8 +179,7 @@ TEST_F(ShellTreeCommandsTest, RenamingThroughTheEditorChangesTheFolderOnlyForANe
         ::SetWindowTextA(hEdit, c.first);
         ::SetFocus(hEdit);
         test_support::KeyPress(VK_RETURN);
-        test_support::Settle(100);
-        EXPECT_EQ(nullptr, m_pTree->GetEditorWindow());
+        EXPECT_TRUE(test_support::PumpUntil([&] { return m_pTree->GetEditorWindow() == nullptr; }, 5000)) << c.first;
         EXPECT_EQ(std::string(c.second), std::string(m_pTree->GetItemText(hOld)));
         EXPECT_TRUE(CommandsPathExists(temp.Path(c.second))) << c.first;
         if (std::string(c.second) == "old")
@@ -342,7 +341,7 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         DeletionAnswers answers(IDNO);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        test_support::Settle(200);
+        test_support::Settle();
         // The shell's question is the path under test: none fails.
         ASSERT_EQ(1, answers.Answered()) << "the shell asked nothing";
     }
@@ -355,7 +354,8 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         DeletionAnswers answers(IDYES);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        test_support::Settle(200);
+        test_support::Settle();
+        EXPECT_EQ(1, answers.Answered());
     }
     EXPECT_FALSE(CommandsPathExists(temp.Path("goes")));
     EXPECT_EQ(nullptr, CommandsFindChild(*m_pTree, hRoot, "goes"));
@@ -375,7 +375,7 @@ TEST_F(ShellTreeCommandsTest, DeletingDeletesOnlyWhatTheShellDeleted)
         DeletionAnswers answers(IDNO);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        test_support::Settle(200);
+        test_support::Settle();
         EXPECT_EQ(1, answers.Answered());
         EXPECT_EQ(0, answers.multiple.Answered());
     }
@@ -415,7 +415,7 @@ TEST_F(ShellTreeCommandsTest, AVirtualItemIsLeftOutOfADeletion)
         DeletionAnswers answers(IDNO);
         FocusTree();
         m_pTree->DeleteSelectedItems();
-        test_support::Settle(200);
+        test_support::Settle();
         EXPECT_EQ(1, answers.Answered());
         EXPECT_EQ(0, answers.multiple.Answered());
     }
@@ -601,7 +601,7 @@ TEST_F(ShellTreeCommandsTest, ExecutingRunsFilesOnlyWithTheOptionAndAParentCanTa
     m_pTree->SetFocusedItem(hFile);
     FocusTree();
     test_support::KeyPress(VK_RETURN);
-    test_support::Settle(100);
+    test_support::PumpUntil([] { return g_executeParent.nNotifications >= 3; }, 5000);
     ASSERT_EQ(3, g_executeParent.nNotifications);
     EXPECT_EQ(0, g_executeParent.arrItems[0]);
     EXPECT_EQ(reinterpret_cast<INT_PTR>(hFile), g_executeParent.arrItems[1]);
@@ -619,7 +619,7 @@ TEST_F(ShellTreeCommandsTest, ExecutingRunsFilesOnlyWithTheOptionAndAParentCanTa
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     }
-    test_support::Settle(100);
+    test_support::PumpUntil([] { return g_executeParent.nNotifications >= 1; }, 5000);
     ASSERT_GE(g_executeParent.nNotifications, 1);
     EXPECT_EQ(UINT(WM_LBUTTONDBLCLK), g_executeParent.arrTriggers.back());
 }

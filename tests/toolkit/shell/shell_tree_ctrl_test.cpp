@@ -149,6 +149,8 @@ TEST_F(ShellTreeTest, FillsLazilyByClicksAndAnExpansionWithoutChildrenDropsTheBu
     m_pTree->SetFocus();
     m_pTree->SetFocusedItem(hA);
     test_support::KeyPress(VK_LEFT);
+    // time is what is tested: the double click's interval passes before the
+    // next click on a button, which is then a click of its own.
     test_support::Settle(::GetDoubleClickTime() + 50);
     EXPECT_FALSE(m_pTree->IsItemExpanded(hA));
     EXPECT_EQ(nullptr, m_pTree->GetChildItem(hA));
@@ -266,8 +268,27 @@ TEST_F(ShellTreeTest, WatchedFoldersGainAndLoseSubFoldersByTheWatchMessages)
     CExtSWDC* pClient = m_pTree->GetWatchClient(hW);
     ASSERT_NE(nullptr, pClient);
     ASSERT_TRUE(CExtSWDC_ThreadPool::GetInstance().IsRegistered(pClient));
-    test_support::PumpFor(200);
-    test_support::DrainMessages(m_pTree->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent);
+    // The watch's worker opens the folder's notification a moment after the
+    // registration (and again whenever it rebuilds its waits): a change made
+    // before is not reported. So a probe folder comes and goes until its
+    // message does; its messages are dropped.
+    int nProbes = 0;
+    const auto watchArmed = [&] {
+        for (int nTry = 0; nTry < 5; ++nTry)
+        {
+            const std::string strProbe = "w\\probe" + std::to_string(nProbes++);
+            if (!temp.AddFolder(strProbe) || !::RemoveDirectoryA(temp.Path(strProbe).c_str()))
+                return false;
+            if (test_support::PumpUntilMessage(m_pTree->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent,
+                                               reinterpret_cast<WPARAM>(pClient), false, 2000))
+            {
+                test_support::DrainMessages(m_pTree->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(watchArmed());
 
     ASSERT_TRUE(temp.AddFolder("w\\new"));
     MSG msg = {};
@@ -276,8 +297,7 @@ TEST_F(ShellTreeTest, WatchedFoldersGainAndLoseSubFoldersByTheWatchMessages)
     m_pTree->SendMessage(msg.message, msg.wParam, msg.lParam);
     EXPECT_EQ((std::vector<std::string>{"old", "new"}), TreeChildTexts(*m_pTree, hW));
 
-    test_support::PumpFor(200);
-    test_support::DrainMessages(m_pTree->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent);
+    ASSERT_TRUE(watchArmed());
     // A sub-folder the tree does not watch itself (it came after the
     // expansion): under Wine a folder with an open change notification is
     // only removed when that notification is closed.

@@ -195,7 +195,6 @@ protected:
                 ::CloseHandle(h);
             if (test_support::PumpUntilMessage(m_hWnd, nMsg, reinterpret_cast<WPARAM>(&client), false, 2000))
             {
-                test_support::PumpFor(20);
                 test_support::DrainMessages(m_hWnd, nMsg);
                 return true;
             }
@@ -267,22 +266,31 @@ TEST_F(WatchTest, ChangesOfAFoldersOwnEntriesArePostedToTheClientsWindow)
         {"create a folder", [&] { return m_tree.AddFolder("A\\sub"); }},
         {"delete a folder", [&] { return ::RemoveDirectoryA(m_tree.Path("A\\sub").c_str()) != 0; }},
     };
+    // A change may come as more than one message (a rename as two). Once a
+    // later change of the neighbour has come, every message of the changes
+    // before has come too (the worker looks at the folder it watched first
+    // first), and they are dropped.
+    int nMarks = 0;
+    const auto dropAfterANeighboursChange = [&] {
+        ASSERT_TRUE(m_tree.AddFile("B\\mark" + std::to_string(nMarks++) + ".txt"));
+        EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgUpdateItemContent, content));
+        test_support::DrainMessages(m_hWnd, CExtShellBase::g_nMsgChangeChildrenState);
+        test_support::DrainMessages(m_hWnd, CExtShellBase::g_nMsgUpdateItemContent);
+    };
+    dropAfterANeighboursChange();
     for (const Change& change : changes)
     {
         SCOPED_TRACE(change.pszName);
         ASSERT_TRUE(change.fn());
         EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgChangeChildrenState, children));
-        test_support::PumpFor(20);
-        test_support::DrainMessages(m_hWnd, CExtShellBase::g_nMsgChangeChildrenState);
+        dropAfterANeighboursChange();
     }
     // The content client gets the other message.
     ASSERT_TRUE(m_tree.AddFile("B\\x.txt"));
     EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgUpdateItemContent, content));
     // A change one level deeper is not the folder's: by the time a later
     // change of the neighbour arrived, none came for it.
-    test_support::PumpFor(20);
-    test_support::DrainMessages(m_hWnd, CExtShellBase::g_nMsgChangeChildrenState);
-    test_support::DrainMessages(m_hWnd, CExtShellBase::g_nMsgUpdateItemContent);
+    dropAfterANeighboursChange();
     ASSERT_TRUE(m_tree.AddFile("A\\deep\\d.txt"));
     ASSERT_TRUE(m_tree.AddFile("B\\y.txt"));
     EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgUpdateItemContent, content));
