@@ -190,8 +190,9 @@ TEST_F(ShellTreeTest, TheWholeTreeFillsTheRootFolderOnceAndGivesEachFolderItsClo
     std::map<std::string, std::pair<int, int>> icons;
     for (const char* psz : {"plain1", "custom", "plain2"})
         icons[psz] = {ShellSmallIconOf(temp.Path(psz), false), ShellSmallIconOf(temp.Path(psz), true)};
+    // (Run after the list's tests, Wine answers 0 for an open icon not yet
+    // in the system list: only the closed ones are sure to differ.)
     ASSERT_NE(icons["custom"].first, icons["plain1"].first);
-    ASSERT_NE(icons["custom"].second, icons["plain1"].second);
     CreateTree();
     const HTREEITEM hRoot = RootAt(temp.Root());
     ASSERT_NE(nullptr, hRoot);
