@@ -22,9 +22,9 @@
 
 namespace {
 
-// Under Wine the shell's own calls grow faster than the folder (a path
-// parsed, an icon looked up): at 3,000 the first fill takes about a minute
-// and the refill, like the plain loop, about four seconds.
+// Under Wine the shell's icon look-up grows with the folder: at 3,000 the
+// first fill, like the plain loop, takes 20 to 60 s on a loaded machine and
+// the refill 6 to 14 s.
 int g_nFolders = 3000;
 
 std::string MakeFolders()

@@ -78,6 +78,15 @@ bool ShellTreeChildPath(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD
            ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'));
 }
 
+// The system small-icon index of a folder shown open.
+int ShellTreeOpenIconOf(LPCITEMIDLIST pidlAbsolute)
+{
+    SHFILEINFOA sfi = {};
+    ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi),
+                     SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_PIDL | SHGFI_OPENICON);
+    return sfi.iIcon;
+}
+
 bool ShellTreeCompareEqual(LPCITEMIDLIST a, LPCITEMIDLIST b)
 {
     IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
@@ -132,7 +141,7 @@ CExtShellTreeCtrl::CExtShellTreeCtrl()
     : m_hItemContext(nullptr), m_nOptions(__STF_WATCH | __STF_CONTEXT_MENU),
       m_dwShownAttributes(kDefaultShownAttributes), m_dwRequiredAttributes(0), m_dwExcludedAttributes(0),
       m_nHiddenAlpha(kDefaultHiddenAlpha), m_nReadOnlyAlpha(kDefaultReadOnlyAlpha), m_pFillIndex(nullptr),
-      m_bLastFillEnumerated(false)
+      m_pFillOpenIcons(nullptr), m_bLastFillEnumerated(false)
 {}
 
 CExtShellTreeCtrl::~CExtShellTreeCtrl()
@@ -410,6 +419,9 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
                 index.emplace(ShellTreeLastRecordKey(pData->m_pidl), h);
         m_pFillIndex = &index;
     }
+    std::unordered_map<int, int> openIcons;
+    std::unordered_map<int, int>* pOpenIconsBefore = m_pFillOpenIcons;
+    m_pFillOpenIcons = &openIcons;
     std::set<HTREEITEM> seen;
     bool bEnumerated = false;
     IEnumIDList* pEnum = nullptr;
@@ -436,6 +448,7 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
         pEnum->Release();
     }
     m_pFillIndex = pIndexBefore;
+    m_pFillOpenIcons = pOpenIconsBefore;
     // A refill also drops the children the enumeration no longer gives (an
     // item that turned hidden, say): they were there before it and were not
     // seen now.
@@ -451,9 +464,9 @@ bool CExtShellTreeCtrl::FillChildren(HTREEITEM hItem, bool bClearFirst)
     else if (bCheckExisting && hItem != TVI_ROOT && ::IsWindow(m_hWnd) && IsValidItem(hItem))
         RemoveDeletedChildren(hItem);
     m_bLastFillEnumerated = bEnumerated;
-    // 5. A root item shows its children.
+    // 5. A root item shows its children, which are there already.
     if (bRootInserted && m_hWnd != nullptr)
-        ExpandItemNotify(hParent, TVE_EXPAND);
+        ExpandFilledItem(hParent);
     // 6.
     pFolder->Release();
     return true;
@@ -624,17 +637,25 @@ bool CExtShellTreeCtrl::FillItemDisplayInfo(TVITEMA& item, LPCITEMIDLIST pidlAbs
     if ((item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) != 0)
     {
         SHFILEINFOA sfi = {};
-        ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi),
-                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_PIDL);
+        const bool bIcon = ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi),
+                                            SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_PIDL) != 0;
         item.iImage = sfi.iIcon;
         if ((item.mask & TVIF_SELECTEDIMAGE) != 0)
         {
             if (bFolder)
             {
-                SHFILEINFOA sfiOpen = {};
-                ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfiOpen, sizeof(sfiOpen),
-                                 SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_PIDL | SHGFI_OPENICON);
-                item.iSelectedImage = sfiOpen.iIcon;
+                // Each look-up reads the folder's icon settings (under Wine
+                // as long as all the rest of a child's fill): a fill asks
+                // the open icon once for each closed icon.
+                if (m_pFillOpenIcons == nullptr || !bIcon)
+                    item.iSelectedImage = ShellTreeOpenIconOf(pidlAbsolute);
+                else
+                {
+                    auto inserted = m_pFillOpenIcons->emplace(sfi.iIcon, 0);
+                    if (inserted.second)
+                        inserted.first->second = ShellTreeOpenIconOf(pidlAbsolute);
+                    item.iSelectedImage = inserted.first->second;
+                }
             }
             else
                 item.iSelectedImage = sfi.iIcon;

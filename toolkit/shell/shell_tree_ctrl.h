@@ -91,7 +91,8 @@ public:
             this->SetItemState(hItem, 0, TVIS_EXPANDED);
             return T::ExpandItemNotify(hItem, TVE_COLLAPSE);
         }
-        const bool bFilled = FillChildren(hItem, true);
+        // An item filled just before its expansion is not filled again.
+        const bool bFilled = hItem == m_hItemFilled || FillChildren(hItem, true);
         const bool bHasChildren = this->GetChildItem(hItem) != nullptr;
         if (bFilled)
             SetChildrenFlag(hItem, bHasChildren ? 1 : 0);
@@ -120,6 +121,21 @@ public:
         if (this->m_hWnd != nullptr)
             ::SendMessageA(this->m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
+
+protected:
+    // Expands an item whose children were just filled (a root item filled
+    // with the tree): everything an expansion does but the fill.
+    bool ExpandFilledItem(HTREEITEM hItem)
+    {
+        const HTREEITEM hBefore = m_hItemFilled;
+        m_hItemFilled = hItem;
+        const bool bResult = ExpandItemNotify(hItem, TVE_EXPAND);
+        m_hItemFilled = hBefore;
+        return bResult;
+    }
+
+private:
+    HTREEITEM m_hItemFilled = nullptr;
 };
 
 // ---- CExtShellTreeCtrl -----------------------------------------------------------
@@ -311,6 +327,9 @@ protected:
     // While a fill without clearing runs: the children that were there, by
     // the bytes of their last item record.
     std::unordered_multimap<std::string, HTREEITEM>* m_pFillIndex;
+    // While a fill runs: the open icon of each closed icon asked so far
+    // (folders that share their closed icon share their open one).
+    std::unordered_map<int, int>* m_pFillOpenIcons;
     // The last FillChildren enumerated its folder to the end.
     bool m_bLastFillEnumerated;
 };

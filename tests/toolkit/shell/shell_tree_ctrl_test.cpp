@@ -164,6 +164,61 @@ TEST_F(ShellTreeTest, FillsLazilyByClicksAndAnExpansionWithoutChildrenDropsTheBu
     }
 }
 
+// The system small-icon index the shell gives the folder, closed or open.
+int ShellSmallIconOf(const std::string& strPath, bool bOpen)
+{
+    CExtPIDL pidl(strPath.c_str(), nullptr);
+    SHFILEINFOA sfi = {};
+    if (pidl.GetPtr() == nullptr ||
+        ::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidl.GetPtr()), 0, &sfi, sizeof(sfi),
+                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_PIDL | (bOpen ? SHGFI_OPENICON : 0)) == 0)
+        return -2;
+    return sfi.iIcon;
+}
+
+TEST_F(ShellTreeTest, TheWholeTreeFillsTheRootFolderOnceAndGivesEachFolderItsClosedAndOpenIcons)
+{
+    // Two plain folders and one whose desktop.ini names its own icon (the
+    // shell reads it for a read-only folder): the open icon of one folder
+    // must not stand for another's.
+    test_support::TempTree temp("stree");
+    for (const char* psz : {"plain1", "custom", "plain2", "plain2\\inner"})
+        ASSERT_TRUE(temp.AddFolder(psz));
+    ASSERT_TRUE(temp.AddFile("custom\\desktop.ini",
+                             "[.ShellClassInfo]\r\nIconFile=%SystemRoot%\\system32\\"
+                             "shell32.dll\r\nIconIndex=12\r\n",
+                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(::SetFileAttributesA(temp.Path("custom").c_str(), FILE_ATTRIBUTE_READONLY));
+    std::map<std::string, std::pair<int, int>> icons;
+    for (const char* psz : {"plain1", "custom", "plain2"})
+        icons[psz] = {ShellSmallIconOf(temp.Path(psz), false), ShellSmallIconOf(temp.Path(psz), true)};
+    // (Run after the list's tests, Wine answers 0 for an open icon not yet
+    // in the system list: only the closed ones are sure to differ.)
+    ASSERT_NE(icons["custom"].first, icons["plain1"].first);
+    CreateTree();
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    ASSERT_NE(nullptr, hRoot);
+    // The root folder is enumerated by the tree's fill alone: its item's
+    // expansion does not fill it again, yet expands and watches it.
+    EXPECT_EQ(1, m_pTree->m_mapFills[TVI_ROOT]);
+    EXPECT_EQ(0u, m_pTree->m_mapFills.count(hRoot));
+    EXPECT_TRUE(m_pTree->IsItemExpanded(hRoot));
+    EXPECT_EQ(1, TreeChildrenFlag(*m_pTree, hRoot));
+    ASSERT_EQ((std::vector<std::string>{"custom", "plain1", "plain2"}), TreeChildTexts(*m_pTree, hRoot));
+    EXPECT_TRUE(CExtSWDC_ThreadPool::GetInstance().IsRegistered(m_pTree->GetWatchClient(hRoot)));
+    for (const char* psz : {"plain1", "custom", "plain2"})
+    {
+        const HTREEITEM hChild = TreeFindChild(*m_pTree, hRoot, psz);
+        EXPECT_TRUE(CExtSWDC_ThreadPool::GetInstance().IsRegistered(m_pTree->GetWatchClient(hChild))) << psz;
+        TVITEMA item = {};
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+        item.hItem = hChild;
+        ASSERT_TRUE(::SendMessageA(m_pTree->m_hWnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_EQ(icons[psz].first, item.iImage) << psz;
+        EXPECT_EQ(icons[psz].second, item.iSelectedImage) << psz;
+    }
+}
+
 TEST_F(ShellTreeTest, HiddenItemsShowOnlyWithTheHiddenBitAndARefillDropsOneThatTurnedHidden)
 {
     test_support::TempTree temp("stree");
