@@ -3,6 +3,7 @@
 // and the automatic timer expand it, tell the receiver and ask for the
 // expansion sound. Real input through SendInput.
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -11,7 +12,6 @@
 namespace {
 
 using namespace menu_input;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 constexpr char kExpandProfile[] = "menu_expand_tests";
@@ -89,7 +89,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
              SendKey(VK_CONTROL, false);
              Key(VK_DOWN);
              SendKey(VK_CONTROL, true);
-             PumpFor(20);
+             test_support::Settle();
          }},
         {"click on the expand button",
          [](CExtPopupMenuWnd* pMenu) { ClickAt(ItemCenter(pMenu, CExtPopupMenuWnd::IDX_EXPAND)); }},
@@ -108,7 +108,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
          [](CExtPopupMenuWnd* pMenu) {
              // The timer's time has come (the real one waits 4 seconds).
              ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
-             PumpFor(30);
+             test_support::Settle();
          }},
     };
     for (const Case& c : cases)
@@ -242,7 +242,7 @@ TEST_F(MenuExpand, FullMenusHaveNoExpandButton)
         Key(VK_DOWN);
         SendKey(VK_CONTROL, true);
         ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
-        PumpFor(30);
+        test_support::Settle();
         EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
         Key(VK_ESCAPE);
         EXPECT_TRUE(Closed());
@@ -268,7 +268,7 @@ TEST_F(MenuExpand, TheTimerStopsWhileASubMenuIsOpen)
     MoveTo(ItemCenter(pMenu, 2));
     ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
     ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
-    PumpFor(30);
+    test_support::Settle();
     EXPECT_FALSE(IsExpanded(pMenu));
     EXPECT_TRUE(IsOpen(pSub));
     EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));

@@ -3,6 +3,7 @@
 // Ctrl+A and Delete through the menu, commits with Enter (the menus close)
 // and gives the focus back with Escape, the edited string unchanged.
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_inplace_edit.h"
@@ -10,7 +11,6 @@
 namespace {
 
 using namespace menu_input;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 constexpr UINT ID_FIELD = 42020;
@@ -72,7 +72,7 @@ protected:
         SendKey(VK_CONTROL, false);
         Key(vk);
         SendKey(VK_CONTROL, true);
-        PumpFor(20);
+        test_support::Settle();
     }
 
     CString m_sValue = "100";

@@ -2,6 +2,7 @@
 // sub-menus, choosing, the ways to cancel, keyboard navigation with
 // mnemonics and wrapping, the eaten key repeats and the closing click.
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 
@@ -48,6 +49,7 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex()) << "the item that opened it stays selected";
     // Back on the parent's popup item: the sub-menu stays open.
     MoveTo(ItemCenter(pMenu, IDX_MORE));
+    // time is what is tested: the sub-menu's close delay passes and it stays
     PumpFor(400);
     EXPECT_TRUE(IsOpen(pSub));
     // Onto another item: the sub-menu closes after its delay.
@@ -118,7 +120,8 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
         closing.Subclass(m_receiver.m_hWnd);
         const LPARAM lMenu = reinterpret_cast<LPARAM>(pMenu);
         c.close(*this, pMenu);
-        PumpFor(30);
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
+        test_support::Settle();
         EXPECT_TRUE(Closed());
         EXPECT_EQ(0u, m_nResult);
         EXPECT_TRUE(m_receiver.m_commands.empty());
@@ -295,7 +298,7 @@ TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
         ::SendInput(1, &in, sizeof in);
-        PumpFor(40);
+        test_support::Settle();
         CExtPopupMenuWnd* pMenu = BuildMenu();
         ASSERT_TRUE(
             pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001, nullptr, nullptr, nullptr, &m_nResult));
@@ -304,7 +307,7 @@ TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
             MoveTo(ItemCenter(pMenu, IDX_SEARCH));
         in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
         ::SendInput(1, &in, sizeof in);
-        PumpFor(60);
+        test_support::Settle();
         if (bMove)
         {
             EXPECT_TRUE(Closed());
@@ -352,7 +355,7 @@ TEST_F(MenuInput, TheHelpKeyAsksForTheHelpOfTheCurrentCommand)
     Key(VK_F1);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(0u, m_nResult);
-    PumpFor(50);
+    test_support::Settle();
     EXPECT_TRUE(m_receiver.m_commands.empty());
     const std::vector<std::pair<DWORD_PTR, UINT>> expected = {{ID_ARCHIVE, HELP_CONTEXT}};
     EXPECT_EQ(expected, app.m_requests);
@@ -381,7 +384,7 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
         .MouseStep({ptCorner.x + 40, ptCorner.y + 30})
         .MouseStep({ptCorner.x + 40, ptCorner.y + 30}, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(input.Play());
-    PumpFor(50);
+    test_support::Settle();
     EXPECT_FALSE(pMenu->IsResizing());
     CRect rcAfter;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcAfter);
@@ -420,7 +423,7 @@ TEST_F(MenuInput, TheWheelIsEatenWhileAMenuTracks)
         in.mi.dwFlags = MOUSEEVENTF_WHEEL;
         in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
         ::SendInput(1, &in, sizeof in);
-        PumpFor(40);
+        test_support::Settle();
     }
     EXPECT_EQ(0, m_recorder.Count(WM_MOUSEWHEEL));
     EXPECT_TRUE(IsOpen(pMenu));

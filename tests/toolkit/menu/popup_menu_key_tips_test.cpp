@@ -311,7 +311,7 @@ TEST_F(MenuKeyTipsTest, BottomButtonsUnderTheMouse)
     MoveTo(pt);
     EXPECT_EQ(int(CExtPopupMenuWnd::IDX_RIBBON_FILE_MENU_BUTTON_A), pMenu->GetCurrentIndex());
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::PumpFor(60);
+    test_support::Settle();
     EXPECT_TRUE(IsOpen(pMenu)) << "a press only shows the button pressed";
     EXPECT_TRUE(receiver.m_heard.empty());
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);

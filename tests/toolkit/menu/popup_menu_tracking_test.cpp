@@ -4,6 +4,7 @@
 // answers, free-standing menus.
 #include "popup_menu_input_support.h"
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 
@@ -20,7 +21,6 @@ using test_support::msgPosted;
 using test_support::msgSent;
 using test_support::msgWParam;
 using test_support::RecordedMessage;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 TEST(MenuMessages, EachIsRegisteredUnderItsName)
@@ -234,7 +234,7 @@ TEST_F(MenuTracking, ACaptureOrATrackedMenuEndsBeforeTheNewMenuIsPrepared)
         EXPECT_EQ(nullptr, ::GetCapture());
         Key(VK_ESCAPE);
         EXPECT_TRUE(Closed());
-        PumpFor(30);
+        test_support::Settle();
         std::vector<ExpectedMessage> table;
         if (bMenuOpen)
             table.insert(table.end(), {{WM_DESTROY, msgSent, 0, 0, hFirst},
@@ -334,7 +334,7 @@ TEST_F(MenuTracking, WaitingReturnsTheChoiceAndDeliversItUnlessAskedNotTo)
         EXPECT_TRUE(Closed()) << "returns once the menu closed";
         EXPECT_FALSE(CExtPopupMenuWnd::IsLiveMenuObject(pMenu));
         EXPECT_EQ(c.result, m_nResult);
-        PumpFor(50);
+        test_support::Settle();
         EXPECT_EQ(c.commands, m_receiver.m_commands);
     }
 }

@@ -801,7 +801,7 @@ TEST_F(GalleryButtonTest, ClickOnAnInlineItemReachesThePageWithTheButton)
     test_support::Settle();
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::Settle(150);
+    test_support::Settle();
     bool bClick = false;
     for (const auto& call : m_page.m_calls)
         if (call.chHook == 'K')
