@@ -23,7 +23,7 @@ using test_support::Settle;
 std::atomic<bool> g_bDragEnded{false};
 
 // Polls fn from a helper thread until it answers true or dwLimitMs pass.
-bool WaitFor(const std::function<bool()>& fn, DWORD dwLimitMs = 30000)
+bool WaitFor(const std::function<bool()>& fn, DWORD dwLimitMs = 10000)
 {
     const DWORD dwStart = ::GetTickCount();
     while (!fn() && ::GetTickCount() - dwStart < dwLimitMs)
