@@ -207,7 +207,7 @@ public:
         if (!pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
                                    &m_nResult))
             return nullptr;
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static POINT ScreenCenter(Menu* pMenu, const CRect& rc)
@@ -527,11 +527,11 @@ TEST_F(ColorMenuInput, ColourNodesGiveColourMenusWhoseSiteTakesTheNotifications)
     // Escape returns to the item, a second Escape ends the tracking.
     ASSERT_TRUE(
         pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
-    test_support::PumpUntil([&] { return IsOpen(pMenu); });
+    test_support::PumpUntil([&] { return IsOpen(pMenu); }, 5000);
     auto* pColor = static_cast<Menu*>(pMenu->ItemGetSubMenu(0));
     Key(VK_DOWN);
     Key(VK_RIGHT);
-    test_support::PumpUntil([&] { return IsOpen(pColor) && Site().GetActiveMenu() == pColor; });
+    test_support::PumpUntil([&] { return IsOpen(pColor) && Site().GetActiveMenu() == pColor; }, 5000);
     ASSERT_TRUE(IsOpen(pColor));
     EXPECT_EQ(pColor->GetHotIndex(), 16); // red
     Key(VK_ESCAPE);

@@ -121,10 +121,12 @@ protected:
     static bool Closed() { return !CExtPopupMenuWnd::IsAnyMenuTracking() && !Site().AreHooksInstalled(); }
     static bool Settled(CExtPopupMenuWnd* pMenu)
     {
-        return PumpUntil([pMenu] {
-            return CExtPopupMenuWnd::IsLiveMenuObject(pMenu) && pMenu->GetSafeHwnd() != nullptr &&
-                   pMenu->IsAnimationFinished();
-        });
+        return PumpUntil(
+            [pMenu] {
+                return CExtPopupMenuWnd::IsLiveMenuObject(pMenu) && pMenu->GetSafeHwnd() != nullptr &&
+                       pMenu->IsAnimationFinished();
+            },
+            5000);
     }
     CExtPopupListBoxMenuWnd* MakeListPopup()
     {
@@ -612,7 +614,7 @@ TEST_F(DatePopup, TodaySelectsNotifiesAndCloses)
     POINT pt = pPicker->GetButtonRect(CExtDatePickerWnd::BUTTON_TODAY).CenterPoint();
     ::ClientToScreen(pPicker->GetSafeHwnd(), &pt);
     ClickAt(pt);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     ASSERT_FALSE(m_receiver.m_notices.empty());
     EXPECT_TRUE(m_receiver.m_notices.back().m_bFinal);
     COleDateTime dtToday = CExtDatePickerWnd::DatePart(COleDateTime::GetCurrentTime());
@@ -638,7 +640,7 @@ TEST_F(DatePopup, AFinalChoiceInASubMenuClosesEveryMenu)
     POINT pt = pPicker->GetButtonRect(CExtDatePickerWnd::BUTTON_TODAY).CenterPoint();
     ::ClientToScreen(pPicker->GetSafeHwnd(), &pt);
     ClickAt(pt);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     ASSERT_FALSE(m_receiver.m_notices.empty());
     EXPECT_TRUE(m_receiver.m_notices.back().m_bFinal);
 }

@@ -64,7 +64,7 @@ protected:
         if (!pMenu->TrackPopupMenu(nFlags | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr,
                                    nullptr, nullptr, &m_nResult))
             return nullptr;
-        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static bool IsExpanded(CExtPopupMenuWnd* pMenu)
@@ -127,7 +127,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
         EXPECT_EQ(std::vector<UINT>({CExtSoundPlayer::SOUND_MENU_POPUP}), m_player.m_events);
 
         c.trigger(pMenu);
-        ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }, 5000));
         EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
         EXPECT_EQ(0, pMenu->GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS) << "no expand button";
         CRect rcAfter;
@@ -165,7 +165,7 @@ TEST_F(MenuExpand, TheExpandAnimationOpensTheRevealedItemsBandByBand)
     SendKey(VK_CONTROL, false);
     Key(VK_DOWN);
     SendKey(VK_CONTROL, true);
-    ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }, 5000));
     std::vector<CExtPopupBaseWnd::ExpandEffectItem_t> items;
     pMenu->GetExpandEffectItems(items);
     ASSERT_EQ(4u, items.size());
@@ -263,10 +263,10 @@ TEST_F(MenuExpand, TheTimerStopsWhileASubMenuIsOpen)
     ASSERT_TRUE(pSub->ItemInsert(ID_SEARCH));
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
                                       nullptr, &m_nResult));
-    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
     ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     MoveTo(ItemCenter(pMenu, 2));
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000));
     ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
     test_support::Settle();
     EXPECT_FALSE(IsExpanded(pMenu));
@@ -290,7 +290,7 @@ TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
     ASSERT_NE(nullptr, pMenu);
     ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     Key('R');
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
     EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
 
@@ -304,11 +304,11 @@ TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
     ASSERT_TRUE(pSub->ItemInsert(ID_ARCHIVE));
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
                                       nullptr, &m_nResult));
-    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
     ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     Key('M');
     EXPECT_TRUE(IsExpanded(pMenu));
-    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000));
     EXPECT_EQ(1, pMenu->GetCurrentIndex());
     EXPECT_EQ(1, m_recorder.Count(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
 }

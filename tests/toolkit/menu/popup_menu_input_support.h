@@ -233,7 +233,7 @@ public:
         if (!pMenu->TrackPopupMenu(nFlags | TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
                                    &m_nResult))
             return nullptr;
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
 

@@ -30,7 +30,7 @@ TEST_F(MenuInput, HoverSelectsAndAClickChooses)
     ClickAt(ItemCenter(pMenu, IDX_ARCHIVE));
     EXPECT_TRUE(Closed());
     EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
-    PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+    PumpUntil([&] { return !m_receiver.m_commands.empty(); }, 5000);
     EXPECT_EQ(std::vector<UINT>({ID_ARCHIVE}), m_receiver.m_commands);
 }
 
@@ -40,7 +40,7 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     ASSERT_NE(nullptr, pMenu);
     CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(IDX_MORE);
     MoveTo(ItemCenter(pMenu, IDX_MORE));
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); })) << "opens after the hover delay";
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000)) << "opens after the hover delay";
     EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
     MoveTo(ItemCenter(pSub, 1));
 
@@ -54,13 +54,13 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     EXPECT_TRUE(IsOpen(pSub));
     // Onto another item: the sub-menu closes after its delay.
     MoveTo(ItemCenter(pMenu, IDX_OPEN));
-    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(pSub); }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(pSub); }, 5000));
     MoveTo(ItemCenter(pMenu, IDX_MORE));
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000));
     ClickAt(ItemCenter(pSub, 0));
     EXPECT_TRUE(Closed());
     EXPECT_EQ(static_cast<UINT>(ID_DATA), m_nResult);
-    PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+    PumpUntil([&] { return !m_receiver.m_commands.empty(); }, 5000);
     EXPECT_EQ(std::vector<UINT>({ID_DATA}), m_receiver.m_commands);
 }
 
@@ -102,7 +102,7 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
              ASSERT_TRUE(pSecond->TrackPopupMenu(TPMX_NO_WM_COMMAND, 300, 300));
              EXPECT_EQ(pSecond, CExtPopupMenuWnd::GetTrackingMenu());
              EXPECT_NE(0u, pSecond->TrackFlagsGet() & TPMX_FORCE_NO_ANIMATION) << "opens without animation";
-             PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); });
+             PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); }, 5000);
              Key(VK_ESCAPE);
          },
          true},
@@ -302,7 +302,7 @@ TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
         CExtPopupMenuWnd* pMenu = BuildMenu();
         ASSERT_TRUE(
             pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001, nullptr, nullptr, nullptr, &m_nResult));
-        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }, 5000));
         if (bMove)
             MoveTo(ItemCenter(pMenu, IDX_SEARCH));
         in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
@@ -482,7 +482,7 @@ TEST_F(MenuInput, SplitItemOpensOnlyFromItsArrowPart)
     pMenu->ItemGetAt(IDX_MORE).m_pCbItemSplit = &s_nSplitMarker;
     ASSERT_TRUE(
         pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
-    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
     CRect rcContent;
     pMenu->GetItemRect(IDX_MORE, rcContent, false);
     ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcContent), 2);
@@ -492,7 +492,8 @@ TEST_F(MenuInput, SplitItemOpensOnlyFromItsArrowPart)
     EXPECT_EQ(-1, pMenu->GetPendingHoverIndex()) << "no hover opening from the command part";
     EXPECT_EQ(nullptr, pSub->GetSafeHwnd());
     MoveTo({rcContent.right - 6, rcContent.CenterPoint().y});
-    EXPECT_TRUE(PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && ::IsWindowVisible(pSub->GetSafeHwnd()); }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && ::IsWindowVisible(pSub->GetSafeHwnd()); }, 5000));
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
 }

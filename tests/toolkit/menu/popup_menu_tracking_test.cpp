@@ -89,7 +89,7 @@ TEST_F(MenuTracking, TheReceiverGetsTheMenuMessagesInOrder)
     MoveTo(ItemCenter(pMenu, IDX_SEARCH));
     ClickAt(ItemCenter(pMenu, IDX_SEARCH));
     ASSERT_TRUE(Closed());
-    PumpUntil([&] { return m_recorder.Contains(WM_COMMAND); });
+    PumpUntil([&] { return m_recorder.Contains(WM_COMMAND); }, 5000);
     EXPECT_TRUE(m_recorder.Matches({
         {CExtPopupMenuWnd::g_nMsgPrepareMenu, msgSent | msgLParam, 0, lMenu},
         {CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel, msgSent | msgLParam, 0, lMenu},
@@ -192,7 +192,7 @@ TEST_F(MenuTracking, AMenuTrackedByKeysIsPreparedBeforeItShowsAndDeliversAfterIt
         table.push_back({WM_COMMAND, msgPosted | msgWParam | msgLParam, nChosen, 0, hReceiver});
         Key(VK_RETURN);
         ASSERT_TRUE(Closed());
-        PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+        PumpUntil([&] { return !m_receiver.m_commands.empty(); }, 5000);
         EXPECT_EQ(nChosen, m_nResult);
         EXPECT_TRUE(m_recorder.Matches(table));
         EXPECT_EQ(std::vector<UINT>({nChosen}), m_receiver.m_commands);
@@ -401,7 +401,7 @@ TEST_F(MenuTracking, AFreeStandingMenuLeavesTheTrackedTreeAlone)
     ASSERT_TRUE(pFree->TrackPopupMenu(TPMX_FREE_STANDING | TPMX_FORCE_NO_ANIMATION, 300, 120));
     EXPECT_EQ(pTree, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_TRUE(IsOpen(pTree));
-    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pFree); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pFree); }, 5000));
     EXPECT_EQ(pFree, pFree->GetActiveMenu()) << "its own active menu";
     delete pFree;
     EXPECT_EQ(pTree, CExtPopupMenuWnd::GetTrackingMenu());

@@ -156,13 +156,15 @@ protected:
     CExtRibbonGalleryPopupMenuWnd* WaitForGalleryPopup()
     {
         CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
-        PumpUntil([&] {
-            pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
-            return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
-        });
+        PumpUntil(
+            [&] {
+                pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+                return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
+            },
+            5000);
         // A menu eats keys while its opening animation runs.
         if (pPopup != nullptr)
-            PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+            PumpUntil([&] { return pPopup->IsAnimationFinished(); }, 5000);
         PumpPending();
         return pPopup;
     }
