@@ -121,7 +121,9 @@ struct Gesture
     static bool Visible(HWND h) { return ::IsWindowVisible(h) != FALSE; }
     void Run()
     {
-        if (!WaitFor([&] { return started.load(); }))
+        // Longer than the test pumps for the drag to start, so that a drag
+        // that starts at all always gets its release.
+        if (!WaitFor([&] { return started.load(); }, 90000))
             return;
         bMenuStaysNear = MoveAndStep({ptCaption.x + 3, ptCaption.y + 2}) && Visible(hWndMenu) && !Visible(hWndBar);
         MoveTo(ptAway);
