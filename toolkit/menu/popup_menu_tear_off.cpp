@@ -112,8 +112,11 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::TrackLoop()
             break;
         Step();
         PumpPaint();
+        // Input that came during the step has been looked at by the paint
+        // pump without being taken: it must still wake the wait (a plain
+        // WaitMessage would sleep on a release lying in the queue).
         if ((m_nBits & (DONE | CANCELLED)) == 0)
-            ::WaitMessage();
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     // 4.
     if (IsWnd(m_hWndTearOff) && ::GetCapture() == m_hWndTearOff)

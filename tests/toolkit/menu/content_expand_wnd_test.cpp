@@ -4,6 +4,7 @@
 // real input, and the drop-target redirection.
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/content_expand_wnd.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-using test_support::PumpFor;
 using test_support::PumpPending;
 
 constexpr COLORREF kOwnerPaint = RGB(0, 160, 0);
@@ -191,13 +191,13 @@ TEST_F(ContentExpand, MouseMessagesAreHandedToTheOwner)
 {
     auto click = [](POINT pt) {
         ::SetCursorPos(pt.x, pt.y);
-        PumpFor(30);
+        test_support::Settle();
         INPUT in[2] = {};
         in[0].type = in[1].type = INPUT_MOUSE;
         in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         ::SendInput(2, in, sizeof in[0]);
-        PumpFor(60);
+        test_support::Settle();
     };
     const CRect rcItem(20, 30, 120, 50);
     const CPoint ptClient(70, 40);

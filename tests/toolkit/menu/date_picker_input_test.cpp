@@ -6,6 +6,7 @@
 // month list with its nested loop (driven by a script that runs from the
 // loop's own message pump).
 #include "date_picker_test_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/menu/date_picker_month_list.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace date_picker_test;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 class DatePickerInput : public ::testing::Test
@@ -358,17 +358,17 @@ TEST(DatePickerKeyboard, KeysInAndOutOfAPopup)
         ASSERT_TRUE(picker.Create(pParent, CRect(10, 10, 400, 400), 100, 1, 1, 1, 1, WS_CHILD | WS_VISIBLE, dwStyle));
         picker.SetCurrentDate(Date(2024, 3, 1), false);
         picker.SetSelection(c.dtStart, c.dtStart, false, false);
-        PumpFor(10);
+        test_support::Settle();
         host.m_notices.clear();
         popup.m_notices.clear();
         host.m_nCancelModes = popup.m_nCancelModes = 0;
         if (c.bShift)
             SendKey(VK_SHIFT, false);
-        PumpFor(10);
+        test_support::Settle();
         picker.SendMessage(WM_KEYDOWN, c.vk, 1);
         if (c.bShift)
             SendKey(VK_SHIFT, true);
-        PumpFor(30);
+        test_support::Settle();
         const std::vector<Notice>& notices = c.bInPopup ? popup.m_notices : host.m_notices;
         const int nCancelModes = c.bInPopup ? popup.m_nCancelModes : host.m_nCancelModes;
         if (c.dtBegin.GetStatus() != COleDateTime::valid)
@@ -492,7 +492,7 @@ protected:
         ButtonNow(MOUSEEVENTF_LEFTDOWN);
         PumpUntil([&] { return script.Done() && CExtDatePickerWnd::g_hWndMonthList == nullptr; }, 5000);
         ButtonNow(MOUSEEVENTF_LEFTUP);
-        PumpFor(40);
+        test_support::Settle();
     }
 };
 
@@ -599,7 +599,7 @@ TEST_F(MonthListInput, OtherInputEndsTheList)
         PressCaption(0, script);
         ButtonNow(MOUSEEVENTF_RIGHTUP);
         SendKey('Q', true);
-        PumpFor(30);
+        test_support::Settle();
         EXPECT_TRUE(bOpen);
         EXPECT_TRUE(Date(2024, 3, 1) == m_picker.GetCurrentDate()) << "nothing chosen";
         EXPECT_EQ(nullptr, CExtDatePickerWnd::g_hWndMonthList);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/base/pinned_locale.h"
 #include "toolkit/base/resource_manager.h"
@@ -118,7 +119,7 @@ inline void MoveTo(POINT pt)
     in.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &in, sizeof in);
-    test_support::PumpFor(30);
+    test_support::Settle();
 }
 
 inline void Button(bool bDown, bool bRight = false)
@@ -128,7 +129,7 @@ inline void Button(bool bDown, bool bRight = false)
     in.mi.dwFlags = bRight ? (bDown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
                            : (bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
     ::SendInput(1, &in, sizeof in);
-    test_support::PumpFor(40);
+    test_support::Settle();
 }
 
 inline void ClickAt(POINT pt)

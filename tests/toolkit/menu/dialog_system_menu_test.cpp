@@ -5,6 +5,7 @@
 // outside.
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
@@ -64,12 +65,12 @@ protected:
         m_pDlg->SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         m_pDlg->ShowWindow(SW_SHOW);
         ::SetForegroundWindow(m_pDlg->m_hWnd);
-        test_support::PumpFor(50);
+        test_support::Settle();
     }
     void TearDown() override
     {
         CExtPopupMenuWnd::CancelMenuTracking();
-        test_support::PumpFor(30);
+        test_support::Settle();
         m_recorder.Unhook();
         if (m_pDlg->GetSafeHwnd() != nullptr)
             m_pDlg->DestroyWindow();

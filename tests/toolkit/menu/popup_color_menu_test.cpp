@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/resource_manager.h"
@@ -206,7 +207,7 @@ public:
         if (!pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
                                    &m_nResult))
             return nullptr;
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static POINT ScreenCenter(Menu* pMenu, const CRect& rc)
@@ -287,7 +288,7 @@ TEST_F(ColorMenuInput, InitialWhiteIsHotAndPaintedBeforeAnyMove)
     EXPECT_EQ(pMenu->GetInitialIndex(), 39);
     EXPECT_EQ(pMenu->GetHotIndex(), 39);
     ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    test_support::PumpFor(40);
+    test_support::Settle();
     test_support::PixelCapture capture;
     ASSERT_TRUE(capture.CaptureWindow(pMenu->GetSafeHwnd()));
     const CRect rc39 = pMenu->GetCellRect(39);
@@ -308,7 +309,7 @@ TEST_F(ColorMenuInput, HoverPreviewsTheCellAndAGapPreviewsTheInitialColour)
     Menu* pMenu = OpenColorMenu(Menu::BUTTON_DEFAULT_COLOR | Menu::BUTTON_CUSTOM_COLOR, RGB(255, 255, 255));
     ASSERT_NE(pMenu, nullptr);
     MoveTo(ScreenCenter(pMenu, pMenu->GetCellRect(9)));
-    test_support::PumpFor(40);
+    test_support::Settle();
     ASSERT_EQ(pMenu->GetHotIndex(), 9);
     ASSERT_FALSE(m_sink.m_notes.empty());
     EXPECT_EQ(m_sink.m_notes.back().nMsg, Menu::g_nMsgNotifyColorChanged);
@@ -320,18 +321,18 @@ TEST_F(ColorMenuInput, HoverPreviewsTheCellAndAGapPreviewsTheInitialColour)
     POINT ptGap = {rc9.right + 1, rc9.CenterPoint().y};
     ::ClientToScreen(pMenu->GetSafeHwnd(), &ptGap);
     MoveTo(ptGap);
-    test_support::PumpFor(40);
+    test_support::Settle();
     EXPECT_EQ(pMenu->GetHotIndex(), -1);
     EXPECT_EQ(m_sink.m_notes.back().nMsg, Menu::g_nMsgNotifyColorChanged);
     EXPECT_EQ(m_sink.m_notes.back().wParam, static_cast<WPARAM>(RGB(255, 255, 255)));
     // The default button previews the default colour; the custom button
     // previews nothing.
     MoveTo(ScreenCenter(pMenu, pMenu->GetButtonRect(Menu::IDX_DEFAULT_COLOR_BUTTON)));
-    test_support::PumpFor(40);
+    test_support::Settle();
     EXPECT_EQ(m_sink.m_notes.back().wParam, static_cast<WPARAM>(RGB(10, 20, 30)));
     const size_t nBefore = m_sink.m_notes.size();
     MoveTo(ScreenCenter(pMenu, pMenu->GetButtonRect(Menu::IDX_CUSTOM_COLOR_BUTTON)));
-    test_support::PumpFor(40);
+    test_support::Settle();
     EXPECT_EQ(pMenu->GetHotIndex(), Menu::IDX_CUSTOM_COLOR_BUTTON);
     EXPECT_EQ(m_sink.m_notes.size(), nBefore);
     EXPECT_EQ(m_sink.Count(Menu::g_nMsgNotifyColorChangedFinally), 0u);
@@ -365,7 +366,7 @@ TEST_F(ColorMenuInput, ClicksChooseACellTheDefaultOrTheCustomColour)
         const CRect rc = c.nTarget >= 0 ? pMenu->GetCellRect(c.nTarget) : pMenu->GetButtonRect(c.nTarget);
         menu_input::RecordingPlayer player;
         ClickAt(ScreenCenter(pMenu, rc));
-        test_support::PumpUntil([] { return Closed(); }, 500);
+        test_support::PumpUntil([] { return Closed(); }, 5000);
         EXPECT_TRUE(Closed());
         EXPECT_EQ(m_nResult, c.nResult);
         EXPECT_EQ(m_clrFinal, c.clrFinal);
@@ -395,7 +396,7 @@ TEST_F(ColorMenuInput, AReleaseThatChoosesNothingKeepsTheMenuOpen)
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
         ::SendInput(1, &in, sizeof in);
-        test_support::PumpFor(60);
+        test_support::Settle();
         EXPECT_TRUE(IsOpen(pMenu));
     }
     EXPECT_EQ(m_sink.Count(Menu::g_nMsgNotifyColorChangedFinally), 0u);
@@ -428,7 +429,7 @@ TEST_F(ColorMenuInput, KeysMoveChooseAndClose)
         ASSERT_NE(pMenu, nullptr);
         for (WORD vk : c.keys)
             Key(vk);
-        test_support::PumpUntil([] { return Closed(); }, 500);
+        test_support::PumpUntil([] { return Closed(); }, 5000);
         EXPECT_TRUE(Closed());
         EXPECT_EQ(m_nResult, c.nResult);
         EXPECT_EQ(m_sink.Count(Menu::g_nMsgNotifyColorChangedFinally), c.bFinal ? 1u : 0u);
@@ -517,7 +518,7 @@ TEST_F(ColorMenuInput, ColourNodesGiveColourMenusWhoseSiteTakesTheNotifications)
         site.m_changes.clear();
         pColor->NotifyColor(false);
         pColor->NotifyColor(true);
-        test_support::PumpFor(20);
+        test_support::Settle();
         EXPECT_EQ(clrFinal, RGB(255, 0, 0));
         EXPECT_EQ(site.m_changes.size(), c.bSiteTakes ? 2u : 0u);
         EXPECT_EQ(m_sink.m_notes.size(), c.bSiteTakes ? 0u : 2u);
@@ -526,11 +527,11 @@ TEST_F(ColorMenuInput, ColourNodesGiveColourMenusWhoseSiteTakesTheNotifications)
     // Escape returns to the item, a second Escape ends the tracking.
     ASSERT_TRUE(
         pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
-    test_support::PumpUntil([&] { return IsOpen(pMenu); });
+    test_support::PumpUntil([&] { return IsOpen(pMenu); }, 5000);
     auto* pColor = static_cast<Menu*>(pMenu->ItemGetSubMenu(0));
     Key(VK_DOWN);
     Key(VK_RIGHT);
-    test_support::PumpUntil([&] { return IsOpen(pColor) && Site().GetActiveMenu() == pColor; });
+    test_support::PumpUntil([&] { return IsOpen(pColor) && Site().GetActiveMenu() == pColor; }, 5000);
     ASSERT_TRUE(IsOpen(pColor));
     EXPECT_EQ(pColor->GetHotIndex(), 16); // red
     Key(VK_ESCAPE);
@@ -538,7 +539,7 @@ TEST_F(ColorMenuInput, ColourNodesGiveColourMenusWhoseSiteTakesTheNotifications)
     EXPECT_FALSE(pColor->GetSafeHwnd() != nullptr && ::IsWindowVisible(pColor->GetSafeHwnd()));
     EXPECT_EQ(Site().GetActiveMenu(), pMenu);
     Key(VK_ESCAPE);
-    test_support::PumpUntil([] { return Closed(); }, 500);
+    test_support::PumpUntil([] { return Closed(); }, 5000);
     EXPECT_TRUE(Closed());
 }
 

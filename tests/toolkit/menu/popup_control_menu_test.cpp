@@ -6,6 +6,7 @@
 // and the menu items built from command-tree nodes that host them.
 #include "popup_menu_input_support.h"
 
+#include "tests/support/real_input.h"
 #include "tests/support/message_recorder.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/content_expand_wnd.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using namespace menu_input;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 bool DrawDefault(CExtPopupInplaceListBox& wndListBox, void*, LPDRAWITEMSTRUCT pDIS)
@@ -113,7 +113,7 @@ protected:
     void TearDown() override
     {
         CExtPopupMenuWnd::CancelMenuTracking();
-        PumpFor(30);
+        PumpUntil([] { return !Site().AreHooksInstalled(); }, 5000);
         EXPECT_FALSE(Site().AreHooksInstalled());
         m_receiver.DestroyWindow();
         CClock::Install(nullptr);
@@ -121,10 +121,12 @@ protected:
     static bool Closed() { return !CExtPopupMenuWnd::IsAnyMenuTracking() && !Site().AreHooksInstalled(); }
     static bool Settled(CExtPopupMenuWnd* pMenu)
     {
-        return PumpUntil([pMenu] {
-            return CExtPopupMenuWnd::IsLiveMenuObject(pMenu) && pMenu->GetSafeHwnd() != nullptr &&
-                   pMenu->IsAnimationFinished();
-        });
+        return PumpUntil(
+            [pMenu] {
+                return CExtPopupMenuWnd::IsLiveMenuObject(pMenu) && pMenu->GetSafeHwnd() != nullptr &&
+                       pMenu->IsAnimationFinished();
+            },
+            5000);
     }
     CExtPopupListBoxMenuWnd* MakeListPopup()
     {
@@ -286,7 +288,7 @@ TEST_F(ListPopup, HoverKeysAndSearchSkipDisabledItems)
     SendKey(VK_SHIFT, false);
     Key(VK_OEM_3);
     SendKey(VK_SHIFT, true);
-    PumpFor(20);
+    test_support::Settle();
     EXPECT_EQ(4, pList->GetCurSel());
     // A release over a disabled item does not end the list.
     ClickAt(ItemCenter(*pList, 2));
@@ -413,11 +415,11 @@ TEST_F(ListPopup, TheWheelStep)
         in.mi.dwFlags = MOUSEEVENTF_WHEEL;
         in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
         ::SendInput(1, &in, sizeof in);
-        PumpFor(40);
+        test_support::Settle();
         EXPECT_EQ(10 + c.second, pList->GetTopIndex());
         in.mi.mouseData = WHEEL_DELTA;
         ::SendInput(1, &in, sizeof in);
-        PumpFor(40);
+        test_support::Settle();
         EXPECT_EQ(10, pList->GetTopIndex());
         Key(VK_ESCAPE);
         EXPECT_TRUE(Closed());
@@ -491,7 +493,7 @@ TEST_F(UndoRedoPopup, DraggingBelowExtendsTheSelectionByTicks)
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     ::SendInput(1, &in, sizeof in);
-    PumpFor(40);
+    test_support::Settle();
     EXPECT_EQ(pList->GetSafeHwnd(), ::GetCapture());
     CRect rcList;
     pList->GetClientRect(&rcList);
@@ -526,7 +528,7 @@ TEST_F(UndoRedoPopup, DraggingBelowExtendsTheSelectionByTicks)
     EXPECT_EQ(0, pList->GetScrollPeriod(true)) << "back inside, the scrolling stops";
     in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(1, &in, sizeof in);
-    PumpFor(40);
+    test_support::Settle();
     EXPECT_TRUE(Closed());
     EXPECT_EQ(1, m_receiver.Count(CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndOK));
 }
@@ -612,7 +614,7 @@ TEST_F(DatePopup, TodaySelectsNotifiesAndCloses)
     POINT pt = pPicker->GetButtonRect(CExtDatePickerWnd::BUTTON_TODAY).CenterPoint();
     ::ClientToScreen(pPicker->GetSafeHwnd(), &pt);
     ClickAt(pt);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     ASSERT_FALSE(m_receiver.m_notices.empty());
     EXPECT_TRUE(m_receiver.m_notices.back().m_bFinal);
     COleDateTime dtToday = CExtDatePickerWnd::DatePart(COleDateTime::GetCurrentTime());
@@ -638,7 +640,7 @@ TEST_F(DatePopup, AFinalChoiceInASubMenuClosesEveryMenu)
     POINT pt = pPicker->GetButtonRect(CExtDatePickerWnd::BUTTON_TODAY).CenterPoint();
     ::ClientToScreen(pPicker->GetSafeHwnd(), &pt);
     ClickAt(pt);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     ASSERT_FALSE(m_receiver.m_notices.empty());
     EXPECT_TRUE(m_receiver.m_notices.back().m_bFinal);
 }
@@ -660,7 +662,7 @@ TEST_F(DatePopup, TheWheelDoesNotReachTheCalendar)
     in.mi.dwFlags = MOUSEEVENTF_WHEEL;
     in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
     ::SendInput(1, &in, sizeof in);
-    PumpFor(40);
+    test_support::Settle();
     EXPECT_EQ(0, recorder.Count(WM_MOUSEWHEEL));
     EXPECT_TRUE(dtBefore == pPicker->GetCurrentDate());
     EXPECT_FALSE(Closed());
@@ -685,7 +687,7 @@ TEST_F(DatePopup, TheMonthListWorksInside)
     ::SendInput(1, &in, sizeof in);
     PumpUntil([] { return s_nMonthListStep >= 2 && CExtDatePickerWnd::g_hWndMonthList == nullptr; }, 5000);
     ::KillTimer(nullptr, nTimer);
-    PumpFor(40);
+    test_support::Settle();
     EXPECT_EQ(2, s_nMonthListStep);
     EXPECT_EQ(nullptr, CExtDatePickerWnd::g_hWndMonthList);
     EXPECT_FALSE(Closed()) << "the popup stays open";

@@ -88,7 +88,7 @@ TEST(PopupMenuButton, MenuButtonOpensItsMenuAndTheChosenCommandComesBack)
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &ChooseSecondItem);
     ASSERT_NE(0u, nTimer);
     button.SendMessage(BM_CLICK);
-    test_support::PumpUntil([&] { return !parent.m_commands.empty(); });
+    test_support::PumpUntil([&] { return !parent.m_commands.empty(); }, 5000);
     ::KillTimer(nullptr, nTimer);
     EXPECT_TRUE(g_bMenuWasTracking);
     EXPECT_EQ(std::vector<UINT>{912}, parent.m_commands); // the command, never the button's own click

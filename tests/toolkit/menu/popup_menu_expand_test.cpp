@@ -3,6 +3,7 @@
 // and the automatic timer expand it, tell the receiver and ask for the
 // expansion sound. Real input through SendInput.
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -11,7 +12,6 @@
 namespace {
 
 using namespace menu_input;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 constexpr char kExpandProfile[] = "menu_expand_tests";
@@ -64,7 +64,7 @@ protected:
         if (!pMenu->TrackPopupMenu(nFlags | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr,
                                    nullptr, nullptr, &m_nResult))
             return nullptr;
-        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static bool IsExpanded(CExtPopupMenuWnd* pMenu)
@@ -89,7 +89,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
              SendKey(VK_CONTROL, false);
              Key(VK_DOWN);
              SendKey(VK_CONTROL, true);
-             PumpFor(20);
+             test_support::Settle();
          }},
         {"click on the expand button",
          [](CExtPopupMenuWnd* pMenu) { ClickAt(ItemCenter(pMenu, CExtPopupMenuWnd::IDX_EXPAND)); }},
@@ -108,7 +108,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
          [](CExtPopupMenuWnd* pMenu) {
              // The timer's time has come (the real one waits 4 seconds).
              ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
-             PumpFor(30);
+             test_support::Settle();
          }},
     };
     for (const Case& c : cases)
@@ -127,7 +127,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
         EXPECT_EQ(std::vector<UINT>({CExtSoundPlayer::SOUND_MENU_POPUP}), m_player.m_events);
 
         c.trigger(pMenu);
-        ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }, 5000));
         EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
         EXPECT_EQ(0, pMenu->GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS) << "no expand button";
         CRect rcAfter;
@@ -165,7 +165,7 @@ TEST_F(MenuExpand, TheExpandAnimationOpensTheRevealedItemsBandByBand)
     SendKey(VK_CONTROL, false);
     Key(VK_DOWN);
     SendKey(VK_CONTROL, true);
-    ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }, 5000));
     std::vector<CExtPopupBaseWnd::ExpandEffectItem_t> items;
     pMenu->GetExpandEffectItems(items);
     ASSERT_EQ(4u, items.size());
@@ -242,7 +242,7 @@ TEST_F(MenuExpand, FullMenusHaveNoExpandButton)
         Key(VK_DOWN);
         SendKey(VK_CONTROL, true);
         ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
-        PumpFor(30);
+        test_support::Settle();
         EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
         Key(VK_ESCAPE);
         EXPECT_TRUE(Closed());
@@ -263,12 +263,12 @@ TEST_F(MenuExpand, TheTimerStopsWhileASubMenuIsOpen)
     ASSERT_TRUE(pSub->ItemInsert(ID_SEARCH));
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
                                       nullptr, &m_nResult));
-    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
     ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     MoveTo(ItemCenter(pMenu, 2));
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000));
     ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
-    PumpFor(30);
+    test_support::Settle();
     EXPECT_FALSE(IsExpanded(pMenu));
     EXPECT_TRUE(IsOpen(pSub));
     EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
@@ -290,7 +290,7 @@ TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
     ASSERT_NE(nullptr, pMenu);
     ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     Key('R');
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
     EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
 
@@ -304,11 +304,11 @@ TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
     ASSERT_TRUE(pSub->ItemInsert(ID_ARCHIVE));
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
                                       nullptr, &m_nResult));
-    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
     ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     Key('M');
     EXPECT_TRUE(IsExpanded(pMenu));
-    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000));
     EXPECT_EQ(1, pMenu->GetCurrentIndex());
     EXPECT_EQ(1, m_recorder.Count(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
 }

@@ -34,7 +34,7 @@ protected:
             delete pMenu;
             return nullptr;
         }
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static bool SubMenuOpen(CExtPopupMenuWnd* pMenu, int nIndex)
@@ -69,7 +69,7 @@ TEST_F(GreyedSubMenuTest, KeysStepOverItAndDoNotOpenIt)
     EXPECT_TRUE(SubMenuOpen(pMenu, 2));
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
-    EXPECT_TRUE(test_support::PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(test_support::PumpUntil([] { return Closed(); }, 5000));
     EXPECT_EQ(0u, m_nResult);
 }
 

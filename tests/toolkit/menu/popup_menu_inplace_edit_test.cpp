@@ -3,6 +3,7 @@
 // Ctrl+A and Delete through the menu, commits with Enter (the menus close)
 // and gives the focus back with Escape, the edited string unchanged.
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_inplace_edit.h"
@@ -10,7 +11,6 @@
 namespace {
 
 using namespace menu_input;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 constexpr UINT ID_FIELD = 42020;
@@ -53,7 +53,7 @@ protected:
         if (!pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
                                    &m_nResult))
             return nullptr;
-        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static HWND EditOf(CExtPopupMenuWnd* pMenu)
@@ -72,7 +72,7 @@ protected:
         SendKey(VK_CONTROL, false);
         Key(vk);
         SendKey(VK_CONTROL, true);
-        PumpFor(20);
+        test_support::Settle();
     }
 
     CString m_sValue = "100";
@@ -139,7 +139,7 @@ TEST_F(MenuInplaceEdit, TypingAndEnterCommitTheText)
         EXPECT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking()) << "keys do not close the menu";
 
         Key(VK_RETURN);
-        EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
         EXPECT_EQ(CString("7"), m_sValue);
         EXPECT_EQ(0u, m_nResult) << "no command";
         MoveTo({5, 5});
@@ -203,7 +203,7 @@ TEST_F(MenuInplaceEdit, AClickOnTheFieldMakesItsItemCurrent)
     EXPECT_EQ(IDX_FIELD, pMenu->GetCurrentIndex());
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
 }
 
 TEST_F(MenuInplaceEdit, ARefusedEnterStoresNothingButCloses)
@@ -217,7 +217,7 @@ TEST_F(MenuInplaceEdit, ARefusedEnterStoresNothingButCloses)
     ASSERT_EQ(EditOf(pMenu), ::GetFocus());
     Key('4');
     Key(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     EXPECT_EQ(CString("100"), m_sValue);
 }
 
@@ -245,7 +245,7 @@ TEST_F(MenuInplaceEdit, ATextFieldNodeEditsTheNodesFieldText)
 
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
                                       nullptr, &m_nResult));
-    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }));
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000));
     const HWND hEdit = EditOf(pMenu);
     ASSERT_NE(nullptr, hEdit);
     Key('L');
@@ -254,7 +254,7 @@ TEST_F(MenuInplaceEdit, ATextFieldNodeEditsTheNodesFieldText)
     Key('7');
     Key('5');
     Key(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     EXPECT_EQ(CString("75"), pField->GetTextFieldText());
     EXPECT_EQ(0u, m_nResult) << "no command";
 }
@@ -276,7 +276,7 @@ TEST_F(MenuInplaceEdit, FFourOpensTheListOfADropDownField)
     item.m_nInplaceEditWidth = 80;
     ASSERT_TRUE(
         pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
-    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }));
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000));
 
     Key(VK_DOWN); // the plain item
     Key(VK_F4);
@@ -285,14 +285,14 @@ TEST_F(MenuInplaceEdit, FFourOpensTheListOfADropDownField)
     ASSERT_EQ(IDX_FIELD, pMenu->GetCurrentIndex());
     EXPECT_FALSE(IsOpen(pList));
     Key(VK_F4);
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pList); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pList); }, 5000));
     EXPECT_EQ(pList, Site().GetActiveMenu());
     EXPECT_EQ(0, pList->GetCurrentIndex()) << "its first item selected";
     EXPECT_NE(EditOf(pMenu), ::GetFocus()) << "the field's edit stays out of it";
     Key(VK_F4);
     EXPECT_TRUE(IsOpen(pList));
     Key(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
     EXPECT_EQ(static_cast<UINT>(ID_DATA), m_nResult);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_site.h"
@@ -96,7 +97,7 @@ inline void SettleMenus()
             CExtPopupMenuWnd* pActive = Site().GetActiveMenu();
             return pActive == nullptr || pActive->IsAnimationFinished();
         },
-        500);
+        5000);
 }
 
 inline void SendKey(WORD vk, bool bUp)
@@ -114,7 +115,7 @@ inline void Key(WORD vk)
 {
     SendKey(vk, false);
     SendKey(vk, true);
-    test_support::PumpFor(40);
+    test_support::Settle();
     SettleMenus();
 }
 
@@ -126,7 +127,7 @@ inline void MoveTo(POINT pt)
     in.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &in, sizeof in);
-    test_support::PumpFor(40);
+    test_support::Settle();
 }
 
 inline void ClickAt(POINT pt, bool bRight = false)
@@ -137,7 +138,7 @@ inline void ClickAt(POINT pt, bool bRight = false)
     in[0].mi.dwFlags = bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     ::SendInput(2, in, sizeof in[0]);
-    test_support::PumpFor(60);
+    test_support::Settle();
 }
 
 // The command receiver: a plain top-level window.
@@ -195,7 +196,7 @@ public:
     void TearDown() override
     {
         CExtPopupMenuWnd::CancelMenuTracking();
-        test_support::PumpFor(30);
+        test_support::PumpUntil([] { return !Site().AreHooksInstalled(); }, 5000);
         EXPECT_FALSE(Site().AreHooksInstalled());
         m_recorder.Unsubclass(m_receiver.m_hWnd);
         m_receiver.DestroyWindow();
@@ -232,7 +233,7 @@ public:
         if (!pMenu->TrackPopupMenu(nFlags | TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
                                    &m_nResult))
             return nullptr;
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
 

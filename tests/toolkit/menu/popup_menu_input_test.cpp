@@ -2,6 +2,7 @@
 // sub-menus, choosing, the ways to cancel, keyboard navigation with
 // mnemonics and wrapping, the eaten key repeats and the closing click.
 #include "popup_menu_input_support.h"
+#include "tests/support/real_input.h"
 
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 
@@ -29,7 +30,7 @@ TEST_F(MenuInput, HoverSelectsAndAClickChooses)
     ClickAt(ItemCenter(pMenu, IDX_ARCHIVE));
     EXPECT_TRUE(Closed());
     EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
-    PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+    PumpUntil([&] { return !m_receiver.m_commands.empty(); }, 5000);
     EXPECT_EQ(std::vector<UINT>({ID_ARCHIVE}), m_receiver.m_commands);
 }
 
@@ -39,7 +40,7 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     ASSERT_NE(nullptr, pMenu);
     CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(IDX_MORE);
     MoveTo(ItemCenter(pMenu, IDX_MORE));
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); })) << "opens after the hover delay";
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000)) << "opens after the hover delay";
     EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
     MoveTo(ItemCenter(pSub, 1));
 
@@ -48,17 +49,18 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex()) << "the item that opened it stays selected";
     // Back on the parent's popup item: the sub-menu stays open.
     MoveTo(ItemCenter(pMenu, IDX_MORE));
+    // time is what is tested: the sub-menu's close delay passes and it stays
     PumpFor(400);
     EXPECT_TRUE(IsOpen(pSub));
     // Onto another item: the sub-menu closes after its delay.
     MoveTo(ItemCenter(pMenu, IDX_OPEN));
-    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(pSub); }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(pSub); }, 5000));
     MoveTo(ItemCenter(pMenu, IDX_MORE));
-    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }, 5000));
     ClickAt(ItemCenter(pSub, 0));
     EXPECT_TRUE(Closed());
     EXPECT_EQ(static_cast<UINT>(ID_DATA), m_nResult);
-    PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+    PumpUntil([&] { return !m_receiver.m_commands.empty(); }, 5000);
     EXPECT_EQ(std::vector<UINT>({ID_DATA}), m_receiver.m_commands);
 }
 
@@ -100,7 +102,7 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
              ASSERT_TRUE(pSecond->TrackPopupMenu(TPMX_NO_WM_COMMAND, 300, 300));
              EXPECT_EQ(pSecond, CExtPopupMenuWnd::GetTrackingMenu());
              EXPECT_NE(0u, pSecond->TrackFlagsGet() & TPMX_FORCE_NO_ANIMATION) << "opens without animation";
-             PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); });
+             PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); }, 5000);
              Key(VK_ESCAPE);
          },
          true},
@@ -118,7 +120,8 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
         closing.Subclass(m_receiver.m_hWnd);
         const LPARAM lMenu = reinterpret_cast<LPARAM>(pMenu);
         c.close(*this, pMenu);
-        PumpFor(30);
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
+        test_support::Settle();
         EXPECT_TRUE(Closed());
         EXPECT_EQ(0u, m_nResult);
         EXPECT_TRUE(m_receiver.m_commands.empty());
@@ -295,16 +298,16 @@ TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
         ::SendInput(1, &in, sizeof in);
-        PumpFor(40);
+        test_support::Settle();
         CExtPopupMenuWnd* pMenu = BuildMenu();
         ASSERT_TRUE(
             pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001, nullptr, nullptr, nullptr, &m_nResult));
-        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }, 5000));
         if (bMove)
             MoveTo(ItemCenter(pMenu, IDX_SEARCH));
         in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
         ::SendInput(1, &in, sizeof in);
-        PumpFor(60);
+        test_support::Settle();
         if (bMove)
         {
             EXPECT_TRUE(Closed());
@@ -352,7 +355,7 @@ TEST_F(MenuInput, TheHelpKeyAsksForTheHelpOfTheCurrentCommand)
     Key(VK_F1);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(0u, m_nResult);
-    PumpFor(50);
+    test_support::Settle();
     EXPECT_TRUE(m_receiver.m_commands.empty());
     const std::vector<std::pair<DWORD_PTR, UINT>> expected = {{ID_ARCHIVE, HELP_CONTEXT}};
     EXPECT_EQ(expected, app.m_requests);
@@ -381,7 +384,7 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
         .MouseStep({ptCorner.x + 40, ptCorner.y + 30})
         .MouseStep({ptCorner.x + 40, ptCorner.y + 30}, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(input.Play());
-    PumpFor(50);
+    test_support::Settle();
     EXPECT_FALSE(pMenu->IsResizing());
     CRect rcAfter;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcAfter);
@@ -420,7 +423,7 @@ TEST_F(MenuInput, TheWheelIsEatenWhileAMenuTracks)
         in.mi.dwFlags = MOUSEEVENTF_WHEEL;
         in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
         ::SendInput(1, &in, sizeof in);
-        PumpFor(40);
+        test_support::Settle();
     }
     EXPECT_EQ(0, m_recorder.Count(WM_MOUSEWHEEL));
     EXPECT_TRUE(IsOpen(pMenu));
@@ -479,7 +482,7 @@ TEST_F(MenuInput, SplitItemOpensOnlyFromItsArrowPart)
     pMenu->ItemGetAt(IDX_MORE).m_pCbItemSplit = &s_nSplitMarker;
     ASSERT_TRUE(
         pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
-    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
     CRect rcContent;
     pMenu->GetItemRect(IDX_MORE, rcContent, false);
     ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcContent), 2);
@@ -489,7 +492,8 @@ TEST_F(MenuInput, SplitItemOpensOnlyFromItsArrowPart)
     EXPECT_EQ(-1, pMenu->GetPendingHoverIndex()) << "no hover opening from the command part";
     EXPECT_EQ(nullptr, pSub->GetSafeHwnd());
     MoveTo({rcContent.right - 6, rcContent.CenterPoint().y});
-    EXPECT_TRUE(PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && ::IsWindowVisible(pSub->GetSafeHwnd()); }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && ::IsWindowVisible(pSub->GetSafeHwnd()); }, 5000));
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
 }

@@ -97,7 +97,7 @@ protected:
         if (!pMenu->TrackPopupMenu(nFlags | TPMX_RIBBON_KEYTIPS | TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y,
                                    nullptr, nullptr, nullptr, &m_nResult))
             return nullptr;
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; }, 5000);
         return pMenu;
     }
     static bool TipShown(const CExtPopupKeyTipWnd* pWnd)
@@ -138,7 +138,7 @@ TEST_F(MenuKeyTipsTest, TwoLetterTipsAndDisabledCommands)
     EXPECT_EQ(std::string("B"), std::string(pMenu->GetKeyTipTyped().GetText()));
     EXPECT_TRUE(m_receiver.m_commands.empty());
     Key('R');
-    test_support::PumpUntil([] { return Closed(); });
+    test_support::PumpUntil([] { return Closed(); }, 5000);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(static_cast<UINT>(ID_ALSO), m_nResult);
 }
@@ -165,7 +165,7 @@ TEST_F(MenuKeyTipsTest, LeavingAnItemHidesTheKeyTips)
     EXPECT_EQ(0, pMenu->GetKeyTipTyped().GetCharCount());
     EXPECT_TRUE(m_receiver.m_commands.empty());
     CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpUntil([] { return Closed(); });
+    test_support::PumpUntil([] { return Closed(); }, 5000);
 }
 
 // In help or customize mode the menu takes no typed character.
@@ -221,7 +221,7 @@ TEST_F(MenuKeyTipsTest, SplitNodeOpensByItsSecondTip)
             EXPECT_EQ(0, pSub->GetCurrentIndex()) << c.ch;
             CExtPopupMenuWnd::CancelMenuTracking();
         }
-        test_support::PumpUntil([] { return Closed(); });
+        test_support::PumpUntil([] { return Closed(); }, 5000);
         EXPECT_TRUE(Closed()) << c.ch;
         EXPECT_EQ(c.nResult, m_nResult) << c.ch;
     }
@@ -248,7 +248,7 @@ TEST_F(MenuKeyTipsTest, BottomButtonInvocationAfterTheMenuIsGone)
         ASSERT_NE(nullptr, Track(pMenu, TPMX_RIBBON_FILE_BUTTON_B));
         ASSERT_TRUE(TipShown(pMenu->GetRibbonFileButtonKeyTipWnd(false)));
         Key('X');
-        test_support::PumpUntil([] { return Closed(); });
+        test_support::PumpUntil([] { return Closed(); }, 5000);
         EXPECT_TRUE(Closed());
         ASSERT_EQ(1u, receiver.m_heard.size()) << bReceiverHandles;
         EXPECT_EQ(int(TPMX_RIBBON_FILE_BUTTON_B), receiver.m_heard[0].nKind);
@@ -292,7 +292,7 @@ TEST_F(MenuKeyTipsTest, BottomButtonsUnderTheMouse)
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_RIBBON_FILE_MENU | TPMX_RIBBON_FILE_BUTTON_A | TPMX_RIBBON_FILE_BUTTON_B |
                                           TPMX_FORCE_NO_ANIMATION,
                                       kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
-    test_support::PumpUntil([&] { return IsOpen(pMenu) && Site().GetActiveMenu() == pMenu; });
+    test_support::PumpUntil([&] { return IsOpen(pMenu) && Site().GetActiveMenu() == pMenu; }, 5000);
     ASSERT_TRUE(IsOpen(pMenu));
     CRect rcA, rcB, rcItem;
     pMenu->GetItemRect(CExtPopupMenuWnd::IDX_RIBBON_FILE_MENU_BUTTON_A, rcA);
@@ -311,11 +311,11 @@ TEST_F(MenuKeyTipsTest, BottomButtonsUnderTheMouse)
     MoveTo(pt);
     EXPECT_EQ(int(CExtPopupMenuWnd::IDX_RIBBON_FILE_MENU_BUTTON_A), pMenu->GetCurrentIndex());
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::PumpFor(60);
+    test_support::Settle();
     EXPECT_TRUE(IsOpen(pMenu)) << "a press only shows the button pressed";
     EXPECT_TRUE(receiver.m_heard.empty());
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::PumpUntil([] { return Closed(); });
+    test_support::PumpUntil([] { return Closed(); }, 5000);
     EXPECT_TRUE(Closed());
     ASSERT_EQ(1u, receiver.m_heard.size());
     EXPECT_EQ(int(TPMX_RIBBON_FILE_BUTTON_A), receiver.m_heard[0].nKind);
@@ -359,7 +359,7 @@ TEST_F(MenuKeyTipsTest, ScreenTipCarriesTheAccelerator)
         ASSERT_TRUE(pMenu->ItemInsert(ID_NEW));
         pMenu->ItemGetAt(0).SetCmdNode(&node);
         ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_HIDE_RARELY, kMenuAt.x, kMenuAt.y));
-        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished(); });
+        test_support::PumpUntil([&] { return pMenu->IsAnimationFinished(); }, 5000);
         ::UpdateWindow(pMenu->GetSafeHwnd());
 
         CExtPopupScreenTipWnd tipWnd;
@@ -378,7 +378,7 @@ TEST_F(MenuKeyTipsTest, ScreenTipCarriesTheAccelerator)
         if (tipWnd.GetSafeHwnd() != nullptr)
             tipWnd.DestroyWindow();
         CExtPopupMenuWnd::CancelMenuTracking();
-        test_support::PumpUntil([] { return Closed(); });
+        test_support::PumpUntil([] { return Closed(); }, 5000);
     }
     g_CmdManager->RemoveProfile(kProfile, true);
 }

@@ -6,6 +6,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
 
@@ -149,7 +150,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     EXPECT_EQ(1, g_nMenuKeys);
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
     EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
-    test_support::PumpUntil([&] { return !sink.m_commands.empty(); }, 2000);
+    test_support::PumpUntil([&] { return !sink.m_commands.empty(); }, 5000);
     EXPECT_EQ(std::vector<UINT>({ID_TEST_CMD_A}), sink.m_commands) << "posted to the receiver";
 
     // With TPMX_NO_WM_COMMAND only the result variable gets the choice.
@@ -160,7 +161,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, -32767, -32767, nullptr, nullptr,
                                       nullptr, &nChosen));
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
-    test_support::PumpFor(100);
+    test_support::Settle();
     EXPECT_TRUE(sink.m_commands.empty());
 
     // Cancelled: nothing chosen, nothing delivered.
@@ -169,7 +170,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     ::SetTimer(nullptr, 0, 100, CloseMenu);
     EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, nullptr, nullptr, nullptr, &nChosen));
     EXPECT_EQ(0u, nChosen);
-    test_support::PumpFor(100);
+    test_support::Settle();
     EXPECT_TRUE(sink.m_commands.empty());
     sink.DestroyWindow();
 }

@@ -4,6 +4,7 @@
 // answers, free-standing menus.
 #include "popup_menu_input_support.h"
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 
@@ -20,7 +21,6 @@ using test_support::msgPosted;
 using test_support::msgSent;
 using test_support::msgWParam;
 using test_support::RecordedMessage;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 
 TEST(MenuMessages, EachIsRegisteredUnderItsName)
@@ -89,7 +89,7 @@ TEST_F(MenuTracking, TheReceiverGetsTheMenuMessagesInOrder)
     MoveTo(ItemCenter(pMenu, IDX_SEARCH));
     ClickAt(ItemCenter(pMenu, IDX_SEARCH));
     ASSERT_TRUE(Closed());
-    PumpUntil([&] { return m_recorder.Contains(WM_COMMAND); });
+    PumpUntil([&] { return m_recorder.Contains(WM_COMMAND); }, 5000);
     EXPECT_TRUE(m_recorder.Matches({
         {CExtPopupMenuWnd::g_nMsgPrepareMenu, msgSent | msgLParam, 0, lMenu},
         {CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel, msgSent | msgLParam, 0, lMenu},
@@ -192,7 +192,7 @@ TEST_F(MenuTracking, AMenuTrackedByKeysIsPreparedBeforeItShowsAndDeliversAfterIt
         table.push_back({WM_COMMAND, msgPosted | msgWParam | msgLParam, nChosen, 0, hReceiver});
         Key(VK_RETURN);
         ASSERT_TRUE(Closed());
-        PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+        PumpUntil([&] { return !m_receiver.m_commands.empty(); }, 5000);
         EXPECT_EQ(nChosen, m_nResult);
         EXPECT_TRUE(m_recorder.Matches(table));
         EXPECT_EQ(std::vector<UINT>({nChosen}), m_receiver.m_commands);
@@ -234,7 +234,7 @@ TEST_F(MenuTracking, ACaptureOrATrackedMenuEndsBeforeTheNewMenuIsPrepared)
         EXPECT_EQ(nullptr, ::GetCapture());
         Key(VK_ESCAPE);
         EXPECT_TRUE(Closed());
-        PumpFor(30);
+        test_support::Settle();
         std::vector<ExpectedMessage> table;
         if (bMenuOpen)
             table.insert(table.end(), {{WM_DESTROY, msgSent, 0, 0, hFirst},
@@ -334,7 +334,7 @@ TEST_F(MenuTracking, WaitingReturnsTheChoiceAndDeliversItUnlessAskedNotTo)
         EXPECT_TRUE(Closed()) << "returns once the menu closed";
         EXPECT_FALSE(CExtPopupMenuWnd::IsLiveMenuObject(pMenu));
         EXPECT_EQ(c.result, m_nResult);
-        PumpFor(50);
+        test_support::Settle();
         EXPECT_EQ(c.commands, m_receiver.m_commands);
     }
 }
@@ -401,7 +401,7 @@ TEST_F(MenuTracking, AFreeStandingMenuLeavesTheTrackedTreeAlone)
     ASSERT_TRUE(pFree->TrackPopupMenu(TPMX_FREE_STANDING | TPMX_FORCE_NO_ANIMATION, 300, 120));
     EXPECT_EQ(pTree, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_TRUE(IsOpen(pTree));
-    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pFree); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pFree); }, 5000));
     EXPECT_EQ(pFree, pFree->GetActiveMenu()) << "its own active menu";
     delete pFree;
     EXPECT_EQ(pTree, CExtPopupMenuWnd::GetTrackingMenu());

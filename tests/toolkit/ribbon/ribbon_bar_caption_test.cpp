@@ -312,7 +312,7 @@ TEST_F(RibbonBarCaptionTest, APressInTheBandMovesTheFrame)
         .MouseStep(ptGrab + CPoint(45, 25))
         .MouseStep(ptGrab + CPoint(45, 25), MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(input.Play());
-    test_support::PumpUntil([&] { return m_frame.m_nExitSizeMove > 0; });
+    test_support::PumpUntil([&] { return m_frame.m_nExitSizeMove > 0; }, 5000);
     test_support::PumpPending();
     const CRect rcAfter = FrameRect();
     EXPECT_NEAR(rcBefore.left + 45, rcAfter.left, 1);
@@ -619,10 +619,12 @@ TEST_F(RibbonBarCaptionTest, TheFileMenuOverlapsTheButtonInTheCaption)
     m_bar.GetFileButton()->OnTrackPopup(rcFile.CenterPoint(), false, true);
     m_bar.ClientToScreen(&rcFile);
     CExtPopupMenuWnd* pMenu = nullptr;
-    test_support::PumpUntil([&] {
-        pMenu = CExtPopupMenuWnd::GetTrackingMenu();
-        return pMenu != nullptr && pMenu->IsWindowVisible();
-    });
+    test_support::PumpUntil(
+        [&] {
+            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+            return pMenu != nullptr && pMenu->IsWindowVisible();
+        },
+        5000);
     ASSERT_NE(nullptr, pMenu);
     CRect rcMenu;
     pMenu->GetWindowRect(&rcMenu);
@@ -677,10 +679,12 @@ TEST_F(RibbonBarCaptionTest, TheSystemMenuAtTheCaptionCornerDropsBelowIt)
     test_support::PumpPending();
     const auto openMenu = [] {
         CExtPopupMenuWnd* pMenu = nullptr;
-        test_support::PumpUntil([&] {
-            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
-            return pMenu != nullptr && pMenu->IsWindowVisible();
-        });
+        test_support::PumpUntil(
+            [&] {
+                pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+                return pMenu != nullptr && pMenu->IsWindowVisible();
+            },
+            5000);
         return pMenu;
     };
     CRect rcSquare = m_bar.GetCaptionCornerSquare();

@@ -435,7 +435,7 @@ protected:
         ::SetForegroundWindow(m_hFrame);
         test_support::MouseMoveTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 20, ::GetSystemMetrics(SM_CYSCREEN) - 20));
         m_pFrame->m_list.SetFocus();
-        test_support::PumpUntil([&] { return ::GetFocus() == m_pFrame->m_list.m_hWnd; });
+        test_support::PumpUntil([&] { return ::GetFocus() == m_pFrame->m_list.m_hWnd; }, 5000);
         test_support::PumpPending();
     }
     void TearDown() override

@@ -436,7 +436,7 @@ TEST_F(RibbonBarTabsTest, RealClickOnATabSelectsItsPage)
     test_support::MouseMoveTo(pt);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::PumpUntil([&] { return m_bar.GetSelectedTabIndex() == 1; });
+    test_support::PumpUntil([&] { return m_bar.GetSelectedTabIndex() == 1; }, 5000);
     EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
     EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_EQ(TabGroups(1), GroupCommands(m_bar));

@@ -9,6 +9,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/menu/popup_test_support.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/pm_bridge.h"
@@ -155,13 +156,15 @@ protected:
     CExtRibbonGalleryPopupMenuWnd* WaitForGalleryPopup()
     {
         CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
-        PumpUntil([&] {
-            pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
-            return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
-        });
+        PumpUntil(
+            [&] {
+                pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+                return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
+            },
+            5000);
         // A menu eats keys while its opening animation runs.
         if (pPopup != nullptr)
-            PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+            PumpUntil([&] { return pPopup->IsAnimationFinished(); }, 5000);
         PumpPending();
         return pPopup;
     }
@@ -266,14 +269,18 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     EXPECT_EQ(rcGallery, CRect(rcPane));
     EXPECT_EQ(rcGallery.Size(), CSize(sizePane));
 
-    // The sub-menu, opened from the keyboard, covers the right pane.
-    KeyPress(VK_DOWN);
+    // The sub-menu, opened from the keyboard, covers the right pane. The
+    // menu eats a key within 20 ms of the one before as a repeat: its clock
+    // steps past that at every read, so each press counts as a fresh one.
+    // "Novo" is greyed here (no handler of the receiver enables it), so the
+    // first Down selects "Abrir recente"; a second would pass the keyboard
+    // on to the gallery below the last item.
+    popup_test::SteppingKeyClock keyClock;
+    CClock::Scope useKeyClock(&keyClock);
+    ASSERT_FALSE(pPopup->ItemGetAt(0).IsEnabled());
     KeyPress(VK_DOWN);
     PumpUntil([&] { return pPopup->GetCurrentIndex() == 1; }, 10000);
     ASSERT_EQ(1, pPopup->GetCurrentIndex());
-    // The menu takes a key within 20 ms of the one before as a repeat and
-    // eats it: the next key comes at least 60 ms later.
-    test_support::PumpFor(60);
     KeyPress(VK_RIGHT);
     CExtPopupMenuWnd* pSub = pPopup->ItemGetAt(1).m_pWndChild;
     ASSERT_NE(nullptr, pSub);

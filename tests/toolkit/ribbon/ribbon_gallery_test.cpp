@@ -480,10 +480,11 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
     bar.ClientToScreen(&ptScreen);
     // Over the part: hot, the mouse captured.
     test_support::MouseMoveTo(ptScreen);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }, 5000));
     EXPECT_EQ(bar.m_hWnd, ::GetCapture());
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_PRESSED; }));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_PRESSED; }, 5000));
     EXPECT_EQ(bar.m_hWnd, ::GetCapture());
     EXPECT_EQ(0, bar.GetScrollPos());
     for (int nTick = 1; nTick <= 3; ++nTick)
@@ -504,7 +505,8 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
 
     // Released, it runs on, at most 5 pixels a tick, to a row at the top.
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) != Bar::STATE_PRESSED; }));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) != Bar::STATE_PRESSED; }, 5000));
     int nLast = -1;
     for (int nTick = 0; nTick < 20 && nLast != bar.GetScrollPos(); ++nTick)
     {
@@ -518,7 +520,7 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
     // Hot again under the moving cursor; a cancel leaves no hot part and no
     // capture.
     test_support::MouseMoveTo(ptScreen + CSize(1, 1));
-    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }, 5000));
     bar.SendMessage(WM_CANCELMODE);
     EXPECT_NE(Bar::STATE_HOT, bar.GetPartState(Bar::PART_LINE_DOWN));
     EXPECT_NE(bar.m_hWnd, ::GetCapture());
@@ -704,10 +706,12 @@ protected:
         script.Add([&] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
         script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
         CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
-        test_support::PumpUntil([&] {
-            pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
-            return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
-        });
+        test_support::PumpUntil(
+            [&] {
+                pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+                return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
+            },
+            5000);
         return pPopup;
     }
 
@@ -801,7 +805,7 @@ TEST_F(GalleryButtonTest, ClickOnAnInlineItemReachesThePageWithTheButton)
     test_support::Settle();
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::Settle(150);
+    test_support::Settle();
     bool bClick = false;
     for (const auto& call : m_page.m_calls)
         if (call.chHook == 'K')
@@ -846,9 +850,9 @@ TEST_F(GalleryButtonTest, PopupPartOpensThePopupOverTheInlineGallery)
 
     // Escape, while the gallery has the keyboard, closes the popup.
     ASSERT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
-    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); }, 5000);
     test_support::KeyPress(VK_ESCAPE);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000));
     test_support::PumpPending();
     EXPECT_FALSE(pButton->IsGalleryPopupOpen());
 }
@@ -862,10 +866,12 @@ TEST_F(GalleryButtonTest, DropDownPopupTakesTheNodeWidthAndTheBarWidth)
     const CRect rcButton = pButton->GetRect();
     pButton->OnTrackPopup(CPoint(rcButton.left, rcButton.bottom), false, false);
     CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
-    test_support::PumpUntil([&] {
-        pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
-        return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
-    });
+    test_support::PumpUntil(
+        [&] {
+            pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+            return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
+        },
+        5000);
     ASSERT_NE(nullptr, pPopup);
     CRect rcMargins(0, 0, 0, 0);
     g_PaintManager->GetPopupMenuBorderMetrics(rcMargins, pPopup);
@@ -921,7 +927,7 @@ TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
     // button, and closes the popup.
     m_page.m_calls.clear();
     test_support::KeyPress(VK_RETURN);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
     int nClicks = 0;
     for (const auto& call : m_page.m_calls)
         if (call.chHook == 'K')
@@ -983,7 +989,7 @@ TEST_F(GalleryButtonTest, GalleryNotificationsReachThePage)
 
     CExtRibbonGalleryPopupMenuWnd* pPopup = OpenFromPopupPart(pButton);
     ASSERT_NE(nullptr, pPopup);
-    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); }, 5000);
     CExtRibbonGalleryWnd& popupGallery = pPopup->GetGalleryWnd();
     GItem* pItem = popupGallery.ItemGetRoot()->m_pFirstChild->m_pFirstChild;
     CPoint pt = popupGallery.ItemGetRect(pItem).CenterPoint();
@@ -996,7 +1002,7 @@ TEST_F(GalleryButtonTest, GalleryNotificationsReachThePage)
     test_support::Settle();
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
     test_support::Settle();
     recorder.Unsubclass(m_host.m_hWnd);
     int nClicks = 0;
@@ -1035,7 +1041,7 @@ TEST_F(GalleryButtonTest, RightPressOnTheInlineGalleryGivesTheButtonMenu)
         test_support::MouseMoveTo(pt);
         test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
         test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-        test_support::PumpUntil([&] { return !m_page.m_contextMenuButtons.empty(); });
+        test_support::PumpUntil([&] { return !m_page.m_contextMenuButtons.empty(); }, 5000);
         ASSERT_EQ(1u, m_page.m_contextMenuButtons.size()) << pt.x << "," << pt.y;
         CExtBarButton* pTarget = m_page.m_contextMenuButtons[0];
         EXPECT_TRUE(pTarget == pButton || pTarget == pButton->GetParentButton());

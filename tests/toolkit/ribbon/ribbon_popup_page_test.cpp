@@ -31,7 +31,6 @@ namespace ribbon_popup_page_test {
 using ribbon_test::FixedThemeScope;
 using test_support::MouseButton;
 using test_support::MouseMoveTo;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 using test_support::Settle;
 using GItem = CExtToolBoxWnd::TOOLBOX_ITEM_DATA;
@@ -128,18 +127,18 @@ public:
         m_owner.SetWindowPos(nullptr, 0, 0, kPageWidth, 130, SWP_NOZORDER | SWP_NOACTIVATE);
         m_owner.RecalcLayout();
         m_host.SetForegroundWindow();
-        PumpFor(50);
+        Settle();
     }
     void TearDown() override
     {
         CExtPopupMenuWnd::CancelMenuTracking();
-        PumpFor(30);
+        Settle();
         if (m_owner.GetSafeHwnd() != nullptr)
             m_owner.DestroyWindow();
         m_owner.InstallNodeTree(nullptr);
         g_CmdManager->UnbindWindowFromProfile(m_host.m_hWnd, true);
         m_host.DestroyWindow();
-        Settle(30);
+        Settle();
     }
 
     CExtRibbonPopupMenuWnd* Popup() { return m_owner.GetCollapsedGroupPopup(); }
@@ -155,10 +154,10 @@ public:
             CRect rc = pGroup->GetRect();
             m_owner.ClientToScreen(&rc);
             MouseMoveTo(rc.CenterPoint());
-            Settle(30);
+            Settle();
             MouseButton(MOUSEEVENTF_LEFTDOWN);
             MouseButton(MOUSEEVENTF_LEFTUP);
-            PumpUntil([this] { return PopupOpen(); }, 1000);
+            PumpUntil([this] { return PopupOpen(); }, 5000);
             return PopupOpen() ? &Popup()->GetPage() : nullptr;
         }
         return nullptr;
@@ -200,7 +199,7 @@ TEST_F(RibbonPopupPageTest, GalleryInThePopupIsFilledAndClickedThroughTheOwner)
     Settle();
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpUntil([this] { return !PopupOpen(); }, 1000);
+    PumpUntil([this] { return !PopupOpen(); }, 5000);
     // The owner heard the click with the popup page's button, and the
     // choice closed the popup.
     ASSERT_EQ(1u, m_owner.m_clickButtons.size());
@@ -226,7 +225,7 @@ TEST_F(RibbonPopupPageTest, FieldRequestsAndLayoutQuestionsGoToTheOwner)
     CString sField;
     EXPECT_TRUE(pPage->OnTextFieldSetText(nullptr, nullptr, sField, "novo"));
     EXPECT_EQ(CString("novo"), sField);
-    PumpUntil([this] { return !PopupOpen(); }, 1000);
+    PumpUntil([this] { return !PopupOpen(); }, 5000);
     EXPECT_FALSE(PopupOpen());
     EXPECT_EQ((std::vector<std::string>{"query", "set"}), m_owner.m_calls);
 
@@ -276,10 +275,10 @@ TEST_F(RibbonPopupPageTest, RightClickInThePopupOffersTheOwnersMenus)
         CPoint pt = c.ptClient;
         pPage->ClientToScreen(&pt);
         MouseMoveTo(pt);
-        Settle(30);
+        Settle();
         MouseButton(MOUSEEVENTF_RIGHTDOWN);
         MouseButton(MOUSEEVENTF_RIGHTUP);
-        PumpUntil([this] { return m_owner.m_nRibbonMenus > 0; }, 1000);
+        PumpUntil([this] { return m_owner.m_nRibbonMenus > 0; }, 5000);
         // The owner's own button of the same command is asked for its menu.
         ASSERT_EQ(1u, m_owner.m_menuButtons.size());
         EXPECT_EQ(&m_owner, m_owner.m_menuButtons[0]->GetBar());

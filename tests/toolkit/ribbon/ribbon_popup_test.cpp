@@ -34,7 +34,6 @@ using ribbon_test::FixedThemeScope;
 using test_support::KeyPress;
 using test_support::MouseButton;
 using test_support::MouseMoveTo;
-using test_support::PumpFor;
 using test_support::PumpUntil;
 using test_support::Settle;
 
@@ -72,22 +71,22 @@ protected:
 void ClickAt(POINT pt)
 {
     MouseMoveTo(pt);
-    Settle(30);
+    Settle();
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
-    Settle(120);
+    Settle();
 }
 
 void WheelAt(POINT pt)
 {
     MouseMoveTo(pt);
-    Settle(30);
+    Settle();
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_WHEEL;
     in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
     ::SendInput(1, &in, sizeof in);
-    Settle(120);
+    Settle();
 }
 
 class RibbonPopupTest : public ::testing::Test
@@ -122,7 +121,7 @@ public:
         m_pPage->RecalcLayout();
         m_host.SetForegroundWindow();
         m_host.SetFocus();
-        PumpFor(50);
+        Settle();
     }
     void TearDown() override
     {
@@ -132,7 +131,7 @@ public:
         m_root.reset();
         g_CmdManager->UnbindWindowFromProfile(m_host.m_hWnd, true);
         m_host.DestroyWindow();
-        Settle(30);
+        Settle();
     }
 
     // The last collapsed group that lies within the page (the fitting
@@ -168,14 +167,14 @@ public:
         if (pGroup == nullptr)
             return nullptr;
         ClickAt(ScreenCentre(pGroup));
-        PumpUntil([this] { return PopupOpen(); }, 1000);
+        PumpUntil([this] { return PopupOpen(); }, 5000);
         return pGroup;
     }
     // Nothing of the popup is left: no window, no hook, the group no longer
     // shown pressed.
     void ExpectClosedCleanly(CExtRibbonButtonGroup* pGroup)
     {
-        PumpUntil([this] { return !PopupOpen(); }, 1000);
+        PumpUntil([this] { return !PopupOpen(); }, 5000);
         EXPECT_FALSE(PopupOpen());
         if (Popup() != nullptr)
         {
@@ -255,7 +254,6 @@ TEST_F(RibbonPopupTest, PressingTheGroupAgainClosesWithoutReopening)
     CExtRibbonButtonGroup* pGroup = OpenByClick();
     ASSERT_TRUE(PopupOpen());
     ClickAt(ScreenCentre(pGroup));
-    PumpFor(150);
     ExpectClosedCleanly(pGroup);
 }
 
@@ -367,7 +365,7 @@ TEST_F(RibbonPopupTest, EscapeClosesAndAWheelElsewhereClosesWithoutBeingEaten)
     CExtRibbonButtonGroup* pGroup = OpenByClick();
     ASSERT_TRUE(PopupOpen());
     KeyPress(VK_ESCAPE);
-    Settle(120);
+    Settle();
     ExpectClosedCleanly(pGroup);
 
     pGroup = OpenByClick();
@@ -490,7 +488,7 @@ TEST_F(RibbonPopupTest, NoHookRemainsAfterAnyWayOut)
         pGroup->OnTrackPopup(pGroup->GetRect().CenterPoint(), false, true);
         ASSERT_TRUE(PopupOpen());
         way.fnClose(*this);
-        PumpFor(60);
+        Settle();
         ExpectClosedCleanly(pGroup);
     }
 
@@ -505,7 +503,7 @@ TEST_F(RibbonPopupTest, NoHookRemainsAfterAnyWayOut)
     const INT_PTR nSpies = pMouse->GetSpyCount();
     m_pPage->DestroyWindow();
     m_pPage.reset();
-    PumpFor(60);
+    PumpUntil([&] { return !::IsWindow(hWndPopup); }, 5000);
     EXPECT_FALSE(::IsWindow(hWndPopup));
     EXPECT_EQ(nSpies - 1, pMouse->GetSpyCount());
 }

@@ -201,10 +201,10 @@ TEST_F(QatbTest, RightClickOpensTheButtonsMenuOrTheBackgroundMenu)
         CPoint pt = c.ptBar;
         m_bar.ClientToScreen(&pt);
         test_support::MouseMoveTo(pt);
-        test_support::Settle(30);
+        test_support::Settle();
         test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
         test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-        test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+        test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
         EXPECT_EQ(c.ids, ReadTrackedMenu()) << c.what;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "framework/framework.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
@@ -23,7 +24,6 @@
 namespace ribbon_screenshots_test {
 
 using test_support::PixelCapture;
-using test_support::PumpFor;
 
 std::string ScreenshotPath(const char* pszName)
 {
@@ -85,7 +85,7 @@ TEST(RibbonScreenshotsTest, LunaBluePageAtThreeWidthsAndAnOpenPopup)
         pPage->RecalcLayout();
         pPage->Invalidate();
         pPage->UpdateWindow();
-        PumpFor(50);
+        test_support::Settle();
         if (nCollapsedAtWidest < 0)
             nCollapsedAtWidest = CountCollapsed(*pPage);
         PixelCapture capture;
@@ -117,7 +117,8 @@ TEST(RibbonScreenshotsTest, LunaBluePageAtThreeWidthsAndAnOpenPopup)
     CExtRibbonPopupMenuWnd* pPopup = pPage->GetCollapsedGroupPopup();
     ASSERT_NE(nullptr, pPopup);
     ASSERT_NE(nullptr, pPopup->GetSafeHwnd());
-    PumpFor(100);
+    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); }, 5000);
+    test_support::Settle();
     CRect rcPopup;
     pPopup->GetWindowRect(&rcPopup);
     CRect rcHost;

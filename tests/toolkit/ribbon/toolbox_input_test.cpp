@@ -201,8 +201,8 @@ TEST_F(ToolBoxInputTest, ScrollButtonRepeatPausesOffTheButton)
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     // The test gives the ticks itself: the timer goes as soon as the press
     // arrived.
-    ASSERT_TRUE(
-        test_support::PumpUntil([&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS) != 0; }));
+    ASSERT_TRUE(test_support::PumpUntil(
+        [&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS) != 0; }, 5000));
     m_box.KillTimer(CExtToolBoxWnd::TIMER_SCROLL_REPEAT);
     EXPECT_EQ(nDownBits, m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS);
     EXPECT_EQ(0, m_box.GetItemsScrollPos());

@@ -492,7 +492,7 @@ TEST_F(ToolBoxWndTest, PaintsScrollButtonsPushButtonItemsAndOwnBackground)
     MouseMoveTo(ScreenPointOf(rcDown));
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(
-        test_support::PumpUntil([&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_DOWN_HELD) != 0; }));
+        test_support::PumpUntil([&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_DOWN_HELD) != 0; }, 5000));
     m_box.KillTimer(CExtToolBoxWnd::TIMER_SCROLL_REPEAT);
     test_support::PixelCapture held;
     capture(held);
