@@ -737,10 +737,13 @@ void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDo
 
 void CExtControlBar::InternalDockStateBar::FinishApply(CFrameWnd* pFrame, InternalDockStateBar* pParent)
 {
-    if (Bar() == nullptr)
-        return;
+    // The children first, even of a container already gone: one left with a
+    // single bar while the records were applied gave that bar (a group with
+    // its pages) its place, and the bar is finished all the same.
     for (auto& pChild : m_arrChildren)
         pChild->FinishApply(pFrame, this);
+    if (Bar() == nullptr)
+        return;
     // The pages were put in while put away and shown afterwards: their tabs
     // follow them first, then the saved page is selected.
     if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, Bar()))

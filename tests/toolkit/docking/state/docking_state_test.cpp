@@ -962,4 +962,49 @@ TEST_F(DockingStateTest, AVisibleBarTakesNoLengthBackWhenApplied)
     ExpectStoresWhatItApplied(frame);
 }
 
+// A container of a bar and a tabbed group, stored, and the bar's record
+// renamed to a bar the frame does not have: applied over the frame's own
+// container (which keeps that bar, named by no record) and to a frame with
+// its bars in plain columns, the group is left alone in the new container and
+// takes its place, shown with its pages and the page that was in front. What
+// the frame stores then applies again to the same bytes and is accepted by a
+// fresh frame. (The group, finished only through its container, was left
+// hidden with no page chosen; the next apply showed it.)
+TEST_F(DockingStateTest, AContainerWhoseOtherBarIsGoneGivesItsGroupItsPlace)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    ASSERT_TRUE(source.bars[2].DockControlBarIntoTabbed(&source.bars[3], -1, source.pFrame, true));
+    source.Layout();
+    ASSERT_EQ(std::make_pair(1, 1), source.CountContainers());
+    const std::vector<int> tabs = source.TabOrder(source.bars[3].GetTabbedContainer());
+    Bytes b = SaveState(source.pFrame);
+    const size_t nOther = BarRecordOffset(b, RecordCountOffset(b), 202);
+    ASSERT_NE(0u, nOther);
+    PutDword(b, nOther, 299); // a bar these frames do not have
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    for (FourBarFrame* pTarget : {&source, &plain})
+    {
+        SCOPED_TRACE(pTarget == &plain ? "plain columns" : "over the former container");
+        ASSERT_TRUE(LoadState(pTarget->pFrame, b));
+        pTarget->Layout();
+        CExtDynTabControlBar* pGroup = pTarget->bars[2].GetTabbedContainer();
+        ASSERT_NE(nullptr, pGroup);
+        EXPECT_TRUE(pGroup->IsVisible());
+        EXPECT_EQ(nullptr, pGroup->GetDynContainer());
+        EXPECT_EQ(tabs, pTarget->TabOrder(pGroup));
+        const Bytes stored = SaveState(pTarget->pFrame);
+        ASSERT_TRUE(LoadState(pTarget->pFrame, stored));
+        pTarget->Layout();
+        EXPECT_EQ(stored, SaveState(pTarget->pFrame));
+        FourBarFrame fresh;
+        ASSERT_NO_FATAL_FAILURE(fresh.Create());
+        EXPECT_TRUE(LoadState(fresh.pFrame, stored));
+    }
+}
+
 } // namespace docking_state_test
