@@ -535,6 +535,14 @@ void CExtControlBar::InternalDockStateBar::Load(CArchive& ar, int nDepth)
     const DWORD nKind = GetKind();
     if (nKind < KIND_PLAIN || nKind > KIND_TABBED_CONTAINER)
         AfxThrowArchiveException(CArchiveException::badClass);
+    // A bar record docked at a side of the frame names one of its inner
+    // circles: the outer one (circle 0) holds bars stored as outer items and
+    // records of the framework's dock state, never as bar records. Applied,
+    // such a record would dock its bar there, and the state then stored
+    // (an outer item whose float position the framework's record overrides)
+    // would apply to other bytes.
+    if (nDepth == 0 && nCircleNo == 0 && nDockBarID >= AFX_IDW_DOCKBAR_TOP && nDockBarID <= AFX_IDW_DOCKBAR_BOTTOM)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     const DWORD nChildren = ReadCount(ar, kMinBarRecordBytes);
     // A plain bar holds no children; a container holds at least one (an
     // empty one would be made, docked and dissolved again while applying).

@@ -348,6 +348,10 @@ TEST_F(DockingStateTest, DamagedArchivesAreRefusedWithoutChange)
         {"floated width 691 million", nChildCount - 8, 0x29302E30, 0},
         {"floating frame right edge 2^20", nRecordCount + 4 + 28 + 8 + 8 + 16 + 8, 0x100000, 0},
         {"float position -40000", nRecordCount + 4 + 28, static_cast<DWORD>(-40000), 0},
+        // A bar record docked into the frame's outer circle, where the
+        // frame keeps no bar records (the bar was docked there and the
+        // state then stored applied to other bytes).
+        {"record in circle 0", nRecordCount + 4 + 8, 0, 0},
     };
     for (const Case& c : cases)
     {
