@@ -1011,4 +1011,48 @@ TEST_F(DockingStateTest, AContainerWhoseOtherBarIsGoneGivesItsGroupItsPlace)
     }
 }
 
+// A floating container's record with a floated size of no height (or no
+// width): applied, then the frame's own state applied over it, the floating
+// bars keep at least their least size, and no bar window grows to the
+// largest extent a window can have (one of 32767 pixels was painted through
+// a bitmap of a quarter gigabyte at each layout: seconds a state).
+TEST_F(DockingStateTest, AFloatedSizeOfNothingTakesTheLeastSize)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    ASSERT_NO_FATAL_FAILURE(frame.FloatTwoBarContainer());
+    const Bytes good = SaveState(frame.pFrame);
+    size_t nRecord = 0;
+    for (size_t i = RecordCountOffset(good); i + 8 <= good.size() && nRecord == 0; ++i)
+        if (DwordAt(good, i + 4) == AFX_IDW_DOCKBAR_FLOAT && frame.pFrame->GetControlBar(DwordAt(good, i)) != nullptr)
+            nRecord = i;
+    ASSERT_NE(0u, nRecord) << "the floating container's record";
+    constexpr size_t kFloatedOffset = 7 * 4 + 8 + 8 + 16 + 16 + 4 + 4 + 16 + 8 + 8;
+    ASSERT_EQ(static_cast<DWORD>(frame.bars[1].GetDynContainer()->m_sizeFloated.cx),
+              DwordAt(good, nRecord + kFloatedOffset));
+    const CRect rcScreen(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    for (const CSize size : {CSize(200, 0), CSize(0, 200)})
+    {
+        SCOPED_TRACE(testing::Message() << "floated " << size.cx << " by " << size.cy);
+        Bytes b = good;
+        PutDword(b, nRecord + kFloatedOffset, static_cast<DWORD>(size.cx));
+        PutDword(b, nRecord + kFloatedOffset + 4, static_cast<DWORD>(size.cy));
+        for (const Bytes* pState : {static_cast<const Bytes*>(&b), &good})
+        {
+            ASSERT_TRUE(LoadState(frame.pFrame, *pState));
+            frame.Layout();
+            CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
+            ASSERT_NE(nullptr, pContainer);
+            EXPECT_GE(pContainer->m_sizeFloated.cx, pContainer->GetMinWidth());
+            EXPECT_GE(pContainer->m_sizeFloated.cy, pContainer->GetMinHeight());
+            for (int i : {1, 2})
+            {
+                EXPECT_LE(frame.Rect(i).Width(), rcScreen.Width()) << "bar " << i;
+                EXPECT_LE(frame.Rect(i).Height(), rcScreen.Height()) << "bar " << i;
+            }
+        }
+        ExpectStoresWhatItApplied(frame);
+    }
+}
+
 } // namespace docking_state_test
