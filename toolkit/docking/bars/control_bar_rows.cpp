@@ -100,7 +100,14 @@ int CExtControlBar::GetMinHeight() const
 CSize CExtControlBar::CalcDockedSize(bool bHorz)
 {
     if (IsFloating())
+    {
+        // Floating, as docked, the bar is at least its least size (a floated
+        // extent of nothing, from a damaged stored state, made the floating
+        // frame lay it out at the largest extent a window can have).
+        m_sizeFloated.cx = AfxMax(static_cast<int>(m_sizeFloated.cx), GetMinWidth());
+        m_sizeFloated.cy = AfxMax(static_cast<int>(m_sizeFloated.cy), GetMinHeight());
         return m_sizeFloated;
+    }
     if (bHorz)
     {
         m_sizeDockedH.cx = AfxMax(static_cast<int>(m_sizeDockedH.cx), GetMinWidth());

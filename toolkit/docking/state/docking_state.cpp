@@ -535,6 +535,14 @@ void CExtControlBar::InternalDockStateBar::Load(CArchive& ar, int nDepth)
     const DWORD nKind = GetKind();
     if (nKind < KIND_PLAIN || nKind > KIND_TABBED_CONTAINER)
         AfxThrowArchiveException(CArchiveException::badClass);
+    // A bar record docked at a side of the frame names one of its inner
+    // circles: the outer one (circle 0) holds bars stored as outer items and
+    // records of the framework's dock state, never as bar records. Applied,
+    // such a record would dock its bar there, and the state then stored
+    // (an outer item whose float position the framework's record overrides)
+    // would apply to other bytes.
+    if (nDepth == 0 && nCircleNo == 0 && nDockBarID >= AFX_IDW_DOCKBAR_TOP && nDockBarID <= AFX_IDW_DOCKBAR_BOTTOM)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     const DWORD nChildren = ReadCount(ar, kMinBarRecordBytes);
     // A plain bar holds no children; a container holds at least one (an
     // empty one would be made, docked and dissolved again while applying).
@@ -737,10 +745,13 @@ void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDo
 
 void CExtControlBar::InternalDockStateBar::FinishApply(CFrameWnd* pFrame, InternalDockStateBar* pParent)
 {
-    if (Bar() == nullptr)
-        return;
+    // The children first, even of a container already gone: one left with a
+    // single bar while the records were applied gave that bar (a group with
+    // its pages) its place, and the bar is finished all the same.
     for (auto& pChild : m_arrChildren)
         pChild->FinishApply(pFrame, this);
+    if (Bar() == nullptr)
+        return;
     // The pages were put in while put away and shown afterwards: their tabs
     // follow them first, then the saved page is selected.
     if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, Bar()))

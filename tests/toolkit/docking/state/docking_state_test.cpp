@@ -348,6 +348,10 @@ TEST_F(DockingStateTest, DamagedArchivesAreRefusedWithoutChange)
         {"floated width 691 million", nChildCount - 8, 0x29302E30, 0},
         {"floating frame right edge 2^20", nRecordCount + 4 + 28 + 8 + 8 + 16 + 8, 0x100000, 0},
         {"float position -40000", nRecordCount + 4 + 28, static_cast<DWORD>(-40000), 0},
+        // A bar record docked into the frame's outer circle, where the
+        // frame keeps no bar records (the bar was docked there and the
+        // state then stored applied to other bytes).
+        {"record in circle 0", nRecordCount + 4 + 8, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -960,6 +964,95 @@ TEST_F(DockingStateTest, AVisibleBarTakesNoLengthBackWhenApplied)
     EXPECT_EQ(strAbove, Text(frame.Rect(1)));
     EXPECT_EQ(strBelow, Text(frame.Rect(2)));
     ExpectStoresWhatItApplied(frame);
+}
+
+// A container of a bar and a tabbed group, stored, and the bar's record
+// renamed to a bar the frame does not have: applied over the frame's own
+// container (which keeps that bar, named by no record) and to a frame with
+// its bars in plain columns, the group is left alone in the new container and
+// takes its place, shown with its pages and the page that was in front. What
+// the frame stores then applies again to the same bytes and is accepted by a
+// fresh frame. (The group, finished only through its container, was left
+// hidden with no page chosen; the next apply showed it.)
+TEST_F(DockingStateTest, AContainerWhoseOtherBarIsGoneGivesItsGroupItsPlace)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    ASSERT_TRUE(source.bars[2].DockControlBarIntoTabbed(&source.bars[3], -1, source.pFrame, true));
+    source.Layout();
+    ASSERT_EQ(std::make_pair(1, 1), source.CountContainers());
+    const std::vector<int> tabs = source.TabOrder(source.bars[3].GetTabbedContainer());
+    Bytes b = SaveState(source.pFrame);
+    const size_t nOther = BarRecordOffset(b, RecordCountOffset(b), 202);
+    ASSERT_NE(0u, nOther);
+    PutDword(b, nOther, 299); // a bar these frames do not have
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    for (FourBarFrame* pTarget : {&source, &plain})
+    {
+        SCOPED_TRACE(pTarget == &plain ? "plain columns" : "over the former container");
+        ASSERT_TRUE(LoadState(pTarget->pFrame, b));
+        pTarget->Layout();
+        CExtDynTabControlBar* pGroup = pTarget->bars[2].GetTabbedContainer();
+        ASSERT_NE(nullptr, pGroup);
+        EXPECT_TRUE(pGroup->IsVisible());
+        EXPECT_EQ(nullptr, pGroup->GetDynContainer());
+        EXPECT_EQ(tabs, pTarget->TabOrder(pGroup));
+        const Bytes stored = SaveState(pTarget->pFrame);
+        ASSERT_TRUE(LoadState(pTarget->pFrame, stored));
+        pTarget->Layout();
+        EXPECT_EQ(stored, SaveState(pTarget->pFrame));
+        FourBarFrame fresh;
+        ASSERT_NO_FATAL_FAILURE(fresh.Create());
+        EXPECT_TRUE(LoadState(fresh.pFrame, stored));
+    }
+}
+
+// A floating container's record with a floated size of no height (or no
+// width): applied, then the frame's own state applied over it, the floating
+// bars keep at least their least size, and no bar window grows to the
+// largest extent a window can have (one of 32767 pixels was painted through
+// a bitmap of a quarter gigabyte at each layout: seconds a state).
+TEST_F(DockingStateTest, AFloatedSizeOfNothingTakesTheLeastSize)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    ASSERT_NO_FATAL_FAILURE(frame.FloatTwoBarContainer());
+    const Bytes good = SaveState(frame.pFrame);
+    size_t nRecord = 0;
+    for (size_t i = RecordCountOffset(good); i + 8 <= good.size() && nRecord == 0; ++i)
+        if (DwordAt(good, i + 4) == AFX_IDW_DOCKBAR_FLOAT && frame.pFrame->GetControlBar(DwordAt(good, i)) != nullptr)
+            nRecord = i;
+    ASSERT_NE(0u, nRecord) << "the floating container's record";
+    constexpr size_t kFloatedOffset = 7 * 4 + 8 + 8 + 16 + 16 + 4 + 4 + 16 + 8 + 8;
+    ASSERT_EQ(static_cast<DWORD>(frame.bars[1].GetDynContainer()->m_sizeFloated.cx),
+              DwordAt(good, nRecord + kFloatedOffset));
+    const CRect rcScreen(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    for (const CSize size : {CSize(200, 0), CSize(0, 200)})
+    {
+        SCOPED_TRACE(testing::Message() << "floated " << size.cx << " by " << size.cy);
+        Bytes b = good;
+        PutDword(b, nRecord + kFloatedOffset, static_cast<DWORD>(size.cx));
+        PutDword(b, nRecord + kFloatedOffset + 4, static_cast<DWORD>(size.cy));
+        for (const Bytes* pState : {static_cast<const Bytes*>(&b), &good})
+        {
+            ASSERT_TRUE(LoadState(frame.pFrame, *pState));
+            frame.Layout();
+            CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
+            ASSERT_NE(nullptr, pContainer);
+            EXPECT_GE(pContainer->m_sizeFloated.cx, pContainer->GetMinWidth());
+            EXPECT_GE(pContainer->m_sizeFloated.cy, pContainer->GetMinHeight());
+            for (int i : {1, 2})
+            {
+                EXPECT_LE(frame.Rect(i).Width(), rcScreen.Width()) << "bar " << i;
+                EXPECT_LE(frame.Rect(i).Height(), rcScreen.Height()) << "bar " << i;
+            }
+        }
+        ExpectStoresWhatItApplied(frame);
+    }
 }
 
 } // namespace docking_state_test
