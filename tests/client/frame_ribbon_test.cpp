@@ -712,6 +712,8 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     test_support::PumpPending();
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     ASSERT_NE(nullptr, pMenu);
+    // The menu takes no click while its opening animation runs.
+    ASSERT_TRUE(test_support::PumpUntil([pMenu] { return pMenu->IsAnimationFinished(); }, 5000));
     const int nItem = pMenu->ItemFindByCmdId(ID_EXT_RIBBON_QATB_CUSTOMIZE);
     ASSERT_GE(nItem, 0);
     CRect rcItem;

@@ -15,7 +15,7 @@ int PumpPending();
 // Pumps messages until condition() is true or timeoutMs elapses; returns the
 // last value of condition(). The condition is checked before waiting, so a
 // condition that already holds returns at once.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
 
 // Pumps messages for the given time (timers, posted messages, paints).
 void PumpFor(DWORD ms);

@@ -370,7 +370,9 @@ bool CExtFormulaGridWnd::TrackFillHandle(const CRect& rcRange, const CRect&, CPo
         if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
         {
             RunIdleUpdatesIfEnabled();
-            ::WaitMessage();
+            // The idle work above may have peeked at input that came meanwhile:
+            // wake for any message in the queue, seen or not.
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         bool bRemove = true;

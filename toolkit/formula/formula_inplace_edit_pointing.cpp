@@ -236,7 +236,9 @@ void RunPointingLoop(HWND hWndEditor, HWND hWndGrid, MOVE fnMove)
         if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
         {
             RunIdleUpdatesIfEnabled();
-            ::WaitMessage();
+            // The idle work above may have peeked at input that came meanwhile:
+            // wake for any message in the queue, seen or not.
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         const auto fnRemove = [&msg]() { ::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE); };

@@ -448,7 +448,9 @@ bool CExtNcFrameImpl::RunOwnLoop(bool bSizing, UINT nHitTest, CPoint ptStart)
                 {}
             if (!::IsWindow(hWnd) || ::GetCapture() != hWnd)
                 break;
-            ::WaitMessage();
+            // The idle work above may have peeked at input that came meanwhile:
+            // wake for any message in the queue, seen or not.
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         switch (msg.message)

@@ -129,7 +129,9 @@ bool CExtGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int
                 ++nIdle;
             nIdle = 0;
             RunIdleUpdatesIfEnabled();
-            ::WaitMessage();
+            // The idle work above may have peeked at input that came meanwhile:
+            // wake for any message in the queue, seen or not.
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         bool bRemove = true;

@@ -863,7 +863,9 @@ void CExtMiniDockFrameWnd::BeginResizing(UINT nHitTest, CPoint ptScreen)
                 for (LONG nIdle = 0; AfxGetThread()->OnIdle(nIdle); ++nIdle)
                 {}
             }
-            ::WaitMessage();
+            // The idle work above may have peeked at input that came meanwhile:
+            // wake for any message in the queue, seen or not.
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         if (msg.message == WM_ACTIVATEAPP || msg.message == WM_COMMAND ||
