@@ -61,22 +61,52 @@ void DockingFixture::Layout()
     test_support::PumpPending();
 }
 
-void PumpTranslated(DWORD ms)
+namespace {
+
+void DispatchTranslated()
 {
-    const DWORD start = ::GetTickCount();
-    do
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
     {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT)
         {
-            if (!AfxPreTranslateMessage(&msg))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+            // Left for the loop that runs outside.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
         }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (::GetTickCount() - start < ms);
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+}
+
+bool QuitIsQueued()
+{
+    MSG msg;
+    return ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+} // namespace
+
+void SettleTranslated()
+{
+    constexpr UINT kInputWork = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE;
+    constexpr DWORD kBoundMs = 5000;
+    const DWORD dwStart = ::GetTickCount();
+    for (;;)
+    {
+        DispatchTranslated();
+        if (HIWORD(::GetQueueStatus(kInputWork)) == 0 || QuitIsQueued())
+            return;
+        if (::GetTickCount() - dwStart >= kBoundMs)
+        {
+            ADD_FAILURE() << "SettleTranslated: the queue still held input, posted or sent messages after " << kBoundMs
+                          << " ms";
+            return;
+        }
+    }
 }
 
 void MouseMoveTo(POINT pt)
@@ -113,14 +143,14 @@ void KeyPress(WORD vk)
 void DragLeft(POINT ptFrom, POINT ptTo, bool bRelease)
 {
     MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
+    test_support::Settle();
     MouseButton(true);
     const POINT ptMid = {(ptFrom.x + ptTo.x) / 2, (ptFrom.y + ptTo.y) / 2};
     MouseMoveTo(ptMid);
     MouseMoveTo(ptTo);
     if (bRelease)
         MouseButton(false);
-    test_support::PumpFor(150);
+    test_support::Settle();
 }
 
 TagThemeScope::TagThemeScope() : m_pSaved(g_PaintManager.CurrentPaintManager()->GetRuntimeClass())
