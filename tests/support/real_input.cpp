@@ -16,16 +16,36 @@ bool QueueHoldsInputWork()
     return HIWORD(::GetQueueStatus(kInputWork)) != 0;
 }
 
-} // namespace
+// Dispatches what is queued, each message offered to fnPreTranslate first;
+// a quit request is left queued (as PumpPending does).
+void PumpPendingPreTranslated(const std::function<bool(MSG&)>& fnPreTranslate)
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (fnPreTranslate(msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
 
-bool WaitForDeliveredInput(DWORD dwTimeoutMs)
+bool WaitForHandledInput(DWORD dwTimeoutMs, const std::function<bool(MSG&)>* pfnPreTranslate)
 {
     const DWORD dwStart = ::GetTickCount();
     for (;;)
     {
         // PeekMessage scans the whole queue before it answers none; the
         // queue's bits then tell whether anything came meanwhile.
-        PumpPending();
+        if (pfnPreTranslate != nullptr)
+            PumpPendingPreTranslated(*pfnPreTranslate);
+        else
+            PumpPending();
         if (!QueueHoldsInputWork())
             return true;
         // A quit request is left for the loop that runs outside (PumpPending
@@ -42,9 +62,21 @@ bool WaitForDeliveredInput(DWORD dwTimeoutMs)
     }
 }
 
+} // namespace
+
+bool WaitForDeliveredInput(DWORD dwTimeoutMs)
+{
+    return WaitForHandledInput(dwTimeoutMs, nullptr);
+}
+
 void Settle()
 {
     WaitForDeliveredInput();
+}
+
+void SettlePreTranslated(const std::function<bool(MSG&)>& fnPreTranslate)
+{
+    WaitForHandledInput(5000, &fnPreTranslate);
 }
 
 void Settle(DWORD ms)

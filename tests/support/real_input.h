@@ -68,6 +68,10 @@ bool WaitForDeliveredInput(DWORD dwTimeoutMs = 5000);
 // What the input starts by a timer (a tip's or a menu's delay, a hover's
 // tick) is waited for by its effect (PumpUntil), not here.
 void Settle();
+// The same, with each message offered to fnPreTranslate first, as a frame's
+// or a dialog's message loop does; a message it takes (true) is not
+// dispatched.
+void SettlePreTranslated(const std::function<bool(MSG&)>& fnPreTranslate);
 // The same, then pumps for ms more: only where time itself is what is
 // tested (a double click's interval passing, a timer that must not fire).
 void Settle(DWORD ms);

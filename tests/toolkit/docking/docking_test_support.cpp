@@ -61,52 +61,9 @@ void DockingFixture::Layout()
     test_support::PumpPending();
 }
 
-namespace {
-
-void DispatchTranslated()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-        {
-            // Left for the loop that runs outside.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        if (!AfxPreTranslateMessage(&msg))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-}
-
-bool QuitIsQueued()
-{
-    MSG msg;
-    return ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
-}
-
-} // namespace
-
 void SettleTranslated()
 {
-    constexpr UINT kInputWork = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE;
-    constexpr DWORD kBoundMs = 5000;
-    const DWORD dwStart = ::GetTickCount();
-    for (;;)
-    {
-        DispatchTranslated();
-        if (HIWORD(::GetQueueStatus(kInputWork)) == 0 || QuitIsQueued())
-            return;
-        if (::GetTickCount() - dwStart >= kBoundMs)
-        {
-            ADD_FAILURE() << "SettleTranslated: the queue still held input, posted or sent messages after " << kBoundMs
-                          << " ms";
-            return;
-        }
-    }
+    test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
 }
 
 void MouseMoveTo(POINT pt)

@@ -117,9 +117,8 @@ protected:
 
 // ---- real input -----------------------------------------------------------
 
-// Pumps the queue with the framework's pre-translation, as the application's
-// message loop does, until the input sent so far has been handled (the
-// queue holds no input and nothing posted or sent; past 5 s the test fails).
+// Settles the input sent so far with the framework's pre-translation, as the
+// application's message loop does.
 void SettleTranslated();
 
 void MouseMoveTo(POINT ptScreen);

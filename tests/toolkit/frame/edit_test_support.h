@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 
 #include <string>
@@ -35,24 +36,11 @@ public:
     }
 };
 
-// Dispatches what is queued, passing each message through the framework's
-// pre-translation first (as a dialog or frame message loop does).
-inline void PumpWithPreTranslate(DWORD ms = 30)
+// Settles the input sent so far, passing each message through the
+// framework's pre-translation first (as a dialog or frame message loop does).
+inline void PumpWithPreTranslate()
 {
-    const DWORD dwEnd = ::GetTickCount() + ms;
-    do
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (!CWnd::WalkPreTranslateTree(nullptr, &msg))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-        ::Sleep(1);
-    } while (static_cast<LONG>(::GetTickCount() - dwEnd) < 0);
+    test_support::SettlePreTranslated([](MSG& msg) { return CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE; });
 }
 
 inline INPUT KeyInput(WORD vk, bool bUp)

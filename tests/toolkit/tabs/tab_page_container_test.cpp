@@ -282,32 +282,6 @@ TEST_F(PageContainerTest, AContainerWithoutItsStripFailsItsCreationAndAnswersEmp
 
 // A pump that gives every message to the framework's pre-translation first,
 // as a framework message loop does.
-// Pumps with the windows' pre-translation until the input sent so far has
-// been handled: the queue holds no input and nothing posted or sent (past
-// 5 s the test fails).
-void SettleWithPreTranslate(HWND hWndTop)
-{
-    const DWORD dwStart = ::GetTickCount();
-    for (;;)
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (CWnd::WalkPreTranslateTree(hWndTop, &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        if (HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
-            return;
-        if (::GetTickCount() - dwStart >= 5000)
-        {
-            ADD_FAILURE() << "the queue still held input, posted or sent messages after 5 s";
-            return;
-        }
-    }
-}
-
 TEST_F(PageContainerTest, CtrlPageKeysWrapAndSkipHiddenAndDisabledPagesThroughHookAndPreTranslate)
 {
     CExtTabPageContainerWnd& container = Create();
@@ -343,7 +317,11 @@ TEST_F(PageContainerTest, CtrlPageKeysWrapAndSkipHiddenAndDisabledPagesThroughHo
         if (r.bHook)
             test_support::Settle();
         else
-            SettleWithPreTranslate(m_pWindow->hwnd());
+        {
+            const HWND hWndTop = m_pWindow->hwnd();
+            test_support::SettlePreTranslated(
+                [hWndTop](MSG& msg) { return CWnd::WalkPreTranslateTree(hWndTop, &msg) != FALSE; });
+        }
         EXPECT_EQ(r.selected, SelectedText());
         EXPECT_EQ(container.GetPageHwnd(container.GetSelectedPageIndex()), ::GetFocus()) << "the focus follows";
     }
