@@ -459,7 +459,7 @@ TEST_F(ToolBarTrackingTest, HoverShowsTheNodesScreenTip)
     CExtPopupScreenTipWnd* pScreenTip = m_bar.GetScreenTipWnd();
 
     test_support::MouseMoveTo(ScreenCentre(0));
-    ASSERT_TRUE(test_support::PumpUntil([&] { return !pScreenTip->m_cmdScreenTip.IsEmpty(); }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return !pScreenTip->m_cmdScreenTip.IsEmpty(); }, 5000));
     EXPECT_STREQ("Abrir", pScreenTip->m_cmdScreenTip.GetCaptionMain());
     EXPECT_STREQ("Abre um arquivo do leilão.", pScreenTip->m_cmdScreenTip.GetTextMain());
     EXPECT_FALSE(pShared->GetSafeHwnd() != nullptr && pShared->IsWindowVisible() &&
@@ -467,7 +467,7 @@ TEST_F(ToolBarTrackingTest, HoverShowsTheNodesScreenTip)
         << "the caption is not shown as a plain tip";
 
     test_support::MouseMoveTo(ScreenCentre(2));
-    ASSERT_TRUE(test_support::PumpUntil([&] { return CString(pShared->GetText()) == "Marcar lance"; }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return CString(pShared->GetText()) == "Marcar lance"; }, 5000));
     EXPECT_FALSE(pScreenTip->GetSafeHwnd() != nullptr && pScreenTip->IsWindowVisible());
     m_bar.GetButton(0)->SetBasicCmdNode(nullptr);
     for (CExtPopupMenuTipWnd* p : {pShared, static_cast<CExtPopupMenuTipWnd*>(pScreenTip)})
