@@ -335,7 +335,7 @@ TEST_F(EditTest, AltNumpadTypesTheCharacterOfTheCode)
             KeyEvent(vk, true);
         }
         KeyEvent(VK_MENU, true);
-        PumpWithPreTranslate();
+        PumpWithPreTranslate(50);
         EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sName;
         EXPECT_EQ(0, m_edit->GetAltCode()) << c.sName;
     }

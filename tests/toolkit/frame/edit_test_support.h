@@ -5,7 +5,6 @@
 #pragma once
 
 #include "framework/framework.h"
-#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 
 #include <string>
@@ -36,11 +35,29 @@ public:
     }
 };
 
-// Settles the input sent so far, passing each message through the
-// framework's pre-translation first (as a dialog or frame message loop does).
-inline void PumpWithPreTranslate()
+// Dispatches what is queued, passing each message through the framework's
+// pre-translation first (as a dialog or frame message loop does), for a
+// fixed span: the display's focus events bring its key state (no key held)
+// along, and the platform handles them only in a wait (as this one has) or
+// after many messages. Settling the queue instead left them to come between a
+// held modifier and its key about once in fifty runs under load (a lost Ctrl
+// or Alt, a failed paste); no condition shows they have been handled.
+inline void PumpWithPreTranslate(DWORD ms = 30)
 {
-    test_support::SettlePreTranslated([](MSG& msg) { return CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE; });
+    const DWORD dwEnd = ::GetTickCount() + ms;
+    do
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (!CWnd::WalkPreTranslateTree(nullptr, &msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+        ::Sleep(1);
+    } while (static_cast<LONG>(::GetTickCount() - dwEnd) < 0);
 }
 
 inline INPUT KeyInput(WORD vk, bool bUp)
