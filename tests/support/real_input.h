@@ -68,6 +68,10 @@ bool WaitForDeliveredInput(DWORD dwTimeoutMs = 5000);
 // What the input starts by a timer (a tip's or a menu's delay, a hover's
 // tick) is waited for by its effect (PumpUntil), not here.
 void Settle();
+// The same, with each message offered to fnPreTranslate first, as a frame's
+// or a dialog's message loop does; a message it takes (true) is not
+// dispatched.
+void SettlePreTranslated(const std::function<bool(MSG&)>& fnPreTranslate);
 // The same, then pumps for ms more: only where time itself is what is
 // tested (a double click's interval passing, a timer that must not fire).
 void Settle(DWORD ms);
@@ -98,50 +102,38 @@ inline void ClickClient(HWND hWnd, POINT ptClient, WORD vkModifier = 0)
     }
 }
 
+// Gives its steps one at a time from a thread timer, also inside a modal
+// loop a step starts. Every script is bounded: a step added with AddUntil
+// that is not ready within the ready bound (counted from when it became the
+// next step) fails the test with its index and ends the script; a loop that
+// still runs then (or a second after the last step) is ended by the rescue,
+// and failing that by a cancel to the window with the capture, else an
+// Escape, so that the test returns and fails instead of hanging.
 class StepScript
 {
 public:
+    static constexpr DWORD kDefaultReadyBoundMs = 10000;
+
     void Add(std::function<void()> fn) { m_steps.push_back({std::move(fn), {}}); }
     // A step that holds the script until fnReady answers true (checked at
     // each tick), such as a menu that takes keys only once it has shown.
     void AddUntil(std::function<bool()> fnReady) { m_steps.push_back({{}, std::move(fnReady)}); }
-    // Runs one step every nPeriod ms until all have run, then lets the last
-    // input arrive. Should a loop still run a second after the last step,
-    // fnRescue ends it.
-    void Run(std::function<void()> fnRescue = {}, DWORD nPeriod = 40)
-    {
-        Current() = this;
-        m_fnRescue = std::move(fnRescue);
-        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &TimerProc);
-        PumpUntil([this] { return m_nNext >= m_steps.size(); }, 15000);
-        ::KillTimer(nullptr, nTimer);
-        Current() = nullptr;
-        Settle();
-    }
+    void SetReadyBound(DWORD dwMs) { m_dwReadyBoundMs = dwMs; }
+    // Runs one step every nPeriod ms until all have run (or one was never
+    // ready), then lets the last input arrive. fnRescue ends a loop that
+    // still runs a second after the last step, or at once after a step that
+    // was never ready.
+    void Run(std::function<void()> fnRescue = {}, DWORD nPeriod = 40);
+
+    // Whether a step was not ready within the bound (the test has failed).
+    bool TimedOut() const { return m_bTimedOut; }
 
 private:
-    static StepScript*& Current()
-    {
-        static StepScript* s_pCurrent = nullptr;
-        return s_pCurrent;
-    }
-    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
-    {
-        StepScript* p = Current();
-        if (p == nullptr)
-            return;
-        if (p->m_nNext < p->m_steps.size())
-        {
-            const Step step = p->m_steps[p->m_nNext];
-            if (step.fnReady && !step.fnReady())
-                return;
-            ++p->m_nNext;
-            if (step.fn)
-                step.fn();
-        }
-        else if (++p->m_nIdleTicks == 25 && p->m_fnRescue)
-            p->m_fnRescue();
-    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD);
+    void Tick();
+    void EndRunningLoop(bool bEscapeToo);
+    bool Ended() const { return m_bTimedOut || m_nNext >= m_steps.size(); }
+
     struct Step
     {
         std::function<void()> fn;
@@ -149,7 +141,14 @@ private:
     };
     std::vector<Step> m_steps;
     size_t m_nNext = 0;
-    int m_nIdleTicks = 0;
+    DWORD m_dwReadyBoundMs = kDefaultReadyBoundMs;
+    // When the next step became the next one, and when the script ended.
+    DWORD m_dwStepSince = 0;
+    DWORD m_dwEndedAt = 0;
+    bool m_bTimedOut = false;
+    // The ends tried on a loop still running after the script ended.
+    int m_nEndsTried = 0;
+    DWORD m_dwLastEndTry = 0;
     std::function<void()> m_fnRescue;
 };
 

@@ -7,6 +7,7 @@
 #include "toolkit/base/hook_spy.h"
 #include "toolkit/base/pm_bridge.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace hook_spy_test {
 
 namespace {
 
-using test_support::PumpFor;
 using test_support::PumpPending;
 
 // The holder's platform facts, without a theme.
@@ -103,7 +103,7 @@ void MoveTo(POINT pt)
     in.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &in, sizeof in);
-    PumpFor(50);
+    test_support::Settle();
 }
 
 void ClickAt(POINT pt)
@@ -114,7 +114,7 @@ void ClickAt(POINT pt)
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, in, sizeof in[0]);
-    PumpFor(50);
+    test_support::Settle();
 }
 
 void WheelAt(POINT pt, int nDelta)
@@ -125,7 +125,7 @@ void WheelAt(POINT pt, int nDelta)
     in.mi.dwFlags = MOUSEEVENTF_WHEEL;
     in.mi.mouseData = static_cast<DWORD>(nDelta);
     ::SendInput(1, &in, sizeof in);
-    PumpFor(50);
+    test_support::Settle();
 }
 
 // Notes what reaches its typed operations: for mouse input the kind of

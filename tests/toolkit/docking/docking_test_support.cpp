@@ -61,22 +61,9 @@ void DockingFixture::Layout()
     test_support::PumpPending();
 }
 
-void PumpTranslated(DWORD ms)
+void SettleTranslated()
 {
-    const DWORD start = ::GetTickCount();
-    do
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (!AfxPreTranslateMessage(&msg))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (::GetTickCount() - start < ms);
+    test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
 }
 
 void MouseMoveTo(POINT pt)
@@ -113,14 +100,14 @@ void KeyPress(WORD vk)
 void DragLeft(POINT ptFrom, POINT ptTo, bool bRelease)
 {
     MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
+    test_support::Settle();
     MouseButton(true);
     const POINT ptMid = {(ptFrom.x + ptTo.x) / 2, (ptFrom.y + ptTo.y) / 2};
     MouseMoveTo(ptMid);
     MouseMoveTo(ptTo);
     if (bRelease)
         MouseButton(false);
-    test_support::PumpFor(150);
+    test_support::Settle();
 }
 
 TagThemeScope::TagThemeScope() : m_pSaved(g_PaintManager.CurrentPaintManager()->GetRuntimeClass())

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/docking/bars/bar_nc_area_button.h"
 #include "toolkit/docking/bars/control_bar.h"
@@ -116,16 +117,16 @@ protected:
 
 // ---- real input -----------------------------------------------------------
 
-// Pumps the queue for ms with the framework's pre-translation, as the
+// Settles the input sent so far with the framework's pre-translation, as the
 // application's message loop does.
-void PumpTranslated(DWORD ms);
+void SettleTranslated();
 
 void MouseMoveTo(POINT ptScreen);
 void MouseButton(bool bDown, bool bRight = false);
 void KeyPress(WORD vk);
 // A drag with the left button: press at ptFrom, moves to ptTo, release; all
 // queued before the press is pumped (the resizing loop runs inside that
-// pump), then the queue is run empty. Real input goes to the window under
+// pump), then the input is settled. Real input goes to the window under
 // the point when it is queued, so ptTo must lie over the frame's windows.
 void DragLeft(POINT ptFrom, POINT ptTo, bool bRelease = true);
 

@@ -699,7 +699,7 @@ TEST_F(ButtonTest, AnimatedThemeBlendsTheHoverAndEndsOnTheHoverLook)
     p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     MouseTo(m_parent.m_hWnd, 60, 35);
     EXPECT_TRUE(p->IsAnimationRunning(CExtButton::ANIM_HOVER_IN));
-    EXPECT_TRUE(PumpUntil([&] { return !p->IsAnimationRunning(CExtButton::ANIM_HOVER_IN); }));
+    EXPECT_TRUE(PumpUntil([&] { return !p->IsAnimationRunning(CExtButton::ANIM_HOVER_IN); }, 5000));
     p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PixelCapture animated;
     ASSERT_TRUE(animated.CaptureWindow(p->m_hWnd));

@@ -7,6 +7,7 @@
 
 #include "combo_box_test_support.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <vector>
@@ -291,7 +292,7 @@ TEST_F(ComboBoxTest, CancelledListKeepsTheSelectionTheParentKnows)
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = MOUSEEVENTF_MOVE;
         ::SendInput(1, &in, sizeof in);
-        test_support::PumpFor(60);
+        test_support::Settle();
     };
     auto escape = [] {
         INPUT in[2] = {};
@@ -299,7 +300,7 @@ TEST_F(ComboBoxTest, CancelledListKeepsTheSelectionTheParentKnows)
         in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
         in[1].ki.dwFlags = KEYEVENTF_KEYUP;
         ::SendInput(2, in, sizeof in[0]);
-        test_support::PumpFor(60);
+        test_support::Settle();
     };
 
     HWND hWndList = DropDown();

@@ -36,7 +36,12 @@ public:
 };
 
 // Dispatches what is queued, passing each message through the framework's
-// pre-translation first (as a dialog or frame message loop does).
+// pre-translation first (as a dialog or frame message loop does), for a
+// fixed span: the display's focus events bring its key state (no key held)
+// along, and the platform handles them only in a wait (as this one has) or
+// after many messages. Settling the queue instead left them to come between a
+// held modifier and its key about once in fifty runs under load (a lost Ctrl
+// or Alt, a failed paste); no condition shows they have been handled.
 inline void PumpWithPreTranslate(DWORD ms = 30)
 {
     const DWORD dwEnd = ::GetTickCount() + ms;

@@ -1355,7 +1355,7 @@ TEST_F(NcFrameTest, OwnMoveLoopDrivenByRealInput)
         .MouseStep(ptGrab + CPoint(45, 25))
         .MouseStep(ptGrab + CPoint(45, 25), MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(input.Play());
-    test_support::PumpUntil([&] { return pWnd->m_nExitSizeMove > 0; });
+    test_support::PumpUntil([&] { return pWnd->m_nExitSizeMove > 0; }, 5000);
     PumpPending();
     const CRect rcAfter = WindowRect(pWnd);
     // Real input is converted by the system; allow for its rounding.

@@ -291,7 +291,7 @@ TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndR
     run.m_nAnswer = SC_CLOSE;
     const HWND hWnd = pDlg->m_hWnd;
     EXPECT_TRUE(pDlg->TrackSystemMenu(nullptr, false));
-    test_support::PumpUntil([&] { return !::IsWindowVisible(hWnd) || !::IsWindow(hWnd); });
+    test_support::PumpUntil([&] { return !::IsWindowVisible(hWnd) || !::IsWindow(hWnd); }, 5000);
     EXPECT_FALSE(::IsWindowVisible(hWnd)) << "closed (a modeless dialog hides on Cancel)";
 
     // An embedded dialog has no system menu of its own.

@@ -97,11 +97,13 @@ protected:
         in.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
         in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         ::SendInput(1, &in, sizeof in);
-        PumpUntil([pt] {
-            POINT cur;
-            ::GetCursorPos(&cur);
-            return cur.x == pt.x && cur.y == pt.y;
-        });
+        PumpUntil(
+            [pt] {
+                POINT cur;
+                ::GetCursorPos(&cur);
+                return cur.x == pt.x && cur.y == pt.y;
+            },
+            5000);
         test_support::PumpPending();
     }
     static void Button(bool bDown)
@@ -110,7 +112,7 @@ protected:
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
         ::SendInput(1, &in, sizeof in);
-        PumpUntil([bDown] { return ((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) == bDown; });
+        PumpUntil([bDown] { return ((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) == bDown; }, 5000);
         test_support::PumpPending();
     }
     void Click(bool bFirst)
@@ -249,7 +251,7 @@ TEST_F(SpinTest, HoverAndPressedLooksFollowTheMouse)
     // Released outside: the pressed look goes away and the capture with it.
     MoveTo(CPoint(ScreenPoint(true).x + 100, ScreenPoint(true).y));
     Button(false);
-    EXPECT_TRUE(PumpUntil([this] { return (m_spin.GetSpinState() & kLook) == 0; }));
+    EXPECT_TRUE(PumpUntil([this] { return (m_spin.GetSpinState() & kLook) == 0; }, 5000));
     EXPECT_NE(m_spin.m_hWnd, ::GetCapture());
 }
 

@@ -546,7 +546,7 @@ TEST_F(InputTest, ScrollButtonsScrollTenPixelsATickOrAPage)
     MouseMoveTo(ButtonCentreOnScreen(CExtTabWnd::HIT_FORWARD_BUTTON));
     Settle();
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return m_strip.IsScrollAnimating(); }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return m_strip.IsScrollAnimating(); }, 5000));
     ::KillTimer(m_strip.m_hWnd, CExtTabWnd::TIMER_SCROLL);
     const int nStart = m_strip.GetScrollPos();
     m_strip.SendMessage(WM_TIMER, CExtTabWnd::TIMER_SCROLL);

@@ -371,7 +371,7 @@ TEST_F(MdiStripTest, CloseButtonClosesTheActiveChild)
     MouseMoveTo(rcClose.CenterPoint());
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return !::IsWindow(hTwo); }));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !::IsWindow(hTwo); }, 5000));
     test_support::PumpPending();
     EXPECT_EQ(1, Strip().GetItemCount());
 }
@@ -409,7 +409,7 @@ TEST_F(MdiStripTest, HelpAndItemCloseButtonsPostSystemCommandsToTheSelectedChild
         MouseMoveTo(r.pt);
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
-        EXPECT_TRUE(test_support::PumpUntil([&] { return !pTwo->m_sysCommands.empty(); }));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !pTwo->m_sysCommands.empty(); }, 5000));
         EXPECT_EQ(std::vector<UINT>{r.nCommand}, pTwo->m_sysCommands);
     }
 }

@@ -282,23 +282,6 @@ TEST_F(PageContainerTest, AContainerWithoutItsStripFailsItsCreationAndAnswersEmp
 
 // A pump that gives every message to the framework's pre-translation first,
 // as a framework message loop does.
-void PumpWithPreTranslate(HWND hWndTop, DWORD ms)
-{
-    const DWORD dwEnd = ::GetTickCount() + ms;
-    do
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (CWnd::WalkPreTranslateTree(hWndTop, &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(5);
-    } while (static_cast<LONG>(::GetTickCount() - dwEnd) < 0);
-}
-
 TEST_F(PageContainerTest, CtrlPageKeysWrapAndSkipHiddenAndDisabledPagesThroughHookAndPreTranslate)
 {
     CExtTabPageContainerWnd& container = Create();
@@ -332,9 +315,13 @@ TEST_F(PageContainerTest, CtrlPageKeysWrapAndSkipHiddenAndDisabledPagesThroughHo
         // The hook's rows pump without pre-translation, so only the hook can
         // switch there.
         if (r.bHook)
-            test_support::Settle(80);
+            test_support::Settle();
         else
-            PumpWithPreTranslate(m_pWindow->hwnd(), 80);
+        {
+            const HWND hWndTop = m_pWindow->hwnd();
+            test_support::SettlePreTranslated(
+                [hWndTop](MSG& msg) { return CWnd::WalkPreTranslateTree(hWndTop, &msg) != FALSE; });
+        }
         EXPECT_EQ(r.selected, SelectedText());
         EXPECT_EQ(container.GetPageHwnd(container.GetSelectedPageIndex()), ::GetFocus()) << "the focus follows";
     }
@@ -348,20 +335,20 @@ TEST_F(PageContainerTest, CtrlTabOnlyWithItsOptionAndNothingWithOnePage)
         container.AppendPageHwnd(NewPage(p), nullptr, p);
     ::SetFocus(container.GetPageHwnd(0));
     test_support::KeyPress(VK_TAB, {VK_CONTROL, VK_SHIFT});
-    test_support::Settle(80);
+    test_support::Settle();
     EXPECT_EQ("A", SelectedText());
     container.ModifyContainerOptions(0, CExtTabPageContainerWnd::TPC_CTRL_TAB_KEYS);
     test_support::KeyPress(VK_TAB, {VK_CONTROL, VK_SHIFT});
-    test_support::Settle(80);
+    test_support::Settle();
     EXPECT_EQ("C", SelectedText()) << "backwards, wrapping";
     test_support::KeyPress(VK_TAB, {VK_CONTROL});
-    test_support::Settle(80);
+    test_support::Settle();
     EXPECT_EQ("A", SelectedText());
 
     container.RemovePages(1, 2);
     ::SetFocus(container.GetPageHwnd(0));
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    test_support::Settle(80);
+    test_support::Settle();
     EXPECT_EQ("A", SelectedText());
     EXPECT_FALSE(container.SelectNextPage(true)) << "one page";
 }
@@ -375,11 +362,11 @@ TEST_F(PageContainerTest, AltMnemonicSelectsOnlyWhileTheFocusIsInside)
                                             m_pWindow->hwnd(), nullptr, nullptr, nullptr);
     ::SetFocus(hOutside);
     test_support::KeyPress('S', {VK_MENU});
-    test_support::Settle(80);
+    test_support::Settle();
     EXPECT_EQ("Search", SelectedText()) << "the focus is outside";
     ::SetFocus(container.GetPageHwnd(1));
     test_support::KeyPress('S', {VK_MENU});
-    test_support::Settle(80);
+    test_support::Settle();
     EXPECT_EQ("Settings", SelectedText());
     EXPECT_EQ(container.GetPageHwnd(0), ::GetFocus());
 }

@@ -181,13 +181,20 @@ inline void CALLBACK CancelTrackedMenu(HWND, UINT, UINT_PTR, DWORD)
 }
 
 // Sends the window WM_CONTEXTMENU for a point of the screen; a menu that
-// then tracks is cancelled from a timer. True when a menu was seen tracking.
+// then tracks is cancelled from a timer (inside its loop, or after the
+// message's handling, which settles whether one shows). True when a menu was
+// seen tracking.
 inline bool ContextMenuTracks(CWnd& wnd, LPARAM lScreenPoint)
 {
     MenuSeenTracking() = false;
     const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, CancelTrackedMenu);
     wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd.m_hWnd), lScreenPoint);
-    test_support::PumpFor(120);
+    test_support::Settle();
+    if (CExtPopupMenuWnd::IsAnyMenuTracking())
+    {
+        EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 5000))
+            << "the menu was cancelled";
+    }
     ::KillTimer(nullptr, idTimer);
     return MenuSeenTracking();
 }

@@ -147,7 +147,7 @@ protected:
         tabs_test::MouseMoveTo(pt);
         tabs_test::MouseButton(MOUSEEVENTF_LEFTDOWN);
         tabs_test::MouseButton(MOUSEEVENTF_LEFTUP);
-        tabs_test::Settle(80);
+        tabs_test::Settle();
     }
     // The themed painting into a memory DC (WM_PRINTCLIENT).
     void PrintClient()

@@ -228,7 +228,7 @@ protected:
     void TearDown() override
     {
         Rescue();
-        test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 1000);
+        test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 5000);
         if (::IsWindow(m_hFrame))
             ::DestroyWindow(m_hFrame);
         g_CmdManager->RemoveProfile(kFieldProfile, true);

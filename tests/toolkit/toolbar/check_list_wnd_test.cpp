@@ -147,6 +147,7 @@ protected:
         Settle();
         // Away and long enough that the next click is no double click.
         MouseMoveTo(pt + CPoint(0, 200));
+        // time is what is tested: the double-click interval must pass.
         Settle(::GetDoubleClickTime() + 40);
     }
     std::string Checks()

@@ -235,8 +235,9 @@ TEST_F(ChevronButtonTest, SecondPressCloses)
     Click(ChevronCentre(bar));
     ASSERT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
     Click(ChevronCentre(bar));
-    test_support::PumpFor(100);
-    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 5000));
+    test_support::Settle();
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking()) << "nothing opened again";
     EXPECT_FALSE(CExtToolControlBar::g_bMenuTracking);
 
     Click(ChevronCentre(bar));

@@ -124,10 +124,12 @@ protected:
     CExtPopupMenuWnd* OpenMenu()
     {
         CExtPopupMenuWnd* pMenu = nullptr;
-        PumpUntil([&] {
-            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
-            return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
-        });
+        PumpUntil(
+            [&] {
+                pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+                return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+            },
+            5000);
         return pMenu;
     }
 

@@ -188,10 +188,12 @@ protected:
     CExtPopupMenuWnd* OpenMenu()
     {
         CExtPopupMenuWnd* pMenu = nullptr;
-        PumpUntil([&] {
-            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
-            return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
-        });
+        PumpUntil(
+            [&] {
+                pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+                return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+            },
+            5000);
         return pMenu;
     }
 
@@ -498,7 +500,7 @@ TEST_F(MenuControlBarTest, LoneMaximizePartRestoresTheChild)
     Settle();
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpUntil([&] { return !::IsZoomed(pChild->m_hWnd); }, 1500);
+    PumpUntil([&] { return !::IsZoomed(pChild->m_hWnd); }, 5000);
     EXPECT_FALSE(::IsZoomed(pChild->m_hWnd)) << "a click on the lone part restores the child";
     EXPECT_FALSE(::IsIconic(pChild->m_hWnd));
     MouseMoveTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 20, ::GetSystemMetrics(SM_CYSCREEN) - 20));
@@ -553,11 +555,11 @@ TEST_F(MenuControlBarTest, ArrowKeysMoveAlongTheBarFromAnOpenPopup)
     ASSERT_TRUE(Bar().CExtToolControlBar::TrackButtonMenu(0, true, true, 0));
     ASSERT_NE(nullptr, OpenMenu());
     KeyPress(VK_RIGHT);
-    PumpUntil([&] { return Bar().GetTrackingButtonIndex() == 1; }, 1500);
+    PumpUntil([&] { return Bar().GetTrackingButtonIndex() == 1; }, 5000);
     EXPECT_EQ(1, Bar().GetTrackingButtonIndex());
     ASSERT_NE(nullptr, OpenMenu());
     KeyPress(VK_LEFT);
-    PumpUntil([&] { return Bar().GetTrackingButtonIndex() == 0; }, 1500);
+    PumpUntil([&] { return Bar().GetTrackingButtonIndex() == 0; }, 5000);
     EXPECT_EQ(0, Bar().GetTrackingButtonIndex());
 }
 
@@ -745,7 +747,8 @@ TEST_F(MenuControlBarTest, ButtonMenuPaintsItsItemsInEveryTheme)
         CExtPopupMenuWnd* pMenu = OpenMenu();
         ASSERT_NE(nullptr, pMenu);
         EXPECT_EQ(bOffice2007, pMenu->IsCombinedAreaPresent()) << "joined to its button where the theme joins";
-        PumpFor(100);
+        EXPECT_TRUE(PumpUntil([pMenu] { return !::GetUpdateRect(pMenu->m_hWnd, nullptr, FALSE); }, 5000))
+            << "the menu painted";
         PixelCapture shot;
         ASSERT_TRUE(shot.CaptureWindow(pMenu->m_hWnd, true));
         const RECT rcAll = {0, 0, shot.Width(), shot.Height()};

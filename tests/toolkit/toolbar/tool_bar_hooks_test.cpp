@@ -131,7 +131,7 @@ protected:
     void TearDown() override
     {
         CExtToolControlBar::CancelAllBarsTracking();
-        test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 1000);
+        test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 5000);
         m_pFrame->m_bHelpMode = FALSE;
         if (::IsWindow(m_hFrame))
             ::DestroyWindow(m_hFrame);

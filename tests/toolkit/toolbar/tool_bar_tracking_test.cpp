@@ -175,7 +175,7 @@ protected:
     void TearDown() override
     {
         CExtToolControlBar::CancelAllBarsTracking();
-        test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 1000);
+        test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 5000);
         if (::IsWindow(m_hFrame))
             ::DestroyWindow(m_hFrame);
         g_CmdManager->RemoveProfile(kTrackingProfile, true);
@@ -275,7 +275,7 @@ TEST_F(ToolBarTrackingTest, AutoChangeButtonTakesAndExecutesTheChoice)
     const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, TypeIntoMenu);
     pButton->OnTrackPopup(ptButton, false, true);
     ::KillTimer(nullptr, idTimer);
-    test_support::PumpUntil([] { return !MenuOpen(); }, 1000);
+    test_support::PumpUntil([] { return !MenuOpen(); }, 5000);
 
     EXPECT_TRUE(g_keysForMenu.empty()) << "the menu ran";
     EXPECT_FALSE(MenuOpen());
@@ -294,7 +294,7 @@ TEST_F(ToolBarTrackingTest, AutoChangeButtonTakesAndExecutesTheChoice)
     const UINT_PTR idTimer2 = ::SetTimer(nullptr, 0, 50, TypeIntoMenu);
     pButton->OnTrackPopup(ptButton, false, true);
     ::KillTimer(nullptr, idTimer2);
-    test_support::PumpUntil([] { return !MenuOpen(); }, 1000);
+    test_support::PumpUntil([] { return !MenuOpen(); }, 5000);
     EXPECT_EQ(ID_MARK, pButton->GetCmdID(true));
     EXPECT_EQ(1, Commands(ID_MARK));
     EXPECT_FALSE(CExtToolControlBar::g_bMenuTracking);
@@ -324,25 +324,25 @@ TEST_F(ToolBarTrackingTest, TrackButtonRequestMovesTheOpenMenu)
     EXPECT_FALSE(MenuOpen());
 
     Click(ScreenCentre(0));
-    ASSERT_TRUE(test_support::PumpUntil(MenuOpen, 1000));
+    ASSERT_TRUE(test_support::PumpUntil(MenuOpen, 5000));
     EXPECT_EQ(0, m_bar.GetTrackingButtonIndex());
     EXPECT_TRUE(m_bar.TrackButtonMenu(0)) << "already the tracked one";
 
     m_bar.SendMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 2, 1);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return m_bar.GetTrackingButtonIndex() == 2 && MenuOpen(); }, 1000));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return m_bar.GetTrackingButtonIndex() == 2 && MenuOpen(); }, 5000));
     EXPECT_TRUE(CExtToolControlBar::g_bMenuTracking);
     EXPECT_EQ(m_bar.GetButton(2), CExtToolControlBar::g_pTrackedMenuButton);
     EXPECT_EQ(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED) << "the old button lost the look";
     EXPECT_NE(0u, m_bar.GetButtonStyle(2) & CExtBarButton::STYLE_MENU_TRACKED);
 
     m_bar.SendMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 77, 0);
-    EXPECT_TRUE(test_support::PumpUntil([] { return !MenuOpen(); }, 1000)) << "a bad index ends the tracking";
+    EXPECT_TRUE(test_support::PumpUntil([] { return !MenuOpen(); }, 5000)) << "a bad index ends the tracking";
     EXPECT_FALSE(CExtToolControlBar::g_bMenuTracking);
     EXPECT_EQ(-1, m_bar.GetTrackingButtonIndex());
 
     // A disabled owner (a modal state) ignores the request.
     Click(ScreenCentre(0));
-    ASSERT_TRUE(test_support::PumpUntil(MenuOpen, 1000));
+    ASSERT_TRUE(test_support::PumpUntil(MenuOpen, 5000));
     m_pFrame->EnableWindow(FALSE);
     m_bar.SendMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 2, 0);
     EXPECT_EQ(0, m_bar.GetTrackingButtonIndex());
@@ -459,7 +459,7 @@ TEST_F(ToolBarTrackingTest, HoverShowsTheNodesScreenTip)
     CExtPopupScreenTipWnd* pScreenTip = m_bar.GetScreenTipWnd();
 
     test_support::MouseMoveTo(ScreenCentre(0));
-    ASSERT_TRUE(test_support::PumpUntil([&] { return !pScreenTip->m_cmdScreenTip.IsEmpty(); }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return !pScreenTip->m_cmdScreenTip.IsEmpty(); }, 5000));
     EXPECT_STREQ("Abrir", pScreenTip->m_cmdScreenTip.GetCaptionMain());
     EXPECT_STREQ("Abre um arquivo do leilão.", pScreenTip->m_cmdScreenTip.GetTextMain());
     EXPECT_FALSE(pShared->GetSafeHwnd() != nullptr && pShared->IsWindowVisible() &&
@@ -467,7 +467,7 @@ TEST_F(ToolBarTrackingTest, HoverShowsTheNodesScreenTip)
         << "the caption is not shown as a plain tip";
 
     test_support::MouseMoveTo(ScreenCentre(2));
-    ASSERT_TRUE(test_support::PumpUntil([&] { return CString(pShared->GetText()) == "Marcar lance"; }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return CString(pShared->GetText()) == "Marcar lance"; }, 5000));
     EXPECT_FALSE(pScreenTip->GetSafeHwnd() != nullptr && pScreenTip->IsWindowVisible());
     m_bar.GetButton(0)->SetBasicCmdNode(nullptr);
     for (CExtPopupMenuTipWnd* p : {pShared, static_cast<CExtPopupMenuTipWnd*>(pScreenTip)})

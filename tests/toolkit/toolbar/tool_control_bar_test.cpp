@@ -189,12 +189,12 @@ TEST_F(ToolBarTest, SeparatedDropDownAndMenus)
         return CExtPopupMenuWnd::IsAnyMenuTracking() && !CExtPopupMenuWnd::GetMenuSite().IsLocked();
     };
     Click(ptStrip, ptStrip);
-    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000)) << "the strip opens the menu";
+    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 5000)) << "the strip opens the menu";
     EXPECT_TRUE(CExtToolControlBar::g_bMenuTracking);
     EXPECT_EQ(0, m_bar.GetTrackingButtonIndex());
     EXPECT_EQ(0, Commands(ID_OPEN)) << "a release in the strip executes nothing";
     CExtToolControlBar::CancelAllBarsTracking();
-    EXPECT_TRUE(test_support::PumpUntil([&] { return !menuOpen(); }, 1000));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !menuOpen(); }, 5000));
     EXPECT_EQ(-1, m_bar.GetTrackingButtonIndex());
     EXPECT_EQ(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED);
 
@@ -209,9 +209,9 @@ TEST_F(ToolBarTest, SeparatedDropDownAndMenus)
     EXPECT_FALSE(menuOpen());
     EXPECT_NE(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_DISABLED);
     Click(ptStrip, ptStrip);
-    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000)) << "a disabled strip opens";
+    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 5000)) << "a disabled strip opens";
     CExtToolControlBar::CancelAllBarsTracking();
-    test_support::PumpUntil([&] { return !menuOpen(); }, 1000);
+    test_support::PumpUntil([&] { return !menuOpen(); }, 5000);
 
     // A plain menu button executes nothing; a second press closes its menu.
     pButton->SetCmdID(ID_OPEN);
@@ -221,7 +221,7 @@ TEST_F(ToolBarTest, SeparatedDropDownAndMenus)
     EXPECT_EQ(1, Commands(ID_OPEN));
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return !menuOpen(); }, 1000)) << "a second press closes the menu";
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !menuOpen(); }, 5000)) << "a second press closes the menu";
     EXPECT_FALSE(CExtToolControlBar::g_bMenuTracking);
     m_recorder.Unsubclass(m_hFrame);
 }
@@ -238,7 +238,8 @@ TEST_F(ToolBarTest, DoubleClickActsAsTwoClicks)
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     }
-    test_support::Settle(150);
+    test_support::Settle();
+    EXPECT_TRUE(test_support::PumpUntil([&] { return Commands(ID_OPEN) >= 2; }, 5000));
     EXPECT_EQ(2, Commands(ID_OPEN)) << m_recorder.Dump();
     m_recorder.Unsubclass(m_hFrame);
 }

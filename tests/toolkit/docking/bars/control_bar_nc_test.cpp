@@ -186,20 +186,20 @@ TEST_F(BarNcTest, CloseButtonHoverTipAndClick)
     CExtBarNcAreaButton* pClose = bar.m_arrNcButtons[0];
     const CPoint ptClose = pClose->GetRect().CenterPoint() + ScreenRect(bar).TopLeft();
     MouseMoveTo(ptClose);
-    test_support::PumpFor(100);
-    EXPECT_TRUE(pClose->IsHover());
-    EXPECT_TRUE(bar.m_bNcHover);
+    test_support::Settle();
     auto* pTip = DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd, CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd());
     ASSERT_NE(nullptr, pTip);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return pClose->IsHover() && pTip->GetText() == "Hide"; }, 5000));
+    EXPECT_TRUE(pClose->IsHover());
+    EXPECT_TRUE(bar.m_bNcHover);
     EXPECT_STREQ("Hide", pTip->GetText());
     // Press, release: the bar hides; the history bar fills the side alone.
     MouseButton(true);
     MouseButton(false);
-    test_support::PumpUntil([&] { return !bar.IsWindowVisible(); }, 1000);
-    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !bar.IsWindowVisible(); }, 5000));
     EXPECT_NE(bar.m_hWnd, ::GetCapture());
     MouseMoveTo(CPoint(5, 5));
-    test_support::PumpFor(50);
+    test_support::Settle();
 }
 
 // Requests for a non-client paint from the queue (as every move of a docked

@@ -237,7 +237,7 @@ TEST_F(BarRowsTest, EscapeAndRightClickCancel)
         SCOPED_TRACE(nCase == 0 ? "Esc" : "right button");
         // Every input is queued before the loop runs.
         MouseMoveTo(ptFrom);
-        test_support::PumpFor(30);
+        test_support::Settle();
         MouseButton(true);
         MouseMoveTo(ptFrom - CSize(40, 0));
         if (nCase == 0)
@@ -248,7 +248,7 @@ TEST_F(BarRowsTest, EscapeAndRightClickCancel)
             MouseButton(false, true);
         }
         MouseButton(false);
-        test_support::PumpFor(150);
+        test_support::Settle();
         EXPECT_FALSE(m_history.IsRowResizing());
         EXPECT_EQ(nHistory, m_history.m_sizeDockedV.cx);
         EXPECT_NE(m_history.m_hWnd, ::GetCapture());
@@ -299,19 +299,19 @@ TEST_F(BarRowsTest, QuitRequestDuringAResizeCancelsAndGoesOn)
     const int nHistory = m_history.m_sizeDockedV.cx;
     const CPoint ptFrom = m_history.GetRowSplitterRect().CenterPoint() + ScreenRect(m_history).TopLeft();
     MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
+    test_support::Settle();
     // The quit request comes as the resize starts (with its first tracker).
     m_pFrame->m_nQuitCode = 7;
     MouseButton(true);
     MouseMoveTo(ptFrom - CSize(30, 0));
-    EXPECT_TRUE(PumpUntilQuit(2000));
+    ASSERT_TRUE(PumpUntilQuit(10000)) << "no quit request came back out of the resize";
     EXPECT_FALSE(m_history.IsRowResizing());
     EXPECT_EQ(nHistory, m_history.m_sizeDockedV.cx) << "ended as a cancel";
     MSG msg;
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam);
     MouseButton(false);
-    test_support::PumpFor(50);
+    test_support::Settle();
 }
 
 } // namespace

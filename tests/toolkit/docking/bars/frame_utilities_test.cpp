@@ -206,7 +206,7 @@ TEST_F(FrameUtilitiesTest, DetectDragStartWithRealInput)
     m_pFrame->ClientToScreen(&rcClient);
     const CPoint ptStart = rcClient.CenterPoint();
     MouseMoveTo(ptStart);
-    test_support::PumpFor(30);
+    test_support::Settle();
     MouseButton(true);
     test_support::PumpPending();
     MouseMoveTo(ptStart + CPoint(1, 0));
@@ -218,7 +218,7 @@ TEST_F(FrameUtilitiesTest, DetectDragStartWithRealInput)
     test_support::PumpPending();
 
     MouseMoveTo(ptStart);
-    test_support::PumpFor(30);
+    test_support::Settle();
     MouseButton(true);
     test_support::PumpPending();
     MouseMoveTo(ptStart + CPoint(::GetSystemMetrics(SM_CXDRAG) + 10, 0));
@@ -230,7 +230,7 @@ TEST_F(FrameUtilitiesTest, DetectDragStartWithRealInput)
     m_pFrame->ScreenToClient(&ptClient);
     EXPECT_TRUE(DragDetectFromPoint(m_hFrame, ptClient, WM_LBUTTONUP));
     MouseButton(false);
-    test_support::PumpFor(30);
+    test_support::Settle();
 }
 
 // Re-framing the frame's bars passes over a bar that asks to be left alone.

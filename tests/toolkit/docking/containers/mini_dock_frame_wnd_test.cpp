@@ -93,11 +93,11 @@ TEST_F(MiniFrameTest, CloseButtonInTheCaptionHidesTheBar)
     pMini->GetWindowRect(&rcWnd);
     const CPoint ptClose = m_bids.m_arrNcButtons[0]->GetRect().CenterPoint() + rcWnd.TopLeft();
     MouseMoveTo(ptClose);
-    test_support::PumpFor(50);
+    test_support::Settle();
     MouseButton(true);
     MouseButton(false);
-    test_support::PumpFor(150);
-    EXPECT_FALSE(m_bids.IsWindowVisible());
+    test_support::Settle();
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !m_bids.IsWindowVisible(); }, 5000));
     EXPECT_TRUE(::IsWindow(pMini->m_hWnd)) << "the frame stays for showing the bar again";
 }
 
@@ -121,7 +121,7 @@ TEST_F(MiniFrameTest, HitTestsPostACaptionPaintOnlyWhenTheButtonHoverChanges)
     const CPoint ptClose = m_bids.m_arrNcButtons[0]->GetRect().CenterPoint() + rcWnd.TopLeft();
     // The real cursor away from the frame; the hover starts off.
     MouseMoveTo(rcWnd.BottomRight() + CSize(40, 40));
-    test_support::PumpFor(50);
+    test_support::Settle();
     pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y));
     const struct
     {
@@ -276,12 +276,13 @@ TEST_F(MiniFrameTest, KeyDuringAResizeCancelsAndKeepsTheLastStep)
     ASSERT_EQ(static_cast<UINT>(HTRIGHT),
               static_cast<UINT>(pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptBorder.x, ptBorder.y))));
     MouseMoveTo(ptBorder);
-    test_support::PumpFor(30);
+    test_support::Settle();
+    // The resize loop runs inside the press's handling, on the input queued.
     MouseButton(true);
     MouseMoveTo(ptBorder + CPoint(20, 0));
     MouseMoveTo(ptBorder + CPoint(40, 0));
     KeyPress(VK_ESCAPE);
-    test_support::PumpFor(200);
+    test_support::Settle();
     EXPECT_FALSE(pMini->IsResizing());
     EXPECT_NE(pMini->m_hWnd, ::GetCapture());
     CRect rcAfter;
@@ -290,9 +291,9 @@ TEST_F(MiniFrameTest, KeyDuringAResizeCancelsAndKeepsTheLastStep)
     EXPECT_EQ(W.left, rcAfter.left);
     // Moves after the key resize nothing.
     MouseMoveTo(ptBorder + CPoint(90, 0));
-    test_support::PumpFor(50);
+    test_support::Settle();
     MouseButton(false);
-    test_support::PumpFor(50);
+    test_support::Settle();
     pMini->RecalcLayout();
     pMini->GetWindowRect(&rcAfter);
     EXPECT_EQ(W.Width() + 40, rcAfter.Width());
@@ -417,7 +418,11 @@ TEST_P(AutoActivationTest, FrameComesToTheTopOnlyWithTheOption)
     const CPoint ptCaption(rcUnder.left + 30, rcUnder.top + 6);
     ASSERT_FALSE(rcOver.PtInRect(ptCaption));
     MouseMoveTo(ptCaption);
-    test_support::PumpFor(50);
+    test_support::Settle();
+    if (bOption)
+    {
+        EXPECT_TRUE(test_support::PumpUntil([&] { return topAtOverlap() == hUnder; }, 5000));
+    }
     EXPECT_EQ(bOption ? hUnder : hOver, topAtOverlap());
     MouseMoveTo(CPoint(5, 5));
     test_support::PumpPending();

@@ -103,13 +103,13 @@ protected:
     {
         const CPoint ptFrom = HistoryCaptionPoint();
         MouseMoveTo(ptFrom);
-        test_support::PumpFor(30);
+        test_support::Settle();
         MouseButton(true);
         MouseMoveTo(ptMid);
         MouseMoveTo(ptTo);
         if (bRelease)
             MouseButton(false);
-        test_support::PumpFor(150);
+        test_support::Settle();
     }
 
     // Presses on the history bar's caption and moves to ptTo (the drag
@@ -122,10 +122,12 @@ protected:
         m_probe.m_onStep = std::move(onStep);
         const CPoint ptFrom = HistoryCaptionPoint();
         MouseMoveTo(ptFrom);
-        test_support::PumpFor(30);
+        test_support::Settle();
+        const int nEndsBefore = m_probe.m_nEnds;
         MouseButton(true);
         MouseMoveTo(ptTo);
-        test_support::PumpFor(300);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return m_probe.m_nEnds > nEndsBefore; }, 10000)) << "the drag ended";
+        test_support::Settle();
         m_probe.m_onStart = nullptr;
         m_probe.m_onStep = nullptr;
     }
@@ -162,10 +164,10 @@ TEST_P(DragModeTest, ClickWithoutMoveFocusesTheBar)
     m_pFrame->SetFocus();
     const CPoint pt = HistoryCaptionPoint();
     MouseMoveTo(pt);
-    test_support::PumpFor(30);
+    test_support::Settle();
     MouseButton(true);
     MouseButton(false);
-    test_support::PumpFor(100);
+    test_support::Settle();
     EXPECT_EQ(0, m_probe.m_nStarts) << "no drag started";
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
     EXPECT_FALSE(m_history.m_bDragPending);
@@ -219,7 +221,7 @@ TEST_P(DragModeTest, CtrlFloatsEverywhere)
     });
     in.ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(1, &in, sizeof in);
-    test_support::PumpFor(50);
+    test_support::Settle();
     EXPECT_TRUE(m_history.IsFloating()) << "over the left edge, with Ctrl";
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
 }
@@ -233,7 +235,7 @@ TEST_P(DragModeTest, FloatingBarDraggedByTheMiniFrameCaptionDocks)
     Setup(GetParam().nMetric);
     const CRect rcClient = FrameClient();
     m_history.FloatControlBar(rcClient.left + 300, rcClient.top + 60);
-    test_support::PumpFor(50);
+    test_support::Settle();
     CExtMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, m_history.GetParentFrame());
     ASSERT_NE(nullptr, pMini);
     int bx = 0, by = 0, ch = 0;
@@ -261,10 +263,11 @@ TEST_P(DragModeTest, FloatingBarDraggedByTheMiniFrameCaptionDocks)
         MouseButton(false);
     };
     MouseMoveTo(ptCaption);
-    test_support::PumpFor(30);
+    test_support::Settle();
     MouseButton(true);
     MouseMoveTo(ptCaption + CSize(60, 40));
-    test_support::PumpFor(300);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return m_probe.m_nEnds > 0; }, 10000)) << "the drag ended";
+    test_support::Settle();
     m_probe.m_onStart = nullptr;
     m_probe.m_onStep = nullptr;
     EXPECT_TRUE(bDragged) << "the caption press started the bar's drag";
@@ -374,7 +377,7 @@ TEST_F(DragDockingTest, TheBarOnTopUnderTheCursorIsTheTarget)
     ASSERT_TRUE(MakeThird());
     const CRect rcHistory = ScreenRect(m_history);
     m_third.FloatControlBar(rcHistory.left - 60, rcHistory.top + 40);
-    test_support::PumpFor(50);
+    test_support::Settle();
     ASSERT_TRUE(m_third.IsFloating());
     const CRect rcMini = ScreenRect(*m_third.GetParentFrame());
     const CPoint pt(rcHistory.left + 20, rcMini.top + 10);
@@ -404,7 +407,7 @@ TEST_F(DragDockingTest, ADockedBarTooSmallAtFirstIsTriedWithCappedMinimumSizes)
     tall.m_sizeFloated = CSize(240, 320);
     ASSERT_TRUE(MakeBar(tall, tallList, "", 0xE8F2));
     tall.FloatControlBar(60, 60);
-    test_support::PumpFor(50);
+    test_support::Settle();
     const CRect rcBids = ScreenRect(m_bids);
     ASSERT_LT(rcBids.Height(), 2 * tall.GetMinHeight()) << "too small for the first search";
     ASSERT_GE(rcBids.Height(), 2 * ext_drag_docking::kEdgeBarMinSizeLimit);
@@ -722,13 +725,13 @@ TEST_F(DragDockingTest, QuitRequestDuringADragCancelsAndGoesOn)
     const CRect rcClient = FrameClient();
     const CPoint ptFrom = HistoryCaptionPoint();
     MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
+    test_support::Settle();
     m_pFrame->m_nQuitCode = 9;
     MouseButton(true);
     MouseMoveTo(CPoint(rcClient.left + 200, rcClient.CenterPoint().y));
     MouseMoveTo(CPoint(rcClient.left + 4, rcClient.CenterPoint().y));
     bool bQuit = false;
-    const DWORD nEnd = ::GetTickCount() + 2000;
+    const DWORD nEnd = ::GetTickCount() + 10000;
     MSG msg;
     while (!bQuit && ::GetTickCount() < nEnd)
     {
@@ -746,13 +749,13 @@ TEST_F(DragDockingTest, QuitRequestDuringADragCancelsAndGoesOn)
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
-    ASSERT_TRUE(bQuit);
+    ASSERT_TRUE(bQuit) << "no quit request came back out of the drag";
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
     EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, DockBarIdOf(m_history)) << "ended as a cancel";
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(9u, msg.wParam);
     MouseButton(false);
-    test_support::PumpFor(50);
+    test_support::Settle();
 }
 
 // A docked bar that floats gives its length to a neighbour of its row: the
@@ -870,7 +873,7 @@ TEST_P(MarkerCompassTest, DropOnTheCompassOfABar)
         // compass stands.
         m_bids.m_sizeFloated = CSize(220, 220);
         m_bids.FloatControlBar(rcClient.left + 20, rcClient.top + 20);
-        test_support::PumpFor(50);
+        test_support::Settle();
         ASSERT_TRUE(m_bids.IsFloating());
     }
     bool bFound = false;

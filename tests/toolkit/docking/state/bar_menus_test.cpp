@@ -499,7 +499,15 @@ TEST_F(BarMenusTest, TabWindowMenusAreAnnounced)
         g_pShownIds = &ids;
         const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 40, ReadAndCancelMenu);
         pWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pWnd->m_hWnd), MAKELPARAM(rc.left + 6, rc.top + 4));
-        test_support::PumpFor(150);
+        // Whether a menu shows is settled by the message's handling; one
+        // that does not track in a loop of its own is read and cancelled
+        // by the timer here.
+        test_support::Settle();
+        if (CExtPopupMenuWnd::GetTrackingMenu() != nullptr)
+        {
+            EXPECT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000))
+                << "the menu was read and cancelled";
+        }
         ::KillTimer(nullptr, idTimer);
         g_pShownIds = nullptr;
         CExtPopupMenuWnd::CancelMenuTracking();

@@ -323,7 +323,7 @@ TEST_F(DynamicBarTest, FloatingDynamicBarIsNotDockedByADrag)
     m_pFrame->ClientToScreen(&rcClient);
     m_history.FloatControlBar(rcClient.left + 260, rcClient.top + 200);
     ASSERT_TRUE(m_pBar->BarStateSet(CExtDynamicControlBar::STATE_FLOATING, true));
-    test_support::PumpFor(50);
+    test_support::Settle();
     const CPoint ptEdge(rcClient.left + 4, rcClient.CenterPoint().y);
     struct Row
     {
@@ -537,7 +537,7 @@ TEST_F(DynamicGroupTest, OptionsServeOnlyTheSelectedBar)
         MouseMoveTo(rc.CenterPoint());
         MouseButton(true);
         MouseButton(false);
-        EXPECT_TRUE(test_support::PumpUntil([&] { return pGroup->GetSelectedBar() == pBar; }));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return pGroup->GetSelectedBar() == pBar; }, 5000));
         MouseMoveTo(CPoint(5, 5));
         test_support::PumpPending();
     };
@@ -556,14 +556,16 @@ TEST_F(DynamicGroupTest, OptionsServeOnlyTheSelectedBar)
     MouseMoveTo(ptOptions);
     MouseButton(true);
     MouseButton(false);
-    ASSERT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }));
+    ASSERT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000));
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     EXPECT_EQ(pFirst->m_hWnd, pMenu->GetCmdReceiverHwnd());
     EXPECT_EQ(lists[0].m_hWnd, ::GetFocus()) << "the focus went into the selected bar";
     EXPECT_EQ((std::vector<UINT>{30380, 30379, 30383, 30384}), OptionIds(*pMenu));
-    test_support::PumpFor(100);
+    // The menu takes keys once it has finished showing.
+    ASSERT_TRUE(
+        test_support::PumpUntil([pMenu] { return pMenu->IsWindowVisible() && pMenu->IsAnimationFinished(); }, 5000));
     KeyPress('F');
-    EXPECT_TRUE(test_support::PumpUntil([&] { return pFirst->IsFloating() != FALSE; }));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return pFirst->IsFloating() != FALSE; }, 5000));
     test_support::PumpPending();
     EXPECT_EQ(CExtDynamicControlBar::STATE_FLOATING, pFirst->BarStateGet());
     EXPECT_EQ(nullptr, pFirst->GetTabbedContainer());

@@ -322,18 +322,18 @@ TEST_F(AutoHideTest, DraggedInnerEdgeIsKeptAndStaysTwentyInsideTheBounds)
     const CRect rcSlider = ScreenRect(*m_pSlider);
     // Press on the inner band (the left edge), drag far to the left.
     test_support::MouseMoveTo(CPoint(rcSlider.left + 2, rcSlider.CenterPoint().y));
-    PumpTranslated(40);
+    SettleTranslated();
     EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcSlider.left + 2, rcSlider.CenterPoint().y)), HTLEFT);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    PumpTranslated(40);
+    SettleTranslated();
     EXPECT_TRUE(m_pSlider->IsResizing());
     CRect rcFrameClient;
     m_pFrame->GetClientRect(&rcFrameClient);
     m_pFrame->ClientToScreen(&rcFrameClient);
     test_support::MouseMoveTo(CPoint(rcFrameClient.left + 3, rcSlider.CenterPoint().y));
-    PumpTranslated(40);
+    SettleTranslated();
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpTranslated(40);
+    SettleTranslated();
     EXPECT_FALSE(m_pSlider->IsResizing());
     const CRect rcBounds = m_pSlider->m_rcBounds;
     const CRect rcDragged = SliderInFrame();
@@ -436,7 +436,7 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     m_bidsList.SetFocus();
     m_pacer.m_rects.clear();
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpTranslated(80);
+    SettleTranslated();
     EXPECT_EQ(m_pArea->GetSelection(), 0) << "wrapped to the first tab";
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
     EXPECT_EQ(m_pacer.m_rects.size(), 1u) << "no animation from the keyboard";
@@ -451,7 +451,7 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     m_historyList.SetFocus();
     m_historyList.SetCurSel(0);
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpTranslated(80);
+    SettleTranslated();
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
     EXPECT_EQ(m_historyList.GetCurSel(), 0) << "the key never reached the list";
     m_pSlider->SlideBar(nullptr, false, false);
@@ -548,11 +548,11 @@ TEST_F(AutoHideTest, CaptionButtonsOfTheSliderClickThroughTheHook)
         ASSERT_FALSE(rcButton.IsRectEmpty()) << c.name;
         rcButton.OffsetRect(ScreenRect(*m_pSlider).TopLeft());
         test_support::MouseMoveTo(rcButton.CenterPoint());
-        PumpTranslated(40);
+        SettleTranslated();
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        PumpTranslated(40);
+        SettleTranslated();
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        PumpTranslated(80);
+        SettleTranslated();
         Layout();
         EXPECT_FALSE(m_history.AutoHideModeGet()) << c.name;
         EXPECT_EQ(m_pSlider->GetShownBar(), nullptr) << c.name;
@@ -600,13 +600,13 @@ TEST_F(AutoHideTest, RightToLeftLeftAreaSlidesFromTheRight)
     EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptBand.x, ptBand.y)), HTRIGHT);
     // Dragged further out, the slider widens away from the area.
     test_support::MouseMoveTo(ptBand);
-    PumpTranslated(40);
+    SettleTranslated();
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    PumpTranslated(40);
+    SettleTranslated();
     test_support::MouseMoveTo(CPoint(ptBand.x + 30, ptBand.y));
-    PumpTranslated(40);
+    SettleTranslated();
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpTranslated(40);
+    SettleTranslated();
     const CRect rcDragged = ScreenRect(*m_pSlider);
     EXPECT_EQ(rcDragged.left, rcArea.right);
     EXPECT_EQ(rcDragged.right, ptBand.x + 30) << "the edge follows the cursor";

@@ -245,13 +245,13 @@ TEST_F(TabbedTest, CtrlPageDownCyclesAndIsEaten)
     CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
     m_pFrame->SetForegroundWindow();
     m_historyList.SetFocus();
-    PumpTranslated(30);
+    SettleTranslated();
     // The selection after each press.
     const int kSelectedAfter[] = {1, 0, 1};
     for (int nExpected : kSelectedAfter)
     {
         test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-        PumpTranslated(80);
+        SettleTranslated();
         EXPECT_EQ(nExpected, pTabWnd->GetSelection());
     }
     // One visible tab.
@@ -262,9 +262,9 @@ TEST_F(TabbedTest, CtrlPageDownCyclesAndIsEaten)
         m_historyList.AddString("row");
     m_historyList.SetCurSel(0);
     m_historyList.SetFocus();
-    PumpTranslated(30);
+    SettleTranslated();
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpTranslated(80);
+    SettleTranslated();
     EXPECT_EQ(0, pTabWnd->GetSelection());
     EXPECT_EQ(0, m_historyList.GetCurSel()) << "the key was eaten";
 }
@@ -396,7 +396,7 @@ TEST_F(TabbedTest, ContextMenuIsAnnounced)
     EXPECT_EQ(static_cast<UINT>(ID_HISTORY), pMenu->ItemGetCmdId(0));
     EXPECT_EQ(static_cast<UINT>(ID_BIDS), pMenu->ItemGetCmdId(1));
     CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpFor(50);
+    test_support::Settle();
     recorder.Unsubclass(m_hFrame);
     g_CmdManager->RemoveProfile("dock3_tabbed_menu", true);
 }

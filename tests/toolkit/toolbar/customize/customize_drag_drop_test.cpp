@@ -600,7 +600,11 @@ TEST_F(CustomizeNodePopupTest, MiniFrameCaptionPressHidesTheNodePopupInCustomize
         test_support::Settle();
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        test_support::Settle(150);
+        test_support::Settle();
+        if (bCustomizeMode)
+        {
+            EXPECT_TRUE(test_support::PumpUntil([&] { return m_site.GetPopupMenu() == nullptr; }, 5000));
+        }
         m_site.m_bCustomizeMode = false;
         if (bCustomizeMode)
         {

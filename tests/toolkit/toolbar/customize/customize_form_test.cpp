@@ -405,7 +405,7 @@ TEST_F(CustomizeFormTest, QueryCanCloseDecidesAndTheFormDeletesItself)
     EXPECT_EQ(1, pForm->m_nAsked);
     pForm->m_bAllow = true;
     ::SendMessageA(::GetDlgItem(hWndForm, IDCANCEL), BM_CLICK, 0, 0);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return !::IsWindow(hWndForm); }));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !::IsWindow(hWndForm); }, 5000));
     EXPECT_TRUE(bDeleted);
 }
 
@@ -651,7 +651,7 @@ TEST_F(CustomizeFormTest, ChecksShowAndHideTheBars)
 
         // Hidden by the frame: the dialog hears of it and unchecks the line.
         m_pFrame->ShowControlBar(&m_standard, FALSE, FALSE);
-        EXPECT_TRUE(test_support::PumpUntil([&] { return list.GetCheck(nStandard) == 0; }));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return list.GetCheck(nStandard) == 0; }, 5000));
 
         ClickLineBox(list, nStandard);
         EXPECT_EQ(1, list.GetCheck(nStandard));

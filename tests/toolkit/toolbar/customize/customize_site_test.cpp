@@ -457,7 +457,7 @@ TEST_F(CustomizeSiteTest, MenuTextFieldIsVerifiedAndSetThroughTheSite)
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI | TPMX_NO_HIDE_RARELY, rcFrame.left + 60,
                                       rcFrame.top + 120));
     ASSERT_TRUE(
-        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }));
+        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }, 5000));
     const HWND hEdit = pMenu->ItemGetAt(0).m_pInplaceEditWnd->GetSafeHwnd();
     ASSERT_NE(nullptr, hEdit);
     for (const WORD vk : {WORD('L'), WORD('4'), WORD('X'), WORD('2'), WORD(VK_RETURN)})
@@ -469,7 +469,7 @@ TEST_F(CustomizeSiteTest, MenuTextFieldIsVerifiedAndSetThroughTheSite)
             EXPECT_EQ(hEdit, ::GetFocus()) << "the mnemonic places the field's edit";
         }
     }
-    EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }));
+    EXPECT_TRUE(test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); }, 5000));
     EXPECT_EQ(CString("42"), pField->GetTextFieldText());
 }
 
@@ -492,7 +492,7 @@ TEST_F(CustomizeSiteTest, TearingAMenuOffFloatsTheBarOfItsNode)
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_TEAROFF | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, rcFrame.left + 60,
                                       rcFrame.top + 120));
     ASSERT_TRUE(
-        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }));
+        test_support::PumpUntil([&] { return pMenu->GetSafeHwnd() != nullptr && pMenu->IsAnimationFinished(); }, 5000));
     CRect rcCaption;
     pMenu->GetItemRect(CExtPopupMenuWnd::IDX_TEAROFF, rcCaption);
     ASSERT_FALSE(rcCaption.IsRectEmpty());

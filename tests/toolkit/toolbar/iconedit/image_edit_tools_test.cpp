@@ -237,7 +237,7 @@ TEST_F(ImageEditTest, AirbrushSpraysSeededDotsWhileTheButtonIsDown)
     Edit().ClientToScreen(&ptScreen);
     test_support::MouseMoveTo(ptScreen);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return Edit().IsStrokeActive(); }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return Edit().IsStrokeActive(); }, 5000));
     EXPECT_EQ(Edit().GetUndoAction(), CExtImageEditWnd::ACTION_AIRBRUSH);
     EXPECT_EQ(CountColor(kBlack), 0); // nothing before the first tick
     std::srand(1234);
