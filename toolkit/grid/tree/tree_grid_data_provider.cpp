@@ -330,6 +330,16 @@ void CExtTreeGridDataProvider::CacheNodeRows(bool bOn)
         m_mapNodeRows[m_arrPreorder[static_cast<INT_PTR>(i)]] = nOuterRows + i;
 }
 
+CExtGridCell* CExtTreeGridDataProvider::GetPreorderNodeCell(ULONG nIndex, LONG nColNo) const
+{
+    CStorage& storage = Storage();
+    if (nIndex >= GetPreorderNodeCount() || nColNo < 0)
+        return nullptr;
+    ULONG nOuterColumns = 0, nOuterRows = 0;
+    storage.GetOuterItemCounts(&nOuterColumns, &nOuterRows);
+    return storage.GetCell(nOuterColumns + static_cast<ULONG>(nColNo), nOuterRows + nIndex, nullptr, false, false);
+}
+
 CExtTreeGridCellNode* CExtTreeGridDataProvider::GetDisplayedNodeAt(ULONG nIndex) const
 {
     return nIndex < static_cast<ULONG>(m_arrDisplay.GetSize()) ? m_arrDisplay.GetAt(static_cast<INT_PTR>(nIndex))
@@ -705,12 +715,19 @@ void CExtTreeGridDataProvider::RebuildDisplay()
         pNode->m_nDisplayed = CalcDisplayed(pNode);
     }
     m_pRoot->m_nDisplayed = CalcDisplayed(m_pRoot);
-    std::vector<tree_node_t*> nodes;
-    nodes.reserve(m_pRoot->m_nDisplayed);
-    CollectDisplayed(m_pRoot, nodes);
-    m_arrDisplay.SetSize(static_cast<INT_PTR>(nodes.size()));
-    for (size_t i = 0; i < nodes.size(); ++i)
-        m_arrDisplay[static_cast<INT_PTR>(i)] = nodes[i];
+    // The display list straight from the pre-order list: a hidden node's
+    // subtree and a collapsed node's descendants are skipped whole.
+    m_arrDisplay.SetSize(static_cast<INT_PTR>(m_pRoot->m_nDisplayed));
+    INT_PTR nDisplayed = 0;
+    const ULONG nCount = CountsChildren(m_pRoot) ? GetPreorderNodeCount() : 0;
+    for (ULONG i = 0; i < nCount && nDisplayed < m_arrDisplay.GetSize();)
+    {
+        tree_node_t* pNode = m_arrPreorder[static_cast<INT_PTR>(i)];
+        if (!pNode->IsHidden())
+            m_arrDisplay[nDisplayed++] = pNode;
+        i += CountsChildren(pNode) ? 1 : pNode->m_nTotal + 1;
+    }
+    m_arrDisplay.SetSize(nDisplayed);
 }
 
 bool CExtTreeGridDataProvider::CanMoveNode(CExtTreeGridCellNode* pNode, CExtTreeGridCellNode* pNewParent,

@@ -207,6 +207,10 @@ public:
     // While on, node rows come from a table made once from the pre-order
     // list (for walks over many nodes that change no structure).
     void CacheNodeRows(bool bOn);
+    // The cell of an inner column of the node at a pre-order index (its
+    // storage row follows from the index), none made; for walks over the
+    // pre-order list.
+    CExtGridCell* GetPreorderNodeCell(ULONG nIndex, LONG nColNo) const;
     bool HasRootNode() const { return m_pRoot != nullptr; }
     // The view's outer row count (storage outer rows - reserved rows).
     ULONG GetViewOuterRowCount() const;

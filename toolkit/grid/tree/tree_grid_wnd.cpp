@@ -1097,41 +1097,56 @@ void CExtTreeGridWnd::ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArr
     // The hidden bits first, then the display list once: node by node each
     // show or hide would be a display-list insertion or removal.
     if (arrColumns.GetSize() == 0)
-        for (ULONG i = 0; i < provider.GetPreorderNodeCount(); ++i)
-            CExtTreeGridDataProvider::SetNodeHiddenBit(provider.GetPreorderNodeAt(i), false);
+        ClearHiddenBits();
     else
-    {
-        provider.CacheNodeRows(true);
         MarkFilteredNodes(pNode, arrColumns, nOuterRow, bTop, nLevel, bLeavesOnly);
-        provider.CacheNodeRows(false);
-    }
     provider.RebuildDisplay();
+}
+
+void CExtTreeGridWnd::ClearHiddenBits()
+{
+    CExtTreeGridDataProvider& provider = GetTreeProvider();
+    for (ULONG i = 0; i < provider.GetPreorderNodeCount(); ++i)
+        CExtTreeGridDataProvider::SetNodeHiddenBit(provider.GetPreorderNodeAt(i), false);
 }
 
 void CExtTreeGridWnd::MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns,
                                         int nOuterRow, bool bTop, ULONG nLevel, bool bLeavesOnly)
 {
-    std::vector<IExtGridHeaderFilter*> filters(size_t(arrColumns.GetSize()));
-    for (INT_PTR k = 0; k < arrColumns.GetSize(); ++k)
-        filters[size_t(k)] = GetHeaderFilterAt(true, nOuterRow, bTop, int(arrColumns[k]));
-    for (ULONG i = 0; i < pNode->GetChildCount(); ++i)
+    (void)nLevel;
+    CExtTreeGridDataProvider& provider = GetTreeProvider();
+    // The active filters of inner columns; a node's cells are read by its
+    // pre-order index (no search for its storage row).
+    struct ColumnFilter
     {
-        tree_wnd_node_t* pChild = pNode->GetChildAt(i);
+        LONG nColumn;
+        IExtGridHeaderFilter* pFilter;
+    };
+    std::vector<ColumnFilter> filters;
+    filters.reserve(size_t(arrColumns.GetSize()));
+    const LONG nInnerColumns = GetInnerColumnCount();
+    for (INT_PTR k = 0; k < arrColumns.GetSize(); ++k)
+        if (IExtGridHeaderFilter* pFilter = GetHeaderFilterAt(true, nOuterRow, bTop, int(arrColumns[k])))
+            if (arrColumns[k] >= 0 && arrColumns[k] < nInnerColumns)
+                filters.push_back({arrColumns[k], pFilter});
+    // The node's descendants follow it in pre-order; a rejected node's own
+    // descendants are skipped (its hidden bit hides them).
+    const ULONG nFirst = pNode->GetParentNode() == nullptr ? 0 : ULONG(pNode->GetFlatIndex(false, true)) + 1;
+    const ULONG nEnd = std::min(nFirst + pNode->GetTotalCount(), provider.GetPreorderNodeCount());
+    for (ULONG i = nFirst; i < nEnd;)
+    {
+        tree_wnd_node_t* pChild = provider.GetPreorderNodeAt(i);
+        bool bRejected = false;
         if (!bLeavesOnly || pChild->GetChildCount() == 0)
         {
-            bool bRejected = false;
-            for (INT_PTR k = 0; k < arrColumns.GetSize() && !bRejected; ++k)
+            for (size_t k = 0; k < filters.size() && !bRejected; ++k)
             {
-                if (filters[size_t(k)] == nullptr)
-                    continue;
-                CExtGridCell* pCell = GetNodeCell(pChild, arrColumns[k], 0, nullptr, false, false);
-                bRejected = pCell != nullptr && filters[size_t(k)]->HeaderFilterFails(*pCell);
+                const CExtGridCell* pCell = provider.GetPreorderNodeCell(i, filters[k].nColumn);
+                bRejected = pCell != nullptr && filters[k].pFilter->HeaderFilterFails(*pCell);
             }
             CExtTreeGridDataProvider::SetNodeHiddenBit(pChild, bRejected);
-            if (bRejected)
-                continue;
         }
-        MarkFilteredNodes(pChild, arrColumns, nOuterRow, bTop, nLevel + 1, bLeavesOnly);
+        i += bRejected ? pChild->GetTotalCount() + 1 : 1;
     }
 }
 
@@ -1142,12 +1157,13 @@ bool CExtTreeGridWnd::FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterP
     const CPoint ptFocus = GetFocusCell();
     ClearSelection(false, false);
     CExtGridWnd::SetFocusCell(CPoint(-1, -1), false, false, false, false);
-    const CArray<LONG, LONG> arrNone;
-    ApplyHeaderFilters(nullptr, arrNone, nOuterRow, bTop, 0, false);
     CArray<LONG, LONG> arrColumns;
     GetColumnsWithActiveFilters(nOuterRow, bTop, arrColumns);
+    // Every node shown again, then the active filters hide theirs: with
+    // filters the display list is rebuilt once, after both.
     if (arrColumns.GetSize() > 0)
-        ApplyHeaderFilters(nullptr, arrColumns, nOuterRow, bTop, 0, false);
+        ClearHiddenBits();
+    ApplyHeaderFilters(nullptr, arrColumns, nOuterRow, bTop, 0, false);
     if (m_hWnd != nullptr)
         UpdateScrollBars();
     if (pFocused != nullptr && pFocused->IsDisplayed())

@@ -226,6 +226,8 @@ protected:
     void RefocusNode(CExtTreeGridCellNode* pNode, LONG nColNo, bool bRedraw);
     void CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CString>& texts, LONG nColumn, bool bLeavesOnly,
                       bool bIncludeHidden);
+    // Every node's hidden bit off (the display list is stale until rebuilt).
+    void ClearHiddenBits();
     // The hidden bits of ApplyHeaderFilters, before the one rebuild.
     void MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns, int nOuterRow, bool bTop,
                            ULONG nLevel, bool bLeavesOnly);

@@ -126,6 +126,7 @@ public:
     {
         CString strText;
         cellData.GetText(strText);
+        m_strAsked += (m_strAsked.empty() ? "" : " ") + std::string(strText);
         return strText == m_strRejected;
     }
     void SerializeHeaderFilterState(CArchive& ar) override
@@ -148,6 +149,8 @@ public:
     CStringArray* GetHeaderFilterValueList() override { return &m_arrValues; }
     CString m_strRejected;
     CStringArray m_arrValues;
+    // The texts the filter was asked about, in order.
+    mutable std::string m_strAsked;
 };
 IMPLEMENT_DYNCREATE(CTreeFakeFilterCell, CExtGridCellString)
 
@@ -601,6 +604,45 @@ TEST_F(TreeGridWndTest, HeaderFiltersHideSubtrees)
     // The row direction is disabled.
     m_grid.RefreshRowFilterValues(-1, true, 0);
     EXPECT_EQ(7, pFilter->m_arrValues.GetSize());
+}
+
+// The filter is asked about every node in tree order except the descendants
+// of a rejected one, at any depth and with a collapsed subtree; clearing
+// gives back the same rows with the expanded states untouched.
+TEST_F(TreeGridWndTest, HeaderFilterSkipsRejectedSubtreesAndClearsBack)
+{
+    m_grid.SetTopOuterRowCount(1, false);
+    auto* pFilter = dynamic_cast<CTreeFakeFilterCell*>(m_grid.GetCell(1, 0, 0, -1, RUNTIME_CLASS(CTreeFakeFilterCell)));
+    ASSERT_NE(nullptr, pFilter);
+    const struct
+    {
+        const char* pszRejected;
+        const char* pszAsked;
+        const char* pszRows;
+    } kCases[] = {
+        {"A", "A B B1 C", "B C"},
+        {"A1", "A A1 A2 A21 B B1 C", "A A2 B C"},
+        {"A2", "A A1 A2 B B1 C", "A A1 B C"},
+        {"A21", "A A1 A2 A21 B B1 C", "A A1 A2 B C"},
+        {"B", "A A1 A2 A21 B C", "A A1 A2 C"},
+        {"C", "A A1 A2 A21 B B1 C", "A A1 A2 B"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszRejected);
+        pFilter->m_strRejected = c.pszRejected;
+        pFilter->m_strAsked.clear();
+        EXPECT_TRUE(m_grid.FilterRows(0, true, nullptr, false));
+        EXPECT_EQ(c.pszAsked, pFilter->m_strAsked);
+        EXPECT_EQ(c.pszRows, Rows());
+        EXPECT_TRUE(m_grid.ClearHeaderFilters());
+        EXPECT_EQ("A A1 A2 B C", Rows());
+        for (Node* pNode : {m_pA, m_pA1, m_pA2, m_pA21, m_pB, m_pB1, m_pC})
+            EXPECT_FALSE(pNode->IsHidden()) << Name(pNode);
+        EXPECT_TRUE(m_pA->IsExpanded());
+        EXPECT_FALSE(m_pA2->IsExpanded());
+        EXPECT_FALSE(m_pB->IsExpanded());
+    }
 }
 
 // Ending the hover runs inside the update suspension: an immediate repaint
