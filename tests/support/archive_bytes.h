@@ -5,6 +5,7 @@
 
 #include "framework/framework.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,29 @@ inline bool LoadInto(CObject& object, const std::vector<BYTE>& bytes, int* pnCau
     }
     file.Detach();
     return bLoaded;
+}
+
+// The bytes fnStore(CArchive&) writes into an archive in memory.
+template <class F>
+std::vector<BYTE> StoredBytes(F fnStore)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        fnStore(ar);
+        ar.Close();
+    }
+    const UINT nLength = static_cast<UINT>(file.GetLength());
+    BYTE* p = file.Detach();
+    std::vector<BYTE> bytes(p, p + nLength);
+    std::free(p);
+    return bytes;
+}
+
+// The bytes the object's Serialize stores.
+inline std::vector<BYTE> SerializedBytes(CObject& object)
+{
+    return StoredBytes([&object](CArchive& ar) { object.Serialize(ar); });
 }
 
 // A little-endian writer of the archive's plain forms.

@@ -4,6 +4,7 @@
 // loaded, compared and stored again; truncated records.
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_bytes.h"
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_check.h"
 #include "toolkit/grid/cells/grid_cell_combo.h"
@@ -38,20 +39,7 @@ namespace {
 
 using CBytes = std::vector<BYTE>;
 
-CBytes StoredBytes(const std::function<void(CArchive&)>& fnStore)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        fnStore(ar);
-        ar.Close();
-    }
-    const size_t nLength = static_cast<size_t>(file.GetLength());
-    BYTE* p = file.Detach();
-    CBytes bytes(p, p + nLength);
-    std::free(p);
-    return bytes;
-}
+using test_support::StoredBytes;
 
 // Loads from the bytes; answers the bytes left unread.
 size_t LoadBytes(CBytes bytes, const std::function<void(CArchive&)>& fnLoad)

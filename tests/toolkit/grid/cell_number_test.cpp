@@ -4,6 +4,7 @@
 // currency, percentage, scientific, fraction and object-size displays.
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_bytes.h"
 #include "tests/toolkit/base/pinned_locale.h"
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 
@@ -491,17 +492,7 @@ TEST(GridCellNumberFormats, ObjectSizes)
 // The bytes a cell's record stores.
 std::vector<BYTE> StoredRecord(CExtGridCell& cell)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        cell.Serialize(ar);
-        ar.Close();
-    }
-    const UINT nLength = static_cast<UINT>(file.GetLength());
-    BYTE* p = file.Detach();
-    std::vector<BYTE> bytes(p, p + nLength);
-    std::free(p);
-    return bytes;
+    return test_support::SerializedBytes(cell);
 }
 
 TEST(GridCellNumberFormats, CurrencyRecordKeepsTheAutoDigitsInItsSecondFlagByte)

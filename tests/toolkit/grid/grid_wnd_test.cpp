@@ -6,6 +6,7 @@
 // and the un-joining walker.
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_bytes.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
@@ -772,15 +773,7 @@ TEST_F(GridWndTest, AStoredJoinIsClippedToTheGridAndOneBeyondThePositionsRefused
         CExtGridCellString cell;
         cell.SetText("junta");
         cell.SetJoin(nColumns, nRows);
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        StoreGridCellToArchive(cell, ar, true);
-        ar.Close();
-        const UINT nLength = static_cast<UINT>(file.GetLength());
-        BYTE* p = file.Detach();
-        std::vector<BYTE> bytes(p, p + nLength);
-        std::free(p);
-        return bytes;
+        return test_support::StoredBytes([&cell](CArchive& ar) { StoreGridCellToArchive(cell, ar, true); });
     };
     // Loads a record into the grid's cell; answers the archive exception's
     // cause, -1 for none.
