@@ -586,6 +586,16 @@ void CExtDynControlBar::GetInnerExtBars(std::vector<CExtControlBar*>& arrBars) c
 
 CSize CExtDynControlBar::CalcDynamicLayout(int nLength, DWORD nMode)
 {
+    if (IsFloating() && m_pWndDockBar != nullptr && m_pWndDockBar->GetSafeHwnd() != nullptr)
+    {
+        // Floating, the container holds its rows at their least sizes inside
+        // its 1-pixel border (OnNcCalcSize): a floated extent below that (a
+        // damaged stored state) squeezed the bars inside past their minimum,
+        // and the next layout shared the container out in other lengths.
+        const CSize sizeMin = CalcMinFloatingSize() + CSize(2, 2);
+        m_sizeFloated.cx = AfxMax(static_cast<int>(m_sizeFloated.cx), static_cast<int>(sizeMin.cx));
+        m_sizeFloated.cy = AfxMax(static_cast<int>(m_sizeFloated.cy), static_cast<int>(sizeMin.cy));
+    }
     CSize size = CExtControlBar::CalcDynamicLayout(nLength, nMode);
     if (m_pDockBar == nullptr || m_pDockBar->m_bLayoutQuery || m_pWndDockBar == nullptr ||
         m_pWndDockBar->GetSafeHwnd() == nullptr)

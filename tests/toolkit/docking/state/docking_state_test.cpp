@@ -1012,10 +1012,13 @@ TEST_F(DockingStateTest, AContainerWhoseOtherBarIsGoneGivesItsGroupItsPlace)
 }
 
 // A floating container's record with a floated size of no height (or no
-// width): applied, then the frame's own state applied over it, the floating
-// bars keep at least their least size, and no bar window grows to the
-// largest extent a window can have (one of 32767 pixels was painted through
-// a bitmap of a quarter gigabyte at each layout: seconds a state).
+// width): applied, the container is at least as large as its rows at their
+// least sizes inside its border, no bar window grows to the largest extent a
+// window can have (one of 32767 pixels was painted through a bitmap of a
+// quarter gigabyte at each layout: seconds a state), and what the frame then
+// stores applies to the same bytes (a container held only to its largest
+// bar's least size squeezed the bars below theirs, and the next layout
+// shared it out again in other lengths).
 TEST_F(DockingStateTest, AFloatedSizeOfNothingTakesTheLeastSize)
 {
     FourBarFrame frame;
@@ -1031,27 +1034,28 @@ TEST_F(DockingStateTest, AFloatedSizeOfNothingTakesTheLeastSize)
     ASSERT_EQ(static_cast<DWORD>(frame.bars[1].GetDynContainer()->m_sizeFloated.cx),
               DwordAt(good, nRecord + kFloatedOffset));
     const CRect rcScreen(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
-    for (const CSize size : {CSize(200, 0), CSize(0, 200)})
+    for (const CSize size : {CSize(200, 0), CSize(0, 200), CSize(1992, 0)})
     {
         SCOPED_TRACE(testing::Message() << "floated " << size.cx << " by " << size.cy);
         Bytes b = good;
         PutDword(b, nRecord + kFloatedOffset, static_cast<DWORD>(size.cx));
         PutDword(b, nRecord + kFloatedOffset + 4, static_cast<DWORD>(size.cy));
-        for (const Bytes* pState : {static_cast<const Bytes*>(&b), &good})
+        ASSERT_TRUE(LoadState(frame.pFrame, b));
+        frame.Layout();
+        CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
+        ASSERT_NE(nullptr, pContainer);
+        const CSize sizeRows = pContainer->CalcMinFloatingSize();
+        EXPECT_GE(pContainer->m_sizeFloated.cx, sizeRows.cx + 2);
+        EXPECT_GE(pContainer->m_sizeFloated.cy, sizeRows.cy + 2);
+        for (int i : {1, 2})
         {
-            ASSERT_TRUE(LoadState(frame.pFrame, *pState));
-            frame.Layout();
-            CExtDynControlBar* pContainer = frame.bars[1].GetDynContainer();
-            ASSERT_NE(nullptr, pContainer);
-            EXPECT_GE(pContainer->m_sizeFloated.cx, pContainer->GetMinWidth());
-            EXPECT_GE(pContainer->m_sizeFloated.cy, pContainer->GetMinHeight());
-            for (int i : {1, 2})
-            {
-                EXPECT_LE(frame.Rect(i).Width(), rcScreen.Width()) << "bar " << i;
-                EXPECT_LE(frame.Rect(i).Height(), rcScreen.Height()) << "bar " << i;
-            }
+            EXPECT_GE(frame.Rect(i).Height(), frame.bars[i].GetMinHeight()) << "bar " << i;
+            EXPECT_LE(frame.Rect(i).Width(), rcScreen.Width()) << "bar " << i;
+            EXPECT_LE(frame.Rect(i).Height(), rcScreen.Height()) << "bar " << i;
         }
         ExpectStoresWhatItApplied(frame);
+        ASSERT_TRUE(LoadState(frame.pFrame, good));
+        frame.Layout();
     }
 }
 
