@@ -18,7 +18,6 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,19 +179,10 @@ protected:
         });
         for (const MenuStep& step : vecSteps)
         {
+            // A condition that never comes (a key the menu did not take)
+            // fails the test at the script's bound and ends the menu.
             if (step.ready)
-            {
-                // At most 10 s: a condition that never comes (a key the menu
-                // did not take) lets the script go on and the test fail,
-                // instead of holding the menu's loop open for ever.
-                // (The script copies a step at each tick: the start is shared.)
-                auto pStart = std::make_shared<DWORD>(0);
-                script.AddUntil([fnReady = step.ready, pStart] {
-                    if (*pStart == 0)
-                        *pStart = ::GetTickCount() | 1;
-                    return fnReady() || ::GetTickCount() - *pStart > 10000;
-                });
-            }
+                script.AddUntil(step.ready);
             else
                 script.Add(step.fn);
         }
