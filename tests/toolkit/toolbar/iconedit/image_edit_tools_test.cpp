@@ -237,7 +237,14 @@ TEST_F(ImageEditTest, AirbrushSpraysSeededDotsWhileTheButtonIsDown)
     Edit().ClientToScreen(&ptScreen);
     test_support::MouseMoveTo(ptScreen);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return Edit().IsStrokeActive(); }, 5000));
+    // The window's own ticks are held back while the press is handled (on a
+    // busy machine one can come before this test looks): the test gives the
+    // ticks itself, after seeding the dots.
+    test_support::SettlePreTranslated([&](MSG& msg) {
+        return msg.message == WM_TIMER && msg.hwnd == Edit().m_hWnd &&
+               msg.wParam == CExtImageEditWnd::AIRBRUSH_TIMER_ID;
+    });
+    ASSERT_TRUE(Edit().IsStrokeActive());
     EXPECT_EQ(Edit().GetUndoAction(), CExtImageEditWnd::ACTION_AIRBRUSH);
     EXPECT_EQ(CountColor(kBlack), 0); // nothing before the first tick
     std::srand(1234);
