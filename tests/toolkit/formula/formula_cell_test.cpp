@@ -4,6 +4,7 @@
 // archive form, and blanks read from empty cells.
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_bytes.h"
 #include "tests/toolkit/formula/test_data_manager.h"
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_errors.h"
@@ -19,21 +20,7 @@ namespace {
 
 using CArchiveBytes = std::vector<BYTE>;
 
-template <class F>
-CArchiveBytes StoreBytes(F store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const size_t nLength = static_cast<size_t>(file.GetLength());
-    BYTE* p = file.Detach();
-    CArchiveBytes bytes(p, p + nLength);
-    std::free(p);
-    return bytes;
-}
+using test_support::StoredBytes;
 
 std::string CellText(const CExtGridCell& cell)
 {
@@ -239,8 +226,8 @@ TEST_F(FormulaCellTest, ArchiveForm)
 {
     CExtFormulaGridCell* pCell = Cell(0, 0);
     ASSERT_TRUE(Commit(0, 0, "=A2+1"));
-    const CArchiveBytes variantPart = StoreBytes([pCell](CArchive& ar) { pCell->CExtGridCellVariant::Serialize(ar); });
-    const CArchiveBytes whole = StoreBytes([pCell](CArchive& ar) { pCell->Serialize(ar); });
+    const CArchiveBytes variantPart = StoredBytes([pCell](CArchive& ar) { pCell->CExtGridCellVariant::Serialize(ar); });
+    const CArchiveBytes whole = StoredBytes([pCell](CArchive& ar) { pCell->Serialize(ar); });
     CArchiveBytes expected = variantPart;
     for (BYTE b : std::vector<BYTE>{1, 0, 0, 0, 5, '=', 'A', '2', '+', '1'})
         expected.push_back(b);
@@ -248,11 +235,12 @@ TEST_F(FormulaCellTest, ArchiveForm)
 
     CExtFormulaGridCell plain;
     plain.AssignDouble(7.0);
-    const CArchiveBytes plainVariant = StoreBytes([&plain](CArchive& ar) { plain.CExtGridCellVariant::Serialize(ar); });
+    const CArchiveBytes plainVariant =
+        StoredBytes([&plain](CArchive& ar) { plain.CExtGridCellVariant::Serialize(ar); });
     CArchiveBytes plainExpected = plainVariant;
     for (BYTE b : std::vector<BYTE>{0, 0, 0, 0})
         plainExpected.push_back(b);
-    EXPECT_EQ(plainExpected, StoreBytes([&plain](CArchive& ar) { plain.Serialize(ar); }));
+    EXPECT_EQ(plainExpected, StoredBytes([&plain](CArchive& ar) { plain.Serialize(ar); }));
 
     CArchiveBytes bytes = whole;
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));

@@ -233,17 +233,7 @@ TEST(GridRangeSet, IteratorWalksRangeByRange)
 
 std::vector<BYTE> Store(CExtGridRangeSet& set)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        set.Serialize(ar);
-        ar.Close();
-    }
-    const size_t nLength = static_cast<size_t>(file.GetLength());
-    BYTE* p = file.Detach();
-    std::vector<BYTE> bytes(p, p + nLength);
-    std::free(p);
-    return bytes;
+    return test_support::StoredBytes([&set](CArchive& ar) { set.Serialize(ar); });
 }
 
 // Loads the bytes; the exception's kind: 0 none, 1 user, 2 archive.

@@ -2,9 +2,9 @@
 // structure changes, moves and swaps apply, and its archive form.
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_bytes.h"
 #include "toolkit/grid/sort_order.h"
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -30,17 +30,7 @@ sort_records_t RecordsOf(const CExtGridDataSortOrder& order)
 
 std::vector<BYTE> StoreOrder(CExtGridDataSortOrder& order)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        order.Serialize(ar);
-        ar.Close();
-    }
-    const size_t nLength = static_cast<size_t>(file.GetLength());
-    BYTE* p = file.Detach();
-    std::vector<BYTE> bytes(p, p + nLength);
-    std::free(p);
-    return bytes;
+    return test_support::StoredBytes([&order](CArchive& ar) { order.Serialize(ar); });
 }
 
 // Whether loading raised the archive exception.
