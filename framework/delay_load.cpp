@@ -43,6 +43,28 @@ FARPROC Fail(const std::string& strText)
     return nullptr;
 }
 
+// Writes a resolved address into its import entry. GNU ld leaves the entries
+// writable; lld, like the platform's own linker, puts them with the read-only
+// data, so a read-only entry's page is made writable for the write and read-
+// only again after it. One write at a time, so that a thread's restoring
+// never takes the page from another thread still writing to it.
+SRWLOCK g_entryWriteLock = SRWLOCK_INIT;
+
+void WriteImportEntry(FARPROC* ppfnEntry, FARPROC pfn)
+{
+    ::AcquireSRWLockExclusive(&g_entryWriteLock);
+    MEMORY_BASIC_INFORMATION info = {};
+    const DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    DWORD dwProtectBefore = 0;
+    const bool bMadeWritable = ::VirtualQuery(ppfnEntry, &info, sizeof info) == sizeof info &&
+                               (info.Protect & kWritable) == 0 &&
+                               ::VirtualProtect(ppfnEntry, sizeof *ppfnEntry, PAGE_READWRITE, &dwProtectBefore);
+    *ppfnEntry = pfn;
+    if (bMadeWritable)
+        ::VirtualProtect(ppfnEntry, sizeof *ppfnEntry, dwProtectBefore, &dwProtectBefore);
+    ::ReleaseSRWLockExclusive(&g_entryWriteLock);
+}
+
 } // namespace
 
 AFX_DELAY_LOAD_FAILURE_HANDLER AfxSetDelayLoadFailureHandler(AFX_DELAY_LOAD_FAILURE_HANDLER pfnHandler)
@@ -118,7 +140,7 @@ extern "C" FARPROC AfxResolveDelayLoadImport(PCImgDelayDescr pDescr, FARPROC* pp
         if (pfn == nullptr)
             return Fail(AfxDelayLoadFailureText(pszLibrary, pszFunction, 0));
     }
-    *ppfnEntry = pfn;
+    WriteImportEntry(ppfnEntry, pfn);
     return pfn;
 }
 

@@ -39,7 +39,7 @@ want_x86=0
 case " $LEILAO_TARGETS " in *" x86 "*) want_x86=1 ;; esac
 
 # ---------------------------------------------------------------- packages
-packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 lld
           wine wine64 fonts-wine xvfb xauth cmake ninja-build ccache
           googletest dpkg-dev xdotool imagemagick x11-utils x11-common fonts-liberation python3)
 if [ "$want_x86" = 1 ]; then

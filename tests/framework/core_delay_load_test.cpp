@@ -144,6 +144,32 @@ TEST_F(DelayLoadResolve, ByNameAndByOrdinal)
     ::FreeLibrary(hProbe);
 }
 
+// Import entries on a page of their own, which the test makes read-only as
+// lld lays out a program's import entries.
+struct alignas(4096) EntryPage
+{
+    FARPROC entries[4096 / sizeof(FARPROC)];
+};
+EntryPage g_entryPage;
+
+TEST_F(DelayLoadResolve, AnEntryInReadOnlyDataIsWrittenAndStaysReadOnly)
+{
+    ImgDelayDescr descr = MakeImport("kernel32.dll", "GetTickCount", 0);
+    descr.rvaIAT = RvaOf(g_entryPage.entries);
+    DWORD dwBefore = 0;
+    ASSERT_TRUE(::VirtualProtect(&g_entryPage, sizeof g_entryPage, PAGE_READONLY, &dwBefore));
+    const FARPROC pfn = AfxResolveDelayLoadImport(&descr, &g_entryPage.entries[0]);
+    MEMORY_BASIC_INFORMATION info = {};
+    ASSERT_EQ(sizeof info, ::VirtualQuery(&g_entryPage, &info, sizeof info));
+    ASSERT_TRUE(::VirtualProtect(&g_entryPage, sizeof g_entryPage, dwBefore, &dwBefore));
+
+    EXPECT_EQ(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetTickCount"), pfn);
+    EXPECT_EQ(pfn, g_entryPage.entries[0]);
+    EXPECT_EQ(nullptr, g_entryPage.entries[1]);
+    EXPECT_EQ(DWORD(PAGE_READONLY), info.Protect);
+    EXPECT_EQ("", g_strFailure);
+}
+
 TEST_F(DelayLoadResolve, FailuresNameTheLibraryAndTheFunction)
 {
     EXPECT_EQ("Não foi possível carregar a biblioteca sem-tal.dll. O programa será encerrado.",
