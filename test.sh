@@ -33,8 +33,10 @@ phase_end "setup"
 source tools/targets.sh
 leilao_probe_targets
 
-# Test lanes: one per core unless LEILAO_TEST_LANES says otherwise.
-lanes="${LEILAO_TEST_LANES:-$(nproc)}"
+# Test lanes: two per core (at most 32) unless LEILAO_TEST_LANES says
+# otherwise. The programs spend most of their time waiting on Wine and the X
+# server: on two cores four lanes ran the x64 tests in 5m51s, two in 7m45s.
+lanes="${LEILAO_TEST_LANES:-$((2 * $(nproc) > 32 ? 32 : 2 * $(nproc)))}"
 status=0
 tested=() tested_dirs=() unbuilt=()
 
