@@ -253,5 +253,7 @@ TEST(ThemeGallery, PrintingPagesInstallAPrinterWhereThereIsNone)
     cch = MAX_PATH;
     ASSERT_TRUE(::GetDefaultPrinterA(szDefault, &cch));
     if (!bOtherPrinter)
+    {
         EXPECT_STREQ(test_support::TestPrinterName(), szDefault);
+    }
 }

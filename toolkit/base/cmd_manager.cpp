@@ -298,10 +298,10 @@ bool CExtCmdManager::ResetUsageStatistics(LPCTSTR lpszProfileName)
 // The holder. The manager is also made on first use, so that static objects
 // constructed before the holder may use it.
 
-CExtCmdManager::CExtCmdManagerAutoPtr::CExtCmdManagerAutoPtr()
+CExtCmdManager::CExtCmdManagerAutoPtr::CExtCmdManagerAutoPtr() : m_pCmdManager(nullptr)
 {
-    // m_pCmdManager is left as static initialisation (zero) or an earlier use
-    // (the manager that use made) left it.
+    // The one holder is ExtCmdManagerHolder()'s, and every use goes through
+    // that function, which constructs it first: no use comes before this.
     operator->();
 }
 

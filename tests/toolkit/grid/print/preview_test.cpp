@@ -937,7 +937,7 @@ TEST(PreviewGrid, WhilePreviewed)
         recorder.Unsubclass(grid.m_pPpvWndContainer->GetSafeHwnd());
     }
     const CPoint ptScroll = grid.GetScrollPositions();
-    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA * 3), MAKELPARAM(100, 100));
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA * 3)), MAKELPARAM(100, 100));
     EXPECT_EQ(ptScroll, grid.GetScrollPositions());
     EXPECT_EQ(0, grid.SendMessage(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rcClient)));
 

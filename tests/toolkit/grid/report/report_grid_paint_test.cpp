@@ -123,7 +123,9 @@ TEST_F(ReportGridPaintTest, GroupRowIsOneSpanInEveryHorizontalScrollMode)
         CRect rcClient;
         m_grid.GetClientRect(&rcClient);
         if (dwMode == CExtScrollItemWnd::SIWS_H_ITEMS)
+        {
             EXPECT_EQ(first[0].rcItem.right, rcClient.right);
+        }
         CRect rcLastItem, rcLastCell;
         ASSERT_TRUE(m_grid.GetCellRect(m_grid.GetInnerColumnCount() - 1, 1, 0, 0, &rcLastItem, &rcLastCell));
         EXPECT_GE(first[0].rcItem.right, rcLastItem.right);

@@ -198,7 +198,7 @@ TEST(CustomizeKeyMapTest, ManyKeysOfOneCommandBuildItsSetInOrderOnce)
     CExtCustomizeSite::CMapKey2Cmd keys;
     constexpr DWORD kKeys = 0x20000;
     for (DWORD i = 0; i < kKeys; ++i)
-        keys.SetAt(KeyInfo::PACKED_VIRTKEY | (i >= 0x10000 ? KeyInfo::PACKED_CTRL : 0) | (i & 0xFFFF), 7);
+        keys.SetAt(KeyInfo::PACKED_VIRTKEY | (i >= 0x10000 ? DWORD(KeyInfo::PACKED_CTRL) : DWORD(0)) | (i & 0xFFFF), 7);
     keys.SetAt(KeyInfo::PACKED_VIRTKEY | 0x20000 | 'A', 7); // 'A' again, with a bit no key keeps
     keys.SetAt(KeyInfo::PACKED_VIRTKEY | 0x20000 | 'A', 7);
     keys.SetAt(KeyInfo::PACKED_ALT | 'B', 8);
@@ -210,7 +210,7 @@ TEST(CustomizeKeyMapTest, ManyKeysOfOneCommandBuildItsSetInOrderOnce)
     ASSERT_NE(nullptr, pSet);
     ASSERT_EQ(INT_PTR(kKeys), pSet->GetSize());
     for (DWORD i = 0; i < kKeys; i += 4099)
-        EXPECT_EQ(KeyInfo::PACKED_VIRTKEY | (i >= 0x10000 ? KeyInfo::PACKED_CTRL : 0) | (i & 0xFFFF),
+        EXPECT_EQ(KeyInfo::PACKED_VIRTKEY | (i >= 0x10000 ? DWORD(KeyInfo::PACKED_CTRL) : DWORD(0)) | (i & 0xFFFF),
                   pSet->GetAt(INT_PTR(i)).GetPacked());
     ASSERT_NE(nullptr, commands.Lookup(8));
     EXPECT_EQ(KeyInfo::PACKED_ALT | 'B', commands.Lookup(8)->GetAt(0).GetPacked());
