@@ -18,6 +18,7 @@
 #include "tests/client/cell_capture.h"
 #include "tests/client/child_pixels.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -1195,14 +1196,6 @@ struct TrackedMenuBids : CCtlBids
 WORD g_menuKey = 0;
 UINT g_trackedFlags = 0;
 
-// Each key press comes 100 ms after the last one (none is eaten as a repeat).
-class SteppingKeyClock : public CClock
-{
-public:
-    int64_t SteadyMilliseconds() override { return m_now += 100; }
-    int64_t m_now = 0;
-};
-
 void CALLBACK PressMenuKey(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
     CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
@@ -1222,8 +1215,7 @@ void CALLBACK PressMenuKey(HWND, UINT, UINT_PTR idEvent, DWORD)
 // the flags 0x8780; its mnemonics choose, Escape chooses nothing.
 TEST(BidsListMenu, TheRealMenuTracksAndAnswersTheChoice)
 {
-    SteppingKeyClock keyClock;
-    CClock::Scope useKeyClock(&keyClock);
+    test_support::SteppingKeyClock keyClock;
     for (const WORD key : {WORD('C'), WORD(VK_ESCAPE)})
     {
         SCOPED_TRACE(key);

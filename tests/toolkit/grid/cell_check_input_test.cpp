@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_action.h"
@@ -223,6 +224,7 @@ TEST_F(CellCheckInputTest, TheBooleanListOffersBothTextsAndStoresTheChoice)
     });
     script.Add([] { test_support::KeyPress(VK_DOWN); });
     script.Add([] { test_support::KeyPress(VK_RETURN); });
+    test_support::SteppingKeyClock keyClock; // Enter is not eaten as a repeat of Down
     script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
     ASSERT_EQ(2u, vecItems.size());
     EXPECT_STREQ("Sim", vecItems[0]);

@@ -9,6 +9,7 @@
 #include "framework/imagelist.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_action.h"
@@ -101,7 +102,9 @@ protected:
                 script.AddUntil(ComboListShown);
             bFirst = false;
         }
-        // A list or an editor still open at the end is ended.
+        // Each key reaches an open list as a fresh press. A list or an
+        // editor still open at the end is ended.
+        test_support::SteppingKeyClock keyClock;
         script.Run([this] {
             CExtPopupMenuWnd::CancelMenuTracking();
             if (const HWND hWndEditor = m_grid.GetActiveEditorHwnd())

@@ -8,6 +8,7 @@
 
 #include "framework/clock.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_action.h"
@@ -83,17 +84,6 @@ struct MenuStep
     }
     std::function<void()> fn;
     std::function<bool()> ready;
-};
-
-// A clock that moves 100 ms each time it is read: the menu takes each key of
-// a script as a fresh press, however late the keys arrive (on a busy machine
-// two keys a step apart can reach the menu within its 20 ms of key repeat,
-// and the second would be eaten).
-class SteppingKeyClock : public CClock
-{
-public:
-    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
-    int64_t m_nNow = 0;
 };
 
 // The top menu's sub-menu of an item, shown and done animating.
@@ -186,8 +176,7 @@ protected:
             else
                 script.Add(step.fn);
         }
-        SteppingKeyClock keyClock;
-        CClock::Scope useKeyClock(&keyClock);
+        test_support::SteppingKeyClock keyClock;
         script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
         EXPECT_EQ(nullptr, CExtGridCellHeaderFilter::g_pFilterMenuCell);
         return seen;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/grid/cells/grid_cell_action.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
@@ -142,6 +143,7 @@ protected:
         });
         for (const auto& fn : vecSteps)
             script.Add(fn);
+        test_support::SteppingKeyClock keyClock; // each key a fresh press
         script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
         EXPECT_NE(nullptr, pContextSeen) << "the request is the current one while it lives";
         EXPECT_EQ(nullptr, CExtGridCellActionContext::GetCurrent());

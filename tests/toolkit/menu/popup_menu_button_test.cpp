@@ -5,6 +5,7 @@
 #include "popup_test_support.h"
 
 #include "framework/clock.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/menu/popup_menu_button_services.h"
@@ -83,8 +84,7 @@ TEST(PopupMenuButton, MenuButtonOpensItsMenuAndTheChosenCommandComesBack)
 
     g_bMenuWasTracking = false;
     g_keys = {VK_DOWN, VK_DOWN, VK_RETURN};
-    popup_test::SteppingKeyClock keyClock;
-    CClock::Scope useKeyClock(&keyClock);
+    test_support::SteppingKeyClock keyClock;
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &ChooseSecondItem);
     ASSERT_NE(0u, nTimer);
     button.SendMessage(BM_CLICK);

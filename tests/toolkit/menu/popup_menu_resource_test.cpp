@@ -7,6 +7,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
 
@@ -139,8 +140,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     CCommandSink sink;
     ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                               nullptr, nullptr));
-    popup_test::SteppingKeyClock keyClock;
-    CClock::Scope useKeyClock(&keyClock);
+    test_support::SteppingKeyClock keyClock;
 
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));

@@ -11,15 +11,6 @@
 
 namespace popup_test {
 
-// A clock that moves 100 ms each time it is read: a menu's key repeat and
-// its typed-prefix time-out see every key as a fresh press.
-class SteppingKeyClock : public CClock
-{
-public:
-    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
-    int64_t m_nNow = 0;
-};
-
 // The clock and the popup timers of the tests, installed while it lives: time
 // moves when the test says so, the timer only records what was asked.
 class FakeClock : public CClock, public CExtPopupTimer

@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/menu/popup_test_support.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
@@ -275,8 +276,7 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     // "Novo" is greyed here (no handler of the receiver enables it), so the
     // first Down selects "Abrir recente"; a second would pass the keyboard
     // on to the gallery below the last item.
-    popup_test::SteppingKeyClock keyClock;
-    CClock::Scope useKeyClock(&keyClock);
+    test_support::SteppingKeyClock keyClock;
     ASSERT_FALSE(pPopup->ItemGetAt(0).IsEnabled());
     KeyPress(VK_DOWN);
     PumpUntil([&] { return pPopup->GetCurrentIndex() == 1; }, 10000);

@@ -10,6 +10,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/menu/popup_test_support.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
@@ -908,8 +909,7 @@ TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
     // Down from the last row: the first menu item. The menu eats a press
     // that comes within KEY_REPEAT_MIN_MS of the last: its clock steps past
     // that at every read, so each press counts as a fresh one.
-    popup_test::SteppingKeyClock keyClock;
-    CClock::Scope useKeyClock(&keyClock);
+    test_support::SteppingKeyClock keyClock;
     test_support::KeyPress(VK_DOWN);
     test_support::Settle();
     EXPECT_EQ(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);

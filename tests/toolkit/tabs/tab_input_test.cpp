@@ -9,6 +9,7 @@
 #include "tabs_test_support.h"
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/stepping_key_clock.h"
 #include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -20,16 +21,6 @@ namespace {
 using namespace tabs_test;
 
 using test_support::StepScript;
-
-// A clock that moves 100 ms each time it is read: a menu takes each key of a
-// script as a fresh press, however a busy machine bunches the keys (a key
-// within 20 ms of the one before is eaten as a repeat).
-class TabListKeyClock : public CClock
-{
-public:
-    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
-    int64_t m_nNow = 0;
-};
 
 // The content-expansion popups of a drag as the screen shows them: the
 // picture of the item (content mode) and the insertion marker.
@@ -613,8 +604,7 @@ TEST_F(InputTest, TheTabListMenuIsChosenByKeys)
         script.Add([] { KeyPress(VK_DOWN); });
     script.Add([] { KeyPress(VK_RETURN); });
     {
-        TabListKeyClock keyClock;
-        CClock::Scope useKeyClock(&keyClock);
+        test_support::SteppingKeyClock keyClock;
         script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
     }
     CExtPopupMenuWnd::g_nDefAnimationType = nAnimation;

@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -521,7 +522,9 @@ TEST_F(ToolBarHooksTest, ToggleEntryShowsAndHidesItsButton)
         else
             EXPECT_LT(m_bar.GetButton(3)->GetRect().left, nOfferLeft);
     }
-    // Enter on the entry does the same.
+    // Enter on the entry does the same. Each key reaches the menu as a fresh
+    // press, however close together a busy machine brings them.
+    test_support::SteppingKeyClock keyClock;
     for (int nPress = 0; nPress < 2 && pMenu->GetCurrentIndex() != 0; ++nPress)
     {
         test_support::KeyPress(VK_DOWN);
