@@ -458,8 +458,13 @@ void CExtSWDC_ThreadPool::CExtSWDC_Thread::RunWatchLoop()
             const UINT nMsg = (pClient->m_nFlags & CExtSWDC::__FLAG_CHILDREN_MODE) != 0
                                   ? CExtShellBase::g_nMsgChangeChildrenState
                                   : CExtShellBase::g_nMsgUpdateItemContent;
+            // Armed again before the window hears of the change: a change
+            // made once the window has the message (say, while it reads the
+            // folder again) must find the watch waiting, since under Wine a
+            // change that comes while no wait is pending is not kept.
+            const bool bArmed = ::FindNextChangeNotification(arrSlots[nSlot]) != FALSE;
             ::PostMessage(hWnd, nMsg, reinterpret_cast<WPARAM>(pClient), 0);
-            if (!::FindNextChangeNotification(arrSlots[nSlot]))
+            if (!bArmed)
             {
                 closeSlot(nSlot);
                 bRebuild = true;
