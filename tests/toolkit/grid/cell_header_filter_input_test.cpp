@@ -6,7 +6,6 @@
 // list's checks.
 #include <gtest/gtest.h>
 
-#include "framework/clock.h"
 #include "tests/support/real_input.h"
 #include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"

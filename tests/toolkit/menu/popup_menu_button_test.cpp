@@ -4,7 +4,6 @@
 
 #include "popup_test_support.h"
 
-#include "framework/clock.h"
 #include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/frame/button.h"
