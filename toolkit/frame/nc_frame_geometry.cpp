@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <dwmapi.h>
 #include <shellapi.h>
-#include <windowsx.h>
 
 namespace {
 
@@ -497,7 +496,7 @@ bool CExtNcFrameImpl::RunOwnLoop(bool bSizing, UINT nHitTest, CPoint ptStart)
                 break;
             ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
             {
-                CPoint ptCursor(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+                CPoint ptCursor(msg.lParam);
                 ::ClientToScreen(hWnd, &ptCursor);
                 if (hWndParent != nullptr)
                 {

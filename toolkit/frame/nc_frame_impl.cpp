@@ -12,7 +12,6 @@
 #include "toolkit/frame/frame_messages.h"
 
 #include <algorithm>
-#include <windowsx.h>
 
 UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl = ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
 
@@ -26,7 +25,7 @@ const UINT g_arrButtonOrder[4] = {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE, SC_CONTEXT
 
 CPoint PointOf(LPARAM lParam)
 {
-    return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return CPoint(lParam);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <cstring>
-#include <windowsx.h>
 
 IMPLEMENT_DYNCREATE(CExtStatusControlBar, CStatusBar)
 
@@ -834,7 +833,7 @@ LRESULT CExtStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         const bool bGripper = IsGripperVisible();
         if (bGripper && !CalcGripperBox().IsRectEmpty())
         {
-            CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            CPoint pt(lParam);
             ScreenToClient(&pt);
             CRect rcClient;
             GetClientRect(&rcClient);
@@ -852,7 +851,7 @@ LRESULT CExtStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         if (CExtServices::Installed<CExtFramePopupServices>() != nullptr &&
             !CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking() && m_nTipStyle != 0)
         {
-            const int nIndex = HitTestPane(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            const int nIndex = HitTestPane(CPoint(lParam));
             const CString sTip = nIndex >= 0 ? GetTipText(nIndex) : CString();
             if (!sTip.IsEmpty() && nIndex != m_nLastTipPane)
             {

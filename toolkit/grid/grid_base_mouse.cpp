@@ -4,8 +4,6 @@
 // drag (mode 10), the other buttons, and the messages that end tracking.
 #include "toolkit/grid/grid_base_wnd.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -601,7 +599,7 @@ bool CExtGridBaseWnd::OnGridLButtonUp(UINT nFlags, CPoint pt)
 LRESULT CExtGridBaseWnd::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const UINT nFlags = static_cast<UINT>(wParam);
-    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    const CPoint pt(lParam);
     switch (message)
     {
     case WM_LBUTTONDOWN:

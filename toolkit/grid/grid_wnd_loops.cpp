@@ -3,8 +3,6 @@
 
 #include "toolkit/grid/cells/grid_cell.h"
 
-#include <windowsx.h>
-
 CExtGridCell* CExtGridWnd::g_pTrackedButtonCell = nullptr;
 
 namespace {
@@ -85,7 +83,7 @@ bool CExtGridWnd::TrackCellButton(CExtGridCell* pCell, const CExtGridHitTestInfo
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == hWnd)
         {
             ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(msg.lParam);
             const bool bNow = rcPart.PtInRect(pt) != FALSE;
             if (bNow != bInside)
             {
@@ -98,7 +96,7 @@ bool CExtGridWnd::TrackCellButton(CExtGridCell* pCell, const CExtGridHitTestInfo
         if (msg.message == WM_LBUTTONUP && msg.hwnd == hWnd)
         {
             ::PeekMessage(&msg, hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE);
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(msg.lParam);
             if (rcPart.PtInRect(pt))
             {
                 bClick = true;
@@ -208,7 +206,7 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == hWnd)
         {
             ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(msg.lParam);
             const bool bNow = hit.m_rcCell.PtInRect(pt) != FALSE;
             if (bNow != bInside)
             {
@@ -238,7 +236,7 @@ void CExtGridWnd::TrackHeaderClick(CExtGridCell* pCell, const CExtGridHitTestInf
         }
         if (IsButtonRelease(msg.message) && msg.hwnd == hWnd)
         {
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(msg.lParam);
             if (msg.message == nUp && hit.m_rcCell.PtInRect(pt))
             {
                 bClick = true;
@@ -422,7 +420,7 @@ void CExtGridWnd::DragHeaderItem(CExtGridCell* pCell, const CExtGridHitTestInfo&
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == hWnd)
         {
             ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(msg.lParam);
             if (pt == ptLast)
                 continue;
             ptLast = pt;

@@ -14,8 +14,6 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_ribbon.h"
 
-#include <windowsx.h>
-
 IMPLEMENT_DYNCREATE(CExtRibbonBar, CExtRibbonPage)
 
 CExtRibbonBar::CExtRibbonBar() : m_sCaptionSeparator(" - ") {}
@@ -104,7 +102,7 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_NCHITTEST:
         if (IsCaptionIntegrated())
-            return OnNcHitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            return OnNcHitTest(CPoint(lParam));
         break;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
@@ -115,7 +113,7 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         {
             if (message == WM_NCRBUTTONUP)
             {
-                CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                CPoint point(lParam);
                 ScreenToClient(&point);
                 if (GetButton(HitTest(point.x, point.y)) != nullptr)
                     break;
@@ -126,7 +124,7 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     {
-        const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const CPoint point(lParam);
         ForwardCaptionMouse(message, static_cast<UINT>(wParam), point);
         if (static_cast<CExtCustomizeSite*>(this)->IsCustomizeMode())
             break;
@@ -142,11 +140,11 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
-        ForwardCaptionMouse(message, static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        ForwardCaptionMouse(message, static_cast<UINT>(wParam), CPoint(lParam));
         break;
     case WM_MOUSEWHEEL:
     {
-        const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const CPoint point(lParam);
         if (OnTabRowMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), point))
             return 0;
         break;

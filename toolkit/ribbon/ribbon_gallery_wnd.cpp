@@ -11,8 +11,6 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
-#include <windowsx.h>
-
 IMPLEMENT_DYNCREATE(CExtRibbonGalleryWnd, CExtToolBoxWnd)
 
 CExtRibbonGalleryWnd::CExtRibbonGalleryWnd()
@@ -295,7 +293,7 @@ LRESULT CExtRibbonGalleryWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return MA_NOACTIVATE;
     if (message == WM_RBUTTONDOWN && m_pOwnerButton != nullptr)
     {
-        CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        CPoint point(lParam);
         ClientToScreen(&point);
         TrackOwnerButtonContextMenu(point);
         return 0;

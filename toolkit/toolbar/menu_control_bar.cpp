@@ -15,8 +15,6 @@
 #include "toolkit/toolbar/print_preview_query.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 
-#include <windowsx.h>
-
 #include <exception>
 
 IMPLEMENT_DYNCREATE(CExtMenuControlBar, CExtToolControlBar)
@@ -511,7 +509,8 @@ LRESULT CExtMenuControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         // tracks (the press then ends keyboard tracking below).
         if (!IsKeyboardTrackingMode() && g_bMenuTracking)
         {
-            const int nIndex = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            const CPoint ptPress(lParam);
+            const int nIndex = HitTest(ptPress.x, ptPress.y);
             if (nIndex >= 0 && nIndex == GetTrackingButtonIndex())
                 return 0;
         }
@@ -786,7 +785,7 @@ bool CExtMenuControlBar::OnFrameHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
                 return true;
             }
             g_bPopupExpanded = false;
-            POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            CPoint pt(lParam);
             if (TrackFrameSystemMenu(&pt, false))
             {
                 lResult = 0;
@@ -801,7 +800,7 @@ bool CExtMenuControlBar::OnFrameHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
             lResult = 0;
             if (bCustomize)
                 return true;
-            POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            CPoint pt(lParam);
             return TrackFrameSystemMenu(nMessage == WM_NCRBUTTONUP ? &pt : nullptr, false);
         }
         if (ExtIsRegisteredMessage(nMessage, CExtPopupMenuWnd::g_nMsgNotifyMenuClosed))
@@ -971,7 +970,7 @@ bool CExtMenuControlBar::OnChildHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
             return true;
         return TrackMdiChildSystemMenu(pPoint, false);
     };
-    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    CPoint pt(lParam);
     switch (nMessage)
     {
     case WM_NCLBUTTONUP:
@@ -1090,7 +1089,7 @@ bool CExtMenuControlBar::OnMdiClientHookMsg(LRESULT& lResult, HWND hWnd, UINT nM
     {
         // The frame's bars menu, opened over the MDI client (event 6); from
         // the keyboard (-1, -1) it opens at the cursor.
-        POINT ptScreen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        CPoint ptScreen(lParam);
         if (ptScreen.x == -1 && ptScreen.y == -1)
             ::GetCursorPos(&ptScreen);
         if (CFrameWnd* pFrame = FindDockingFrame())

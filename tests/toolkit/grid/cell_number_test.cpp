@@ -34,7 +34,7 @@ VARIANT R8(double d)
     return var;
 }
 
-std::string TextOf(const CExtGridCell& cell)
+std::string ShownTextOf(const CExtGridCell& cell)
 {
     CString strText;
     cell.GetText(strText);
@@ -213,14 +213,14 @@ TEST(GridCellNumber, FormatsWithTheLocaleAndTheOverrides)
     PinnedLocale locale(kLangEnglishUS);
     CExtGridCellNumberBase base;
     base.AssignDouble(1234.5);
-    EXPECT_EQ("1,234.50", TextOf(base));
+    EXPECT_EQ("1,234.50", ShownTextOf(base));
     base.AssignInt32(1234567);
-    EXPECT_EQ("1,234,567", TextOf(base));
+    EXPECT_EQ("1,234,567", ShownTextOf(base));
     base.AssignBool(true);
-    EXPECT_EQ("-1", TextOf(base));
+    EXPECT_EQ("-1", ShownTextOf(base));
     // Past a 100-character text: 81 digits, 26 group separators, ".00".
     base.AssignDouble(1e80);
-    EXPECT_EQ(static_cast<size_t>(81 + 26 + 3), TextOf(base).size());
+    EXPECT_EQ(static_cast<size_t>(81 + 26 + 3), ShownTextOf(base).size());
 
     struct Row
     {
@@ -253,14 +253,14 @@ TEST(GridCellNumber, FormatsWithTheLocaleAndTheOverrides)
         CExtGridCellNumber cell;
         row.fnSetup(cell);
         cell.AssignDouble(row.dValue);
-        EXPECT_EQ(row.pszText, TextOf(cell));
+        EXPECT_EQ(row.pszText, ShownTextOf(cell));
     }
 
     // Not numeric: empty; a string is itself.
     CExtGridCellNumber cell;
-    EXPECT_EQ("", TextOf(cell));
+    EXPECT_EQ("", ShownTextOf(cell));
     cell.AssignString("abc");
-    EXPECT_EQ("abc", TextOf(cell));
+    EXPECT_EQ("abc", ShownTextOf(cell));
 }
 
 TEST(GridCellNumber, EditsInTheLocaleDecimalSeparator)
@@ -269,7 +269,7 @@ TEST(GridCellNumber, EditsInTheLocaleDecimalSeparator)
         PinnedLocale locale(kLangPortugueseBrazil);
         CExtGridCellNumber cell;
         cell.AssignDouble(1234.5);
-        EXPECT_EQ("1.234,50", TextOf(cell));
+        EXPECT_EQ("1.234,50", ShownTextOf(cell));
         cell.AssignDouble(2.5);
         EXPECT_EQ("2,5", EditingTextOf(cell));
         // A decimal separator override never reaches the editing text.
@@ -378,22 +378,22 @@ TEST(GridCellNumberFormats, PercentScientificAndCurrency)
         cell.SetPercentSignPosition(row.nPosition);
         cell.SetFixedNumDigits(row.bFixed);
         cell.AssignDouble(row.dValue);
-        EXPECT_EQ(row.pszText, TextOf(cell));
+        EXPECT_EQ(row.pszText, ShownTextOf(cell));
         EXPECT_EQ(row.dValue == 0.25 ? "0.25" : "0.125", EditingTextOf(cell));
     }
 
     CExtGridCellScientific scientific;
     scientific.AssignDouble(12345.678);
-    const std::string strScientific = TextOf(scientific);
+    const std::string strScientific = ShownTextOf(scientific);
     EXPECT_EQ(0u, strScientific.find("1.23e+0")) << strScientific;
     EXPECT_EQ(12300.0, std::atof(strScientific.c_str()));
     EXPECT_EQ(strScientific, EditingTextOf(scientific));
     scientific.SetDigitCount(1000); // held to 30
-    EXPECT_EQ(32u, TextOf(scientific).find('e')) << TextOf(scientific);
+    EXPECT_EQ(32u, ShownTextOf(scientific).find('e')) << ShownTextOf(scientific);
 
     CExtGridCellCurrency currency;
     currency.AssignDouble(-1234.5);
-    EXPECT_EQ("($1,234.50)", TextOf(currency));
+    EXPECT_EQ("($1,234.50)", ShownTextOf(currency));
     EXPECT_EQ("-1234.5", EditingTextOf(currency));
     currency.SetNumericEditing(false);
     EXPECT_EQ("($1,234.50)", EditingTextOf(currency));
@@ -403,12 +403,12 @@ TEST(GridCellNumberFormats, PercentScientificAndCurrency)
     EXPECT_NE(S_OK, currency.ParseText("99 dollars"));
     currency.SetCurrencySymbol("R$");
     currency.SetPositiveOrder(2);
-    EXPECT_EQ("R$ 99.95", TextOf(currency));
+    EXPECT_EQ("R$ 99.95", ShownTextOf(currency));
     {
         PinnedLocale localeBrazil(kLangPortugueseBrazil);
         CExtGridCellCurrency real;
         real.AssignDouble(1234.5);
-        EXPECT_EQ("R$ 1.234,50", TextOf(real));
+        EXPECT_EQ("R$ 1.234,50", ShownTextOf(real));
     }
 }
 
@@ -444,7 +444,7 @@ TEST(GridCellNumberFormats, Fractions)
         CExtGridCellFraction cell;
         cell.SetFractionType(row.nType);
         cell.AssignDouble(row.dValue);
-        EXPECT_EQ(row.pszText, TextOf(cell));
+        EXPECT_EQ(row.pszText, ShownTextOf(cell));
     }
     EXPECT_EQ(-1.0, CExtGridCellFraction::RoundHalfUp(-1.5));
     EXPECT_EQ(3.0, CExtGridCellFraction::RoundHalfUp(2.5));
@@ -453,7 +453,7 @@ TEST(GridCellNumberFormats, Fractions)
     // Beyond the 64-bit range: the plain number, not a broken whole part.
     CExtGridCellFraction huge;
     huge.AssignDouble(-1e20);
-    EXPECT_EQ("-100000000000000000000", TextOf(huge));
+    EXPECT_EQ("-100000000000000000000", ShownTextOf(huge));
     // A short buffer is cut; none at all is refused.
     TCHAR szShort[4];
     EXPECT_STREQ("1  ", huge.FormatFraction(1.5, szShort, 4));
@@ -479,7 +479,7 @@ TEST(GridCellNumberFormats, ObjectSizes)
         CExtGridCellObjectSize cell;
         cell.SetUnitMode(row.nMode);
         cell.AssignInt32(row.nBytes);
-        EXPECT_EQ(row.pszText, TextOf(cell));
+        EXPECT_EQ(row.pszText, ShownTextOf(cell));
     }
     CExtGridCellObjectSize cell;
     CString strLabel = "x";
@@ -521,7 +521,7 @@ TEST(GridCellNumberFormats, CurrencyRecordKeepsTheAutoDigitsInItsSecondFlagByte)
     EXPECT_EQ(bytes, fnStore(loaded));
     PinnedLocale locale(kLangEnglishUS);
     loaded.AssignDouble(1.2345);
-    EXPECT_EQ("$1.2345", TextOf(loaded));
+    EXPECT_EQ("$1.2345", ShownTextOf(loaded));
 }
 
 // A stored digit count is what the system formats take or the record is
@@ -603,7 +603,7 @@ TEST(GridCellNumberFormats, DigitCountsBeyondTheSystemFormatAreRefusedOrBounded)
             EXPECT_EQ(count.nKept, kind.fnGet(*pLoaded));
             if (count.nKept == 9)
             {
-                EXPECT_NE(std::string::npos, TextOf(*pLoaded).find("1.500000000"));
+                EXPECT_NE(std::string::npos, ShownTextOf(*pLoaded).find("1.500000000"));
             }
         }
         // Set by a caller: above nine gives nine, below 0 unsets.
@@ -611,7 +611,7 @@ TEST(GridCellNumberFormats, DigitCountsBeyondTheSystemFormatAreRefusedOrBounded)
         {
             kind.fnSet(kind.cell, nSet);
             EXPECT_EQ(9, kind.fnGet(kind.cell));
-            EXPECT_NE(std::string::npos, TextOf(kind.cell).find("1.500000000"));
+            EXPECT_NE(std::string::npos, ShownTextOf(kind.cell).find("1.500000000"));
         }
         kind.fnSet(kind.cell, -20);
         EXPECT_EQ(-1, kind.fnGet(kind.cell));

@@ -8,7 +8,6 @@
 #include "toolkit/grid/report/report_grid_wnd.h"
 
 #include <mbstring.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <vector>
@@ -299,7 +298,7 @@ void CExtReportGridColumnChooserWnd::BeginDrag(const CExtGridHitTestInfo& hit)
                 break;
             }
             ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
-            fnTrack(CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)));
+            fnTrack(CPoint(msg.lParam));
             continue;
         }
         if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_MBUTTONUP)

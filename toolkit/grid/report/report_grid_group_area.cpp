@@ -7,8 +7,6 @@
 #include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CExtReportGridGroupAreaWnd, CWnd)
@@ -437,7 +435,7 @@ LRESULT CExtReportGridGroupAreaWnd::WindowProc(UINT message, WPARAM wParam, LPAR
     }
     case WM_RBUTTONUP:
     {
-        const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const CPoint pt(lParam);
         CRect rcItem;
         const INT nItem = HitTestItem(pt, &rcItem);
         CExtReportGridSortOrder* pOrder = GetSortOrder();
@@ -453,7 +451,7 @@ LRESULT CExtReportGridGroupAreaWnd::WindowProc(UINT message, WPARAM wParam, LPAR
     }
     case WM_LBUTTONDOWN:
     {
-        const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const CPoint pt(lParam);
         const INT nItem = HitTestItem(pt);
         if (nItem >= 0)
         {
@@ -546,7 +544,7 @@ void CExtReportGridGroupAreaWnd::TrackItemDrag(INT nItem, CPoint ptPress)
                 break;
             }
             ::PeekMessage(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
-            const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const CPoint pt(msg.lParam);
             if (!bDragging)
             {
                 if (std::abs(pt.x - ptPress.x) <= sizeThreshold.cx && std::abs(pt.y - ptPress.y) <= sizeThreshold.cy)
@@ -616,7 +614,7 @@ void CExtReportGridGroupAreaWnd::TrackItemDrag(INT nItem, CPoint ptPress)
                 nAction = 0;
                 if (msg.message == WM_LBUTTONUP && bOwn && !bCancelled)
                 {
-                    const CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+                    const CPoint pt(msg.lParam);
                     if (HitTestItem(pt) == nItem)
                         nAction = 1;
                 }
