@@ -84,7 +84,10 @@ for ((index = 0; index < ${#targets[@]}; index++)); do
   source tools/env.sh
   echo "== $target: build ($LEILAO_BUILD_DIR)"
   phase_start
-  if ! (renice -n 19 -p "$BASHPID" >/dev/null && leilao_build); then
+  # The benchmarks (never tests) only need to keep compiling: x64 builds them.
+  build_args=()
+  [ "$target" != x64 ] || build_args=(--target all benchmarks)
+  if ! (renice -n 19 -p "$BASHPID" >/dev/null && leilao_build "${build_args[@]}"); then
     echo "== $target: the build failed, its tests did not run"
     unbuilt+=("$target")
     status=1
