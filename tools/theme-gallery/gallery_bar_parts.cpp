@@ -12,8 +12,8 @@ namespace theme_gallery {
 namespace {
 
 const COLORREF kDesktopColor = RGB(120, 140, 170);
-const int kMargin = 16;
-const int kLine = 16;
+const int kBarPartsMargin = 16;
+const int kBarPartsLine = 16;
 
 // Marker "windows" that are drawn straight onto the page, offset by the
 // page position of the marker area.
@@ -116,31 +116,31 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
     CExtPaintManager* pPM = g_PaintManager.GetPM();
 
     const int nStates = static_cast<int>(sizeof(kScrollStates) / sizeof(kScrollStates[0]));
-    const int cxPage = 2 * kMargin + nStates * 230;
-    const int yScrollTitle = kMargin + 2 * kLine;
-    const int yScrollH = yScrollTitle + 2 * kLine;
-    const int yScrollV = yScrollH + 17 + 2 * kLine;
-    const int yProgressTitle = yScrollV + 140 + kLine;
-    const int yProgress = yProgressTitle + 2 * kLine;
-    const int yMarkersTitle = yProgress + 120 + kLine;
-    const int yMarkers = yMarkersTitle + 2 * kLine;
-    const int cyPage = yMarkers + 260 + kMargin;
+    const int cxPage = 2 * kBarPartsMargin + nStates * 230;
+    const int yScrollTitle = kBarPartsMargin + 2 * kBarPartsLine;
+    const int yScrollH = yScrollTitle + 2 * kBarPartsLine;
+    const int yScrollV = yScrollH + 17 + 2 * kBarPartsLine;
+    const int yProgressTitle = yScrollV + 140 + kBarPartsLine;
+    const int yProgress = yProgressTitle + 2 * kBarPartsLine;
+    const int yMarkersTitle = yProgress + 120 + kBarPartsLine;
+    const int yMarkers = yMarkersTitle + 2 * kBarPartsLine;
+    const int cyPage = yMarkers + 260 + kBarPartsMargin;
 
     PageCanvas canvas(cxPage, cyPage);
     if (!canvas.IsValid())
         return false;
     const HDC hDC = canvas.Hdc();
-    canvas.Title(kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
-    canvas.Text(kMargin, yScrollTitle, "Scroll bars (first skin set)", kTextColor);
-    canvas.Text(kMargin, yProgressTitle,
+    canvas.Title(kBarPartsMargin, kBarPartsMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
+    canvas.Text(kBarPartsMargin, yScrollTitle, "Scroll bars (first skin set)", kTextColor);
+    canvas.Text(kBarPartsMargin, yProgressTitle,
                 "Progress bars: 0, 1, 50, 100 % and endless, with border; vertical 50 % and endless", kTextColor);
-    canvas.Text(kMargin, yMarkersTitle, "Dock markers as their windows show them, and a drop-area highlight",
+    canvas.Text(kBarPartsMargin, yMarkersTitle, "Dock markers as their windows show them, and a drop-area highlight",
                 kTextColor);
 
     CDC& dc = canvas.DC();
     for (int i = 0; i < nStates; ++i)
     {
-        const int x = kMargin + i * 230;
+        const int x = kBarPartsMargin + i * 230;
         const RECT rcH = {x, yScrollH, x + 210, yScrollH + 17};
         PlaceLabelled(canvas, rcH, kScrollStates[i].pszLabel, std::string("scroll bar: ") + kScrollStates[i].pszLabel);
         CExtPaintManager::PAINTSCROLLBARDATA dataH = MakeScrollBar(rcH, true, kScrollStates[i]);
@@ -165,7 +165,7 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
                                      {"endless", 30, true, true},
                                      {"vertical 50 %", 50, false, false},
                                      {"vertical endless", 70, true, false}};
-    int x = kMargin;
+    int x = kBarPartsMargin;
     for (const ProgressCase& c : progress)
     {
         const RECT rc =
@@ -173,7 +173,7 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
         CExtPaintManager::ProgressPaintParams params(c.nPos, 100, rc, c.bHorz, true, true);
         params.m_bMarquee = c.bMarquee;
         const bool bPainted = pPM->PaintProgress(dc, params);
-        canvas.Text(x, yProgress - kLine - 2, c.pszLabel, kNoteColor);
+        canvas.Text(x, yProgress - kBarPartsLine - 2, c.pszLabel, kNoteColor);
         if (!bPainted)
             canvas.Text(x, yProgress + 2, "(the control paints it)", kNoteColor);
         Place(std::string("progress: ") + c.pszLabel, rc);
@@ -182,7 +182,7 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
 
     // The edge markers around a frame area and a compass in its middle,
     // over a plain "desktop", then a highlight beside them.
-    const RECT rcArea = {kMargin, yMarkers, kMargin + 400, yMarkers + 260};
+    const RECT rcArea = {kBarPartsMargin, yMarkers, kBarPartsMargin + 400, yMarkers + 260};
     canvas.Fill(rcArea, kDesktopColor);
     {
         CPageMarkerWindows windows(hDC, POINT{rcArea.left, rcArea.top});

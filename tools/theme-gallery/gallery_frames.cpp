@@ -17,11 +17,11 @@ const std::vector<ButtonThemePage>& FrameThemePages()
 
 namespace {
 
-const int kMargin = 16;
-const int kLine = 16;
-const int kFieldWidth = 120;
-const int kFieldHeight = 22;
-const int kFieldStep = kFieldWidth + 24;
+const int kFramePagesMargin = 16;
+const int kFramePagesLine = 16;
+const int kFrameFieldWidth = 120;
+const int kFrameFieldHeight = 22;
+const int kFrameFieldStep = kFrameFieldWidth + 24;
 
 struct EditState
 {
@@ -61,10 +61,11 @@ public:
             return;
         }
         m_pCombo = new CComboBox;
-        m_pCombo->Create(WS_CHILD | CBS_DROPDOWN, CRect(10, 10, 10 + kFieldWidth, 10 + kFieldHeight), m_pFrame, 1);
+        m_pCombo->Create(WS_CHILD | CBS_DROPDOWN, CRect(10, 10, 10 + kFrameFieldWidth, 10 + kFrameFieldHeight),
+                         m_pFrame, 1);
         m_pEdit = new CWnd;
-        m_pEdit->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(10, 40, 10 + kFieldWidth, 40 + kFieldHeight),
-                        m_pFrame, 2);
+        m_pEdit->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD,
+                        CRect(10, 40, 10 + kFrameFieldWidth, 40 + kFrameFieldHeight), m_pFrame, 2);
     }
     ~SampleWindows()
     {
@@ -84,11 +85,11 @@ public:
 template <class Paint>
 void PaintField(PageCanvas& canvas, int x, int y, Paint paint)
 {
-    PageCanvas field(kFieldWidth, kFieldHeight);
+    PageCanvas field(kFrameFieldWidth, kFrameFieldHeight);
     if (!field.IsValid())
         return;
-    paint(field.DC(), CRect(0, 0, kFieldWidth, kFieldHeight));
-    ::BitBlt(canvas.Hdc(), x, y, kFieldWidth, kFieldHeight, field.Hdc(), 0, 0, SRCCOPY);
+    paint(field.DC(), CRect(0, 0, kFrameFieldWidth, kFrameFieldHeight));
+    ::BitBlt(canvas.Hdc(), x, y, kFrameFieldWidth, kFrameFieldHeight, field.Hdc(), 0, 0, SRCCOPY);
 }
 
 } // namespace
@@ -100,23 +101,24 @@ bool GalleryPage::DrawFrames(const ButtonThemePage& page)
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     SampleWindows windows;
     const int nColumns = static_cast<int>(std::size(kEditStates));
-    const int cx = 2 * kMargin + nColumns * kFieldStep;
-    const int yEdit = kMargin + 3 * kLine;
-    const int yCombo = yEdit + kFieldHeight + 3 * kLine;
-    const int yOwnerless = yCombo + kFieldHeight + 3 * kLine;
-    const int cy = yOwnerless + kFieldHeight + kMargin;
+    const int cx = 2 * kFramePagesMargin + nColumns * kFrameFieldStep;
+    const int yEdit = kFramePagesMargin + 3 * kFramePagesLine;
+    const int yCombo = yEdit + kFrameFieldHeight + 3 * kFramePagesLine;
+    const int yOwnerless = yCombo + kFrameFieldHeight + 3 * kFramePagesLine;
+    const int cy = yOwnerless + kFrameFieldHeight + kFramePagesMargin;
     PageCanvas canvas(cx, cy);
     if (!canvas.IsValid())
         return false;
-    canvas.Text(kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
+    canvas.Text(kFramePagesMargin, kFramePagesMargin,
+                Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
 
-    canvas.Text(kMargin, yEdit - 2 * kLine, "Edit frames (a window inside a frame)");
+    canvas.Text(kFramePagesMargin, yEdit - 2 * kFramePagesLine, "Edit frames (a window inside a frame)");
     for (int i = 0; i < nColumns; ++i)
     {
         const EditState& s = kEditStates[i];
-        const int x = kMargin + i * kFieldStep;
-        PlaceLabelled(canvas, RECT{x, yEdit, x + kFieldWidth, yEdit + kFieldHeight}, s.pszLabel,
-                      std::string("edit: ") + s.pszLabel, kLine);
+        const int x = kFramePagesMargin + i * kFrameFieldStep;
+        PlaceLabelled(canvas, RECT{x, yEdit, x + kFrameFieldWidth, yEdit + kFrameFieldHeight}, s.pszLabel,
+                      std::string("edit: ") + s.pszLabel, kFramePagesLine);
         PaintField(canvas, x, yEdit, [&](CDC& dc, const CRect& rc) {
             CExtPaintManager::ControlFramePaintData data(windows.m_pEdit, rc, true, s.bHover, s.bEnabled, s.bFocused,
                                                          s.bReadOnly);
@@ -126,17 +128,17 @@ bool GalleryPage::DrawFrames(const ButtonThemePage& page)
     std::string strComboTitle = "Combo-box frames (a combo box inside a frame)";
     if (pPM->GetFieldDropDownButtonWidth(windows.m_pCombo) <= 0)
         strComboTitle += " - the theme gives the drop-down button no width yet";
-    canvas.Text(kMargin, yCombo - 2 * kLine, strComboTitle);
-    canvas.Text(kMargin, yOwnerless - 2 * kLine, "Combo-box frames without an owner");
+    canvas.Text(kFramePagesMargin, yCombo - 2 * kFramePagesLine, strComboTitle);
+    canvas.Text(kFramePagesMargin, yOwnerless - 2 * kFramePagesLine, "Combo-box frames without an owner");
     for (int i = 0; i < static_cast<int>(std::size(kComboStates)); ++i)
     {
         const ComboState& s = kComboStates[i];
-        const int x = kMargin + i * kFieldStep;
+        const int x = kFramePagesMargin + i * kFrameFieldStep;
         for (int nRow = 0; nRow < 2; ++nRow)
         {
             const int y = nRow == 0 ? yCombo : yOwnerless;
-            PlaceLabelled(canvas, RECT{x, y, x + kFieldWidth, y + kFieldHeight}, s.pszLabel,
-                          std::string(nRow == 0 ? "combo: " : "ownerless combo: ") + s.pszLabel, kLine);
+            PlaceLabelled(canvas, RECT{x, y, x + kFrameFieldWidth, y + kFrameFieldHeight}, s.pszLabel,
+                          std::string(nRow == 0 ? "combo: " : "ownerless combo: ") + s.pszLabel, kFramePagesLine);
             CObject* pOwner = nRow == 0 ? windows.m_pCombo : nullptr;
             PaintField(canvas, x, y, [&](CDC& dc, const CRect& rc) {
                 CExtPaintManager::ComboBoxPaintData data(pOwner, rc, s.bHover, s.bPushed, s.bEnabled, s.bButtonLeft);
@@ -181,21 +183,23 @@ bool GalleryPage::DrawSkinnedFrame()
         {"inactive: close pressed", false, 1, 1, 1, 3},
     };
     const int nRows = static_cast<int>(std::size(samples));
-    const int cx = 2 * kMargin + 2 * (cxWnd + kMargin);
-    const int cy = kMargin + 2 * kLine + ((nRows + 1) / 2) * (cyWnd + 2 * kLine);
+    const int cx = 2 * kFramePagesMargin + 2 * (cxWnd + kFramePagesMargin);
+    const int cy = kFramePagesMargin + 2 * kFramePagesLine + ((nRows + 1) / 2) * (cyWnd + 2 * kFramePagesLine);
     PageCanvas canvas(cx, cy);
     if (!canvas.IsValid())
     {
         wnd.DestroyWindow();
         return false;
     }
-    canvas.Text(kMargin, kMargin, "Skinned window frame, Office 2007 Luna-Blue theme (the window region outlined)");
+    canvas.Text(kFramePagesMargin, kFramePagesMargin,
+                "Skinned window frame, Office 2007 Luna-Blue theme (the window region outlined)");
     for (int i = 0; i < nRows; ++i)
     {
         const Sample& s = samples[i];
-        const int x = kMargin + (i % 2) * (cxWnd + kMargin);
-        const int y = kMargin + 2 * kLine + (i / 2) * (cyWnd + 2 * kLine) + kLine;
-        PlaceLabelled(canvas, RECT{x, y, x + cxWnd, y + cyWnd}, s.pszLabel, s.pszLabel, kLine);
+        const int x = kFramePagesMargin + (i % 2) * (cxWnd + kFramePagesMargin);
+        const int y =
+            kFramePagesMargin + 2 * kFramePagesLine + (i / 2) * (cyWnd + 2 * kFramePagesLine) + kFramePagesLine;
+        PlaceLabelled(canvas, RECT{x, y, x + cxWnd, y + cyWnd}, s.pszLabel, s.pszLabel, kFramePagesLine);
         PageCanvas frame(cxWnd, cyWnd);
         if (!frame.IsValid())
             continue;

@@ -7,6 +7,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
+#include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 #include "toolkit/grid/cells/grid_cell_system_number.h"
 #include "toolkit/grid/cells/grid_cell_text.h"

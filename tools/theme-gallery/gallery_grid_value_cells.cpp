@@ -11,6 +11,7 @@
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/cells/grid_cell_file.h"
 #include "toolkit/grid/cells/grid_cell_font.h"
+#include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_hyperlink.h"
 #include "toolkit/grid/cells/grid_cell_picture.h"
 #include "toolkit/grid/grid_wnd.h"

@@ -9,6 +9,7 @@
 #include "toolkit/grid/cells/grid_cell_action.h"
 #include "toolkit/grid/cells/grid_cell_date_time.h"
 #include "toolkit/grid/cells/grid_cell_duration.h"
+#include "toolkit/grid/cells/grid_cell_grid.h"
 #include "toolkit/grid/cells/grid_cell_lat_long.h"
 #include "toolkit/grid/cells/grid_cell_progress.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"

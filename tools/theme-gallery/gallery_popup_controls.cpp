@@ -29,8 +29,8 @@
 namespace theme_gallery {
 namespace {
 
-const int kMargin = 16;
-const int kLine = 16;
+const int kPopupMargin = 16;
+const int kPopupLine = 16;
 
 // A plain window that hosts the samples and answers their messages: fills
 // the lists and paints the content-expansion popup's item.
@@ -133,7 +133,7 @@ bool DrawDatePickerPage(const std::string& strPath)
     if (!host.Open(0, 0, 1200, 700))
         return false;
     int nRowHeight = 0;
-    int nWidth = kMargin;
+    int nWidth = kPopupMargin;
     std::vector<CSize> sizes;
     for (const PickerSample& s : samples)
     {
@@ -141,23 +141,23 @@ bool DrawDatePickerPage(const std::string& strPath)
         probe.ModifyDatePickerStyle(~DWORD(0), s.dwStyle, false);
         const CSize size = probe.CalcSize(CSize(s.nColumns, s.nRows));
         sizes.push_back(size);
-        nWidth += std::max(static_cast<int>(size.cx), 200) + kMargin;
+        nWidth += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
         nRowHeight = std::max(nRowHeight, static_cast<int>(size.cy));
     }
-    const int nRowTop = kMargin + 2 * kLine;
-    PageCanvas canvas(nWidth, nRowTop + 2 * (nRowHeight + 3 * kLine) + kMargin);
+    const int nRowTop = kPopupMargin + 2 * kPopupLine;
+    PageCanvas canvas(nWidth, nRowTop + 2 * (nRowHeight + 3 * kPopupLine) + kPopupMargin);
     if (!canvas.IsValid())
         return false;
-    canvas.Title(kMargin, kMargin, "Month calendar (date picker), printed with WM_PRINT");
+    canvas.Title(kPopupMargin, kPopupMargin, "Month calendar (date picker), printed with WM_PRINT");
     for (int nForm = 0; nForm < 2; ++nForm)
     {
         if (!g_PaintManager.InstallTheme(forms[nForm].pTheme))
             return false;
-        const int y = nRowTop + nForm * (nRowHeight + 3 * kLine);
+        const int y = nRowTop + nForm * (nRowHeight + 3 * kPopupLine);
         canvas.SelectFont(PageCanvas::Font::Bold);
-        canvas.Text(kMargin, y, forms[nForm].pszTitle);
+        canvas.Text(kPopupMargin, y, forms[nForm].pszTitle);
         canvas.SelectFont(PageCanvas::Font::Normal);
-        int x = kMargin;
+        int x = kPopupMargin;
         for (size_t i = 0; i < std::size(samples); ++i)
         {
             const PickerSample& s = samples[i];
@@ -169,9 +169,9 @@ bool DrawDatePickerPage(const std::string& strPath)
                 picker.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
             picker.SetCurrentDate(s.dtShown, false);
             picker.SetSelection(s.dtSelBegin, s.dtSelEnd, false, false);
-            canvas.Text(x, y + kLine, s.pszLabel, kNoteColor);
-            PrintWindowInto(canvas, picker.GetSafeHwnd(), x, y + 2 * kLine + 2, PRF_CLIENT);
-            x += std::max(static_cast<int>(sizes[i].cx), 200) + kMargin;
+            canvas.Text(x, y + kPopupLine, s.pszLabel, kNoteColor);
+            PrintWindowInto(canvas, picker.GetSafeHwnd(), x, y + 2 * kPopupLine + 2, PRF_CLIENT);
+            x += std::max(static_cast<int>(sizes[i].cx), 200) + kPopupMargin;
             picker.DestroyWindow();
         }
     }
@@ -211,10 +211,11 @@ bool DrawPopupControlsPage(const std::string& strPath)
     PageCanvas canvas(1000, 520);
     if (!canvas.IsValid())
         return false;
-    canvas.Title(kMargin, kMargin, "Control-hosting popups and the content-expansion popup, Office 2007 Luna-Blue");
-    const int yLabel = kMargin + 2 * kLine;
-    const int yTop = yLabel + kLine + 4;
-    int x = kMargin;
+    canvas.Title(kPopupMargin, kPopupMargin,
+                 "Control-hosting popups and the content-expansion popup, Office 2007 Luna-Blue");
+    const int yLabel = kPopupMargin + 2 * kPopupLine;
+    const int yTop = yLabel + kPopupLine + 4;
+    int x = kPopupMargin;
 
     host.m_items = {"Leil\xE3o aberto", "Em disputa", "Encerrado (desativado)", "Suspenso", "Cancelado"};
     host.m_nDisabled = 2;
@@ -229,7 +230,7 @@ bool DrawPopupControlsPage(const std::string& strPath)
         if (CExtPopupInplaceListBox* pListBox = pList->GetListBox())
             pListBox->SetCurSel(1);
     });
-    x += std::max(static_cast<int>(size.cx), 200) + kMargin;
+    x += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
 
     host.m_items = {"Digitar \"lance\"", "Apagar", "Colar", "Formatar", "Mover", "Copiar"};
     host.m_nDisabled = -1;
@@ -244,13 +245,13 @@ bool DrawPopupControlsPage(const std::string& strPath)
         if (CExtPopupUndoRedoListBox* pListBox = pUndo->GetListBox())
             pListBox->SelectUpTo(2);
     });
-    x += std::max(static_cast<int>(size.cx), 200) + kMargin;
+    x += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
 
     auto* pDate = new CExtPopupDatePickerMenuWnd;
     pDate->InitPopupMenu(host.GetSafeHwnd());
     canvas.Text(x, yLabel, "date popup", kNoteColor);
     size = ShowAndCopy(pDate, canvas, 100, 100, x, yTop);
-    x += std::max(static_cast<int>(size.cx), 200) + kMargin;
+    x += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
 
     // The colour menu: the initial colour's cell is drawn hot.
     auto* pColor = new CExtPopupColorMenuWnd;
@@ -261,7 +262,8 @@ bool DrawPopupControlsPage(const std::string& strPath)
 
     // The content-expansion popup and the insertion markers over the host.
     const int yExpand = 300;
-    canvas.Text(kMargin, yExpand - kLine - 4, "content expansion with arrows and dots; insertion markers", kNoteColor);
+    canvas.Text(kPopupMargin, yExpand - kPopupLine - 4, "content expansion with arrows and dots; insertion markers",
+                kNoteColor);
     CExtContentExpandWnd expand, markerV, markerH;
     expand.ShowOverItem(CRect(40, 340, 240, 362), &host,
                         CExtContentExpandWnd::ECW_CONTENT | CExtContentExpandWnd::ECW_ARROWS |
@@ -271,7 +273,7 @@ bool DrawPopupControlsPage(const std::string& strPath)
     markerH.ShowOverItem(CRect(380, 360, 560, 360), &host,
                          CExtContentExpandWnd::ECW_ARROWS | CExtContentExpandWnd::ECW_NO_CAPTURE);
     PumpMessagesFor(150);
-    CopyScreenInto(canvas, CRect(0, yExpand, 600, yExpand + 140), kMargin, yExpand);
+    CopyScreenInto(canvas, CRect(0, yExpand, 600, yExpand + 140), kPopupMargin, yExpand);
     expand.Dismiss();
     markerV.Dismiss();
     markerH.Dismiss();

@@ -1,6 +1,7 @@
 // The gallery's ribbon pages, one per theme form, drawn
-// with stand-ins of the ribbon's objects (named after the ribbon's classes,
-// answering the theme's interfaces from plain members): ribbon buttons of
+// with stand-ins of the ribbon's objects (Sample... classes whose run-time
+// classes carry the ribbon's class names, answering the theme's interfaces
+// from plain members; see gallery_stand_ins.h): ribbon buttons of
 // each kind in every state, a two-colour caption with the file button and
 // the customize button, the tab row over a page with three groups (one with
 // a dialog launcher, one collapsed), the band below the ribbon with its
@@ -18,6 +19,7 @@
 #include "toolkit/theme/core/tab_services.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "tools/theme-gallery/gallery_stand_ins.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,51 +28,47 @@ namespace theme_gallery {
 
 namespace {
 
-const int kMargin = 16;
-const int kLine = 16;
+const int kRibbonMargin = 16;
+const int kRibbonLine = 16;
 
 using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
 
 // ---- stand-ins -------------------------------------------------------------------
 
-class CExtRibbonNode : public CObject, public CExtRibbonNodeThemeServices
+class SampleRibbonNode : public CObject, public CExtRibbonNodeThemeServices
 {
-    DECLARE_DYNAMIC(CExtRibbonNode)
+    DECLARE_DYNAMIC(SampleRibbonNode)
 public:
     CExtCmdIcon* GetRibbonNodeIcon(bool bLarge) override { return bLarge ? &m_iconLarge : &m_iconSmall; }
     CObject* GetParentNode() override { return nullptr; }
     CExtCmdIcon m_iconLarge;
     CExtCmdIcon m_iconSmall;
 };
-IMPLEMENT_DYNAMIC(CExtRibbonNode, CObject)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonNode, CObject, "CExtRibbonNode");
 
-class CExtMenuControlBar : public CWnd, public CExtToolBarMenuThemeServices
+class SampleRibbonMenuBar : public CWnd, public CExtToolBarMenuThemeServices
 {
-    DECLARE_DYNAMIC(CExtMenuControlBar)
+    DECLARE_DYNAMIC(SampleRibbonMenuBar)
 public:
     DWORD GetDockingStateBits() const override { return 0; }
     CObject* GetTrackedButton() override { return m_pTracked; }
     CObject* m_pTracked = nullptr;
 };
-IMPLEMENT_DYNAMIC(CExtMenuControlBar, CWnd)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonMenuBar, CWnd, "CExtMenuControlBar");
 
-class CExtRibbonPage : public CExtMenuControlBar, public CExtRibbonPageThemeServices
-{
-    DECLARE_DYNAMIC(CExtRibbonPage)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonPage, CExtMenuControlBar)
+GALLERY_STAND_IN_SERVICES_CLASS(SampleRibbonPage, SampleRibbonMenuBar, CExtRibbonPageThemeServices, "CExtRibbonPage");
 
-class CExtRibbonBar : public CExtRibbonPage, public CExtRibbonBarThemeServices
+class SampleRibbonBar : public SampleRibbonPage, public CExtRibbonBarThemeServices
 {
-    DECLARE_DYNAMIC(CExtRibbonBar)
+    DECLARE_DYNAMIC(SampleRibbonBar)
 public:
     int GetQuickAccessButtonIndex(const CObject*) override { return -1; }
 };
-IMPLEMENT_DYNAMIC(CExtRibbonBar, CExtRibbonPage)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonBar, SampleRibbonPage, "CExtRibbonBar");
 
-class CExtBarButton : public CObject, public CExtBarButtonThemeServices, public CExtBarButtonStateThemeServices
+class SampleRibbonBarButton : public CObject, public CExtBarButtonThemeServices, public CExtBarButtonStateThemeServices
 {
-    DECLARE_DYNAMIC(CExtBarButton)
+    DECLARE_DYNAMIC(SampleRibbonBarButton)
 public:
     CObject* GetBarOrNull() override { return m_pBar; }
     CObject* GetParentButton() override { return m_pParent; }
@@ -93,7 +91,7 @@ public:
     bool IsButtonHovered() override { return m_bHover; }
     bool IsButtonPressed() override { return m_bPressed; }
 
-    void AddChild(CExtBarButton& child)
+    void AddChild(SampleRibbonBarButton& child)
     {
         child.m_pParent = this;
         child.m_pBar = m_pBar;
@@ -113,54 +111,27 @@ public:
     bool m_bHover = false;
     bool m_bPressed = false;
 };
-IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonBarButton, CObject, "CExtBarButton");
 
-class CExtRibbonButton : public CExtBarButton
-{
-    DECLARE_DYNAMIC(CExtRibbonButton)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonButton, CExtBarButton)
+GALLERY_STAND_IN_CLASS(SampleRibbonButton, SampleRibbonBarButton, "CExtRibbonButton");
 
-class CExtRibbonButtonGroup : public CExtRibbonButton, public CExtRibbonButtonThemeServices
+class SampleRibbonButtonGroup : public SampleRibbonButton, public CExtRibbonButtonThemeServices
 {
-    DECLARE_DYNAMIC(CExtRibbonButtonGroup)
+    DECLARE_DYNAMIC(SampleRibbonButtonGroup)
 public:
     bool IsGroupCollapsed() override { return m_bCollapsed; }
     void GetGroupCaptionRect(RECT& rc) override { rc = m_rcCaption; }
     bool m_bCollapsed = false;
     RECT m_rcCaption = {0, 0, 0, 0};
 };
-IMPLEMENT_DYNAMIC(CExtRibbonButtonGroup, CExtRibbonButton)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonButtonGroup, SampleRibbonButton, "CExtRibbonButtonGroup");
 
-class CExtRibbonButtonToolGroup : public CExtRibbonButtonGroup
-{
-    DECLARE_DYNAMIC(CExtRibbonButtonToolGroup)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonButtonToolGroup, CExtRibbonButtonGroup)
-
-class CExtRibbonButtonFile : public CExtBarButton
-{
-    DECLARE_DYNAMIC(CExtRibbonButtonFile)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonButtonFile, CExtBarButton)
-
-class CExtRibbonButtonDialogLauncher : public CExtBarButton
-{
-    DECLARE_DYNAMIC(CExtRibbonButtonDialogLauncher)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonButtonDialogLauncher, CExtBarButton)
-
-class CExtRibbonButtonTabPage : public CExtBarButton
-{
-    DECLARE_DYNAMIC(CExtRibbonButtonTabPage)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonButtonTabPage, CExtBarButton)
-
-class CExtRibbonButtonQuickAccessContentExpand : public CExtBarButton
-{
-    DECLARE_DYNAMIC(CExtRibbonButtonQuickAccessContentExpand)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonButtonQuickAccessContentExpand, CExtBarButton)
+GALLERY_STAND_IN_CLASS(SampleRibbonToolGroup, SampleRibbonButtonGroup, "CExtRibbonButtonToolGroup");
+GALLERY_STAND_IN_CLASS(SampleRibbonFileButton, SampleRibbonBarButton, "CExtRibbonButtonFile");
+GALLERY_STAND_IN_CLASS(SampleRibbonLauncher, SampleRibbonBarButton, "CExtRibbonButtonDialogLauncher");
+GALLERY_STAND_IN_CLASS(SampleRibbonTabButton, SampleRibbonBarButton, "CExtRibbonButtonTabPage");
+GALLERY_STAND_IN_CLASS(SampleRibbonQuickAccessExpand, SampleRibbonBarButton,
+                       "CExtRibbonButtonQuickAccessContentExpand");
 
 struct GalleryItem
 {
@@ -170,9 +141,9 @@ struct GalleryItem
     CExtCmdIcon* pIcon = nullptr;
 };
 
-class CExtRibbonGalleryWnd : public CWnd, public CExtRibbonGalleryThemeServices
+class SampleRibbonGallery : public CWnd, public CExtRibbonGalleryThemeServices
 {
-    DECLARE_DYNAMIC(CExtRibbonGalleryWnd)
+    DECLARE_DYNAMIC(SampleRibbonGallery)
 public:
     DWORD GetGalleryStyle() override { return m_dwStyle; }
     const void* GetRootItem() override { return &m_root; }
@@ -201,11 +172,11 @@ public:
 private:
     static const GalleryItem& Item(const void* p) { return *static_cast<const GalleryItem*>(p); }
 };
-IMPLEMENT_DYNAMIC(CExtRibbonGalleryWnd, CWnd)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonGallery, CWnd, "CExtRibbonGalleryWnd");
 
-class CExtRibbonGalleryInplaceScrollBar : public CObject, public CExtRibbonGalleryScrollBarThemeServices
+class SampleRibbonGalleryScrollBar : public CObject, public CExtRibbonGalleryScrollBarThemeServices
 {
-    DECLARE_DYNAMIC(CExtRibbonGalleryInplaceScrollBar)
+    DECLARE_DYNAMIC(SampleRibbonGalleryScrollBar)
 public:
     void GetScrollButtonRect(int nButton, RECT& rc) override { rc = m_arrRects[nButton]; }
     int GetScrollButtonState(int nButton) override { return m_arrStates[nButton]; }
@@ -214,13 +185,13 @@ public:
     int m_arrStates[3] = {1, 1, 1};
     CObject* m_pGallery = nullptr;
 };
-IMPLEMENT_DYNAMIC(CExtRibbonGalleryInplaceScrollBar, CObject)
+GALLERY_IMPLEMENT_STAND_IN(SampleRibbonGalleryScrollBar, CObject, "CExtRibbonGalleryInplaceScrollBar");
 
 // ---- icons -----------------------------------------------------------------------
 
 // A generated icon: a rounded square in a colour with a lighter inner square,
 // transparent around.
-void MakeIcon(CExtCmdIcon& icon, int nSize, COLORREF clr)
+void MakeRibbonIcon(CExtCmdIcon& icon, int nSize, COLORREF clr)
 {
     icon.Empty();
     CExtBitmap& bmp = icon.m_bmpNormal;
@@ -265,9 +236,9 @@ const ButtonState kStates[] = {
 
 // Paints a bar button as the bar-button code does: a record with its states,
 // handed to PaintPushButtonPart.
-void PaintButton(CExtPaintManager& pm, CDC& dc, CExtBarButton& button, const ButtonState& state, bool bSplit)
+void PaintButton(CExtPaintManager& pm, CDC& dc, SampleRibbonBarButton& button, const ButtonState& state, bool bSplit)
 {
-    auto* pBar = dynamic_cast<CExtMenuControlBar*>(button.m_pBar);
+    auto* pBar = dynamic_cast<SampleRibbonMenuBar*>(button.m_pBar);
     if (pBar != nullptr)
         pBar->m_pTracked = state.bMenuOpen ? &button : nullptr;
     button.m_bHover = state.bHover;
@@ -337,35 +308,35 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
 
     const int nColumn = 104;
     const int nStates = static_cast<int>(std::size(kStates));
-    const int cxPage = 2 * kMargin + 140 + nStates * nColumn;
-    const int yButtons = kMargin + 3 * kLine;
-    const int yRibbon = yButtons + 5 * 78 + 2 * kLine;
+    const int cxPage = 2 * kRibbonMargin + 140 + nStates * nColumn;
+    const int yButtons = kRibbonMargin + 3 * kRibbonLine;
+    const int yRibbon = yButtons + 5 * 78 + 2 * kRibbonLine;
     const int nGroupArea = pm.GetRibbonGroupAreaHeight(nullptr);
     const int nTabRow = pm.GetRibbonTabRowHeight(nullptr);
     const int nBelow = pm.GetRibbonQuickAccessBarBelowHeight(nullptr);
-    const int yParts = yRibbon + 30 + nTabRow + nGroupArea + nBelow + 3 * kLine;
-    const int yGallery = yParts + 90 + 2 * kLine;
-    const int cyPage = yGallery + 150 + kMargin;
+    const int yParts = yRibbon + 30 + nTabRow + nGroupArea + nBelow + 3 * kRibbonLine;
+    const int yGallery = yParts + 90 + 2 * kRibbonLine;
+    const int cyPage = yGallery + 150 + kRibbonMargin;
     PageCanvas canvas(cxPage, cyPage);
     if (!canvas.IsValid())
         return false;
     CDC& dc = canvas.DC();
-    canvas.Title(kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
-    canvas.Text(kMargin, kMargin + 20,
+    canvas.Title(kRibbonMargin, kRibbonMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
+    canvas.Text(kRibbonMargin, kRibbonMargin + 20,
                 "Drawn with stand-ins of the ribbon's objects; every sample is labelled with its state.", kNoteColor);
 
     CExtCmdIcon iconLarge, iconSmall, iconSmall2, iconSmall3;
-    MakeIcon(iconLarge, 32, RGB(38, 110, 196));
-    MakeIcon(iconSmall, 16, RGB(38, 110, 196));
-    MakeIcon(iconSmall2, 16, RGB(214, 120, 20));
-    MakeIcon(iconSmall3, 16, RGB(40, 150, 60));
-    CExtRibbonNode node;
+    MakeRibbonIcon(iconLarge, 32, RGB(38, 110, 196));
+    MakeRibbonIcon(iconSmall, 16, RGB(38, 110, 196));
+    MakeRibbonIcon(iconSmall2, 16, RGB(214, 120, 20));
+    MakeRibbonIcon(iconSmall3, 16, RGB(40, 150, 60));
+    SampleRibbonNode node;
     node.m_iconLarge = iconLarge;
     node.m_iconSmall = iconSmall;
 
     // ---- buttons of each kind in every state --------------------------------
-    CExtRibbonPage buttonPage;
-    CExtRibbonButtonGroup buttonGroup;
+    SampleRibbonPage buttonPage;
+    SampleRibbonButtonGroup buttonGroup;
     buttonGroup.m_pBar = &buttonPage;
     buttonGroup.m_pNode = &node;
     struct Row
@@ -383,17 +354,17 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
         {"tool group", -1, true, true, "", 0, 22},
     };
     for (int i = 0; i < nStates; ++i)
-        canvas.Text(kMargin + 140 + i * nColumn, yButtons - kLine, kStates[i].pszLabel, kNoteColor);
+        canvas.Text(kRibbonMargin + 140 + i * nColumn, yButtons - kRibbonLine, kStates[i].pszLabel, kNoteColor);
     int y = yButtons;
     for (const Row& row : rows)
     {
-        canvas.Text(kMargin, y + 4, row.pszLabel, kTextColor);
+        canvas.Text(kRibbonMargin, y + 4, row.pszLabel, kTextColor);
         for (int i = 0; i < nStates; ++i)
         {
-            const int x = kMargin + 140 + i * nColumn;
+            const int x = kRibbonMargin + 140 + i * nColumn;
             if (row.nKind >= 0)
             {
-                CExtRibbonButton button;
+                SampleRibbonButton button;
                 buttonGroup.AddChild(button);
                 button.m_pNode = &node;
                 button.m_nLayoutKind = row.nKind;
@@ -408,9 +379,9 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
             }
             // Three members of a tool group: the second one in the state,
             // the others at rest; the last one a split button.
-            CExtRibbonButtonToolGroup toolGroup;
+            SampleRibbonToolGroup toolGroup;
             buttonGroup.AddChild(toolGroup);
-            CExtRibbonButton members[3];
+            SampleRibbonButton members[3];
             CExtCmdIcon* const icons[3] = {&iconSmall, &iconSmall2, &iconSmall3};
             for (int m = 0; m < 3; ++m)
             {
@@ -430,20 +401,21 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     }
 
     // ---- the ribbon: caption, tab row, page with three groups, band below ----
-    canvas.Text(kMargin, yRibbon - kLine,
+    canvas.Text(kRibbonMargin, yRibbon - kRibbonLine,
                 "The ribbon: caption with file button, customize button and two-colour title; tab row; a page with "
                 "three groups (the second with a dialog launcher, the third collapsed); the band below",
                 kTextColor);
     const int cxRibbon = 760;
-    const CRect rcRibbon(kMargin, yRibbon, kMargin + cxRibbon, yRibbon + 30 + nTabRow + nGroupArea + nBelow);
-    CExtRibbonBar bar;
+    const CRect rcRibbon(kRibbonMargin, yRibbon, kRibbonMargin + cxRibbon,
+                         yRibbon + 30 + nTabRow + nGroupArea + nBelow);
+    SampleRibbonBar bar;
     // The caption band: the top of the theme's own active window frame where
     // the theme skins frames, else the caption colours.
     const CRect rcCaption(rcRibbon.left, rcRibbon.top, rcRibbon.right, rcRibbon.top + 30);
     if (!PaintFrameCaptionBand(pm, dc, rcCaption))
         FillGradientRect(&dc, rcCaption, pm.GetColor(COLOR_GRADIENTACTIVECAPTION), pm.GetColor(COLOR_ACTIVECAPTION),
                          false, 64);
-    CExtRibbonButtonFile fileButton;
+    SampleRibbonFileButton fileButton;
     fileButton.m_pBar = &bar;
     fileButton.m_strText = "Arquivo";
     fileButton.m_pIcon = &iconSmall;
@@ -461,7 +433,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     CRect rcTitle(rcCaption.left + 90, rcCaption.top, rcCaption.right, rcCaption.bottom);
     pm.PaintRibbonCaptionText(dc, true, "Pregao 12/2024 - Leilao Eletronico", rcTitle, " - ", &bar);
     Place("two-colour caption", rcTitle);
-    CExtRibbonButtonQuickAccessContentExpand expand;
+    SampleRibbonQuickAccessExpand expand;
     expand.m_pBar = &bar;
     expand.m_rc = CRect(rcCaption.left + 56, rcCaption.top + 4, rcCaption.left + 69, rcCaption.top + 26);
     pm.PaintQuickAccessExpandButton(dc, &expand);
@@ -480,7 +452,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     HFONT hFont = static_cast<HFONT>(pm.m_FontRibbonA.GetSafeHandle());
     for (int i = 0; i < 3; ++i)
     {
-        CExtRibbonButtonTabPage tab;
+        SampleRibbonTabButton tab;
         tab.m_pBar = &bar;
         const CRect rcTab(rcTabRow.left + xTabs + i * 70, rcTabRow.top, rcTabRow.left + xTabs + i * 70 + 64,
                           rcTabRow.bottom + (i == 0 ? pm.GetRibbonTabRowOverlap(&bar) : 0));
@@ -494,23 +466,23 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     const int yGroups = rcPageBody.top + rcPagePadding.top;
     const int cyGroups = nGroupArea - rcPagePadding.top - rcPagePadding.bottom;
     const int xGroups = rcPageBody.left + rcPagePadding.left;
-    CExtRibbonNode nodeGroup2, nodeGroup3;
+    SampleRibbonNode nodeGroup2, nodeGroup3;
     nodeGroup3.m_iconLarge = iconLarge;
     nodeGroup3.m_iconSmall = iconSmall2;
     // Group 1: two large buttons and three small ones.
-    CExtRibbonButtonGroup group1;
+    SampleRibbonButtonGroup group1;
     group1.m_pBar = &bar;
     group1.m_pNode = &node;
     group1.m_strText = "Area de transferencia";
     group1.m_rc = CRect(xGroups, yGroups, xGroups + 200, yGroups + cyGroups);
     pm.PaintRibbonGroup(dc, group1.m_rc, &group1);
-    CExtRibbonButton paste, special, cut, copy, format;
+    SampleRibbonButton paste, special, cut, copy, format;
     const ButtonState& rest = kStates[0];
     // The buttons sit below the caption band where the theme puts it at the
     // top of a group.
     const int yContent =
         yGroups + 3 + (pm.IsRibbonGroupCaptionAtTop(&group1) ? pm.GetRibbonGroupCaptionHeight(&group1) : 0);
-    for (CExtRibbonButton* pButton : {&paste, &special, &cut, &copy, &format})
+    for (SampleRibbonButton* pButton : {&paste, &special, &cut, &copy, &format})
     {
         group1.AddChild(*pButton);
         pButton->m_pNode = &node;
@@ -527,7 +499,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     const char* const kSmall[3] = {"Recortar", "Copiar", "Pincel"};
     CExtCmdIcon* const kSmallIcons[3] = {&iconSmall, &iconSmall2, &iconSmall3};
     int i = 0;
-    for (CExtRibbonButton* pButton : {&cut, &copy, &format})
+    for (SampleRibbonButton* pButton : {&cut, &copy, &format})
     {
         pButton->m_nLayoutKind = 1;
         pButton->m_strText = kSmall[i];
@@ -538,13 +510,13 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     }
     Place("group", group1.m_rc);
     // Group 2: a tool group between two buttons, separators, a launcher.
-    CExtRibbonButtonGroup group2;
+    SampleRibbonButtonGroup group2;
     group2.m_pBar = &bar;
     group2.m_pNode = &nodeGroup2;
     group2.m_strText = "Lances";
     const int xGroup2 = group1.m_rc.right + 2 * pm.GetRibbonGroupOuterGap(&group1, false) + 2;
     group2.m_rc = CRect(xGroup2, yGroups, xGroup2 + 190, yGroups + cyGroups);
-    CExtRibbonButtonDialogLauncher launcher;
+    SampleRibbonLauncher launcher;
     launcher.m_pBar = &bar;
     SIZE sizeLauncher = {};
     pm.MeasureRibbonDialogLauncher(sizeLauncher, dc, &launcher);
@@ -555,7 +527,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
               sizeLauncher);
     group2.m_rcCaption = CRect(group2.m_rc.left, yCaption, launcher.m_rc.left, yCaption + nCaptionHeight);
     pm.PaintRibbonGroup(dc, group2.m_rc, &group2);
-    CExtRibbonButton bid;
+    SampleRibbonButton bid;
     group2.AddChild(bid);
     bid.m_pNode = &node;
     bid.m_strText = "Dar lance";
@@ -563,10 +535,10 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     bid.m_bDropDown = true;
     bid.m_rc = CRect(xGroup2 + 4, yContent, xGroup2 + 64, yContent + 66);
     const int yTop = yContent;
-    CExtRibbonButtonToolGroup tools;
+    SampleRibbonToolGroup tools;
     group2.AddChild(tools);
     tools.m_rc = CRect(xGroup2 + 70, yTop + 4, xGroup2 + 148, yTop + 26);
-    CExtRibbonButton toolMembers[3];
+    SampleRibbonButton toolMembers[3];
     for (int m = 0; m < 3; ++m)
     {
         tools.AddChild(toolMembers[m]);
@@ -575,7 +547,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
         toolMembers[m].m_pIcon = kSmallIcons[m];
         toolMembers[m].m_rc = CRect(xGroup2 + 70 + m * 26, yTop + 4, xGroup2 + 96 + m * 26, yTop + 26);
     }
-    CExtRibbonButton after;
+    SampleRibbonButton after;
     group2.AddChild(after);
     after.m_pNode = &node;
     after.m_nLayoutKind = 0;
@@ -591,7 +563,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     Place("group with a dialog launcher", group2.m_rc);
     Place("dialog launcher", launcher.m_rc);
     // Group 3: collapsed.
-    CExtRibbonButtonGroup group3;
+    SampleRibbonButtonGroup group3;
     group3.m_pBar = &bar;
     group3.m_pNode = &nodeGroup3;
     group3.m_strText = "Exibir\nLotes";
@@ -602,7 +574,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     pm.PaintRibbonGroup(dc, group3.m_rc, &group3);
     Place("collapsed group", group3.m_rc);
     // A collapsed group hovered, and one whose popup is open.
-    CExtRibbonButtonGroup group4;
+    SampleRibbonButtonGroup group4;
     group4.m_pBar = &bar;
     group4.m_pNode = &nodeGroup3;
     group4.m_strText = "Clientes";
@@ -621,7 +593,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     int xQuick = rcBelow.left + 4;
     if (nAlign == 0)
         xQuick = rcBelow.left + (rcBelow.Width() - nButtons * 24) / 2;
-    CExtRibbonButton quick[3];
+    SampleRibbonButton quick[3];
     for (int q = 0; q < 3; ++q)
     {
         quick[q].m_pBar = &bar;
@@ -632,7 +604,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
                               rcBelow.top + (nBelow - 22) / 2 + 22);
         PaintButton(pm, dc, quick[q], q == 1 ? kStates[1] : rest, false);
     }
-    CExtRibbonButtonQuickAccessContentExpand expandBelow;
+    SampleRibbonQuickAccessExpand expandBelow;
     expandBelow.m_pBar = &bar;
     expandBelow.m_rc =
         CRect(xQuick + 72, rcBelow.top + (nBelow - 22) / 2, xQuick + 85, rcBelow.top + (nBelow - 22) / 2 + 22);
@@ -649,14 +621,14 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     Place("file button", fileButton.m_rc);
 
     // ---- small parts: file button states, launchers, customize buttons -------
-    canvas.Text(kMargin, yParts - kLine,
+    canvas.Text(kRibbonMargin, yParts - kRibbonLine,
                 "File button: normal, hovered, pressed, menu open; dialog launcher and customize button: normal, "
                 "hovered, pressed, disabled; separators",
                 kTextColor);
     static const int kFileStates[] = {0, 1, 2, 5};
     for (int s = 0; s < 4; ++s)
     {
-        CExtRibbonButtonFile file;
+        SampleRibbonFileButton file;
         file.m_pBar = &bar;
         file.m_strText = "Arquivo";
         file.m_pIcon = &iconSmall;
@@ -664,7 +636,8 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
         file.m_bHover = state.bHover;
         file.m_bPressed = state.bPushed;
         bar.m_pTracked = state.bMenuOpen ? &file : nullptr;
-        file.m_rc = CRect(kMargin + s * 60, yParts + kLine, kMargin + s * 60 + 46, yParts + kLine + 45);
+        file.m_rc =
+            CRect(kRibbonMargin + s * 60, yParts + kRibbonLine, kRibbonMargin + s * 60 + 46, yParts + kRibbonLine + 45);
         if (!pm.PaintRibbonFileButton(dc, &file))
         {
             file.m_rc.bottom = file.m_rc.top + 22;
@@ -672,39 +645,44 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
             PaintButton(pm, dc, file, state, false);
         }
         bar.m_pTracked = nullptr;
-        PlaceLabelled(canvas, file.m_rc, state.pszLabel, Format("file button: %s", state.pszLabel), kLine);
+        PlaceLabelled(canvas, file.m_rc, state.pszLabel, Format("file button: %s", state.pszLabel), kRibbonLine);
     }
     static const int kSmallStates[] = {0, 1, 2, 7};
     for (int s = 0; s < 4; ++s)
     {
         const ButtonState& state = kStates[kSmallStates[s]];
-        CExtRibbonButtonDialogLauncher small;
+        SampleRibbonLauncher small;
         small.m_pBar = &bar;
         small.m_bHover = state.bHover;
         small.m_bPressed = state.bPushed;
         small.m_bEnabled = state.bEnabled;
-        small.m_rc = CRect(CPoint(kMargin + 260 + s * 50, yParts + kLine), sizeLauncher);
+        small.m_rc = CRect(CPoint(kRibbonMargin + 260 + s * 50, yParts + kRibbonLine), sizeLauncher);
         pm.PaintRibbonDialogLauncher(dc, &small);
-        PlaceLabelled(canvas, small.m_rc, state.pszLabel, Format("launcher: %s", state.pszLabel), kLine);
-        CExtRibbonButtonQuickAccessContentExpand chevron;
+        PlaceLabelled(canvas, small.m_rc, state.pszLabel, Format("launcher: %s", state.pszLabel), kRibbonLine);
+        SampleRibbonQuickAccessExpand chevron;
         chevron.m_pBar = &bar;
         chevron.m_bHover = state.bHover;
         chevron.m_bPressed = state.bPushed;
         chevron.m_bEnabled = state.bEnabled;
-        chevron.m_rc = CRect(kMargin + 260 + s * 50, yParts + kLine + 30, kMargin + 273 + s * 50, yParts + kLine + 52);
+        chevron.m_rc = CRect(kRibbonMargin + 260 + s * 50, yParts + kRibbonLine + 30, kRibbonMargin + 273 + s * 50,
+                             yParts + kRibbonLine + 52);
         pm.PaintQuickAccessExpandButton(dc, &chevron);
         Place(Format("customize button: %s", state.pszLabel), chevron.m_rc);
     }
-    pm.PaintRibbonSeparator(dc, CRect(kMargin + 480, yParts + kLine, kMargin + 482, yParts + kLine + 66), nullptr);
-    pm.PaintRibbonSeparator(dc, CRect(kMargin + 500, yParts + kLine + 30, kMargin + 600, yParts + kLine + 32), nullptr);
-    Place("separators", CRect(kMargin + 480, yParts + kLine, kMargin + 600, yParts + kLine + 66));
+    pm.PaintRibbonSeparator(
+        dc, CRect(kRibbonMargin + 480, yParts + kRibbonLine, kRibbonMargin + 482, yParts + kRibbonLine + 66), nullptr);
+    pm.PaintRibbonSeparator(
+        dc, CRect(kRibbonMargin + 500, yParts + kRibbonLine + 30, kRibbonMargin + 600, yParts + kRibbonLine + 32),
+        nullptr);
+    Place("separators",
+          CRect(kRibbonMargin + 480, yParts + kRibbonLine, kRibbonMargin + 600, yParts + kRibbonLine + 66));
 
     // ---- galleries ------------------------------------------------------------
-    canvas.Text(kMargin, yGallery - kLine,
+    canvas.Text(kRibbonMargin, yGallery - kRibbonLine,
                 "Gallery items: normal, selected, hovered, hovered and selected; a list with a group caption and "
                 "check areas; an in-place gallery with its scroll buttons (hovered, popup open)",
                 kTextColor);
-    CExtRibbonGalleryWnd gallery;
+    SampleRibbonGallery gallery;
     GalleryItem group;
     group.strText = "Estilos";
     group.pParent = &gallery.m_root;
@@ -718,14 +696,15 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
         items[n].pParent = &group;
         items[n].pIcon = &iconLarge;
         items[n].dwState |= kItemStates[n];
-        const CRect rcItem(kMargin + n * 70, yGallery + kLine, kMargin + n * 70 + 56, yGallery + kLine + 56);
+        const CRect rcItem(kRibbonMargin + n * 70, yGallery + kRibbonLine, kRibbonMargin + n * 70 + 56,
+                           yGallery + kRibbonLine + 56);
         dc.FillSolidRect(&rcItem, pm.GetColor(COLOR_WINDOW));
         if (!pm.PaintRibbonGalleryItem(dc, &gallery, rcItem, &items[n]))
             iconLarge.Paint(&pm, dc.GetSafeHdc(), rcItem.left + 12, rcItem.top + 12, 32, 32);
-        PlaceLabelled(canvas, rcItem, kItemLabels[n], Format("gallery item: %s", kItemLabels[n]), kLine);
+        PlaceLabelled(canvas, rcItem, kItemLabels[n], Format("gallery item: %s", kItemLabels[n]), kRibbonLine);
     }
     // A list of items under a group caption, with check areas.
-    CExtRibbonGalleryWnd list;
+    SampleRibbonGallery list;
     list.m_dwStyle = CExtRibbonGalleryThemeServices::GALLERY_STYLE_CHECK_AREA;
     GalleryItem listGroup;
     listGroup.strText = "Situacao";
@@ -734,7 +713,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     GalleryItem listItems[3];
     static const char* const kListTexts[3] = {"Em disputa", "Arrematado", "Suspenso"};
     CExtCmdIcon* const kListIcons[3] = {&iconSmall, &iconSmall2, &iconSmall3};
-    const CRect rcList(kMargin + 300, yGallery + kLine, kMargin + 480, yGallery + kLine + 100);
+    const CRect rcList(kRibbonMargin + 300, yGallery + kRibbonLine, kRibbonMargin + 480, yGallery + kRibbonLine + 100);
     pm.PaintRibbonGalleryBackground(dc, rcList, 0, 0, 0, 0, &list);
     SIZE sizeCaption = {};
     pm.MeasureRibbonGalleryGroupCaption(sizeCaption, dc, &list, &listGroup);
@@ -761,14 +740,14 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     // over it: the hot colours).
     for (int n = 0; n < 2; ++n)
     {
-        CExtRibbonGalleryWnd inplace;
-        CExtRibbonGalleryInplaceScrollBar scrollBar;
+        SampleRibbonGallery inplace;
+        SampleRibbonGalleryScrollBar scrollBar;
         inplace.m_dwStyle = CExtRibbonGalleryThemeServices::GALLERY_STYLE_INPLACE;
         inplace.m_pScrollBar = &scrollBar;
         inplace.m_bPopupOpen = n == 1;
         scrollBar.m_pGallery = &inplace;
-        const int x = kMargin + 500 + n * 200;
-        const CRect rcGallery(x, yGallery + kLine, x + 170, yGallery + kLine + 60);
+        const int x = kRibbonMargin + 500 + n * 200;
+        const CRect rcGallery(x, yGallery + kRibbonLine, x + 170, yGallery + kRibbonLine + 60);
         pm.PaintRibbonGalleryBackground(dc, rcGallery, 0, 0, 0, 0, &inplace);
         GalleryItem cells[3];
         for (int c = 0; c < 3; ++c)
@@ -790,7 +769,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
                                           : CExtRibbonGalleryScrollBarThemeServices::STATE_NORMAL;
         pm.PaintRibbonGalleryScrollButtons(dc, &scrollBar);
         PlaceLabelled(canvas, rcGallery, n == 0 ? "in place" : "in place, popup open",
-                      n == 0 ? "in-place gallery" : "in-place gallery, popup open", kLine);
+                      n == 0 ? "in-place gallery" : "in-place gallery, popup open", kRibbonLine);
     }
 
     EndPage(canvas);

@@ -16,8 +16,8 @@
 namespace theme_gallery {
 namespace {
 
-const int kMargin = 16;
-const int kLine = 16;
+const int kStripsMargin = 16;
+const int kStripsLine = 16;
 
 const char* const kTexts[] = {"Lotes", "Lances", "Histórico", "Clientes", "Salas", "Editais", "Propostas", "Avisos"};
 
@@ -36,7 +36,7 @@ struct StripSample
 };
 
 // A small coloured square as an item icon.
-CExtCmdIcon MakeIcon(COLORREF clr)
+CExtCmdIcon MakeItemIcon(COLORREF clr)
 {
     CExtCmdIcon icon;
     icon.m_bmpNormal.CreateFilled(clr, SIZE{16, 16});
@@ -56,51 +56,53 @@ bool GalleryPage::DrawTabStrips()
     if (!host.CreateEx(0, AfxRegisterWndClass(0), "strips", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0))
         return false;
 
-    const int xLeft = kMargin;
-    const int yTop = kMargin + 2 * kLine;
+    const int xLeft = kStripsMargin;
+    const int yTop = kStripsMargin + 2 * kStripsLine;
     const int xSide = xLeft + 460;
     const int xNotebook = xSide + 200;
     const StripSample samples[] = {
-        {"top: item 1 selected, close button", xLeft, yTop + kLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4,
-         1, nullptr},
-        {"bottom: the same", xLeft, yTop + 3 * kLine + 30, 420, 30, 1 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1,
-         nullptr},
-        {"multi-row: 8 items, the selection's row next to the page", xLeft, yTop + 5 * kLine + 60, 300, 60,
+        {"top: item 1 selected, close button", xLeft, yTop + kStripsLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED,
+         0, 4, 1, nullptr},
+        {"bottom: the same", xLeft, yTop + 3 * kStripsLine + 30, 420, 30, 1 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0,
+         4, 1, nullptr},
+        {"multi-row: 8 items, the selection's row next to the page", xLeft, yTop + 5 * kStripsLine + 60, 300, 60,
          TWS_MULTI_ROW, 0, 8, 2, nullptr},
-        {"grouped: groups of 2 and 3, the current item of each in full", xLeft, yTop + 7 * kLine + 120, 420, 30,
+        {"grouped: groups of 2 and 3, the current item of each in full", xLeft, yTop + 7 * kStripsLine + 120, 420, 30,
          TWS_GROUPED, 0, 5, 3,
          [](CExtTabWnd& s) {
              s.GetItemAt(2)->ModifyStyle(0, TIS_GROUP_START);
              s.SetSelection(0);
              s.SetSelection(3);
          }},
-        {"fit: 8 items share 300 pixels", xLeft, yTop + 9 * kLine + 150, 300, 30, TWS_FIT_ITEMS, 0, 8, 5, nullptr},
-        {"item close buttons: the selected one normal, the others dimmed", xLeft, yTop + 11 * kLine + 180, 420, 30, 0,
-         TWSX_ITEM_CLOSE_BUTTONS, 4, 2, nullptr},
-        {"scrolled to the middle: home, back, forward and end enabled", xLeft, yTop + 13 * kLine + 210, 300, 30,
+        {"fit: 8 items share 300 pixels", xLeft, yTop + 9 * kStripsLine + 150, 300, 30, TWS_FIT_ITEMS, 0, 8, 5,
+         nullptr},
+        {"item close buttons: the selected one normal, the others dimmed", xLeft, yTop + 11 * kStripsLine + 180, 420,
+         30, 0, TWSX_ITEM_CLOSE_BUTTONS, 4, 2, nullptr},
+        {"scrolled to the middle: home, back, forward and end enabled", xLeft, yTop + 13 * kStripsLine + 210, 300, 30,
          TWS_HOME_BUTTON | TWS_END_BUTTON | TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED, 0, 8, 4,
          [](CExtTabWnd& s) {
              s.RecalcLayout();
              s.ScrollItems(s.GetScrollMaxPos() / 2, false);
          }},
-        {"left", xSide, yTop + kLine, 30, 300, 2 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
-        {"right", xSide + 100, yTop + kLine, 30, 300, 3 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
-        {"notebook top: item 1 selected", xNotebook, yTop + kLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4,
-         1, nullptr, true},
-        {"notebook bottom: item 2 selected", xNotebook, yTop + 3 * kLine + 30, 420, 30,
+        {"left", xSide, yTop + kStripsLine, 30, 300, 2 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
+        {"right", xSide + 100, yTop + kStripsLine, 30, 300, 3 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
+        {"notebook top: item 1 selected", xNotebook, yTop + kStripsLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED,
+         0, 4, 1, nullptr, true},
+        {"notebook bottom: item 2 selected", xNotebook, yTop + 3 * kStripsLine + 30, 420, 30,
          1 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 2, nullptr, true},
-        {"notebook left", xNotebook, yTop + 5 * kLine + 60, 30, 300, 2, 0, 4, 1, nullptr, true},
-        {"notebook right", xNotebook + 100, yTop + 5 * kLine + 60, 30, 300, 3, 0, 4, 0, nullptr, true},
+        {"notebook left", xNotebook, yTop + 5 * kStripsLine + 60, 30, 300, 2, 0, 4, 1, nullptr, true},
+        {"notebook right", xNotebook + 100, yTop + 5 * kStripsLine + 60, 30, 300, 3, 0, 4, 0, nullptr, true},
     };
     const int cx = xNotebook + 460;
-    const int cy = yTop + 15 * kLine + 240 + kMargin;
+    const int cy = yTop + 15 * kStripsLine + 240 + kStripsMargin;
     PageCanvas canvas(cx, cy);
     if (!canvas.IsValid())
     {
         host.DestroyWindow();
         return false;
     }
-    canvas.Title(kMargin, kMargin, "Tab strips, Office 2007 Luna-Blue theme (CExtTabWnd printed through WM_PRINT)");
+    canvas.Title(kStripsMargin, kStripsMargin,
+                 "Tab strips, Office 2007 Luna-Blue theme (CExtTabWnd printed through WM_PRINT)");
     const COLORREF kIconColors[] = {RGB(0, 120, 215), RGB(16, 124, 16), RGB(202, 80, 16), RGB(135, 100, 184)};
     for (const StripSample& s : samples)
     {
@@ -111,7 +113,7 @@ bool GalleryPage::DrawTabStrips()
         pStrip->ModifyTabStyleEx(0, s.dwStyleEx);
         for (int i = 0; i < s.nItems; ++i)
         {
-            const CExtCmdIcon icon = MakeIcon(kIconColors[i % 4]);
+            const CExtCmdIcon icon = MakeItemIcon(kIconColors[i % 4]);
             if (auto* pNotebook = dynamic_cast<CExtTabOneNoteWnd*>(pStrip.get()))
                 pNotebook->InsertItem(kTexts[i], i % 2 == 0 ? &icon : nullptr);
             else
@@ -121,7 +123,7 @@ bool GalleryPage::DrawTabStrips()
         if (s.fnPrepare)
             s.fnPrepare(*pStrip);
         const RECT rc = {s.x, s.y, s.x + s.cx, s.y + s.cy};
-        PlaceLabelled(canvas, rc, s.pszLabel, s.pszLabel, kLine);
+        PlaceLabelled(canvas, rc, s.pszLabel, s.pszLabel, kStripsLine);
         PageCanvas strip(s.cx, s.cy);
         if (strip.IsValid())
         {

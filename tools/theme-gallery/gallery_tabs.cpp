@@ -21,8 +21,8 @@ namespace {
 const COLORREF kPage = RGB(255, 255, 255);
 const COLORREF kInk = RGB(30, 30, 30);
 const COLORREF kNote = RGB(90, 96, 106);
-const int kMargin = 16;
-const int kLine = 16;
+const int kTabsMargin = 16;
+const int kTabsLine = 16;
 
 // A 32-bit page drawn through a CDC, saved as PNG.
 class Sheet
@@ -216,21 +216,22 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
     CWnd host;
     if (!host.CreateEx(0, AfxRegisterWndClass(0), "strips", WS_POPUP, CRect(0, 0, 600, 600), nullptr, 0))
         return false;
-    const int xSecond = kMargin + kStripLength + 40;
+    const int xSecond = kTabsMargin + kStripLength + 40;
     const int xThird = xSecond + kBoxDepth + 60;
-    const int cx = xThird + kBoxDepth + kMargin + 40;
-    const int yStrips = kMargin + 3 * kLine;
-    const int yButtons = yStrips + 2 * (kBoxDepth + 2 * kLine) + kLine;
-    const int yHeader = yButtons + 4 * 22 + 3 * kLine;
-    const int cy = std::max(yHeader + 24 + kMargin, yStrips + kStripLength + kMargin);
+    const int cx = xThird + kBoxDepth + kTabsMargin + 40;
+    const int yStrips = kTabsMargin + 3 * kTabsLine;
+    const int yButtons = yStrips + 2 * (kBoxDepth + 2 * kTabsLine) + kTabsLine;
+    const int yHeader = yButtons + 4 * 22 + 3 * kTabsLine;
+    const int cy = std::max(yHeader + 24 + kTabsMargin, yStrips + kStripLength + kTabsMargin);
     Sheet sheet(cx, cy);
     if (!sheet.IsValid())
     {
         host.DestroyWindow();
         return false;
     }
-    sheet.Text(kMargin, kMargin, std::string(form.pszTitle) + " (" + form.pThemeClass->m_lpszClassName + ")", kInk);
-    sheet.Text(kMargin, kMargin + kLine,
+    sheet.Text(kTabsMargin, kTabsMargin, std::string(form.pszTitle) + " (" + form.pThemeClass->m_lpszClassName + ")",
+               kInk);
+    sheet.Text(kTabsMargin, kTabsMargin + kTabsLine,
                "Real strips (CExtTabWnd printed through WM_PRINT), items: normal, hovered, selected, "
                "disabled; the list and close buttons at the end",
                kNote);
@@ -243,15 +244,15 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
         int xLabel = 0, yLabel = 0;
         if (dwOrientation < 2)
         {
-            const int y = yStrips + static_cast<int>(dwOrientation) * (kBoxDepth + 2 * kLine) + kLine;
-            rcBox.SetRect(kMargin, y, kMargin + kStripLength, y + kBoxDepth);
-            xLabel = kMargin;
-            yLabel = y - kLine;
+            const int y = yStrips + static_cast<int>(dwOrientation) * (kBoxDepth + 2 * kTabsLine) + kTabsLine;
+            rcBox.SetRect(kTabsMargin, y, kTabsMargin + kStripLength, y + kBoxDepth);
+            xLabel = kTabsMargin;
+            yLabel = y - kTabsLine;
         }
         else
         {
             const int x = dwOrientation == 2 ? xSecond : xThird;
-            rcBox.SetRect(x, yStrips + kLine, x + kBoxDepth, yStrips + kLine + kStripLength);
+            rcBox.SetRect(x, yStrips + kTabsLine, x + kBoxDepth, yStrips + kTabsLine + kStripLength);
             xLabel = x;
             yLabel = yStrips;
         }
@@ -260,30 +261,30 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
     }
 
     // The strip buttons: one row per state, one column per button.
-    sheet.Text(kMargin, yButtons - kLine,
+    sheet.Text(kTabsMargin, yButtons - kTabsLine,
                "Strip buttons on an empty real strip (rows: normal, hovered, pushed, disabled)", kInk);
     for (int nRow = 0; nRow < 4; ++nRow)
     {
-        const int y = yButtons + kLine + nRow * 22 - 2;
-        PrintBareStrip(host, sheet.DC(), CRect(kMargin + 50, y, kMargin + 60 + 7 * 48, y + 21));
+        const int y = yButtons + kTabsLine + nRow * 22 - 2;
+        PrintBareStrip(host, sheet.DC(), CRect(kTabsMargin + 50, y, kTabsMargin + 60 + 7 * 48, y + 21));
     }
     static const LONG kCodes[] = {-4, -5, -6, -7, -8, -9, -10};
     static const char* const kNames[] = {"back", "on", "help", "close", "list", "first", "last"};
     for (int nRow = 0; nRow < 4; ++nRow)
         for (int i = 0; i < 7; ++i)
         {
-            const int x = kMargin + 60 + i * 48;
+            const int x = kTabsMargin + 60 + i * 48;
             if (nRow == 0)
                 sheet.Text(x - 4, yButtons, kNames[i], kNote);
-            const CRect rc(x, yButtons + kLine + nRow * 22, x + 17, yButtons + kLine + nRow * 22 + 17);
+            const CRect rc(x, yButtons + kTabsLine + nRow * 22, x + 17, yButtons + kTabsLine + nRow * 22 + 17);
             pPM->PaintTabButton(sheet.DC(), rc, kCodes[i], true, true, nRow != 3, nRow == 1 || nRow == 2, nRow == 2,
                                 false, nullptr, 0, false);
         }
 
     // Two lines: one would run under the vertical strips beside.
-    sheet.Text(kMargin, yHeader - 2 * kLine, "Header control: normal, hovered, pressed, sorted up,", kInk);
-    sheet.Text(kMargin, yHeader - kLine, "sorted down while pressed, button hovered", kInk);
-    PaintHeader(*pPM, sheet.DC(), CRect(kMargin, yHeader, kMargin + 6 * 72, yHeader + 24));
+    sheet.Text(kTabsMargin, yHeader - 2 * kTabsLine, "Header control: normal, hovered, pressed, sorted up,", kInk);
+    sheet.Text(kTabsMargin, yHeader - kTabsLine, "sorted down while pressed, button hovered", kInk);
+    PaintHeader(*pPM, sheet.DC(), CRect(kTabsMargin, yHeader, kTabsMargin + 6 * 72, yHeader + 24));
     host.DestroyWindow();
     return sheet.Save(strPath);
 }

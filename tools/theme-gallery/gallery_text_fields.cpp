@@ -2,13 +2,15 @@
 // combo fields in every state (normal, hot, pressed, disabled), on a plain
 // tool bar and on a ribbon page, with text and empty, each labelled. The
 // fields are drawn with stand-ins of the tool bar, the ribbon page and the
-// text-field button, named as the themes recognise them.
+// text-field button, whose run-time classes carry the names the themes
+// recognise (gallery_stand_ins.h).
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_text_fields.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "tools/theme-gallery/gallery_stand_ins.h"
 
 #include <string>
 
@@ -16,9 +18,9 @@ namespace theme_gallery {
 
 namespace {
 
-class CExtToolControlBar : public CObject, public CExtControlBarThemeServices
+class SampleFieldToolBar : public CObject, public CExtControlBarThemeServices
 {
-    DECLARE_DYNAMIC(CExtToolControlBar)
+    DECLARE_DYNAMIC(SampleFieldToolBar)
 public:
     bool IsFloating() const override { return false; }
     bool IsDockedVertically() const override { return false; }
@@ -28,35 +30,24 @@ public:
     DWORD GetBarStyleSecond() const override { return 0; }
     DWORD GetToolBarOptionBits() const override { return 0; }
 };
-IMPLEMENT_DYNAMIC(CExtToolControlBar, CObject)
+GALLERY_IMPLEMENT_STAND_IN(SampleFieldToolBar, CObject, "CExtToolControlBar");
 
-class CExtMenuControlBar : public CExtToolControlBar
-{
-    DECLARE_DYNAMIC(CExtMenuControlBar)
-};
-IMPLEMENT_DYNAMIC(CExtMenuControlBar, CExtToolControlBar)
+GALLERY_STAND_IN_CLASS(SampleFieldMenuBar, SampleFieldToolBar, "CExtMenuControlBar");
 
-class CExtRibbonPage : public CExtMenuControlBar, public CExtRibbonPageThemeServices
-{
-    DECLARE_DYNAMIC(CExtRibbonPage)
-};
-IMPLEMENT_DYNAMIC(CExtRibbonPage, CExtMenuControlBar)
+GALLERY_STAND_IN_SERVICES_CLASS(SampleFieldRibbonPage, SampleFieldMenuBar, CExtRibbonPageThemeServices,
+                                "CExtRibbonPage");
 
-class CExtBarButton : public CObject, public CExtBarButtonThemeServices
+class SampleFieldBarButton : public CObject, public CExtBarButtonThemeServices
 {
-    DECLARE_DYNAMIC(CExtBarButton)
+    DECLARE_DYNAMIC(SampleFieldBarButton)
 public:
     CObject* GetBarOrNull() override { return m_pBar; }
     CObject* GetParentButton() override { return nullptr; }
     CObject* m_pBar = nullptr;
 };
-IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+GALLERY_IMPLEMENT_STAND_IN(SampleFieldBarButton, CObject, "CExtBarButton");
 
-class CExtBarTextFieldButton : public CExtBarButton
-{
-    DECLARE_DYNAMIC(CExtBarTextFieldButton)
-};
-IMPLEMENT_DYNAMIC(CExtBarTextFieldButton, CExtBarButton)
+GALLERY_STAND_IN_CLASS(SampleTextFieldButton, SampleFieldBarButton, "CExtBarTextFieldButton");
 
 const int kFieldMargin = 16;
 const int kFieldWidth = 150;
@@ -121,8 +112,8 @@ bool GalleryPage::DrawTextFields(const ButtonThemePage& page)
     if (!canvas.IsValid())
         return false;
     canvas.Title(kFieldMargin, 10, page.pszTitle);
-    CExtToolControlBar toolBar;
-    CExtRibbonPage ribbonPage;
+    SampleFieldToolBar toolBar;
+    SampleFieldRibbonPage ribbonPage;
     int y = 56;
     for (const Row& row : kRows)
     {
@@ -130,7 +121,7 @@ bool GalleryPage::DrawTextFields(const ButtonThemePage& page)
         int x = kFieldMargin + kFieldLabelWidth;
         for (const FieldState& state : kStates)
         {
-            CExtBarTextFieldButton button;
+            SampleTextFieldButton button;
             button.m_pBar = row.bRibbon ? static_cast<CObject*>(&ribbonPage) : &toolBar;
             const RECT rcButton = {x, y, x + kFieldWidth, y + kFieldHeight};
             RECT rcField = {x + 4, y + 3, x + kFieldWidth - 4, y + kFieldHeight - 3};
