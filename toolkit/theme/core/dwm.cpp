@@ -1,16 +1,7 @@
 #include "toolkit/theme/core/dwm.h"
 
 #include "framework/system_library.h"
-
-namespace {
-
-template <class Fn>
-void Resolve(HMODULE hModule, const char* pszName, Fn& pfn)
-{
-    pfn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hModule, pszName)));
-}
-
-} // namespace
+#include "toolkit/theme/core/entry_point.h"
 
 CExtDWM::CExtDWM() : m_hModule(nullptr), m_bLoadedModule(false), m_entryPoints()
 {
@@ -23,11 +14,11 @@ CExtDWM::CExtDWM() : m_hModule(nullptr), m_bLoadedModule(false), m_entryPoints()
     if (m_hModule == nullptr)
         return;
     EntryPoints& ep = m_entryPoints;
-    Resolve(m_hModule, "DwmDefWindowProc", ep.pfnDwmDefWindowProc);
-    Resolve(m_hModule, "DwmExtendFrameIntoClientArea", ep.pfnDwmExtendFrameIntoClientArea);
-    Resolve(m_hModule, "DwmGetWindowAttribute", ep.pfnDwmGetWindowAttribute);
-    Resolve(m_hModule, "DwmIsCompositionEnabled", ep.pfnDwmIsCompositionEnabled);
-    Resolve(m_hModule, "DwmSetWindowAttribute", ep.pfnDwmSetWindowAttribute);
+    ResolveEntryPoint(m_hModule, "DwmDefWindowProc", ep.pfnDwmDefWindowProc);
+    ResolveEntryPoint(m_hModule, "DwmExtendFrameIntoClientArea", ep.pfnDwmExtendFrameIntoClientArea);
+    ResolveEntryPoint(m_hModule, "DwmGetWindowAttribute", ep.pfnDwmGetWindowAttribute);
+    ResolveEntryPoint(m_hModule, "DwmIsCompositionEnabled", ep.pfnDwmIsCompositionEnabled);
+    ResolveEntryPoint(m_hModule, "DwmSetWindowAttribute", ep.pfnDwmSetWindowAttribute);
 }
 
 CExtDWM::~CExtDWM()

@@ -3,6 +3,7 @@
 #include "framework/system_library.h"
 
 #include "toolkit/base/startup_order.h"
+#include "toolkit/theme/core/entry_point.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
@@ -49,13 +50,6 @@ CExtPaintManagerAutoPtr& ExtPaintManagerHolder()
 }
 
 namespace {
-
-template <class Fn>
-void Resolve(HMODULE hModule, const char* pszName, Fn& pfn)
-{
-    pfn = hModule != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hModule, pszName)))
-                             : nullptr;
-}
 
 // The name of the system's version, for the OS text.
 const char* OsName(const OSVERSIONINFOA& osvi)
@@ -156,18 +150,18 @@ CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
     if (m_bOsWin2000Plus)
     {
         m_hDllMsImg = AfxLoadSystemLibrary("msimg32.dll");
-        Resolve(m_hDllMsImg, "GradientFill", m_pfnMsImgGradientFill);
-        Resolve(m_hDllMsImg, "AlphaDIBBlend", m_pfnMsImgAlphaDIBBlend);
-        Resolve(m_hDllMsImg, "TransparentBlt", m_pfnMsImgTransparentBlt);
-        Resolve(m_hDllMsImg, "TransparentDIBits", m_pfnMsImgTransparentDIBits);
+        ResolveEntryPoint(m_hDllMsImg, "GradientFill", m_pfnMsImgGradientFill);
+        ResolveEntryPoint(m_hDllMsImg, "AlphaDIBBlend", m_pfnMsImgAlphaDIBBlend);
+        ResolveEntryPoint(m_hDllMsImg, "TransparentBlt", m_pfnMsImgTransparentBlt);
+        ResolveEntryPoint(m_hDllMsImg, "TransparentDIBits", m_pfnMsImgTransparentDIBits);
     }
     m_hDllUser32 = AfxLoadSystemLibrary("user32.dll");
-    Resolve(m_hDllUser32, "AnimateWindow", m_pfnAnimateWindow);
-    Resolve(m_hDllUser32, "SetLayeredWindowAttributes", m_pfnSetLayeredWindowAttributes);
-    Resolve(m_hDllUser32, "UpdateLayeredWindow", m_pfnUpdateLayeredWindow);
-    Resolve(m_hDllUser32, "PrintWindow", m_pfnPrintWindow);
+    ResolveEntryPoint(m_hDllUser32, "AnimateWindow", m_pfnAnimateWindow);
+    ResolveEntryPoint(m_hDllUser32, "SetLayeredWindowAttributes", m_pfnSetLayeredWindowAttributes);
+    ResolveEntryPoint(m_hDllUser32, "UpdateLayeredWindow", m_pfnUpdateLayeredWindow);
+    ResolveEntryPoint(m_hDllUser32, "PrintWindow", m_pfnPrintWindow);
     m_hDllShlwapi = AfxLoadSystemLibrary("SHLWAPI.DLL");
-    Resolve(m_hDllShlwapi, "SHAutoComplete", m_pfnSHAutoComplete);
+    ResolveEntryPoint(m_hDllShlwapi, "SHAutoComplete", m_pfnSHAutoComplete);
     UpdateLayeredWindowsFlag();
     CExtTextServices::SetProvider(this);
 }

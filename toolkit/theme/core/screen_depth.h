@@ -6,3 +6,10 @@
 int GetThemeScreenBitsPerPixel();
 // Pins the depth the themes see (0: the screen's own again).
 void SetThemeScreenBitsPerPixelOverride(int nBitsPerPixel);
+
+// A palette display (8 bits per pixel or fewer, as the themes see it): the
+// themes then fall back to plain colours and patterns.
+inline bool IsPaletteDisplay()
+{
+    return GetThemeScreenBitsPerPixel() <= 8;
+}

@@ -1,18 +1,13 @@
 #include "toolkit/theme/core/ux_theme.h"
 
 #include "framework/system_library.h"
+#include "toolkit/theme/core/entry_point.h"
 
 #include <shlwapi.h>
 
 #include <vector>
 
 namespace {
-
-template <class Fn>
-void Resolve(HMODULE hModule, const char* pszName, Fn& pfn)
-{
-    pfn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hModule, pszName)));
-}
 
 // A narrow text widened in the thread's ANSI code page; short texts stay on
 // the stack.
@@ -70,7 +65,7 @@ DWORD GetDllVersion(LPCSTR lpszDllName)
         return 0;
     DWORD dwVersion = 0;
     DLLGETVERSIONPROC pfnDllGetVersion = nullptr;
-    Resolve(hModule, "DllGetVersion", pfnDllGetVersion);
+    ResolveEntryPoint(hModule, "DllGetVersion", pfnDllGetVersion);
     if (pfnDllGetVersion != nullptr)
     {
         DLLVERSIONINFO dvi = {};
@@ -95,21 +90,21 @@ CExtUxTheme::CExtUxTheme()
     if (m_hModule != nullptr)
     {
         EntryPoints& ep = m_entryPoints;
-        Resolve(m_hModule, "OpenThemeData", ep.pfnOpenThemeData);
-        Resolve(m_hModule, "OpenThemeDataEx", ep.pfnOpenThemeDataEx);
-        Resolve(m_hModule, "CloseThemeData", ep.pfnCloseThemeData);
-        Resolve(m_hModule, "DrawThemeBackground", ep.pfnDrawThemeBackground);
-        Resolve(m_hModule, "DrawThemeText", ep.pfnDrawThemeText);
-        Resolve(m_hModule, "DrawThemeTextEx", ep.pfnDrawThemeTextEx);
-        Resolve(m_hModule, "GetThemeTextExtent", ep.pfnGetThemeTextExtent);
-        Resolve(m_hModule, "GetThemeBackgroundRegion", ep.pfnGetThemeBackgroundRegion);
-        Resolve(m_hModule, "GetThemeColor", ep.pfnGetThemeColor);
-        Resolve(m_hModule, "GetThemeMetric", ep.pfnGetThemeMetric);
-        Resolve(m_hModule, "GetThemePartSize", ep.pfnGetThemePartSize);
-        Resolve(m_hModule, "IsThemeActive", ep.pfnIsThemeActive);
-        Resolve(m_hModule, "IsAppThemed", ep.pfnIsAppThemed);
-        Resolve(m_hModule, "GetThemeAppProperties", ep.pfnGetThemeAppProperties);
-        Resolve(m_hModule, "GetCurrentThemeName", ep.pfnGetCurrentThemeName);
+        ResolveEntryPoint(m_hModule, "OpenThemeData", ep.pfnOpenThemeData);
+        ResolveEntryPoint(m_hModule, "OpenThemeDataEx", ep.pfnOpenThemeDataEx);
+        ResolveEntryPoint(m_hModule, "CloseThemeData", ep.pfnCloseThemeData);
+        ResolveEntryPoint(m_hModule, "DrawThemeBackground", ep.pfnDrawThemeBackground);
+        ResolveEntryPoint(m_hModule, "DrawThemeText", ep.pfnDrawThemeText);
+        ResolveEntryPoint(m_hModule, "DrawThemeTextEx", ep.pfnDrawThemeTextEx);
+        ResolveEntryPoint(m_hModule, "GetThemeTextExtent", ep.pfnGetThemeTextExtent);
+        ResolveEntryPoint(m_hModule, "GetThemeBackgroundRegion", ep.pfnGetThemeBackgroundRegion);
+        ResolveEntryPoint(m_hModule, "GetThemeColor", ep.pfnGetThemeColor);
+        ResolveEntryPoint(m_hModule, "GetThemeMetric", ep.pfnGetThemeMetric);
+        ResolveEntryPoint(m_hModule, "GetThemePartSize", ep.pfnGetThemePartSize);
+        ResolveEntryPoint(m_hModule, "IsThemeActive", ep.pfnIsThemeActive);
+        ResolveEntryPoint(m_hModule, "IsAppThemed", ep.pfnIsAppThemed);
+        ResolveEntryPoint(m_hModule, "GetThemeAppProperties", ep.pfnGetThemeAppProperties);
+        ResolveEntryPoint(m_hModule, "GetCurrentThemeName", ep.pfnGetCurrentThemeName);
     }
 }
 

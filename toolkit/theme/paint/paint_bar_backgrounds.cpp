@@ -25,12 +25,8 @@ namespace {
 using namespace bar_paint;
 using GlyphImage = CExtPaintManager::GlyphImage;
 
-bool IsPaletteDisplay()
-{
-    return GetThemeScreenBitsPerPixel() <= 8;
-}
-
-CWnd* WindowOf(CObject* pObject)
+// The object as a window, when it is one whose handle is a live window.
+CWnd* LiveWndOf(CObject* pObject)
 {
     CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
     return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) ? pWnd : nullptr;
@@ -324,7 +320,7 @@ void CExtPaintManagerOffice2003::PaintToolBarChevron(CDC& dc, const RECT& rcIn, 
 {
     CObject* pBarObject =
         IsKindOfClassNamed(pButton, ext_class_name::kBarContentExpandButton) ? BarOfButton(pButton) : nullptr;
-    CWnd* pBar = WindowOf(pBarObject);
+    CWnd* pBar = LiveWndOf(pBarObject);
     const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pBar);
     const bool bCap = !IsHighContrast() && pBar != nullptr && !theme_bars::IsFloating(pBar) &&
                       !IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar) &&
@@ -416,7 +412,7 @@ void CExtPaintManagerOffice2003::PaintToolBarChevronCap(CDC& dc, const RECT& rcF
 
 void CExtPaintManagerOffice2003::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBarObject, LPARAM lParam)
 {
-    CWnd* pBar = WindowOf(pBarObject);
+    CWnd* pBar = LiveWndOf(pBarObject);
     if (IsHighContrast() || pBar == nullptr || !IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar))
     {
         CExtPaintManagerXP::PaintToolBarClientArea(dc, rc, pBarObject, lParam);
@@ -492,7 +488,7 @@ void CExtPaintManagerOffice2003::PaintToolBarClientArea(CDC& dc, const RECT& rc,
 
 void CExtPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBarObject, LPARAM lParam)
 {
-    CWnd* pDockBar = WindowOf(pDockBarObject);
+    CWnd* pDockBar = LiveWndOf(pDockBarObject);
     CFrameWnd* pFrame = pDockBar != nullptr ? pDockBar->GetParentFrame() : nullptr;
     if (IsHighContrast() || pFrame == nullptr || !IsKindOfClassNamed(pDockBar, ext_class_name::kDockOuterBar) ||
         IsPaletteDisplay())
@@ -552,7 +548,7 @@ void CExtPaintManagerStudio2010::PaintToolBarChevronCap(CDC& dc, const RECT& rcF
 
 void CExtPaintManagerStudio2010::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBarObject, LPARAM lParam)
 {
-    CWnd* pBar = WindowOf(pBarObject);
+    CWnd* pBar = LiveWndOf(pBarObject);
     if (!IsHighContrast() && pBar != nullptr && IsDockerBackgroundInherited(pBar, lParam) && IsPaintableRect(dc, rc))
     {
         ClipKeeper clip(dc);
@@ -565,7 +561,7 @@ void CExtPaintManagerStudio2010::PaintToolBarClientArea(CDC& dc, const RECT& rc,
 
 void CExtPaintManagerStudio2010::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBarObject, LPARAM lParam)
 {
-    CWnd* pDockBar = WindowOf(pDockBarObject);
+    CWnd* pDockBar = LiveWndOf(pDockBarObject);
     if (IsHighContrast() || pDockBar == nullptr)
     {
         CExtPaintManagerOffice2003::PaintDockBarClientArea(dc, rc, pDockBarObject, lParam);
@@ -599,7 +595,7 @@ void CExtPaintManagerNativeXP::PaintToolBarChevron(CDC& dc, const RECT& rcIn, bo
         return;
     ClipKeeper clip(dc);
     clip.Intersect(rc);
-    CWnd* pBar = WindowOf(BarOfButton(pButton));
+    CWnd* pBar = LiveWndOf(BarOfButton(pButton));
     if (uxTheme.OpenThemeForWindow(pBar != nullptr ? pBar->GetSafeHwnd() : nullptr, L"TOOLBAR") != nullptr)
     {
         const int nState = bPushed ? TS_PRESSED : bHover ? TS_HOT : TS_NORMAL;
@@ -641,7 +637,7 @@ void CExtPaintManagerNativeXP::PaintToolBarClientArea(CDC& dc, const RECT& rc, C
         return;
     // Bars that share a dock row share one rebar background: the dock bar's
     // window rectangle mapped into this bar.
-    CWnd* pBarWnd = WindowOf(pBar);
+    CWnd* pBarWnd = LiveWndOf(pBar);
     CWnd* pDockBar = theme_bars::GetDockBar(pBar);
     if (pBarWnd != nullptr && pDockBar != nullptr && pDockBar->GetSafeHwnd() != nullptr &&
         theme_bars::IsControlBar(pBar) && !theme_bars::IsFloating(pBar) && theme_bars::IsDockRowShared(pBar))
@@ -675,7 +671,7 @@ void CExtPaintManagerNativeXP::PaintDockBarClientArea(CDC& dc, const RECT& rc, C
     clip.Intersect(rc);
     if (PaintInheritedBackground(true, &dc, pDockBar, lParam))
         return;
-    CWnd* pWnd = WindowOf(pDockBar);
+    CWnd* pWnd = LiveWndOf(pDockBar);
     if (pWnd != nullptr && uxTheme.OpenThemeForWindow(pWnd->GetSafeHwnd(), L"REBAR") != nullptr)
     {
         uxTheme.DrawThemeBackground(dc.GetSafeHdc(), 0, 0, &rc, &rc);

@@ -7,6 +7,7 @@
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_bar_support.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -132,11 +133,6 @@ namespace {
 
 using namespace bar_paint;
 
-bool IsPaletteDisplay()
-{
-    return GetThemeScreenBitsPerPixel() <= 8;
-}
-
 // A tool bar that takes its parent's background in place of its own frame.
 bool IsInheritingToolBar(const CObject* pOwner)
 {
@@ -154,11 +150,6 @@ HFONT FontOf(CFont& font)
 HFONT BaseCaptionFont(CExtPaintManager& pm, const BarCaptionPaintData& data)
 {
     return FontOf(data.m_bBarCaption && !data.m_bFloatingCaption ? pm.m_FontBarCaption : pm.m_FontBarCaptionBold);
-}
-
-void Deflate(RECT& rc, int n)
-{
-    ::InflateRect(&rc, -n, -n);
 }
 
 // The Office 2003 gripper dots: n 2 x 2 dots of 3003 with their 3002 shadow
@@ -240,9 +231,9 @@ void PaintXpDockingFrame(CExtPaintManagerXP& pm, CDC& dc, const BarFramePaintDat
     if (data.m_bFloating)
     {
         FrameRect(dc, rc, clrOuter);
-        Deflate(rc, 1);
+        Deflate(rc, 1, 1);
         FrameRect(dc, rc, clrOuter);
-        Deflate(rc, 1);
+        Deflate(rc, 1, 1);
         FrameRect(dc, rc, pm.GetColor(data.m_bResizableBar ? 2009 : 2010, pOwner, lParam));
         dc.SetPixel(rc.left, rc.top, clrOuter);
         dc.SetPixel(rc.right - 1, rc.top, clrOuter);
@@ -337,7 +328,7 @@ void CExtPaintManager::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
     }
     RECT rc = rcG;
     if (!data.m_bFloatingCaption)
-        Deflate(rc, 1);
+        Deflate(rc, 1, 1);
     COLORREF clrText = GetColor(COLOR_HIGHLIGHTTEXT, pOwner, lParam);
     if (data.m_bUseCustomColors)
         dc.FillSolidRect(&rc, data.m_clrBackground);
@@ -388,7 +379,7 @@ void CExtPaintManager::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
     if (data.m_bFloating)
     {
         dc.Draw3dRect(&rc, GetColor(1000, pOwner, lParam), GetColor(1012, pOwner, lParam));
-        Deflate(rc, 1);
+        Deflate(rc, 1, 1);
         dc.Draw3dRect(&rc, GetColor(1006, pOwner, lParam), GetColor(1009, pOwner, lParam));
     }
     else if (!data.m_bResizableBar)
@@ -448,7 +439,7 @@ void CExtPaintManagerXP::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
     if (!IsInheritingToolBar(pOwner))
     {
         RECT rcFill = rcG;
-        Deflate(rcFill, 1);
+        Deflate(rcFill, 1, 1);
         dc.FillSolidRect(&rcFill, GetColor(1000, pOwner, lParam));
     }
     const COLORREF clrLine = GetColor(2013, pOwner, lParam);
@@ -647,7 +638,7 @@ void CExtPaintManagerStudio2005::PaintDockingFrame(CDC& dc, BarFramePaintData& d
     RECT rc = data.m_rcWindow;
     dc.FillSolidRect(&rc, GetColor(1000, pOwner, lParam));
     dc.Draw3dRect(&rc, GetColor(1000, pOwner, lParam), GetColor(COLOR_3DDKSHADOW, pOwner, lParam));
-    Deflate(rc, 1);
+    Deflate(rc, 1, 1);
     dc.Draw3dRect(&rc, GetColor(COLOR_WINDOW, pOwner, lParam), GetColor(COLOR_BTNSHADOW, pOwner, lParam));
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -16,13 +17,6 @@
 #include <vssym32.h>
 
 namespace {
-
-// The window of an object given as CObject (a bar), or nullptr.
-HWND WindowOf(const CObject* pObject)
-{
-    const CWnd* pWnd = dynamic_cast<const CWnd*>(pObject);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-}
 
 const CExtPaintManager::GlyphImage* TableGlyph(int nGlyph)
 {

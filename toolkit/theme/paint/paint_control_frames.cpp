@@ -9,6 +9,7 @@
 
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -23,8 +24,6 @@ namespace {
 using ControlFramePaintData = CExtPaintManager::ControlFramePaintData;
 using ComboBoxPaintData = CExtPaintManager::ComboBoxPaintData;
 using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
-
-constexpr COLORREF kNone = COLORREF(-1);
 
 // The three rings of an edit frame: inner, middle and outer.
 struct FrameRings
@@ -61,7 +60,7 @@ FrameRings XpFrameRings(CExtPaintManager& pm, CDC& dc, const ControlFramePaintDa
     const COLORREF clrDialog = QueryFrameDialogColor(pm, pOwner, lParam);
     FrameRings rings;
     rings.clrInner = QueryFrameFieldColor(pm, pOwner, lParam, true);
-    COLORREF clrOuter = clrDialog != kNone ? clrDialog : pm.GetColor(1000, pOwner, lParam);
+    COLORREF clrOuter = clrDialog != kNoColor ? clrDialog : pm.GetColor(1000, pOwner, lParam);
     COLORREF clrMiddle;
     if (!data.m_bEnabled)
         clrMiddle = pm.GetColor(1000, pOwner, lParam);
@@ -116,7 +115,7 @@ CExtPaintManager::ControlFramePaintData::ControlFramePaintData(CObject* pOwner, 
 CExtPaintManager::ComboBoxPaintData::ComboBoxPaintData(CObject* pOwner, const RECT& rcFrame, bool bHover, bool bPushed,
                                                        bool bEnabled, bool bButtonLeft)
     : m_pOwner(pOwner), m_lParam(0), m_rcFrame(rcFrame), m_bHover(bHover), m_bPushed(bPushed), m_bEnabled(bEnabled),
-      m_clrBackground(kNone), m_clrBorder(kNone), m_clrHotBorder(kNone), m_bNoOuterFrame(false),
+      m_clrBackground(kNoColor), m_clrBorder(kNoColor), m_clrHotBorder(kNoColor), m_bNoOuterFrame(false),
       m_bButtonLeft(bButtonLeft)
 {}
 
@@ -134,28 +133,28 @@ FramePaintClip::~FramePaintClip()
 COLORREF QueryFrameControlColor(CObject* pOwner)
 {
     CExtBackgroundColorThemeServices* pServices = dynamic_cast<CExtBackgroundColorThemeServices*>(pOwner);
-    return pServices != nullptr ? pServices->QueryBackgroundColor() : kNone;
+    return pServices != nullptr ? pServices->QueryBackgroundColor() : kNoColor;
 }
 
 COLORREF QueryFrameFieldColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam, bool bEnabled)
 {
     const COLORREF clrControl = QueryFrameControlColor(pOwner);
-    return clrControl != kNone ? clrControl : pm.GetColor(bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pOwner, lParam);
+    return clrControl != kNoColor ? clrControl : pm.GetColor(bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pOwner, lParam);
 }
 
 COLORREF QueryFrameDialogColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam)
 {
     if (!IsKindOfClassNamed(pOwner, ext_class_name::kEdit))
-        return kNone;
+        return kNoColor;
     CWnd* pWnd = FrameOwnerWindow(pOwner);
     if (pWnd == nullptr)
-        return kNone;
+        return kNoColor;
     CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(pWnd->GetSafeHwnd()));
     if (IsKindOfClassNamed(pParent, ext_class_name::kResizableDialog))
         return QueryFrameControlColor(pParent);
     if (IsKindOfClassNamed(pParent, "CDialog"))
         return pm.GetColor(COLOR_BTNFACE, pOwner, lParam);
-    return kNone;
+    return kNoColor;
 }
 
 CWnd* FrameOwnerWindow(CObject* pOwner)
@@ -194,7 +193,8 @@ void CExtPaintManager::PaintControlFrame(CDC& dc, ControlFramePaintData& data)
     const COLORREF clrDialog = QueryFrameDialogColor(*this, pOwner, lParam);
     FrameRings rings;
     rings.clrInner = QueryFrameFieldColor(*this, pOwner, lParam, true);
-    rings.clrOuterTopLeft = rings.clrOuterBottomRight = clrDialog != kNone ? clrDialog : GetColor(1000, pOwner, lParam);
+    rings.clrOuterTopLeft = rings.clrOuterBottomRight =
+        clrDialog != kNoColor ? clrDialog : GetColor(1000, pOwner, lParam);
     if (!data.m_bEnabled)
         rings.clrMiddleTopLeft = rings.clrMiddleBottomRight = GetColor(1000, pOwner, lParam);
     else if (data.m_bHover && data.m_bFocused)
@@ -224,11 +224,11 @@ void CExtPaintManager::PaintComboFrame(CDC& dc, ComboBoxPaintData& data)
     CObject* pOwner = data.m_pOwner;
     const LPARAM lParam = data.m_lParam;
     const bool bHot = data.m_bHover || data.m_bPushed;
-    const bool bOwnBackground = data.m_clrBackground != kNone && !bHot;
+    const bool bOwnBackground = data.m_clrBackground != kNoColor && !bHot;
     COLORREF clrFace = bOwnBackground ? data.m_clrBackground : GetColor(1000, pOwner, lParam);
     const COLORREF clrShadow = bOwnBackground ? data.m_clrBackground : GetColor(1006, pOwner, lParam);
     COLORREF clrOuterTopLeft = data.m_clrBorder, clrOuterBottomRight = data.m_clrBorder;
-    if (data.m_clrBorder == kNone)
+    if (data.m_clrBorder == kNoColor)
     {
         clrOuterTopLeft = clrOuterBottomRight = clrFace;
         clrFace = AdjustColorHLS(GetColor(1000, pOwner, lParam), 0.0, -0.1, 0.0);
@@ -279,17 +279,17 @@ void CExtPaintManagerXP::PaintComboFrame(CDC& dc, ComboBoxPaintData& data)
     CObject* pOwner = data.m_pOwner;
     const LPARAM lParam = data.m_lParam;
     const bool bHot = data.m_bHover || data.m_bPushed;
-    const bool bOwnBackground = data.m_clrBackground != kNone && !bHot;
+    const bool bOwnBackground = data.m_clrBackground != kNoColor && !bHot;
     const COLORREF clrBackground =
         bOwnBackground ? data.m_clrBackground : QueryFrameFieldColor(*this, pOwner, lParam, data.m_bEnabled);
     const COLORREF clrLightFace =
-        (data.m_clrBorder != kNone && !bHot)
+        (data.m_clrBorder != kNoColor && !bHot)
             ? data.m_clrBorder
             : dc.GetNearestColor(
                   AdjustColorHLS(GetColor(1000, pOwner, lParam), 0.0, (data.m_bEnabled && !bHot) ? -0.1 : 0.0, 0.0));
     const COLORREF clrFrame = bOwnBackground ? data.m_clrBackground : GetColor(2001, pOwner, lParam);
     const COLORREF clrHotFrame = bOwnBackground ? data.m_clrBackground : GetColor(2004, pOwner, lParam);
-    const COLORREF clrOuter = (data.m_clrHotBorder != kNone && bHot) ? data.m_clrHotBorder : clrLightFace;
+    const COLORREF clrOuter = (data.m_clrHotBorder != kNoColor && bHot) ? data.m_clrHotBorder : clrLightFace;
     const bool bPopup = IsFrameOwnerPopupMenu(pOwner);
 
     CRect rc(data.m_rcFrame);
@@ -347,7 +347,7 @@ void CExtPaintManagerOffice2003::PaintControlFrame(CDC& dc, ControlFramePaintDat
     rcInside.DeflateRect(bHoverOrFocus ? 2 : 1, bHoverOrFocus ? 2 : 1);
     if (data.m_bEnabled)
         rcInside.InflateRect(1, 1);
-    if (QueryFrameDialogColor(*this, data.m_pOwner, data.m_lParam) != kNone)
+    if (QueryFrameDialogColor(*this, data.m_pOwner, data.m_lParam) != kNoColor)
         rcInside.InflateRect(1, 1);
     const int nSaved = dc.SaveDC();
     dc.ExcludeClipRect(&rcInside);
@@ -420,8 +420,8 @@ bool PaintThemedComboBackground(CExtPaintManagerOffice2003& pm, CDC& dc, const C
 bool IsThemedComboPathOpen(CExtPaintManagerOffice2003& pm, CDC& dc, const ComboBoxPaintData& data)
 {
     CObject* pOwner = data.m_pOwner;
-    return pOwner != nullptr && data.m_clrBackground == kNone && data.m_clrBorder == kNone &&
-           data.m_clrHotBorder == kNone &&
+    return pOwner != nullptr && data.m_clrBackground == kNoColor && data.m_clrBorder == kNoColor &&
+           data.m_clrHotBorder == kNoColor &&
            (IsKindOfClassNamed(pOwner, "CComboBox") || IsKindOfClassNamed(pOwner, ext_class_name::kBarButton) ||
             IsFrameOwnerPopupMenu(pOwner)) &&
            pm.IsDockerBackgroundInherited(pOwner, data.m_lParam) && HasDeeperColorsThan8Bits(dc);

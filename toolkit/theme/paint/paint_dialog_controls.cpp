@@ -7,6 +7,7 @@
 
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
@@ -21,12 +22,6 @@ namespace {
 
 // The visual style's group-box part of the "BUTTON" class.
 constexpr int kButtonPartGroupBox = 4;
-
-HWND WindowOf(CObject* pObject)
-{
-    const CWnd* pWnd = dynamic_cast<const CWnd*>(pObject);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-}
 
 void LoadControlButtonGlyph(CExtBitmap& bmp, UINT nResourceId)
 {

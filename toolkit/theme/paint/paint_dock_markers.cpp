@@ -4,6 +4,7 @@
 // 2007/2010 themes included).
 #include "toolkit/theme/core/paint_dock_markers.h"
 
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
@@ -19,12 +20,6 @@ namespace {
 using Marker = CExtPaintManager::DockMarkerBase;
 
 constexpr COLORREF kGreenKey = RGB(0, 255, 0);
-constexpr COLORREF kMagentaKey = RGB(255, 0, 255);
-
-bool IsEmptyArea(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
-}
 
 // A key colour as the region builder compares it (0x00RRGGBB).
 DWORD RegionKey(COLORREF clr)

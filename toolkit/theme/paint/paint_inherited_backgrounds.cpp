@@ -6,6 +6,7 @@
 
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
@@ -33,12 +34,8 @@ bool IsRightToLeftLayout(CDC& dc)
     return (::GetLayout(dc.GetSafeHdc()) & LAYOUT_RTL) != 0;
 }
 
-bool HasDc(const CDC* pDC)
-{
-    return pDC != nullptr && pDC->GetSafeHdc() != nullptr;
-}
-
-bool HasWindow(const CWnd* pWnd)
+// A window object whose handle is a live window.
+bool HasLiveWindow(const CWnd* pWnd)
 {
     return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && ::IsWindow(pWnd->GetSafeHwnd());
 }
@@ -221,7 +218,7 @@ bool CExtPaintManager::PaintInheritedBackground(bool bClientArea, CDC* pDC, CObj
         if (pButton != nullptr)
             pHost = dynamic_cast<CWnd*>(pButton->GetBarOrNull());
     }
-    if (!HasWindow(pHost))
+    if (!HasLiveWindow(pHost))
         return false;
     BarBackgroundPaintData data(bClientArea, pDC, pHost, pObject, lParam);
     return data.Notify();
@@ -256,7 +253,7 @@ void CExtPaintManagerXP::PaintClientEdgeBorder(CDC& dc, const RECT& rc, CObject*
 
 bool CExtPaintManager::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam)
 {
-    if (!HasDc(pDC) || !HasWindow(pWnd))
+    if (!HasDc(pDC) || !HasLiveWindow(pWnd))
         return false;
     if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
         return true;
@@ -267,7 +264,7 @@ bool CExtPaintManager::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* p
 
 bool CExtPaintManager::PaintPlainClientBackground(CDC* pDC, CWnd* pWnd, LPARAM lParam)
 {
-    if (!HasDc(pDC) || !HasWindow(pWnd) || !pWnd->IsWindowVisible())
+    if (!HasDc(pDC) || !HasLiveWindow(pWnd) || !pWnd->IsWindowVisible())
         return false;
     RECT rc;
     pWnd->GetClientRect(&rc);
@@ -349,7 +346,7 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC* pD
 {
     if (IsHighContrast())
         return CExtPaintManagerXP::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
-    if (!HasDc(pDC) || !HasWindow(pWnd))
+    if (!HasDc(pDC) || !HasLiveWindow(pWnd))
         return false;
     if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
         return true;
@@ -524,7 +521,7 @@ bool CExtPaintManagerStudio2010::PaintDockerBackground(bool bClientArea, CDC* pD
 {
     if (IsHighContrast())
         return CExtPaintManagerOffice2003::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
-    if (!HasDc(pDC) || !HasWindow(pWnd))
+    if (!HasDc(pDC) || !HasLiveWindow(pWnd))
         return false;
     if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
         return true;
@@ -624,7 +621,7 @@ bool CExtPaintManagerNativeXP::PaintDockerBackground(bool bClientArea, CDC* pDC,
     CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
     if (!uxTheme.IsControlThemingActive(true))
         return CExtPaintManager::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
-    if (!HasDc(pDC) || !HasWindow(pWnd))
+    if (!HasDc(pDC) || !HasLiveWindow(pWnd))
         return false;
     if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
         return true;
@@ -638,7 +635,7 @@ bool CExtPaintManagerNativeXP::PaintDockerBackground(bool bClientArea, CDC* pDC,
         return true;
     CWnd* pDockBar = stop.pWnd != nullptr ? theme_bars::GetDockBar(stop.pWnd) : nullptr;
     if (stop.pWnd != nullptr && IsKindOfClassNamed(stop.pWnd, ext_class_name::kControlBar) &&
-        !theme_bars::IsFloating(stop.pWnd) && HasWindow(pDockBar) && theme_bars::IsFixedSizeBar(stop.pWnd))
+        !theme_bars::IsFloating(stop.pWnd) && HasLiveWindow(pDockBar) && theme_bars::IsFixedSizeBar(stop.pWnd))
     {
         // The rebar band behind the whole dock bar, seen through the window.
         RECT rcDockBar = {};

@@ -45,22 +45,22 @@ bool IsEmptyText(LPCTSTR psz)
 
 // Selects a font, a text colour and a transparent background for the time of
 // one painter and puts them back.
-class DcTextState
+class MenuTextState
 {
 public:
-    DcTextState(CDC& dc, HFONT hFont, COLORREF clrText)
+    MenuTextState(CDC& dc, HFONT hFont, COLORREF clrText)
         : m_hDC(dc.GetSafeHdc()), m_hOldFont(hFont != nullptr ? ::SelectObject(m_hDC, hFont) : nullptr),
           m_clrOldText(::SetTextColor(m_hDC, clrText)), m_nOldBkMode(::SetBkMode(m_hDC, TRANSPARENT))
     {}
-    ~DcTextState()
+    ~MenuTextState()
     {
         ::SetBkMode(m_hDC, m_nOldBkMode);
         ::SetTextColor(m_hDC, m_clrOldText);
         if (m_hOldFont != nullptr)
             ::SelectObject(m_hDC, m_hOldFont);
     }
-    DcTextState(const DcTextState&) = delete;
-    DcTextState& operator=(const DcTextState&) = delete;
+    MenuTextState(const MenuTextState&) = delete;
+    MenuTextState& operator=(const MenuTextState&) = delete;
 
 private:
     HDC m_hDC;
@@ -124,7 +124,7 @@ CRect ArrowBox(const RECT& rcItem, bool bRtl)
 // The Marlett sub-menu arrow drawn in the box.
 void DrawMarlettArrow(CExtPaintManager& pm, CDC& dc, const CRect& rcBox, bool bRtl, COLORREF clr)
 {
-    DcTextState state(dc, static_cast<HFONT>(pm.m_FontMarlett.GetSafeHandle()), clr);
+    MenuTextState state(dc, static_cast<HFONT>(pm.m_FontMarlett.GetSafeHandle()), clr);
     CRect rc(rcBox);
     ::DrawTextA(dc.GetSafeHdc(), bRtl ? "3" : "4", 1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
@@ -364,7 +364,7 @@ void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItem
     const CRect rcTextArea(rcText);
 
     {
-        DcTextState state(dc, ItemFont(pm, data), clrText);
+        MenuTextState state(dc, ItemFont(pm, data), clrText);
         const UINT nBase = bRtl ? kFormatRtl : 0;
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
@@ -400,7 +400,7 @@ void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItem
         auto drawSubText = [&](UINT nFormat, COLORREF clr) {
             if (!bSubText)
                 return;
-            DcTextState subState(dc, static_cast<HFONT>(pm.m_FontNormal.GetSafeHandle()), clr);
+            MenuTextState subState(dc, static_cast<HFONT>(pm.m_FontNormal.GetSafeHandle()), clr);
             DrawLine(dc, data.m_sSubText, rcSub, nFormat);
         };
         const COLORREF clrCurrent = dc.GetTextColor();
@@ -579,7 +579,7 @@ void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data)
         rcText.InflateRect(-3, 0, 0, 1);
     else
         rcText.DeflateRect(4, 1, 1, 0);
-    DcTextState state(dc, ItemFont(*this, data), color(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+    MenuTextState state(dc, ItemFont(*this, data), color(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     DrawLine(dc, data.m_sHostedControlText, rcText, DT_SINGLELINE | DT_NOPREFIX | (bRtl ? kFormatRtl : 0));
 }
 
@@ -638,8 +638,8 @@ void CExtPaintManagerNativeXP::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintDat
         rcText.InflateRect(-3, 0, 0, 1);
     else
         rcText.DeflateRect(4, 1, 1, 0);
-    DcTextState state(dc, ItemFont(*this, data),
-                      GetColor(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW, data.m_pOwner, data.m_lParam));
+    MenuTextState state(dc, ItemFont(*this, data),
+                        GetColor(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW, data.m_pOwner, data.m_lParam));
     DrawLine(dc, data.m_sHostedControlText, rcText, DT_SINGLELINE | DT_NOPREFIX | (bRtl ? kFormatRtl : 0));
 }
 
@@ -792,7 +792,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
     const CRect rcTextBox(rcText);
     {
         const COLORREF clrDraw = data.m_clrTextOverride != COLORREF(-1) ? data.m_clrTextOverride : clrText;
-        DcTextState state(dc, ItemFont(*this, data), clrDraw);
+        MenuTextState state(dc, ItemFont(*this, data), clrDraw);
         const UINT nBase = bRtl ? kFormatRtl : 0;
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
@@ -801,7 +801,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         DrawLine(dc, data.m_sText, rcText, nBase | DT_SINGLELINE);
         if (bSubText)
         {
-            DcTextState subState(dc, static_cast<HFONT>(m_FontNormal.GetSafeHandle()), clrDraw);
+            MenuTextState subState(dc, static_cast<HFONT>(m_FontNormal.GetSafeHandle()), clrDraw);
             DrawLine(dc, data.m_sSubText, rcSub, nBase);
         }
         if (!IsEmptyText(data.m_sAccelText))
@@ -938,7 +938,7 @@ void CExtPaintManagerXP::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& dat
         return;
     CRect rcText(data.m_rcHostedControl);
     rcText.DeflateRect(4, 1, 1, 0);
-    DcTextState state(dc, ItemFont(*this, data), color(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+    MenuTextState state(dc, ItemFont(*this, data), color(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     DrawLine(dc, data.m_sHostedControlText, rcText, DT_SINGLELINE | DT_NOPREFIX | (bRtl ? kFormatRtl : 0));
 }
 

@@ -15,21 +15,21 @@
 
 namespace {
 
-bool HasWindow(const CWnd* pWnd)
+bool HasWindowHandle(const CWnd* pWnd)
 {
     return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr;
 }
 
 bool IsMaximized(const CWnd* pWnd)
 {
-    return HasWindow(pWnd) && pWnd->IsZoomed();
+    return HasWindowHandle(pWnd) && pWnd->IsZoomed();
 }
 
 // The window's rectangle, at (0, 0) unless screen coordinates are asked.
 CRect WindowArea(const CWnd* pWnd, bool bScreenCoordinates)
 {
     CRect rc(0, 0, 0, 0);
-    if (!HasWindow(pWnd))
+    if (!HasWindowHandle(pWnd))
         return rc;
     ::GetWindowRect(pWnd->GetSafeHwnd(), &rc);
     if (!bScreenCoordinates)
@@ -50,7 +50,7 @@ void MirrorInWidth(RECT& rc, int nWidth)
 
 bool IsRtlWindow(const CWnd* pWnd)
 {
-    return HasWindow(pWnd) && (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    return HasWindowHandle(pWnd) && (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 }
 
 bool IsVisibleIn(CDC& dc, const RECT& rc)
@@ -96,7 +96,7 @@ void ComputeNcFrameElementRect(CExtPaintManager& pm, const NcFrameGeometry& geom
                                const CWnd* pWnd, const MINMAXINFO* pMinMaxInfo, LPARAM lParam)
 {
     ::SetRectEmpty(&rcElement);
-    if (!HasWindow(pWnd))
+    if (!HasWindowHandle(pWnd))
         return;
     RECT B = {}, C = {};
     pm.NcFrameGetBorders(B, C, pWnd, lParam);
@@ -203,7 +203,7 @@ void ComputeNcFrameCaptionLayout(CExtPaintManager& pm, const NcFrameGeometry& ge
     RECT* const arrRects[6] = {&rcIcon, &rcText, &rcHelp, &rcMinimize, &rcMaximizeRestore, &rcClose};
     for (RECT* pRect : arrRects)
         ::SetRectEmpty(pRect);
-    if (!HasWindow(pWnd))
+    if (!HasWindowHandle(pWnd))
         return;
     RECT B = {}, C = {};
     pm.NcFrameGetBorders(B, C, pWnd, lParam);
@@ -313,7 +313,7 @@ void PaintNcFrameText(CDC& dc, LPCTSTR lpszCaption, UINT nDrawTextFlags, const R
 
 bool CExtPaintManager::NcFrameIsSupported(const CWnd* pWnd, LPARAM)
 {
-    return HasWindow(pWnd);
+    return HasWindowHandle(pWnd);
 }
 
 HRGN CExtPaintManager::NcFrameGetRegion(const RECT& rcWnd, const CWnd* pWnd, LPARAM lParam)
@@ -340,7 +340,7 @@ HRGN CExtPaintManager::NcFrameGetRegion(const RECT& rcWnd, const CWnd* pWnd, LPA
 
 int CExtPaintManager::NcFrameGetCaptionHeight(bool, const CWnd* pWnd, LPARAM lParam)
 {
-    if (!HasWindow(pWnd) || !NcFrameIsSupported(pWnd, lParam))
+    if (!HasWindowHandle(pWnd) || !NcFrameIsSupported(pWnd, lParam))
         return 0;
     // A tool window has the small caption.
     return ::GetSystemMetrics((pWnd->GetExStyle() & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
@@ -350,7 +350,7 @@ int CExtPaintManager::NcFrameGetBorders(RECT& rcBorders, RECT& rcBordersWithCapt
 {
     ::SetRectEmpty(&rcBorders);
     ::SetRectEmpty(&rcBordersWithCaption);
-    if (!HasWindow(pWnd) || !NcFrameIsSupported(pWnd, lParam))
+    if (!HasWindowHandle(pWnd) || !NcFrameIsSupported(pWnd, lParam))
         return 0;
     if (!IsMaximized(pWnd))
     {
@@ -422,7 +422,8 @@ void CExtPaintManager::NcFramePaint(CDC& dc, HICON hIcon, LPCTSTR lpszCaption, U
     };
     const HDC hDC = dc.GetSafeHdc();
     CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
-    if (HasWindow(pWnd) && IsWindowThemingOn() && uxTheme.OpenThemeForWindow(pWnd->GetSafeHwnd(), L"WINDOW") != nullptr)
+    if (HasWindowHandle(pWnd) && IsWindowThemingOn() &&
+        uxTheme.OpenThemeForWindow(pWnd->GetSafeHwnd(), L"WINDOW") != nullptr)
     {
         const int nFrameState = bActive ? FS_ACTIVE : FS_INACTIVE;
         const int h = NcFrameGetCaptionHeight(bActive, pWnd, lParam);
@@ -636,7 +637,7 @@ void CExtPaintManagerOffice2007_Impl::NcFramePaint(CDC& dc, HICON hIcon, LPCTSTR
         const CExtBitmap* pGlyphs;
         bool bClose;
     };
-    const bool bMinimized = HasWindow(pWnd) && pWnd->IsIconic();
+    const bool bMinimized = HasWindowHandle(pWnd) && pWnd->IsIconic();
     const Button arrButtons[4] = {
         {&rcHelp, nStateHelp, &m_bmpNcGlyphHelp, false},
         {&rcMinimize, nStateMinimize, bMinimized ? &m_bmpNcGlyphRestore : &m_bmpNcGlyphMinimize, false},

@@ -6,6 +6,7 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_page_container.h"
 

@@ -6,6 +6,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_progress_bar.h"
 
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -118,15 +119,6 @@ bool CExtPaintManagerNativeXP::PaintProgress(CDC& dc, ProgressPaintParams& param
 // ---------------------------------------------------------------------------
 // Progress bars of the Office 2007/2010 skin engine: the border, the track
 // and the fill (or the marquee block) from the progress skins.
-
-namespace {
-
-bool IsEmptyArea(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
-}
-
-} // namespace
 
 bool CExtPaintManagerOffice2007_Impl::PaintProgress(CDC& dc, ProgressPaintParams& params)
 {

@@ -589,7 +589,7 @@ namespace {
 
 // The cell drawn for a state: 0 normal, 1 hovered, 2 pushed, 3 default
 // button, 4 disabled, 5 the other part of a split button is active.
-CRect SkinCell(const CExtBitmap& bmp, int nCell, int nCellHeight)
+CRect PushButtonSkinCell(const CExtBitmap& bmp, int nCell, int nCellHeight)
 {
     return CRect(0, nCell * nCellHeight, bmp.GetSize().cx, (nCell + 1) * nCellHeight);
 }
@@ -655,13 +655,13 @@ void CExtPaintManagerOffice2007_Impl::PaintSkinnedPushButton(CDC& dc, PushButton
     if (bSplit)
     {
         m_bmpPushButtonSplitArrow.AlphaBlendSkin(
-            hDC, rcArrowPart, SkinCell(m_bmpPushButtonSplitArrow, nArrowCell, m_arrPushButtonMetric[4]),
+            hDC, rcArrowPart, PushButtonSkinCell(m_bmpPushButtonSplitArrow, nArrowCell, m_arrPushButtonMetric[4]),
             m_arrRcPushButtonPadding[4], CExtBitmap::SKIN_STRETCH, true, true, 255);
-        bmpFace.AlphaBlendSkin(hDC, rcContent, SkinCell(bmpFace, nFaceCell, nFaceHeight), rcFacePadding,
+        bmpFace.AlphaBlendSkin(hDC, rcContent, PushButtonSkinCell(bmpFace, nFaceCell, nFaceHeight), rcFacePadding,
                                CExtBitmap::SKIN_STRETCH, true, true, 255);
     }
     else
-        bmpFace.AlphaBlendSkin(hDC, data.m_rcButton, SkinCell(bmpFace, nFaceCell, nFaceHeight), rcFacePadding,
+        bmpFace.AlphaBlendSkin(hDC, data.m_rcButton, PushButtonSkinCell(bmpFace, nFaceCell, nFaceHeight), rcFacePadding,
                                CExtBitmap::SKIN_STRETCH, true, true, 255);
 
     // The arrow, unless the button asks for a drop-down part without one.

@@ -6,6 +6,7 @@
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -36,19 +37,6 @@ void CopyCell(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource, int nCell, int
     const CSize size = bmpSource.GetSize();
     const RECT rc = {0, nCell * nCellHeight, size.cx, (nCell + 1) * nCellHeight};
     if (rc.bottom > size.cy || !bmpTarget.FromBitmapPart(bmpSource, &rc))
-        bmpTarget.Empty();
-}
-
-// The image turned clockwise by the angle (0: a copy), one frame.
-void AssignTurned(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource, int nAngle)
-{
-    bmpTarget.Empty();
-    if (bmpSource.IsEmpty())
-        return;
-    const CSize size = bmpSource.GetSize();
-    const bool bDone = nAngle == 0 ? bmpTarget.AssignFrom(bmpSource)
-                                   : bmpTarget.AssignRotated(bmpSource, nAngle, 1, size.cx, size.cy, false, false);
-    if (!bDone)
         bmpTarget.Empty();
 }
 
@@ -486,11 +474,6 @@ namespace {
 using SkinData = CExtPaintManager::SCROLLBARSKINDATA;
 using BarData = CExtPaintManager::PAINTSCROLLBARDATA;
 
-bool IsEmptyArea(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
-}
-
 bool IsPaintable(CDC& dc, const RECT& rc)
 {
     return !IsEmptyArea(rc) && dc.RectVisible(&rc);
@@ -518,7 +501,8 @@ private:
     int m_nSaved;
 };
 
-CWnd* WindowOf(CObject* pObject)
+// The object as a window, when it is one with a handle.
+CWnd* WndWithHandleOf(CObject* pObject)
 {
     CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
     return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr;
@@ -542,7 +526,7 @@ void PaintZoomBackground(CDC& dc, CExtPaintManager& pm, const BarData& data)
 {
     CObject* pBar = data.m_pScrollBar;
     const LPARAM lParam = data.m_lParam;
-    CWnd* pWnd = WindowOf(pBar);
+    CWnd* pWnd = WndWithHandleOf(pBar);
     const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
     auto fillFace = [&]() { dc.FillSolidRect(&data.m_rcClient, pm.GetColor(1000, pBar, lParam)); };
     if (hWnd != nullptr)
@@ -709,7 +693,7 @@ bool PaintThemedScrollBar(CDC& dc, const BarData& data)
     CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
     if (!uxTheme.IsControlThemingActive(true))
         return false;
-    CWnd* pWnd = WindowOf(data.m_pScrollBar);
+    CWnd* pWnd = WndWithHandleOf(data.m_pScrollBar);
     const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : ::GetDesktopWindow();
     if (uxTheme.OpenThemeForWindow(hWnd, L"SCROLLBAR") == nullptr)
         return false;

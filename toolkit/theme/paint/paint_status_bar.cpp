@@ -5,6 +5,7 @@
 // texts and the separators from their status-bar images.
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
@@ -13,19 +14,6 @@
 #include <vssym32.h>
 
 namespace {
-
-bool HasDc(const CDC* pDC)
-{
-    return pDC != nullptr && pDC->GetSafeHdc() != nullptr;
-}
-
-// The window of an object given as CObject (a status bar, a frame), or
-// nullptr.
-HWND WindowOf(const CObject* pObject)
-{
-    const CWnd* pWnd = dynamic_cast<const CWnd*>(pObject);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-}
 
 // Draws part nPartId of the "STATUS" class over the rectangle for the
 // status bar's window. False when control theming is off or there is no DC;

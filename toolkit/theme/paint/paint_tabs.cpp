@@ -12,6 +12,7 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-const COLORREF kNoColor = COLORREF(-1);
-
 // A one-pixel polyline in its own pen, the last point excluded.
 void PenPolyline(HDC hDC, COLORREF clr, std::initializer_list<POINT> points)
 {
@@ -44,11 +43,6 @@ void PenPolyline(HDC hDC, COLORREF clr, std::initializer_list<POINT> points)
         ::LineTo(hDC, p->x, p->y);
     ::SelectObject(hDC, hOld);
     ::DeleteObject(hPen);
-}
-
-bool IsEmptyRect(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
 // The body of the base and XP themes. stripColors: the colour ids of what
@@ -219,7 +213,7 @@ void PaintTabItemCommon(CDC& dc, const RECT&, bool bTopLeft, bool bHorz, bool bS
         else if (rcText.bottom >= rcCloseButton.top)
             rcText.bottom = rcCloseButton.top;
     }
-    const bool bHasText = lpszText != nullptr && lpszText[0] != '\0' && !IsEmptyRect(rcText) && clrText != kNoColor;
+    const bool bHasText = lpszText != nullptr && lpszText[0] != '\0' && !IsEmptyArea(rcText) && clrText != kNoColor;
 
     if (bDrawIcon && pIcon != nullptr)
     {
@@ -284,7 +278,7 @@ void PaintTabItemCommon(CDC& dc, const RECT&, bool bTopLeft, bool bHorz, bool bS
     }
 
     if (pIconCloseButton != nullptr && nCloseButtonState >= 0 && nCloseButtonState <= 3 &&
-        !IsEmptyRect(rcCloseButton) && ::RectVisible(hDC, &rcCloseButton))
+        !IsEmptyArea(rcCloseButton) && ::RectVisible(hDC, &rcCloseButton))
         pIconCloseButton->PaintInRect(g_PaintManager.CurrentPaintManager(), hDC, rcCloseButton, nCloseButtonState, 255);
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/theme/themes/paint_manager_metrics.h"
 
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -16,14 +17,6 @@
 #include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
-
-void Deflate(RECT& rc, int dx, int dy)
-{
-    rc.left += dx;
-    rc.right -= dx;
-    rc.top += dy;
-    rc.bottom -= dy;
-}
 
 // The Office 2003 line keeps its own look outside high contrast and on
 // displays of more than 256 colours.

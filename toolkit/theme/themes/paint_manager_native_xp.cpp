@@ -4,26 +4,20 @@
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/themes/color_scheme_writer.h"
+#include "toolkit/theme/themes/theme_values.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
 namespace {
-
-constexpr COLORREF kNativeMagenta = RGB(255, 0, 255);
-
-template <typename T, size_t N>
-void AssignNative(T (&arr)[N], std::initializer_list<T> values)
-{
-    std::copy(values.begin(), values.end(), std::begin(arr));
-}
 
 // The resource as stored; a resource that does not load leaves the image
 // empty.
@@ -46,7 +40,7 @@ void LoadNativeSet(CExtBitmapCache (&arr)[N], std::initializer_list<UINT> ids)
 void MakeNativeKeyed(CExtBitmap& bmp)
 {
     if (!bmp.IsEmpty() && bmp.ConvertTo32Bpp())
-        bmp.ReplaceColorRange(kNativeMagenta, RGB(0, 0, 0), 0);
+        bmp.ReplaceColorRange(kMagentaKey, RGB(0, 0, 0), 0);
 }
 
 } // namespace
@@ -64,7 +58,7 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
 
     // 2. Ribbon text colours and fills.
     m_clrNativeRibbonTabText = RGB(40, 50, 120);
-    AssignNative(m_arrClrNativeRibbonText, {RGB(40, 50, 120), RGB(128, 128, 128)});
+    AssignValues(m_arrClrNativeRibbonText, {RGB(40, 50, 120), RGB(128, 128, 128)});
     m_clrNativeRibbonGroupCaptionText = RGB(90, 100, 144);
     m_clrNativeRibbonTabRow = RGB(223, 233, 245);
     m_clrNativeQatbBelowBkgnd = RGB(223, 233, 245);
@@ -74,7 +68,7 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
     LoadNative(m_bmpNativeRibbonTabRowGlass, IDB_EXT_NATIVE_RIBBON_TAB_ROW_GLASS);
     LoadNative(m_bmpNativeDropDownArrow, IDB_EXT_NATIVE_DROP_DOWN_ARROW);
     m_bmpNativeDropDownArrowLight = m_bmpNativeDropDownArrow;
-    m_bmpNativeDropDownArrowLight.AdjustHLS(kNativeMagenta, RGB(0, 0, 0), 0.0, 1.0, 0.0);
+    m_bmpNativeDropDownArrowLight.AdjustHLS(kMagentaKey, RGB(0, 0, 0), 0.0, 1.0, 0.0);
 
     // 4. Page and groups.
     m_nNativeRibbonGroupCaptionHeight = 17;
@@ -156,9 +150,9 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
                    IDB_EXT_NATIVE_TOOL_GROUP_LAST_HOVER, IDB_EXT_NATIVE_TOOL_GROUP_LAST_PRESSED});
 
     // 9. Ribbon text fields.
-    AssignNative(m_arrClrNativeTextFieldText, {RGB(0, 0, 0), RGB(128, 128, 128)});
-    AssignNative(m_arrClrNativeTextFieldBorder, {RGB(176, 198, 222), RGB(228, 230, 234)});
-    AssignNative(m_arrClrNativeTextFieldBkgnd, {RGB(243, 247, 252), RGB(250, 250, 250)});
+    AssignValues(m_arrClrNativeTextFieldText, {RGB(0, 0, 0), RGB(128, 128, 128)});
+    AssignValues(m_arrClrNativeTextFieldBorder, {RGB(176, 198, 222), RGB(228, 230, 234)});
+    AssignValues(m_arrClrNativeTextFieldBkgnd, {RGB(243, 247, 252), RGB(250, 250, 250)});
     m_rcNativeTextFieldButtonPadding = {3, 3, 3, 3};
     LoadNative(m_bmpNativeTextFieldArrow, IDB_EXT_NATIVE_TEXT_FIELD_ARROW);
     LoadNativeSet(m_arrBmpNativeTextFieldButton,
@@ -169,7 +163,7 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
     // 10. Gallery items and the in-ribbon gallery.
     m_nNativeGalleryItemPartHeight = 66;
     m_rcNativeGalleryItemPadding = {4, 4, 4, 4};
-    AssignNative(m_arrNativeGalleryItemPartIndex, {1, 1, 2});
+    AssignValues(m_arrNativeGalleryItemPartIndex, {1, 1, 2});
     LoadNative(m_bmpNativeGalleryItem, IDB_EXT_2010_RIBBON_LARGE_BUTTON);
     if (!m_bmpNativeGalleryItem.IsEmpty())
         m_bmpNativeGalleryItem.SetPremultipliedFlag(true);
@@ -177,11 +171,11 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
                   {IDB_EXT_NATIVE_GALLERY_GLYPH_UP_DISABLED, IDB_EXT_NATIVE_GALLERY_GLYPH_UP,
                    IDB_EXT_NATIVE_GALLERY_GLYPH_DOWN_DISABLED, IDB_EXT_NATIVE_GALLERY_GLYPH_DOWN,
                    IDB_EXT_NATIVE_GALLERY_GLYPH_MORE_DISABLED, IDB_EXT_NATIVE_GALLERY_GLYPH_MORE});
-    AssignNative(m_arrClrNativeRibbonGallery,
+    AssignValues(m_arrClrNativeRibbonGallery,
                  {RGB(185, 208, 237), RGB(212, 230, 248), RGB(185, 208, 237), RGB(236, 243, 251), RGB(212, 230, 248)});
     m_rcNativeRibbonGalleryPadding = {4, 4, 4, 4};
     m_nNativeGalleryScrollButtonPartHeight = 21;
-    AssignNative(m_arrNativeGalleryScrollButtonPartIndex, {4, 1, 2, 3});
+    AssignValues(m_arrNativeGalleryScrollButtonPartIndex, {4, 1, 2, 3});
     LoadNative(m_bmpNativeGalleryScrollDown, IDB_EXT_NATIVE_GALLERY_SCROLL_DOWN);
     LoadNative(m_bmpNativeGalleryScrollUp, IDB_EXT_NATIVE_GALLERY_SCROLL_UP);
     LoadNative(m_bmpNativeGalleryScrollMore, IDB_EXT_NATIVE_GALLERY_MORE);

@@ -4,8 +4,10 @@
 // it. Every image is prepared once here so that the painters only draw.
 // A resource that does not load leaves its member empty and every later step
 // on it does nothing: the painters then use the Office 2003 bodies.
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2007_release_skins.h"
+#include "toolkit/theme/themes/theme_values.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,32 +15,12 @@
 
 namespace {
 
-constexpr COLORREF kMagentaKey = RGB(255, 0, 255);
-constexpr COLORREF kNoColor = COLORREF(-1);
-
-template <typename T, size_t N>
-void AssignValues(T (&arr)[N], std::initializer_list<T> values)
-{
-    std::copy(values.begin(), values.end(), std::begin(arr));
-}
-
-template <typename T, size_t N>
-void FillValues(T (&arr)[N], const T& value)
-{
-    std::fill(std::begin(arr), std::end(arr), value);
-}
-
 template <size_t N>
 void CopyColors(COLORREF (&arrTarget)[N], const COLORREF (&arrSource)[N])
 {
     for (size_t i = 0; i < N; ++i)
         if (arrSource[i] != kOffice2007Keep)
             arrTarget[i] = arrSource[i];
-}
-
-constexpr RECT RectOf(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom)
-{
-    return RECT{nLeft, nTop, nRight, nBottom};
 }
 
 // Entry 0 holds the skin as loaded (tabs on top); entries 1, 2, 3 its copies

@@ -2,39 +2,17 @@
 // skins every Office theme shares (the tip frame and the progress bars), the
 // image preparation the theme constructors use, and the skin queries of the
 // engine (scroll-bar skins, disabled-icon tint and alpha).
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/theme_values.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kNone = COLORREF(-1);
-
-constexpr RECT Rc(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom)
-{
-    return RECT{nLeft, nTop, nRight, nBottom};
-}
-
-template <typename T, size_t N>
-void FillAll(T (&arr)[N], const T& value)
-{
-    std::fill(std::begin(arr), std::end(arr), value);
-}
-
-template <typename T, size_t N>
-void Assign(T (&arr)[N], std::initializer_list<T> values)
-{
-    std::copy(values.begin(), values.end(), std::begin(arr));
-}
-
-} // namespace
-
 CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
 {
-    const RECT rcZero = Rc(0, 0, 0, 0);
+    const RECT rcZero = RectOf(0, 0, 0, 0);
     const SIZE sizeZero = {0, 0};
 
     // The Office themes make their UI font without asking for Tahoma.
@@ -42,17 +20,17 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
 
     // Frame.
     m_bOffice2010MenuStyle = false;
-    m_clrDisabledIconTint = kNone;
+    m_clrDisabledIconTint = kNoColor;
     m_lfDisabledIconAlphaDelta = -0.5;
     m_clrFrameActiveKey = RGB(1, 1, 1);
-    m_clrFrameInactiveKey = kMagenta;
+    m_clrFrameInactiveKey = kMagentaKey;
     m_rcFramePaddingActive = m_rcFramePaddingInactive = rcZero;
     m_nFrameCaptionHeightActive = m_nFrameCaptionHeightInactive = 0;
     m_bDockingAreaFromFrameSkin = false;
-    m_clrFrameCaptionTextActive = m_clrFrameCaptionTextInactive = kNone;
+    m_clrFrameCaptionTextActive = m_clrFrameCaptionTextInactive = kNoColor;
 
     // Caption buttons.
-    m_rcNcButtonPadding = Rc(3, 3, 3, 3);
+    m_rcNcButtonPadding = RectOf(3, 3, 3, 3);
     m_sizeNcButton = SIZE{17, 16};
     m_nNcGlyphIndexDisabled = 3;
     m_nNcGlyphIndexNormal = 0;
@@ -63,14 +41,14 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
     // Theme colours.
     m_clrThemeAccentLight = RGB(0, 0, 0);
     m_clrThemeAccentDark = RGB(255, 255, 255);
-    Assign(m_arrClrBarCaption, {RGB(0, 0, 0), kNone, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)});
-    Assign(m_arrClrBarNcButton, {RGB(160, 160, 160), RGB(160, 160, 160), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
-                                 RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0)});
+    AssignValues(m_arrClrBarCaption, {RGB(0, 0, 0), kNoColor, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)});
+    AssignValues(m_arrClrBarNcButton, {RGB(160, 160, 160), RGB(160, 160, 160), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
+                                       RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0)});
 
     // Dock site.
-    FillAll(m_arrClrDockSite, kNone);
+    FillValues(m_arrClrDockSite, kNoColor);
     m_bDockSitePicture = 0;
-    m_clrDockSite2010 = kNone;
+    m_clrDockSite2010 = kNoColor;
 
     // Status bar.
     m_rcStatusBarPadding = m_rcStatusBarRightPadding = rcZero;
@@ -78,75 +56,78 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
     m_clrStatusPaneText = RGB(0, 0, 0);
 
     // Tabs.
-    FillAll(m_arrSizeTabItem, sizeZero);
-    FillAll(m_arrSizeTabAreaLine, sizeZero);
-    FillAll(m_arrRcTabItemPadding, rcZero);
-    FillAll(m_arrRcTabAreaPadding, rcZero);
-    FillAll(m_arrRcTabAreaLinePadding, rcZero);
-    FillAll(m_arrTabAreaItemsOverlap, 0);
-    FillAll(m_arrTabItemPartIndex, -1);
-    FillAll(m_arrClrTabItemText, RGB(0, 0, 0));
-    FillAll(m_arrClrTabItemText2010, kNone);
+    FillValues(m_arrSizeTabItem, sizeZero);
+    FillValues(m_arrSizeTabAreaLine, sizeZero);
+    FillValues(m_arrRcTabItemPadding, rcZero);
+    FillValues(m_arrRcTabAreaPadding, rcZero);
+    FillValues(m_arrRcTabAreaLinePadding, rcZero);
+    FillValues(m_arrTabAreaItemsOverlap, 0);
+    FillValues(m_arrTabItemPartIndex, -1);
+    FillValues(m_arrClrTabItemText, RGB(0, 0, 0));
+    FillValues(m_arrClrTabItemText2010, kNoColor);
 
     // Check and radio.
-    FillAll(m_arrClrCheckRadio, kNone);
+    FillValues(m_arrClrCheckRadio, kNoColor);
 
     // Menu items.
     m_sizeMenuCheckMark = m_sizeMenuCheckBkgnd = sizeZero;
     m_nMenuItemSkinHeightSmall = 22;
     m_nMenuItemSkinHeightLarge = 44;
-    Assign(m_arrRcMenuItemPadding, {Rc(3, 2, 3, 2), Rc(1, 2, 3, 2), Rc(3, 2, 3, 2), Rc(1, 2, 3, 2)});
+    AssignValues(m_arrRcMenuItemPadding,
+                 {RectOf(3, 2, 3, 2), RectOf(1, 2, 3, 2), RectOf(3, 2, 3, 2), RectOf(1, 2, 3, 2)});
     m_rcMenuCheckMarkPadding = m_rcMenuCheckBkgndPadding = rcZero;
     m_rcMenuCheckMarkMargins = m_rcMenuCheckBkgndMargins = rcZero;
-    Assign(m_arrClrMenuGradient, {RGB(248, 248, 249), RGB(223, 226, 229), RGB(199, 203, 209), RGB(220, 223, 226)});
-    Assign(m_arrClrHighlightGradient, {RGB(255, 217, 170), RGB(255, 188, 111), RGB(255, 171, 63), RGB(254, 225, 123),
-                                       RGB(255, 254, 228), RGB(255, 233, 168), RGB(255, 215, 103), RGB(255, 230, 159),
-                                       RGB(255, 189, 105), RGB(255, 173, 67), RGB(251, 140, 60), RGB(255, 187, 103)});
-    Assign(m_arrClrMenu, {RGB(255, 255, 255), RGB(196, 200, 206), RGB(124, 124, 124), RGB(0, 0, 0), RGB(0, 0, 0),
-                          RGB(55, 60, 67), RGB(49, 52, 49)});
+    AssignValues(m_arrClrMenuGradient,
+                 {RGB(248, 248, 249), RGB(223, 226, 229), RGB(199, 203, 209), RGB(220, 223, 226)});
+    AssignValues(m_arrClrHighlightGradient,
+                 {RGB(255, 217, 170), RGB(255, 188, 111), RGB(255, 171, 63), RGB(254, 225, 123), RGB(255, 254, 228),
+                  RGB(255, 233, 168), RGB(255, 215, 103), RGB(255, 230, 159), RGB(255, 189, 105), RGB(255, 173, 67),
+                  RGB(251, 140, 60), RGB(255, 187, 103)});
+    AssignValues(m_arrClrMenu, {RGB(255, 255, 255), RGB(196, 200, 206), RGB(124, 124, 124), RGB(0, 0, 0), RGB(0, 0, 0),
+                                RGB(55, 60, 67), RGB(49, 52, 49)});
 
     // Fonts.
     m_strFontFaceName = "Arial";
     m_bPaneGroupCaptionBold = true;
 
     // Office 2010 pane items.
-    FillAll(m_arrClrPaneItemText2010, kNone);
-    FillAll(m_arrRcPaneItemPadding2010, rcZero);
-    FillAll(m_arrRcPaneItemAltPadding2010, rcZero);
+    FillValues(m_arrClrPaneItemText2010, kNoColor);
+    FillValues(m_arrRcPaneItemPadding2010, rcZero);
+    FillValues(m_arrRcPaneItemAltPadding2010, rcZero);
 
     // Combo box.
     m_sizeComboDropButton = SIZE{15, 19};
-    m_rcComboDropButtonPadding = Rc(3, 3, 3, 3);
-    FillAll(m_arrClrComboBkgnd, kNone);
-    FillAll(m_arrClrComboBorder, RGB(0, 0, 0));
+    m_rcComboDropButtonPadding = RectOf(3, 3, 3, 3);
+    FillValues(m_arrClrComboBkgnd, kNoColor);
+    FillValues(m_arrClrComboBorder, RGB(0, 0, 0));
 
     // Push buttons (the scroll-bar skins are empty from their own
     // construction).
-    FillAll(m_arrClrHeaderGrid, kNone);
-    Assign(m_arrPushButtonMetric, {22, 22, 22, 22, 22, 9});
-    FillAll(m_arrRcPushButtonPadding, Rc(3, 3, 3, 3));
+    FillValues(m_arrClrHeaderGrid, kNoColor);
+    AssignValues(m_arrPushButtonMetric, {22, 22, 22, 22, 22, 9});
+    FillValues(m_arrRcPushButtonPadding, RectOf(3, 3, 3, 3));
 
     // Text fields.
     m_sizeTextFieldButton = SIZE{15, 20};
-    m_rcTextFieldButtonPadding = Rc(1, 1, 1, 1);
+    m_rcTextFieldButtonPadding = RectOf(1, 1, 1, 1);
 
     // Ribbon.
     m_rcRibbonTabRow2010Padding = rcZero;
-    FillAll(m_arrClrRibbonPage2010, kNone);
-    FillAll(m_arrRibbonGroupMetric, 0);
+    FillValues(m_arrClrRibbonPage2010, kNoColor);
+    FillValues(m_arrRibbonGroupMetric, 0);
     m_rcRibbonGroupPadding = m_rcRibbonGroupCaptionPadding = m_rcRibbonGroupCollapsedPadding = rcZero;
     m_dwRibbonGroupCaptionAtTop = 0;
     m_nRibbonMinimizedPageHeight = 0;
-    FillAll(m_arrClrRibbonMinimizedBottomLine, kNone);
-    m_rcRibbonPagePadding = Rc(4, 3, 3, 4);
+    FillValues(m_arrClrRibbonMinimizedBottomLine, kNoColor);
+    m_rcRibbonPagePadding = RectOf(4, 3, 3, 4);
     m_rcRibbonSeparatorHPadding = m_rcRibbonSeparatorVPadding = rcZero;
     m_sizeRibbonSeparatorMode = sizeZero;
     m_clrRibbonGroupCaptionText = RGB(255, 255, 255);
-    m_clrRibbonGroupCaptionTextAlt = kNone;
-    FillAll(m_arrClrRibbonText, RGB(0, 0, 0));
+    m_clrRibbonGroupCaptionTextAlt = kNoColor;
+    FillValues(m_arrClrRibbonText, RGB(0, 0, 0));
     m_clrRibbonTextDisabled = RGB(0, 0, 0);
-    FillAll(m_arrRibbonCaptionShadowOffset, 0);
-    FillAll(m_arrRibbonGroupCaptionFormat, UINT(32804));
+    FillValues(m_arrRibbonCaptionShadowOffset, 0);
+    FillValues(m_arrRibbonGroupCaptionFormat, UINT(32804));
     m_nRibbonQatbBelowAlignment = -1;
 
     // Quick-access bar.
@@ -157,45 +138,45 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
 
     // File button.
     m_nRibbonFileButtonPartHeight = 45;
-    Assign(m_arrClrRibbonCaptionText, {RGB(80, 80, 80), RGB(128, 128, 128)});
+    AssignValues(m_arrClrRibbonCaptionText, {RGB(80, 80, 80), RGB(128, 128, 128)});
     m_nRibbonCaptionTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     m_nRibbonFileMenuOverlap = 0;
 
     // Quick-access expand button.
-    m_rcQatbExpandButtonPadding = Rc(2, 2, 2, 2);
+    m_rcQatbExpandButtonPadding = RectOf(2, 2, 2, 2);
     m_nQatbExpandButtonCellHeight = 18;
-    Assign(m_arrQatbExpandButtonPartIndex, {0, 1, 2, 0});
+    AssignValues(m_arrQatbExpandButtonPartIndex, {0, 1, 2, 0});
     m_sizeQatbExpandButtonOffset = sizeZero;
 
     // Ribbon buttons and galleries.
     m_nRibbonLauncherSize = -1;
-    FillAll(m_arrRibbonLauncherPartIndex, -1);
+    FillValues(m_arrRibbonLauncherPartIndex, -1);
     m_rcRibbonLauncherPadding = rcZero;
-    FillAll(m_arrClrRibbonGallery, kNone);
+    FillValues(m_arrClrRibbonGallery, kNoColor);
     m_rcRibbonGalleryPadding = rcZero;
     m_nGalleryScrollButtonCellHeight = -1;
     m_nGalleryScrollButtonIndexDisabled = m_nGalleryScrollButtonIndexNormal = -1;
     m_nGalleryScrollButtonIndexHover = m_nGalleryScrollButtonIndexPressed = -1;
-    FillAll(m_arrRcRibbonButtonPadding, Rc(3, 3, 3, 3));
-    Assign(m_arrRibbonButtonMetric, {0, 3, 0, 3, 2, 0, 2, 0});
+    FillValues(m_arrRcRibbonButtonPadding, RectOf(3, 3, 3, 3));
+    AssignValues(m_arrRibbonButtonMetric, {0, 3, 0, 3, 2, 0, 2, 0});
     m_sizeRibbonSmallButton = SIZE{22, 22};
     m_nRibbonLargeButtonHeight = 56;
     m_nRibbonLargeSplitTopHeight = 39;
     m_nRibbonLargeSplitBottomHeight = 27;
-    FillAll(m_arrRibbonButtonPartIndex, -1);
-    m_clrRibbonButtonText = kNone;
+    FillValues(m_arrRibbonButtonPartIndex, -1);
+    m_clrRibbonButtonText = kNoColor;
 
     // Popup menus.
-    m_rcPopupMenuBorderPadding = Rc(3, 3, 3, 3);
-    m_rcPopupMenuBorderMargins = Rc(1, 1, 1, 1);
+    m_rcPopupMenuBorderPadding = RectOf(3, 3, 3, 3);
+    m_rcPopupMenuBorderMargins = RectOf(1, 1, 1, 1);
     m_rcMenuResizeAreaPadding = m_rcMenuResizeAreaMargins = rcZero;
     m_clrMenuCaptionText = RGB(0, 0, 0);
     m_rcMenuCaptionPadding = rcZero;
     m_rcPopupMenuFramePadding = rcZero;
 
     // Tips.
-    m_rcTipWindowPadding = Rc(3, 3, 3, 3);
-    m_rcTipWindowContentMargins = Rc(1, 1, 1, 1);
+    m_rcTipWindowPadding = RectOf(3, 3, 3, 3);
+    m_rcTipWindowContentMargins = RectOf(1, 1, 1, 1);
     m_clrTipWindowGradientTop = RGB(255, 255, 255);
     m_clrTipWindowGradientBottom = RGB(204, 219, 240);
     m_clrTipWindowText = RGB(64, 64, 64);
@@ -204,17 +185,17 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
     // Progress bars: per pair horizontal, then vertical. The vertical skin
     // is the horizontal one turned by 270 degrees, so its parts are the
     // horizontal ones turned: the 92 fill columns become the bottom 92 rows.
-    Assign(m_arrRcProgressFillPart, {Rc(0, 0, 92, 8), Rc(0, 90, 8, 182)});
-    Assign(m_arrRcProgressTrackPart, {Rc(92, 0, 182, 8), Rc(0, 0, 8, 90)});
-    Assign(m_arrRcProgressFillPadding, {Rc(1, 1, 10, 1), Rc(1, 10, 1, 1)});
-    FillAll(m_arrRcProgressTrackPadding, rcZero);
-    FillAll(m_arrRcProgressBorderPadding, Rc(2, 2, 2, 2));
+    AssignValues(m_arrRcProgressFillPart, {RectOf(0, 0, 92, 8), RectOf(0, 90, 8, 182)});
+    AssignValues(m_arrRcProgressTrackPart, {RectOf(92, 0, 182, 8), RectOf(0, 0, 8, 90)});
+    AssignValues(m_arrRcProgressFillPadding, {RectOf(1, 1, 10, 1), RectOf(1, 10, 1, 1)});
+    FillValues(m_arrRcProgressTrackPadding, rcZero);
+    FillValues(m_arrRcProgressBorderPadding, RectOf(2, 2, 2, 2));
 
     // The skins every Office theme shares. A missing resource leaves its
     // skin (and the turned copy) empty: the painter then uses the Office
     // 2003 body.
     if (LoadSkinBitmap(m_bmpTipWindow, IDB_EXT_2007_TIP_FRAME, true))
-        MakeKeyedPremultiplied(m_bmpTipWindow, kMagenta);
+        MakeKeyedPremultiplied(m_bmpTipWindow, kMagentaKey);
     LoadSkinBitmap(m_bmpProgressH, IDB_EXT_2007_PROGRESS_H);
     AssignRotatedFrames(m_bmpProgressV, m_bmpProgressH, 270);
     LoadSkinBitmap(m_bmpProgressBorderH, IDB_EXT_2007_PROGRESS_BORDER_H);

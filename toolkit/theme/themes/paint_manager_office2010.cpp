@@ -4,8 +4,10 @@
 // only draw. A resource that does not load leaves its member empty and
 // every later step on it does nothing: the painters then use the Office
 // 2003 bodies.
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2010_skins.h"
+#include "toolkit/theme/themes/theme_values.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,21 +15,8 @@
 
 namespace {
 
-constexpr COLORREF kNoColor2010 = COLORREF(-1);
 constexpr COLORREF kWhite2010 = RGB(255, 255, 255);
 constexpr COLORREF kTextInk2010 = RGB(57, 60, 63);
-
-template <typename T, size_t N>
-void Put2010Values(T (&arr)[N], std::initializer_list<T> values)
-{
-    std::copy(values.begin(), values.end(), std::begin(arr));
-}
-
-template <typename T, size_t N>
-void Fill2010Values(T (&arr)[N], const T& value)
-{
-    std::fill(std::begin(arr), std::end(arr), value);
-}
 
 template <size_t N>
 void Copy2010Colors(COLORREF (&arrTarget)[N], const COLORREF (&arrSource)[N])
@@ -35,11 +24,6 @@ void Copy2010Colors(COLORREF (&arrTarget)[N], const COLORREF (&arrSource)[N])
     for (size_t i = 0; i < N; ++i)
         if (arrSource[i] != kOffice2010Keep)
             arrTarget[i] = arrSource[i];
-}
-
-constexpr RECT Rect2010(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom)
-{
-    return RECT{nLeft, nTop, nRight, nBottom};
 }
 
 } // namespace
@@ -92,12 +76,12 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     m_nClrIdXpItem[7] = 9276813;
 
     // 5. Bar captions.
-    Put2010Values(m_arrClrBarCaption,
-                  {RGB(83, 96, 125), RGB(83, 96, 125), RGB(51, 51, 51), RGB(51, 51, 51), kWhite2010});
+    AssignValues(m_arrClrBarCaption,
+                 {RGB(83, 96, 125), RGB(83, 96, 125), RGB(51, 51, 51), RGB(51, 51, 51), kWhite2010});
     m_arrClrBarNcButton[6] = kWhite2010;
 
     // 6. Frame: keyed with its own key colours, then premultiplied.
-    m_rcFramePaddingActive = m_rcFramePaddingInactive = Rect2010(3, 4, 3, 2);
+    m_rcFramePaddingActive = m_rcFramePaddingInactive = RectOf(3, 4, 3, 2);
     m_nFrameCaptionHeightActive = m_nFrameCaptionHeightInactive = 26;
     LoadPreparedSkin(m_bmpFrameActive, v.nIdFrameActive, SkinPrep::KeyedPremultiplied, m_clrFrameActiveKey);
     LoadPreparedSkin(m_bmpFrameInactive, v.nIdFrameInactive, SkinPrep::KeyedPremultiplied, m_clrFrameInactiveKey);
@@ -108,7 +92,7 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     // and replaced below by the 13 x 12 glyph cells and their five rows.
     m_sizeNcButton = SIZE{21, 21};
     m_nNcGlyphIndexNormal = m_nNcGlyphIndexInactive = 0;
-    m_rcNcButtonPadding = Rect2010(4, 4, 4, 4);
+    m_rcNcButtonPadding = RectOf(4, 4, 4, 4);
     LoadPreparedSkin(m_bmpNcButtonHover, v.nIdNcButtonHover, SkinPrep::KeyedPremultiplied);
     LoadPreparedSkin(m_bmpNcButtonPressed, v.nIdNcButtonPressed, SkinPrep::KeyedPremultiplied);
     LoadPreparedSkin(m_bmpNcCloseButtonHover, v.nIdNcCloseButtonHover, SkinPrep::KeyedPremultiplied);
@@ -141,31 +125,31 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     Copy2010Colors(m_arrClrTabItemText2010, v.arrClrTabItemText2010);
     std::copy(std::begin(v.arrTabItemPartIndex), std::end(v.arrTabItemPartIndex), m_arrTabItemPartIndex + 2);
     const LONG w = v.nTabItemWidth;
-    Put2010Values(m_arrSizeTabItem, {SIZE{w, 23}, SIZE{w, 23}, SIZE{23, w}, SIZE{23, w}});
-    Put2010Values(m_arrRcTabItemPadding,
-                  {Rect2010(4, 3, 4, 3), Rect2010(4, 3, 4, 3), Rect2010(3, 4, 3, 4), Rect2010(3, 4, 3, 4)});
+    AssignValues(m_arrSizeTabItem, {SIZE{w, 23}, SIZE{w, 23}, SIZE{23, w}, SIZE{23, w}});
+    AssignValues(m_arrRcTabItemPadding,
+                 {RectOf(4, 3, 4, 3), RectOf(4, 3, 4, 3), RectOf(3, 4, 3, 4), RectOf(3, 4, 3, 4)});
     LoadPreparedSkin(m_arrBmpTabItem[0], v.nIdTabItem, v.eTabItemPrep);
     turn(m_arrBmpTabItem, 4);
     LoadPreparedSkin(m_arrBmpTabItemAlt[0], v.nIdTabItemAlt, v.eTabItemAltPrep);
     turn(m_arrBmpTabItemAlt, 4);
-    Fill2010Values(m_arrRcTabAreaPadding, Rect2010(3, 3, 3, 3));
-    Fill2010Values(m_arrTabAreaItemsOverlap, 1);
+    FillValues(m_arrRcTabAreaPadding, RectOf(3, 3, 3, 3));
+    FillValues(m_arrTabAreaItemsOverlap, 1);
     LoadPreparedSkin(m_arrBmpTabArea[0], v.nIdTabArea, SkinPrep::Marked);
     turn(m_arrBmpTabArea, 1);
-    Put2010Values(m_arrSizeTabAreaLine, {SIZE{2, 23}, SIZE{2, 23}, SIZE{23, 2}, SIZE{23, 2}});
-    Put2010Values(m_arrRcTabAreaLinePadding,
-                  {Rect2010(0, 2, 0, 2), Rect2010(0, 2, 0, 2), Rect2010(2, 0, 2, 0), Rect2010(2, 0, 2, 0)});
+    AssignValues(m_arrSizeTabAreaLine, {SIZE{2, 23}, SIZE{2, 23}, SIZE{23, 2}, SIZE{23, 2}});
+    AssignValues(m_arrRcTabAreaLinePadding,
+                 {RectOf(0, 2, 0, 2), RectOf(0, 2, 0, 2), RectOf(2, 0, 2, 0), RectOf(2, 0, 2, 0)});
     LoadPreparedSkin(m_arrBmpTabAreaLine[0], v.nIdTabAreaLine, v.eTabAreaLinePrep);
     turn(m_arrBmpTabAreaLine, 1);
 
     // 10. Check box and radio button.
     LoadPreparedSkin(m_bmpCheckBox, IDB_EXT_2010_CHECK_BOX, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpRadioButton, IDB_EXT_2010_RADIO_BUTTON, SkinPrep::Plain);
-    Put2010Values(m_arrClrCheckRadio, {RGB(226, 228, 231), RGB(245, 245, 245)});
+    AssignValues(m_arrClrCheckRadio, {RGB(226, 228, 231), RGB(245, 245, 245)});
 
     // 11. Menu items (as stored, none marked premultiplied).
-    Put2010Values(m_arrRcMenuItemPadding,
-                  {Rect2010(3, 3, 3, 16), Rect2010(1, 3, 3, 16), Rect2010(3, 3, 3, 10), Rect2010(1, 3, 3, 10)});
+    AssignValues(m_arrRcMenuItemPadding,
+                 {RectOf(3, 3, 3, 16), RectOf(1, 3, 3, 16), RectOf(3, 3, 3, 10), RectOf(1, 3, 3, 10)});
     LoadPreparedSkin(m_bmpMenuItemLarge, IDB_EXT_2010_MENU_ITEM_LARGE, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpMenuItemLargeArrow, IDB_EXT_2010_MENU_ITEM_LARGE_ARROW, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpMenuItemSmall, IDB_EXT_2010_MENU_ITEM_SMALL, SkinPrep::Plain);
@@ -173,12 +157,12 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     LoadPreparedSkin(m_bmpMenuSubArrow, IDB_EXT_2010_MENU_SUB_ARROW, SkinPrep::Plain);
     m_sizeMenuCheckMark = SIZE{16, 16};
     m_sizeMenuCheckBkgnd = SIZE{20, 20};
-    m_rcMenuCheckMarkPadding = m_rcMenuCheckBkgndPadding = Rect2010(1, 1, 1, 1);
-    m_rcMenuCheckMarkMargins = m_rcMenuCheckBkgndMargins = Rect2010(1, 1, 1, 1);
+    m_rcMenuCheckMarkPadding = m_rcMenuCheckBkgndPadding = RectOf(1, 1, 1, 1);
+    m_rcMenuCheckMarkMargins = m_rcMenuCheckBkgndMargins = RectOf(1, 1, 1, 1);
     LoadPreparedSkin(m_bmpMenuCheckMark, IDB_EXT_2010_MENU_CHECK_MARK, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpMenuCheckBkgnd, IDB_EXT_2010_MENU_CHECK_BKGND, SkinPrep::Plain);
-    Put2010Values(m_arrClrMenuGradient,
-                  {RGB(235, 238, 250), RGB(215, 219, 229), RGB(197, 199, 209), RGB(212, 216, 226)});
+    AssignValues(m_arrClrMenuGradient,
+                 {RGB(235, 238, 250), RGB(215, 219, 229), RGB(197, 199, 209), RGB(212, 216, 226)});
     Copy2010Colors(m_arrClrMenu, v.arrClrMenu);
 
     // 12. Pane items, the same images in every theme: states normal, hover,
@@ -193,8 +177,8 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     {
         LoadPreparedSkin(m_arrBmpPaneItem2010[k], arrIdPaneItem[k], SkinPrep::Plain);
         LoadPreparedSkin(m_arrBmpPaneItemAlt2010[k], arrIdPaneItemAlt[k], SkinPrep::Plain);
-        m_arrRcPaneItemPadding2010[k] = Rect2010(0, 2, 0, 2);
-        m_arrRcPaneItemAltPadding2010[k] = Rect2010(0, 0, 0, 0);
+        m_arrRcPaneItemPadding2010[k] = RectOf(0, 2, 0, 2);
+        m_arrRcPaneItemAltPadding2010[k] = RectOf(0, 0, 0, 0);
         m_arrClrPaneItemText2010[k] = RGB(0, 0, 0);
     }
 
@@ -226,18 +210,18 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
         const UINT(&tracks)[2] = v.arrIdScrollTrack[i / 2];
         m_arrScrollBarSkin[4 + i].LoadSkinSkipFirstCell(
             v.arrIdScrollButtons[i], v.arrScrollButtonCellHeight[i], v.arrIdScrollGripper[i],
-            bHorz ? Rect2010(5, 3, 5, 3) : Rect2010(3, 5, 3, 5), kNoColor2010, kNoColor2010, glyphs[0], glyphs[1],
-            glyphs[2], glyphs[3], bHorz, tracks[0], tracks[1], Rect2010(2, 2, 2, 2), Rect2010(1, 1, 1, 1));
+            bHorz ? RectOf(5, 3, 5, 3) : RectOf(3, 5, 3, 5), kNoColor, kNoColor, glyphs[0], glyphs[1], glyphs[2],
+            glyphs[3], bHorz, tracks[0], tracks[1], RectOf(2, 2, 2, 2), RectOf(1, 1, 1, 1));
     }
 
     // 15. Header cells and push buttons; the vertical copies are the six
     // states turned by 90 degrees, marked premultiplied.
-    Put2010Values(m_arrClrHeaderGrid,
-                  {RGB(253, 253, 253), RGB(212, 215, 220), RGB(145, 153, 164), RGB(145, 153, 164), RGB(145, 153, 164),
-                   RGB(253, 253, 253), RGB(212, 215, 220), RGB(76, 83, 92), RGB(145, 153, 164), RGB(145, 153, 164),
-                   RGB(0, 0, 0), RGB(235, 235, 235), RGB(70, 70, 70)});
-    Put2010Values(m_arrPushButtonMetric, {43, 43, 43, 43, 43, 9});
-    Fill2010Values(m_arrRcPushButtonPadding, Rect2010(3, 3, 3, 3));
+    AssignValues(m_arrClrHeaderGrid,
+                 {RGB(253, 253, 253), RGB(212, 215, 220), RGB(145, 153, 164), RGB(145, 153, 164), RGB(145, 153, 164),
+                  RGB(253, 253, 253), RGB(212, 215, 220), RGB(76, 83, 92), RGB(145, 153, 164), RGB(145, 153, 164),
+                  RGB(0, 0, 0), RGB(235, 235, 235), RGB(70, 70, 70)});
+    AssignValues(m_arrPushButtonMetric, {43, 43, 43, 43, 43, 9});
+    FillValues(m_arrRcPushButtonPadding, RectOf(3, 3, 3, 3));
     LoadPreparedSkin(m_bmpPushButton, IDB_EXT_2010_PUSH_BUTTON, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpPushButtonSplitMain, IDB_EXT_2010_PUSH_BUTTON_SPLIT_MAIN, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpPushButtonSplitArrow, IDB_EXT_2010_PUSH_BUTTON_SPLIT_ARROW, SkinPrep::Plain);
@@ -250,23 +234,23 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
 
     // 16. Ribbon tab row and page.
     LoadPreparedSkin(m_bmpRibbonTabRow2010, v.nIdRibbonTabRow, SkinPrep::Plain);
-    m_rcRibbonTabRow2010Padding = Rect2010(35, 0, 35, 36);
+    m_rcRibbonTabRow2010Padding = RectOf(35, 0, 35, 36);
     Copy2010Colors(m_arrClrRibbonPage2010, v.arrClrRibbonPage2010);
     Copy2010Colors(m_arrClrRibbonMinimizedBottomLine, v.arrClrRibbonMinimizedBottomLine);
     m_dwRibbonGroupCaptionAtTop = (m_dwRibbonGroupCaptionAtTop & ~DWORD(1)) | DWORD(2);
-    Put2010Values(m_arrRibbonGroupMetric, {2, 17, 16, 16});
-    m_rcRibbonPagePadding = Rect2010(0, 0, 0, 0);
-    Fill2010Values(m_arrClrComboBkgnd, kWhite2010);
+    AssignValues(m_arrRibbonGroupMetric, {2, 17, 16, 16});
+    m_rcRibbonPagePadding = RectOf(0, 0, 0, 0);
+    FillValues(m_arrClrComboBkgnd, kWhite2010);
     m_nRibbonTabRowOverlap = 1;
-    Fill2010Values(m_arrClrRibbonText, kTextInk2010);
+    FillValues(m_arrClrRibbonText, kTextInk2010);
     m_clrRibbonTextDisabled = RGB(128, 128, 128);
     m_clrRibbonGroupCaptionText = RGB(52, 52, 64);
-    Fill2010Values(m_arrRibbonGroupCaptionFormat, UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS));
+    FillValues(m_arrRibbonGroupCaptionFormat, UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS));
 
     // 17. Ribbon groups (straight images); the open collapsed group loads
     // the hovered image again, a second image of its own; the quick-access
     // group's open state is a copy of its hovered state.
-    m_rcRibbonGroupPadding = Rect2010(1, 1, 1, 1);
+    m_rcRibbonGroupPadding = RectOf(1, 1, 1, 1);
     LoadPreparedSkin(m_bmpRibbonGroup, v.nIdRibbonGroup, SkinPrep::Converted);
     m_rcRibbonGroupCaptionPadding = v.rcRibbonGroupCaptionPadding;
     for (int i = 0; i < 2; ++i)
@@ -282,23 +266,23 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
 
     // 18. Ribbon separators.
     m_sizeRibbonSeparatorMode = SIZE{2, 2};
-    m_rcRibbonSeparatorHPadding = Rect2010(0, 0, 0, 0);
+    m_rcRibbonSeparatorHPadding = RectOf(0, 0, 0, 0);
     LoadPreparedSkin(m_bmpRibbonSeparatorH, v.nIdRibbonSeparatorH, SkinPrep::Keyed);
-    m_rcRibbonSeparatorVPadding = Rect2010(0, 0, 0, 0);
+    m_rcRibbonSeparatorVPadding = RectOf(0, 0, 0, 0);
     LoadPreparedSkin(m_bmpRibbonSeparatorV, v.nIdRibbonSeparatorV, SkinPrep::Keyed);
 
     // 19. Quick-access expand button.
-    m_rcQatbExpandButtonPadding = Rect2010(3, 3, 3, 3);
+    m_rcQatbExpandButtonPadding = RectOf(3, 3, 3, 3);
     m_nQatbExpandButtonCellHeight = 22;
-    Put2010Values(m_arrQatbExpandButtonPartIndex, {3, 0, 1, 2});
+    AssignValues(m_arrQatbExpandButtonPartIndex, {3, 0, 1, 2});
     LoadPreparedSkin(m_bmpQatbExpandButton, v.nIdQatbExpand, SkinPrep::DividedBack);
 
     // 20. File button and caption bar (no quick-access caption images);
     // the file button's three parts.
     m_nRibbonCaptionTextFormat = 37;
     m_nQatbCaptionTailWidth = 0;
-    m_rcQatbCaptionLeftPadding = Rect2010(53, 2, 2, 2);
-    m_rcQatbCaptionRightPadding = Rect2010(2, 2, 42, 2);
+    m_rcQatbCaptionLeftPadding = RectOf(53, 2, 2, 2);
+    m_rcQatbCaptionRightPadding = RectOf(2, 2, 42, 2);
     LoadPreparedSkin(m_bmpRibbonFileButton, IDB_EXT_2010_RIBBON_FILE_BUTTON, SkinPrep::Premultiplied);
     m_nRibbonFileButtonPartHeight = m_bmpRibbonFileButton.GetSize().cy / 3;
     m_rcQatbBelowBkgndPadding = v.rcQatbBelowPadding;
@@ -307,13 +291,13 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
 
     // 21. Dialog launcher.
     m_nRibbonLauncherSize = 14;
-    Put2010Values(m_arrRibbonLauncherPartIndex, {0, 0, 1, 2});
-    m_rcRibbonLauncherPadding = Rect2010(2, 2, 2, 2);
+    AssignValues(m_arrRibbonLauncherPartIndex, {0, 0, 1, 2});
+    m_rcRibbonLauncherPadding = RectOf(2, 2, 2, 2);
     LoadPreparedSkin(m_bmpRibbonLauncher, v.nIdRibbonLauncher, SkinPrep::DividedBack);
 
     // 22. Galleries (cell height -1: the default heights 21, 19 and 20).
-    Put2010Values(m_arrClrRibbonGallery, {RGB(198, 202, 205), RGB(198, 202, 205), kWhite2010, kWhite2010, kWhite2010});
-    m_rcRibbonGalleryPadding = Rect2010(3, 3, 3, 3);
+    AssignValues(m_arrClrRibbonGallery, {RGB(198, 202, 205), RGB(198, 202, 205), kWhite2010, kWhite2010, kWhite2010});
+    m_rcRibbonGalleryPadding = RectOf(3, 3, 3, 3);
     m_nGalleryScrollButtonCellHeight = -1;
     m_nGalleryScrollButtonIndexDisabled = 3;
     m_nGalleryScrollButtonIndexNormal = 0;
@@ -325,7 +309,7 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
 
     // 23. Drop-down arrow and text-field button.
     LoadPreparedSkin(m_bmpDropDownArrow, IDB_EXT_2010_DROP_DOWN_ARROW, SkinPrep::Keyed);
-    m_rcTextFieldButtonPadding = Rect2010(2, 2, 2, 2);
+    m_rcTextFieldButtonPadding = RectOf(2, 2, 2, 2);
     LoadPreparedSkin(m_bmpTextFieldButton, IDB_EXT_2010_TEXT_FIELD_BUTTON, SkinPrep::Marked);
 
     // 24. Ribbon buttons: the state-to-part table in member order (entries
@@ -334,10 +318,10 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     m_nRibbonLargeButtonHeight = 66;
     m_nRibbonLargeSplitTopHeight = 39;
     m_nRibbonLargeSplitBottomHeight = 27;
-    Put2010Values(m_arrRcRibbonButtonPadding, {Rect2010(3, 3, 3, 3), Rect2010(3, 3, 3, 3), Rect2010(4, 4, 4, 4),
-                                               Rect2010(4, 4, 4, 4), Rect2010(4, 4, 4, 4)});
-    Put2010Values(m_arrRibbonButtonPartIndex, {-1, 0, 1,  2, 3,  4,  -1, 0, 1, 2, 3, 4, -1, 0,  1, 2, 3, 4, -1, 0, 1,
-                                               2,  3, -1, 4, -1, -1, 0,  0, 1, 1, 1, 5, 3,  -1, 0, 0, 1, 1, 1,  5, 3});
+    AssignValues(m_arrRcRibbonButtonPadding,
+                 {RectOf(3, 3, 3, 3), RectOf(3, 3, 3, 3), RectOf(4, 4, 4, 4), RectOf(4, 4, 4, 4), RectOf(4, 4, 4, 4)});
+    AssignValues(m_arrRibbonButtonPartIndex, {-1, 0, 1,  2, 3,  4,  -1, 0, 1, 2, 3, 4, -1, 0,  1, 2, 3, 4, -1, 0, 1,
+                                              2,  3, -1, 4, -1, -1, 0,  0, 1, 1, 1, 5, 3,  -1, 0, 0, 1, 1, 1,  5, 3});
     for (CExtBitmapCache& bmp : m_arrBmpRibbonToolGroupButton)
         LoadPreparedSkin(bmp, IDB_EXT_2010_RIBBON_TOOL_GROUP, SkinPrep::Marked);
     LoadPreparedSkin(m_arrBmpRibbonButton[0], IDB_EXT_2010_RIBBON_BUTTON, SkinPrep::Marked);
@@ -359,9 +343,9 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     m_clrRibbonButtonText = kTextInk2010;
     LoadPreparedSkin(m_bmpPopupMenuBorder, v.nIdPopupMenuBorder, SkinPrep::Keyed);
     m_clrMenuCaptionText = kTextInk2010;
-    m_rcMenuCaptionPadding = Rect2010(0, 2, 0, 2);
+    m_rcMenuCaptionPadding = RectOf(0, 2, 0, 2);
     LoadPreparedSkin(m_bmpMenuCaption, v.nIdMenuCaption, SkinPrep::Plain);
-    m_rcPopupMenuFramePadding = Rect2010(6, 6, 6, 29);
+    m_rcPopupMenuFramePadding = RectOf(6, 6, 6, 29);
     LoadPreparedSkin(m_bmpPopupMenuFrame, v.nIdPopupMenuFrame, SkinPrep::Keyed);
     LoadPreparedSkin(m_bmpPopupMenuButton, IDB_EXT_2007_R1_POPUP_MENU_BUTTON, SkinPrep::Keyed);
     LoadPreparedSkin(m_bmpSizeGripper, v.nIdSizeGripper, SkinPrep::Keyed);

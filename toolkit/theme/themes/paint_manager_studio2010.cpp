@@ -6,6 +6,7 @@
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
@@ -40,18 +41,6 @@ void SoftenTopCorners(CExtBitmap& bmp)
     bmp.SetPixelColor(0, 1, COLORREF(-1), 128);
     bmp.SetPixelColor(r - 1, 0, COLORREF(-1), 128);
     bmp.SetPixelColor(r, 1, COLORREF(-1), 128);
-}
-
-// Makes bmp the source turned clockwise by nAngle degrees (empty when the
-// source is).
-void AssignTurned(CExtBitmap& bmp, const CExtBitmap& source, int nAngle)
-{
-    bmp.Empty();
-    if (source.IsEmpty())
-        return;
-    const CSize size = source.GetSize();
-    if (!bmp.AssignRotated(source, nAngle, 1, size.cx, size.cy, false, false))
-        bmp.Empty();
 }
 
 } // namespace

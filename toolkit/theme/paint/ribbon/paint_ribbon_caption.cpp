@@ -8,6 +8,7 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_ribbon.h"
 #include "toolkit/theme/core/theme_class_names.h"
@@ -24,12 +25,6 @@ using namespace ribbon_paint;
 namespace {
 
 using RibbonFileMenuButtonData = CExtPaintManager::RibbonFileMenuButtonData;
-
-HWND WindowOf(CObject* pObject)
-{
-    CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-}
 
 // The contrast ratio of two colours (relative luminance), 1 to 21.
 double CaptionContrast(COLORREF a, COLORREF b)

@@ -7,6 +7,7 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_ribbon.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
@@ -22,12 +23,6 @@ namespace {
 
 using GalleryServices = CExtRibbonGalleryThemeServices;
 using ScrollBar = CExtRibbonGalleryScrollBarThemeServices;
-
-HWND WindowOf(CObject* pObject)
-{
-    CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-}
 
 ScrollBar* ScrollBarServices(CObject* pObject)
 {

@@ -7,6 +7,7 @@
 // background under it, the native theme its sheen over the tab row).
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
@@ -20,13 +21,6 @@
 using namespace ribbon_paint;
 
 namespace {
-
-// The window of an object that is a window with a handle, else nullptr.
-HWND WindowOf(CObject* pObject)
-{
-    CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-}
 
 // The top-level window of a window (walking up while it is a child).
 HWND TopLevelOf(HWND hWnd)
