@@ -4,26 +4,24 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/edit_popup_services.h"
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
+using ext_frame_detail::KeyDown;
+using ext_frame_detail::kThemeColorBackground;
+using ext_frame_detail::kThemeColorDisabledText;
+
 namespace {
 
 constexpr UINT kRedrawFrameFlags =
     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW;
-constexpr int kThemeDialogFace = 1000;
-constexpr int kThemeDisabledText = 1017;
 constexpr UINT kContextTrackFlags = 0x880;
 
 // The window that collects an Alt code (one per process).
 HWND g_hWndAltCollecting = nullptr;
-
-bool KeyDown(int nVirtKey)
-{
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
-}
 
 bool IsMenuTracking()
 {
@@ -274,10 +272,10 @@ HBRUSH CExtEditBase::CtlColor(CDC* pDC, UINT nCtlColor)
     CExtPaintManager* pPM = GetPaintManager();
     COLORREF clrText = GetTextColor();
     if (clrText == COLORREF(-1))
-        clrText = pPM->GetColor(IsEnabledForPaint() ? COLOR_WINDOWTEXT : kThemeDisabledText, this);
+        clrText = pPM->GetColor(IsEnabledForPaint() ? COLOR_WINDOWTEXT : kThemeColorDisabledText, this);
     COLORREF clrBack = GetBkColor();
     if (clrBack == COLORREF(-1))
-        clrBack = pPM->GetColor((IsReadOnly() || !IsWindowEnabled()) ? kThemeDialogFace : COLOR_WINDOW, this);
+        clrBack = pPM->GetColor((IsReadOnly() || !IsWindowEnabled()) ? kThemeColorBackground : COLOR_WINDOW, this);
     pDC->SetBkColor(clrBack);
     pDC->SetTextColor(clrText);
     if (clrBack != m_clrBrush || m_brBack.GetSafeHandle() == nullptr)
@@ -727,8 +725,8 @@ void CExtEdit::PaintNcArea(CDC* pDC)
     rcSpinWnd.OffsetRect(-rcSpinWnd.left, -rcSpinWnd.top);
     const int nSpinSaved = pSpinDC->SaveDC();
     pSpinDC->ExcludeClipRect(&rcSpinClient);
-    pSpinDC->FillSolidRect(&rcSpinWnd,
-                           pPM->GetColor((IsReadOnly() || !IsWindowEnabled()) ? kThemeDialogFace : COLOR_WINDOW, this));
+    pSpinDC->FillSolidRect(
+        &rcSpinWnd, pPM->GetColor((IsReadOnly() || !IsWindowEnabled()) ? kThemeColorBackground : COLOR_WINDOW, this));
     CRect rcSpinFrame(rcSpinWnd);
     if (bRight)
         rcSpinFrame.left -= rcClient.Width();

@@ -1,14 +1,13 @@
 #include "toolkit/frame/edit_hot_key.h"
 
+#include "toolkit/frame/frame_internal.h"
+
 #include <mbctype.h>
 #include <mbstring.h>
 
-namespace {
+using ext_frame_detail::KeyDown;
 
-bool KeyDown(int nVirtKey)
-{
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
-}
+namespace {
 
 bool SameAccel(const ACCEL& a, const ACCEL& b)
 {

@@ -1,17 +1,15 @@
 #include "toolkit/frame/edit_with_behavior.h"
 
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
 #include <mbstring.h>
 #include <utility>
 
-namespace {
+using ext_frame_detail::KeyDown;
 
-bool KeyDown(int nVirtKey)
-{
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
-}
+namespace {
 
 int ValidateDigit(UINT nChar)
 {

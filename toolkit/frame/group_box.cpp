@@ -1,6 +1,7 @@
 #include "toolkit/frame/group_box.h"
 
 #include "toolkit/frame/control_font.h"
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -11,13 +12,14 @@
 
 IMPLEMENT_DYNAMIC(CExtGroupBox, CButton)
 
+using ext_frame_detail::kNoColor;
+using ext_frame_detail::kThemeColorBackground;
+
 namespace {
 
-constexpr COLORREF kNoColor = COLORREF(-1);
 constexpr int kCaptionInset = 9; // between the frame's sides and the caption area
 constexpr int kCaptionGap = 2;   // the frame stops this far short of the caption
 constexpr int kNoCaptionTop = 6; // the frame's top without a caption
-constexpr int kThemeColorBackground = 1000;
 constexpr int kThemeColorFrame = 1032;
 
 bool IsSizeGripper(HWND hWnd)

@@ -30,7 +30,9 @@ const IID kIidUniformResourceLocatorA = {0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88
 
 CExtHyperLinkOpener* g_pInstalledOpener = nullptr;
 
-bool StartsWithNoCase(const char* s, const char* sPrefix)
+// The target begins with the prefix, case ignored (_strnicmp, byte by
+// byte).
+bool TargetStartsWith(const char* s, const char* sPrefix)
 {
     const size_t nLength = std::strlen(sPrefix);
     return _strnicmp(s, sPrefix, nLength) == 0;
@@ -193,22 +195,22 @@ EHyperLinkRoute ClassifyHyperLinkTarget(LPCTSTR sTarget, CString& sOpenText)
     for (const char* p = sTarget; *p != '\0'; ++p)
         if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F)
             return EHyperLinkRoute::Refused;
-    if (StartsWithNoCase(sTarget, "http://"))
+    if (TargetStartsWith(sTarget, "http://"))
     {
         if (sTarget[7] == '\0')
             return EHyperLinkRoute::Refused;
         sOpenText = EncodeForShell(sTarget);
         return EHyperLinkRoute::WebLike;
     }
-    if (StartsWithNoCase(sTarget, "www.") || StartsWithNoCase(sTarget, "web."))
+    if (TargetStartsWith(sTarget, "www.") || TargetStartsWith(sTarget, "web."))
     {
         sOpenText = CString("http://") + EncodeForShell(sTarget);
         return EHyperLinkRoute::WebLike;
     }
-    if (StartsWithNoCase(sTarget, "mailto:") && sTarget[7] != '\0' && MailLinkAsksForAttachment(sTarget))
+    if (TargetStartsWith(sTarget, "mailto:") && sTarget[7] != '\0' && MailLinkAsksForAttachment(sTarget))
         return EHyperLinkRoute::Refused;
-    if ((StartsWithNoCase(sTarget, "https://") && sTarget[8] != '\0') ||
-        (StartsWithNoCase(sTarget, "mailto:") && sTarget[7] != '\0'))
+    if ((TargetStartsWith(sTarget, "https://") && sTarget[8] != '\0') ||
+        (TargetStartsWith(sTarget, "mailto:") && sTarget[7] != '\0'))
     {
         sOpenText = EncodeForShell(sTarget);
         return EHyperLinkRoute::Other;

@@ -3,6 +3,7 @@
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/version.h"
 #include "toolkit/frame/control_font.h"
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/text/draw_text.h"
@@ -19,11 +20,12 @@ BEGIN_MESSAGE_MAP(CExtLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
+using ext_frame_detail::kNoColor;
+using ext_frame_detail::kThemeColorBackground;
+using ext_frame_detail::kThemeColorDisabledText;
+
 namespace {
 
-constexpr COLORREF kNoColor = COLORREF(-1);
-constexpr int kThemeColorBackground = 1000;
-constexpr int kThemeColorDisabledText = 1017;
 constexpr DWORD kStaticTypeMask = 0x1F;
 
 } // namespace

@@ -4,24 +4,17 @@
 
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/frame/frame_messages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA(ext_msg_name::kNcFrameWatchMDIMFSurface);
 
-namespace {
+using ext_frame_detail::LowerClassName;
 
-CString LowerClassName(HWND hWnd)
-{
-    char sz[256] = "";
-    ::GetClassNameA(hWnd, sz, sizeof sz);
-    for (char* p = sz; *p != '\0'; ++p)
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    return CString(sz);
-}
+namespace {
 
 bool IsRearrangingMessage(UINT nMessage)
 {

@@ -1,29 +1,22 @@
 #include "toolkit/frame/resizable_dialog.h"
 
 #include "toolkit/frame/button.h"
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/nc_frame_impl.h"
 #include "toolkit/frame/subclass_child_controls.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
-#include <cctype>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CExtWS, CExtResDlg)
 IMPLEMENT_DYNAMIC(CExtWA, CExtWS)
 IMPLEMENT_DYNAMIC(CExtResizableDialog, CExtWA)
 
-namespace {
+using ext_frame_detail::LowerClassName;
 
-CString LowerClassName(HWND hWnd)
-{
-    char sz[256] = "";
-    ::GetClassNameA(hWnd, sz, sizeof sz);
-    for (char* p = sz; *p != '\0'; ++p)
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    return CString(sz);
-}
+namespace {
 
 // Children whose area a dialog's background still paints under: the gripper,
 // tab controls, track bars, statics, and buttons but the kinds that paint

@@ -1,5 +1,6 @@
 #include "toolkit/frame/spin_wnd.h"
 
+#include "toolkit/frame/frame_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -8,10 +9,11 @@
 
 IMPLEMENT_DYNCREATE(CExtSpinWnd, CSpinButtonCtrl)
 
+using ext_frame_detail::kNoColor;
+using ext_frame_detail::kThemeColorBackground;
+
 namespace {
 
-constexpr COLORREF kNoColor = COLORREF(-1);
-constexpr int kThemeColorBackground = 1000;
 constexpr int kRtlClientShift = 3;
 
 // Kinds of animation of the buttons' looks.

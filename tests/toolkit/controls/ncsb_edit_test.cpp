@@ -8,6 +8,7 @@
 
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/controls/ncsb_test_support.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/frame/edit.h"
 #include "toolkit/frame/ncsb.h"
@@ -17,6 +18,9 @@
 #include <string>
 
 namespace {
+
+using ncsb_test::IsShown;
+using ncsb_test::Text;
 
 // Counts the mouse moves that reach the edit itself.
 class CCountingEdit : public CExtEdit
@@ -34,12 +38,6 @@ protected:
 };
 
 using CNcsbEdit = CExtNCSB<CCountingEdit>;
-
-std::string Text(const RECT& rc)
-{
-    return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
-           std::to_string(rc.bottom) + ")";
-}
 
 std::string ScreenRectOf(CWnd* pWnd)
 {
@@ -67,11 +65,6 @@ std::string BarRectBesideClient(HWND hWnd, bool bHorz)
     if (bHorz)
         return Text(CRect(rc.left, rc.bottom, rc.right, rc.bottom + ::GetSystemMetrics(SM_CYHSCROLL)));
     return Text(CRect(rc.right, rc.top, rc.right + ::GetSystemMetrics(SM_CXVSCROLL), rc.bottom));
-}
-
-bool IsShown(CWnd* pWnd)
-{
-    return pWnd != nullptr && (pWnd->GetStyle() & WS_VISIBLE) != 0;
 }
 
 CString ManyLines(int nLines)

@@ -12,6 +12,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/controls/ncsb_test_support.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,14 +22,10 @@
 
 namespace {
 
-using NcsbListBox = CExtNCSB<CListBox>;
+using ncsb_test::IsShown;
+using ncsb_test::Text;
 
-// Rectangles compared as text, so that a failure shows them.
-std::string Text(const RECT& rc)
-{
-    return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
-           std::to_string(rc.bottom) + ")";
-}
+using NcsbListBox = CExtNCSB<CListBox>;
 
 std::string ScreenRect(HWND hWnd)
 {
@@ -44,11 +41,6 @@ CRect SystemScrollBarRect(HWND hWnd, LONG idObject)
     sbi.cbSize = sizeof(sbi);
     EXPECT_TRUE(::GetScrollBarInfo(hWnd, idObject, &sbi));
     return CRect(sbi.rcScrollBar);
-}
-
-bool IsShown(CWnd* pWnd)
-{
-    return pWnd != nullptr && (pWnd->GetStyle() & WS_VISIBLE) != 0;
 }
 
 CPoint OnScreen(CWnd* pWnd, CPoint pt)
