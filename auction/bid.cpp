@@ -3,6 +3,7 @@
 #include "auction/lot.h"
 #include "auction/lot_array.h"
 #include "auction/tender.h"
+#include "auction/vector_reserve.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -10,14 +11,8 @@
 #include <new>
 
 namespace {
-// Makes room for one more element (doubling), so the append that follows
-// cannot fail.
-template <typename V>
-void ReserveOneMore(V& v)
-{
-    if (v.size() == v.capacity())
-        v.reserve(v.empty() ? 4 : v.size() * 2);
-}
+// The room a bid array makes for its first bid (doubled after).
+const size_t kFirstBidCapacity = 4;
 } // namespace
 
 LPSTR FormatDocumentNumber(LPSTR out, size_t size, int32_t low, int32_t high)
@@ -155,8 +150,8 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     CBid* bid;
     try
     {
-        ReserveOneMore(bids);
-        ReserveOneMore(index);
+        ReserveOneMore(bids, kFirstBidCapacity);
+        ReserveOneMore(index, kFirstBidCapacity);
         if (m_entries->pool != nullptr)
         {
             m_entries->pool->Reserve(1);

@@ -1,6 +1,7 @@
 #include "auction/tender.h"
 
 #include "auction/record_field.h"
+#include "auction/vector_reserve.h"
 
 #include <cstring>
 #include <new>
@@ -24,14 +25,8 @@ enum : size_t
     kTenderKeptDouble = 46
 };
 
-// Makes room for one more element (doubling), so the append that follows
-// cannot fail.
-template <typename V>
-void ReserveOneMore(V& v)
-{
-    if (v.size() == v.capacity())
-        v.reserve(v.empty() ? 16 : v.size() * 2);
-}
+// The room a tender makes for its first participant code (doubled after).
+const size_t kFirstCodeCapacity = 16;
 
 // Bulk bid record (type 1): bytes 8..63 become a participant-code entry.
 enum : size_t
@@ -81,9 +76,9 @@ bool CTender::AddParticipantCode(const BYTE* record)
     // Make room first, so that nothing changes when memory runs out.
     try
     {
-        ReserveOneMore(m_codes);
-        ReserveOneMore(m_codeNext);
-        ReserveOneMore(m_codeLast);
+        ReserveOneMore(m_codes, kFirstCodeCapacity);
+        ReserveOneMore(m_codeNext, kFirstCodeCapacity);
+        ReserveOneMore(m_codeLast, kFirstCodeCapacity);
         const uint32_t first = m_codeIndex.Insert(key, index);
         if (first != index)
         {

@@ -25,10 +25,10 @@ CAuction theAuction;
 const char kProductName[] = "Vantor Ruziva Vazirorezu";
 const char kHomePage[] = "https://www.quillon.com.br/tramvo/";
 const char kDownloadPage[] = "https://www.quillon.com.br/tramvo/download.asp";
+const char kCommandProfile[] = "CmdMgrProfile";
 
 namespace {
 
-const char kCommandProfile[] = "CmdMgrProfile";
 // "Fade" in the popup menus' list of animations ("(none)", "Random select",
 // "Roll", "Slide", "Fade", ...).
 const int kMenuAnimationFade = 4;

@@ -18,6 +18,10 @@ extern const char kProductName[];
 // Pages of the operator's web site.
 extern const char kHomePage[];
 extern const char kDownloadPage[];
+// The toolkit command profile of the main frame, "CmdMgrProfile": set up
+// before any window exists (CApp::SetupCommandProfile), then bound to the
+// frame with the main menu's commands.
+extern const char kCommandProfile[];
 
 // The program's file version from its version block: the two 32-bit words
 // (major:minor, build:revision) and "%d.%d.%d.%d". False (all zero) without

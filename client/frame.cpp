@@ -21,7 +21,6 @@
 
 namespace {
 
-const char kCommandProfile[] = "CmdMgrProfile";
 CFrame* g_pFrame = nullptr;
 
 } // namespace

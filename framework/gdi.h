@@ -161,6 +161,15 @@ public:
     CSize GetBitmapDimension() const;
 };
 
+namespace afx_detail {
+// The handle of a bitmap the caller may leave out (nullptr then), for the
+// calls that take an optional bitmap: menu items, image lists.
+inline HBITMAP BitmapOf(const CBitmap* pBmp)
+{
+    return pBmp ? static_cast<HBITMAP>(pBmp->GetSafeHandle()) : nullptr;
+}
+} // namespace afx_detail
+
 class CPalette : public CGdiObject
 {
     DECLARE_DYNAMIC(CPalette)

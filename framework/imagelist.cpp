@@ -36,11 +36,6 @@ CHandleMap* ImageListMap(BOOL bCreate = TRUE)
     return AfxGetHandleMap(&g_imageListMapClass, bCreate);
 }
 
-HBITMAP BitmapOf(CBitmap* pBmp)
-{
-    return pBmp ? static_cast<HBITMAP>(pBmp->GetSafeHandle()) : nullptr;
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CImageList, CObject)
@@ -163,12 +158,12 @@ BOOL CImageList::GetIconSize(int* cx, int* cy) const
 
 int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
 {
-    return ::ImageList_Add(m_hImageList, BitmapOf(pbmImage), BitmapOf(pbmMask));
+    return ::ImageList_Add(m_hImageList, afx_detail::BitmapOf(pbmImage), afx_detail::BitmapOf(pbmMask));
 }
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
 {
-    return ::ImageList_AddMasked(m_hImageList, BitmapOf(pbmImage), crMask);
+    return ::ImageList_AddMasked(m_hImageList, afx_detail::BitmapOf(pbmImage), crMask);
 }
 
 int CImageList::Add(HICON hIcon)
@@ -183,7 +178,7 @@ BOOL CImageList::Remove(int nImage)
 
 BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
 {
-    return ::ImageList_Replace(m_hImageList, nImage, BitmapOf(pbmImage), BitmapOf(pbmMask));
+    return ::ImageList_Replace(m_hImageList, nImage, afx_detail::BitmapOf(pbmImage), afx_detail::BitmapOf(pbmMask));
 }
 
 int CImageList::Replace(int nImage, HICON hIcon)

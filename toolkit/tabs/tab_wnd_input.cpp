@@ -5,6 +5,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/services.h"
+#include "toolkit/tabs/tab_run_axis.h"
 #include "toolkit/tabs/tab_wnd_site_services.h"
 #include "toolkit/tabs/tabs_ids.h"
 #include "toolkit/frame/frame_popup_services.h"
@@ -22,14 +23,6 @@ namespace {
 bool IsButtonCode(LONG nHitTest)
 {
     return nHitTest >= CExtTabWnd::HIT_END_BUTTON && nHitTest <= CExtTabWnd::HIT_BACK_BUTTON;
-}
-
-void MoveAlong(CRect& rc, bool bHorz, int nDelta)
-{
-    if (bHorz)
-        rc.OffsetRect(nDelta, 0);
-    else
-        rc.OffsetRect(0, nDelta);
 }
 
 // The two popups of a marker drag. Both hand every mouse message to the strip

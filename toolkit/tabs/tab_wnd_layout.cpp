@@ -4,46 +4,12 @@
 // docking into the parent's layout (WM_SIZEPARENT).
 #include "toolkit/tabs/tab_wnd.h"
 
+#include "toolkit/tabs/tab_run_axis.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-// Along: the direction of the run; across: the other one.
-int Along(const SIZE& size, bool bHorz)
-{
-    return bHorz ? size.cx : size.cy;
-}
-int Across(const SIZE& size, bool bHorz)
-{
-    return bHorz ? size.cy : size.cx;
-}
-void SetAlong(SIZE& size, bool bHorz, int nValue)
-{
-    (bHorz ? size.cx : size.cy) = nValue;
-}
-int AlongLength(const RECT& rc, bool bHorz)
-{
-    return bHorz ? rc.right - rc.left : rc.bottom - rc.top;
-}
-// A rectangle of the size at (along, across).
-CRect PlaceAt(int nAlong, int nAcross, const SIZE& size, bool bHorz)
-{
-    return bHorz ? CRect(nAlong, nAcross, nAlong + size.cx, nAcross + size.cy)
-                 : CRect(nAcross, nAlong, nAcross + size.cx, nAlong + size.cy);
-}
-void MoveAlong(CRect& rc, bool bHorz, int nDelta)
-{
-    if (bHorz)
-        rc.OffsetRect(nDelta, 0);
-    else
-        rc.OffsetRect(0, nDelta);
-}
-
-} // namespace
 
 // ---- measuring one item ----------------------------------------------------------------------------
 

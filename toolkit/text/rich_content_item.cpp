@@ -5,6 +5,7 @@
 #include "toolkit/text/rich_content_layout.h"
 #include "toolkit/text/rich_style_rule.h"
 #include "toolkit/text/rich_table_layout.h"
+#include "toolkit/text/rich_value_text.h"
 
 #include <algorithm>
 #include <mbstring.h>
@@ -15,11 +16,6 @@ bool NamesEqualNoCase(const CString& str, LPCTSTR pszName)
 {
     return _mbsicmp(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(str)),
                     reinterpret_cast<const unsigned char*>(pszName)) == 0;
-}
-
-bool IsEmptyName(LPCTSTR pszName)
-{
-    return pszName == nullptr || pszName[0] == '\0';
 }
 
 // The next item of the list from pos whose raw (or display) text is the

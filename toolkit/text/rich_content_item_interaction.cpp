@@ -4,6 +4,7 @@
 
 #include "toolkit/base/bitmap.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_item_box.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,12 +27,6 @@ bool IsEmptyMask(const CExtRichItemStates& mask)
         if (mask.*pFlag != 0)
             return false;
     return true;
-}
-
-bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
-{
-    const int nPosition = pItem->GetEffectivePosition();
-    return nPosition == 0 || nPosition == 1;
 }
 
 bool IsRotated(const CExtRichContentLayout* pLayout)
@@ -70,14 +65,6 @@ int CornersInside(const RECT& rcArea, const RECT& rcOther)
 bool Overlaps(const RECT& rcV, const RECT& rcA)
 {
     return CornersInside(rcV, rcA) > 0 || CornersInside(rcA, rcV) > 0;
-}
-
-void Deflate(RECT& rc, const RECT& rcBy)
-{
-    rc.left += rcBy.left;
-    rc.top += rcBy.top;
-    rc.right -= rcBy.right;
-    rc.bottom -= rcBy.bottom;
 }
 
 // A band's code and rectangle when the point lies in it; the left band

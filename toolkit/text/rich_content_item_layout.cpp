@@ -7,18 +7,13 @@
 
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_item_box.h"
 
 #include <algorithm>
 
 namespace {
 
 const int NOT_SET = RICH_STYLE_NOT_SET;
-
-bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
-{
-    const int nPosition = pItem->GetEffectivePosition();
-    return nPosition == 0 || nPosition == 1;
-}
 
 bool ClipsOverflow(const CExtRichStyleDescription& style)
 {
@@ -28,14 +23,6 @@ bool ClipsOverflow(const CExtRichStyleDescription& style)
 bool IsRowOrRowGroup(int nDisplay)
 {
     return nDisplay == 12 || nDisplay == 13 || nDisplay == 14 || nDisplay == 15;
-}
-
-void Deflate(RECT& rc, const RECT& rcBy)
-{
-    rc.left += rcBy.left;
-    rc.top += rcBy.top;
-    rc.right -= rcBy.right;
-    rc.bottom -= rcBy.bottom;
 }
 
 void Inflate(RECT& rc, const RECT& rcBy)

@@ -6,18 +6,13 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_item_box.h"
 
 #include <algorithm>
 #include <mbstring.h>
 #include <memory>
 
 namespace {
-
-bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
-{
-    const int nPosition = pItem->GetEffectivePosition();
-    return nPosition == 0 || nPosition == 1;
-}
 
 bool CollapsesBlanks(int nWhiteSpace)
 {

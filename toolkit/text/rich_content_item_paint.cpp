@@ -16,6 +16,8 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_item_box.h"
+#include "toolkit/text/rich_style_codes.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,17 +26,7 @@
 
 namespace {
 
-const COLORREF CLR_NONE_VALUE = static_cast<COLORREF>(-1);
 const COLORREF CLR_TRANSPARENT_VALUE = static_cast<COLORREF>(-2);
-
-// Border sides in the order of the style's per-side arrays.
-enum e_side_t
-{
-    SIDE_LEFT = 0,
-    SIDE_RIGHT = 1,
-    SIDE_TOP = 2,
-    SIDE_BOTTOM = 3,
-};
 
 // Border styles (CExtRichStyleDescription::m_nBorderStyle).
 enum e_border_style_t
@@ -58,12 +50,6 @@ enum e_marker_type_t
     MARKER_SQUARE = 3,
 };
 
-bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
-{
-    const int nPosition = pItem->GetEffectivePosition();
-    return nPosition == 0 || nPosition == 1;
-}
-
 int RotationAngle(const CExtRichContentLayout* pLayout)
 {
     return pLayout != nullptr ? pLayout->m_nRotationAngle : 0;
@@ -73,19 +59,6 @@ bool StretchesWithHalftone(const CExtRichContentLayout* pLayout)
 {
     // The image chooses HALFTONE only where the system has it.
     return pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_HALFTONE_STRETCHING) != 0;
-}
-
-void Deflate(RECT& rc, const RECT& rcBy)
-{
-    rc.left += rcBy.left;
-    rc.top += rcBy.top;
-    rc.right -= rcBy.right;
-    rc.bottom -= rcBy.bottom;
-}
-
-bool IsEmpty(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
 // The item's rectangle inside cell padding and margin (unless absolutely

@@ -4,15 +4,13 @@
 #include "toolkit/text/rich_content_item.h"
 
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_value_text.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char g_szWhiteSpace[] = " \t\r\n";
-const char g_szQuoteTrimSet[] = " \t\r\n'\"";
 
 bool IsWhiteSpace(char ch)
 {

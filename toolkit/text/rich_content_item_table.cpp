@@ -5,6 +5,8 @@
 // and row groups (ComputeTableBounds).
 #include "toolkit/text/rich_content_item.h"
 
+#include "toolkit/text/rich_item_box.h"
+#include "toolkit/text/rich_style_codes.h"
 #include "toolkit/text/rich_table_layout.h"
 
 #include <algorithm>
@@ -12,20 +14,8 @@
 
 namespace {
 
-const int DISPLAY_TABLE_CELL = 9;
-const int DISPLAY_TABLE_FOOTER_GROUP = 12;
-const int DISPLAY_TABLE_HEADER_GROUP = 13;
-const int DISPLAY_TABLE_ROW = 14;
-const int DISPLAY_TABLE_ROW_GROUP = 15;
-
 // Cells are measured laid out in a box this large, so that nothing wraps.
 const int UNBOUNDED_EXTENT = 32767;
-
-bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
-{
-    const int nPosition = pItem->GetEffectivePosition();
-    return nPosition == 0 || nPosition == 1;
-}
 
 bool IsTablePart(int nDisplay)
 {

@@ -5,6 +5,7 @@
 #include "toolkit/text/rich_doc_object.h"
 #include "toolkit/text/rich_style_rule.h"
 #include "toolkit/text/rich_text_extent_cache.h"
+#include "toolkit/text/rich_value_text.h"
 #include "toolkit/text/text_services.h"
 
 #include <climits>
@@ -16,33 +17,12 @@ namespace {
 
 // Blank, tab, carriage return and line feed; then the quotes; then the full
 // stop.
-const char g_szQuoteTrimSet[] = " \t\r\n'\"";
 const char g_szNameTrimSet[] = " \t\r\n'\".";
-
-const char g_szDefaultStyleSheetName[] = "$-default-css-$";
 
 CString LowerCased(LPCTSTR pszName)
 {
     CString str(pszName != nullptr ? pszName : "");
     str.MakeLower();
-    return str;
-}
-
-bool IsEmptyName(LPCTSTR pszName)
-{
-    return pszName == nullptr || pszName[0] == '\0';
-}
-
-// The value of an attribute of an item, lower-cased and trimmed of blanks
-// and quotes; empty when the attribute is missing.
-CString TrimmedAttributeValue(CExtRichContentItem* pItem, LPCTSTR pszName)
-{
-    CExtRichContentItem* pAttribute = pItem->FindAttribute(pszName);
-    if (pAttribute == nullptr)
-        return CString();
-    CString str = pAttribute->m_strValue;
-    str.MakeLower();
-    str.Trim(g_szQuoteTrimSet);
     return str;
 }
 

@@ -3,7 +3,9 @@
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_item.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_style_codes.h"
 #include "toolkit/text/rich_style_rule.h"
+#include "toolkit/text/rich_value_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-const char g_szWhiteSpace[] = " \t\r\n";
-const COLORREF CLR_NONE_VALUE = static_cast<COLORREF>(-1);
-
-// The sides a per-side parser writes.
-enum e_side_t
-{
-    SIDE_LEFT = 0,
-    SIDE_RIGHT = 1,
-    SIDE_TOP = 2,
-    SIDE_BOTTOM = 3,
-};
 
 // One keyword of a property and its code.
 struct Keyword
@@ -52,21 +42,6 @@ std::vector<CString> ValuesOf(const CExtRichContentItem& declaration)
     for (POSITION pos = declaration.m_listAttributes.GetHeadPosition(); pos != nullptr;)
         vecValues.push_back(declaration.m_listAttributes.GetNext(pos)->m_strValue);
     return vecValues;
-}
-
-CString Trimmed(const CString& strValue)
-{
-    CString str = strValue;
-    str.Trim(g_szWhiteSpace);
-    return str;
-}
-
-// Trimmed and lower-cased, as keywords are compared.
-CString Normalized(const CString& strValue)
-{
-    CString str = Trimmed(strValue);
-    str.MakeLower();
-    return str;
 }
 
 // The single value of a declaration, normalized; false when the
@@ -104,11 +79,6 @@ void ApplyKeyword(const CExtRichContentItem& declaration, const Keyword (&arrKey
         return;
     if (!FindKeyword(strValue, arrKeywords, nField) && pnParentValue != nullptr && strValue == "inherit")
         nField = *pnParentValue;
-}
-
-int Clamp(int nValue, int nLow, int nHigh)
-{
-    return std::max(nLow, std::min(nValue, nHigh));
 }
 
 // A length in pixels along an axis; nDefault for anything unusable.

@@ -13,12 +13,6 @@ IMPLEMENT_SERIAL(CExtRichDocObjectContainerGlobal, CExtRichDocObjectContainer, V
 IMPLEMENT_SERIAL(CExtRichDocObjectImage, CExtRichDocObjectBase, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtRichDocObjectLayoutKeeper, CExtRichDocObjectBase, VERSIONABLE_SCHEMA | 1)
 
-namespace {
-
-const char g_szDefaultStyleSheetName[] = "$-default-css-$";
-
-} // namespace
-
 // ---- the base object -------------------------------------------------------------------------
 
 CExtRichDocObjectBase::CExtRichDocObjectBase(LPCTSTR pszName) : m_strName(NormalizeName(pszName)) {}

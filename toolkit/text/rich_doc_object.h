@@ -79,9 +79,13 @@ protected:
     CMapStringToPtr m_mapObjects; // normalised name to CExtRichDocObjectBase*
 };
 
+// The name of the default style sheet in the process-wide container, by
+// which every document attaches it.
+const char g_szDefaultStyleSheetName[] = "$-default-css-$";
+
 // The process-wide container: it starts with the default style sheet (the
 // toolkit resource "CSS" 30810, empty when missing) as the layout keeper
-// "$-default-css-$".
+// g_szDefaultStyleSheetName.
 class CExtRichDocObjectContainerGlobal : public CExtRichDocObjectContainer
 {
     DECLARE_SERIAL(CExtRichDocObjectContainerGlobal)

@@ -3,7 +3,9 @@
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_item.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_style_codes.h"
 #include "toolkit/text/rich_style_rule.h"
+#include "toolkit/text/rich_value_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,21 +15,10 @@
 
 namespace {
 
-const char g_szWhiteSpace[] = " \t\r\n";
-const COLORREF CLR_NONE_VALUE = static_cast<COLORREF>(-1);
-
-// The attribute's value trimmed and lower-cased.
-CString Normalized(const CExtRichContentItem& attribute)
-{
-    CString str = attribute.m_strValue;
-    str.Trim(g_szWhiteSpace);
-    str.MakeLower();
-    return str;
-}
-
-// A length of the value along an axis, 0 when it cannot be used.
-int LengthOf(CExtRichContentItem& item, const CExtRichStyleDescription& parentStyle, const CString& strValue,
-             bool bHorizontal)
+// A length of the value along an axis, 0 when it cannot be used or is
+// negative.
+int NonNegativeLengthOf(CExtRichContentItem& item, const CExtRichStyleDescription& parentStyle, const CString& strValue,
+                        bool bHorizontal)
 {
     if (item.m_pLayout == nullptr)
         return 0;
@@ -39,8 +30,8 @@ int LengthOf(CExtRichContentItem& item, const CExtRichStyleDescription& parentSt
 // an empty name between them), each listed alone and after the tag name and
 // a full stop; then every attached style sheet merges the rules of those
 // names, sheet by sheet.
-void HandleClass(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                 const CExtRichStyleDescription& parentStyle)
+void HandleClassAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                          const CExtRichStyleDescription& parentStyle)
 {
     if (item.m_nKind == CExtRichContentItem::ITEM_STYLE_RULE || attribute.m_strValue.IsEmpty())
         return;
@@ -84,29 +75,29 @@ void HandleClass(CExtRichContentItem& item, CExtRichContentItem& attribute, CExt
 }
 
 // The names by which the document finds the item: the value as written.
-void HandleId(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
-              const CExtRichStyleDescription&)
+void HandleIdAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                       const CExtRichStyleDescription&)
 {
     if (!attribute.m_strValue.IsEmpty())
         item.SetId(attribute.m_strValue);
 }
 
-void HandleSourceId(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
-                    const CExtRichStyleDescription&)
+void HandleSourceIdAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                             const CExtRichStyleDescription&)
 {
     if (!attribute.m_strValue.IsEmpty())
         item.SetSourceId(attribute.m_strValue);
 }
 
-void HandleDestinationId(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
-                         const CExtRichStyleDescription&)
+void HandleDestinationIdAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                                  const CExtRichStyleDescription&)
 {
     if (!attribute.m_strValue.IsEmpty())
         item.SetDestinationId(attribute.m_strValue);
 }
 
-void HandleName(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
-                const CExtRichStyleDescription&)
+void HandleNameAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                         const CExtRichStyleDescription&)
 {
     if (!attribute.m_strValue.IsEmpty())
         item.SetName(attribute.m_strValue);
@@ -114,8 +105,8 @@ void HandleName(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtR
 
 // A relative size ("+n", "-n") adds to the size factor, so "-1" makes the
 // height 0; an absolute size n is MulDiv(MulDiv(|n|, dpi, 72), 7, 3) pixels.
-void HandleSize(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                const CExtRichStyleDescription&)
+void HandleSizeAttribute(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                         const CExtRichStyleDescription&)
 {
     const CString& strValue = attribute.m_strValue;
     if (strValue.IsEmpty())
@@ -133,24 +124,24 @@ void HandleSize(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichSt
     rule.m_nFontSize = ::MulDiv(::MulDiv(std::abs(nNumber), nDpi, 72), 7, 3);
 }
 
-void HandleNoShade(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                   const CExtRichStyleDescription&)
+void HandleNoShadeAttribute(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                            const CExtRichStyleDescription&)
 {
     if (!attribute.m_strValue.IsEmpty())
         rule.m_nNoShade = 1;
 }
 
-void HandleFace(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                const CExtRichStyleDescription&)
+void HandleFaceAttribute(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                         const CExtRichStyleDescription&)
 {
     if (!attribute.m_strValue.IsEmpty())
-        rule.m_strFontFace = Normalized(attribute);
+        rule.m_strFontFace = Normalized(attribute.m_strValue);
 }
 
-void HandleColor(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                 const CExtRichStyleDescription&)
+void HandleColorAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                          const CExtRichStyleDescription&)
 {
-    const CString strValue = Normalized(attribute);
+    const CString strValue = Normalized(attribute.m_strValue);
     if (strValue.IsEmpty() || item.m_pLayout == nullptr)
         return;
     const COLORREF clr = item.m_pLayout->ParseColor(strValue, CLR_NONE_VALUE);
@@ -158,10 +149,10 @@ void HandleColor(CExtRichContentItem& item, CExtRichContentItem& attribute, CExt
         rule.m_clrText = clr;
 }
 
-void HandleBackgroundColor(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                           const CExtRichStyleDescription&)
+void HandleBackgroundColorAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                                    const CExtRichStyleDescription&)
 {
-    const CString strValue = Normalized(attribute);
+    const CString strValue = Normalized(attribute.m_strValue);
     if (strValue.IsEmpty() || item.m_pLayout == nullptr)
         return;
     const COLORREF clr = item.m_pLayout->ParseColor(strValue, CLR_NONE_VALUE);
@@ -172,10 +163,10 @@ void HandleBackgroundColor(CExtRichContentItem& item, CExtRichContentItem& attri
 }
 
 // An image floats instead of aligning its text.
-void HandleAlign(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                 const CExtRichStyleDescription&)
+void HandleAlignAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                          const CExtRichStyleDescription&)
 {
-    const CString strValue = Normalized(attribute);
+    const CString strValue = Normalized(attribute.m_strValue);
     const bool bImage = item.GetTagName() == "img";
     if (strValue == "left" || strValue == "char")
     {
@@ -205,10 +196,10 @@ void HandleAlign(CExtRichContentItem& item, CExtRichContentItem& attribute, CExt
     }
 }
 
-void HandleVerticalAlign(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                         const CExtRichStyleDescription&)
+void HandleVerticalAlignAttribute(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                                  const CExtRichStyleDescription&)
 {
-    const CString strValue = Normalized(attribute);
+    const CString strValue = Normalized(attribute.m_strValue);
     if (strValue == "top")
         rule.m_nVerticalAlign = 0;
     else if (strValue == "middle" || strValue == "center")
@@ -221,30 +212,30 @@ void HandleVerticalAlign(CExtRichContentItem&, CExtRichContentItem& attribute, C
 
 // Border widths and cell padding: one length for all four sides.
 template <RECT CExtRichStyleRule::*pBox>
-void HandleBoxWidth(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                    const CExtRichStyleDescription& parentStyle)
+void HandleBoxWidthAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                             const CExtRichStyleDescription& parentStyle)
 {
-    const CString strValue = Normalized(attribute);
+    const CString strValue = Normalized(attribute.m_strValue);
     if (strValue.IsEmpty())
         return;
     RECT& rcBox = rule.*pBox;
-    rcBox.left = rcBox.right = LengthOf(item, parentStyle, strValue, true);
-    rcBox.top = rcBox.bottom = LengthOf(item, parentStyle, strValue, false);
+    rcBox.left = rcBox.right = NonNegativeLengthOf(item, parentStyle, strValue, true);
+    rcBox.top = rcBox.bottom = NonNegativeLengthOf(item, parentStyle, strValue, false);
 }
 
-void HandleCellSpacing(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                       const CExtRichStyleDescription& parentStyle)
+void HandleCellSpacingAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                                const CExtRichStyleDescription& parentStyle)
 {
-    const CString strValue = Normalized(attribute);
+    const CString strValue = Normalized(attribute.m_strValue);
     if (strValue.IsEmpty())
         return;
-    rule.m_sizeCellSpacing.cx = LengthOf(item, parentStyle, strValue, true);
-    rule.m_sizeCellSpacing.cy = LengthOf(item, parentStyle, strValue, false);
+    rule.m_sizeCellSpacing.cx = NonNegativeLengthOf(item, parentStyle, strValue, true);
+    rule.m_sizeCellSpacing.cy = NonNegativeLengthOf(item, parentStyle, strValue, false);
 }
 
 template <bool bWidth>
-void HandleExtent(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                  const CExtRichStyleDescription& parentStyle)
+void HandleExtentAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                           const CExtRichStyleDescription& parentStyle)
 {
     if (!attribute.m_strValue.IsEmpty())
         ApplyRichExtent(item, rule, parentStyle, attribute.m_strValue, bWidth);
@@ -252,8 +243,8 @@ void HandleExtent(CExtRichContentItem& item, CExtRichContentItem& attribute, CEx
 
 // Column (bColumn) or row span: the leading number, at least 1.
 template <bool bColumn>
-void HandleSpan(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                const CExtRichStyleDescription&)
+void HandleSpanAttribute(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                         const CExtRichStyleDescription&)
 {
     if (attribute.m_strValue.IsEmpty())
         return;
@@ -263,8 +254,8 @@ void HandleSpan(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichSt
 
 // The size limits; "auto" means none.
 template <int nLimit>
-void HandleSizeLimit(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
-                     const CExtRichStyleDescription& parentStyle)
+void HandleSizeLimitAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                              const CExtRichStyleDescription& parentStyle)
 {
     if (!attribute.m_strValue.IsEmpty())
         ApplyRichSizeLimit(item, rule, parentStyle, attribute.m_strValue, nLimit, "auto");
@@ -278,29 +269,29 @@ struct AttributeEntry
 
 // The attribute table, in its order.
 const AttributeEntry g_arrAttributes[] = {
-    {"class", HandleClass},
-    {"id", HandleId},
-    {"uiidsrc", HandleSourceId},
-    {"uiiddst", HandleDestinationId},
-    {"name", HandleName},
-    {"size", HandleSize},
-    {"noshade", HandleNoShade},
-    {"face", HandleFace},
-    {"color", HandleColor},
-    {"bgcolor", HandleBackgroundColor},
-    {"align", HandleAlign},
-    {"valign", HandleVerticalAlign},
-    {"border", HandleBoxWidth<&CExtRichStyleRule::m_rcBorderWidth>},
-    {"cellpadding", HandleBoxWidth<&CExtRichStyleRule::m_rcCellPadding>},
-    {"cellspacing", HandleCellSpacing},
-    {"width", HandleExtent<true>},
-    {"height", HandleExtent<false>},
-    {"colspan", HandleSpan<true>},
-    {"rowspan", HandleSpan<false>},
-    {"min-height", HandleSizeLimit<RICH_LIMIT_MIN_HEIGHT>},
-    {"max-height", HandleSizeLimit<RICH_LIMIT_MAX_HEIGHT>},
-    {"min-width", HandleSizeLimit<RICH_LIMIT_MIN_WIDTH>},
-    {"max-width", HandleSizeLimit<RICH_LIMIT_MAX_WIDTH>},
+    {"class", HandleClassAttribute},
+    {"id", HandleIdAttribute},
+    {"uiidsrc", HandleSourceIdAttribute},
+    {"uiiddst", HandleDestinationIdAttribute},
+    {"name", HandleNameAttribute},
+    {"size", HandleSizeAttribute},
+    {"noshade", HandleNoShadeAttribute},
+    {"face", HandleFaceAttribute},
+    {"color", HandleColorAttribute},
+    {"bgcolor", HandleBackgroundColorAttribute},
+    {"align", HandleAlignAttribute},
+    {"valign", HandleVerticalAlignAttribute},
+    {"border", HandleBoxWidthAttribute<&CExtRichStyleRule::m_rcBorderWidth>},
+    {"cellpadding", HandleBoxWidthAttribute<&CExtRichStyleRule::m_rcCellPadding>},
+    {"cellspacing", HandleCellSpacingAttribute},
+    {"width", HandleExtentAttribute<true>},
+    {"height", HandleExtentAttribute<false>},
+    {"colspan", HandleSpanAttribute<true>},
+    {"rowspan", HandleSpanAttribute<false>},
+    {"min-height", HandleSizeLimitAttribute<RICH_LIMIT_MIN_HEIGHT>},
+    {"max-height", HandleSizeLimitAttribute<RICH_LIMIT_MAX_HEIGHT>},
+    {"min-width", HandleSizeLimitAttribute<RICH_LIMIT_MIN_WIDTH>},
+    {"max-width", HandleSizeLimitAttribute<RICH_LIMIT_MAX_WIDTH>},
 };
 static_assert(sizeof g_arrAttributes / sizeof g_arrAttributes[0] == 23, "the attribute table has 23 entries");
 

@@ -5,6 +5,7 @@
 #include "toolkit/text/rich_content_item.h"
 
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_item_box.h"
 #include "toolkit/text/rich_style_rule.h"
 
 #include <algorithm>
@@ -44,11 +45,6 @@ bool IsAtomicFlowUnit(CExtRichContentItem* pItem)
     const int nDisplay = pItem->GetEffectiveDisplay();
     return pItem->IsBlockLevel() || nDisplay == 7 || nDisplay == 4 || nDisplay == 3 || IsImage(pItem) ||
            pItem->IsInlineNoWrap();
-}
-
-bool IsEmpty(const RECT& rc)
-{
-    return ::IsRectEmpty(&rc) != FALSE;
 }
 
 // Moves a unit with everything inside it.

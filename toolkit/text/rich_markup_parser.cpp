@@ -6,6 +6,7 @@
 
 #include "toolkit/text/rich_character_references.h"
 #include "toolkit/text/rich_style_rule.h"
+#include "toolkit/text/rich_value_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,17 +17,9 @@
 
 namespace {
 
-const char g_szWhiteSpace[] = " \t\r\n";
-const char g_szQuoteTrimSet[] = " \t\r\n'\"";
-
 bool IsAsciiLetter(char ch)
 {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-bool IsAsciiDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
 }
 
 int HexDigitValue(char ch)
@@ -534,19 +527,6 @@ private:
     std::vector<CString> m_vecFlattened;
     std::unordered_map<std::string, int> m_mapFlattenedOpen;
 };
-
-// The value of an attribute of an item, lower-cased and trimmed of blanks
-// and quotes; empty when the attribute is missing.
-CString TrimmedAttributeValue(CExtRichContentItem* pItem, LPCTSTR pszName)
-{
-    CExtRichContentItem* pAttribute = pItem->FindAttribute(pszName);
-    if (pAttribute == nullptr)
-        return CString();
-    CString str = pAttribute->m_strValue;
-    str.MakeLower();
-    str.Trim(g_szQuoteTrimSet);
-    return str;
-}
 
 // ---- text runs -------------------------------------------------------------------------
 

@@ -1,15 +1,10 @@
 #include "toolkit/text/rich_table_layout.h"
 
+#include "toolkit/text/rich_style_codes.h"
+
 #include <algorithm>
 
 namespace {
-
-// Display codes of the table parts (CExtRichStyleDescription::m_nDisplay).
-const int DISPLAY_TABLE_CELL = 9;
-const int DISPLAY_TABLE_FOOTER_GROUP = 12;
-const int DISPLAY_TABLE_HEADER_GROUP = 13;
-const int DISPLAY_TABLE_ROW = 14;
-const int DISPLAY_TABLE_ROW_GROUP = 15;
 
 // Spans beyond these cover nothing more in the walk over the cells (a
 // document may ask for any number).

@@ -10,7 +10,9 @@
 #include "toolkit/text/rich_color_names.h"
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_style_codes.h"
 #include "toolkit/text/rich_style_rule.h"
+#include "toolkit/text/rich_value_text.h"
 #include "toolkit/text/text_services.h"
 
 #include <algorithm>
@@ -18,14 +20,6 @@
 #include <cstring>
 
 namespace {
-
-const char g_szWhiteSpace[] = " \t\r\n";
-const COLORREF CLR_NONE_VALUE = static_cast<COLORREF>(-1);
-
-bool IsAsciiDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
-}
 
 // The decimal number at the start of a text (after white space): an
 // optional sign, digits and a fraction; 0 when there is none.
@@ -53,23 +47,6 @@ double ReadDecimal(const char* psz, const char* pszEnd)
     return bNegative ? -dValue : dValue;
 }
 
-// The value trimmed of the white-space set and lower-cased.
-CString Normalized(LPCTSTR pszValue)
-{
-    CString str(pszValue != nullptr ? pszValue : "");
-    str.Trim(g_szWhiteSpace);
-    str.MakeLower();
-    return str;
-}
-
-// The value trimmed of the white-space set.
-CString Trimmed(LPCTSTR pszValue)
-{
-    CString str(pszValue != nullptr ? pszValue : "");
-    str.Trim(g_szWhiteSpace);
-    return str;
-}
-
 // The index of the value in a keyword list, -1 when absent.
 template <size_t N>
 int KeywordIndex(const CString& strValue, const char* const (&arrKeywords)[N])
@@ -78,11 +55,6 @@ int KeywordIndex(const CString& strValue, const char* const (&arrKeywords)[N])
         if (strValue == arrKeywords[i])
             return static_cast<int>(i);
     return -1;
-}
-
-int Clamp(int nValue, int nLow, int nHigh)
-{
-    return std::max(nLow, std::min(nValue, nHigh));
 }
 
 // One component of rgb(): empty 0, "n%" n * 255 / 100 rounded half up,
