@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+using ext_menu_detail::IsWnd;
 using ext_menu_detail::PaintManagerOf;
 
 // ---------------------------------------------------------------------------

@@ -5,10 +5,13 @@
 #include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <cstring>
+
+using ext_menu_detail::IsWnd;
 
 bool CExtPopupMenuWnd::g_bEatClosingClick = true;
 

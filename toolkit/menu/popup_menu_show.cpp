@@ -20,6 +20,7 @@
 #include <algorithm>
 
 using ext_menu_detail::IsWnd;
+using ext_menu_detail::PaintManagerOf;
 
 // The themes recognise menus by the name of their run-time class.
 IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)

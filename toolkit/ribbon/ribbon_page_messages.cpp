@@ -11,6 +11,7 @@
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_kinds.h"
+#include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager.h"

@@ -10,6 +10,8 @@
 
 #include "framework/framework.h"
 
+#include <shlobj.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>

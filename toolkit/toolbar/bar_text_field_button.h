@@ -14,6 +14,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/frame/edit.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/bar_button.h"
 
 class CExtCustomizeSite;

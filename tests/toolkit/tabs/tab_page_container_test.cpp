@@ -23,6 +23,7 @@
 
 namespace {
 
+using tabs_test::ContextMenuTracks;
 using test_support::ExpectedMessage;
 using test_support::MessageRecorder;
 

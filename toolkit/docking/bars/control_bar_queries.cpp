@@ -5,6 +5,7 @@
 #include "toolkit/docking/bars/control_bar.h"
 
 #include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/theme/core/theme_class_names.h"

@@ -11,6 +11,7 @@
 #include "toolkit/grid/grid_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 

@@ -10,6 +10,7 @@
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
 #include "toolkit/menu/popup_menu_inplace_edit.h"
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 

@@ -1,5 +1,7 @@
 #include "toolkit/grid/print/host_wnd.h"
 
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/grid/print/preview_tool_bar.h"
 #include "toolkit/grid/print/print_ids.h"
