@@ -360,6 +360,9 @@ void CExtSWDC_ThreadPool::CExtSWDC_Thread::RunWatchLoop()
 {
     HANDLE arrSlots[MAXIMUM_WAIT_OBJECTS];
     CExtSWDC* arrWatched[kMaxClients] = {};
+    // What each slot's notification was opened for.
+    CString arrWatchedPaths[kMaxClients];
+    DWORD arrWatchedFilters[kMaxClients] = {};
     std::fill(arrSlots, arrSlots + MAXIMUM_WAIT_OBJECTS, INVALID_HANDLE_VALUE);
     bool bRebuild = true;
     bool bSomeFailed = false;
@@ -387,25 +390,54 @@ void CExtSWDC_ThreadPool::CExtSWDC_Thread::RunWatchLoop()
             }
             bRebuild = false;
             bSomeFailed = false;
-            arrSlots[0] = m_eventWake;
-            std::fill(arrWatched, arrWatched + kMaxClients, nullptr);
+            // A client that stays, on the same path with the same filter,
+            // keeps its open notification (wherever its slot moves): a
+            // change made while the list changes is then still reported,
+            // and a list change costs only the notifications of the
+            // clients that came.
+            HANDLE arrNewSlots[MAXIMUM_WAIT_OBJECTS];
+            CExtSWDC* arrNewWatched[kMaxClients] = {};
+            CString arrNewPaths[kMaxClients];
+            DWORD arrNewFilters[kMaxClients] = {};
+            std::fill(arrNewSlots, arrNewSlots + MAXIMUM_WAIT_OBJECTS, INVALID_HANDLE_VALUE);
+            arrNewSlots[0] = m_eventWake;
             for (int i = 0; i < nClients; ++i)
             {
-                closeSlot(i + 1);
                 CExtSWDC* pClient = m_arrClients[size_t(i)];
                 const CString strPath = pClient->GetPath();
-                HANDLE h = ::FindFirstChangeNotificationA(strPath, FALSE, pClient->m_dwChangeFilter);
+                const DWORD dwFilter = pClient->m_dwChangeFilter;
+                HANDLE h = INVALID_HANDLE_VALUE;
+                for (int nOld = 0; nOld < kMaxClients; ++nOld)
+                {
+                    if (arrWatched[nOld] == pClient && arrSlots[nOld + 1] != INVALID_HANDLE_VALUE &&
+                        arrWatchedFilters[nOld] == dwFilter && arrWatchedPaths[nOld] == strPath)
+                    {
+                        h = arrSlots[nOld + 1];
+                        arrSlots[nOld + 1] = INVALID_HANDLE_VALUE;
+                        arrWatched[nOld] = nullptr;
+                        break;
+                    }
+                }
+                if (h == INVALID_HANDLE_VALUE)
+                    h = ::FindFirstChangeNotificationA(strPath, FALSE, dwFilter);
                 if (h == INVALID_HANDLE_VALUE || h == nullptr)
                     bSomeFailed = true;
                 else
                 {
-                    arrSlots[i + 1] = h;
-                    arrWatched[i] = pClient;
+                    arrNewSlots[i + 1] = h;
+                    arrNewWatched[i] = pClient;
+                    arrNewPaths[i] = strPath;
+                    arrNewFilters[i] = dwFilter;
                 }
             }
-            // Slots of clients that went are closed too.
-            for (int nSlot = nClients + 1; nSlot < MAXIMUM_WAIT_OBJECTS; ++nSlot)
+            // The notifications of clients that went, or that changed
+            // their path or filter, are closed.
+            for (int nSlot = 1; nSlot < MAXIMUM_WAIT_OBJECTS; ++nSlot)
                 closeSlot(nSlot);
+            std::copy(arrNewSlots, arrNewSlots + MAXIMUM_WAIT_OBJECTS, arrSlots);
+            std::copy(arrNewWatched, arrNewWatched + kMaxClients, arrWatched);
+            std::copy(arrNewPaths, arrNewPaths + kMaxClients, arrWatchedPaths);
+            std::copy(arrNewFilters, arrNewFilters + kMaxClients, arrWatchedFilters);
             m_eventAck.SetEvent();
             m_cs.Unlock();
         }
@@ -471,7 +503,11 @@ void CExtSWDC_ThreadPool::CExtSWDC_Thread::RunWatchLoop()
             }
         }
         else
+        {
+            // Not armed again: the notification is opened afresh.
+            closeSlot(nSlot);
             bRebuild = true;
+        }
         m_cs.Unlock();
         m_pHooks->Pause(CExtShellWatchHooks::__POINT_AFTER_NOTIFY, 0);
     }

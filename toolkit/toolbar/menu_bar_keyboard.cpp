@@ -369,7 +369,6 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
             return true;
     }
     // 8.
-    const bool bPreview = !bHosted && !bCustomize && IsInPrintPreview();
     const bool bTracking = IsKeyboardTrackingMode();
     // 9.
     if (nMessage == WM_COMMAND)
@@ -382,9 +381,11 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
     if (nMessage != WM_KEYDOWN && nMessage != WM_KEYUP && nMessage != WM_SYSKEYDOWN && nMessage != WM_SYSKEYUP)
         goto tail;
     {
-        // Asked of key messages only: finding the focus window and its class
-        // costs server round trips, and the frame's every message comes here.
+        // Asked of key messages only: finding the focus window and its class,
+        // or the frame above the bar, costs server round trips, and the
+        // frame's every message comes here.
         const bool bCombo = FindDroppedCombo() != nullptr;
+        const bool bPreview = !bHosted && !bCustomize && IsInPrintPreview();
         const bool bUp = nMessage == WM_KEYUP || nMessage == WM_SYSKEYUP;
         const UINT nVirtKey = static_cast<UINT>(pMsg->wParam & 0xFF);
         const bool bCtrl = KeyDown(VK_CONTROL);

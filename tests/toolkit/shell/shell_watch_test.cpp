@@ -119,9 +119,25 @@ public:
         }
         return CExtShellWatchHooks::Wait(nCount, pHandles, dwMilliseconds);
     }
+    // Set, the next rebuild of a worker first writes this file (once). It
+    // is not left empty: under Wine a notification armed again reports
+    // size changes only.
+    LONG m_nFileBeforeRebuild = 0;
+    std::string m_strFileBeforeRebuild;
+
     void Pause(e_point_t ePoint, DWORD) override
     {
         m_dwLastThreadId = ::GetCurrentThreadId();
+        if (ePoint == __POINT_BEFORE_REBUILD && ::InterlockedExchange(&m_nFileBeforeRebuild, 0) != 0)
+        {
+            HANDLE h = ::CreateFileA(m_strFileBeforeRebuild.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE)
+            {
+                DWORD dwWritten = 0;
+                ::WriteFile(h, "x", 1, &dwWritten, nullptr);
+                ::CloseHandle(h);
+            }
+        }
         if (ePoint == __POINT_BEFORE_NOTIFY)
         {
             ::InterlockedIncrement(&m_nNotifyPauses);
@@ -167,9 +183,7 @@ protected:
         ::DestroyWindow(m_hWnd);
     }
     // Starts watching and waits until the worker waits on the folder; with
-    // bProbe also until a change of the folder came through (a worker
-    // reopens every handle when it rebuilds, and a change made meanwhile is
-    // not seen).
+    // bProbe also until a change of the folder came through.
     void StartArmed(TestWatchClient& client, bool bChildrenMode, bool bProbe = true)
     {
         ASSERT_TRUE(client.WatchStart(true, bChildrenMode));
@@ -372,6 +386,24 @@ TEST_F(WatchTest, AClientWithoutAWindowMakesItsWorkerReopenItsHandles)
     ASSERT_TRUE(m_tree.AddFile("f.txt"));
     EXPECT_TRUE(test_support::PumpUntil([&] { return client.m_nPathCalls > nBefore; }, 10000));
     client.WatchStop();
+}
+
+TEST_F(WatchTest, AChangeMadeWhileTheWorkerTakesInAnotherClientIsStillPosted)
+{
+    ASSERT_TRUE(m_tree.AddFolder("first"));
+    ASSERT_TRUE(m_tree.AddFolder("second"));
+    TestWatchClient first(m_tree.Path("first"), m_hWnd);
+    StartArmed(first, false);
+    // The change comes when the worker has woken for the second client and
+    // not yet opened its notification: the first one's stays open.
+    m_hooks.m_strFileBeforeRebuild = m_tree.Path("first\\meanwhile.txt");
+    ::InterlockedExchange(&m_hooks.m_nFileBeforeRebuild, 1);
+    TestWatchClient second(m_tree.Path("second"), m_hWnd);
+    ASSERT_TRUE(second.WatchStart());
+    EXPECT_TRUE(WaitForPost(CExtShellBase::g_nMsgUpdateItemContent, first));
+    EXPECT_EQ(0, ::InterlockedCompareExchange(&m_hooks.m_nFileBeforeRebuild, 0, 0));
+    second.WatchStop();
+    first.WatchStop();
 }
 
 TEST_F(WatchTest, ARemovedClientIsNeverTouchedAgainWhileTheWorkerIsBusy)

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CExtPPVW_HostWnd, CScrollView)
 IMPLEMENT_DYNCREATE(CExtPPVW_ContainerWnd, CWnd)
@@ -101,7 +103,43 @@ const CExtPPVW_HostWnd::PAGE_MODE CExtPPVW_HostWnd::g_arrPageModes[7] = {{1, 1, 
 
 // ---- the container ------------------------------------------------------------------------------
 
-CExtPPVW_ContainerWnd::CExtPPVW_ContainerWnd() : m_pHost(nullptr), m_nContainerFlags(0) {}
+namespace {
+
+// The container objects alive now, on every thread.
+std::mutex g_liveContainersLock;
+std::vector<CExtPPVW_ContainerWnd*> g_liveContainers;
+
+} // namespace
+
+CExtPPVW_ContainerWnd::CExtPPVW_ContainerWnd() : m_pHost(nullptr), m_nContainerFlags(0)
+{
+    const std::lock_guard<std::mutex> guard(g_liveContainersLock);
+    g_liveContainers.push_back(this);
+}
+
+CExtPPVW_ContainerWnd::~CExtPPVW_ContainerWnd()
+{
+    const std::lock_guard<std::mutex> guard(g_liveContainersLock);
+    g_liveContainers.erase(std::remove(g_liveContainers.begin(), g_liveContainers.end(), this),
+                           g_liveContainers.end());
+}
+
+bool CExtPPVW_ContainerWnd::IsVisibleContainerWithin(HWND hWnd)
+{
+    if (hWnd == nullptr)
+        return false;
+    std::vector<HWND> arrWindows;
+    {
+        const std::lock_guard<std::mutex> guard(g_liveContainersLock);
+        for (const CExtPPVW_ContainerWnd* pContainer : g_liveContainers)
+            if (pContainer->GetSafeHwnd() != nullptr)
+                arrWindows.push_back(pContainer->GetSafeHwnd());
+    }
+    for (const HWND hContainer : arrWindows)
+        if ((hContainer == hWnd || ::IsChild(hWnd, hContainer)) && ::IsWindowVisible(hContainer))
+            return true;
+    return false;
+}
 
 bool CExtPPVW_ContainerWnd::CreateContainer(CWnd* pParent, UINT nID)
 {

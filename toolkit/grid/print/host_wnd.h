@@ -47,8 +47,16 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Whether a visible container is hWnd or one of its descendants. Asked
+    // for every message a frame's menu bar sees: it looks at the containers
+    // alive now (each object counts itself in and out), not at the window
+    // tree, so with no preview open it costs no server round trip.
+    static bool IsVisibleContainerWithin(HWND hWnd);
+
     CExtPPVW_HostWnd* m_pHost;
     BYTE m_nContainerFlags;
+
+    ~CExtPPVW_ContainerWnd() override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

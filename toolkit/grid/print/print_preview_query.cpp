@@ -5,27 +5,12 @@
 
 namespace {
 
-BOOL CALLBACK FindShownPreviewContainer(HWND hWnd, LPARAM lParam)
-{
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CExtPPVW_ContainerWnd)) && ::IsWindowVisible(hWnd))
-    {
-        *reinterpret_cast<bool*>(lParam) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 class CPrintPreviewQuery : public CExtPrintPreviewQuery
 {
 public:
     bool IsPrintPreviewShownIn(HWND hWndFrame) override
     {
-        if (hWndFrame == nullptr || !::IsWindow(hWndFrame))
-            return false;
-        bool bFound = false;
-        ::EnumChildWindows(hWndFrame, &FindShownPreviewContainer, reinterpret_cast<LPARAM>(&bFound));
-        return bFound;
+        return CExtPPVW_ContainerWnd::IsVisibleContainerWithin(hWndFrame);
     }
 };
 

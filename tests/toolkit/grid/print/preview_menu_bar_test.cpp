@@ -1,7 +1,7 @@
 // The menu bar of a frame answers that its frame is in print preview while a
 // printable child window of the frame shows its preview, through the query
 // the printing library installs; before and after, and for another frame,
-// it answers no.
+// it answers no, and so it does while the preview is hidden.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -102,6 +102,11 @@ TEST(PrintPreviewMenuBar, TheMenuBarIsInPrintPreviewWhileAPrintableOfItsFrameSho
         test_support::PumpPending();
         EXPECT_TRUE(pFrame->m_wndMenuBar.IsInPrintPreview());
         EXPECT_FALSE(pOther->m_wndMenuBar.IsInPrintPreview());
+        // A preview that does not show (its frame hidden) does not count.
+        pFrame->ShowWindow(SW_HIDE);
+        EXPECT_FALSE(pFrame->m_wndMenuBar.IsInPrintPreview());
+        pFrame->ShowWindow(SW_SHOWNORMAL);
+        EXPECT_TRUE(pFrame->m_wndMenuBar.IsInPrintPreview());
         // Nothing installed: no preview anywhere.
         {
             CExtServices::Scope<CExtPrintPreviewQuery> none(nullptr);
