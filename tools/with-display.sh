@@ -85,6 +85,11 @@ for ((i = 0; i < lanes; i++)); do
     # Not in a command substitution: the Xvfb's id must stay in this shell.
     start_xvfb "$i" >"$fifo_dir/display$i"
     display="$(cat "$fifo_dir/display$i")"
+    # A resource database on the display: without one (no RESOURCE_MANAGER
+    # and no ~/.Xdefaults) Xlib caches none, and Wine's every font
+    # realization reads the resource files again (two failed opens and a
+    # uname each time, thousands a test program). The resource is inert.
+    DISPLAY="$display" xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "leilao.display: private"
   fi
   export "LEILAO_LANE_${i}_DISPLAY=$display" "LEILAO_LANE_${i}_PREFIX=$prefix"
 done

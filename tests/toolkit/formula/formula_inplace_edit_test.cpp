@@ -388,11 +388,10 @@ TEST_F(FormulaEditTest, ALongFormulaIsColouredWhereTheCaretIs)
 TEST_F(FormulaEditTest, APastedFormulaGoesInWhole)
 {
     // Past the rich edit's own limit of 32,767 characters; the limit is
-    // room for a 100,000-term formula as well.
-    std::string strFormula = "=SUM(1";
-    while (strFormula.size() < 33000)
-        strFormula += ",1";
-    strFormula += ")";
+    // room for a 100,000-term formula as well. One long text rather than
+    // thousands of terms: under Wine the rich edit spends seconds on every
+    // thousand runs the colouring makes.
+    const std::string strFormula = "=LEN(\"" + std::string(33000, 'x') + "\")";
     LRESULT nLimit = 0;
     int nLength = 0;
     RunEditing({
