@@ -120,8 +120,7 @@ CExtPPVW_ContainerWnd::CExtPPVW_ContainerWnd() : m_pHost(nullptr), m_nContainerF
 CExtPPVW_ContainerWnd::~CExtPPVW_ContainerWnd()
 {
     const std::lock_guard<std::mutex> guard(g_liveContainersLock);
-    g_liveContainers.erase(std::remove(g_liveContainers.begin(), g_liveContainers.end(), this),
-                           g_liveContainers.end());
+    g_liveContainers.erase(std::remove(g_liveContainers.begin(), g_liveContainers.end(), this), g_liveContainers.end());
 }
 
 bool CExtPPVW_ContainerWnd::IsVisibleContainerWithin(HWND hWnd)
