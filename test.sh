@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and tests every target this machine can
-# run: x86 and x64 where 32-bit programs run, x64 alone elsewhere. Each target
-# has its own build folder, build/<target> (LEILAO_BUILD_ROOT moves build/).
+# Sets up what is missing, then builds every target (x86 and x64: the cross
+# compilers need no 32-bit kernel) and tests every target this machine can
+# run: both where 32-bit programs run, x64 alone elsewhere. Each target has
+# its own build folder, build/<target> (LEILAO_BUILD_ROOT moves build/). A
+# target that fails to build fails the run, tested or not.
 # Extra arguments go to CTest (./test.sh -R framework). Ends with one line
 # summing the test cases of every target: "Tests: N passed, N failed".
 set -euo pipefail
@@ -38,14 +40,20 @@ leilao_probe_targets
 # server: on two cores four lanes ran the x64 tests in 5m51s, two in 7m45s.
 lanes="${LEILAO_TEST_LANES:-$((2 * $(nproc) > 32 ? 32 : 2 * $(nproc)))}"
 status=0
-tested=() tested_dirs=() unbuilt=()
+built=() tested=() tested_dirs=() unbuilt=()
 
 # The tests of one target run while the next target builds: the test
 # programs spend most of their time waiting on Wine and the X server, and
 # the build (at the lowest priority, so the tests' own timing does not
 # change) takes the processor time they leave. Their output is kept and
-# shown whole once they end, before the next target's tests start.
-read -r -a targets <<<"$LEILAO_TARGETS"
+# shown whole once they end, before the next target's tests start. The
+# targets this machine runs are built first, so that a target only built
+# (x86 where 32-bit programs do not run) builds while the tests run.
+targets=()
+for target in $LEILAO_TARGETS; do targets+=("$target"); done
+for target in $LEILAO_BUILD_TARGETS; do
+  case " $LEILAO_TARGETS " in *" $target "*) ;; *) targets+=("$target") ;; esac
+done
 pending_pid="" pending_log="" pending_target="" pending_dir=""
 
 run_tests() {
@@ -88,12 +96,20 @@ for ((index = 0; index < ${#targets[@]}; index++)); do
   build_args=()
   [ "$target" != x64 ] || build_args=(--target all benchmarks)
   if ! (renice -n 19 -p "$BASHPID" >/dev/null && leilao_build "${build_args[@]}"); then
-    echo "== $target: the build failed, its tests did not run"
+    echo "== $target: the build failed"
     unbuilt+=("$target")
     status=1
     continue
   fi
   phase_end "$target: build"
+  built+=("$target")
+  case " $LEILAO_TARGETS " in
+    *" $target "*) ;;
+    *)
+      echo "== $LEILAO_SKIPPED_WHY"
+      continue
+      ;;
+  esac
   finish_pending_tests
   if ((index + 1 < ${#targets[@]})); then
     pending_log="$(mktemp)"
@@ -109,8 +125,8 @@ for ((index = 0; index < ${#targets[@]}; index++)); do
 done
 finish_pending_tests
 
-echo "== tested: ${tested[*]:-none}"
-[ ${#unbuilt[@]} -eq 0 ] || echo "== not tested, the build failed: ${unbuilt[*]}"
+echo "== built: ${built[*]:-none}; tested: ${tested[*]:-none}"
+[ ${#unbuilt[@]} -eq 0 ] || echo "== the build failed: ${unbuilt[*]}"
 [ -z "$LEILAO_SKIPPED_WHY" ] || echo "== $LEILAO_SKIPPED_WHY"
 if [ ${#tested_dirs[@]} -gt 0 ]; then
   python3 tools/sum-reports.py "${tested_dirs[@]}" || status=1

@@ -39,11 +39,14 @@ want_x86=0
 case " $LEILAO_TARGETS " in *" x86 "*) want_x86=1 ;; esac
 
 # ---------------------------------------------------------------- packages
+# Both targets are built on every machine: the i686 cross compilers need no
+# 32-bit kernel. Only running the 32-bit program needs 32-bit Wine.
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 lld
+          g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
           wine wine64 fonts-wine xvfb xauth cmake ninja-build ccache
           googletest dpkg-dev xdotool imagemagick x11-utils x11-common fonts-liberation python3)
 if [ "$want_x86" = 1 ]; then
-  packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine32:i386)
+  packages+=(wine32:i386)
 fi
 
 need_i386=0
@@ -117,7 +120,7 @@ fetch_lzo_source() {
   [ -n "$lzo_source" ] || fail "" "the lzo2 source package is not version $LZO_VERSION: this set-up expects Debian bookworm"
 }
 
-for target in $LEILAO_TARGETS; do
+for target in $LEILAO_BUILD_TARGETS; do
   case "$target" in x86) triplet=i686-w64-mingw32 ;; x64) triplet=x86_64-w64-mingw32 ;; esac
   lzo_prefix="$CACHE_DIR/lzo-$LZO_VERSION-$triplet"
   [ -f "$lzo_prefix/lib/liblzo2.a" ] && [ -f "$lzo_prefix/include/lzo/lzo1x.h" ] && continue

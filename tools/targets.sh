@@ -1,6 +1,8 @@
 # Source this file: which Windows targets this machine can run.
-#   leilao_probe_targets   sets LEILAO_TARGETS ("x86 x64" or "x64") and, when
-#                          x86 is left out, LEILAO_SKIPPED_WHY (one line saying why)
+#   leilao_probe_targets   sets LEILAO_BUILD_TARGETS ("x86 x64": every machine
+#                          cross-builds both), LEILAO_TARGETS (the targets whose
+#                          programs run here: "x86 x64" or "x64") and, when x86
+#                          does not run, LEILAO_SKIPPED_WHY (one line saying why)
 #
 # x64 runs on every machine (64-bit Wine). x86 needs a kernel that executes
 # 32-bit programs: the probe runs a tiny static i386 program (it only exits
@@ -9,7 +11,7 @@
 
 leilao_can_run_32bit() {
   if [ "${LEILAO_FORCE_NO_32BIT:-0}" = 1 ]; then
-    LEILAO_SKIPPED_WHY="x86 skipped: LEILAO_FORCE_NO_32BIT=1 treats this machine as one that cannot run 32-bit programs"
+    LEILAO_SKIPPED_WHY="x86: built; tests not run: LEILAO_FORCE_NO_32BIT=1 treats this machine as one that cannot run 32-bit programs"
     return 1
   fi
   local dir="${LEILAO_CACHE_DIR:-${AUCTION_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/leilao-build}}"
@@ -30,12 +32,13 @@ leilao_can_run_32bit() {
   if [ "$status" = 42 ]; then
     return 0
   fi
-  LEILAO_SKIPPED_WHY="x86 skipped: this machine's kernel cannot run 32-bit programs (so no 32-bit Wine)"
+  LEILAO_SKIPPED_WHY="x86: built; tests not run: this machine's kernel cannot run 32-bit programs (so no 32-bit Wine)"
   return 1
 }
 
 leilao_probe_targets() {
   LEILAO_SKIPPED_WHY=""
+  LEILAO_BUILD_TARGETS="x86 x64"
   if leilao_can_run_32bit; then
     LEILAO_TARGETS="x86 x64"
   else

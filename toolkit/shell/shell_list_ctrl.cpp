@@ -214,7 +214,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Skip(ULONG nCount) override
     {
-        m_nNext = std::min(m_arrIds.size(), m_nNext + nCount);
+        m_nNext = std::min<size_t>(m_arrIds.size(), m_nNext + nCount);
         return m_nNext < m_arrIds.size() ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE Reset() override

@@ -703,26 +703,28 @@ TEST_F(RibbonBarNarrowKeysTest, TheLastGroupsKeyTipScrollsItIntoViewAndOpensIt)
     EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
 }
 
+// Adds the text of a shown tip window of this program to the list at lParam.
+BOOL CALLBACK CollectVisiblePlatformTip(HWND hWnd, LPARAM lParam)
+{
+    DWORD dwProcess = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcess);
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if (dwProcess == ::GetCurrentProcessId() && ::IsWindowVisible(hWnd) &&
+        ::lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
+    {
+        char szText[128] = {};
+        ::GetWindowTextA(hWnd, szText, sizeof szText);
+        reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szText);
+    }
+    return TRUE;
+}
+
 // The platform's tip windows of this program that are shown, by class.
 std::vector<std::string> VisiblePlatformTips()
 {
     std::vector<std::string> tips;
-    ::EnumWindows(
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            DWORD dwProcess = 0;
-            ::GetWindowThreadProcessId(hWnd, &dwProcess);
-            char szClass[64] = {};
-            ::GetClassNameA(hWnd, szClass, sizeof szClass);
-            if (dwProcess == ::GetCurrentProcessId() && ::IsWindowVisible(hWnd) &&
-                ::lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
-            {
-                char szText[128] = {};
-                ::GetWindowTextA(hWnd, szText, sizeof szText);
-                reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szText);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tips));
+    ::EnumWindows(CollectVisiblePlatformTip, reinterpret_cast<LPARAM>(&tips));
     return tips;
 }
 
