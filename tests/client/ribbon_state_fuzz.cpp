@@ -11,7 +11,9 @@
 // Checked for every case: no fault; no hang (the watchdog names the case); a
 // refused state answers false and leaves the state the ribbon saves
 // byte-identical to before; after an applied one, the ribbon loads what it
-// saves and saves the same bytes again. The exit status is 0 when every case passed.
+// saves and saves the same bytes again. Runs N cases, the same ones for the
+// same seed every time; reaching S seconds first fails the run. The exit
+// status is 0 when every case ran and passed.
 #include "client/app.h"
 #include "client/dx_ribbon.h"
 #include "client/resource.h"
@@ -190,5 +192,5 @@ int main(int argc, char** argv)
                 "blocks on guarded pages, %zu from the C heap\n",
                 nCases, run.Seed(), run.Elapsed(), tally.nRefused, nApplied, tally.nFailures, counts.nGuarded,
                 counts.nUnguarded);
-    return tally.nFailures == 0 ? 0 : 1;
+    return tally.nFailures == 0 && !run.TimedOut() ? 0 : 1;
 }

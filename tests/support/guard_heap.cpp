@@ -1,8 +1,8 @@
 // A checking heap for the test programs that link this file: it replaces
 // the program's operator new and delete. Each block gets pages of its own,
 // placed so that the block ends at an inaccessible page; a freed block's
-// pages are decommitted (any touch faults) and kept out of use until many
-// later blocks have been freed. A read or write past a block's end or of a
+// pages are made inaccessible (any touch faults) and kept out of use until
+// many later blocks have been freed. A read or write past a block's end or of a
 // freed block therefore stops the program at the faulting instruction,
 // without any instrumentation of the code under test.
 //
@@ -10,6 +10,9 @@
 // larger than kMaxGuardedPages pages, and any block once the reservation is
 // used up, come from the C heap unguarded. Freed page runs leave the
 // quarantine in order and are then reused for blocks of the same run length.
+// A run stays committed once made: freeing and reusing it only change its
+// protection, which under Wine costs a fraction of a decommit and of the
+// zero-filled page faults of a new commit.
 #include "tests/support/guard_heap.h"
 
 #include <windows.h>
@@ -17,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -119,21 +123,23 @@ char* GuardTakeRunLocked(std::size_t nPages)
         pRun = pNode->pBase;
         pNode->pNext = a.pFreeNodes;
         a.pFreeNodes = pNode;
-    }
-    else
-    {
-        const std::size_t nSpan = (nPages + 1) * a.nPage;
-        if (a.pBase == nullptr || static_cast<std::size_t>(a.pEnd - a.pNext) < nSpan)
+        DWORD dwOld = 0;
+        if (!::VirtualProtect(pRun, nPages * a.nPage, PAGE_READWRITE, &dwOld))
             return nullptr;
-        pRun = a.pNext;
-        a.pNext += nSpan;
+        return pRun;
     }
+    const std::size_t nSpan = (nPages + 1) * a.nPage;
+    if (a.pBase == nullptr || static_cast<std::size_t>(a.pEnd - a.pNext) < nSpan)
+        return nullptr;
+    pRun = a.pNext;
+    a.pNext += nSpan;
     if (::VirtualAlloc(pRun, nPages * a.nPage, MEM_COMMIT, PAGE_READWRITE) == nullptr)
         return nullptr;
     return pRun;
 }
 
-// A decommitted run leaves the quarantine's oldest place and waits for reuse.
+// A freed run enters the quarantine; the oldest one there leaves it and
+// waits for reuse.
 void GuardReleaseLocked(char* pRun, std::size_t nPages)
 {
     GuardArena& a = g_guardArena;
@@ -156,6 +162,40 @@ void GuardReleaseLocked(char* pRun, std::size_t nPages)
     a.arrQuarantineBase[nSlot] = pRun;
     a.arrQuarantinePages[nSlot] = nPages;
     ++a.nQuarantineCount;
+}
+
+// The C runtime's own heap functions: blocks too large for the arena, and
+// blocks the runtime made itself (a program that also links
+// guard_heap_c.cpp replaces malloc and free by the checking heap's, so
+// these cannot be called by those names).
+struct CrtHeap
+{
+    void* (*pfnMalloc)(std::size_t);
+    void* (*pfnRealloc)(void*, std::size_t);
+    void (*pfnFree)(void*);
+};
+
+const CrtHeap& GetCrtHeap()
+{
+    static CrtHeap crt = [] {
+        CrtHeap heap = {};
+        for (const char* pszModule : {"ucrtbase.dll", "msvcrt.dll"})
+        {
+            HMODULE hModule = ::GetModuleHandleA(pszModule);
+            if (hModule == nullptr)
+                continue;
+            heap.pfnMalloc = reinterpret_cast<void* (*)(std::size_t)>(
+                reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "malloc")));
+            heap.pfnRealloc = reinterpret_cast<void* (*)(void*, std::size_t)>(
+                reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "realloc")));
+            heap.pfnFree =
+                reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "free")));
+            if (heap.pfnMalloc != nullptr && heap.pfnRealloc != nullptr && heap.pfnFree != nullptr)
+                return heap;
+        }
+        std::abort();
+    }();
+    return crt;
 }
 
 bool IsGuardedBlock(const void* p)
@@ -190,7 +230,7 @@ void* GuardAllocate(std::size_t nSize)
     if (pBlock == nullptr)
         ++a.nUnguarded;
     ::ReleaseSRWLockExclusive(&g_guardArena.lock);
-    return pBlock != nullptr ? pBlock : std::malloc(nBytes);
+    return pBlock != nullptr ? pBlock : GetCrtHeap().pfnMalloc(nBytes);
 }
 
 void GuardFree(void* p)
@@ -199,10 +239,10 @@ void GuardFree(void* p)
         return;
     if (!IsGuardedBlock(p))
     {
-        std::free(p);
+        GetCrtHeap().pfnFree(p);
         return;
     }
-    // A block freed twice faults here: its header's page is decommitted.
+    // A block freed twice faults here: its header's page is inaccessible.
     auto* pHeader = reinterpret_cast<GuardHeader*>(static_cast<char*>(p) - kGuardHeaderBytes);
     if (pHeader->magic != kGuardHeapMagic)
         std::abort();
@@ -212,7 +252,8 @@ void GuardFree(void* p)
     // The header always lies in the run's first page.
     char* pRun = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(pHeader) & ~(a.nPage - 1));
     pHeader->magic = 0;
-    ::VirtualFree(pRun, nPages * a.nPage, MEM_DECOMMIT);
+    DWORD dwOld = 0;
+    ::VirtualProtect(pRun, nPages * a.nPage, PAGE_NOACCESS, &dwOld);
     GuardReleaseLocked(pRun, nPages);
     ::ReleaseSRWLockExclusive(&g_guardArena.lock);
 }
@@ -249,6 +290,42 @@ struct GuardHeapFaultReport
 } // namespace
 
 namespace test_support {
+
+void* GuardHeapAllocate(std::size_t nSize)
+{
+    return GuardAllocate(nSize);
+}
+
+void GuardHeapFree(void* p)
+{
+    GuardFree(p);
+}
+
+void* GuardHeapReallocate(void* p, std::size_t nSize)
+{
+    if (p == nullptr)
+        return GuardAllocate(nSize);
+    if (nSize == 0)
+    {
+        GuardFree(p);
+        return nullptr;
+    }
+    if (!IsGuardedBlock(p))
+        return GetCrtHeap().pfnRealloc(p, nSize);
+    // What the old block can hold: from its start to the end of its run.
+    const auto* pHeader = reinterpret_cast<const GuardHeader*>(static_cast<char*>(p) - kGuardHeaderBytes);
+    if (pHeader->magic != kGuardHeapMagic)
+        std::abort();
+    const std::size_t nPage = g_guardArena.nPage;
+    const char* pRun = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(pHeader) & ~(nPage - 1));
+    const std::size_t nOld = static_cast<std::size_t>(pRun + pHeader->pageRun * nPage - static_cast<char*>(p));
+    void* pNew = GuardAllocate(nSize);
+    if (pNew == nullptr)
+        return nullptr;
+    std::memcpy(pNew, p, nOld < nSize ? nOld : nSize);
+    GuardFree(p);
+    return pNew;
+}
 
 GuardHeapCounts GetGuardHeapCounts()
 {

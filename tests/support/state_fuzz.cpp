@@ -168,8 +168,15 @@ FuzzRun::FuzzRun(int argc, char** argv, int nWatchdogSeconds)
 
 bool FuzzRun::Begin(long nCase)
 {
-    if (nCase >= m_nMaxCases || Elapsed() >= m_dMaxSeconds)
+    if (nCase >= m_nMaxCases)
         return false;
+    if (Elapsed() >= m_dMaxSeconds)
+    {
+        std::fprintf(stderr, "time bound of %.0f s reached before case %ld of %ld: the run fails\n", m_dMaxSeconds,
+                     nCase, m_nMaxCases);
+        m_bTimedOut = true;
+        return false;
+    }
     g_nCase = nCase;
     ++g_nProgress;
     return true;

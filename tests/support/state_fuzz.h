@@ -21,11 +21,14 @@ using StateBytes = std::vector<BYTE>;
 StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng);
 
 // One fuzz run of the calling (main) thread, from the command line
-// `[--cases N] [--seconds S] [--seed S]` (2000 cases, 40 s, seed 107 by
-// default). Making it turns off the platform's error boxes and starts the
-// clock and the watchdog: when no case has begun for nWatchdogSeconds, the
-// watchdog prints the case and the main thread's stack and ends the process
-// with exit code 4.
+// `[--cases N] [--seconds S] [--seed S]` (2000 cases, 240 s, seed 107 by
+// default). Every run of the same arguments runs the same N cases, so a
+// failure is found again by its case number. S bounds the whole run: a run
+// that reaches it before its last case stops there and fails (TimedOut),
+// saying how far it came. Making it turns off the platform's error boxes and
+// starts the clock and the watchdog: when no case has begun for
+// nWatchdogSeconds, the watchdog prints the case and the main thread's stack
+// and ends the process with exit code 4.
 class FuzzRun
 {
 public:
@@ -33,17 +36,21 @@ public:
     FuzzRun(const FuzzRun&) = delete;
     FuzzRun& operator=(const FuzzRun&) = delete;
 
-    // Whether case nCase is to run (within the count and the time); when it
-    // is, the watchdog learns that it begins.
+    // Whether case nCase is to run (below the count, and the time bound not
+    // reached); when it is, the watchdog learns that it begins.
     bool Begin(long nCase);
+    // Whether the time bound ended the run before its last case.
+    bool TimedOut() const { return m_bTimedOut; }
     unsigned Seed() const { return m_nSeed; }
+    long Cases() const { return m_nMaxCases; }
     double Elapsed() const;
 
 private:
     long m_nMaxCases = 2000;
-    double m_dMaxSeconds = 40;
+    double m_dMaxSeconds = 240;
     unsigned m_nSeed = 107;
     ULONGLONG m_nStartTicks = 0;
+    bool m_bTimedOut = false;
 };
 
 // The counts of a fuzz run.

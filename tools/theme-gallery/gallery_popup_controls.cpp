@@ -201,6 +201,17 @@ CSize ShowAndCopy(CExtPopupMenuWnd* pPopup, PageCanvas& canvas, int x, int y, in
 
 bool DrawPopupControlsPage(const std::string& strPath)
 {
+    PageCanvas canvas(kPopupControlsPageWidth, kPopupControlsPageHeight);
+    if (!canvas.IsValid() || !DrawPopupControls(canvas, nullptr))
+        return false;
+    std::vector<uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
+    return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
+}
+
+} // namespace
+
+bool DrawPopupControls(PageCanvas& canvas, PopupControlsPlaces* pPlaces)
+{
     if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
         return false;
     Host host;
@@ -208,9 +219,8 @@ bool DrawPopupControlsPage(const std::string& strPath)
         return false;
     ::SetForegroundWindow(host.GetSafeHwnd());
     host.UpdateWindow();
-    PageCanvas canvas(1000, 520);
-    if (!canvas.IsValid())
-        return false;
+    PopupControlsPlaces places = {};
+    const auto place = [](int x, int y, CSize size) { return RECT{x, y, x + size.cx, y + size.cy}; };
     canvas.Title(kPopupMargin, kPopupMargin,
                  "Control-hosting popups and the content-expansion popup, Office 2007 Luna-Blue");
     const int yLabel = kPopupMargin + 2 * kPopupLine;
@@ -230,6 +240,7 @@ bool DrawPopupControlsPage(const std::string& strPath)
         if (CExtPopupInplaceListBox* pListBox = pList->GetListBox())
             pListBox->SetCurSel(1);
     });
+    places.rcList = place(x, yTop, size);
     x += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
 
     host.m_items = {"Digitar \"lance\"", "Apagar", "Colar", "Formatar", "Mover", "Copiar"};
@@ -245,12 +256,14 @@ bool DrawPopupControlsPage(const std::string& strPath)
         if (CExtPopupUndoRedoListBox* pListBox = pUndo->GetListBox())
             pListBox->SelectUpTo(2);
     });
+    places.rcUndo = place(x, yTop, size);
     x += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
 
     auto* pDate = new CExtPopupDatePickerMenuWnd;
     pDate->InitPopupMenu(host.GetSafeHwnd());
     canvas.Text(x, yLabel, "date popup", kNoteColor);
     size = ShowAndCopy(pDate, canvas, 100, 100, x, yTop);
+    places.rcDate = place(x, yTop, size);
     x += std::max(static_cast<int>(size.cx), 200) + kPopupMargin;
 
     // The colour menu: the initial colour's cell is drawn hot.
@@ -258,7 +271,7 @@ bool DrawPopupControlsPage(const std::string& strPath)
     pColor->InitPopupMenu(host.GetSafeHwnd());
     pColor->m_clrInitial = RGB(255, 0, 0);
     canvas.Text(x, yLabel, "colour menu, a hot cell, both buttons", kNoteColor);
-    ShowAndCopy(pColor, canvas, 100, 100, x, yTop);
+    places.rcColor = place(x, yTop, ShowAndCopy(pColor, canvas, 100, 100, x, yTop));
 
     // The content-expansion popup and the insertion markers over the host.
     const int yExpand = 300;
@@ -278,11 +291,10 @@ bool DrawPopupControlsPage(const std::string& strPath)
     markerV.Dismiss();
     markerH.Dismiss();
     host.DestroyWindow();
-    std::vector<uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
-    return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
+    if (pPlaces != nullptr)
+        *pPlaces = places;
+    return true;
 }
-
-} // namespace
 
 int WritePopupControlPages(const std::string& strFolder)
 {

@@ -337,6 +337,21 @@ int WriteTabPages(const std::string& strFolder);
 // (gallery_popup_controls.cpp), made of real windows; the number of pages
 // that could not be written.
 int WritePopupControlPages(const std::string& strFolder);
+// The page of the control-hosting popups drawn into a canvas of
+// kPopupControlsPageWidth x kPopupControlsPageHeight, each popup taken from
+// the screen while shown; pPlaces (when given) gets where each landed on
+// the page (empty for one that did not show). False when the page could not
+// be drawn.
+constexpr int kPopupControlsPageWidth = 1000;
+constexpr int kPopupControlsPageHeight = 520;
+struct PopupControlsPlaces
+{
+    RECT rcList;  // the list popup, its second item selected
+    RECT rcUndo;  // the undo/redo popup, three actions selected
+    RECT rcDate;  // the date popup
+    RECT rcColor; // the colour menu, pure red its initial colour
+};
+bool DrawPopupControls(PageCanvas& canvas, PopupControlsPlaces* pPlaces);
 // The page of the header, list view and check list box (gallery_lists.cpp),
 // made of real windows; the number of pages that could not be written.
 int WriteListPages(const std::string& strFolder);

@@ -19,8 +19,10 @@
 // leaves no list (its records are walked when accepted, never given to the
 // shell: a damaged list is the platform's to judge); every accepted record or
 // state stores one that loads again and, stored once more, gives the same
-// bytes. Prints the number of cases of each reader, how many were refused
-// and the time taken; the exit status is 0 when every case passed.
+// bytes. Runs N cases, the same ones for the same seed every time; reaching S
+// seconds first fails the run. Prints the number of cases of each reader, how
+// many were applied and refused, and the time taken; the exit status is 0
+// when every case ran and passed.
 //
 //   toolkit_grid_state_fuzz --replay-cell FILE OUT
 //
@@ -939,7 +941,8 @@ int main(int argc, char** argv)
     }
     std::printf("%ld cases (seed %u) in %.1f s:", nCases, run.Seed(), run.Elapsed());
     for (int i = 0; i < kKinds; ++i)
-        std::printf("%s %ld %s (%ld accepted)", i == 0 ? "" : ",", nRun[i], kKindNames[i], nAccepted[i]);
+        std::printf("%s %ld %s (%ld applied, %ld refused)", i == 0 ? "" : ",", nRun[i], kKindNames[i], nAccepted[i],
+                    nRun[i] - nAccepted[i]);
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
     std::printf("; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n", tally.nFailures, counts.nGuarded,
                 counts.nUnguarded);
@@ -947,5 +950,5 @@ int main(int argc, char** argv)
     filters.grid.DestroyWindow();
     report.grid.DestroyWindow();
     cells.grid.DestroyWindow();
-    return tally.nFailures == 0 ? 0 : 1;
+    return tally.nFailures == 0 && !run.TimedOut() ? 0 : 1;
 }

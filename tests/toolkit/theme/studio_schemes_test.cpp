@@ -276,6 +276,11 @@ TEST(StudioSchemes, Studio2008BarColoursByKind)
     palette.Build();
     EXPECT_EQ(::GetSysColor(COLOR_3DSHADOW), palette.GetColor(5000));
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), palette.GetColor(5001));
+    // The scheme stops there: the selected menu text stays Studio 2005's.
+    StudioProbe<CExtPaintManagerStudio2005> palette2005({1, true, false, 8});
+    palette2005.Build();
+    EXPECT_EQ(palette2005.GetColor(1019), palette.GetColor(1019));
+    EXPECT_NE(::GetSysColor(COLOR_WINDOWTEXT), palette.GetColor(1019));
 }
 
 // The holder's newer-system flag pinned for one test.

@@ -7,7 +7,8 @@
 // of them (bit flips, a cut, a record kind changed, a stretch doubled, a
 // large count written over a DWORD) and applies the result to the live frame
 // twice. The program runs under the checking heap of tests/support (each
-// block ends at an inaccessible page, freed blocks stay inaccessible), so a
+// block of operator new and of malloc ends at an inaccessible page, freed
+// blocks stay inaccessible), so a
 // touch of freed or foreign memory stops it with the fault's address.
 //
 //   toolkit_state_fuzz [--cases N] [--seconds S] [--seed S]
@@ -21,10 +22,10 @@
 //   toolkit_state_fuzz --replay FILE [OUT]
 //
 // applies one docking state (after FILE's _before.bin, when there is one)
-// to a fresh frame; see ReplayDocking. Stops after N
-// cases or S seconds, whichever comes first; prints the number of cases,
-// how many were refused and the time taken; the exit status is 0 when every
-// case passed.
+// to a fresh frame; see ReplayDocking. Runs N cases, the same ones for the
+// same seed every time; reaching S seconds first fails the run. Prints the
+// number of cases, how many were refused and applied, and the time taken;
+// the exit status is 0 when every case ran and passed.
 #include "framework/framework.h"
 
 #include "tests/support/guard_heap.h"
@@ -352,5 +353,5 @@ int main(int argc, char** argv)
                 "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
                 nCases, run.Seed(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied, tally.nFailures,
                 counts.nGuarded, counts.nUnguarded);
-    return tally.nFailures == 0 ? 0 : 1;
+    return tally.nFailures == 0 && !run.TimedOut() ? 0 : 1;
 }

@@ -255,50 +255,50 @@ void CExtPaintManagerStudio2008::SetupThemeColors()
     const int nKind = GetVisualStyleKind();
     if (GetSchemeBitsPerPixel() <= 8)
     {
+        // A palette display keeps the rest of the Studio 2005 scheme, the
+        // selected menu text and the classic selection image included.
         map.Entry({5000}, COLOR_3DSHADOW);
         map.Entry({5001}, COLOR_WINDOW);
+        return;
+    }
+    struct Row
+    {
+        COLORREF A, B, C, D, E;
+    };
+    static const Row kRows[5] = {
+        {RGB(241, 241, 241), RGB(241, 241, 241), RGB(241, 241, 241), RGB(197, 194, 184), RGB(255, 255, 255)},
+        {RGB(247, 246, 239), RGB(242, 240, 229), RGB(233, 230, 214), RGB(197, 194, 184), RGB(255, 255, 255)},
+        {RGB(232, 233, 242), RGB(216, 216, 227), RGB(193, 193, 211), RGB(110, 109, 143), RGB(255, 255, 255)},
+        {RGB(247, 246, 248), RGB(241, 240, 242), RGB(241, 240, 242), RGB(193, 193, 196), RGB(255, 255, 255)},
+        {RGB(243, 245, 248), RGB(233, 236, 250), RGB(213, 217, 231), RGB(170, 171, 190), RGB(252, 252, 252)},
+    };
+    if (nKind == 5 || nKind == 6)
+    {
+        map.Color({3004}, RGB(195, 202, 218));
+        map.Color({3005}, RGB(233, 236, 250));
+        map.Color({3000}, RGB(244, 247, 252));
+        map.Color({3001}, RGB(233, 236, 250));
+        map.Color({3039}, RGB(250, 250, 253));
+        map.Color({3040}, RGB(223, 227, 241));
+        map.Color({3041}, RGB(196, 203, 219));
+        map.Color({3042}, RGB(181, 190, 206));
+    }
+    if (nKind >= 1 && nKind <= 6)
+    {
+        const Row& row = kRows[nKind >= 5 ? 4 : nKind - 1];
+        map.Color({3015}, row.A);
+        map.Color({3018}, AdjustColorHLS(row.A, 0, -0.1, 0));
+        map.Color({3016}, row.B);
+        map.Color({3019}, AdjustColorHLS(row.B, 0, -0.1, 0));
+        map.Color({3017}, row.C);
+        map.Color({3020}, AdjustColorHLS(row.C, 0, -0.1, 0));
+        map.Color({5000}, row.D);
+        map.Color({5001}, row.E);
     }
     else
     {
-        struct Row
-        {
-            COLORREF A, B, C, D, E;
-        };
-        static const Row kRows[5] = {
-            {RGB(241, 241, 241), RGB(241, 241, 241), RGB(241, 241, 241), RGB(197, 194, 184), RGB(255, 255, 255)},
-            {RGB(247, 246, 239), RGB(242, 240, 229), RGB(233, 230, 214), RGB(197, 194, 184), RGB(255, 255, 255)},
-            {RGB(232, 233, 242), RGB(216, 216, 227), RGB(193, 193, 211), RGB(110, 109, 143), RGB(255, 255, 255)},
-            {RGB(247, 246, 248), RGB(241, 240, 242), RGB(241, 240, 242), RGB(193, 193, 196), RGB(255, 255, 255)},
-            {RGB(243, 245, 248), RGB(233, 236, 250), RGB(213, 217, 231), RGB(170, 171, 190), RGB(252, 252, 252)},
-        };
-        if (nKind == 5 || nKind == 6)
-        {
-            map.Color({3004}, RGB(195, 202, 218));
-            map.Color({3005}, RGB(233, 236, 250));
-            map.Color({3000}, RGB(244, 247, 252));
-            map.Color({3001}, RGB(233, 236, 250));
-            map.Color({3039}, RGB(250, 250, 253));
-            map.Color({3040}, RGB(223, 227, 241));
-            map.Color({3041}, RGB(196, 203, 219));
-            map.Color({3042}, RGB(181, 190, 206));
-        }
-        if (nKind >= 1 && nKind <= 6)
-        {
-            const Row& row = kRows[nKind >= 5 ? 4 : nKind - 1];
-            map.Color({3015}, row.A);
-            map.Color({3018}, AdjustColorHLS(row.A, 0, -0.1, 0));
-            map.Color({3016}, row.B);
-            map.Color({3019}, AdjustColorHLS(row.B, 0, -0.1, 0));
-            map.Color({3017}, row.C);
-            map.Color({3020}, AdjustColorHLS(row.C, 0, -0.1, 0));
-            map.Color({5000}, row.D);
-            map.Color({5001}, row.E);
-        }
-        else
-        {
-            map.Color({5000}, map.Table(COLOR_3DSHADOW));
-            map.Color({5001}, map.Table(COLOR_WINDOW));
-        }
+        map.Color({5000}, map.Table(COLOR_3DSHADOW));
+        map.Color({5001}, map.Table(COLOR_WINDOW));
     }
     if (g_PaintManager.m_bOsVistaPlus || nKind != 0)
         map.Entry({1019}, COLOR_WINDOWTEXT);
