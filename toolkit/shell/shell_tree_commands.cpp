@@ -303,7 +303,7 @@ void CExtShellTreeCtrl::OnItemContextMenu(HTREEITEM hItem, int x, int y, DWORD d
     UINT nFlags = CMF_EXPLORE | CMF_CANRENAME | CMF_NODEFAULT;
     if ((::GetKeyState(VK_SHIFT) & 0x8000) != 0)
         nFlags |= CMF_EXTENDEDVERBS;
-    const bool bCtrl = (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
     // 4.
     const HWND hWnd = m_hWnd;
     m_scm.SetOwner(this);
