@@ -39,7 +39,14 @@ esac
 if [ -x /usr/lib/wine/wineserver64 ]; then export WINESERVER=/usr/lib/wine/wineserver64; fi
 export LEILAO_BUILD_ROOT="${LEILAO_BUILD_ROOT:-$_leilao_root/build}"
 case "$LEILAO_BUILD_ROOT" in /*) ;; *) LEILAO_BUILD_ROOT="$PWD/$LEILAO_BUILD_ROOT" ;; esac
+# A build folder this file chose itself for another target (sourced again in
+# the same shell with another LEILAO_TARGET) is chosen anew; one the caller
+# set stays.
+if [ -n "${LEILAO_BUILD_DIR:-}" ] && [ "$LEILAO_BUILD_DIR" = "${LEILAO_DERIVED_BUILD_DIR:-}" ]; then
+  unset LEILAO_BUILD_DIR
+fi
 export LEILAO_BUILD_DIR="${LEILAO_BUILD_DIR:-$LEILAO_BUILD_ROOT/$LEILAO_TARGET}"
+export LEILAO_DERIVED_BUILD_DIR="$LEILAO_BUILD_ROOT/$LEILAO_TARGET"
 case "$LEILAO_BUILD_DIR" in /*) ;; *) LEILAO_BUILD_DIR="$PWD/$LEILAO_BUILD_DIR" ;; esac
 export LZO_ROOT="$LEILAO_CACHE_DIR/lzo-2.10-$LEILAO_TRIPLET"
 _leilao_key="$(printf '%s' "$LEILAO_BUILD_DIR" | md5sum | cut -c1-12)"

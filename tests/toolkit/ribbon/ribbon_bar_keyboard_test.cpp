@@ -710,8 +710,7 @@ BOOL CALLBACK CollectVisiblePlatformTip(HWND hWnd, LPARAM lParam)
     ::GetWindowThreadProcessId(hWnd, &dwProcess);
     char szClass[64] = {};
     ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (dwProcess == ::GetCurrentProcessId() && ::IsWindowVisible(hWnd) &&
-        ::lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
+    if (dwProcess == ::GetCurrentProcessId() && ::IsWindowVisible(hWnd) && ::lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
     {
         char szText[128] = {};
         ::GetWindowTextA(hWnd, szText, sizeof szText);
