@@ -79,7 +79,9 @@ TEST(ThemeGallery, PopupControlsPageShowsEachPopup)
         EXPECT_EQ(nBorder, nBorderPainted) << popup.pszName;
         EXPECT_GT(nPainted - nBorder, nArea / 10) << popup.pszName;
         if (&popup.rc == &popups[3].rc)
+        {
             EXPECT_GE(nRed, 16) << "the colour menu's red cell";
+        }
     }
 }
 
