@@ -631,8 +631,11 @@ void CExtFormulaGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn
     if (RemoveCellIfEmpty(pCell, nColumn, nRow))
         return;
     // The value typed in place gets its type first (a number, else a
-    // boolean, else a date), so that its readers read the typed value.
-    if (CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell))
+    // boolean, else a date), so that its readers read the typed value. A
+    // formula's result keeps the type its formula gave, as on every other
+    // path that computes it.
+    CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+    if (pFormulaCell != nullptr && !pFormulaCell->HasFormula())
     {
         VARIANT varValue;
         ::VariantInit(&varValue);

@@ -172,10 +172,16 @@ std::string SyntaxErrorText()
     return "Error: 1 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_SYNTAX)));
 }
 
+std::string TooDeepText()
+{
+    return "Error: 14 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_TOO_DEEP)));
+}
+
 // Trees taller than the parser takes are refused like a stack too deep:
-// set, moved, edited and loaded from a stored cell, each formula shows the
-// syntax error and the process lives. The tallest accepted trees are
-// computed, moved, printed, coloured and destroyed.
+// set, moved, edited and loaded from a stored cell, each formula says it is
+// too long or too deeply nested (it is well formed) and the process lives.
+// The tallest accepted trees are computed, moved, printed, coloured and
+// destroyed.
 TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
 {
     SetNumber(1, 0, 1.0);                                        // B1
@@ -186,7 +192,7 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
             SCOPED_TRACE(testing::Message() << pszShape << " of " << nTerms);
             const std::string strFormula = LongFormula(pszShape, nTerms);
             EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 2, strFormula.c_str(), true, true, false));
-            EXPECT_EQ(SyntaxErrorText(), Text(0, 2));
+            EXPECT_EQ(TooDeepText(), Text(0, 2));
             EXPECT_FALSE(m_pGrid->ShiftCellFormula(0, 2, 1, 1, nullptr, true, false));
             EXPECT_EQ(strFormula, std::string(LPCTSTR(Formula(0, 2)->GetFormulaText())));
             // Stored and loaded into another cell of the sheet, then the
@@ -204,7 +210,7 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
             }
             EXPECT_EQ(strFormula, std::string(LPCTSTR(Formula(0, 3)->GetFormulaText())));
             m_pGrid->RecalcRange(nullptr, false);
-            EXPECT_EQ(SyntaxErrorText(), Text(0, 3));
+            EXPECT_EQ(TooDeepText(), Text(0, 3));
         }
 
     // The tallest trees accepted: every walk goes through them.
@@ -231,7 +237,7 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
         // One more level is refused.
         EXPECT_FALSE(
             m_pGrid->SetCellFormulaText(0, 3, LongFormula(c.pszShape, c.nTerms + 1).c_str(), true, true, false));
-        EXPECT_EQ(SyntaxErrorText(), Text(0, 3));
+        EXPECT_EQ(TooDeepText(), Text(0, 3));
         // Printed back, its references moved and its readers found.
         const CExtFormulaItem* pTree = Formula(0, 2)->GetParsedFormula();
         ASSERT_NE(nullptr, pTree);
@@ -276,6 +282,14 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
         EXPECT_TRUE(bEdited) << nRow;
     }
     EXPECT_EQ("1001", Text(0, 5));
+
+    // A real syntax error in a long formula still says so, as does a stack
+    // of open parentheses deeper than the parser takes.
+    EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 7, (LongFormula("numbers", 900) + "+").c_str(), true, true, false));
+    EXPECT_EQ(SyntaxErrorText(), Text(0, 7));
+    EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 7, ("=" + std::string(600, '(') + "1" + std::string(600, ')')).c_str(),
+                                             true, true, false));
+    EXPECT_EQ(TooDeepText(), Text(0, 7));
 }
 
 // ---- values typed in place, fills and partial recalculation ---------------------------
@@ -294,6 +308,136 @@ TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
     const std::string strShown = Sheet(7, 1);
     m_pGrid->RecalcRange(nullptr, false);
     EXPECT_EQ(strShown, Sheet(7, 1));
+
+    // A formula typed in place keeps the type of its result: the text
+    // "00123" stays a text, as a whole-sheet pass computes it.
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(4, 0, "=ISTEXT(A1)"));
+    TypeIntoCell(0, 0, "=\"00123\"");
+    EXPECT_EQ("00123 | 0 | -1", Text(0, 0) + " | " + Text(1, 0) + " | " + Text(4, 0));
+    const std::string strTyped = Sheet(7, 1);
+    m_pGrid->RecalcRange(nullptr, false);
+    EXPECT_EQ(strTyped, Sheet(7, 1));
+}
+
+// ---- failed formulas and cleared cells, as their readers read them ---------------------
+
+// The readers of A1 in row 1 and a chain from it in row 2.
+void EnterReadersOfA1(CExtFormulaGridWnd& wnd)
+{
+    const char* const formulas[] = {
+        "=ISERROR(A1)", "=A1&\"x\"", "=IFERROR(A1,9)", "=LEN(A1)", "=IF(ISERROR(A1),\"bad\",\"ok\")",
+        "=ISTEXT(A1)",  "=A1+1"};
+    for (int i = 0; i < int(sizeof(formulas) / sizeof(formulas[0])); ++i)
+        wnd.SetCellFormulaText(1 + i, 0, formulas[i]);
+    wnd.SetCellFormulaText(1, 1, "=A1+1");
+    wnd.SetCellFormulaText(2, 1, "=B2+1");
+    wnd.SetCellFormulaText(3, 1, "=C2+1");
+}
+
+// A failed formula is read as its failure whatever path computed the sheet:
+// the guards take it, arithmetic and text on it fail, never its message.
+TEST_F(SheetInUseTest, ReadersOfAFailedFormulaGetTheFailureOnEveryPath)
+{
+    const std::string strError10 = "Error: 10 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_DEPENDENCY)));
+    // The fresh read: A1 entered first, each reader computed as it is
+    // entered.
+    m_pGrid->SetCellFormulaText(0, 0, "=1/0");
+    EnterReadersOfA1(*m_pGrid);
+    const std::string strFresh = Sheet(8, 2);
+    EXPECT_EQ("-1 | " + strError10 + " | 9 | " + strError10 + " | bad | " + strError10 + " | " + strError10,
+              Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0) + " | " +
+                  Text(6, 0) + " | " + Text(7, 0));
+    EXPECT_EQ(strError10, Text(3, 1));
+
+    const struct
+    {
+        const char* pszPath;
+        bool bReadersFirst;
+        std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnPath;
+    } paths[] = {
+        {"entered after", false, [](SheetInUseTest&, CExtFormulaGridWnd&) {}},
+        {"entered before, then A1 typed", true,
+         [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "=1/0"); }},
+        {"whole-sheet pass", false, [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.RecalcRange(nullptr, false); }},
+        {"paste", false,
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(4, 6, 1);
+             w.SetFocusCell(CPoint(4, 6));
+             w.SelectRange(CRect(4, 6, 4, 6), true, false, false);
+             w.ExecuteAccelCommand(GBC_COPY, nullptr, true);
+             w.SetFocusCell(CPoint(4, 7));
+             w.SelectRange(CRect(4, 7, 4, 7), true, false, false);
+             w.ExecuteAccelCommand(GBC_PASTE, nullptr, true);
+         }},
+        {"row inserted", false, [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.InsertRows(4, 1, false); }},
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.pszPath);
+        CreateGrid();
+        if (!path.bReadersFirst)
+            m_pGrid->SetCellFormulaText(0, 0, "=1/0");
+        EnterReadersOfA1(*m_pGrid);
+        path.fnPath(*this, *m_pGrid);
+        EXPECT_EQ(strFresh, Sheet(8, 2));
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ(strFresh, Sheet(8, 2)) << "then a whole-sheet pass";
+    }
+}
+
+// A cleared cell shows nothing and reads as a blank, as a cell never used,
+// whichever way it was cleared.
+TEST_F(SheetInUseTest, ACellClearedReadsAsACellNeverUsed)
+{
+    auto enterReaders = [this] {
+        for (int nRow = 0; nRow < 3; ++nRow)
+            SetNumber(0, nRow, nRow + 1);
+        const char* const formulas[] = {"=ISBLANK(A4)", "=A4&\"x\"", "=AVERAGE(A1:A4)", "=ISNUMBER(A4)", "=LEN(A4)"};
+        for (int i = 0; i < 5; ++i)
+            m_pGrid->SetCellFormulaText(1 + i, 0, formulas[i]);
+    };
+    auto readers = [this] {
+        return Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0);
+    };
+    enterReaders(); // A4 never used
+    EXPECT_EQ("-1 | x | 2 | 0 | 0", readers());
+
+    const struct
+    {
+        const char* pszWay;
+        std::function<void(CExtFormulaGridWnd&)> fnClear;
+    } ways[] = {
+        {"Delete key",
+         [](CExtFormulaGridWnd& w) {
+             w.SetFocus();
+             w.SetFocusCell(CPoint(0, 3));
+             w.SelectRange(CRect(0, 3, 0, 3), true, false, false);
+             test_support::PumpPending();
+             test_support::KeyPress(VK_DELETE);
+             test_support::Settle();
+         }},
+        {"Clear command",
+         [](CExtFormulaGridWnd& w) {
+             w.SetFocusCell(CPoint(0, 3));
+             w.SelectRange(CRect(0, 3, 0, 3), true, false, false);
+             w.ExecuteAccelCommand(GBC_CLEAR, nullptr, true);
+         }},
+        {"fill handle back over it",
+         [](CExtFormulaGridWnd& w) { w.ApplyFill(CRect(0, 0, 0, 3), CRect(0, 0, 0, 2), 0); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.pszWay);
+        CreateGrid();
+        SetNumber(0, 3, 4);
+        enterReaders();
+        EXPECT_EQ("0 | 4x | 2.5 | -1 | 1", readers()) << "before";
+        way.fnClear(*m_pGrid);
+        EXPECT_TRUE(Text(0, 3) == "" || Text(0, 3) == "(none)") << Text(0, 3);
+        EXPECT_EQ("-1 | x | 2 | 0 | 0", readers());
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ("-1 | x | 2 | 0 | 0", readers()) << "then a whole-sheet pass";
+    }
 }
 
 // The sheet every edit starts from: numbers in A1:A3, formulas reading them
@@ -323,6 +467,7 @@ TEST_F(SheetInUseTest, EveryEditAgreesWithAFullRecalculation)
         std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnEdit;
     } edits[] = {
         {"value typed", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "5"); }},
+        {"formula of a text typed", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "=\"00123\""); }},
         {"formula set", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.SetCellFormulaText(0, 1, "=A1*3"); }},
         {"fill down",
          [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.ApplyFill(CRect(0, 0, 0, 0), CRect(0, 0, 0, 5), 0); }},
