@@ -14,6 +14,8 @@
 #include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_parser.h"
+#include "toolkit/grid/cells/grid_cell_header_filter.h"
+#include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/range_set.h"
 
 #include <functional>
@@ -557,6 +559,91 @@ TEST_F(SheetInUseTest, PartialRecalculationComputesWhatItIsAsked)
     SetNumber(0, 0, 6);
     EXPECT_TRUE(m_pGrid->RecalcCell(2, 1, false));
     EXPECT_EQ("7 | 14", Text(1, 1) + " | " + Text(2, 1));
+}
+
+// ---- a sheet of a million rows -----------------------------------------------------------
+
+// Edits on a sheet of a million rows keep only the cells the sheet needs:
+// nothing asks every row's header cell, which the provider would make and
+// keep.
+TEST_F(SheetInUseTest, EditsOnAMillionRowsStoreNoCellPerRow)
+{
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(200, 1000000));
+    m_pParent->ShowAndPaint();
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1+1"));
+    const INT_PTR nPainted = pProvider->GetStoredCellCount();
+    TypeIntoCell(0, 0, "5");
+    EXPECT_EQ("6", Text(1, 0));
+    EXPECT_TRUE(m_pGrid->InsertRows(3, 1));
+    EXPECT_TRUE(m_pGrid->ApplyFill(CRect(0, 0, 0, 0), CRect(0, 0, 0, 2), 0));
+    m_pGrid->SetFocusCell(CPoint(0, 0));
+    m_pGrid->SelectRange(CRect(0, 0, 0, 0), true, false, false);
+    ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_COPY, nullptr, true));
+    m_pGrid->SetFocusCell(CPoint(4, 6));
+    m_pGrid->SelectRange(CRect(4, 6, 4, 6), true, false, false);
+    ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_PASTE, nullptr, true));
+    m_pParent->ShowAndPaint();
+    EXPECT_EQ("5", Text(4, 6));
+    // The cells edited, and what a paint of the same rows makes.
+    EXPECT_LT(pProvider->GetStoredCellCount(), nPainted + 100);
+}
+
+// The sheet finds the header filters a program puts into its headers as
+// the grid does, without asking every header cell.
+TEST_F(SheetInUseTest, HeaderFiltersAreFoundWithoutAskingEveryHeader)
+{
+    // (rows or columns, the filter's header cell, active) -> the answer,
+    // beside the grid's own search over every header.
+    auto compare = [this](const char* pszCase) {
+        SCOPED_TRACE(pszCase);
+        for (const bool bRows : {true, false})
+            for (const int nIndex : {-1, 0})
+            {
+                int nOuter = 7, nBaseOuter = 7;
+                bool bFirst = false, bBaseFirst = false;
+                const bool bFound = m_pGrid->FindHeaderFilterRow(bRows, nIndex, true, nOuter, bFirst);
+                const bool bBase =
+                    m_pGrid->CExtGridWnd::FindHeaderFilterRow(bRows, nIndex, true, nBaseOuter, bBaseFirst);
+                EXPECT_EQ(bBase, bFound) << bRows << " " << nIndex;
+                EXPECT_EQ(nBaseOuter, nOuter) << bRows << " " << nIndex;
+                if (nBaseOuter >= 0)
+                    EXPECT_EQ(bBaseFirst, bFirst) << bRows << " " << nIndex;
+            }
+    };
+    // A filter cell in place of the header cell there.
+    auto putFilter = [this](int nColumn, int nRow, int nColumnType, int nRowType) {
+        m_pGrid->AssignCells(nColumn, nRow, nullptr, 1, 1, nColumnType, nRowType, false);
+        return DYNAMIC_DOWNCAST(CExtGridCellHeaderFilter, m_pGrid->GetCell(nColumn, nRow, nColumnType, nRowType,
+                                                                           RUNTIME_CLASS(CExtGridCellHeaderFilter)));
+    };
+    compare("no filter");
+    CExtGridCellHeaderFilter* pLeft = putFilter(0, 5, -1, 0);
+    ASSERT_NE(nullptr, pLeft);
+    compare("an idle filter in a row's header");
+    pLeft->ModifyFilterFlags(CExtGridCellHeaderFilter::FILTER_TEXT, 0);
+    pLeft->SetConditionTextAt(0, "1");
+    ASSERT_TRUE(pLeft->IsHeaderFilterActive());
+    compare("an active filter in a row's header");
+    ASSERT_NE(nullptr, putFilter(2, 0, 0, -1));
+    compare("and an idle one in a column's header");
+
+    // Far down a million rows.
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 1000000));
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    ASSERT_NE(nullptr, putFilter(0, 900000, -1, 0));
+    const INT_PTR nStored = pProvider->GetStoredCellCount();
+    int nOuter = -1;
+    bool bFirst = false;
+    EXPECT_FALSE(m_pGrid->FindHeaderFilterRow(false, -1, true, nOuter, bFirst));
+    EXPECT_EQ(0, nOuter);
+    EXPECT_TRUE(bFirst);
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount());
 }
 
 // ---- cycles, whatever path recalculated them -----------------------------------------
