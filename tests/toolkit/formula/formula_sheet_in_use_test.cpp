@@ -1,8 +1,9 @@
 // The spreadsheet window as a user drives it: formula texts of any length
 // (typed, set, edited, moved and loaded from a stored cell), values typed in
 // place read by formulas at once, fills and partial recalculations against a
-// full recalculation of the same sheet, and cycles whatever path
-// recalculated them.
+// full recalculation of the same sheet, failed formulas and cleared cells as
+// their readers read them, edits on a sheet of a million rows, and cycles
+// whatever path recalculated them.
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
