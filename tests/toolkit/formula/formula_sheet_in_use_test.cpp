@@ -612,7 +612,9 @@ TEST_F(SheetInUseTest, HeaderFiltersAreFoundWithoutAskingEveryHeader)
                 EXPECT_EQ(bBase, bFound) << bRows << " " << nIndex;
                 EXPECT_EQ(nBaseOuter, nOuter) << bRows << " " << nIndex;
                 if (nBaseOuter >= 0)
+                {
                     EXPECT_EQ(bBaseFirst, bFirst) << bRows << " " << nIndex;
+                }
             }
     };
     // A filter cell in place of the header cell there.
