@@ -268,8 +268,9 @@ bool CExtFormulaGridCell::ComputeValue(CExtFormulaCellMap& context, LONG nColumn
             return true;
         }
         // The formula stays as typed, for editing; the cell shows why it
-        // has no value.
-        SetError(FORMULA_ERROR_SYNTAX);
+        // has no value: a syntax error, or a formula nested past the
+        // parser's bounds.
+        SetError(pDataManager->GetParser()->IsTooDeep() ? FORMULA_ERROR_TOO_DEEP : FORMULA_ERROR_SYNTAX);
         return false;
     }
     m_pErrorItem = nullptr;

@@ -269,14 +269,23 @@ bool CExtFormulaDataManager::EvaluateCell(CExtFormulaCellMap& context, LONG nCol
     }
     // A cell's own value (a formula met again in this computation: its last
     // result); a missing cell or one holding nothing, or only the empty
-    // text without a formula, is a blank.
+    // text without a formula, is a blank. A formula whose last computation
+    // failed shows its message as its value: it is read as the failure, as
+    // computing it again would give, never as that text.
+    const CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+    if (pFormulaCell != nullptr && pFormulaCell->HasFormula() && pFormulaCell->GetErrorCode() != 0)
+        return false;
     VARIANT varValue;
     ::VariantInit(&varValue);
     if (pCell != nullptr)
         pCell->GetVariant(varValue);
-    const CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
-    const bool bBlank = varValue.vt == VT_EMPTY || (varValue.vt == VT_BSTR && ::SysStringLen(varValue.bstrVal) == 0 &&
-                                                    (pFormulaCell == nullptr || !pFormulaCell->HasFormula()));
+    // A cleared cell keeps a value the grid no longer shows (the undefined
+    // style): it reads as the blank it shows.
+    const bool bShowsNothing =
+        pCell != nullptr && pCell->IsUndefined() && (pFormulaCell == nullptr || !pFormulaCell->HasFormula());
+    const bool bBlank = bShowsNothing || varValue.vt == VT_EMPTY ||
+                        (varValue.vt == VT_BSTR && ::SysStringLen(varValue.bstrVal) == 0 &&
+                         (pFormulaCell == nullptr || !pFormulaCell->HasFormula()));
     if (bBlank)
         value.m_cell.DeleteVariantValue();
     else

@@ -54,10 +54,12 @@ public:
     // reads that are not current computed first, in order, then it is
     // computed (false when that fails), stored, and its dependents recalculated; one
     // in the context, one whose stored value is current and one showing a
-    // cycle read their last result, which cuts cycles. A missing
-    // cell, or one holding nothing or the empty text without a formula, is
-    // a blank (VT_EMPTY: the empty text, and 0 wherever a number is
-    // wanted); any other cell reads its VARIANT. Always a single value.
+    // cycle read their last result, which cuts cycles; such a formula
+    // whose last computation failed reads as the failure (false). A missing
+    // cell, or one holding nothing (a cleared one too) or the empty text
+    // without a formula, is a blank (VT_EMPTY: the empty text, and 0
+    // wherever a number is wanted); any other cell reads its VARIANT.
+    // Always a single value.
     virtual bool EvaluateCell(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value);
 
     // ---- the index of formula cells (the provider owns the cells) ------------------

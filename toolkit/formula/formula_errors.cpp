@@ -22,6 +22,7 @@ const FormulaErrorText g_formulaErrorTexts[] = {
     {FORMULA_ERROR_DEPENDENCY, "Dependency computation error."},
     {FORMULA_ERROR_UNKNOWN_IDENTIFIER, "Unknown identifier or variable name."},
     {FORMULA_ERROR_RANGE_RESULT, "Expression result is the reference to the range of cells."},
+    {FORMULA_ERROR_TOO_DEEP, "Formula is too long or too deeply nested."},
     {FORMULA_ERROR_CONVERSION, "Type conversion error."},
     {FORMULA_ERROR_FLOAT_CONVERSION, "Floating point type conversion error."},
     {FORMULA_ERROR_FLOAT_CONVERSION_LEFT, "Floating point type conversion error for the left part of expression."},

@@ -8,6 +8,7 @@
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/data_provider_sparse.h"
+#include "toolkit/grid/grid_header_filter.h"
 #include "toolkit/grid/grid_ids.h"
 #include "toolkit/grid/join_manager.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -631,8 +632,11 @@ void CExtFormulaGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn
     if (RemoveCellIfEmpty(pCell, nColumn, nRow))
         return;
     // The value typed in place gets its type first (a number, else a
-    // boolean, else a date), so that its readers read the typed value.
-    if (CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell))
+    // boolean, else a date), so that its readers read the typed value. A
+    // formula's result keeps the type its formula gave, as on every other
+    // path that computes it.
+    CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
+    if (pFormulaCell != nullptr && !pFormulaCell->HasFormula())
     {
         VARIANT varValue;
         ::VariantInit(&varValue);
@@ -650,6 +654,75 @@ void CExtFormulaGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn
         CExtFormulaCellMap context(10);
         pDataManager->RecalculateDependents(context, nColumn, nRow, false);
     }
+}
+
+namespace {
+
+// The filters among the stored cells a walk meets: any, and any active.
+class CFormulaFilterScan : public CExtGridDataProvider::IDataProviderForEachCallBack
+{
+public:
+    bool OnWalkCell(LPVOID, CExtGridCell* pCell, ULONG, ULONG, ULONG, const CExtGridRangeSet&) override
+    {
+        IExtGridHeaderFilter* pFilter = IExtGridHeaderFilter::Of(pCell);
+        if (pFilter == nullptr)
+            return true;
+        m_bAny = true;
+        m_bActive = pFilter->IsHeaderFilterActive();
+        return !m_bActive;
+    }
+    bool m_bAny = false, m_bActive = false;
+};
+
+} // namespace
+
+bool CExtFormulaGridWnd::FindHeaderFilterRow(bool bRows, int nIndex, bool bFirstSide, int& nOuterIndex,
+                                             bool& bFoundFirstSide)
+{
+    nOuterIndex = -1;
+    if (!CanFilterItems(!bRows))
+        return false;
+    const int nInnerCount = bRows ? GetInnerColumnCount() : GetInnerRowCount();
+    CExtGridDataProvider& provider = OnGridQueryDataProvider();
+    // The stored cells of one outer item across the inner ones.
+    auto scan = [&](int nOuter, bool bFirst, CFormulaFilterScan& filters) {
+        ULONG nOuterNo = 0, nFirstNo = 0, nLastNo = 0;
+        const int nOuterType = bFirst ? -1 : 1;
+        if (nInnerCount <= 0 ||
+            !(bRows ? RowToProvider(nOuter, nOuterType, nOuterNo) : ColumnToProvider(nOuter, nOuterType, nOuterNo)) ||
+            !(bRows ? ColumnToProvider(0, 0, nFirstNo) : RowToProvider(0, 0, nFirstNo)) ||
+            !(bRows ? ColumnToProvider(nInnerCount - 1, 0, nLastNo) : RowToProvider(nInnerCount - 1, 0, nLastNo)))
+            return;
+        CExtGridRangeSet range;
+        range.AddRange(bRows ? CRect(LONG(nFirstNo), LONG(nOuterNo), LONG(nLastNo), LONG(nOuterNo))
+                             : CRect(LONG(nOuterNo), LONG(nFirstNo), LONG(nOuterNo), LONG(nLastNo)));
+        provider.ForEachCellInRanges(range, &filters);
+    };
+    if (nIndex >= 0)
+    {
+        if (nIndex >= (bRows ? (bFirstSide ? GetTopOuterRowCount() : GetBottomOuterRowCount())
+                             : (bFirstSide ? GetLeftOuterColumnCount() : GetRightOuterColumnCount())))
+            return false;
+        CFormulaFilterScan filters;
+        scan(nIndex, bFirstSide, filters);
+        return filters.m_bActive;
+    }
+    for (const bool bFirst : {true, false})
+    {
+        const int nOuterCount = bRows ? (bFirst ? GetTopOuterRowCount() : GetBottomOuterRowCount())
+                                      : (bFirst ? GetLeftOuterColumnCount() : GetRightOuterColumnCount());
+        for (int nOuter = 0; nOuter < nOuterCount; ++nOuter)
+        {
+            CFormulaFilterScan filters;
+            scan(nOuter, bFirst, filters);
+            if (!filters.m_bAny)
+                continue;
+            nOuterIndex = nOuter;
+            bFoundFirstSide = bFirst;
+            return filters.m_bActive;
+        }
+    }
+    return false;
 }
 
 void CExtFormulaGridWnd::OnDragDropFinished(bool bNothingDropped)

@@ -172,6 +172,11 @@ public:
                            INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) override;
     void OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
                                 bool bAdvance) override;
+    // The grid's answer, from the stored cells of the outer items only: the
+    // provider makes the header cells asked for, and a header it makes is
+    // never a filter, so that asking each of a million rows would only
+    // store a million headers.
+    bool FindHeaderFilterRow(bool bRows, int nIndex, bool bFirstSide, int& nOuterIndex, bool& bFoundFirstSide) override;
     void OnDragDropFinished(bool bNothingDropped) override;
     bool ReadDragData(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
     // The selection frame, the reference frames and the fill feedback over

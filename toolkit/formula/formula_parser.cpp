@@ -64,7 +64,7 @@ CExtFormulaParser::CExtFormulaParser()
     : m_pszText(nullptr), m_nLength(0), m_nPosition(0), m_setItems(10), m_nTokenBegin(0), m_nTokenEnd(0), m_nLine(0),
       m_nColumn(0), m_nTokenBeginLine(0), m_nTokenBeginColumn(0), m_nTokenEndLine(0), m_nTokenEndColumn(0),
       m_nTokenCount(0), m_nLastToken(TOKEN_END), m_pRoot(nullptr), m_pStack(nullptr), m_nStackTop(0),
-      m_pTokenNode(nullptr)
+      m_pTokenNode(nullptr), m_bTooDeep(false)
 {}
 
 CExtFormulaParser::~CExtFormulaParser()
@@ -83,6 +83,7 @@ void CExtFormulaParser::SetText(LPCSTR pszText, int nLength)
     delete[] m_pStack;
     m_pStack = nullptr;
     m_nStackTop = 0;
+    m_bTooDeep = false;
     m_pszText = pszText;
     if (pszText == nullptr)
         m_nLength = 0;
@@ -112,6 +113,7 @@ bool CExtFormulaParser::Parse()
     m_nTokenCount = 0;
     m_nLastToken = TOKEN_END;
     m_pTokenNode = nullptr;
+    m_bTooDeep = false;
     delete[] m_pStack;
     m_pStack = nullptr;
     m_nStackTop = 0;
@@ -155,10 +157,13 @@ void CExtFormulaParser::DestroyAllNodes()
 
 void CExtFormulaParser::Push(int nSymbol, CExtFormulaItem* pNode)
 {
-    if (m_nStackTop >= STACK_CAPACITY)
-        RaiseFailure(); // parser stack overflow
-    if (pNode != nullptr && pNode->m_nHeight > MAX_TREE_HEIGHT)
-        RaiseFailure(); // the tree would be too tall to walk
+    if (m_nStackTop >= STACK_CAPACITY || (pNode != nullptr && pNode->m_nHeight > MAX_TREE_HEIGHT))
+    {
+        // The stack would overflow, or the tree be too tall to walk: the
+        // formula may be well formed, so the failure says why.
+        m_bTooDeep = true;
+        RaiseFailure();
+    }
     m_pStack[m_nStackTop].nSymbol = nSymbol;
     m_pStack[m_nStackTop].pNode = pNode;
     ++m_nStackTop;

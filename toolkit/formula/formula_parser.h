@@ -33,7 +33,7 @@
 //
 // Failures (a syntax error, an unclosed string or comment, a numeric escape
 // in a string, more than 500 entries of nesting, a tree more than 1,000
-// levels tall) are raised inside as the
+// levels tall; IsTooDeep tells the last two) are raised inside as the
 // framework's user exception and caught by Parse, which then answers false:
 // every node the attempt made is destroyed through the node set.
 #pragma once
@@ -85,6 +85,9 @@ public:
     CExtFormulaItem* GetRoot() const { return m_pRoot; }
     // Hands the tree over to the caller.
     CExtFormulaItem* DetachRoot();
+    // Whether the last Parse failed on the bounds above (more stack entries
+    // or a taller tree than they allow) rather than on the syntax.
+    bool IsTooDeep() const { return m_bTooDeep; }
 
 protected:
     struct StackEntry
@@ -153,4 +156,5 @@ protected:
     StackEntry* m_pStack;
     int m_nStackTop; // entries in use
     CExtFormulaItem* m_pTokenNode;
+    bool m_bTooDeep;
 };

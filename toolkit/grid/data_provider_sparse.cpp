@@ -2,6 +2,7 @@
 
 #include "toolkit/grid/sort_series.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -376,17 +377,30 @@ bool CExtGridDataProviderSparse::AssignCellRange(ULONG nColNo, ULONG nRowNo, ULO
     bool bResult = true;
     try
     {
+        // The rectangle's positions probed when they are fewer than the
+        // stored cells, else the stored cells tested against it.
         std::vector<std::pair<ULONGLONG, CExtGridCell*>> inside;
-        for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+        if (static_cast<ULONGLONG>(nColCount) * nRowCount < static_cast<ULONGLONG>(m_mapPositions.GetCount()))
         {
-            ULONGLONG nKey = 0;
-            CExtGridCell* pCell = nullptr;
-            m_mapPositions.GetNextAssoc(pos, nKey, pCell);
-            const ULONG nColumnKey = ColumnKeyOf(nKey), nRowKey = RowKeyOf(nKey);
-            if (nColumnKey > nColNo && nColumnKey - 1 - nColNo < nColCount && nRowKey > nRowNo &&
-                nRowKey - 1 - nRowNo < nRowCount)
-                inside.emplace_back(nKey, pCell);
+            for (ULONG nRow = nRowNo; nRow - nRowNo < nRowCount; ++nRow)
+                for (ULONG nColumn = nColNo; nColumn - nColNo < nColCount; ++nColumn)
+                {
+                    const ULONGLONG nKey = MakeKey(nColumn + 1, nRow + 1);
+                    if (CExtGridCell* pCell = Stored(nKey))
+                        inside.emplace_back(nKey, pCell);
+                }
         }
+        else
+            for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+            {
+                ULONGLONG nKey = 0;
+                CExtGridCell* pCell = nullptr;
+                m_mapPositions.GetNextAssoc(pos, nKey, pCell);
+                const ULONG nColumnKey = ColumnKeyOf(nKey), nRowKey = RowKeyOf(nKey);
+                if (nColumnKey > nColNo && nColumnKey - 1 - nColNo < nColCount && nRowKey > nRowNo &&
+                    nRowKey - 1 - nRowNo < nRowCount)
+                    inside.emplace_back(nKey, pCell);
+            }
         for (const auto& entry : inside)
         {
             if (pCellSrc == nullptr)
@@ -443,22 +457,64 @@ bool CExtGridDataProviderSparse::ForEachCellInRanges(const CExtGridRangeSet& ran
     try
     {
         // The keys first: the callback may change the provider, so each cell
-        // is looked up again before it is reported.
+        // is looked up again before it is reported. The set's positions
+        // (inside the provider) are probed when they are fewer than the
+        // stored cells, range by range and row by row, each once; else the
+        // stored cells are tested against the set. A walk costs what the
+        // set covers, never more than the cells stored.
         std::vector<ULONGLONG> keys;
-        for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+        std::vector<CRect> vecRanges;
+        ULONGLONG nPositions = 0;
+        const LONGLONG nColumns = GetColumnCount(), nRows = GetRowCount();
+        for (INT_PTR nRange = 0; nRange < rangeSet.GetSize(); ++nRange)
         {
-            ULONGLONG nKey = 0;
-            CExtGridCell* pCell = nullptr;
-            m_mapPositions.GetNextAssoc(pos, nKey, pCell);
-            if (ColumnKeyOf(nKey) != 0 && RowKeyOf(nKey) != 0)
-                keys.push_back(nKey);
+            const CRect rc = CExtGridRangeSet::Normalized(rangeSet[nRange]);
+            const LONGLONG nLeft = std::max<LONGLONG>(rc.left, 0), nTop = std::max<LONGLONG>(rc.top, 0);
+            const LONGLONG nRight = std::min<LONGLONG>(rc.right, nColumns - 1);
+            const LONGLONG nBottom = std::min<LONGLONG>(rc.bottom, nRows - 1);
+            if (nLeft > nRight || nTop > nBottom)
+                continue;
+            vecRanges.emplace_back(static_cast<LONG>(nLeft), static_cast<LONG>(nTop), static_cast<LONG>(nRight),
+                                   static_cast<LONG>(nBottom));
+            nPositions += static_cast<ULONGLONG>(nRight - nLeft + 1) * static_cast<ULONGLONG>(nBottom - nTop + 1);
         }
+        const bool bProbe = nPositions < static_cast<ULONGLONG>(m_mapPositions.GetCount());
+        if (bProbe)
+        {
+            for (size_t nRange = 0; nRange < vecRanges.size(); ++nRange)
+            {
+                const CRect& rc = vecRanges[nRange];
+                for (LONG nRow = rc.top; nRow <= rc.bottom; ++nRow)
+                    for (LONG nColumn = rc.left; nColumn <= rc.right; ++nColumn)
+                    {
+                        const ULONGLONG nKey = MakeKey(static_cast<ULONG>(nColumn) + 1, static_cast<ULONG>(nRow) + 1);
+                        if (Stored(nKey) == nullptr)
+                            continue;
+                        // A position an earlier range covers was taken there.
+                        bool bEarlier = false;
+                        for (size_t nEarlier = 0; nEarlier < nRange && !bEarlier; ++nEarlier)
+                            bEarlier = vecRanges[nEarlier].left <= nColumn && nColumn <= vecRanges[nEarlier].right &&
+                                       vecRanges[nEarlier].top <= nRow && nRow <= vecRanges[nEarlier].bottom;
+                        if (!bEarlier)
+                            keys.push_back(nKey);
+                    }
+            }
+        }
+        else
+            for (POSITION pos = m_mapPositions.GetStartPosition(); pos != nullptr;)
+            {
+                ULONGLONG nKey = 0;
+                CExtGridCell* pCell = nullptr;
+                m_mapPositions.GetNextAssoc(pos, nKey, pCell);
+                if (ColumnKeyOf(nKey) != 0 && RowKeyOf(nKey) != 0)
+                    keys.push_back(nKey);
+            }
         ULONG nWalkIndex = 0;
         for (ULONGLONG nKey : keys)
         {
             const ULONG nColumn = ColumnKeyOf(nKey) - 1, nRow = RowKeyOf(nKey) - 1;
-            if (nColumn > 0x7FFFFFFFu || nRow > 0x7FFFFFFFu ||
-                !rangeSet.ContainsCell(CPoint(static_cast<LONG>(nColumn), static_cast<LONG>(nRow))))
+            if (!bProbe && (nColumn > 0x7FFFFFFFu || nRow > 0x7FFFFFFFu ||
+                            !rangeSet.ContainsCell(CPoint(static_cast<LONG>(nColumn), static_cast<LONG>(nRow)))))
                 continue;
             CExtGridCell* pCell = Stored(nKey);
             if (pCell == nullptr)

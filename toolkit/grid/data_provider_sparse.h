@@ -8,9 +8,10 @@
 //
 // AssignCellRange touches only stored cells (with a source over an empty
 // rectangle it counts 0 and creates nothing). Without a runtime class or the
-// find-default flag, ForEachCellInRanges walks the stored cells in the
-// position map's order, which is no particular order, and counts only the
-// cells it reports.
+// find-default flag, ForEachCellInRanges walks the stored cells of the set,
+// each once, in no particular order, and counts only the cells it reports.
+// Both cost what the rectangle or set covers, or the stored cells when they
+// are fewer, never the sheet's extent.
 //
 // Missing allocators are made by the constructor: a paged cell allocator
 // (256 blocks a page, zero-filled); the block allocator is the cell allocator

@@ -27,6 +27,7 @@ TEST(FormulaErrors, EveryCodeHasItsMessage)
         {10, "Dependency computation error."},
         {11, "Unknown identifier or variable name."},
         {12, "Expression result is the reference to the range of cells."},
+        {14, "Formula is too long or too deeply nested."},
         {20, "Type conversion error."},
         {21, "Floating point type conversion error."},
         {22, "Floating point type conversion error for the left part of expression."},

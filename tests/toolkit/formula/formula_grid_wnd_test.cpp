@@ -374,11 +374,14 @@ TEST_F(FormulaGridTest, ClipboardCommandsRecalculateAndPasteMovesReferences)
     m_pGrid->SelectRange(CRect(1, 0, 1, 0), true, false, false);
     ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_CLEAR, nullptr, true));
     EXPECT_EQ("1", Text(2, 0));
-    // Cutting A2 recalculates B2.
+    // Cutting A2 recalculates B2, which then reads a blank, as a formula
+    // reading a cell never used does.
     m_pGrid->SetFocusCell(CPoint(0, 1));
     m_pGrid->SelectRange(CRect(0, 1, 0, 1), true, false, false);
     ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_CUT, nullptr, true));
-    EXPECT_EQ("0", Text(1, 1));
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 3, "=A4"));
+    EXPECT_EQ(Text(3, 3), Text(1, 1));
+    EXPECT_EQ("", Text(1, 1));
 }
 
 TEST_F(FormulaGridTest, EraseCountsAndTheDuplicateKeepsTheTargetJoin)

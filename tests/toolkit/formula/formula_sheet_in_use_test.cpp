@@ -1,8 +1,9 @@
 // The spreadsheet window as a user drives it: formula texts of any length
 // (typed, set, edited, moved and loaded from a stored cell), values typed in
 // place read by formulas at once, fills and partial recalculations against a
-// full recalculation of the same sheet, and cycles whatever path
-// recalculated them.
+// full recalculation of the same sheet, failed formulas and cleared cells as
+// their readers read them, edits on a sheet of a million rows, and cycles
+// whatever path recalculated them.
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
@@ -14,6 +15,8 @@
 #include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_parser.h"
+#include "toolkit/grid/cells/grid_cell_header_filter.h"
+#include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/range_set.h"
 
 #include <functional>
@@ -172,10 +175,16 @@ std::string SyntaxErrorText()
     return "Error: 1 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_SYNTAX)));
 }
 
+std::string TooDeepText()
+{
+    return "Error: 14 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_TOO_DEEP)));
+}
+
 // Trees taller than the parser takes are refused like a stack too deep:
-// set, moved, edited and loaded from a stored cell, each formula shows the
-// syntax error and the process lives. The tallest accepted trees are
-// computed, moved, printed, coloured and destroyed.
+// set, moved, edited and loaded from a stored cell, each formula says it is
+// too long or too deeply nested (it is well formed) and the process lives.
+// The tallest accepted trees are computed, moved, printed, coloured and
+// destroyed.
 TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
 {
     SetNumber(1, 0, 1.0);                                        // B1
@@ -186,7 +195,7 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
             SCOPED_TRACE(testing::Message() << pszShape << " of " << nTerms);
             const std::string strFormula = LongFormula(pszShape, nTerms);
             EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 2, strFormula.c_str(), true, true, false));
-            EXPECT_EQ(SyntaxErrorText(), Text(0, 2));
+            EXPECT_EQ(TooDeepText(), Text(0, 2));
             EXPECT_FALSE(m_pGrid->ShiftCellFormula(0, 2, 1, 1, nullptr, true, false));
             EXPECT_EQ(strFormula, std::string(LPCTSTR(Formula(0, 2)->GetFormulaText())));
             // Stored and loaded into another cell of the sheet, then the
@@ -204,7 +213,7 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
             }
             EXPECT_EQ(strFormula, std::string(LPCTSTR(Formula(0, 3)->GetFormulaText())));
             m_pGrid->RecalcRange(nullptr, false);
-            EXPECT_EQ(SyntaxErrorText(), Text(0, 3));
+            EXPECT_EQ(TooDeepText(), Text(0, 3));
         }
 
     // The tallest trees accepted: every walk goes through them.
@@ -231,7 +240,7 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
         // One more level is refused.
         EXPECT_FALSE(
             m_pGrid->SetCellFormulaText(0, 3, LongFormula(c.pszShape, c.nTerms + 1).c_str(), true, true, false));
-        EXPECT_EQ(SyntaxErrorText(), Text(0, 3));
+        EXPECT_EQ(TooDeepText(), Text(0, 3));
         // Printed back, its references moved and its readers found.
         const CExtFormulaItem* pTree = Formula(0, 2)->GetParsedFormula();
         ASSERT_NE(nullptr, pTree);
@@ -276,6 +285,14 @@ TEST_F(SheetInUseTest, FormulasOfAnyLengthNeverEndTheProcess)
         EXPECT_TRUE(bEdited) << nRow;
     }
     EXPECT_EQ("1001", Text(0, 5));
+
+    // A real syntax error in a long formula still says so, as does a stack
+    // of open parentheses deeper than the parser takes.
+    EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 7, (LongFormula("numbers", 900) + "+").c_str(), true, true, false));
+    EXPECT_EQ(SyntaxErrorText(), Text(0, 7));
+    EXPECT_FALSE(m_pGrid->SetCellFormulaText(0, 7, ("=" + std::string(600, '(') + "1" + std::string(600, ')')).c_str(),
+                                             true, true, false));
+    EXPECT_EQ(TooDeepText(), Text(0, 7));
 }
 
 // ---- values typed in place, fills and partial recalculation ---------------------------
@@ -294,6 +311,136 @@ TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
     const std::string strShown = Sheet(7, 1);
     m_pGrid->RecalcRange(nullptr, false);
     EXPECT_EQ(strShown, Sheet(7, 1));
+
+    // A formula typed in place keeps the type of its result: the text
+    // "00123" stays a text, as a whole-sheet pass computes it.
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(4, 0, "=ISTEXT(A1)"));
+    TypeIntoCell(0, 0, "=\"00123\"");
+    EXPECT_EQ("00123 | 0 | -1", Text(0, 0) + " | " + Text(1, 0) + " | " + Text(4, 0));
+    const std::string strTyped = Sheet(7, 1);
+    m_pGrid->RecalcRange(nullptr, false);
+    EXPECT_EQ(strTyped, Sheet(7, 1));
+}
+
+// ---- failed formulas and cleared cells, as their readers read them ---------------------
+
+// The readers of A1 in row 1 and a chain from it in row 2.
+void EnterReadersOfA1(CExtFormulaGridWnd& wnd)
+{
+    const char* const formulas[] = {
+        "=ISERROR(A1)", "=A1&\"x\"", "=IFERROR(A1,9)", "=LEN(A1)", "=IF(ISERROR(A1),\"bad\",\"ok\")",
+        "=ISTEXT(A1)",  "=A1+1"};
+    for (int i = 0; i < int(sizeof(formulas) / sizeof(formulas[0])); ++i)
+        wnd.SetCellFormulaText(1 + i, 0, formulas[i]);
+    wnd.SetCellFormulaText(1, 1, "=A1+1");
+    wnd.SetCellFormulaText(2, 1, "=B2+1");
+    wnd.SetCellFormulaText(3, 1, "=C2+1");
+}
+
+// A failed formula is read as its failure whatever path computed the sheet:
+// the guards take it, arithmetic and text on it fail, never its message.
+TEST_F(SheetInUseTest, ReadersOfAFailedFormulaGetTheFailureOnEveryPath)
+{
+    const std::string strError10 = "Error: 10 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_DEPENDENCY)));
+    // The fresh read: A1 entered first, each reader computed as it is
+    // entered.
+    m_pGrid->SetCellFormulaText(0, 0, "=1/0");
+    EnterReadersOfA1(*m_pGrid);
+    const std::string strFresh = Sheet(8, 2);
+    EXPECT_EQ("-1 | " + strError10 + " | 9 | " + strError10 + " | bad | " + strError10 + " | " + strError10,
+              Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0) + " | " +
+                  Text(6, 0) + " | " + Text(7, 0));
+    EXPECT_EQ(strError10, Text(3, 1));
+
+    const struct
+    {
+        const char* pszPath;
+        bool bReadersFirst;
+        std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnPath;
+    } paths[] = {
+        {"entered after", false, [](SheetInUseTest&, CExtFormulaGridWnd&) {}},
+        {"entered before, then A1 typed", true,
+         [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "=1/0"); }},
+        {"whole-sheet pass", false, [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.RecalcRange(nullptr, false); }},
+        {"paste", false,
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(4, 6, 1);
+             w.SetFocusCell(CPoint(4, 6));
+             w.SelectRange(CRect(4, 6, 4, 6), true, false, false);
+             w.ExecuteAccelCommand(GBC_COPY, nullptr, true);
+             w.SetFocusCell(CPoint(4, 7));
+             w.SelectRange(CRect(4, 7, 4, 7), true, false, false);
+             w.ExecuteAccelCommand(GBC_PASTE, nullptr, true);
+         }},
+        {"row inserted", false, [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.InsertRows(4, 1, false); }},
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.pszPath);
+        CreateGrid();
+        if (!path.bReadersFirst)
+            m_pGrid->SetCellFormulaText(0, 0, "=1/0");
+        EnterReadersOfA1(*m_pGrid);
+        path.fnPath(*this, *m_pGrid);
+        EXPECT_EQ(strFresh, Sheet(8, 2));
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ(strFresh, Sheet(8, 2)) << "then a whole-sheet pass";
+    }
+}
+
+// A cleared cell shows nothing and reads as a blank, as a cell never used,
+// whichever way it was cleared.
+TEST_F(SheetInUseTest, ACellClearedReadsAsACellNeverUsed)
+{
+    auto enterReaders = [this] {
+        for (int nRow = 0; nRow < 3; ++nRow)
+            SetNumber(0, nRow, nRow + 1);
+        const char* const formulas[] = {"=ISBLANK(A4)", "=A4&\"x\"", "=AVERAGE(A1:A4)", "=ISNUMBER(A4)", "=LEN(A4)"};
+        for (int i = 0; i < 5; ++i)
+            m_pGrid->SetCellFormulaText(1 + i, 0, formulas[i]);
+    };
+    auto readers = [this] {
+        return Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0);
+    };
+    enterReaders(); // A4 never used
+    EXPECT_EQ("-1 | x | 2 | 0 | 0", readers());
+
+    const struct
+    {
+        const char* pszWay;
+        std::function<void(CExtFormulaGridWnd&)> fnClear;
+    } ways[] = {
+        {"Delete key",
+         [](CExtFormulaGridWnd& w) {
+             w.SetFocus();
+             w.SetFocusCell(CPoint(0, 3));
+             w.SelectRange(CRect(0, 3, 0, 3), true, false, false);
+             test_support::PumpPending();
+             test_support::KeyPress(VK_DELETE);
+             test_support::Settle();
+         }},
+        {"Clear command",
+         [](CExtFormulaGridWnd& w) {
+             w.SetFocusCell(CPoint(0, 3));
+             w.SelectRange(CRect(0, 3, 0, 3), true, false, false);
+             w.ExecuteAccelCommand(GBC_CLEAR, nullptr, true);
+         }},
+        {"fill handle back over it",
+         [](CExtFormulaGridWnd& w) { w.ApplyFill(CRect(0, 0, 0, 3), CRect(0, 0, 0, 2), 0); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.pszWay);
+        CreateGrid();
+        SetNumber(0, 3, 4);
+        enterReaders();
+        EXPECT_EQ("0 | 4x | 2.5 | -1 | 1", readers()) << "before";
+        way.fnClear(*m_pGrid);
+        EXPECT_TRUE(Text(0, 3) == "" || Text(0, 3) == "(none)") << Text(0, 3);
+        EXPECT_EQ("-1 | x | 2 | 0 | 0", readers());
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ("-1 | x | 2 | 0 | 0", readers()) << "then a whole-sheet pass";
+    }
 }
 
 // The sheet every edit starts from: numbers in A1:A3, formulas reading them
@@ -323,6 +470,7 @@ TEST_F(SheetInUseTest, EveryEditAgreesWithAFullRecalculation)
         std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnEdit;
     } edits[] = {
         {"value typed", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "5"); }},
+        {"formula of a text typed", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.TypeIntoCell(0, 0, "=\"00123\""); }},
         {"formula set", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.SetCellFormulaText(0, 1, "=A1*3"); }},
         {"fill down",
          [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.ApplyFill(CRect(0, 0, 0, 0), CRect(0, 0, 0, 5), 0); }},
@@ -412,6 +560,93 @@ TEST_F(SheetInUseTest, PartialRecalculationComputesWhatItIsAsked)
     SetNumber(0, 0, 6);
     EXPECT_TRUE(m_pGrid->RecalcCell(2, 1, false));
     EXPECT_EQ("7 | 14", Text(1, 1) + " | " + Text(2, 1));
+}
+
+// ---- a sheet of a million rows -----------------------------------------------------------
+
+// Edits on a sheet of a million rows keep only the cells the sheet needs:
+// nothing asks every row's header cell, which the provider would make and
+// keep.
+TEST_F(SheetInUseTest, EditsOnAMillionRowsStoreNoCellPerRow)
+{
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(200, 1000000));
+    m_pParent->ShowAndPaint();
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1+1"));
+    const INT_PTR nPainted = pProvider->GetStoredCellCount();
+    TypeIntoCell(0, 0, "5");
+    EXPECT_EQ("6", Text(1, 0));
+    EXPECT_TRUE(m_pGrid->InsertRows(3, 1));
+    EXPECT_TRUE(m_pGrid->ApplyFill(CRect(0, 0, 0, 0), CRect(0, 0, 0, 2), 0));
+    m_pGrid->SetFocusCell(CPoint(0, 0));
+    m_pGrid->SelectRange(CRect(0, 0, 0, 0), true, false, false);
+    ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_COPY, nullptr, true));
+    m_pGrid->SetFocusCell(CPoint(4, 6));
+    m_pGrid->SelectRange(CRect(4, 6, 4, 6), true, false, false);
+    ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_PASTE, nullptr, true));
+    m_pParent->ShowAndPaint();
+    EXPECT_EQ("5", Text(4, 6));
+    // The cells edited, and what a paint of the same rows makes.
+    EXPECT_LT(pProvider->GetStoredCellCount(), nPainted + 100);
+}
+
+// The sheet finds the header filters a program puts into its headers as
+// the grid does, without asking every header cell.
+TEST_F(SheetInUseTest, HeaderFiltersAreFoundWithoutAskingEveryHeader)
+{
+    // (rows or columns, the filter's header cell, active) -> the answer,
+    // beside the grid's own search over every header.
+    auto compare = [this](const char* pszCase) {
+        SCOPED_TRACE(pszCase);
+        for (const bool bRows : {true, false})
+            for (const int nIndex : {-1, 0})
+            {
+                int nOuter = 7, nBaseOuter = 7;
+                bool bFirst = false, bBaseFirst = false;
+                const bool bFound = m_pGrid->FindHeaderFilterRow(bRows, nIndex, true, nOuter, bFirst);
+                const bool bBase =
+                    m_pGrid->CExtGridWnd::FindHeaderFilterRow(bRows, nIndex, true, nBaseOuter, bBaseFirst);
+                EXPECT_EQ(bBase, bFound) << bRows << " " << nIndex;
+                EXPECT_EQ(nBaseOuter, nOuter) << bRows << " " << nIndex;
+                if (nBaseOuter >= 0)
+                {
+                    EXPECT_EQ(bBaseFirst, bFirst) << bRows << " " << nIndex;
+                }
+            }
+    };
+    // A filter cell in place of the header cell there.
+    auto putFilter = [this](int nColumn, int nRow, int nColumnType, int nRowType) {
+        m_pGrid->AssignCells(nColumn, nRow, nullptr, 1, 1, nColumnType, nRowType, false);
+        return DYNAMIC_DOWNCAST(CExtGridCellHeaderFilter, m_pGrid->GetCell(nColumn, nRow, nColumnType, nRowType,
+                                                                           RUNTIME_CLASS(CExtGridCellHeaderFilter)));
+    };
+    compare("no filter");
+    CExtGridCellHeaderFilter* pLeft = putFilter(0, 5, -1, 0);
+    ASSERT_NE(nullptr, pLeft);
+    compare("an idle filter in a row's header");
+    pLeft->ModifyFilterFlags(CExtGridCellHeaderFilter::FILTER_TEXT, 0);
+    pLeft->SetConditionTextAt(0, "1");
+    ASSERT_TRUE(pLeft->IsHeaderFilterActive());
+    compare("an active filter in a row's header");
+    ASSERT_NE(nullptr, putFilter(2, 0, 0, -1));
+    compare("and an idle one in a column's header");
+
+    // Far down a million rows.
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(8, 1000000));
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    ASSERT_NE(nullptr, putFilter(0, 900000, -1, 0));
+    const INT_PTR nStored = pProvider->GetStoredCellCount();
+    int nOuter = -1;
+    bool bFirst = false;
+    EXPECT_FALSE(m_pGrid->FindHeaderFilterRow(false, -1, true, nOuter, bFirst));
+    EXPECT_EQ(0, nOuter);
+    EXPECT_TRUE(bFirst);
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount());
 }
 
 // ---- cycles, whatever path recalculated them -----------------------------------------

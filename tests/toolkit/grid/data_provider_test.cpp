@@ -684,4 +684,43 @@ TEST(SparseProvider, DefaultsMoveWithTheirColumnsAndRows)
     EXPECT_EQ(0, cells.m_nLive);
 }
 
+// A set smaller than the stored cells is walked position by position: the
+// same cells as a walk of the stored ones, each once however the ranges
+// overlap or reach past the provider, counted as reported; an assignment
+// over a small rectangle touches the same cells.
+TEST(SparseProvider, SmallSetsOfALargeSheetWalkTheirOwnCells)
+{
+    CExtGridDataProviderSparse provider;
+    ASSERT_TRUE(provider.InsertColumns(0, 50));
+    ASSERT_TRUE(provider.InsertRows(0, 1000));
+    for (ULONG nRow = 0; nRow < 1000; nRow += 5)
+        ASSERT_NE(nullptr, provider.GetCell(0, nRow, RUNTIME_CLASS(CTestGridCell)));
+    ASSERT_NE(nullptr, provider.GetCell(1, 10, RUNTIME_CLASS(CTestGridCell)));
+    ASSERT_NE(nullptr, provider.GetCell(49, 999, RUNTIME_CLASS(CTestGridCell)));
+    CExtGridRangeSet ranges;
+    ranges.Add(CRect(0, 4, 1, 11));       // (0, 5), (0, 10), (1, 10)
+    ranges.Add(CRect(0, 10, 0, 15));      // (0, 10) again, (0, 15)
+    ranges.Add(CRect(45, 990, 60, 1200)); // past both ends: (49, 999)
+    WalkRecorder recorder;
+    ASSERT_TRUE(provider.ForEachCellInRanges(ranges, &recorder, &recorder));
+    std::vector<CPoint> cells;
+    for (size_t i = 0; i < recorder.visits.size(); ++i)
+    {
+        EXPECT_EQ(i, recorder.visits[i].nIndex);
+        cells.push_back(
+            CPoint(static_cast<LONG>(recorder.visits[i].nColumn), static_cast<LONG>(recorder.visits[i].nRow)));
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](const CPoint& a, const CPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    const std::vector<CPoint> expected = {CPoint(0, 5), CPoint(0, 10), CPoint(1, 10), CPoint(0, 15), CPoint(49, 999)};
+    EXPECT_EQ(expected, cells);
+    ULONG nAffected = 0;
+    ASSERT_TRUE(provider.AssignCellRange(0, 9, 2, 3, nullptr, false, nullptr, false, true, &nAffected));
+    EXPECT_EQ(2u, nAffected);
+    EXPECT_EQ(nullptr, provider.GetCell(0, 10, nullptr, false));
+    EXPECT_EQ(nullptr, provider.GetCell(1, 10, nullptr, false));
+    EXPECT_NE(nullptr, provider.GetCell(0, 5, nullptr, false));
+    EXPECT_TRUE(provider.AreMapsConsistent());
+}
+
 } // namespace
