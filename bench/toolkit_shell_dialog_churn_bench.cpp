@@ -85,9 +85,17 @@ class ChurnAnswerProbe
 {
 public:
     explicit ChurnAnswerProbe(HWND hWnd) : m_thread([this, hWnd] { Run(hWnd); }) {}
+    // Called on the probed thread: it answers the probe's last question
+    // while it waits.
     double Stop()
     {
         m_bStop = true;
+        while (!m_bDone)
+        {
+            MSG msg;
+            ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            ::Sleep(1);
+        }
         m_thread.join();
         return m_dLongest;
     }
@@ -103,8 +111,10 @@ private:
             m_dLongest = std::max(m_dLongest, (Now() - t) * 1000.0);
             ::Sleep(10);
         }
+        m_bDone = true;
     }
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bDone{false};
     double m_dLongest = 0;
     std::thread m_thread;
 };
