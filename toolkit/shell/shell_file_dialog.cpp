@@ -137,6 +137,57 @@ bool FileDlgFoundOnDisk(const CString& strName, CString& strFull)
     return FileExists(strName) && !IsFolderOrWildcard(strName) && FileDlgFullPath(strName, strFull);
 }
 
+// The full, normalised path of a typed name taken from the folder shown
+// (strBase; the current directory when empty): "..\x", "\x" and "C:x"
+// come out as the paths they name. False when no path can be formed.
+bool FileDlgFullPathFrom(const CString& strBase, const CString& strName, CString& strFull)
+{
+    FileDlgDirectoryGuard guard;
+    if (!strBase.IsEmpty() && !::SetCurrentDirectoryA(strBase))
+        return false;
+    return FileDlgFullPath(strName, strFull);
+}
+
+bool FileDlgIsSeparator(char ch)
+{
+    return ch == '\\' || ch == '/';
+}
+
+// The first character of a typed name that no file name holds: a double
+// quote, "<", ">", "|", a control character, or a ":" anywhere but after a
+// leading drive letter (bAtEnd false); or a dot or blank ending one of its
+// parts other than "." and ".." (bAtEnd true). 0 when there is none.
+char FileDlgBadCharacter(const CString& strName, bool& bAtEnd)
+{
+    bAtEnd = false;
+    const int n = strName.GetLength();
+    for (int i = 0; i < n; ++i)
+    {
+        const char ch = strName[i];
+        if (ch == '"' || ch == '<' || ch == '>' || ch == '|' || static_cast<unsigned char>(ch) < 32)
+            return ch;
+        if (ch == ':' && !(i == 1 && ::IsCharAlphaA(strName[0])))
+            return ch;
+    }
+    int nStart = 0;
+    for (int i = 0; i <= n; ++i)
+    {
+        if (i < n && !FileDlgIsSeparator(strName[i]))
+            continue;
+        const CString strPart = strName.Mid(nStart, i - nStart);
+        nStart = i + 1;
+        if (strPart.IsEmpty() || strPart == "." || strPart == ".." || (strPart.GetLength() == 2 && strPart[1] == ':'))
+            continue;
+        const char chLast = strPart[strPart.GetLength() - 1];
+        if (chLast == '.' || chLast == ' ')
+        {
+            bAtEnd = true;
+            return chLast;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bool bIgnoreCase)
@@ -237,8 +288,8 @@ CExtShellDialogFile::CExtShellDialogFile(CWnd* pParentWnd, int nDialogMode)
       m_nInitialFilterIndex(-1), m_bAutoComplete(true), m_dwAutoCompleteFlags(kDefaultAutoCompleteFlags),
       m_bUseInitialPosition(false), m_ptInitialPosition(0, 0), m_dwOptions(__FDO_DEFAULT), m_nHistoryIndex(-1),
       m_bTreeSync(false), m_bListSync(false), m_bComboSync(false), m_bHistoryNavigation(false), m_bSuppress(false),
-      m_bParsing(false), m_bFilling(false), m_nRemovedHeight(0), m_nCollapsedHeight(0), m_bAnimating(false),
-      m_nTimerNameBoxPeriod(100), m_nTimerSelectionPeriod(1)
+      m_bParsing(false), m_bFilling(false), m_chBad(0), m_bBadAtEnd(false), m_bParseForOk(false), m_nRemovedHeight(0),
+      m_nCollapsedHeight(0), m_bAnimating(false), m_nTimerNameBoxPeriod(100), m_nTimerSelectionPeriod(1)
 {
     m_lpszTemplateName = MAKEINTRESOURCE(IDD_EXT_SHELL_FILE_DIALOG);
     m_pParentWnd = pParentWnd;
@@ -643,7 +694,9 @@ void CExtShellDialogFile::EnableOkByParse(bool bSelectInList)
     const CExtPIDL pidl = TreeFocusedFolder();
     const bool bHasPath = pidl.GetPtr() != nullptr && !pidl.GetPath().IsEmpty();
     const bool bParsed = ParseFileNameBox(bSelectInList);
-    m_wndOk.EnableWindow((bHasPath || bOpen) && bParsed ? TRUE : FALSE);
+    // A refusal the user is to be told of keeps OK enabled: its click, or
+    // Enter, brings the message.
+    m_wndOk.EnableWindow((bHasPath || bOpen) && (bParsed || HasRefusalToTell()) ? TRUE : FALSE);
 }
 
 // ---- keeping tree, list and combo on one folder -----------------------------------------------------------------
@@ -917,19 +970,39 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
     bool r = true;
     CString strText = FileDlgText(m_wndFileName);
     strText.Trim(kFileDlgBlanks);
+    m_strMissingFolder.Empty();
+    m_strMissingFile.Empty();
+    m_strBadName.Empty();
+    m_chBad = 0;
+    m_bBadAtEnd = false;
+    auto refuseName = [this](const CString& strName, char chBad, bool bAtEnd) {
+        if (!m_strBadName.IsEmpty())
+            return;
+        m_strBadName = strName;
+        m_chBad = chBad;
+        m_bBadAtEnd = bAtEnd;
+    };
     // 3.
     if (strText.IsEmpty())
         return false;
     const bool bPathMustExist = (m_dwOptions & __FDO_PATH_MUST_EXIST) != 0;
     const bool bFileMustExist = (m_dwOptions & __FDO_FILE_MUST_EXIST) != 0;
-    if (!bPathMustExist && !bFileMustExist)
+    if (!bPathMustExist && !bFileMustExist && !m_bParseForOk)
         return true;
-    // 4.
+    // 4. Outside open-several mode the text is one name; one pair of quotes
+    // around it is no part of it, a quote inside it is.
     m_bParsing = true;
-    if (m_nDialogMode != __DM_OPEN_MULTIPLE && strText.Find(' ') >= 0)
+    if (m_nDialogMode != __DM_OPEN_MULTIPLE)
     {
+        if (strText[0] == '"')
+            strText.Delete(0);
+        if (!strText.IsEmpty() && strText[strText.GetLength() - 1] == '"')
+            strText.Delete(strText.GetLength() - 1);
+        if (strText.Find('"') >= 0)
+            refuseName(strText, '"', false);
         strText.Remove('"');
-        strText = "\"" + strText + "\"";
+        if (strText.Find(' ') >= 0)
+            strText = "\"" + strText + "\"";
     }
     // 5.
     m_arrChosenItems.RemoveAll();
@@ -946,6 +1019,17 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             orderNames.push_back(key);
     };
     {
+        // The names of open-several mode: a quote that starts inside a name
+        // or ends a quoted one before its blank is part of that name, which
+        // is refused.
+        auto wordAround = [&strText](int i) {
+            int nFirst = i, nLast = i;
+            while (nFirst > 0 && strText[nFirst - 1] != ' ' && strText[nFirst - 1] != '\t')
+                --nFirst;
+            while (nLast + 1 < strText.GetLength() && strText[nLast + 1] != ' ' && strText[nLast + 1] != '\t')
+                ++nLast;
+            return strText.Mid(nFirst, nLast - nFirst + 1);
+        };
         CString strName;
         bool bQuoted = false;
         for (int i = 0; i < strText.GetLength(); ++i)
@@ -960,9 +1044,14 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             {
                 if (bQuoted)
                 {
+                    const char chNext = i + 1 < strText.GetLength() ? strText[i + 1] : ' ';
+                    if (chNext != ' ' && chNext != '\t' && chNext != '"')
+                        refuseName(wordAround(i), '"', false);
                     finish(strName);
                     strName.Empty();
                 }
+                else if (!strName.IsEmpty())
+                    refuseName(wordAround(i), '"', false);
                 bQuoted = !bQuoted;
             }
             else
@@ -970,6 +1059,9 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         }
         finish(strName);
     }
+    // Quotes and blanks alone name nothing.
+    if (orderNames.empty())
+        r = false;
     m_arrResultPaths.RemoveAll();
     // 6.
     std::vector<int> rows;
@@ -1008,6 +1100,31 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         // A name holding a wildcard is a pattern, never a result.
         if (FileDlgHasWildcard(strName))
         {
+            r = false;
+            continue;
+        }
+        // A name no file name can be is refused, never changed.
+        bool bAtEnd = false;
+        if (const char chBad = FileDlgBadCharacter(strName, bAtEnd))
+        {
+            refuseName(strName, chBad, bAtEnd);
+            r = false;
+            continue;
+        }
+        // A text ending in a separator names a folder (one that opens never
+        // comes here): it is never a file name.
+        if (FileDlgIsSeparator(strName[strName.GetLength() - 1]))
+        {
+            if (m_strMissingFolder.IsEmpty())
+            {
+                CString strFolderTyped = strName, strFolderFull;
+                strFolderTyped.TrimRight("\\/");
+                if (strFolderTyped.IsEmpty() || (strFolderTyped.GetLength() == 2 && strFolderTyped[1] == ':'))
+                    strFolderTyped += '\\';
+                if (!FileDlgFullPathFrom(strFolderBase, strFolderTyped, strFolderFull))
+                    strFolderFull = strFolderTyped;
+                m_strMissingFolder = strFolderFull;
+            }
             r = false;
             continue;
         }
@@ -1071,16 +1188,28 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             if (strExtension == ".*")
                 strExtension.Empty();
         }
+        // The new path is the full, normalised path the name gives from
+        // the folder shown.
         CString strNew;
-        if (strName[0] == '\\' || strName[0] == '/' ||
-            (strName.GetLength() >= 2 && ::IsCharAlphaA(strName[0]) && strName[1] == ':'))
-            strNew = strName;
-        else
+        if (!FileDlgFullPathFrom(strFolder, strName, strNew))
         {
-            strNew = strFolder;
-            if (!strNew.IsEmpty() && strNew[strNew.GetLength() - 1] != '\\')
-                strNew += '\\';
-            strNew += strName;
+            if (strName[0] == '\\' || strName[0] == '/' ||
+                (strName.GetLength() >= 2 && ::IsCharAlphaA(strName[0]) && strName[1] == ':'))
+                strNew = strName;
+            else
+            {
+                strNew = strFolder;
+                if (!strNew.IsEmpty() && strNew[strNew.GetLength() - 1] != '\\')
+                    strNew += '\\';
+                strNew += strName;
+            }
+        }
+        // Under "file must exist" a name found nowhere is refused.
+        if (bFileMustExist)
+        {
+            if (m_strMissingFile.IsEmpty())
+                m_strMissingFile = strNew;
+            r = false;
         }
         CString strLowerName = strName, strLowerExtension = strExtension;
         strLowerName.MakeLower();
@@ -1090,14 +1219,9 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             strNew += strExtension;
         m_arrResultPaths.Add(strNew);
     }
-    // 9.
-    m_strMissingFolder.Empty();
-    if (!bPathMustExist)
-    {
-        if (!bFileMustExist)
-            r = true;
-    }
-    else if (r)
+    // 9. Without "path must exist" the answer stands ("file must exist" is
+    // set, or OnOK parses).
+    if (bPathMustExist && r)
     {
         // One path outside open-several mode, and the folder of each path
         // must exist.
@@ -1109,7 +1233,7 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
                 r = false;
             }
     }
-    else
+    else if (bPathMustExist)
     {
         char szDrive[_MAX_DRIVE] = {}, szDir[_MAX_DIR] = {};
         _splitpath(strText, szDrive, szDir, nullptr, nullptr);
@@ -1122,6 +1246,9 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             r = IsFolderOrWildcard(strDir + "\\*.*");
         }
     }
+    // A refusal with a reason stands whatever the rules above say.
+    if (HasRefusalToTell())
+        r = false;
     // 10.
     m_bParsing = false;
     return r;
@@ -1201,8 +1328,12 @@ bool CExtShellDialogFile::NavigateToTypedFolder()
         DelayTreeFocus(pData->m_pidl.GetPtr());
         return true;
     }
+    // A path is taken from the folder shown, not from the current directory.
+    CString strFull;
+    if (!FileDlgFullPathFrom(ListFolderPath(), strText, strFull))
+        return false;
     CExtPIDL pidl;
-    if (!PathParsesAsShellItem(strText) || !pidl.SetFromPath(strText, m_hWnd) || !IsFileSystemFolder(pidl))
+    if (!PathParsesAsShellItem(strFull) || !pidl.SetFromPath(strFull, m_hWnd) || !IsFileSystemFolder(pidl))
         return false;
     DelayTreeFocus(pidl.GetPtr());
     return true;
@@ -1277,7 +1408,7 @@ bool CExtShellDialogFile::HandleEnterInNameBox()
         if (!bDrive && !::SetCurrentDirectoryA(strBase))
             return false;
         CString strFull;
-        if (!FileDlgFullPath(strTyped, strFull))
+        if (!FileDlgFullPath(t, strFull))
             return false;
         if (m_wndTree.FocusPath(strFull) == nullptr)
             return false;
@@ -1423,21 +1554,46 @@ void CExtShellDialogFile::SaveOnClose(bool bOk)
         ::SetCurrentDirectoryA(m_strSavedDirectory);
 }
 
+bool CExtShellDialogFile::HasRefusalToTell() const
+{
+    return !m_strBadName.IsEmpty() || !m_strMissingFolder.IsEmpty() || !m_strMissingFile.IsEmpty();
+}
+
+bool CExtShellDialogFile::TellRefusal()
+{
+    CString strMessage;
+    if (!m_strBadName.IsEmpty())
+        strMessage.Format(m_bBadAtEnd ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
+                          static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));
+    else if (!m_strMissingFolder.IsEmpty())
+        strMessage.Format(IDS_EXT_SHELL_FOLDER_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFolder));
+    else if (!m_strMissingFile.IsEmpty())
+        strMessage.Format(IDS_EXT_SHELL_FILE_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFile));
+    else
+        return false;
+    ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+    m_wndFileName.SetFocus();
+    return true;
+}
+
 void CExtShellDialogFile::OnOK()
 {
-    // A typed pattern filters the list; the dialog stays open.
-    if (FileDlgApplyTypedPattern(m_wndList, FileDlgText(m_wndFileName)))
+    // 1. The button takes the path of Enter in the box: a typed pattern
+    // filters the list, dots, the root and a typed folder (from the folder
+    // shown, or absolute) open; the dialog stays open.
+    if (HandleEnterInNameBox())
         return;
-    // 1.
     if (NavigateToTypedFolder())
         return;
-    // 2.
+    // 2. Every name is examined, whatever the existence options.
     m_bParsing = false;
-    const DWORD dwOptions = m_dwOptions;
-    m_dwOptions |= __FDO_FILE_MUST_EXIST;
+    m_bParseForOk = true;
     const bool bOk = ParseFileNameBox(false);
+    m_bParseForOk = false;
     const bool bRemoved = m_arrChosenItems.RemoveDuplicates() > 0;
-    m_dwOptions = dwOptions;
+    // A refusal with a reason is told; the dialog stays open.
+    if (!bOk && TellRefusal())
+        return;
     // 3.
     if ((m_nDialogMode == __DM_SAVE || m_nDialogMode == __DM_SAVE_AS) && bOk && m_arrChosenItems.GetSize() == 1 &&
         (m_dwOptions & __FDO_PROMPT_OVERWRITE) != 0 &&
@@ -1447,14 +1603,6 @@ void CExtShellDialogFile::OnOK()
     if (!bOk && (m_dwOptions & (__FDO_PATH_MUST_EXIST | __FDO_FILE_MUST_EXIST)) != 0)
     {
         m_wndOk.EnableWindow(FALSE);
-        if (!m_strMissingFolder.IsEmpty())
-        {
-            // A path whose folder is missing is named; the dialog stays.
-            CString strMessage;
-            strMessage.Format(IDS_EXT_SHELL_FOLDER_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFolder));
-            ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
-            m_wndFileName.SetFocus();
-        }
         return;
     }
     // 5.

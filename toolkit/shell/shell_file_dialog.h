@@ -226,6 +226,10 @@ protected:
     void HandleListLocationChanged();
     void FilterChanged();
     bool HandleEnterInNameBox();
+    // Shows the reason the last parse refused the box (a missing folder or
+    // file, a character no file name holds); false when it has none.
+    bool TellRefusal();
+    bool HasRefusalToTell() const;
     void LoadButtonImages();
     void ChooseStartFolder(const CString& strInitialPath, CExtPIDL& pidlLocal);
     void ApplyAutoComplete();
@@ -274,8 +278,19 @@ protected:
     bool m_bSuppress;
     bool m_bParsing;
     bool m_bFilling;
-    // The folder of a result path that the last parse found missing.
+    // What the last parse refused and can tell the user: the folder of a
+    // result path found missing (or a typed folder that names nothing), the
+    // first typed file found missing under "file must exist", and the first
+    // name holding a character no file name holds (at its end when
+    // m_bBadAtEnd: a dot or a blank).
     CString m_strMissingFolder;
+    CString m_strMissingFile;
+    CString m_strBadName;
+    char m_chBad;
+    bool m_bBadAtEnd;
+    // Set by OnOK around its own parse: every name is examined whatever the
+    // existence options.
+    bool m_bParseForOk;
     // The collapse state: the children hidden and those moved up, the height
     // removed and the fixed height while collapsed.
     std::vector<HWND> m_arrHiddenOnCollapse;

@@ -219,9 +219,11 @@ BOOL CExtShellListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam
                 *pResult = 0;
             return TRUE;
         case LVN_DELETEALLITEMS:
+            // Every record is gone: no LVN_DELETEITEM a row (thousands in a
+            // large folder, each through the parents) is needed after it.
             OnDeleteAllItems();
             if (pResult != nullptr)
-                *pResult = 0;
+                *pResult = TRUE;
             return TRUE;
         case LVN_BEGINLABELEDITA:
         {

@@ -581,6 +581,8 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
         m_bMarkSeen = true;
     }
     m_bRowLookUpValid = false;
+    // The enumeration gives every item again.
+    m_mapSkipped.clear();
 
     int nRow = 0;
     if (!bFull)
@@ -874,6 +876,8 @@ bool CExtShellListCtrl::FillFromEnumerator(IEnumIDList* pEnum, IShellFolder* pFo
             else if (bInNetwork && (pidlAbsolute.GetAttributesOf(SFGAO_HASSUBFOLDER) & SFGAO_HASSUBFOLDER) == 0)
                 bShown = false;
         }
+        if (bSkip || !bShown)
+            m_mapSkipped[ListRelativeIdKey(pidlItem)] = dwAttributes;
         if (bSkip)
         {
             ::CoTaskMemFree(pidlItem);
@@ -1343,20 +1347,43 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
     m_setSeen.clear();
     m_bMarkSeen = true;
     BuildRecordLookUp();
+    // Only the true differences are looked at here: an item that is a row
+    // with the same attributes, or was left out before with the same
+    // attributes, is as it was.
     std::vector<std::string> arrChanged[2];
+    std::unordered_map<std::string, ULONG> mapSkipped;
     for (int nPass = 0; nPass < 2; ++nPass)
         for (const CExtShellListScanItem& item : result.m_arrPasses[nPass])
         {
             const auto it = m_mapRowLookUp.find(item.m_strId);
-            if (it != m_mapRowLookUp.end() && it->second.pData->m_dwAttributes == item.m_nAttributes)
-                m_setSeen.insert(it->second.pData);
+            if (it != m_mapRowLookUp.end())
+            {
+                if (it->second.pData->m_dwAttributes == item.m_nAttributes)
+                {
+                    m_setSeen.insert(it->second.pData);
+                    continue;
+                }
+            }
             else
-                arrChanged[nPass].push_back(item.m_strId);
+            {
+                const auto itSkipped = m_mapSkipped.find(item.m_strId);
+                if (itSkipped != m_mapSkipped.end() && itSkipped->second == item.m_nAttributes)
+                {
+                    mapSkipped.emplace(item.m_strId, item.m_nAttributes);
+                    continue;
+                }
+            }
+            arrChanged[nPass].push_back(item.m_strId);
         }
+    // What the scan no longer gives is forgotten; what the changed items
+    // leave out is added by the fill below.
+    m_mapSkipped.swap(mapSkipped);
     DWORD arrFlags[2] = {};
     GetEnumerationPasses(arrFlags[0], arrFlags[1]);
     const bool bFilled = !arrChanged[0].empty() || !arrChanged[1].empty();
-    if (bFilled)
+    // Rows to add or to remove change the view once, not row by row.
+    const bool bRedraw = bFilled || m_setSeen.size() < m_mapRowLookUp.size();
+    if (bRedraw)
         SetRedraw(FALSE);
     for (int nPass = 0; nPass < 2; ++nPass)
     {
@@ -1378,10 +1405,9 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
     m_bRowLookUpValid = false;
     ForgetFillTables();
     if (bFilled)
-    {
         ResortItems();
+    if (bRedraw)
         SetRedraw(TRUE);
-    }
     m_nState &= ~__STATE_FILLING;
     if ((bFilled || bRemoved) && IsPIDLAccessible(m_pidlCurrent))
         if (const HWND hWndParent = ::GetParent(m_hWnd))

@@ -345,6 +345,11 @@ protected:
     // While an update fill enumerates: the records of the rows its items
     // gave again (the others vanished).
     std::unordered_set<const CExtShellItemData*> m_setSeen;
+    // The items the last fill or update looked at and left out (filtered by
+    // the masks or the attributes), by relative id bytes, with the
+    // attributes they had: a scan that gives one again unchanged does not
+    // make it looked at again.
+    std::unordered_map<std::string, ULONG> m_mapSkipped;
     bool m_bMarkSeen;
     // The fill of a failed enumeration's previous folder is running.
     bool m_bFallingBack;

@@ -169,20 +169,22 @@ TEST_F(FileDialogTest, ParseOfTheFileNameBox)
     const DWORD kFile = CExtShellDialogFile::__FDO_FILE_MUST_EXIST;
     const DWORD kPath = CExtShellDialogFile::__FDO_PATH_MUST_EXIST;
     const std::vector<Case> cases = {
-        // One name with a blank outside mode 1, two names in it.
+        // One name with a blank outside mode 1, two names in it (neither
+        // exists, so "file must exist" refuses them).
         {0, kFile, 0, "my file.txt", true, {"my file.txt"}},
-        {1, kFile, 0, "my file.txt", true, {"my.txt", "file.txt"}},
+        {1, kFile, 0, "my file.txt", false, {"my.txt", "file.txt"}},
         // Quotes; a name typed twice in other letter case counts once.
         {1, kFile, 0, "\"a.txt\" \"my file.txt\"", true, {"a.txt", "my file.txt"}},
         {1, kFile, 0, "\"A.TXT\" a.txt", true, {"a.txt"}},
         // Found on disk through the filter's mask.
         {0, kFile, 0, "a", true, {"a.txt"}},
-        // New paths get the default extension once.
-        {2, kFile, 0, "new", true, {"new.txt"}},
-        {2, kFile, 0, "NEW.TXT", true, {"NEW.TXT"}},
-        {2, kFile, 2, "new", true, {"new"}},
-        {2, kFile, 0, "\\x", true, {"!\\x.txt"}},
-        {2, kFile, 0, "C:x", true, {"!C:x.txt"}},
+        // New paths get the default extension once; they are full paths
+        // (the tree lies on drive C:).
+        {2, kPath, 0, "new", true, {"new.txt"}},
+        {2, kPath, 0, "NEW.TXT", true, {"NEW.TXT"}},
+        {2, kPath, 2, "new", true, {"new"}},
+        {2, kPath, 0, "\\x", true, {"!C:\\x.txt"}},
+        {2, kPath, 0, "C:x", true, {"x.txt"}},
         // A folder is no result; path-must-exist wants the folder of each
         // path to exist (several paths in mode 1).
         {0, kFile, 0, "sub", false, {}},
