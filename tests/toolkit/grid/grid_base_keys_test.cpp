@@ -211,6 +211,8 @@ TEST_F(GridKeysTest, KeyMatrixBySelectionModeAndModifiers)
     for (bool bBurst : {false, true})
         for (const KeyCase& c : cases)
         {
+            if (bBurst && c.mods.empty())
+                continue; // nothing held: the same press
             SCOPED_TRACE(std::string(c.name) + (bBurst ? " (burst)" : " (held)"));
             CTestGridWnd& grid = MakeGrid(c.dwStyle);
             if (c.ptStart.x >= 0)
@@ -449,6 +451,8 @@ TEST_F(GridKeysTest, AcceleratorKeysRunOnlyEnabledCommands)
     for (bool bBurst : {false, true})
         for (const AccelCase& c : cases)
         {
+            if (bBurst && c.mods.empty())
+                continue; // nothing held: the same press
             SCOPED_TRACE(std::to_string(c.dwMask) + " key " + std::to_string(c.vk) + (bBurst ? " (burst)" : " (held)"));
             CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
             grid.SetFocusCell(CPoint(2, 2), true, true, true, false);
