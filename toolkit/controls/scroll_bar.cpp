@@ -512,6 +512,8 @@ void CExtScrollBar::OnHoverMove(POINT pt)
         UpdatePartTip(GetTipWindow(), m_nCurrentPart, false);
 }
 
+// Asked by the press's repeat ticks and tracking: the buttons as they are
+// now (physically) are what is meant.
 bool CExtScrollBar::IsPressStillOn(bool bInsideMenu) const
 {
     const bool bSwapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;

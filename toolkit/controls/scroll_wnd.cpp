@@ -1077,6 +1077,8 @@ bool CExtScrollWnd::IsInsideTrackingPopupMenu(HWND hWnd)
     return false;
 }
 
+// Asked by the press's repeat ticks and tracking: the buttons as they are
+// now (physically) are what is meant.
 bool CExtScrollWnd::IsOverlayPressStillOn(bool bInsideMenu) const
 {
     const bool bSwapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;

@@ -16,11 +16,12 @@ constexpr COLORREF kNoColor = COLORREF(-1);
 constexpr int kThemeColorBackground = 1000;
 constexpr int kThemeColorDisabledText = 1017;
 
-// The key is down at this moment (the asynchronous state, not the state as
-// of the message being handled).
+// The key was down when the message being handled was taken from the queue
+// (the thread's key state, not the keyboard's state at handling time: a
+// quick burst of modifier and key is read as it was typed).
 inline bool KeyDown(int nVirtKey)
 {
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
+    return ::GetKeyState(nVirtKey) < 0;
 }
 
 // The window's class name in lower case.

@@ -198,6 +198,8 @@ bool CExtSpinWnd::OnSpinMouseMove(CPoint point)
         return false;
     if ((m_nSpinState & (STATE_PRESSED_FIRST | STATE_PRESSED_SECOND)) != 0)
     {
+        // The button as it is now (physically): a press whose release went
+        // elsewhere ends here.
         const int nButton = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
         if ((::GetAsyncKeyState(nButton) & 0x8000) == 0)
         {

@@ -52,6 +52,8 @@ bool HoverTipBitsOfArea(const CExtGridHitTestInfo& hit, DWORD& dwHotTrack, DWORD
     return true;
 }
 
+// Read when the hover's delay ends (a timer, no input message): the keys
+// and buttons held now are what is meant.
 bool IsHoverKeyDown(int nVirtKey)
 {
     return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;

@@ -6,10 +6,14 @@
 #include "toolkit/grid/grid_base_wnd.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// The modifier class of a key, from the asynchronous key state.
+// The modifier class of a key, from the key state that belongs to the key's
+// message (the thread's state as the message was taken from the queue), not
+// the keyboard's state at handling time: a quick burst (modifier down, key
+// down and up, modifier up) is read as it was typed.
 enum eKeyModifiers
 {
     KEYS_PLAIN,
@@ -21,7 +25,7 @@ enum eKeyModifiers
 
 bool IsKeyHeld(int nVirtKey)
 {
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
+    return ::GetKeyState(nVirtKey) < 0;
 }
 
 eKeyModifiers ReadKeyModifiers()
@@ -609,28 +613,44 @@ void CExtGridBaseWnd::KeyPageMove(bool bDown, void* pContext)
         nTarget = bDown ? ctx.nRows - 1 : 0;
     else
     {
-        // The page: the visible rows without a partly visible last one (and,
-        // pixel by pixel, a partly visible first one).
+        // The page: the rows the user sees. The scrolled range counts a row
+        // at either edge that shows no pixel; those go first. Then a partly
+        // visible last row goes when the range holds more than two rows,
+        // and, pixel by pixel, a partly visible first one while more than
+        // one row remains.
         const auto fnPage = [this](int& nFirst, int& nLast) {
             int nStart = 0;
             CalcScrolledRowRange(nFirst, nLast, nStart);
+            if (nLast < nFirst)
+                return;
             CRect rcClient;
             GetClientRectNoBars(rcClient);
-            if (nLast - nFirst + 1 <= 2)
-                return;
-            CExtGridHitTestInfo hitLast(CPoint(rcClient.left + 1, rcClient.bottom - 1));
-            HitTest(hitLast);
-            if ((hitLast.m_dwAreaFlags & CExtGridHitTestInfo::HT_INNER) != 0 && hitLast.m_nRowNo == nLast &&
-                hitLast.m_rcCell.bottom > rcClient.bottom)
+            const auto fnExtent = [this](int nRow) {
+                int nBefore = 0, nAfter = 0;
+                return static_cast<long long>(GetRowExtent(nRow, nBefore, nAfter));
+            };
+            // The top of every row of the range, from the range's start.
+            std::vector<long long> vecTops;
+            vecTops.reserve(static_cast<size_t>(nLast - nFirst) + 2);
+            long long y = nStart;
+            for (int nRow = nFirst; nRow <= nLast; ++nRow)
+            {
+                vecTops.push_back(y);
+                y += fnExtent(nRow);
+            }
+            vecTops.push_back(y);
+            const int nBase = nFirst;
+            const auto fnTop = [&vecTops, nBase](int nRow) { return vecTops[static_cast<size_t>(nRow - nBase)]; };
+            const auto fnBottom = [&vecTops, nBase](int nRow) {
+                return vecTops[static_cast<size_t>(nRow - nBase) + 1];
+            };
+            while (nLast > nFirst && fnTop(nLast) >= rcClient.bottom)
                 --nLast;
-            else
-                return;
-            if (GetScrollModeV() != SCROLL_MODE_PIXELS || nLast - nFirst + 1 <= 1)
-                return;
-            CExtGridHitTestInfo hitFirst(CPoint(rcClient.left + 1, rcClient.top + 1));
-            HitTest(hitFirst);
-            if ((hitFirst.m_dwAreaFlags & CExtGridHitTestInfo::HT_INNER) != 0 && hitFirst.m_nRowNo == nFirst &&
-                hitFirst.m_rcCell.top < rcClient.top)
+            while (nFirst < nLast && fnBottom(nFirst) <= rcClient.top)
+                ++nFirst;
+            if (nLast - nFirst + 1 > 2 && fnBottom(nLast) > rcClient.bottom)
+                --nLast;
+            if (GetScrollModeV() == SCROLL_MODE_PIXELS && nLast - nFirst + 1 > 1 && fnTop(nFirst) < rcClient.top)
                 ++nFirst;
         };
         int nFirst = 0, nLast = -1;

@@ -876,7 +876,8 @@ bool CExtGridBaseWnd::EnsureItemVisible(bool bHorz, int nItem, bool bRedraw)
         // The rows' pixel targets are one pixel further down than the
         // columns'. The far item takes the last whole place of the area also
         // when the area holds a whole number of items (r of 0), else it would
-        // stay just out of view; in items both directions place it alike, as
+        // stay just out of view; a row that fits an area under two rows high
+        // shows whole at the top instead; in items both directions place it alike, as
         // the first item when the area holds one item or less, else with
         // q − 1 whole items before it.
         const int nRowExtra = bHorz ? 0 : 1;
@@ -895,6 +896,8 @@ bool CExtGridBaseWnd::EnsureItemVisible(bool bHorz, int nItem, bool bRedraw)
                     nTarget = (bHorz ? GetColumnsExtentBefore(nItem + 1) : GetRowsExtentBefore(nItem + 1)) - A;
                 else if (A <= w)
                     nTarget = k * w + nRowExtra;
+                else if (q == 1)
+                    nTarget = k * w; // a row that fits shows whole, at the top
                 else
                     nTarget = (k - q + 1) * w + nRowExtra;
             }

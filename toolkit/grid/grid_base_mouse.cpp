@@ -23,17 +23,21 @@ enum eMouseModifiers
     MOUSE_WITH_ALT,
 };
 
+// A modifier as it was when the mouse message being handled was taken from
+// the queue, not the keyboard's state at handling time.
 bool IsMouseModifierHeld(int nVirtKey)
 {
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
+    return ::GetKeyState(nVirtKey) < 0;
 }
 
-eMouseModifiers ReadMouseModifiers()
+// The modifier class of a click: Ctrl and Shift from the message's own
+// flags, Alt (which has no flag) from the message's key state.
+eMouseModifiers ReadMouseModifiers(UINT nFlags)
 {
     if (IsMouseModifierHeld(VK_MENU))
         return MOUSE_WITH_ALT;
-    const bool bCtrl = IsMouseModifierHeld(VK_CONTROL);
-    const bool bShift = IsMouseModifierHeld(VK_SHIFT);
+    const bool bCtrl = (nFlags & MK_CONTROL) != 0;
+    const bool bShift = (nFlags & MK_SHIFT) != 0;
     if (bCtrl)
         return bShift ? MOUSE_CTRL_SHIFT : MOUSE_CTRL;
     return bShift ? MOUSE_SHIFT : MOUSE_PLAIN;
@@ -251,7 +255,7 @@ void CExtGridBaseWnd::OnGridLButtonDown(UINT nFlags, CPoint pt)
     const DWORD dwUnit = dwStyle & GBS_FOCUS_UNIT;
     if (dwUnit == 0 || (hit.m_nColNo < 0 && hit.m_nRowNo < 0))
         return;
-    const eMouseModifiers eMods = ReadMouseModifiers();
+    const eMouseModifiers eMods = ReadMouseModifiers(nFlags);
     const bool bReplace = !((dwStyle & GBS_MULTIPLE_RANGES) != 0 && (eMods == MOUSE_CTRL || eMods == MOUSE_SHIFT));
     if (eMods == MOUSE_PLAIN && HandleCellMouseClick(1, 3, nFlags, pt))
         return;
@@ -556,7 +560,7 @@ bool CExtGridBaseWnd::OnGridLButtonUp(UINT nFlags, CPoint pt)
     }
     // A press on a selection released without a drag.
     SendMessage(WM_CANCELMODE);
-    const eMouseModifiers eMods = ReadMouseModifiers();
+    const eMouseModifiers eMods = ReadMouseModifiers(nFlags);
     if (eMods != MOUSE_PLAIN && eMods != MOUSE_CTRL)
         return true;
     const DWORD dwStyle = GetItemWndStyle();

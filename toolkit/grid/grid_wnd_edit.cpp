@@ -314,11 +314,11 @@ void CExtGridWnd::FeedEditorStartText(CExtGridCell& cell, HWND hWndEditor, LPCTS
             hWndField = ::GetWindow(hWndEditor, GW_CHILD);
         if (IExtGridIPAddressValue* pAddress = dynamic_cast<IExtGridIPAddressValue*>(&cell))
         {
-            // Only a digit starts the first field.
+            // Only a digit starts the first field. It goes into the editor
+            // only: the cell changes when the edit is applied.
             if (pszText[0] < _T('0') || pszText[0] > _T('9'))
                 return;
             const DWORD dwAddress = (pAddress->GetAddress() & 0x00FFFFFFu) | (DWORD(pszText[0] - _T('0')) << 24);
-            pAddress->SetAddress(dwAddress);
             ::SendMessage(hWndEditor, IPM_SETADDRESS, 0, LPARAM(dwAddress));
             if (hWndField != nullptr)
                 ::SendMessage(hWndField, EM_SETSEL, 1, 1);

@@ -9,9 +9,11 @@
 
 namespace {
 
+// A modifier as it was when the key or click being handled was taken from
+// the queue (a click's own flags say the same for Ctrl and Shift).
 bool IsGridKeyHeld(int nVirtKey)
 {
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
+    return ::GetKeyState(nVirtKey) < 0;
 }
 
 constexpr DWORD kGridNearEdges = CExtGridHitTestInfo::HT_NEAR_LEFT | CExtGridHitTestInfo::HT_NEAR_RIGHT |
@@ -145,8 +147,7 @@ bool CExtGridWnd::HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPo
         return false;
     if (nEvent == 2)
     {
-        if ((m_dwBehaviour & 0x80000) == 0 || IsGridKeyHeld(VK_MENU) || IsGridKeyHeld(VK_CONTROL) ||
-            IsGridKeyHeld(VK_SHIFT))
+        if ((m_dwBehaviour & 0x80000) == 0 || IsGridKeyHeld(VK_MENU) || (nFlags & (MK_CONTROL | MK_SHIFT)) != 0)
             return false;
     }
     else

@@ -879,15 +879,20 @@ void CExtDatePickerWnd::OnDatePickerKey(UINT nVirtKey, UINT, UINT)
         if (dtEnd.GetStatus() == COleDateTime::null)
             dtEnd = dtNow;
     }
-    const bool bExtend = (m_dwDatePickerStyle & DPS_MULTIPLE_SELECTION) != 0 && IsKeyDown(VK_SHIFT) &&
-                         !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
+    // In a popup menu the keys come from the menu's hook (the physical
+    // state); the window's own key messages carry theirs.
+    const auto fnHeld = [bInPopup](int nVirtKey) {
+        return bInPopup ? IsKeyDown(nVirtKey) : ::GetKeyState(nVirtKey) < 0;
+    };
+    const bool bExtend = (m_dwDatePickerStyle & DPS_MULTIPLE_SELECTION) != 0 && fnHeld(VK_SHIFT) &&
+                         !fnHeld(VK_CONTROL) && !fnHeld(VK_MENU);
     bool bFinal = !bInPopup;
     switch (nVirtKey)
     {
     case VK_TAB:
         if ((GetStyle() & WS_TABSTOP) != 0)
             if (CWnd* pParent = GetParent())
-                pParent->SendMessage(WM_NEXTDLGCTL, IsKeyDown(VK_SHIFT) ? 1 : 0, 0);
+                pParent->SendMessage(WM_NEXTDLGCTL, fnHeld(VK_SHIFT) ? 1 : 0, 0);
         return;
     case VK_LEFT:
     case VK_RIGHT:

@@ -15,7 +15,10 @@ inline bool IsWnd(HWND hWnd)
 }
 
 // The key is down at this moment (the asynchronous state, not the state as
-// of the message being handled).
+// of the message being handled). The menus read the keys in a keyboard hook
+// and eat them there: the keys eaten never reach the thread's key state, so
+// the physical state is what is meant. A window handling its own key
+// messages reads GetKeyState instead.
 inline bool IsKeyDown(int nVirtKey)
 {
     return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;

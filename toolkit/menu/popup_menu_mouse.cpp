@@ -357,6 +357,8 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
             if (!item.IsPopup() || item.m_pWndChild->m_hWnd == nullptr || item.m_pWndChild->m_nCurIndex < 0)
                 DeselectCurrentItem(true, true, false);
         }
+        // Alt held now keeps the keyboard's item (the menus eat the keys in
+        // their hook, so only the physical state tells).
         else if (IsIndexValid(m_nCurIndex) && m_nLastMousePick < 0 && (::GetAsyncKeyState(VK_MENU) & 0x8000) == 0 &&
                  (m_nTrackFlags & TPMX_SELECT_ANY) == 0 && !m_arrItems[m_nCurIndex].IsPopup())
             DeselectCurrentItem(true, true, false);

@@ -222,6 +222,7 @@ void CExtPopupMenuWnd::PaintPopup(CDC& dc, bool bBuffered)
                 q.m_pDC = &D;
                 q.m_rcButton = b.rc;
                 q.m_bHover = m_nCurIndex == b.nIndex;
+                // Pressed as the button is held while painting.
                 q.m_bPressed = q.m_bHover && (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
                 if (IsWnd(m_hWndCmdReceiver))
                     ::SendMessage(m_hWndCmdReceiver, g_nMsgRibbonFileMenuButtonQuery, reinterpret_cast<WPARAM>(&q), 0);

@@ -53,6 +53,7 @@ void ClampInto(CRect& rc, const CRect& rcArea)
         rc.OffsetRect(0, rcArea.top - rc.top);
 }
 
+// Asked by the tip's watch timer: the buttons held now.
 bool IsAnyMouseButtonDown()
 {
     return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (::GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0 ||
@@ -614,7 +615,7 @@ void CExtPopupMenuTipWnd::OnTipStateWatch()
         Hide();
         return;
     }
-    if ((::GetAsyncKeyState(VK_MENU) & 0x8000) != 0)
+    if ((::GetAsyncKeyState(VK_MENU) & 0x8000) != 0) // held now (a timer)
     {
         Hide();
         return;

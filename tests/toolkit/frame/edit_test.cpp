@@ -5,6 +5,7 @@
 
 #include "edit_test_support.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/frame/edit.h"
@@ -291,17 +292,38 @@ TEST_F(EditTest, ClipboardKeysThroughRealInput)
         {"read-only Shift+Delete copies", true, {VK_SHIFT, VK_DELETE}, "hello", "el"},
         {"read-only Ctrl+V does nothing", true, {VK_CONTROL, 'V'}, "hello", "CLIP"},
     };
-    for (const Case& c : cases)
-    {
-        ClipboardGuard::Set("CLIP");
-        m_edit->SetReadOnly(c.bReadOnly ? TRUE : FALSE);
-        m_edit->SetWindowText("hello");
-        FocusEdit();
-        m_edit->SetSel(1, 3);
-        PressCombo(c.keys);
-        EXPECT_EQ(c.sExpectText, WindowText(Edit())) << c.sName;
-        EXPECT_EQ(c.sExpectClipboard, ClipboardGuard::Get()) << c.sName;
-    }
+    // Held (each key handled before the next) and as one quick burst (all
+    // down, all up, then the wait for delivery): the modifiers count as
+    // they were when the key was typed.
+    for (bool bBurst : {false, true})
+        for (const Case& c : cases)
+        {
+            const std::string sName = std::string(c.sName) + (bBurst ? " (burst)" : " (held)");
+            ClipboardGuard::Set("CLIP");
+            m_edit->SetReadOnly(c.bReadOnly ? TRUE : FALSE);
+            m_edit->SetWindowText("hello");
+            FocusEdit();
+            m_edit->SetSel(1, 3);
+            if (bBurst)
+            {
+                for (WORD vk : c.keys)
+                {
+                    INPUT in = KeyInput(vk, false);
+                    ::SendInput(1, &in, sizeof(INPUT));
+                }
+                for (auto it = c.keys.rbegin(); it != c.keys.rend(); ++it)
+                {
+                    INPUT in = KeyInput(*it, true);
+                    ::SendInput(1, &in, sizeof(INPUT));
+                }
+                test_support::SettlePreTranslated(
+                    [](MSG& msg) { return CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE; });
+            }
+            else
+                PressCombo(c.keys);
+            EXPECT_EQ(c.sExpectText, WindowText(Edit())) << sName;
+            EXPECT_EQ(c.sExpectClipboard, ClipboardGuard::Get()) << sName;
+        }
 }
 
 TEST_F(EditTest, AltNumpadTypesTheCharacterOfTheCode)

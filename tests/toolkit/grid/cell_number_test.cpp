@@ -593,12 +593,20 @@ TEST(GridCellNumberFormats, DigitCountsBeyondTheSystemFormatAreRefusedOrBounded)
             for (int i = 0; i < 4; ++i)
                 bytes[nAt + i] = BYTE(DWORD(count.nStored) >> (8 * i));
             std::unique_ptr<CExtGridCell> pLoaded(kind.cell.Clone());
-            const int nCause = fnLoad(*pLoaded, bytes);
             if (count.bRefused)
             {
-                EXPECT_EQ(CArchiveException::badSchema, nCause);
+                // Loaded into a live cell (9.5, three digits): the refused
+                // record leaves it as it was, value and all.
+                static_cast<CExtGridCellVariant&>(*pLoaded).AssignDouble(9.5);
+                kind.fnSet(*pLoaded, 3);
+                const std::vector<BYTE> before = fnStore(*pLoaded);
+                EXPECT_EQ(CArchiveException::badSchema, fnLoad(*pLoaded, bytes));
+                EXPECT_EQ(before, fnStore(*pLoaded));
+                EXPECT_EQ(3, kind.fnGet(*pLoaded));
+                EXPECT_NE(std::string::npos, ShownTextOf(*pLoaded).find("9.500"));
                 continue;
             }
+            const int nCause = fnLoad(*pLoaded, bytes);
             EXPECT_EQ(-1, nCause);
             EXPECT_EQ(count.nKept, kind.fnGet(*pLoaded));
             if (count.nKept == 9)

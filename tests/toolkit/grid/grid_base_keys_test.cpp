@@ -8,6 +8,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/grid/page_keys_check.h"
 #include "tests/toolkit/grid/test_grid_wnd.h"
 #include "toolkit/grid/grid_wnd.h"
 
@@ -25,16 +26,20 @@ using test_support::TestWindow;
 constexpr DWORD kKeysGridStyle =
     CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS;
 
-// Presses a key with modifiers held until the grid has taken it: the grid
-// reads the modifiers' asynchronous state while it handles the key.
-void PressKey(WORD vk, const std::vector<WORD>& mods = {})
+// Presses a key with modifiers. Held: the modifiers stay down until the
+// grid has taken the key. A burst: modifiers down, key down and up,
+// modifiers up, then the wait for delivery, as a quick typist or a busy
+// program gives them; the grid must read the modifiers as they were when
+// the key was typed.
+void PressKey(WORD vk, const std::vector<WORD>& mods = {}, bool bBurst = false)
 {
     using namespace test_support;
     for (WORD m : mods)
         KeyEvent(m, false);
     KeyEvent(vk, false);
     KeyEvent(vk, true);
-    Settle();
+    if (!bBurst)
+        Settle();
     for (WORD m : mods)
         KeyEvent(m, true);
     Settle();
@@ -203,18 +208,21 @@ TEST_F(GridKeysTest, KeyMatrixBySelectionModeAndModifiers)
          {Scroll(WM_VSCROLL, SB_PAGEDOWN)}},
         {"columns End", columns, {2, 0}, VK_END, {}, {29, 0}, {29, 0, 29, 39}, {}},
     };
-    for (const KeyCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CTestGridWnd& grid = MakeGrid(c.dwStyle);
-        if (c.ptStart.x >= 0)
-            grid.SetFocusCell(c.ptStart, true, true, true, false);
-        m_recorder.Clear();
-        PressKey(c.vk, c.mods);
-        EXPECT_EQ(grid.GetFocusCell(), c.ptFocus);
-        EXPECT_EQ(LastRange(), c.rcLast);
-        EXPECT_TRUE(m_recorder.Matches(c.scrolls)) << m_recorder.Dump();
-    }
+    for (bool bBurst : {false, true})
+        for (const KeyCase& c : cases)
+        {
+            if (bBurst && c.mods.empty())
+                continue; // nothing held: the same press
+            SCOPED_TRACE(std::string(c.name) + (bBurst ? " (burst)" : " (held)"));
+            CTestGridWnd& grid = MakeGrid(c.dwStyle);
+            if (c.ptStart.x >= 0)
+                grid.SetFocusCell(c.ptStart, true, true, true, false);
+            m_recorder.Clear();
+            PressKey(c.vk, c.mods, bBurst);
+            EXPECT_EQ(grid.GetFocusCell(), c.ptFocus);
+            EXPECT_EQ(LastRange(), c.rcLast);
+            EXPECT_TRUE(m_recorder.Matches(c.scrolls)) << m_recorder.Dump();
+        }
 }
 
 // Rows in the virtual mode: the grid's rows are a window on data that the
@@ -340,6 +348,38 @@ TEST_F(GridKeysTest, PageDownOnTheLastWholeRowScrollsAPageFirst)
     EXPECT_EQ(LastRange(), CRect(2, nFirst + 9, 2, nFirst + 9));
 }
 
+// Page Down from the top and Page Up from row 143, five presses each, on
+// 1,000 rows of 20 px: the page is the rows the user sees, in both scroll
+// modes, with an area of a whole number of rows (420 px) and not (430 px).
+TEST_F(GridKeysTest, PageKeysMoveByThePageTheUserSees)
+{
+    for (int nMode : {CExtScrollItemWnd::SCROLL_MODE_PIXELS, CExtScrollItemWnd::SCROLL_MODE_ITEMS})
+        for (int nHeight : {420, 430})
+            for (WORD vk : {WORD(VK_NEXT), WORD(VK_PRIOR)})
+            {
+                SCOPED_TRACE(std::string(nMode == CExtScrollItemWnd::SCROLL_MODE_PIXELS ? "pixels" : "items") +
+                             " area " + std::to_string(nHeight) + (vk == VK_NEXT ? " Page Down" : " Page Up"));
+                m_pGrid.reset(new CTestGridWnd);
+                CTestGridWnd& grid = *m_pGrid;
+                ASSERT_TRUE(grid.CreateIn(m_parent, kKeysGridStyle | GBS_FOCUS_UNIT_CELLS, 300, nHeight));
+                grid.SetScrollModeV(nMode, false);
+                grid.SetDefaultColumnWidth(50, false);
+                grid.SetDefaultRowHeight(20, false);
+                grid.SetInnerColumnCount(3, false);
+                grid.SetInnerRowCount(1000, true);
+                ASSERT_EQ(21, grid_page_keys::WholeRowsOfArea(grid, 20));
+                grid.SetFocusCell(CPoint(1, vk == VK_NEXT ? 0 : 143), true, true, true, false);
+                grid.SetFocus();
+                test_support::Settle();
+                const std::vector<int> vecRows = grid_page_keys::PressPagesAndCheck(grid, vk, 5, 20);
+                if (vk == VK_NEXT)
+                {
+                    EXPECT_EQ(20, vecRows[0]);
+                }
+                grid.DestroyWindow();
+            }
+}
+
 TEST_F(GridKeysTest, AKeyDuringTrackingEndsItOrIsIgnoredWhileADragIsPending)
 {
     CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
@@ -370,8 +410,10 @@ TEST_F(GridKeysTest, TabGoesToTheParentsDialogNavigation)
     ASSERT_TRUE(parent.Subclass(m_parent.hwnd()));
     PressKey(VK_TAB);
     PressKey(VK_TAB, {VK_SHIFT});
+    PressKey(VK_TAB, {VK_SHIFT}, true);
     EXPECT_TRUE(
         parent.Matches({ExpectedMessage(WM_NEXTDLGCTL, test_support::msgWParam | test_support::msgLParam, 0, 0),
+                        ExpectedMessage(WM_NEXTDLGCTL, test_support::msgWParam | test_support::msgLParam, 1, 0),
                         ExpectedMessage(WM_NEXTDLGCTL, test_support::msgWParam | test_support::msgLParam, 1, 0)}))
         << parent.Dump();
     parent.Unsubclass(m_parent.hwnd());
@@ -406,20 +448,23 @@ TEST_F(GridKeysTest, AcceleratorKeysRunOnlyEnabledCommands)
         {GBC_FIND | GBC_REPLACE | GBC_GO_TO, 'G', {VK_CONTROL}, {GBC_GO_TO}},
         {GBC_REAPPLY_SCROLL, 'R', {VK_CONTROL}, {GBC_REAPPLY_SCROLL}},
     };
-    for (const AccelCase& c : cases)
-    {
-        SCOPED_TRACE(std::to_string(c.dwMask) + " key " + std::to_string(c.vk));
-        CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
-        grid.SetFocusCell(CPoint(2, 2), true, true, true, false);
-        grid.SetEnabledCommands(c.dwMask);
-        PressKey(c.vk, c.mods);
-        EXPECT_EQ(grid.m_vecCommandsRun, c.run);
-        if (c.run == std::vector<DWORD>{GBC_SELECT_ALL})
+    for (bool bBurst : {false, true})
+        for (const AccelCase& c : cases)
         {
-            EXPECT_EQ(grid.GetSelectionRangeCount(), 1);
-            EXPECT_EQ(LastRange(), CRect(0, 0, 29, 39));
+            if (bBurst && c.mods.empty())
+                continue; // nothing held: the same press
+            SCOPED_TRACE(std::to_string(c.dwMask) + " key " + std::to_string(c.vk) + (bBurst ? " (burst)" : " (held)"));
+            CTestGridWnd& grid = MakeGrid(GBS_FOCUS_UNIT_CELLS);
+            grid.SetFocusCell(CPoint(2, 2), true, true, true, false);
+            grid.SetEnabledCommands(c.dwMask);
+            PressKey(c.vk, c.mods, bBurst);
+            EXPECT_EQ(grid.m_vecCommandsRun, c.run);
+            if (c.run == std::vector<DWORD>{GBC_SELECT_ALL})
+            {
+                EXPECT_EQ(grid.GetSelectionRangeCount(), 1);
+                EXPECT_EQ(LastRange(), CRect(0, 0, 29, 39));
+            }
         }
-    }
 }
 
 class RecordingCmdUI : public CCmdUI

@@ -539,6 +539,41 @@ TEST_F(GridLayoutTest, AnItemScrolledIntoViewInItemsLandsInViewInBothDirections)
     }
 }
 
+TEST_F(GridLayoutTest, ARowScrolledIntoViewInPixelsShowsWholeWhereItFits)
+{
+    // 100 rows 20 high scrolled in pixels: row 10 brought into view from the
+    // start shows whole in every area that holds it, and a second call does
+    // not move it; in an area of one row or less it lands one pixel into
+    // the row.
+    for (const int nArea : {13, 19, 20, 21, 27, 39, 40, 47, 60})
+    {
+        SCOPED_TRACE("area " + std::to_string(nArea));
+        m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_PIXELS | CExtScrollItemWnd::SIWS_V_PIXELS |
+                                      GBS_UNIFORM_COLUMNS | GBS_UNIFORM_ROWS | GBS_FOCUS_UNIT_CELLS,
+                                  0xFFFFFFFF, false);
+        m_grid.SetInnerColumnCount(2, false);
+        m_grid.SetInnerRowCount(100, false);
+        m_grid.SetWindowPos(nullptr, 0, 0, 200, nArea, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_grid.RecalcScrollLayout();
+        CRect rcArea;
+        m_grid.GetClientRectNoBars(rcArea);
+        ASSERT_EQ(nArea, rcArea.Height());
+        m_grid.ScrollToPosition(CPoint(0, 0));
+        ASSERT_TRUE(m_grid.EnsureRowVisible(10, false));
+        const int nPosition = m_grid.GetScrollPositions().y;
+        if (nArea <= 20)
+        {
+            EXPECT_EQ(201, nPosition);
+            continue;
+        }
+        const int y0 = 10 * 20 - nPosition;
+        EXPECT_GE(y0, 0);
+        EXPECT_LE(y0 + 20, nArea);
+        ASSERT_TRUE(m_grid.EnsureRowVisible(10, false));
+        EXPECT_EQ(nPosition, m_grid.GetScrollPositions().y);
+    }
+}
+
 TEST_F(GridLayoutTest, EnsureVisibleAnswersWithoutScrolling)
 {
     m_grid.ModifyItemWndStyle(CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_UNIFORM_COLUMNS,

@@ -3,6 +3,7 @@
 // commands under the system clipboard.
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/grid/test_cell.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
@@ -50,6 +51,7 @@ public:
                           GBS_MULTIPLE_RANGES,
                       WS_CHILD | WS_VISIBLE);
     }
+    void SetEnabledCommands(DWORD dwCommands) { m_dwEnabledCommands = dwCommands; }
 };
 
 std::vector<LONG> ClipBlockWords(HGLOBAL hBlock)
@@ -392,6 +394,27 @@ TEST_F(GridClipboardTest, CopyPutsTheBlockAndTheTextOfTheWrittenCells)
     LONG nCells = -1;
     std::memcpy(&nCells, vecBlock.data() + 60, sizeof(nCells));
     EXPECT_EQ(0, nCells);
+}
+
+// Ctrl+C typed as one quick burst (Ctrl down, C down and up, Ctrl up, then
+// the wait for delivery) copies as when Ctrl is held until C is handled.
+TEST_F(GridClipboardTest, CtrlCTypedAsABurstCopiesTheSelection)
+{
+    SetText(0, 0, _T("A"));
+    SetText(1, 0, _T("B"));
+    SetText(0, 1, _T("C"));
+    SetText(1, 1, _T("D"));
+    Select(CRect(0, 0, 1, 1), CPoint(0, 0));
+    m_grid.SetEnabledCommands(GBC_COPY);
+    m_parent.ShowAndPaint();
+    m_grid.SetFocus();
+    test_support::Settle();
+    test_support::KeyEvent(VK_CONTROL, false);
+    test_support::KeyEvent('C', false);
+    test_support::KeyEvent('C', true);
+    test_support::KeyEvent(VK_CONTROL, true);
+    test_support::Settle();
+    EXPECT_EQ("A\tB\r\nC\tD\r\n", ClipboardAnsiText());
 }
 
 TEST_F(GridClipboardTest, PasteLandsAtTheFocusOrAtTheTopLeftOfOneRange)

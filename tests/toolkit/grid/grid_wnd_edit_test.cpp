@@ -142,7 +142,7 @@ public:
                       CExtScrollItemWnd::SIWS_H_ITEMS | CExtScrollItemWnd::SIWS_V_ITEMS | GBS_FOCUS_UNIT_CELLS,
                       WS_CHILD | WS_VISIBLE);
     }
-    bool HookEditLoopMessage(int, int, int, int, int, int, const RECT&, const RECT&, const RECT&, CExtGridCell*,
+    bool HookEditLoopMessage(int, int, int, int, int, int, const RECT&, const RECT&, const RECT&, CExtGridCell* pCell,
                              HWND hWndEditor, const MSG& msg, bool&) override
     {
         if (msg.message == kEditPostTable)
@@ -172,6 +172,8 @@ public:
                 hWndSel = ::GetWindow(hWndEditor, GW_CHILD) != nullptr ? ::GetWindow(hWndEditor, GW_CHILD) : hWndEditor;
             ::SendMessage(hWndSel, EM_GETSEL, WPARAM(&m_dwSelStart), LPARAM(&m_dwSelEnd));
             ::SendMessage(hWndEditor, IPM_GETADDRESS, 0, LPARAM(&m_dwAddress));
+            if (auto* pAddress = dynamic_cast<IExtGridIPAddressValue*>(pCell))
+                m_dwCellAddress = pAddress->GetAddress();
             ::ShowWindow(hWndEditor, SW_HIDE);
             return true;
         }
@@ -186,6 +188,8 @@ public:
     HWND m_hWndFirstEditor = nullptr, m_hWndSnapshotEditor = nullptr;
     std::string m_strText;
     DWORD m_dwSelStart = DWORD(-1), m_dwSelEnd = DWORD(-1), m_dwAddress = 0;
+    // The address cell's own address while its editor shows m_dwAddress.
+    DWORD m_dwCellAddress = 0;
 };
 
 class GridEditTest : public ::testing::Test
@@ -333,7 +337,9 @@ TEST_F(GridEditTest, ADigitStartsTheFirstFieldOfAnAddress)
         ASSERT_TRUE(Edit(2, 2, c.pszStart, {}));
         ASSERT_TRUE(m_grid.m_bSnapshot);
         EXPECT_EQ(c.dwAddress, m_grid.m_dwAddress);
-        EXPECT_EQ(c.dwAddress, pCell->GetAddress());
+        // The editor shows it; the cell keeps its address until the edit
+        // is applied.
+        EXPECT_EQ(DWORD(MAKEIPADDRESS(192, 168, 0, 1)), m_grid.m_dwCellAddress);
         if (c.dwSelStart != DWORD(-1))
         {
             EXPECT_EQ(c.dwSelStart, m_grid.m_dwSelStart);

@@ -262,6 +262,22 @@ TEST_F(DatePickerInput, HoldingAnArrowRepeatsByTimers)
     EXPECT_TRUE(Date(2024, 7, 1) == m_picker.GetCurrentDate()) << "a late tick after the release does nothing";
 }
 
+// Shift typed as one quick burst with the arrow (Shift down, Right down and
+// up, Shift up, then the wait for delivery) extends the range as a held
+// Shift does: the picker reads the modifier as it was when the key came.
+TEST_F(DatePickerInput, ShiftTypedInABurstWithTheArrowExtendsTheRange)
+{
+    ASSERT_TRUE(CreatePicker(CExtDatePickerWnd::DPS_DEFAULT | CExtDatePickerWnd::DPS_MULTIPLE_SELECTION, 1,
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+    m_picker.SetSelection(Date(2024, 3, 5), Date(2024, 3, 5), false, false);
+    m_picker.SetFocus();
+    test_support::Settle();
+    test_support::KeyPress(VK_RIGHT, {VK_SHIFT});
+    test_support::Settle();
+    EXPECT_TRUE(Date(2024, 3, 5) == SelBegin()) << SelBegin().Format("%Y-%m-%d");
+    EXPECT_TRUE(Date(2024, 3, 6) == SelEnd()) << SelEnd().Format("%Y-%m-%d");
+}
+
 TEST_F(DatePickerInput, AReceiverMayDestroyThePickerOnTheFinalNotice)
 {
     ASSERT_TRUE(CreatePicker());

@@ -25,9 +25,11 @@ int TreePointY(LPARAM lParam)
     return static_cast<short>(HIWORD(lParam));
 }
 
+// A modifier as it was when the key or click being handled was taken from
+// the queue, not the keyboard's state at handling time.
 bool IsTreeKeyDown(int nVirtualKey)
 {
-    return (::GetAsyncKeyState(nVirtualKey) & 0x8000) != 0;
+    return ::GetKeyState(nVirtualKey) < 0;
 }
 
 } // namespace

@@ -291,6 +291,35 @@ int LoadNumberCellDigits(LONG nStored)
     return BoundedNumberCellDigits(static_cast<int>(nStored));
 }
 
+void SerializeNumberCellRecord(CArchive& ar, const std::function<void(CArchive&)>& fnRecord)
+{
+    if (ar.IsStoring())
+    {
+        fnRecord(ar);
+        return;
+    }
+    CMemFile fileKept(256);
+    {
+        BYTE arrBuffer[256];
+        CArchive arKeep(&fileKept, CArchive::store, int(sizeof(arrBuffer)), arrBuffer);
+        fnRecord(arKeep);
+        arKeep.Close();
+    }
+    try
+    {
+        fnRecord(ar);
+    }
+    catch (CException*)
+    {
+        fileKept.SeekToBegin();
+        BYTE arrBuffer[256];
+        CArchive arBack(&fileKept, CArchive::load, int(sizeof(arrBuffer)), arrBuffer);
+        fnRecord(arBack);
+        arBack.Close();
+        throw;
+    }
+}
+
 int PlainTextFractionDigits(const CString& strPlain)
 {
     const int nDot = strPlain.ReverseFind('.');
@@ -647,23 +676,25 @@ CExtGridCell* CExtGridCellNumber::Clone(IMalloc* pMalloc) const
 
 void CExtGridCellNumber::Serialize(CArchive& ar)
 {
-    CExtGridCellNumberBase::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        ar << BYTE((m_nFlags & NUMBER_FIXED_DIGITS) != 0 ? 1 : 0) << BYTE((m_nFlags & NUMBER_AUTO_DIGITS) != 0 ? 1 : 0)
-           << LONG(m_nNumDigits) << LONG(m_nLeadingZero) << LONG(m_nNegativeOrder) << m_strGrouping
-           << m_strDecimalSeparator << m_strThousandSeparator;
-        return;
-    }
-    BYTE nFixed = 0, nAuto = 0;
-    LONG nNumDigits = 0, nLeadingZero = 0, nNegativeOrder = 0;
-    ar >> nFixed >> nAuto >> nNumDigits;
-    const int nDigits = LoadNumberCellDigits(nNumDigits);
-    ar >> nLeadingZero >> nNegativeOrder >> m_strGrouping >> m_strDecimalSeparator >> m_strThousandSeparator;
-    m_nFlags = static_cast<BYTE>((nFixed == 1 ? NUMBER_FIXED_DIGITS : 0) | (nAuto == 1 ? NUMBER_AUTO_DIGITS : 0));
-    m_nNumDigits = nDigits;
-    m_nLeadingZero = nLeadingZero;
-    m_nNegativeOrder = nNegativeOrder;
+    SerializeNumberCellRecord(ar, [this](CArchive& arRecord) {
+        CExtGridCellNumberBase::Serialize(arRecord);
+        if (arRecord.IsStoring())
+        {
+            arRecord << BYTE((m_nFlags & NUMBER_FIXED_DIGITS) != 0 ? 1 : 0)
+                     << BYTE((m_nFlags & NUMBER_AUTO_DIGITS) != 0 ? 1 : 0) << LONG(m_nNumDigits) << LONG(m_nLeadingZero)
+                     << LONG(m_nNegativeOrder) << m_strGrouping << m_strDecimalSeparator << m_strThousandSeparator;
+            return;
+        }
+        BYTE nFixed = 0, nAuto = 0;
+        LONG nNumDigits = 0, nLeadingZero = 0, nNegativeOrder = 0;
+        arRecord >> nFixed >> nAuto >> nNumDigits;
+        const int nDigits = LoadNumberCellDigits(nNumDigits);
+        arRecord >> nLeadingZero >> nNegativeOrder >> m_strGrouping >> m_strDecimalSeparator >> m_strThousandSeparator;
+        m_nFlags = static_cast<BYTE>((nFixed == 1 ? NUMBER_FIXED_DIGITS : 0) | (nAuto == 1 ? NUMBER_AUTO_DIGITS : 0));
+        m_nNumDigits = nDigits;
+        m_nLeadingZero = nLeadingZero;
+        m_nNegativeOrder = nNegativeOrder;
+    });
 }
 
 void CExtGridCellNumber::Assign(const CExtGridCell& other)

@@ -9,6 +9,8 @@
 
 #include "toolkit/grid/cells/grid_cell_variant.h"
 
+#include <functional>
+
 // The locale of the number cells: the resource manager's desired language
 // when its custom language is allowed, else the user's default locale.
 LCID GetNumberCellLocale();
@@ -43,6 +45,11 @@ constexpr int BoundedNumberCellDigits(int nDigits)
 // Reads a stored digit-count override: -1 for any negative count (as set);
 // a count above kMaxNumberCellDigits throws CArchiveException::badSchema.
 int LoadNumberCellDigits(LONG nStored);
+// Runs a cell's whole record (fnRecord) on the archive; a load refused
+// part-way (a digit count out of range, a cut record) leaves the cell as it
+// was: its record as it stands is kept aside first and read back, and the
+// exception goes on.
+void SerializeNumberCellRecord(CArchive& ar, const std::function<void(CArchive&)>& fnRecord);
 
 class CExtGridCellNumberBase : public CExtGridCellVariant
 {

@@ -82,30 +82,32 @@ CExtGridCell* CExtGridCellCurrency::Clone(IMalloc* pMalloc) const
 
 void CExtGridCellCurrency::Serialize(CArchive& ar)
 {
-    CExtGridCellNumberBase::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        const BYTE nFirst = static_cast<BYTE>(((m_nFlags & CURRENCY_FIXED_DIGITS) != 0 ? 0x01 : 0) |
-                                              ((m_nEditingFlags & CURRENCY_NUMERIC_EDITING) != 0 ? 0x02 : 0));
-        const BYTE nSecond = (m_nFlags & CURRENCY_AUTO_DIGITS) != 0 ? 0x01 : 0;
-        ar << nFirst << nSecond << LONG(m_nNumDigits) << LONG(m_nLeadingZero) << LONG(m_nNegativeOrder)
-           << LONG(m_nPositiveOrder) << m_strGrouping << m_strDecimalSeparator << m_strThousandSeparator
-           << m_strCurrencySymbol;
-        return;
-    }
-    BYTE nFirst = 0, nSecond = 0;
-    LONG nNumDigits = 0, nLeadingZero = 0, nNegativeOrder = 0, nPositiveOrder = 0;
-    ar >> nFirst >> nSecond >> nNumDigits;
-    const int nDigits = LoadNumberCellDigits(nNumDigits);
-    ar >> nLeadingZero >> nNegativeOrder >> nPositiveOrder >> m_strGrouping >> m_strDecimalSeparator >>
-        m_strThousandSeparator >> m_strCurrencySymbol;
-    m_nFlags = static_cast<BYTE>(((nFirst & 0x01) != 0 ? CURRENCY_FIXED_DIGITS : 0) |
-                                 ((nSecond & 0x01) != 0 ? CURRENCY_AUTO_DIGITS : 0));
-    m_nEditingFlags = (nFirst & 0x02) != 0 ? CURRENCY_NUMERIC_EDITING : 0;
-    m_nNumDigits = nDigits;
-    m_nLeadingZero = nLeadingZero;
-    m_nNegativeOrder = nNegativeOrder;
-    m_nPositiveOrder = nPositiveOrder;
+    SerializeNumberCellRecord(ar, [this](CArchive& arRecord) {
+        CExtGridCellNumberBase::Serialize(arRecord);
+        if (arRecord.IsStoring())
+        {
+            const BYTE nFirst = static_cast<BYTE>(((m_nFlags & CURRENCY_FIXED_DIGITS) != 0 ? 0x01 : 0) |
+                                                  ((m_nEditingFlags & CURRENCY_NUMERIC_EDITING) != 0 ? 0x02 : 0));
+            const BYTE nSecond = (m_nFlags & CURRENCY_AUTO_DIGITS) != 0 ? 0x01 : 0;
+            arRecord << nFirst << nSecond << LONG(m_nNumDigits) << LONG(m_nLeadingZero) << LONG(m_nNegativeOrder)
+                     << LONG(m_nPositiveOrder) << m_strGrouping << m_strDecimalSeparator << m_strThousandSeparator
+                     << m_strCurrencySymbol;
+            return;
+        }
+        BYTE nFirst = 0, nSecond = 0;
+        LONG nNumDigits = 0, nLeadingZero = 0, nNegativeOrder = 0, nPositiveOrder = 0;
+        arRecord >> nFirst >> nSecond >> nNumDigits;
+        const int nDigits = LoadNumberCellDigits(nNumDigits);
+        arRecord >> nLeadingZero >> nNegativeOrder >> nPositiveOrder >> m_strGrouping >> m_strDecimalSeparator >>
+            m_strThousandSeparator >> m_strCurrencySymbol;
+        m_nFlags = static_cast<BYTE>(((nFirst & 0x01) != 0 ? CURRENCY_FIXED_DIGITS : 0) |
+                                     ((nSecond & 0x01) != 0 ? CURRENCY_AUTO_DIGITS : 0));
+        m_nEditingFlags = (nFirst & 0x02) != 0 ? CURRENCY_NUMERIC_EDITING : 0;
+        m_nNumDigits = nDigits;
+        m_nLeadingZero = nLeadingZero;
+        m_nNegativeOrder = nNegativeOrder;
+        m_nPositiveOrder = nPositiveOrder;
+    });
 }
 
 void CExtGridCellCurrency::Assign(const CExtGridCell& other)

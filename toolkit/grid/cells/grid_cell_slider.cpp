@@ -24,7 +24,9 @@ bool SliderGridHasWindow(CExtGridWnd* pGrid)
     return pGrid != nullptr && ::IsWindow(CellGridBase(pGrid)->GetSafeHwnd());
 }
 
-// The left mouse button (the primary one) held, and no other.
+// The left mouse button (the primary one) held, and no other: asked by the
+// thumb's tracking loop of the buttons as they are now (physically), so
+// that a release the loop has not taken yet still ends the tracking.
 bool SliderOnlyLeftButtonDown()
 {
     const bool bSwapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;

@@ -63,6 +63,15 @@ CExtGridCell* CExtPropertyGridCellArea::Clone(IMalloc* pMalloc) const
     return CloneAs(*this, pMalloc);
 }
 
+void CExtPropertyGridCellArea::Assign(const CExtGridCell& other)
+{
+    if (&other == this)
+        return;
+    CExtGridCellStringDM::Assign(other);
+    if (const auto* pOther = DYNAMIC_DOWNCAST(CExtPropertyGridCellArea, const_cast<CExtGridCell*>(&other)))
+        m_bCompareIgnoreCase = pOther->m_bCompareIgnoreCase;
+}
+
 CExtPropertyGridWndServices* CExtPropertyGridCellArea::ServicesOf(CExtGridWnd* pGrid)
 {
     return dynamic_cast<CExtPropertyGridWndServices*>(pGrid);

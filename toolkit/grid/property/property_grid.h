@@ -84,11 +84,13 @@ class CExtPropertyGridCellArea : public CExtGridCellStringDM
 public:
     explicit CExtPropertyGridCellArea(CExtGridDataProvider* pDataProvider = nullptr);
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
+    void Assign(const CExtGridCell& other) override;
     // The texts (case-insensitive while the case flag is set, else
     // case-sensitive), equal texts by the base comparison.
     int CompareEx(const CExtGridCell& other, DWORD dwStyleMask, DWORD dwStyleExMask) const override;
     // The case flag: texts compared without regard to letter case (off by
-    // default; the archive does not carry it).
+    // default; the archive does not carry it, Assign and so every clone and
+    // copy of an area cell does).
     bool IsCompareIgnoreCase() const { return m_bCompareIgnoreCase; }
     void SetCompareIgnoreCase(bool bIgnoreCase) { m_bCompareIgnoreCase = bIgnoreCase; }
     bool PaintBackground(CExtGridWnd* pGrid, CDC& dc, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo, LONG nRowNo,

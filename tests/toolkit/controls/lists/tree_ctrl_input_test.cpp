@@ -390,6 +390,28 @@ TEST_F(TreeInputTest, KeyTable)
     EXPECT_EQ(tree.GetItemInfo(hR1).m_nCheck, 0);
 }
 
+// Shift and Ctrl typed as one quick burst with the key (modifier down, key
+// down and up, modifier up, then the wait for delivery) act as held ones.
+TEST_F(TreeInputTest, ModifiersTypedInABurstWithTheKeyCount)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_SHOWSELALWAYS);
+    const std::vector<HTREEITEM> items = MakeFlatItems(5);
+    tree.ModifyTreeStyle(~0u, T::TreeStyleMultiSelect);
+    tree.SetFocusedItem(items[1], true, true, false);
+    tree.SetAnchorItem(items[1]);
+    tree.SetFocus();
+    Settle();
+    KeyPress(VK_DOWN, {VK_SHIFT});
+    Settle();
+    EXPECT_EQ(tree.GetFocusedItem(), items[2]);
+    EXPECT_EQ(Selected(items), (std::set<int>{1, 2}));
+    KeyPress(VK_DOWN, {VK_CONTROL});
+    Settle();
+    EXPECT_EQ(tree.GetFocusedItem(), items[3]);
+    EXPECT_EQ(Selected(items), (std::set<int>{1, 2}));
+}
+
 TEST_F(TreeInputTest, PageDownWithACutLastRowMovesOneRowLess)
 {
     CExtTreeCtrl tree;

@@ -4,9 +4,15 @@
 // its editor is open.
 #include "tests/toolkit/grid/editors/editors_test_grid.h"
 
+#include "toolkit/grid/cells/grid_cell_date_time.h"
+#include "toolkit/grid/cells/grid_cell_duration.h"
+#include "toolkit/grid/cells/grid_cell_number_formats.h"
+#include "toolkit/grid/cells/grid_cell_system_number.h"
+#include "toolkit/grid/cells/grid_cell_updown.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 #include "toolkit/grid/editors/grid_inplace_edit.h"
 
+#include <commctrl.h>
 #include <oleauto.h>
 
 namespace {
@@ -135,6 +141,80 @@ TEST_F(CellEditingTest, TypingStartsTheEditorWithTheTypedTextOnly)
         EXPECT_EQ("old", CellText(1, 1));
         EXPECT_EQ(nullptr, Editor());
     }
+}
+
+// A first character typed on a cell opens its editor with that character;
+// Escape then leaves the cell as it was, whatever its class, and the grid
+// is told of no change. The address cell shows the digit in its first
+// field, and only Enter stores it.
+TEST_F(CellEditingTest, EscapeAfterTheFirstTypedCharacterChangesNothing)
+{
+    const struct
+    {
+        const char* pszName;
+        CRuntimeClass* pClass;
+        const char* pszValue;
+    } arrCases[] = {
+        {"text", RUNTIME_CLASS(CExtGridCellString), "ab"},
+        {"password", RUNTIME_CLASS(CExtGridCellPassword), "ab"},
+        {"IP address", RUNTIME_CLASS(CExtGridCellIPAddress), "192.168.0.1"},
+        {"variant", RUNTIME_CLASS(CExtGridCellVariant), "9.5"},
+        {"number", RUNTIME_CLASS(CExtGridCellNumber), "9.5"},
+        {"currency", RUNTIME_CLASS(CExtGridCellCurrency), "9.5"},
+        {"up-down", RUNTIME_CLASS(CExtGridCellUpDown), "7"},
+        {"system number", RUNTIME_CLASS(CExtGridCellSystemNumber), "9.5"},
+        {"duration", RUNTIME_CLASS(CExtGridCellDuration), "2"},
+        {"date and time", RUNTIME_CLASS(CExtGridCellDateTime), "2026-12-16"},
+    };
+    for (const auto& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pGrid->AssignCells(1, 1, nullptr, 1, 1, 0, 0, false);
+        CExtGridCell* pCell = Cell(1, 1, c.pClass);
+        ASSERT_NE(nullptr, pCell);
+        ASSERT_TRUE(pCell->IsKindOf(c.pClass));
+        pCell->SetText(c.pszValue);
+        CString strBefore;
+        pCell->GetText(strBefore);
+        m_pGrid->m_vecCommits.clear();
+        m_pGrid->SetFocus();
+        DWORD dwShown = 0;
+        bool bAddressEditor = false;
+        Run({[&] { test_support::KeyPress('1'); },
+             [&] {
+                 HWND hWndEditor = Editor();
+                 if (hWndEditor != nullptr && ::SendMessage(hWndEditor, IPM_GETADDRESS, 0, LPARAM(&dwShown)) == 4)
+                     bAddressEditor = true;
+             },
+             [&] {
+                 if (Editor() != nullptr)
+                     test_support::KeyPress(VK_ESCAPE);
+             }});
+        if (c.pClass == RUNTIME_CLASS(CExtGridCellIPAddress))
+        {
+            EXPECT_TRUE(bAddressEditor);
+            EXPECT_EQ(DWORD(MAKEIPADDRESS(1, 168, 0, 1)), dwShown);
+        }
+        CString strAfter;
+        Cell(1, 1, c.pClass)->GetText(strAfter);
+        EXPECT_EQ(std::string(LPCTSTR(strBefore)), std::string(LPCTSTR(strAfter)));
+        EXPECT_TRUE(m_pGrid->m_vecCommits.empty());
+        EXPECT_EQ(nullptr, Editor());
+    }
+    // Enter stores the typed digit and tells the grid.
+    m_pGrid->AssignCells(1, 1, nullptr, 1, 1, 0, 0, false);
+    auto* pAddress = static_cast<CExtGridCellIPAddress*>(Cell(1, 1, RUNTIME_CLASS(CExtGridCellIPAddress)));
+    pAddress->SetAddress(DWORD(MAKEIPADDRESS(192, 168, 0, 1)));
+    m_pGrid->m_vecCommits.clear();
+    m_pGrid->SetFocus();
+    Run({[&] { test_support::KeyPress('1'); },
+         [&] {
+             if (Editor() != nullptr)
+                 test_support::KeyPress(VK_RETURN);
+         }});
+    EXPECT_EQ(DWORD(MAKEIPADDRESS(1, 168, 0, 1)), pAddress->GetAddress());
+    EXPECT_EQ(1u, m_pGrid->m_vecCommits.size());
+    EXPECT_EQ(nullptr, Editor());
 }
 
 // Without typing to start editing, the release of Space (or of Enter on a

@@ -12,6 +12,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,36 @@ TEST_F(PropertyGridTest, AreaCellsCompareByTheCaseFlag)
         EXPECT_EQ(c.nIgnoring, pLeft->CompareEx(*pRight, 0, 0));
     }
     pLeft->SetCompareIgnoreCase(false);
+}
+
+// The case flag travels with the value: a clone and a cell assigned from
+// the area cell compare as it does.
+TEST_F(PropertyGridTest, TheCaseFlagTravelsWithClonesAndCopies)
+{
+    auto* pArea = dynamic_cast<CExtPropertyGridCellArea*>(AreaCell(m_pValue));
+    ASSERT_NE(pArea, nullptr);
+    for (bool bIgnore : {true, false})
+    {
+        SCOPED_TRACE(bIgnore ? "ignoring case" : "case-sensitive");
+        pArea->SetCompareIgnoreCase(bIgnore);
+        pArea->SetText("Largura");
+        // A clone (on the heap: a cell without a provider and its text).
+        CExtPropertyGridCellArea loose;
+        loose.SetCompareIgnoreCase(bIgnore);
+        std::unique_ptr<CExtGridCell> pClone(loose.Clone());
+        auto* pCloned = dynamic_cast<CExtPropertyGridCellArea*>(pClone.get());
+        ASSERT_NE(pCloned, nullptr);
+        EXPECT_EQ(bIgnore, pCloned->IsCompareIgnoreCase());
+        // A copy in the grid's provider, compared as the source compares.
+        CExtPropertyGridCellArea copy(pArea->GetDataProvider());
+        copy.SetCompareIgnoreCase(!bIgnore);
+        copy.Assign(*pArea);
+        EXPECT_EQ(bIgnore, copy.IsCompareIgnoreCase());
+        CExtGridCellString other;
+        other.SetText("largura");
+        EXPECT_EQ(bIgnore ? 0 : -1, copy.CompareEx(other, 0, 0));
+    }
+    pArea->SetCompareIgnoreCase(false);
 }
 
 } // namespace

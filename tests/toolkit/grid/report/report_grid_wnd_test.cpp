@@ -10,6 +10,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/grid/page_keys_check.h"
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/report/report_grid_wnd.h"
@@ -610,6 +611,60 @@ TEST_F(ReportGridTest, OutlineKeysByFocusModeAndRowKind)
         EXPECT_EQ(step.pszRows, Rows()) << step.nFocusRow << " key " << step.nKey;
         EXPECT_EQ(CPoint(0, step.nFocusedRow), m_grid.GetFocusCell()) << step.nFocusRow << " key " << step.nKey;
     }
+}
+
+// Page Down from the top and Page Up from row 143 of 1,000 rows, five
+// presses each, in both scroll modes, with a scroll area of twenty whole
+// rows and of twenty and a half: each press takes the rows the user sees.
+TEST_F(ReportGridTest, PageKeysMoveByThePageTheUserSees)
+{
+    CTypedPtrArray<CPtrArray, CExtReportGridItem*> arr;
+    arr.SetSize(1000);
+    ASSERT_TRUE(m_grid.InsertItems(arr, false, false));
+    m_grid.UpdateScrollBars();
+    CRect rcItem, rcCell;
+    ASSERT_TRUE(m_grid.GetCellRect(0, 0, 0, 0, &rcItem, &rcCell));
+    const int nRowHeight = rcItem.Height();
+    ASSERT_GT(nRowHeight, 0);
+    m_parent.ShowAndPaint();
+    for (int nMode : {CExtScrollItemWnd::SCROLL_MODE_ITEMS, CExtScrollItemWnd::SCROLL_MODE_PIXELS})
+        for (int nExtra : {0, nRowHeight / 2})
+            for (WORD vk : {WORD(VK_NEXT), WORD(VK_PRIOR)})
+            {
+                SCOPED_TRACE(std::string(nMode == CExtScrollItemWnd::SCROLL_MODE_PIXELS ? "pixels" : "items") +
+                             " area of 20 rows and " + std::to_string(nExtra) + " px" +
+                             (vk == VK_NEXT ? " Page Down" : " Page Up"));
+                m_grid.SetScrollModeV(nMode, false);
+                // The scroll area sized to twenty rows and nExtra pixels.
+                for (int nTry = 0; nTry < 3; ++nTry)
+                {
+                    RECT rcArea;
+                    m_grid.GetClientRectNoBars(rcArea);
+                    const int nWant = 20 * nRowHeight + nExtra;
+                    if (rcArea.bottom - rcArea.top == nWant)
+                        break;
+                    CRect rcWindow;
+                    m_grid.GetWindowRect(&rcWindow);
+                    m_grid.SetWindowPos(nullptr, 0, 0, rcWindow.Width(),
+                                        rcWindow.Height() + nWant - (rcArea.bottom - rcArea.top),
+                                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    m_grid.RecalcScrollLayout();
+                }
+                ASSERT_EQ(20, grid_page_keys::WholeRowsOfArea(m_grid, nRowHeight));
+                RECT rcArea;
+                m_grid.GetClientRectNoBars(rcArea);
+                ASSERT_EQ(nExtra, (rcArea.bottom - rcArea.top) % nRowHeight);
+                m_grid.SetFocusCell(CPoint(0, vk == VK_NEXT ? 0 : 143), true, true, true, false);
+                if (vk == VK_NEXT)
+                    m_grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0));
+                m_grid.SetFocus();
+                test_support::Settle();
+                const std::vector<int> vecRows = grid_page_keys::PressPagesAndCheck(m_grid, vk, 5, nRowHeight);
+                if (vk == VK_NEXT)
+                {
+                    EXPECT_EQ(19, vecRows[0]);
+                }
+            }
 }
 
 // A header item's drag image hangs centred under the pointer, its bottom
