@@ -539,41 +539,50 @@ void CFrame::OnUnlockBid()
 
 namespace {
 
-// The convocation question is moved off the pop-up's place, where the user
-// keeps clicking pop-ups: a click meant for one never answers it.
+// The convocation question is kept off the pop-up's place, where the user
+// keeps clicking pop-ups: a click meant for one never answers it. A hook on
+// this thread's window procedures, while the question is asked, takes the
+// first dialog that starts as the question and moves it whenever it is
+// placed over the pop-up (its own sizing and centring come after it starts).
 HHOOK g_questionHook = nullptr;
+HWND g_questionBox = nullptr;
 CRect g_questionAvoids;
+
+void KeepQuestionAway(HWND box)
+{
+    CRect rect, overlap;
+    ::GetWindowRect(box, &rect);
+    CRect avoid = g_questionAvoids;
+    avoid.InflateRect(8, 8);
+    if (avoid.IsRectEmpty() || !overlap.IntersectRect(rect, avoid))
+        return;
+    MONITORINFO monitor = {sizeof(monitor)};
+    ::GetMonitorInfo(::MonitorFromRect(&avoid, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work(monitor.rcWork);
+    // Beside the pop-up on the side with the most room, within the work area.
+    const int above = avoid.top - work.top, below = work.bottom - avoid.bottom;
+    const int left = avoid.left - work.left, right = work.right - avoid.right;
+    CPoint to = rect.TopLeft();
+    if (std::max(above, below) >= std::max(left, right))
+        to.y = above >= below ? avoid.top - rect.Height() : avoid.bottom;
+    else
+        to.x = left >= right ? avoid.left - rect.Width() : avoid.right;
+    to.x = std::max(LONG(work.left), std::min(LONG(to.x), LONG(work.right - rect.Width())));
+    to.y = std::max(LONG(work.top), std::min(LONG(to.y), LONG(work.bottom - rect.Height())));
+    if (to != rect.TopLeft())
+        ::SetWindowPos(box, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 LRESULT CALLBACK PlaceQuestionAway(int code, WPARAM wParam, LPARAM lParam)
 {
-    const HHOOK hook = g_questionHook;
-    if (code == HCBT_ACTIVATE && hook != nullptr)
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call != nullptr)
     {
-        g_questionHook = nullptr;
-        ::UnhookWindowsHookEx(hook);
-        const HWND box = reinterpret_cast<HWND>(wParam);
-        CRect rect, overlap;
-        ::GetWindowRect(box, &rect);
-        CRect avoid = g_questionAvoids;
-        avoid.InflateRect(8, 8);
-        if (overlap.IntersectRect(rect, avoid))
-        {
-            MONITORINFO monitor = {sizeof(monitor)};
-            ::GetMonitorInfo(::MonitorFromRect(&avoid, MONITOR_DEFAULTTONEAREST), &monitor);
-            const CRect work(monitor.rcWork);
-            // Beside the pop-up on the side with the most room, within the
-            // work area.
-            const int above = avoid.top - work.top, below = work.bottom - avoid.bottom;
-            const int left = avoid.left - work.left, right = work.right - avoid.right;
-            CPoint to = rect.TopLeft();
-            if (std::max(above, below) >= std::max(left, right))
-                to.y = above >= below ? avoid.top - rect.Height() : avoid.bottom;
-            else
-                to.x = left >= right ? avoid.left - rect.Width() : avoid.right;
-            to.x = std::max(work.left, std::min(to.x, work.right - rect.Width()));
-            to.y = std::max(work.top, std::min(to.y, work.bottom - rect.Height()));
-            ::SetWindowPos(box, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        if (g_questionBox == nullptr && call->message == WM_INITDIALOG)
+            g_questionBox = call->hwnd;
+        if (call->hwnd == g_questionBox && g_questionBox != nullptr &&
+            (call->message == WM_INITDIALOG || call->message == WM_WINDOWPOSCHANGED))
+            KeepQuestionAway(call->hwnd);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -597,7 +606,8 @@ LRESULT CFrame::OnConvocationPrompt(WPARAM wParam, LPARAM lParam)
         return 0;
     while (!m_convocationQuestions.empty())
     {
-        AskConvocation(m_convocationQuestions.front());
+        const CNotificationLotKey next = m_convocationQuestions.front();
+        AskConvocation(next);
         m_convocationQuestions.pop_front();
     }
     return 0;
@@ -620,14 +630,16 @@ void CFrame::AskConvocation(const CNotificationLotKey& key)
     text += LPCSTR(code);
     text += " se beneficie da Lei Complementar 123\r\n\r\nDeseja participar da CONVOCAÇÃO EFETUANDO NOVOS LANCES ?";
     g_questionAvoids = m_wndNotifier.GetShownRect();
+    g_questionBox = nullptr;
     if (g_questionHook == nullptr)
-        g_questionHook = ::SetWindowsHookEx(WH_CBT, PlaceQuestionAway, nullptr, ::GetCurrentThreadId());
+        g_questionHook = ::SetWindowsHookEx(WH_CALLWNDPROCRET, PlaceQuestionAway, nullptr, ::GetCurrentThreadId());
     const int answer = AppMessageBox(text.c_str(), kAttentionUpper, MB_YESNO | MB_ICONQUESTION);
     if (g_questionHook != nullptr)
     {
         ::UnhookWindowsHookEx(g_questionHook);
         g_questionHook = nullptr;
     }
+    g_questionBox = nullptr;
     if (answer == IDYES)
     {
         ShowNotification("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", 1, nullptr);

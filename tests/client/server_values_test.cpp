@@ -12,6 +12,7 @@
 #include "client/ctl_lots.h"
 #include "client/ctl_notifier.h"
 #include "client/dlg_bids.h"
+#include "client/message_box.h"
 #include "tests/client/cell_capture.h"
 #include "tests/client/frame_fixture.h"
 
@@ -290,8 +291,10 @@ TEST_F(ConvocationFloodTest, OnePopupALotAndOneQuestionAtATime)
 
     // The user clicks the pop-up; while its question is open the user clicks
     // the next one too, which asks nothing until the first is answered.
+    // (An answerer of its own: a question opened inside another must be
+    // counted, not wait for the recorder's lock.)
     int open = 0, deepest = 0, asked = 0;
-    boxes.SetAnswer([&](const std::string& text, UINT style) {
+    SetMessageBoxAnswerer([&](const char* text, const char*, UINT style) {
         if (!IsQuestion(text))
             return MessageBoxRecorder::DefaultAnswer(style);
         ++asked;
@@ -323,17 +326,28 @@ TEST_F(ConvocationFloodTest, OnePopupALotAndOneQuestionAtATime)
     EXPECT_EQ(1u, Answers(3));
     EXPECT_EQ(CCtlNotifier::kIdle, notifier.GetState());
     EXPECT_EQ(0, notifier.GetQueueCount());
-    boxes.SetAnswer(nullptr);
+    SetMessageBoxAnswerer(
+        [](const char*, const char*, UINT style) { return MessageBoxRecorder::DefaultAnswer(style); });
 }
 
 TEST_F(ConvocationFloodTest, TheQuestionStandsAwayFromThePopup)
 {
     ASSERT_TRUE(ConnectLive());
+    // A work area whose right edge takes the pop-up to the middle of the
+    // screen, and the main window centred on the pop-up: a box centred on
+    // the screen or on its owner would stand where the user clicks.
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    struct RestoreWork
+    {
+        CRect rect;
+        ~RestoreWork() { ::SystemParametersInfo(SPI_SETWORKAREA, 0, &rect, 0); }
+    } restore{work};
+    CRect narrow(0, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2 + 80, ::GetSystemMetrics(SM_CYSCREEN) / 2 + 70);
+    ASSERT_TRUE(::SystemParametersInfo(SPI_SETWORKAREA, 0, &narrow, 0));
     ASSERT_TRUE(SendAndWait({Convocation(2)}));
     CCtlNotifier& notifier = frame->GetNotifier();
     ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kShown; }));
-    // The main window centred on the pop-up: a box centred on its owner
-    // would stand where the user clicks the pop-ups.
     const CRect popup = notifier.GetShownRect();
     CRect window;
     frame->GetWindowRect(&window);

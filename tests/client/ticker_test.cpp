@@ -130,10 +130,9 @@ TEST(TickerStrip, FloodKeepsTheNewestLineWithinOneBarWidth)
     EXPECT_EQ(std::string("a mais nova"), std::string(items.back().text));
     for (size_t k = 1; k < items.size(); ++k)
         EXPECT_EQ(items[k - 1].x + (k == 1 ? 100 : 90) + 51, items[k].x) << "at item " << k;
-    int steps = 0;
-    while (t.GetItems().back().x >= kBar && t.Step(kBar))
-        ++steps;
-    EXPECT_LE(steps, kBar);
+    // One bar width of scrolling brings it into view.
+    for (int step = 0; step < kBar; ++step)
+        t.Step(kBar);
     EXPECT_LT(t.GetItems().back().x, kBar);
 }
 
