@@ -305,8 +305,11 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         session->GetConnection().SetReceiveTimeout(c.recordMs);
         session->GetConnection().SetHandshakeTimeout(c.handshakeMs);
 
-        // Another thread asks the window for an answer all along.
-        std::atomic<bool> done{false};
+        // The name is resolved first (not part of the handshake). Another
+        // thread then asks the window for an answer all along; only the
+        // answers given while the connection was being made count.
+        ASSERT_TRUE(session->GetConnection().ResolveServer());
+        std::atomic<bool> done{false}, proberEnded{false};
         std::atomic<DWORD> slowest{0};
         std::atomic<int> probes{0};
         const HWND window = frame->GetHwnd();
@@ -317,16 +320,21 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
                 DWORD_PTR result = 0;
                 SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
                 const DWORD took = GetTickCount() - start;
+                if (done)
+                    break;
                 if (took > slowest)
                     slowest = took;
                 ++probes;
                 Sleep(10);
             }
+            proberEnded = true;
         });
         const DWORD start = GetTickCount();
-        const bool connected = Connect();
+        const bool connected = session->Connect("leiloeiro", "segredo");
         const DWORD took = GetTickCount() - start;
         done = true;
+        // Its last probe is answered here.
+        Pump([&] { return proberEnded.load(); });
         prober.join();
 
         EXPECT_FALSE(connected);
@@ -335,7 +343,9 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         // The dripped record alone would take 6 to 20 s.
         EXPECT_LT(took, 1500u + 3000u);
         EXPECT_GT(probes.load(), 5);
-        EXPECT_LT(slowest.load(), 100u) << probes.load() << " probes";
+        // Some 20 ms on an idle machine; the bound leaves room for a loaded
+        // one, and a window held by the handshake takes seconds.
+        EXPECT_LT(slowest.load(), 500u) << probes.load() << " probes";
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }
