@@ -88,6 +88,9 @@ bool CAuction::OnRoomListRecord(const CServerMessage& record)
         if (CountAvailableRooms() == 0)
         {
             AppMessageBoxEx(m_connection.GetTargetWindow(), "Nenhum tramvo disponível !", "Atenção", MB_OK);
+            // Nothing more can come on this connection: it closes as a
+            // cancelled room choice does, so that the user can connect again.
+            m_connection.Close();
             return false;
         }
         return true;

@@ -40,7 +40,8 @@ public:
     // --- handlers of the connection's messages (the main frame calls these) --
     // WM_AUCTION_ROOM_LIST: one room-list record. Returns true when the list has ended
     // with rooms to choose from: the frame then runs the room dialog and
-    // calls ChooseRooms, or closes the connection on Cancel.
+    // calls ChooseRooms, or closes the connection on Cancel. A list without
+    // any room shows "Nenhum tramvo disponível !" and closes the connection.
     bool OnRoomListRecord(const CServerMessage& record);
     // The user's room choice: creates the rooms and sends command 420.
     bool ChooseRooms(WORD mask);

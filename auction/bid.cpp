@@ -2,6 +2,7 @@
 
 #include "auction/lot.h"
 #include "auction/lot_array.h"
+#include "auction/number_format.h"
 #include "auction/tender.h"
 #include "auction/vector_reserve.h"
 
@@ -191,7 +192,7 @@ bool CBidArray::HasTie() const
         if (bid->IsDisqualified())
             continue;
         const double v = bid->GetEqualizedValue();
-        if (v == 0.0)
+        if (v == 0.0 || !IsShowableValue(v))
             continue;
         if (best == nullptr || v < bestValue || (v == bestValue && bid->GetOrder() < best->GetOrder()))
         {

@@ -110,7 +110,7 @@ LPSTR FormatEventLine(LPSTR buffer, size_t size, const CServerMessage& record, c
     FormatLotTitle(title, sizeof(title), lot, record);
     char number[kFormatDecimalBufferSize] = "";
     if (withValue)
-        FormatDecimalTo(number, record.GetValue(), 2);
+        FormatValueTo(number, record.GetValue(), 2);
     std::snprintf(buffer, size, "%s%s%s%s", prefix, title, text, number);
     return buffer;
 }

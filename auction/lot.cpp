@@ -2,6 +2,7 @@
 
 #include "framework/clock.h"
 
+#include "auction/number_format.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
@@ -163,6 +164,10 @@ double CLot::GetBestValue() const
 bool CLot::Beats(const CBid& bid, double candidateValue, WORD candidateOrder, bool noCandidate) const
 {
     const double v = bid.GetEqualizedValue();
+    // A value the program cannot show (not a number, infinite, absurdly
+    // large) is never a best bid.
+    if (!IsShowableValue(v))
+        return false;
     if (m_mode == kModeSale)
         return v > candidateValue || (v == candidateValue && bid.GetOrder() <= candidateOrder);
     if (m_mode == kModePurchase)
@@ -190,7 +195,8 @@ bool CLot::UpdateBestBidAfter(const CBid& changed, double previousValue, WORD pr
         // every other bid lost to it before, and loses to it still.
         const double v = changed.GetEqualizedValue();
         const bool better = m_mode == kModeSale ? v >= previousValue : v <= previousValue;
-        if (!better || v == 0.0 || changed.GetOrder() != previousOrder || changed.IsDisqualified())
+        if (!better || v == 0.0 || !IsShowableValue(v) || changed.GetOrder() != previousOrder ||
+            changed.IsDisqualified())
             return false;
         m_bestValue = v;
         return true;
@@ -234,6 +240,14 @@ void CLot::RecalcBestBid()
         // would be left without a best bid.
         if (m_mode == kModePurchase && (best == nullptr || candValue == 0.0 || best->IsDisqualified()))
             candLow = candHigh = -1;
+        // A standing best bid whose value can no longer be shown competes
+        // no more either: the walk starts as without a best bid.
+        if (!IsShowableValue(candValue))
+        {
+            candLow = candHigh = -1;
+            candValue = 0.0;
+            candOrder = 0;
+        }
     }
 
     if (m_mode == kModeSale || m_mode == kModePurchase)

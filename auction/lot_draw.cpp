@@ -83,7 +83,7 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
 
     case 3: // "Qtd"
         if (!IsClusterLot())
-            DrawRight(hdc, FormatDecimalTo(text, m_quantity, 1), rect);
+            DrawRight(hdc, FormatValueTo(text, m_quantity, 1), rect);
         break;
 
     case 4:
@@ -129,14 +129,14 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
         if (m_pricesHidden != 0)
             DrawRight(hdc, "?", rect);
         else
-            DrawRight(hdc, FormatDecimalTo(text, m_openingPrice, 3), rect);
+            DrawRight(hdc, FormatValueTo(text, m_openingPrice, 3), rect);
         break;
 
     case 6: // "Melhor Pço"
         if (m_pricesHidden != 0)
             DrawRight(hdc, "?", rect);
         else
-            DrawRight(hdc, FormatDecimalTo(text, m_bestValue, 3), rect);
+            DrawRight(hdc, FormatValueTo(text, m_bestValue, 3), rect);
         break;
 
     case 7: // "Modo"

@@ -1,5 +1,6 @@
 #include "auction/number_format.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -58,4 +59,23 @@ CString FormatDecimal(double x, int digits)
     char out[512];
     const int n = FormatDecimalInto(out, sizeof(out), x, digits);
     return CString(out, n);
+}
+
+bool IsShowableValue(double x)
+{
+    return std::isfinite(x) && std::fabs(x) < 1e15;
+}
+
+LPSTR FormatValueTo(LPSTR buffer, double x, int digits)
+{
+    if (IsShowableValue(x))
+        return FormatDecimalTo(buffer, x, digits);
+    buffer[0] = '?';
+    buffer[1] = '\0';
+    return buffer;
+}
+
+CString FormatValue(double x, int digits)
+{
+    return IsShowableValue(x) ? FormatDecimal(x, digits) : CString("?");
 }

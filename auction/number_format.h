@@ -21,3 +21,14 @@ CString FormatDecimal(double x, int digits);
 // The same into a caller's buffer of at least 60 characters (cut to fit,
 // always terminated). Returns buffer.
 LPSTR FormatDecimalTo(LPSTR buffer, double x, int digits);
+
+// Whether a value from the server can be shown as a number: finite and
+// below 10^15 in magnitude (no price or quantity comes near it, and its
+// text still fits a column). Other values are shown as "?" and never
+// count as a best bid.
+bool IsShowableValue(double x);
+
+// FormatDecimalTo / FormatDecimal for a value from the server: "?" for one
+// that is not showable.
+LPSTR FormatValueTo(LPSTR buffer, double x, int digits);
+CString FormatValue(double x, int digits);

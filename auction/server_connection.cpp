@@ -205,12 +205,26 @@ bool CServerConnection::Connect(LPCSTR login, LPCSTR password, int32_t& serial, 
     if (!OpenSocket())
         return false;
     SOCKET s = m_socket;
-    SetSocketTimeout(s, SO_RCVTIMEO, m_receiveTimeout);
-    if (!Handshake(login, password, serial, session, flag))
+    // The handshake waits on an event the socket signals, so that the window
+    // keeps answering meanwhile (the socket is non-blocking for that time).
+    m_handshakeEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    m_handshakeStarted = false;
+    const bool shook = m_handshakeEvent && WSAEventSelect(s, m_handshakeEvent, FD_READ | FD_CLOSE) == 0 &&
+                       Handshake(login, password, serial, session, flag);
+    if (m_handshakeEvent)
+    {
+        if (m_socket != INVALID_SOCKET)
+            WSAEventSelect(s, nullptr, 0);
+        CloseHandle(m_handshakeEvent);
+        m_handshakeEvent = nullptr;
+    }
+    if (!shook)
     {
         Close();
         return false;
     }
+    u_long blocking = 0;
+    ioctlsocket(s, FIONBIO, &blocking);
     // From now on the receiving thread blocks until the server speaks or the
     // connection closes; silence is the keep-alive's business.
     SetSocketTimeout(s, SO_RCVTIMEO, 0);
@@ -265,24 +279,74 @@ int CServerConnection::ReceiveSome(char* dest, int n)
     return take;
 }
 
+int CServerConnection::ReceiveWaiting(DWORD deadline)
+{
+    const SOCKET s = m_socket;
+    const HANDLE ready = m_handshakeEvent;
+    for (;;)
+    {
+        // Reset before the receive: data that comes after it signals again.
+        ResetEvent(ready);
+        const int got = recv(s, reinterpret_cast<char*>(m_rxBuffer), ReceiveBufferSize, 0);
+        if (got != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK)
+            return got;
+        const DWORD now = GetTickCount();
+        if (LONG(deadline - now) <= 0)
+        {
+            WSASetLastError(WSAETIMEDOUT);
+            return SOCKET_ERROR;
+        }
+        // The window keeps answering while the server is slow: messages
+        // other threads send it, and its paints. No input is taken, so
+        // nothing the user does can start a second connection meanwhile.
+        if (MsgWaitForMultipleObjects(1, &ready, FALSE, deadline - now, QS_SENDMESSAGE | QS_PAINT) == WAIT_OBJECT_0 + 1)
+        {
+            MSG msg;
+            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            // Bounded: a window that leaves its paint pending gets it again
+            // at the next wake, never an endless loop here.
+            for (int i = 0; i < 16 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++i)
+                DispatchMessage(&msg);
+        }
+    }
+}
+
 bool CServerConnection::ReceiveHandshake(void* buffer, int n, LPCSTR sizeError)
 {
+    // One deadline for the whole record, and one for the whole handshake,
+    // each from its first receive: a server that drips its bytes cannot
+    // stretch the wait receive by receive.
+    const DWORD start = GetTickCount();
+    if (!m_handshakeStarted)
+    {
+        m_handshakeStarted = true;
+        m_handshakeStart = start;
+    }
+    const DWORD recordDeadline = start + m_receiveTimeout;
+    const DWORD handshakeDeadline = m_handshakeStart + m_handshakeTimeout;
+    const DWORD deadline = LONG(handshakeDeadline - recordDeadline) < 0 ? handshakeDeadline : recordDeadline;
     char* p = static_cast<char*>(buffer);
     int have = 0;
     while (have < n)
     {
-        const int got = ReceiveSome(p + have, n - have);
-        if (got <= 0)
+        if (m_rxBegin == m_rxEnd)
         {
-            // Nothing at all: a socket error. Part of the record: the record
-            // stayed short until the time-out or the close.
-            if (have == 0)
-                ShowSocketError(ReceiveError(got));
-            else
-                AppMessageBoxEx(m_hWnd, sizeError, kTitleError, MB_OK | MB_ICONSTOP);
-            return false;
+            const int got = ReceiveWaiting(deadline);
+            if (got <= 0)
+            {
+                // Nothing at all: a socket error. Part of the record: the
+                // record stayed short until the deadline or the close.
+                if (have == 0)
+                    ShowSocketError(ReceiveError(got));
+                else
+                    AppMessageBoxEx(m_hWnd, sizeError, kTitleError, MB_OK | MB_ICONSTOP);
+                return false;
+            }
+            m_rxBegin = 0;
+            m_rxEnd = got;
         }
-        have += got;
+        // Copies from the filled buffer: no receive of its own.
+        have += ReceiveSome(p + have, n - have);
     }
     return true;
 }

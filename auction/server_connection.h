@@ -53,6 +53,7 @@ public:
     {
         DefaultReceiveTimeout = 10000,
         DefaultConnectTimeout = 10000,
+        DefaultHandshakeTimeout = 15000,
         SendTimeout = 10000
     };
 
@@ -97,8 +98,10 @@ public:
     LPCSTR GetAddressText() const { return m_addressText; }
     uint32_t GetAddress() const { return m_address; }
 
-    // Time-outs of the handshake's receives and of connect (milliseconds).
+    // Deadlines of each handshake record and of the whole handshake, from
+    // their first receive, and the time-out of connect (milliseconds).
     void SetReceiveTimeout(DWORD ms) { m_receiveTimeout = ms; }
+    void SetHandshakeTimeout(DWORD ms) { m_handshakeTimeout = ms; }
     void SetConnectTimeout(DWORD ms) { m_connectTimeout = ms; }
 
     // Receiving thread (receiving_thread.cpp).
@@ -115,7 +118,14 @@ private:
     // Up to n bytes from the receive buffer, refilled with one receive call
     // when empty: > 0 bytes copied, 0 closed, SOCKET_ERROR on error.
     int ReceiveSome(char* dest, int n);
+    // One handshake record, whole by the record's and the handshake's
+    // deadlines; the wrong-size message (or the socket error when nothing
+    // came) and false otherwise.
     bool ReceiveHandshake(void* buffer, int n, LPCSTR sizeError);
+    // One receive into the empty receive buffer, waiting for the socket's
+    // event until the deadline (GetTickCount) while serving the thread's
+    // sent messages and paints; the receive's result, WSAETIMEDOUT past it.
+    int ReceiveWaiting(DWORD deadline);
     bool OpenSocket();
     // Sends a record copy (LocalAlloc) to the window; false when the
     // connection is gone or the window is.
@@ -145,6 +155,11 @@ private:
     std::atomic<bool> m_errorPosted{false};
     DWORD m_receiveTimeout = DefaultReceiveTimeout;
     DWORD m_connectTimeout = DefaultConnectTimeout;
+    DWORD m_handshakeTimeout = DefaultHandshakeTimeout;
+    // The handshake's socket event and when its first receive began.
+    HANDLE m_handshakeEvent = nullptr;
+    bool m_handshakeStarted = false;
+    DWORD m_handshakeStart = 0;
     // Records arrive in bursts: one receive call fetches many of them. Used
     // by the handshake, then only by the receiving thread.
     enum

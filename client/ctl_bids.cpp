@@ -68,7 +68,9 @@ void DescribeBid(const CBid& bid, CLot& lot, int32_t user, CBidItem& item)
 
 bool SameRow(const CBidItem& a, const CBidItem& b)
 {
-    return std::strcmp(a.text, b.text) == 0 && a.value == b.value && a.decimals == b.decimals && a.idLow == b.idLow &&
+    // Two values that are not numbers are the same row value too.
+    const bool sameValue = a.value == b.value || (a.value != a.value && b.value != b.value);
+    return std::strcmp(a.text, b.text) == 0 && sameValue && a.decimals == b.decimals && a.idLow == b.idLow &&
            a.idHigh == b.idHigh && a.best == b.best && a.own == b.own && a.disqualified == b.disqualified &&
            a.lot == b.lot;
 }
@@ -405,7 +407,7 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     ::DrawTextA(hdc, item->text, -1, &rc, flags | DT_LEFT);
     char value[kFormatDecimalBufferSize];
-    FormatDecimalTo(value, item->value, item->decimals);
+    FormatValueTo(value, item->value, item->decimals);
     // Without DT_NOCLIP Wine cuts the last pixel column of a right-aligned
     // number.
     ::DrawTextA(hdc, value, -1, &rc, flags | DT_RIGHT | DT_NOCLIP);

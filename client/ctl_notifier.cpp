@@ -206,15 +206,64 @@ std::unique_ptr<CNotificationLotKey> CCtlNotifier::TakeLotKey(LPARAM lParam)
     return std::unique_ptr<CNotificationLotKey>(reinterpret_cast<CNotificationLotKey*>(lParam));
 }
 
+bool CNotificationLotKey::operator==(const CNotificationLotKey& o) const
+{
+    return tender == o.tender && lot == o.lot && item == o.item;
+}
+
 LRESULT CCtlNotifier::OnQueueMessage(WPARAM, LPARAM lParam)
 {
-    auto* n = reinterpret_cast<CNotification*>(lParam);
-    if (n != nullptr)
+    std::unique_ptr<CNotification> n(reinterpret_cast<CNotification*>(lParam));
+    if (!n)
+        return 0;
+    // One notification of a kind per lot waits: a repeat replaces the one
+    // on the screen (until it is clicked) or in the queue, so that a server
+    // repeating a record cannot pile up pop-ups only clicks remove.
+    if (n->hasLot)
     {
-        m_queue.emplace_back(n);
-        ShowNext();
+        if ((m_state == kAppearing || m_state == kShown) && m_hasLot && m_flag == n->flag && m_key == n->key)
+        {
+            if (m_text != n->text)
+            {
+                m_text = n->text;
+                if (GetSafeHwnd() != nullptr)
+                    Invalidate(FALSE);
+            }
+            return 0;
+        }
+        for (std::unique_ptr<CNotification>& waiting : m_queue)
+        {
+            if (waiting->hasLot && waiting->flag == n->flag && waiting->key == n->key)
+            {
+                waiting = std::move(n);
+                return 0;
+            }
+        }
     }
+    m_queue.push_back(std::move(n));
+    ShowNext();
     return 0;
+}
+
+CRect CCtlNotifier::GetShownRect() const
+{
+    CPoint shown = m_start;
+    switch (m_edge)
+    {
+    case kEdgeTop:
+        shown.y += m_cy;
+        break;
+    case kEdgeLeft:
+        shown.x += m_cx;
+        break;
+    case kEdgeRight:
+        shown.x -= m_cx;
+        break;
+    default:
+        shown.y -= m_cy;
+        break;
+    }
+    return CRect(shown, CSize(m_cx, m_cy));
 }
 
 void CCtlNotifier::ShowNext()

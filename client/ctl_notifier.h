@@ -1,7 +1,8 @@
 // The notifier: a skinned pop-up window that slides in from the screen edge
 // where the taskbar sits, shows a short text until the user clicks it, slides
 // out again and then tells its owner that the notification is finished.
-// Notifications that arrive while one is shown wait in a queue.
+// Notifications that arrive while one is shown wait in a queue (one per lot
+// and flag).
 //
 // Messages:
 //   WM_NOTIFIER_QUEUE (client_messages.h), sent to the notifier: lParam is a
@@ -34,6 +35,7 @@ struct CNotificationLotKey
     WORD item = 0;
 
     static CNotificationLotKey FromLot(const CLot& lot);
+    bool operator==(const CNotificationLotKey& o) const;
 };
 
 // The lot with the key in the rooms, or null when it is gone.
@@ -94,7 +96,9 @@ public:
     void SetTextRect(int left, int top, int right, int bottom);
 
     // Queues a notification (sent synchronously: queued when this returns).
-    // The lot's key is kept, never the pointer.
+    // The lot's key is kept, never the pointer. One about a lot, with the
+    // flag of one shown (not yet clicked) or waiting for the same lot,
+    // replaces that one's text instead.
     LRESULT Notify(LPCSTR text, int flag, const CLot* lot);
     LRESULT Notify(LPCSTR text, int flag, const CNotificationLotKey* key);
 
@@ -123,6 +127,9 @@ public:
     CString GetText() const { return m_text; }
     int GetFlag() const { return m_flag; }
     int GetQueueCount() const { return static_cast<int>(m_queue.size()); }
+    // Where the pop-up stands once it has slid in (screen), for the latest
+    // notification shown.
+    CRect GetShownRect() const;
     bool IsHovering() const { return m_bHover; }
 
 protected:

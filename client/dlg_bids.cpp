@@ -95,13 +95,14 @@ void CDlgBidsList::UpdateValues(CLot* lot)
                 rowValue /= quantity;
             }
         }
-        m_bestText = FormatDecimal(bestShown, 3);
+        m_bestText = FormatValue(bestShown, 3);
         if (item != nullptr)
         {
-            m_valueText = FormatDecimal(rowValue, 3);
+            m_valueText = FormatValue(rowValue, 3);
             m_participantText = item->text;
-            if (best > 0)
-                m_variationText = FormatDecimal((item->value / best - 1.0) * 100.0, 2) + "%";
+            const double variation = (item->value / best - 1.0) * 100.0;
+            if (best > 0 && IsShowableValue(best) && IsShowableValue(item->value))
+                m_variationText = FormatValue(variation, 2) + "%";
         }
     }
     if (m_hWnd == nullptr)

@@ -19,6 +19,7 @@
 #include "toolkit/frame/status_control_bar.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 class CAuction;
@@ -163,8 +164,10 @@ protected:
     // The auctioneer's commands: only for the selected lot of a tender this
     // user auctions.
     afx_msg void OnUpdateAuctioneerCommand(CCmdUI* pCmdUI);
-    // A notification finished (WM_NOTIFIER_DONE): the convocation question.
+    // A notification finished (WM_NOTIFIER_DONE): the convocation question,
+    // one at a time; a lot clicked while one is open waits for it, once.
     afx_msg LRESULT OnConvocationPrompt(WPARAM wParam, LPARAM lParam);
+    void AskConvocation(const CNotificationLotKey& key);
 
     // Records of the receiving thread (frame_server.cpp).
     afx_msg LRESULT OnServerMessage(WPARAM wParam, LPARAM lParam);
@@ -195,6 +198,8 @@ private:
     CExtTabMdiWnd m_wndTabs;
     CCtlConnectionStatus* m_pConnectionPane = nullptr;
     bool m_bConnecting = false;
+    // The lots whose convocation question is open (the first) or waits.
+    std::deque<CNotificationLotKey> m_convocationQuestions;
     int m_recordsDone = 0;
     int m_recordsTotal = 0;
 };

@@ -26,6 +26,7 @@
 #include "client/dlg_unlock.h"
 #include "client/resource.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -536,6 +537,58 @@ void CFrame::OnUnlockBid()
 // ---------------------------------------------------------------------------
 // The convocation question
 
+namespace {
+
+// The convocation question is kept off the pop-up's place, where the user
+// keeps clicking pop-ups: a click meant for one never answers it. A hook on
+// this thread's window procedures, while the question is asked, takes the
+// first dialog that starts as the question and moves it whenever it is
+// placed over the pop-up (its own sizing and centring come after it starts).
+HHOOK g_questionHook = nullptr;
+HWND g_questionBox = nullptr;
+CRect g_questionAvoids;
+
+void KeepQuestionAway(HWND box)
+{
+    CRect rect, overlap;
+    ::GetWindowRect(box, &rect);
+    CRect avoid = g_questionAvoids;
+    avoid.InflateRect(8, 8);
+    if (avoid.IsRectEmpty() || !overlap.IntersectRect(rect, avoid))
+        return;
+    MONITORINFO monitor = {sizeof(monitor)};
+    ::GetMonitorInfo(::MonitorFromRect(&avoid, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work(monitor.rcWork);
+    // Beside the pop-up on the side with the most room, within the work area.
+    const int above = avoid.top - work.top, below = work.bottom - avoid.bottom;
+    const int left = avoid.left - work.left, right = work.right - avoid.right;
+    CPoint to = rect.TopLeft();
+    if (std::max(above, below) >= std::max(left, right))
+        to.y = above >= below ? avoid.top - rect.Height() : avoid.bottom;
+    else
+        to.x = left >= right ? avoid.left - rect.Width() : avoid.right;
+    to.x = std::max(LONG(work.left), std::min(LONG(to.x), LONG(work.right - rect.Width())));
+    to.y = std::max(LONG(work.top), std::min(LONG(to.y), LONG(work.bottom - rect.Height())));
+    if (to != rect.TopLeft())
+        ::SetWindowPos(box, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK PlaceQuestionAway(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call != nullptr)
+    {
+        if (g_questionBox == nullptr && call->message == WM_INITDIALOG)
+            g_questionBox = call->hwnd;
+        if (call->hwnd == g_questionBox && g_questionBox != nullptr &&
+            (call->message == WM_INITDIALOG || call->message == WM_WINDOWPOSCHANGED))
+            KeepQuestionAway(call->hwnd);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
 LRESULT CFrame::OnConvocationPrompt(WPARAM wParam, LPARAM lParam)
 {
     // The notifier carries the lot's key: the lot is looked up again (the
@@ -543,12 +596,32 @@ LRESULT CFrame::OnConvocationPrompt(WPARAM wParam, LPARAM lParam)
     const std::unique_ptr<CNotificationLotKey> key = CCtlNotifier::TakeLotKey(lParam);
     if (wParam != 0 || !key)
         return 0;
-    CLot* lot = FindNotificationLot(theAuction.GetRooms(), *key);
-    if (!lot || !lot->HasConvocation())
+    // One question at a time: a pop-up clicked while one is open waits for
+    // it, once for its lot (a repeat of the open one's lot is dropped).
+    for (const CNotificationLotKey& waiting : m_convocationQuestions)
+        if (waiting == *key)
+            return 0;
+    m_convocationQuestions.push_back(*key);
+    if (m_convocationQuestions.size() > 1)
         return 0;
+    while (!m_convocationQuestions.empty())
+    {
+        const CNotificationLotKey next = m_convocationQuestions.front();
+        AskConvocation(next);
+        m_convocationQuestions.pop_front();
+    }
+    return 0;
+}
+
+void CFrame::AskConvocation(const CNotificationLotKey& key)
+{
+    CLot* lot = FindNotificationLot(theAuction.GetRooms(), key);
+    if (!lot || !lot->HasConvocation())
+        return;
     const CBid* bid = lot->FindBid(lot->GetConvocationLow(), lot->GetConvocationHigh());
     if (!bid)
-        return 0;
+        return;
+    const int32_t low = bid->GetKeyLow(), high = bid->GetKeyHigh();
     char title[kLotTitleSize];
     FormatLotTitle(title, sizeof(title), lot, CServerMessage());
     const CString code = bid->GetParticipantCode();
@@ -556,12 +629,28 @@ LRESULT CFrame::OnConvocationPrompt(WPARAM wParam, LPARAM lParam)
     text += " permite que o cliente ";
     text += LPCSTR(code);
     text += " se beneficie da Lei Complementar 123\r\n\r\nDeseja participar da CONVOCAÇÃO EFETUANDO NOVOS LANCES ?";
+    g_questionAvoids = m_wndNotifier.GetShownRect();
+    g_questionBox = nullptr;
+    if (g_questionHook == nullptr)
+        g_questionHook = ::SetWindowsHookEx(WH_CALLWNDPROCRET, PlaceQuestionAway, nullptr, ::GetCurrentThreadId());
     const int answer = AppMessageBox(text.c_str(), kAttentionUpper, MB_YESNO | MB_ICONQUESTION);
+    if (g_questionHook != nullptr)
+    {
+        ::UnhookWindowsHookEx(g_questionHook);
+        g_questionHook = nullptr;
+    }
+    g_questionBox = nullptr;
     if (answer == IDYES)
+    {
         ShowNotification("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", 1, nullptr);
+    }
     else if (answer == IDNO)
-        theAuction.GetProtocol().SendConvocationAnswer(lot, bid->GetKeyLow(), bid->GetKeyHigh());
-    return 0;
+    {
+        // The lot may have gone while the question was open.
+        lot = FindNotificationLot(theAuction.GetRooms(), key);
+        if (lot)
+            theAuction.GetProtocol().SendConvocationAnswer(lot, low, high);
+    }
 }
 
 // ---------------------------------------------------------------------------

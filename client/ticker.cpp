@@ -63,6 +63,40 @@ void CMarqueeThread::AddTextWidth(LPCSTR text, int width)
         m_pHead = item;
     m_pTail = item;
     ++m_nItems;
+    DropUnshownBacklog();
+}
+
+void CMarqueeThread::DropUnshownBacklog()
+{
+    // More than one bar width of text waiting beyond the right border: the
+    // oldest lines not yet shown go (the history keeps them), so that the
+    // newest comes into view within one pass of the bar. Lines in view stay,
+    // and so does the newest.
+    const int width = m_viewWidth;
+    if (width <= 0)
+        return;
+    CRollItem* before = nullptr;
+    CRollItem* item = m_pHead;
+    while (item != nullptr && item->x - m_nScrolled < width)
+    {
+        before = item;
+        item = item->next;
+    }
+    while (m_stripEnd - width > width && item != nullptr && item->next != nullptr)
+    {
+        CRollItem* next = item->next;
+        const int span = next->x - item->x;
+        for (CRollItem* later = next; later != nullptr; later = later->next)
+            later->x -= span;
+        m_stripEnd -= span;
+        if (before != nullptr)
+            before->next = next;
+        else
+            m_pHead = next;
+        --m_nItems;
+        delete item;
+        item = next;
+    }
 }
 
 BOOL CMarqueeThread::InitInstance()
@@ -153,6 +187,7 @@ bool CMarqueeThread::Step()
 bool CMarqueeThread::Step(int width)
 {
     CSingleLock guard(&m_lock, TRUE);
+    m_viewWidth = width;
     if (m_pHead == nullptr)
         return false;
     if (m_stripEnd <= width)

@@ -54,7 +54,9 @@ public:
     // the ticker thread steps). Measures it in the bar's DC: without a bar
     // window nothing happens.
     void AddText(LPCSTR text);
-    // The same with a width measured by the caller (no window needed).
+    // The same with a width measured by the caller (no window needed). At
+    // most one bar width (as the last step saw it) of text waits beyond the
+    // bar's right border: older lines not yet shown are dropped for a new one.
     void AddTextWidth(LPCSTR text, int width);
 
     BOOL InitInstance() override;
@@ -98,6 +100,10 @@ public:
     bool IsRunning() const { return m_running != 0; }
 
 private:
+    // Drops the oldest lines not yet shown while more than one bar width
+    // of text waits beyond the right border (under the lock).
+    void DropUnshownBacklog();
+
     CCriticalSection m_lock; // guards the list and the strip end
     CRollItem* m_pHead = nullptr;
     CRollItem* m_pTail = nullptr;
@@ -108,6 +114,8 @@ private:
     // moving this alone (a burst queues thousands of items, and the
     // user-interface thread waits for the lock to add more).
     int m_nScrolled = 0;
+    // The bar's client width at the last step (0 before any).
+    int m_viewWidth = 0;
     UINT m_period = 50; // multimedia-timer resolution in ms
     bool m_periodSet = false;
     UINT m_timerId = 0;       // the periodic multimedia-timer event

@@ -211,16 +211,30 @@ TEST_F(SessionFixture, RecordFromServerRestartsKeepAliveCount)
 
 TEST_F(SessionFixture, NoKeepAliveBeforeTheLoadHasFinished)
 {
-    scenario.fault = SimFault::NoRooms;
+    // The room list has ended; the user has not chosen yet.
+    frame->holdRoomChoice = true;
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Pump([&] { return HasMessage("Nenhum tramvo disponível !"); }));
-    EXPECT_EQ(0, frame->roomDialogs);
+    ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1; }));
     for (int tick = 0; tick < 40; ++tick)
         session->GetProtocol().OnTimerTick();
     EXPECT_TRUE(session->GetConnection().IsConnected());
     ASSERT_TRUE(SendMarker());
     EXPECT_EQ(0u, CountCommands(kCodeKeepAlive));
+}
+
+TEST_F(SessionFixture, RoomListWithoutRoomsClosesTheConnectionSoALoginCanFollow)
+{
+    scenario.fault = SimFault::NoRooms;
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Pump([&] { return HasMessage("Nenhum tramvo disponível !"); }));
+    EXPECT_EQ(0, frame->roomDialogs);
+    EXPECT_FALSE(session->GetConnection().IsConnected());
+    EXPECT_TRUE(server.WaitForNoClients(3000));
+    // Nothing else was said about it: no socket error after the close.
+    EXPECT_EQ(std::vector<std::string>{"Nenhum tramvo disponível !"}, MessageTexts());
+    EXPECT_EQ(0, frame->sessionErrors);
 }
 
 TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
@@ -260,6 +274,79 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
         EXPECT_FALSE(session->GetConnection().IsConnected());
         EXPECT_TRUE(server.WaitForNoClients(3000));
         EXPECT_EQ(0, frame->loginAccepted);
+    }
+}
+
+TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
+{
+    // A byte every 100 ms keeps every single receive well inside its time;
+    // only a deadline for the whole record or handshake ends the wait.
+    struct Case
+    {
+        SimFault fault;
+        DWORD recordMs, handshakeMs;
+        const char* message;
+    } cases[] = {
+        {SimFault::DripGreeting, 1500, 60000, "Erro: Frame Size recebendo Greetings"},
+        {SimFault::DripReply, 60000, 1500, "Frame Size Error in Auth Procedure"},
+    };
+    const std::string base = scenario.address;
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        server.Stop();
+        seam.Clear();
+        scenario.fault = c.fault;
+        scenario.dripInterval = 100;
+        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(210 + n++);
+        UseServer(scenario.address);
+        ASSERT_TRUE(StartServer());
+        session->GetConnection().SetReceiveTimeout(c.recordMs);
+        session->GetConnection().SetHandshakeTimeout(c.handshakeMs);
+
+        // The name is resolved first (not part of the handshake). Another
+        // thread then asks the window for an answer all along; only the
+        // answers given while the connection was being made count.
+        ASSERT_TRUE(session->GetConnection().ResolveServer());
+        std::atomic<bool> done{false}, proberEnded{false};
+        std::atomic<DWORD> slowest{0};
+        std::atomic<int> probes{0};
+        const HWND window = frame->GetHwnd();
+        std::thread prober([&] {
+            while (!done)
+            {
+                const DWORD start = GetTickCount();
+                DWORD_PTR result = 0;
+                SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+                const DWORD took = GetTickCount() - start;
+                if (done)
+                    break;
+                if (took > slowest)
+                    slowest = took;
+                ++probes;
+                Sleep(10);
+            }
+            proberEnded = true;
+        });
+        const DWORD start = GetTickCount();
+        const bool connected = session->Connect("leiloeiro", "segredo");
+        const DWORD took = GetTickCount() - start;
+        done = true;
+        // Its last probe is answered here.
+        Pump([&] { return proberEnded.load(); });
+        prober.join();
+
+        EXPECT_FALSE(connected);
+        EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
+        EXPECT_FALSE(session->GetConnection().IsConnected());
+        // The dripped record alone would take 6 to 20 s.
+        EXPECT_LT(took, 1500u + 3000u);
+        EXPECT_GT(probes.load(), 5);
+        // Some 20 ms on an idle machine; the bound leaves room for a loaded
+        // one, and a window held by the handshake takes seconds.
+        EXPECT_LT(slowest.load(), 500u) << probes.load() << " probes";
+        EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }
 

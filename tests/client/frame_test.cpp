@@ -202,6 +202,7 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         {SimFault::ShortReply, "leiloeiro", "Frame Size Error in Auth Procedure", false},
         {SimFault::DropAfterHello, "leiloeiro", "Canal de comunicação: Conexão encerrada", false},
         {SimFault::None, "intruso", "Cliente não reconhecido pelo servidor", false},
+        {SimFault::NoRooms, "leiloeiro", "Nenhum tramvo disponível !", true},
         {SimFault::DropInRoomList, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
         {SimFault::DropInBulk, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
         {SimFault::BadPackedCrc, "leiloeiro", "Erro na leitura", true},
@@ -314,18 +315,18 @@ TEST_F(ClientFrameTest, ReceivingThreadErrorIsShownOverTheFrameThenTheConnection
     EXPECT_EQ(std::vector<std::string>{text}, boxes.Texts());
 }
 
-TEST_F(ClientFrameTest, RoomListWithoutRoomsKeepsTheConnection)
+TEST_F(ClientFrameTest, RoomListWithoutRoomsClosesTheConnection)
 {
     scenario.fault = SimFault::NoRooms;
     ASSERT_TRUE(server.Start(scenario));
     Connect();
     ASSERT_TRUE(Pump([&] { return boxes.Has("Nenhum tramvo disponível !"); }));
     EXPECT_EQ(0, frame->roomDialogs);
-    EXPECT_TRUE(theAuction.GetConnection().IsConnected());
-    // A second Connect is refused while connected.
-    Connect();
-    EXPECT_TRUE(boxes.Has("Usuário já conectado"));
-    EXPECT_EQ(1, frame->logonDialogs);
+    ASSERT_TRUE(Pump([&] { return !theAuction.GetConnection().IsConnected(); }));
+    EXPECT_TRUE(server.WaitForNoClients(5000));
+    // The close is the client's own: no socket error follows it.
+    test_support::PumpPending();
+    EXPECT_EQ(std::vector<std::string>{"Nenhum tramvo disponível !"}, boxes.Texts());
 }
 
 TEST_F(ClientFrameTest, CancelledRoomChoiceClosesTheConnection)

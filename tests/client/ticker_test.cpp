@@ -107,6 +107,35 @@ TEST(TickerStrip, TextWidensStripScrollsStopsAndLeaves)
     EXPECT_FALSE(u.Step(0)); // no items
 }
 
+// A flood of lines: what waits beyond the bar's right border stays within
+// one bar width (the oldest lines not yet shown go), so the newest line is
+// in view within one bar width of scrolling; lines in view are kept.
+TEST(TickerStrip, FloodKeepsTheNewestLineWithinOneBarWidth)
+{
+    const int kBar = 400;
+    CMarqueeThread t;
+    t.SetStripEnd(kBar);
+    t.Step(kBar); // the bar's width, as the thread's first tick sees it
+    t.AddTextWidth("em vista", 100);
+    for (int i = 0; i < 120; ++i) // the first line comes into view
+        t.Step(kBar);
+    for (int i = 0; i < 20000; ++i)
+        t.AddTextWidth(("linha " + std::to_string(i)).c_str(), 90);
+    t.AddTextWidth("a mais nova", 80);
+    EXPECT_LE(t.GetStripEnd(), 2 * kBar + 90 + 51);
+    EXPECT_LT(t.GetItemCount(), 20);
+    auto items = t.GetItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(std::string("em vista"), std::string(items.front().text));
+    EXPECT_EQ(std::string("a mais nova"), std::string(items.back().text));
+    for (size_t k = 1; k < items.size(); ++k)
+        EXPECT_EQ(items[k - 1].x + (k == 1 ? 100 : 90) + 51, items[k].x) << "at item " << k;
+    // One bar width of scrolling brings it into view.
+    for (int step = 0; step < kBar; ++step)
+        t.Step(kBar);
+    EXPECT_LT(t.GetItems().back().x, kBar);
+}
+
 // The bar: 20 high and as wide as the row; the first layout starts the strip
 // at the parent's client width; AddText widens the strip by the text's width
 // in the bar's DC plus 51.
@@ -151,7 +180,6 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
 
     const int kTexts = 400;
     std::vector<int> widths(kTexts);
-    const int start = t->GetStripEnd();
     for (int i = 0; i < kTexts; ++i)
     {
         std::string s = "t" + std::to_string(i);
@@ -163,36 +191,34 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
             PumpFor(2);
     }
     // The thread drops its items when it ends: look at them while it runs,
-    // once it has scrolled a text out and moved the next on.
-    std::vector<CMarqueeThread::ItemInfo> items;
-    int first = 0;
-    long long enteredAt = start;
+    // once it has moved the newest text on. Lines not yet shown may have
+    // been dropped for newer ones (the bar is 60 wide); those kept are in
+    // order, each once, spaced by their own widths, and the newest is kept.
+    std::vector<CMarqueeThread::ItemInfo> items = t->GetItems();
+    ASSERT_FALSE(items.empty());
+    const int newestAt = items.back().x;
     PumpUntil(
         [&] {
             items = t->GetItems();
-            if (items.empty())
-                return false;
-            first = std::stoi(std::string(items[0].text).substr(1));
-            enteredAt = start;
-            for (int i = 0; i < first && i < kTexts; ++i)
-                enteredAt += widths[i] + 51;
-            return first > 0 && enteredAt - items[0].x > 10;
+            return !items.empty() && newestAt - items.back().x > 10;
         },
         10000);
     ASSERT_TRUE(bar.StopThread());
 
     ASSERT_FALSE(items.empty());
-    ASSERT_EQ(static_cast<size_t>(kTexts - first), items.size()) << "items lost or doubled";
+    EXPECT_EQ("t" + std::to_string(kTexts - 1), std::string(items.back().text));
+    int previous = -1;
     for (size_t k = 0; k < items.size(); ++k)
     {
-        ASSERT_EQ("t" + std::to_string(first + k), std::string(items[k].text));
+        const int number = std::stoi(std::string(items[k].text).substr(1));
+        ASSERT_GT(number, previous) << "items out of order or doubled at " << k;
         if (k > 0)
         {
-            ASSERT_EQ(widths[first + k - 1] + 51, items[k].x - items[k - 1].x) << "at item " << k;
+            ASSERT_EQ(widths[size_t(previous)] + 51, items[k].x - items[k - 1].x) << "at item " << k;
         }
+        previous = number;
     }
-    EXPECT_GT(enteredAt - items[0].x, 10) << "the ticker thread did not scroll";
-    EXPECT_GT(first, 0) << "no text scrolled out";
+    EXPECT_GT(newestAt - items.back().x, 10) << "the ticker thread did not scroll";
     bar.DestroyWindow();
     parent.DestroyWindow();
 }

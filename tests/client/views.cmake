@@ -1,9 +1,11 @@
-# Tests of the lots list, the status pane, the header and the logon, room and
-# loading dialogs (they join the program client_tests), and the black-box
+# Tests of the lots list, the status pane, the header, the logon, room and
+# loading dialogs and what a faulty server's values and convocations show
+# (they join the program client_tests), and the black-box
 # smoke test of the real program against the simulated server.
 list(APPEND CLIENT_VIEW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lots_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_burst_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/server_values_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
 
 find_program(LEILAO_BASH bash)

@@ -88,6 +88,8 @@ const std::pair<const char*, SimFault> kFaults[] = {
     {"NoRooms", SimFault::NoRooms},
     {"SequenceGap", SimFault::SequenceGap},
     {"SplitHandshake", SimFault::SplitHandshake},
+    {"DripGreeting", SimFault::DripGreeting},
+    {"DripReply", SimFault::DripReply},
 };
 
 } // namespace

@@ -105,6 +105,8 @@ LRESULT CSessionFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_session->OnRoomListRecord(record))
         {
             ++roomDialogs;
+            if (holdRoomChoice)
+                return 0;
             if (roomChoice)
                 m_session->ChooseRooms(roomChoice);
             else

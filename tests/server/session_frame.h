@@ -29,6 +29,9 @@ public:
 
     // Room mask chosen when the room list ends; 0 cancels (closes the connection).
     WORD roomChoice = 0xFFFF;
+    // The room choice is never made: the connection waits in its room-list
+    // phase, as while the user looks at the room dialog.
+    bool holdRoomChoice = false;
 
     int events = 0;                                  // WM_AUCTION_SERVER_MESSAGE handled
     int roomRecords = 0;                             // WM_AUCTION_ROOM_LIST handled

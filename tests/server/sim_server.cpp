@@ -268,8 +268,22 @@ bool CSimServer::SendTo(Conn& c, const void* data, size_t n)
     return true;
 }
 
-bool CSimServer::SendHandshake(Conn& c, const void* data, size_t n)
+bool CSimServer::SendHandshake(Conn& c, const void* data, size_t n, SimFault drip)
 {
+    if (m_scenario.fault == drip)
+    {
+        // A byte at a time until the client gives up (closes) or all is sent.
+        const char* p = static_cast<const char*>(data);
+        for (size_t off = 0; off < n; ++off)
+        {
+            if (!SendTo(c, p + off, 1))
+                return false;
+            if (m_stopping)
+                return false;
+            Sleep(m_scenario.dripInterval);
+        }
+        return true;
+    }
     if (m_scenario.fault != SimFault::SplitHandshake)
         return SendTo(c, data, n);
     // In pieces with pauses, so the client sees several partial receives.
@@ -453,7 +467,7 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         waitForClose();
         return finish();
     }
-    if (!SendHandshake(c, &greeting, sizeof(greeting)))
+    if (!SendHandshake(c, &greeting, sizeof(greeting), SimFault::DripGreeting))
         return finish();
 
     CLoginRecord login;
@@ -493,7 +507,7 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         waitForClose();
         return finish();
     }
-    if (!SendHandshake(c, reply.GetData(), CServerMessage::kSize) || code == LoginRefused)
+    if (!SendHandshake(c, reply.GetData(), CServerMessage::kSize, SimFault::DripReply) || code == LoginRefused)
     {
         waitForClose();
         return finish();

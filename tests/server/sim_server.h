@@ -96,6 +96,8 @@ enum class SimFault
     NoRooms,          // room list with no room at all
     SequenceGap,      // skips one sequence number after 310
     SplitHandshake,   // greeting and reply in small pieces, with pauses
+    DripGreeting,     // the greeting one byte at a time, dripInterval apart
+    DripReply,        // the login reply one byte at a time, dripInterval apart
 };
 
 struct SimScenario
@@ -118,6 +120,7 @@ struct SimScenario
     bool sendVersionEvent = true;           // 310 first in the live phase
     bool answerKeepAlive = true;            // answer 330 with 330
     int32_t extraRecordCount = 0;           // added to the bulk header's record count
+    unsigned dripInterval = 1000;           // milliseconds between dripped bytes
     SimFault fault = SimFault::None;
 };
 
@@ -181,7 +184,7 @@ private:
     void Serve(std::shared_ptr<Conn> c);
     bool SendTo(Conn& c, const void* data, size_t n);
     bool SendEvent(Conn& c, CServerMessage m);
-    bool SendHandshake(Conn& c, const void* data, size_t n);
+    bool SendHandshake(Conn& c, const void* data, size_t n, SimFault drip);
     void OnCommand(Conn& c, const CServerMessage& m);
     void Notify();
 
