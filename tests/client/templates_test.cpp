@@ -5,6 +5,8 @@
 // the middle of the work area.
 #include "hedit/hedit.h"
 #include "tests/client/app_test_support.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/test_window.h"
 #include "toolkit/base/res_dlg.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_options_qatb_ids.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,6 +171,19 @@ TEST(DialogTemplates, EveryStaticTextFitsAndTheClientsDialogsOpenCentred)
             // The theme's frame may change the caption's height by a few pixels.
             EXPECT_NEAR(rect.CenterPoint().x, work.CenterPoint().x, 8) << "template " << nID;
             EXPECT_NEAR(rect.CenterPoint().y, work.CenterPoint().y, 8) << "template " << nID;
+        }
+        if (std::getenv("LEILAO_TEST_DUMP_DIR") != nullptr)
+        {
+            // For a look at them: each template shown as it opened.
+            if (bChild)
+                host.ShowWindow(SW_SHOWNA);
+            dialog.ShowWindow(SW_SHOWNA);
+            dialog.UpdateWindow();
+            test_support::PumpPending();
+            test_support::PixelCapture picture;
+            if (picture.CaptureWindow(dialog.m_hWnd, false))
+                picture.SaveForDebug(("template_" + std::to_string(nID)).c_str());
+            host.ShowWindow(SW_HIDE);
         }
         dialog.DestroyWindow();
     }
