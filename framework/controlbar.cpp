@@ -1501,6 +1501,22 @@ public:
     void SetText(LPCTSTR lpszText) override { static_cast<CStatusBar*>(m_pOther)->SetPaneText(m_nIndex, lpszText); }
 };
 
+// The control lays its parts out (their rectangles, with the bar's height)
+// only when their right edges change. A bar whose height changes while the
+// edges stay (no pane stretches, say, because the panes are wider than the
+// bar) would keep the rectangles of its old height, as low as nothing when
+// the bar was created empty: the last edge is moved by one, so that the
+// edges given next are new to the control.
+void ForgetStatusPartLayout(HWND hWnd)
+{
+    int rights[256];
+    const int nParts = static_cast<int>(::SendMessage(hWnd, SB_GETPARTS, 256, reinterpret_cast<LPARAM>(rights)));
+    if (nParts < 1 || nParts > 256)
+        return;
+    rights[nParts - 1] = rights[nParts - 1] == -1 ? 0x7FFF : rights[nParts - 1] + 1;
+    ::SendMessage(hWnd, SB_SETPARTS, static_cast<WPARAM>(nParts), reinterpret_cast<LPARAM>(rights));
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
@@ -1871,6 +1887,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 void CStatusBar::OnSize(UINT nType, int cx, int cy)
 {
     CControlBar::OnSize(nType, cx, cy);
+    ForgetStatusPartLayout(m_hWnd);
     UpdateAllPanes(TRUE, FALSE);
 }
 

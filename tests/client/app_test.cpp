@@ -5,10 +5,18 @@
 
 #include "client/frame.h"
 #include "client/resource.h"
+#include "framework/framework_ids.h"
 #include "tests/client/app_test_support.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/startup_order.h"
+#include "toolkit/controls/msg_box_ids.h"
 #include "toolkit/docking/docking_ids.h"
+#include "toolkit/ribbon/ribbon_ids.h"
+#include "toolkit/ribbon/ribbon_options_ids.h"
+#include "toolkit/ribbon/ribbon_options_qatb_ids.h"
+#include "toolkit/toolbar/customize/customize_form_ids.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
+#include "toolkit/toolbar/toolbar_ids.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +252,39 @@ TEST(AppTest, TheToolkitSpeaksPortugueseWithWholeBlocks)
                 << "string " << (nBlock - 1) * 16 + i << " has no Portuguese text";
     }
     EXPECT_GT(nPortugueseToolkitBlocks, 5);
+}
+
+// What the client can show of the toolkit comes in Portuguese: the Options
+// dialog with its page, the keyboard sheet it opens, and the strings these,
+// the caption buttons, the docking bars and the message box take. A text
+// missing here is met in English (or empty) by a Portuguese user.
+TEST(AppTest, WhatTheClientShowsOfTheToolkitComesInPortuguese)
+{
+    ClientTestApp();
+    const WORD kPortuguese = MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN);
+    const HMODULE hModule = ::GetModuleHandleA(nullptr);
+    for (UINT nID :
+         {UINT(IDD_EXT_RIBBON_OPTIONS), UINT(ID_EXT_RIBBON_OPTIONS_QATB_PAGE), UINT(IDD_EXT_CUSTOMIZE_PAGE_KEYBOARD)})
+        EXPECT_NE(nullptr, ::FindResourceExA(hModule, RT_DIALOG, MAKEINTRESOURCEA(nID), kPortuguese))
+            << "dialog " << nID << " has no Portuguese template";
+    const UINT strings[] = {
+        IDS_EXT_RIBBON_QATB_PAGE_CAPTION,
+        IDS_EXT_RIBBON_QATB_KEYBOARD_FAILED,
+        IDS_EXT_ALL_COMMANDS,
+        IDS_EXT_CUSTOMIZE_FORM_CAPTION,
+        IDS_EXT_CUSTOMIZE_PAGE_KEYBOARD,
+        IDS_EXT_CUSTOMIZE_FORM_CLOSE,
+        IDS_EXT_RESET_KEYS_QUERY,
+        AFX_IDS_SCMINIMIZE,
+        AFX_IDS_SCMAXIMIZE,
+        AFX_IDS_SCRESTORE,
+        AFX_IDS_SCCLOSE,
+        IDS_EXT_BAR_TIP_HIDE,
+        IDS_EXT_MSGBOX_BTN_OK,
+    };
+    for (UINT nID : strings)
+    {
+        const std::vector<WORD> lengths = BlockLengths(hModule, nID / 16 + 1, kPortuguese);
+        EXPECT_TRUE(lengths.size() == 16 && lengths[nID % 16] != 0) << "string " << nID << " has no Portuguese text";
+    }
 }

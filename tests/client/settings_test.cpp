@@ -252,6 +252,32 @@ TEST_F(SettingsTest, ConfigurationDialogValidatesPublishesAndStores)
     EXPECT_STREQ("127.0.0.9", stored.serverName);
 }
 
+// The dialog opens in the middle of the work area, not over the frame's
+// application button at the screen's corner, even when an earlier run stored
+// the corner as its place.
+TEST_F(SettingsTest, ConfigurationDialogOpensCentredOverAStoredCornerPlace)
+{
+    AfxGetApp()->WriteProfileString("Positions", "DialogConfig-Position", "0,0,360,160,1,0");
+    CAuction session;
+    CDlgConfig dialog(session);
+    CRect shown;
+    const INT_PTR result = DriveModal([&] { return dialog.DoModal(); },
+                                      [&](HWND hWnd) {
+                                          ::GetWindowRect(hWnd, &shown);
+                                          ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                          return true;
+                                      });
+    AfxGetApp()->WriteProfileString("Positions", "DialogConfig-Position", nullptr);
+    EXPECT_EQ(IDCANCEL, result);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromRect(&shown, MONITOR_DEFAULTTOPRIMARY), &mi));
+    const CRect work(mi.rcWork);
+    // The theme's frame may change the caption's height by a few pixels.
+    EXPECT_NEAR(shown.CenterPoint().x, work.CenterPoint().x, 8) << shown.left << "," << shown.top;
+    EXPECT_NEAR(shown.CenterPoint().y, work.CenterPoint().y, 8) << shown.left << "," << shown.top;
+}
+
 TEST_F(SettingsTest, CancelLeavesRegistryAndSessionAlone)
 {
     CAuction session;

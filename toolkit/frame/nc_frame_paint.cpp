@@ -4,6 +4,8 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/frame/nc_frame_impl.h"
 
+#include "framework/framework_ids.h"
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <commctrl.h>
@@ -182,24 +184,25 @@ LPCTSTR CExtNcFrameImpl::CaptionButtonTipText(UINT nSC)
     const HWND hWnd = HostHwnd();
     CString* pText = nullptr;
     UINT nMenuCmd = nSC;
+    UINT nString = 0;
     LPCTSTR lpszDefault = nullptr;
     switch (nSC)
     {
     case SC_MINIMIZE:
         if (::IsIconic(hWnd))
-            pText = &m_strTipRestore, nMenuCmd = SC_RESTORE, lpszDefault = "Restore";
+            pText = &m_strTipRestore, nMenuCmd = SC_RESTORE, nString = AFX_IDS_SCRESTORE, lpszDefault = "Restore";
         else
-            pText = &m_strTipMinimize, lpszDefault = "Minimize";
+            pText = &m_strTipMinimize, nString = AFX_IDS_SCMINIMIZE, lpszDefault = "Minimize";
         break;
     case SC_MAXIMIZE:
     case SC_RESTORE:
         if (::IsZoomed(hWnd))
-            pText = &m_strTipRestore, nMenuCmd = SC_RESTORE, lpszDefault = "Restore";
+            pText = &m_strTipRestore, nMenuCmd = SC_RESTORE, nString = AFX_IDS_SCRESTORE, lpszDefault = "Restore";
         else
-            pText = &m_strTipMaximize, nMenuCmd = SC_MAXIMIZE, lpszDefault = "Maximize";
+            pText = &m_strTipMaximize, nMenuCmd = SC_MAXIMIZE, nString = AFX_IDS_SCMAXIMIZE, lpszDefault = "Maximize";
         break;
     case SC_CLOSE:
-        pText = &m_strTipClose, lpszDefault = "Close";
+        pText = &m_strTipClose, nString = AFX_IDS_SCCLOSE, lpszDefault = "Close";
         break;
     case SC_CONTEXTHELP:
         pText = &m_strTipHelp, lpszDefault = "Help";
@@ -209,19 +212,31 @@ LPCTSTR CExtNcFrameImpl::CaptionButtonTipText(UINT nSC)
     }
     if (pText->IsEmpty())
     {
-        CString strMenu;
-        HMENU hMenu = ::GetSystemMenu(hWnd, FALSE);
-        if (hMenu != nullptr)
+        // The window command's text in the program's language, as the other
+        // toolkit texts (the tip after a line break, where it has one); then
+        // the system menu's item, then the English word.
+        CString strText;
+        if (nString != 0 && g_ResourceManager->LoadString(strText, nString))
         {
-            char szText[256] = {};
-            if (::GetMenuStringA(hMenu, nMenuCmd, szText, static_cast<int>(sizeof(szText)), MF_BYCOMMAND) > 0)
-                strMenu = szText;
+            const int nBreak = strText.Find('\n');
+            if (nBreak >= 0)
+                strText = strText.Mid(nBreak + 1);
         }
-        const int nTab = strMenu.Find('\t');
-        if (nTab >= 0)
-            strMenu = strMenu.Left(nTab);
-        strMenu.Remove('&');
-        *pText = strMenu.IsEmpty() ? CString(lpszDefault) : strMenu;
+        if (strText.IsEmpty())
+        {
+            HMENU hMenu = ::GetSystemMenu(hWnd, FALSE);
+            if (hMenu != nullptr)
+            {
+                char szText[256] = {};
+                if (::GetMenuStringA(hMenu, nMenuCmd, szText, static_cast<int>(sizeof(szText)), MF_BYCOMMAND) > 0)
+                    strText = szText;
+            }
+            const int nTab = strText.Find('\t');
+            if (nTab >= 0)
+                strText = strText.Left(nTab);
+            strText.Remove('&');
+        }
+        *pText = strText.IsEmpty() ? CString(lpszDefault) : strText;
     }
     return *pText;
 }

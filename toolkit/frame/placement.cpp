@@ -1,5 +1,6 @@
 #include "toolkit/frame/placement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,30 @@ bool ParsePlacementText(LPCTSTR sText, WINDOWPLACEMENT& wp)
     return true;
 }
 
+bool IsRestorablePlacement(const RECT& rcNormal)
+{
+    // The top-left corner of the screen is where a window lands that was
+    // never placed (a template without a place of its own): a rectangle
+    // stored from there says nothing of where the user wants it.
+    if (rcNormal.left == 0 && rcNormal.top == 0)
+        return false;
+    // The caption must lie on a monitor's work area, far enough to be taken
+    // with the mouse: a placement saved on a monitor that is gone, or pushed
+    // past an edge, would put the window out of reach.
+    const int cyCaption = ::GetSystemMetrics(SM_CYCAPTION);
+    const RECT rcCaption = {rcNormal.left, rcNormal.top, rcNormal.right, rcNormal.top + cyCaption};
+    HMONITOR hMonitor = ::MonitorFromRect(&rcCaption, MONITOR_DEFAULTTONULL);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    if (hMonitor == nullptr || !::GetMonitorInfo(hMonitor, &mi))
+        return false;
+    RECT rcOn = {};
+    if (!::IntersectRect(&rcOn, &rcCaption, &mi.rcWork))
+        return false;
+    const int cxGrip = std::min<int>(rcNormal.right - rcNormal.left, 4 * ::GetSystemMetrics(SM_CXSIZE));
+    return rcOn.top == rcCaption.top && rcOn.right - rcOn.left >= cxGrip;
+}
+
 bool SaveWindowPlacementToProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry)
 {
     CWinApp* pApp = AfxGetApp();
@@ -70,9 +95,7 @@ bool LoadWindowPlacementFromProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry,
     const CString sText = pApp->GetProfileString(sSection, sEntry, "");
     if (sText.IsEmpty() || !ParsePlacementText(sText, wp))
         return false;
-    // A placement saved on a monitor that is gone would put the window out of
-    // reach: it stays where it is then.
-    if (::MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTONULL) == nullptr)
+    if (!IsRestorablePlacement(wp.rcNormalPosition))
         return false;
     if (bForceHide)
         wp.showCmd = SW_HIDE;

@@ -78,7 +78,21 @@ void CExtRibbonOptionsPage::PaintBackground(CDC& dc, const CRect& rcPaint)
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     CFont* pOldFont = dc.SelectObject(&m_fontCaption);
     const COLORREF clrOld = dc.SetTextColor(m_clrText);
-    dc.DrawText(m_sTitle, &rcTitle, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    // One line in the middle of the title's place; a title too long for
+    // one line takes the lines the place holds, centred as a block.
+    CRect rcNeeded(0, 0, rcTitle.Width(), 0);
+    dc.DrawText(m_sTitle, &rcNeeded, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    if (rcNeeded.Width() <= rcTitle.Width())
+        dc.DrawText(m_sTitle, &rcTitle, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    else
+    {
+        rcNeeded.SetRect(0, 0, rcTitle.Width(), 0);
+        dc.DrawText(m_sTitle, &rcNeeded, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        CRect rcLines(rcTitle);
+        if (rcNeeded.Height() < rcTitle.Height())
+            rcLines.top += (rcTitle.Height() - rcNeeded.Height()) / 2;
+        dc.DrawText(m_sTitle, &rcLines, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
     dc.SetTextColor(clrOld);
     dc.SelectObject(pOldFont);
     dc.SetBkMode(nOldMode);

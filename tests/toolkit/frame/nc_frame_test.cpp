@@ -12,9 +12,11 @@
 // button's capture and command, the move and size loops) a table says it.
 #include <gtest/gtest.h>
 
+#include "framework/framework_ids.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -553,23 +555,31 @@ TEST_F(NcFrameTest, MaximizeIsAbsentWhenTheWindowCannotGrowButRestoreStays)
     EXPECT_TRUE(pWnd->IsCaptionButtonAvailable(SC_RESTORE));
 }
 
-TEST_F(NcFrameTest, TipTextsComeFromTheSystemMenu)
+TEST_F(NcFrameTest, TipTextsComeThroughTheResourceManagerNotTheSystemMenu)
 {
+    // The window commands' texts of the program's language; the system
+    // menu (the platform's language) only where there is none.
+    const auto resourceText = [](UINT nID) {
+        CString s;
+        EXPECT_TRUE(g_ResourceManager->LoadString(s, nID)) << nID;
+        return s;
+    };
     CSkinnedWnd* pWnd = Create();
     HMENU hMenu = ::GetSystemMenu(pWnd->m_hWnd, FALSE);
     ASSERT_NE(nullptr, hMenu);
-    ::ModifyMenuA(hMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "&Fechar\tAlt+F4");
-    EXPECT_STREQ("Fechar", pWnd->CaptionButtonTipText(SC_CLOSE));
-    ::ModifyMenuA(hMenu, SC_MAXIMIZE, MF_BYCOMMAND | MF_STRING, SC_MAXIMIZE, "Ma&ximizar");
-    ::ModifyMenuA(hMenu, SC_RESTORE, MF_BYCOMMAND | MF_STRING, SC_RESTORE, "&Restaurar");
-    EXPECT_STREQ("Maximizar", pWnd->CaptionButtonTipText(SC_MAXIMIZE));
+    ::ModifyMenuA(hMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    ::ModifyMenuA(hMenu, SC_MAXIMIZE, MF_BYCOMMAND | MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    ::ModifyMenuA(hMenu, SC_RESTORE, MF_BYCOMMAND | MF_STRING, SC_RESTORE, "&Restore");
     ::DeleteMenu(hMenu, SC_MINIMIZE, MF_BYCOMMAND);
-    EXPECT_STREQ("Minimize", pWnd->CaptionButtonTipText(SC_MINIMIZE));
+    EXPECT_STREQ(resourceText(AFX_IDS_SCCLOSE), pWnd->CaptionButtonTipText(SC_CLOSE));
+    EXPECT_STREQ(resourceText(AFX_IDS_SCMAXIMIZE), pWnd->CaptionButtonTipText(SC_MAXIMIZE));
+    EXPECT_STREQ(resourceText(AFX_IDS_SCMINIMIZE), pWnd->CaptionButtonTipText(SC_MINIMIZE));
+    EXPECT_STREQ("Help", pWnd->CaptionButtonTipText(SC_CONTEXTHELP)) << "no text of its own, no menu item";
     EXPECT_EQ(nullptr, pWnd->CaptionButtonTipText(SC_MOVE));
     pWnd->ShowWindow(SW_MAXIMIZE);
-    EXPECT_STREQ("Restaurar", pWnd->CaptionButtonTipText(SC_MAXIMIZE));
+    EXPECT_STREQ(resourceText(AFX_IDS_SCRESTORE), pWnd->CaptionButtonTipText(SC_MAXIMIZE));
     pWnd->ShowWindow(SW_MINIMIZE);
-    EXPECT_STREQ("Restaurar", pWnd->CaptionButtonTipText(SC_MINIMIZE));
+    EXPECT_STREQ(resourceText(AFX_IDS_SCRESTORE), pWnd->CaptionButtonTipText(SC_MINIMIZE));
 }
 
 TEST_F(NcFrameTest, CaptionIconFallsBackToTheClassIconAtSixteenPixels)

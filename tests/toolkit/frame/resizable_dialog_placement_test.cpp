@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/toolkit.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
 
@@ -130,7 +131,10 @@ TEST_F(ResizableDialogTest, PlacementRoundTripThroughTheProfile)
 TEST_F(ResizableDialogTest, ModalRunStoresAVisibleShowCommand)
 {
     // A modal dialog is hidden by its end before it is destroyed; the stored
-    // show command must still let the next run show the dialog.
+    // show command must still let the next run show the dialog. (The test
+    // template has no place of its own: it starts from a stored one, as a
+    // place at the screen's corner is not given back.)
+    AfxGetApp()->WriteProfileString(kSection, kEntry, "110,120,530,450,1,0");
     CTestDialog dlg;
     dlg.m_bEndAtOnce = true;
     EXPECT_EQ(IDOK, dlg.DoModal());
@@ -185,6 +189,9 @@ TEST_F(ResizableDialogTest, UnusableEntriesLeaveTheDialogWhereItIs)
         "300,200,10,20,1,0",               // empty rectangle
         "10,20,300,200,99,0",              // no such show command
         "-60000,-60000,-59000,-59500,1,0", // on no monitor
+        "0,0,300,200,1,0",                 // where a never placed window lands
+        "100,-150,400,40,1,0",             // the caption above the screen
+        "-290,100,10,300,1,0",             // all but a sliver left of the screen
     };
     for (const char* entry : entries)
     {
@@ -331,6 +338,41 @@ TEST_F(ResizableDialogTest, StatusBarAlongTheBottomOfADialog)
     ::SendMessage(bar.m_hWnd, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(sz));
     EXPECT_STREQ(" Conectando em 127.0.0.1", sz);
     EXPECT_FALSE(bar.SetPaneText(3, "x")) << "no such pane";
+}
+
+TEST_F(ResizableDialogTest, StatusBarDrawsItsTextInDialogsNarrowerAndWiderThanItsPane)
+{
+    // The one pane is a quarter of the screen wide; the logon dialog is
+    // narrower than that, a room dialog may be wider. The bar is built
+    // before it gets its place, as the dialogs build it, and its text must
+    // show either way: the bar's pixels with the text differ from its
+    // pixels with none.
+    for (const int cxDialog : {::GetSystemMetrics(SM_CXSCREEN) / 8, ::GetSystemMetrics(SM_CXSCREEN) / 2})
+    {
+        CTestDialog* pDlg = Open(false);
+        CRect rect;
+        pDlg->GetWindowRect(&rect);
+        pDlg->SetWindowPos(nullptr, 0, 0, cxDialog, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        CExtStatusControlBar bar;
+        ASSERT_TRUE(bar.Create(pDlg, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+        const UINT ids[] = {0};
+        ASSERT_TRUE(bar.SetIndicators(ids, 1));
+        pDlg->RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+        test_support::PixelCapture blank, written;
+        ASSERT_TRUE(blank.CapturePrinted(bar.m_hWnd, PRF_CLIENT | PRF_ERASEBKGND));
+        ASSERT_TRUE(bar.SetPaneText(0, " Conectando em 127.0.0.1"));
+        ASSERT_TRUE(written.CapturePrinted(bar.m_hWnd, PRF_CLIENT | PRF_ERASEBKGND));
+        ASSERT_EQ(blank.Width(), written.Width());
+        ASSERT_EQ(blank.Height(), written.Height());
+        int nInked = 0;
+        for (int y = 0; y < written.Height(); ++y)
+            for (int x = 0; x < written.Width(); ++x)
+                nInked += blank.GetPixel(x, y) != written.GetPixel(x, y) ? 1 : 0;
+        written.SaveForDebug(cxDialog < 400 ? "status_bar_narrow_dialog" : "status_bar_wide_dialog");
+        EXPECT_GT(nInked, 20) << "a dialog " << cxDialog << " px wide shows no text in its status bar";
+        bar.DestroyWindow();
+        Close();
+    }
 }
 
 } // namespace
