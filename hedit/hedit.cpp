@@ -53,6 +53,8 @@ struct HEditData
     bool dead;           // destroyed while a call was in progress: freed when it returns
     int savedAnchor, savedCaret;
     int lastCaret; // caret when it was last kept visible: its movement since sizes the scroll
+    int refusals;  // characters the class rules refused since the count was zeroed
+    bool trial;    // a paste tried out before it is made: refusals do not beep
 };
 
 // Process-wide state.
@@ -886,13 +888,20 @@ void DeleteSelection(HEditData* d, bool notify)
     SelectionChanged(d);
 }
 
+void Refuse(HEditData* d)
+{
+    ++d->refusals;
+    if (!d->trial)
+        ::MessageBeep(0);
+}
+
 void DeleteOne(HEditData* d, bool deleteKey)
 {
     HEditEdit res;
     int r = DeleteAt(d, d->caret, res);
     if (r < 0)
     {
-        ::MessageBeep(0);
+        Refuse(d);
         return;
     }
     if (deleteKey || d->cls == 'z')
@@ -1027,7 +1036,7 @@ void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
         return;
     if (r)
     {
-        ::MessageBeep(0);
+        Refuse(d);
         d->state &= ~HESF_REPLACED;
         if (replaced)
         {
@@ -1087,18 +1096,68 @@ void TypeString(HEditData* d, const char* s)
     ::SendMessageA(self, WM_SETREDRAW, FALSE, 0);
     const char thousands = HEditGetLocale().thousandSep;
     const char decimal = HEditGetLocale().decimalSep;
+    bool number = d->cls == 'n' || d->cls == 'c';
+    bool pastPoint = false;
     for (const char* p = s; *p; ++p)
     {
         // In a number pasted from elsewhere, a thousands separator that
-        // groups three digits is grouping, not the decimal point.
-        if (HEditIsNumberClass(d->cls) && *p == thousands && thousands != decimal && HEditGroupsThreeDigits(p))
+        // groups three digits in front of the decimal point is grouping,
+        // not the decimal point; behind the point it is a second point.
+        if (HEditIsNumberClass(d->cls) && *p == thousands && thousands != decimal && !pastPoint &&
+            HEditGroupsThreeDigits(p))
             continue;
+        if (number && (*p == decimal || *p == ',' || *p == '.'))
+            pastPoint = true;
         CharInput(d, static_cast<unsigned char>(*p), insertDigits);
         if (!Alive(self, d))
             return;
     }
     ::SendMessageA(self, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(self, nullptr, TRUE);
+}
+
+// A number is pasted whole or not at all: a text that the class rules
+// would take only in part (an amount in another regional layout, a
+// second decimal point, more fraction digits than the picture has, a
+// letter) is refused with HEN_INVALID and the field stays as it was, so
+// that no cut value is ever taken for the pasted one. The paste is tried
+// out first, silently, and undone.
+bool PasteFits(HEditData* d, const char* s)
+{
+    for (const char* p = s; *p; ++p)
+    {
+        if (!Printable(static_cast<unsigned char>(*p)))
+            return false;
+    }
+    char* savedText = static_cast<char*>(GAlloc(static_cast<size_t>(d->textSize)));
+    if (!savedText)
+        return false;
+    std::memcpy(savedText, d->text, static_cast<size_t>(d->textSize));
+    const int anchor = d->anchor, caret = d->caret, firstVisible = d->firstVisible;
+    const WORD state = d->state;
+    const bool insertRun = d->insertRun;
+    HWND self = d->hwnd;
+    d->refusals = 0;
+    d->trial = true;
+    d->state |= HESF_NOTIFYOFF;
+    TypeString(d, s);
+    if (!Alive(self, d))
+    {
+        ::GlobalFree(savedText);
+        return false;
+    }
+    bool fits = d->refusals == 0;
+    d->trial = false;
+    std::memcpy(d->text, savedText, static_cast<size_t>(d->textSize));
+    ::GlobalFree(savedText);
+    d->anchor = anchor;
+    d->caret = caret;
+    d->firstVisible = firstVisible;
+    d->state = state;
+    d->insertRun = insertRun;
+    UpdateScrollRange(d);
+    SelectionChanged(d);
+    return fits;
 }
 
 void CopySelection(HEditData* d)
@@ -1142,11 +1201,27 @@ void Paste(HEditData* d)
         }
     }
     ::CloseClipboard();
-    if (copy)
+    if (!copy)
+        return;
+    const char* text = copy;
+    if (d->cls == 'n' || d->cls == 'c')
     {
-        TypeString(d, copy);
-        ::GlobalFree(copy);
+        // The spaces and line ends around a copied amount are not part of it.
+        while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
+            ++text;
+        size_t len = std::strlen(text);
+        while (len && (text[len - 1] == ' ' || text[len - 1] == '\t' || text[len - 1] == '\r' || text[len - 1] == '\n'))
+            copy[text - copy + static_cast<ptrdiff_t>(--len)] = 0;
+        if (!*text || !PasteFits(d, text))
+        {
+            ::GlobalFree(copy);
+            ::MessageBeep(0);
+            Notify(d, HEN_INVALID);
+            return;
+        }
     }
+    TypeString(d, text);
+    ::GlobalFree(copy);
 }
 
 void Undo(HEditData* d, bool selectAll)

@@ -13,7 +13,9 @@
 #include "client/command_dialog_ids.h"
 #include "client/ctl_notifier.h"
 #include "hedit/hedit.h"
+#include "hedit/hedit_format.h"
 #include "tests/client/ribbon_clicks.h"
+#include "tests/support/real_input.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 
@@ -639,6 +641,93 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
                       ::SetDlgItemTextA(dialog, IDC_MESSAGE_TEXT, "Lote 1 em disputa");
                       click(dialog, IDOK);
                   }));
+}
+
+// An amount pasted with a real Ctrl+V into the bid dialog's value field: in
+// the other regional layout it is refused and the field keeps what it
+// held; in the field's own layout it is sent whole.
+TEST_F(CommandsTest, APastedBidIsSentWholeOrNotAtAll)
+{
+    RegisterHEditClasses(); // as the program does at start-up
+    frame->realDialogs = true;
+    CLot* lot = Select(kLot1);
+    lot->SetStateAll(kStateNegotiating);
+    lot->SetShowTotals(true);
+    const HEditLocale& locale = HEditGetLocale();
+    ASSERT_NE(locale.decimalSep, locale.thousandSep);
+    const std::string own = std::string("1") + locale.thousandSep + "234" + locale.decimalSep + "56";
+    const std::string other = std::string("1") + locale.decimalSep + "234" + locale.thousandSep + "56";
+    auto setClipboard = [](HWND owner, const std::string& text) {
+        ASSERT_TRUE(::OpenClipboard(owner));
+        ::EmptyClipboard();
+        HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::memcpy(::GlobalLock(mem), text.c_str(), text.size() + 1);
+        ::GlobalUnlock(mem);
+        ::SetClipboardData(CF_TEXT, mem);
+        ::CloseClipboard();
+    };
+    auto fieldText = [](HWND dialog) {
+        char text[64] = {};
+        ::GetDlgItemTextA(dialog, IDC_BID_VALUE, text, sizeof text);
+        return std::string(text);
+    };
+
+    CServerMessage bid = Expected(kCodeBid, lot);
+    bid.SetValue(1234.56);
+    bid.SetParticipant(111, 0);
+    // The amount is kept as pasted (no rounding to whole cents a unit) and
+    // its variation confirmed.
+    boxes.Clear();
+    boxes.SetAnswer(
+        [](const std::string& text, UINT) { return text.find("arredondar") != std::string::npos ? IDNO : IDYES; });
+    const size_t mark = server.Commands().size();
+    int step = 0;
+    std::string before, afterRefusal;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+               [&](HWND dialog) {
+                   // One step a tick: the input a step sends is handled by the
+                   // dialog's loop before the next tick.
+                   HWND field = ::GetDlgItem(dialog, IDC_BID_VALUE);
+                   switch (step++)
+                   {
+                   case 0:
+                       ::SetForegroundWindow(dialog);
+                       ::SetFocus(field);
+                       return false;
+                   case 1:
+                       EXPECT_EQ(::GetFocus(), field);
+                       before = fieldText(dialog);
+                       setClipboard(dialog, other);
+                       test_support::KeyPress('V', {VK_CONTROL});
+                       return false;
+                   case 2:
+                       afterRefusal = fieldText(dialog);
+                       setClipboard(dialog, own);
+                       test_support::KeyPress('V', {VK_CONTROL});
+                       return false;
+                   default:
+                       test_support::KeyPress(VK_RETURN);
+                       return true;
+                   }
+               });
+    EXPECT_EQ(afterRefusal, before) << "the paste in the other layout changed the field";
+
+    theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
+    std::vector<CServerMessage> all;
+    size_t end = 0;
+    ASSERT_TRUE(Pump([&] {
+        all = server.Commands();
+        for (end = mark; end < all.size(); ++end)
+            if (all[end].GetCode() == kCodeConvocationAnswer && all[end].GetParticipantLow() == kSentinel)
+                return true;
+        return false;
+    }));
+    Outcome out;
+    for (size_t i = mark; i < end; ++i)
+        if (all[i].GetCode() != kCodeKeepAlive)
+            out.records.push_back(all[i]);
+    boxes.SetAnswer(nullptr);
+    ExpectRecords({bid}, out);
 }
 
 TEST_F(CommandsTest, WebPagesOfTheOperatorSite)

@@ -8,6 +8,7 @@
 #include "tests/hedit/hedit_test_locale.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 
 #include <cmath>
 #include <cstdio>
@@ -346,7 +347,7 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"invalid accepted keeps old", "%nu*0", kDefault, "-1", nullptr, HEN_INVALID, "0", true, 0, nullptr, "INVALID"},
         {"paste over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}", "99", 0, "19,956.78", true,
          19956.78, nullptr, ""},
-        {"paste with a letter", "%nd##0.00", kDefault, "", "12a", 0, "12.00", true, 12, nullptr, ""},
+        {"paste with a letter", "%nd##0.00", kDefault, "5", "12a", 0, "5.00", true, 5, nullptr, "INVALID"},
         {"paste pt-BR grouped", "%nd###,###,##0.00", kBrazil, "", "1.234,56", 0, "1.234,56", true, 1234.56, nullptr,
          ""},
         {"paste pt-BR point", "%nd###,###,##0.00", kBrazil, "", "12.5", 0, "12,50", true, 12.5, nullptr, ""},
@@ -656,6 +657,75 @@ TEST_F(HEditWindowTest, ClipboardKeys)
     SetClipboardText(parent_, "keep");
     EXPECT_EQ(::SendMessageA(secret, WM_COPY, 0, 0), 0);
     EXPECT_EQ(ClipboardText(parent_), "keep");
+}
+
+// An amount pasted with a real Ctrl+V into the bid field holding 7, all of
+// it selected: a text that reads as one number in the field's regional
+// layout takes the field's place whole; any other is refused with
+// HEN_INVALID and the field keeps its 7, never a cut part of the paste.
+TEST_F(HEditWindowTest, PastedAmountIsTakenWholeOrRefused)
+{
+    struct PasteCase
+    {
+        const char* name;
+        Locale locale;
+        const char* paste;
+        const char* shown; // display form after the focus left
+        double value;
+        bool refused;
+    };
+    const PasteCase cases[] = {
+        {"pt-BR own layout", kBrazil, "1.234,56", "1.234,560", 1234.56, false},
+        {"pt-BR other layout", kBrazil, "1,234.56", "7,000", 7, true},
+        {"pt-BR point key", kBrazil, "12.5", "12,500", 12.5, false},
+        {"pt-BR spreadsheet cell", kBrazil, " 1.234.567,8\r\n", "1.234.567,800", 1234567.8, false},
+        {"pt-BR grouping behind the point", kBrazil, "1,234.567", "7,000", 7, true},
+        {"pt-BR too many fraction digits", kBrazil, "1,2345", "7,000", 7, true},
+        {"pt-BR currency symbol", kBrazil, "R$ 10,00", "7,000", 7, true},
+        {"pt-BR negative", kBrazil, "-1.234,5", "-1.234,500", -1234.5, false},
+        {"own layout", kDefault, "1,234.56", "1,234.560", 1234.56, false},
+        {"other layout", kDefault, "1.234,56", "7.000", 7, true},
+        {"two points", kDefault, "1.2.3", "7.000", 7, true},
+        {"sign behind", kDefault, "1234-", "7.000", 7, true},
+        {"only spaces", kDefault, "  ", "7.000", 7, true},
+    };
+    for (const PasteCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create(kBid);
+        ASSERT_TRUE(ctl);
+        ::SetFocus(ctl);
+        ASSERT_EQ(::GetFocus(), ctl);
+        test_support::KeyPress('7');
+        test_support::KeyPress(VK_HOME);
+        test_support::KeyPress(VK_END, {VK_SHIFT});
+        test_support::Settle();
+        const std::string before = Shown(ctl); // 7 and the required fraction zeros
+        ASSERT_EQ(before.substr(0, 1), "7");
+        const LRESULT selection = ::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0);
+        ASSERT_EQ(selection, MAKELRESULT(0, before.size()));
+        SetClipboardText(parent_, c.paste);
+        g_codes.clear();
+        test_support::KeyPress('V', {VK_CONTROL});
+        test_support::Settle();
+        if (c.refused)
+        {
+            EXPECT_EQ(Codes(), "INVALID ") << "refused with no change told";
+            EXPECT_EQ(Shown(ctl), before);
+            EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), selection) << "the selection stays";
+        }
+        else
+        {
+            EXPECT_EQ(Checks(), "");
+        }
+        ::SetFocus(other_);
+        EXPECT_EQ(Shown(ctl), c.shown);
+        double value = 0;
+        ASSERT_NE(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value)), 0);
+        EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value)));
+        ::DestroyWindow(ctl);
+    }
 }
 
 TEST_F(HEditWindowTest, TextWithoutAutoScrollStopsAtTheEdge)

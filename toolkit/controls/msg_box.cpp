@@ -12,7 +12,9 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -427,17 +429,60 @@ bool CExtMsgBox::CreateMessageControl()
     if (hDC == nullptr)
         return false;
     const HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hDC, hFont) : nullptr;
+    // The box never outgrows the work area of its monitor: the room left for
+    // the text there, around the margins, the icon, the check box and the
+    // buttons.
+    const int mx = DialogUnitsToPixelsX(m_nMarginX), my = DialogUnitsToPixelsY(m_nMarginY);
+    HWND hWndPlace = m_hWndParentMsgBox != nullptr && ::IsWindow(m_hWndParentMsgBox) ? m_hWndParentMsgBox : m_hWnd;
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    CRect rcWork(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (::GetMonitorInfo(::MonitorFromWindow(hWndPlace, MONITOR_DEFAULTTONEAREST), &mi))
+        rcWork = mi.rcWork;
+    CRect rcWindow, rcClient;
+    GetWindowRect(&rcWindow);
+    GetClientRect(&rcClient);
+    TEXTMETRIC tm = {};
+    ::GetTextMetrics(hDC, &tm);
+    const int nLine = std::max(static_cast<int>(tm.tmHeight), 1);
+    const int nButtons =
+        std::max(DialogUnitsToPixelsY(m_nMinButtonHeight), nLine) + 2 * DialogUnitsToPixelsY(m_nButtonPaddingY);
+    int nMaxWidth = rcWork.Width() - (rcWindow.Width() - rcClient.Width()) - 3 * mx;
+    int nMaxHeight = rcWork.Height() - (rcWindow.Height() - rcClient.Height()) - my / 2 - 3 * my - nButtons;
+    if (!m_bmpIcon.IsEmpty())
+        nMaxWidth -= m_bmpIcon.GetSize().cx + mx;
+    if ((m_nMsgBoxStyle & (EXT_MB_DO_NOT_DISPLAY_AGAIN | EXT_MB_DO_NOT_ASK_AGAIN)) != 0)
+        nMaxHeight -= nLine + my;
+    nMaxWidth = std::max(nMaxWidth, 1);
+    nMaxHeight = std::max(nMaxHeight, nLine);
     int nSide = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 100;
     if (!m_bmpIcon.IsEmpty())
         nSide -= m_bmpIcon.GetSize().cx + 2 * DialogUnitsToPixelsX(m_nMarginX);
-    RECT rcText = {0, 0, std::max(nSide, 1), std::max(nSide, 1)};
-    ExtDrawText(hDC, m_strMessage, m_strMessage.GetLength(), &rcText,
+    nSide = std::min(std::max(nSide, 1), nMaxWidth);
+    if ((m_nMsgBoxStyleEx & EXT_MB_EX_TEXT_VSCROLL) != 0)
+        nSide = std::max(nSide - ::GetSystemMetrics(SM_CXVSCROLL), 1);
+    RECT rcText = {0, 0, nSide, nSide};
+    // An empty text takes the room of a one-word text.
+    const CString strMeasured = m_strMessage.IsEmpty() ? CString("M") : m_strMessage;
+    ExtDrawText(hDC, strMeasured, strMeasured.GetLength(), &rcText,
                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     if (hOldFont != nullptr)
         ::SelectObject(hDC, hOldFont);
     ::ReleaseDC(nullptr, hDC);
     m_nMessageWidth = rcText.right - rcText.left;
     m_nMessageHeight = rcText.bottom - rcText.top;
+    if (m_nMessageWidth > nSide || m_nMessageHeight > nMaxHeight)
+    {
+        // Too large for the screen (a word wider than a line, too many
+        // lines): the text goes into the box's scrolling text, which breaks
+        // a long word and scrolls what does not fit.
+        if (m_nMessageWidth > nSide)
+            m_nMessageHeight *= (m_nMessageWidth + nSide - 1) / nSide;
+        if ((m_nMsgBoxStyleEx & EXT_MB_EX_TEXT_VSCROLL) == 0)
+            nSide = std::max(nSide - ::GetSystemMetrics(SM_CXVSCROLL), 1);
+        m_nMessageWidth = std::min(m_nMessageWidth, nSide);
+        m_nMsgBoxStyleEx |= EXT_MB_EX_SELECTABLE_TEXT | EXT_MB_EX_TEXT_VSCROLL;
+    }
     const DWORD dwExStyle = (m_nMsgBoxStyle & MB_RTLREADING) != 0 ? WS_EX_RTLREADING : 0;
     if ((m_nMsgBoxStyleEx & EXT_MB_EX_SELECTABLE_TEXT) != 0)
     {
@@ -447,6 +492,7 @@ bool CExtMsgBox::CreateMessageControl()
             m_nMessageHeight = std::max(m_nMessageHeight, m_nMinEditHeight);
         if (m_nMaxEditHeight > 0)
             m_nMessageHeight = std::min(m_nMessageHeight, m_nMaxEditHeight);
+        m_nMessageHeight = std::min(m_nMessageHeight, nMaxHeight);
         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | ES_MULTILINE |
                         ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY;
         if ((m_nMsgBoxStyle & MB_RIGHT) != 0)
@@ -500,8 +546,53 @@ bool CExtMsgBox::CreateCheckBox()
     return true;
 }
 
+// Gives every button of the box its own mnemonic: a caption whose letter an
+// earlier button took moves its mark to its first letter still free.
+static void MakeMnemonicsDistinct(const std::vector<CExtMsgBox::msgbox_button_info_t*>& arrButtons)
+{
+    std::string strTaken;
+    for (CExtMsgBox::msgbox_button_info_t* pInfo : arrButtons)
+    {
+        CString& strCaption = pInfo->m_strCaption;
+        int nMark = -1;
+        for (int i = 0; i + 1 < strCaption.GetLength(); ++i)
+        {
+            if (strCaption[i] != '&')
+                continue;
+            if (strCaption[i + 1] != '&')
+            {
+                nMark = i;
+                break;
+            }
+            ++i; // "&&" is a plain ampersand
+        }
+        if (nMark < 0)
+            continue;
+        const auto key = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+        const char cMine = key(strCaption[nMark + 1]);
+        if (strTaken.find(cMine) == std::string::npos)
+        {
+            strTaken += cMine;
+            continue;
+        }
+        CString strPlain = strCaption.Left(nMark) + strCaption.Mid(nMark + 1);
+        for (int i = 0; i < strPlain.GetLength(); ++i)
+        {
+            const char c = strPlain[i];
+            if (!::IsCharAlphaNumericA(c) || strTaken.find(key(c)) != std::string::npos ||
+                (i > 0 && strPlain[i - 1] == '&'))
+                continue;
+            strPlain.Insert(i, '&');
+            strCaption = strPlain;
+            strTaken += key(c);
+            break;
+        }
+    }
+}
+
 bool CExtMsgBox::CreateButtons()
 {
+    MakeMnemonicsDistinct(m_arrButtons);
     m_nButtonWidth = DialogUnitsToPixelsX(m_nMinButtonWidth);
     m_nButtonHeight = DialogUnitsToPixelsY(m_nMinButtonHeight);
     {

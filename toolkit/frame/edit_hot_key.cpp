@@ -14,6 +14,25 @@ bool SameAccel(const ACCEL& a, const ACCEL& b)
     return a.fVirt == b.fVirt && a.key == b.key && a.cmd == b.cmd;
 }
 
+// The keypad's keys by name, for a layout that names none of them.
+CString KeypadKeyName(UINT nVirtKey)
+{
+    CString s;
+    if (nVirtKey >= VK_NUMPAD0 && nVirtKey <= VK_NUMPAD9)
+        s.Format("Num %c", static_cast<char>('0' + (nVirtKey - VK_NUMPAD0)));
+    else if (nVirtKey == VK_MULTIPLY)
+        s = "Num *";
+    else if (nVirtKey == VK_ADD)
+        s = "Num +";
+    else if (nVirtKey == VK_SUBTRACT)
+        s = "Num -";
+    else if (nVirtKey == VK_DECIMAL)
+        s = "Num Del";
+    else if (nVirtKey == VK_DIVIDE)
+        s = "Num /";
+    return s;
+}
+
 } // namespace
 
 CString VirtualKeyName(HKL hKeyboardLayout, UINT nVirtKey, LPCTSTR sSuffix, bool bTitleCase)
@@ -25,6 +44,8 @@ CString VirtualKeyName(HKL hKeyboardLayout, UINT nVirtKey, LPCTSTR sSuffix, bool
     char sName[256] = {};
     ::GetKeyNameTextA(lParam, sName, sizeof sName);
     CString s(sName);
+    if (s.IsEmpty())
+        s = KeypadKeyName(nVirtKey);
     if (s.IsEmpty())
         return s;
     if (bTitleCase)

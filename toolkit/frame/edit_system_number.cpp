@@ -164,7 +164,18 @@ void CExtEditSystemNumberCurrencyBase::StripText(CString& sText, int& nStart, in
 void CExtEditSystemNumberCurrencyBase::GroupText(CString& sText, int& nStart, int& nEnd, bool bNegative) const
 {
     if (sText.IsEmpty())
+    {
+        // A sign typed before any digit shows alone, the caret behind it,
+        // so that the digits typed next make a negative number.
+        if (bNegative)
+        {
+            CString sPrefix, sSuffix;
+            GetAffixes(sPrefix, sSuffix, true);
+            sText = sPrefix + sSuffix;
+            nStart = nEnd = sPrefix.GetLength();
+        }
         return;
+    }
     const int nDecimal = m_sDecimalSeparator.IsEmpty() ? -1 : sText.Find(m_sDecimalSeparator);
     const int nWhole = nDecimal < 0 ? sText.GetLength() : nDecimal;
     // The positions (counted from the left) after which a separator follows.
@@ -452,6 +463,7 @@ void CExtEditSystemNumberCurrencyBase::SetValue(double dValue, bool bTrimZeros)
 
 double CExtEditSystemNumberCurrencyBase::GetValue()
 {
+    TakeDueValue();
     const CString sPlain = PlainText(CurrentText());
     if (sPlain.SpanIncluding("-.").GetLength() == sPlain.GetLength())
         return 0.0;
@@ -640,9 +652,26 @@ BOOL CExtEditSystemNumberCurrencyBase::OnChildNotify(UINT message, WPARAM wParam
     return CExtEditWithBehavior::OnChildNotify(message, wParam, lParam, pLResult);
 }
 
+bool CExtEditSystemNumberCurrencyBase::DeferRange()
+{
+    if (m_nUserEdits == 0)
+        return false;
+    m_bRangeDue = true;
+    return true;
+}
+
+void CExtEditSystemNumberCurrencyBase::TakeValue()
+{
+    m_bRangeDue = false;
+    const int nUserEdits = m_nUserEdits;
+    m_nUserEdits = 0;
+    OnTextChanged();
+    m_nUserEdits = nUserEdits;
+}
+
 void CExtEditSystemNumberCurrencyBase::OnTextChanged()
 {
-    if (m_bClamping || GetSafeHwnd() == nullptr || IsValueInRange())
+    if (DeferRange() || m_bClamping || GetSafeHwnd() == nullptr || IsValueInRange())
         return;
     const double d = GetValue();
     m_bClamping = true;
@@ -660,13 +689,54 @@ void CExtEditSystemNumberCurrencyBase::OnTextChanged()
 
 LRESULT CExtEditSystemNumberCurrencyBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // What the user types, deletes, pastes or cuts is left as typed until
+    // the value is taken (Enter, the focus leaving, the value read).
+    struct UserEdit
+    {
+        int& n;
+        explicit UserEdit(int& nCount) : n(nCount) { ++n; }
+        ~UserEdit() { --n; }
+    };
+    const bool bKeypadDecimal = m_bKeypadDecimal;
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+        m_bKeypadDecimal = message == WM_KEYDOWN && wParam == VK_DECIMAL;
     switch (message)
     {
+    case WM_CHAR:
+        // The keypad's decimal key gives the decimal separator, whatever
+        // character the keyboard layout puts on it.
+        if (bKeypadDecimal && (wParam == '.' || wParam == ',') && !m_sDecimalSeparator.IsEmpty())
+            wParam = static_cast<BYTE>(m_sDecimalSeparator[0]);
+        [[fallthrough]];
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    {
+        UserEdit edit(m_nUserEdits);
+        return CExtEditWithBehavior::WindowProc(message, wParam, lParam);
+    }
     case WM_PASTE:
+    {
         if (IsReadOnly())
             return 0;
+        UserEdit edit(m_nUserEdits);
+        UndoPoint undo(*this);
         return OnPaste(wParam, lParam);
+    }
     case WM_KEYDOWN:
+        if (wParam == VK_BACK || wParam == VK_DELETE)
+        {
+            UserEdit edit(m_nUserEdits);
+            return CExtEditWithBehavior::WindowProc(message, wParam, lParam);
+        }
+        if (wParam == VK_RETURN)
+        {
+            const LRESULT lResult = CExtEditWithBehavior::WindowProc(message, wParam, lParam);
+            if (GetSafeHwnd() != nullptr)
+                TakeValue();
+            return lResult;
+        }
         if (wParam == VK_TAB && IsRichMode())
         {
             CWnd* pParent = GetParent();
@@ -931,6 +1001,7 @@ void CExtEditSystemNumberCurrencyBase::OnKillFocus(CWnd* pNewWnd)
 {
     CExtEditWithBehavior::CBehaviorBase::OnKillFocus(pNewWnd);
     OnFocusLost();
+    TakeValue();
 }
 
 bool CExtEditSystemNumberCurrencyBase::ParsePasted(const CString& sPasted, CString& sDigits, bool& bNegative) const
@@ -1098,7 +1169,11 @@ void CExtEditSystemNumberCurrencyBase::OnFocusLost()
             s.Insert(0, '0');
     }
     else if (s.IsEmpty() && (dwFlags & OPT_KEEP_EMPTY) != 0)
+    {
+        if (!sText.IsEmpty())
+            SetWindowText(CString()); // a sign left without digits
         return;
+    }
     if ((dwFlags & OPT_COMPLETE_FRACTION) != 0 && m_nFractionDigits > 0)
     {
         if (m_sDecimalSeparator.IsEmpty() || s.Find(m_sDecimalSeparator) < 0)
@@ -1120,7 +1195,8 @@ void CExtEditSystemNumberCurrencyBase::OnFocusLost()
         s.Insert(0, CString('0', std::max(0, m_nMaxWholeDigits - nWhole)));
     }
     int nStart = 0, nEnd = 0;
-    GroupText(s, nStart, nEnd, bNegative);
+    // A sign left without digits goes with the focus.
+    GroupText(s, nStart, nEnd, bNegative && !s.IsEmpty());
     if (s != sText)
         SetWindowText(s);
 }
@@ -1339,6 +1415,7 @@ double CExtEditSystemNumber::GetExponent()
 
 double CExtEditSystemNumber::GetValue()
 {
+    TakeDueValue();
     const CString s = CurrentText();
     if (FindExponent(s) < 0)
         return ParseNumber(s);
@@ -1486,7 +1563,8 @@ void CExtEditSystemNumber::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CExtEditSystemNumber::OnTextChanged()
 {
-    if (m_bClamping || (m_nBehaviorState & STATE_FORMATTING) != 0 || GetSafeHwnd() == nullptr || IsValueInRange())
+    if (DeferRange() || m_bClamping || (m_nBehaviorState & STATE_FORMATTING) != 0 || GetSafeHwnd() == nullptr ||
+        IsValueInRange())
         return;
     const double d = GetMantissa();
     m_bClamping = true;
@@ -1651,6 +1729,7 @@ bool CExtEditSystemCurrency::IsNegativeText(const CString& sText) const
 
 CURRENCY CExtEditSystemCurrency::GetCurrencyValue(bool* pbOverflow)
 {
+    TakeDueValue();
     CURRENCY cy = {};
     LONGLONG nUnits = 0;
     const bool bOk = PlainToCurrency(PlainText(CurrentText()), nUnits);
@@ -1662,6 +1741,7 @@ CURRENCY CExtEditSystemCurrency::GetCurrencyValue(bool* pbOverflow)
 
 double CExtEditSystemCurrency::GetValue()
 {
+    TakeDueValue();
     const CString sPlain = PlainText(CurrentText());
     LONGLONG nUnits = 0;
     if (PlainToCurrency(sPlain, nUnits))
@@ -1672,6 +1752,7 @@ double CExtEditSystemCurrency::GetValue()
 
 int CExtEditSystemCurrency::GetIntValue()
 {
+    TakeDueValue();
     LONGLONG nUnits = 0;
     PlainToCurrency(PlainText(CurrentText()), nUnits);
     const LONGLONG nWhole = nUnits / 10000;

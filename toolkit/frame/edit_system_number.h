@@ -62,6 +62,11 @@ public:
     virtual bool IsNegativeAllowed() const { return (GetBehaviorFlags() & OPT_NO_NEGATIVE) == 0; }
     virtual void SetRange(double dMin, double dMax);
     virtual void GetRange(double* pdMin, double* pdMax) const;
+    // Brings a text the user typed outside the range into it. The range is
+    // kept when the value is taken (the focus leaving, Enter, the value
+    // read), not at every keystroke: a partial entry (the 2 of 2500 with a
+    // minimum of 1000, an emptied field) is normal while it is typed.
+    void TakeValue();
 
     virtual void SetIntegerPartColor(COLORREF clr);
     virtual COLORREF GetIntegerPartColor() const { return m_clrIntegerPart; }
@@ -118,7 +123,20 @@ protected:
     double m_dMin;
     double m_dMax;
     bool m_bSwallowNextChar;
-    bool m_bClamping = false; // the range is being applied
+    bool m_bClamping = false;      // the range is being applied
+    int m_nUserEdits = 0;          // keys, pastes and cuts of the user being handled
+    bool m_bRangeDue = false;      // the user changed the text since the range was kept
+    bool m_bKeypadDecimal = false; // the last key down was the keypad's decimal key
+
+    // Inside a change the user makes: notes that the range is due and
+    // answers true (the change is left alone).
+    bool DeferRange();
+    // The range of a text the user typed, before its value is read.
+    void TakeDueValue()
+    {
+        if (m_bRangeDue && !m_bClamping)
+            TakeValue();
+    }
     CArray<int, int> m_arrDigitGrouping;
     COLORREF m_clrIntegerPart;
     COLORREF m_clrFraction;

@@ -4,6 +4,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <mbstring.h>
 #include <utility>
 
@@ -139,9 +140,33 @@ void CExtEditWithBehavior::SetSelectionTextColor(COLORREF clr)
     SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
 }
 
+bool CExtEditWithBehavior::PasteAsTyped(const CString&)
+{
+    return false;
+}
+
 LRESULT CExtEditWithBehavior::PasteAndFilter()
 {
     if (IsReadOnly())
+        return 0;
+    CString sPasted;
+    if (::IsClipboardFormatAvailable(CF_TEXT) && ::OpenClipboard(m_hWnd))
+    {
+        if (HANDLE hData = ::GetClipboardData(CF_TEXT))
+        {
+            if (const char* p = static_cast<const char*>(::GlobalLock(hData)))
+            {
+                const SIZE_T nSize = ::GlobalSize(hData);
+                SIZE_T n = 0;
+                while (n < nSize && p[n] != 0)
+                    ++n;
+                sPasted = CString(p, static_cast<int>(std::min<SIZE_T>(n, INT_MAX)));
+                ::GlobalUnlock(hData);
+            }
+        }
+        ::CloseClipboard();
+    }
+    if (!sPasted.IsEmpty() && PasteAsTyped(sPasted))
         return 0;
     int nStart = 0, nEnd = 0;
     GetSel(nStart, nEnd);
@@ -242,7 +267,81 @@ void CExtEditWithBehavior::OnRichProtectedNotify(NMHDR* pNMHDR, LRESULT* pResult
     *pResult = OnRichProtected(reinterpret_cast<ENPROTECTED*>(pNMHDR));
 }
 
+CExtEditWithBehavior::UndoPoint::UndoPoint(CExtEditWithBehavior& edit) : m_edit(edit), m_hWnd(edit.m_hWnd)
+{
+    if (m_edit.m_nUserChanges++ == 0)
+    {
+        m_edit.GetWindowText(m_sText);
+        m_edit.GetSel(m_nStart, m_nEnd);
+    }
+}
+
+CExtEditWithBehavior::UndoPoint::~UndoPoint()
+{
+    if (!::IsWindow(m_hWnd) || CWnd::FromHandlePermanent(m_hWnd) != &m_edit)
+        return;
+    if (--m_edit.m_nUserChanges != 0)
+        return;
+    CString sNow;
+    m_edit.GetWindowText(sNow);
+    if (sNow == m_sText)
+        return;
+    m_edit.m_sUndoText = m_sText;
+    m_edit.m_nUndoStart = m_nStart;
+    m_edit.m_nUndoEnd = m_nEnd;
+    m_edit.m_bCanUndo = true;
+}
+
+bool CExtEditWithBehavior::Undo()
+{
+    if (!m_bCanUndo || IsReadOnly())
+        return false;
+    CString sNow;
+    GetWindowText(sNow);
+    int nStart = 0, nEnd = 0;
+    GetSel(nStart, nEnd);
+    const CString sBack = m_sUndoText;
+    const int nBackStart = m_nUndoStart, nBackEnd = m_nUndoEnd;
+    {
+        UndoPoint undo(*this); // the undo is the change to undo next
+        SetWindowText(sBack);
+        SetSel(nBackStart, nBackEnd);
+    }
+    m_sUndoText = sNow;
+    m_nUndoStart = nStart;
+    m_nUndoEnd = nEnd;
+    m_bCanUndo = true;
+    return true;
+}
+
 LRESULT CExtEditWithBehavior::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case EM_CANUNDO:
+        return m_bCanUndo && !IsReadOnly() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+        m_bCanUndo = false;
+        return 0;
+    case EM_UNDO:
+    case WM_UNDO:
+        return Undo() ? TRUE : FALSE;
+    default:
+        break;
+    }
+    if (m_nInternalKeys == 0 &&
+        (message == WM_CHAR || message == WM_PASTE || message == WM_CUT || message == WM_CLEAR ||
+         (message == WM_KEYDOWN && (wParam == VK_BACK || wParam == VK_DELETE))))
+    {
+        UndoPoint undo(*this);
+        return HandleMessage(message, wParam, lParam);
+    }
+    if (message == WM_SETTEXT && m_nUserChanges == 0)
+        m_bCanUndo = false;
+    return HandleMessage(message, wParam, lParam);
+}
+
+LRESULT CExtEditWithBehavior::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -269,6 +368,8 @@ LRESULT CExtEditWithBehavior::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             nAction = IsReadOnly() ? UINT(-1) : WM_PASTE;
         else if ((bCtrl && nKey == 'X') || (bShift && nKey == VK_DELETE))
             nAction = IsReadOnly() ? WM_COPY : WM_CUT;
+        else if (bCtrl && nKey == 'Z')
+            nAction = IsReadOnly() ? UINT(-1) : WM_UNDO;
         if (nAction == 0)
             break;
         if (bKeyDown && nAction != UINT(-1))
@@ -276,9 +377,9 @@ LRESULT CExtEditWithBehavior::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     case WM_CHAR:
-        // The control characters of the keys above (Ctrl+C, Ctrl+V, Ctrl+X)
-        // were handled on key-down.
-        if (wParam == 0x03 || wParam == 0x16 || wParam == 0x18)
+        // The control characters of the keys above (Ctrl+C, Ctrl+V, Ctrl+X,
+        // Ctrl+Z) were handled on key-down.
+        if (wParam == 0x03 || wParam == 0x16 || wParam == 0x18 || wParam == 0x1A)
             return 0;
         break;
     case WM_CLEAR:
@@ -996,6 +1097,38 @@ CExtEditMasked::CExtEditMasked(LPCTSTR sMask) : CExtEditWithBehavior::CBehaviorM
 void CExtEditMasked::GetValidText(CString& sText)
 {
     BuildValidText(sText, false);
+}
+
+bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
+{
+    if (sPasted.GetLength() > m_sMask.GetLength())
+        return false;
+    CString sBefore;
+    GetWindowText(sBefore);
+    int nStart = 0, nEnd = 0;
+    GetSel(nStart, nEnd);
+    for (int i = 0; i < sPasted.GetLength(); ++i)
+    {
+        CString sText;
+        GetWindowText(sText);
+        int a = 0, b = 0;
+        GetSel(a, b);
+        SendMessage(WM_CHAR, static_cast<BYTE>(sPasted[i]), 1);
+        CString sAfter;
+        GetWindowText(sAfter);
+        int a2 = 0, b2 = 0;
+        GetSel(a2, b2);
+        if (sAfter == sText && a2 == a && b2 == b)
+        {
+            // Refused: the text as it was, for the filter's cut.
+            SetTextNow(sBefore);
+            SetSel(nStart, nEnd);
+            return false;
+        }
+    }
+    SetSel(nStart, nEnd);
+    SendMessage(EM_SCROLLCARET);
+    return true;
 }
 
 void CExtEditMasked::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -43,6 +43,9 @@ public:
     // WM_PASTE: the control pastes, then the text is cut back to what the
     // behaviour accepts and the selection from before is restored.
     LRESULT PasteAndFilter();
+    // A behaviour that takes a pasted text as typed characters does so and
+    // answers true; false leaves the paste to the filter above.
+    virtual bool PasteAsTyped(const CString& sPasted);
 
     // Sends the edit a key-down of its own (the Delete of a cut, a clear or
     // a Backspace), which skips the clipboard-key mapping.
@@ -64,6 +67,28 @@ protected:
     };
     BYTE m_nBehaviorState;
     int m_nInternalKeys = 0;
+
+    // Undo of the last change the user made (EM_UNDO, WM_UNDO, Ctrl+Z, the
+    // context menu): the text and selection before it; an undo undoes
+    // itself. A text set by code clears it, as in the platform's edit.
+    struct UndoPoint
+    {
+        explicit UndoPoint(CExtEditWithBehavior& edit);
+        ~UndoPoint();
+        UndoPoint(const UndoPoint&) = delete;
+        UndoPoint& operator=(const UndoPoint&) = delete;
+        CExtEditWithBehavior& m_edit;
+        HWND m_hWnd;
+        CString m_sText;
+        int m_nStart = 0, m_nEnd = 0;
+    };
+    int m_nUserChanges = 0; // user changes being handled
+    bool m_bCanUndo = false;
+    CString m_sUndoText;
+    int m_nUndoStart = 0, m_nUndoEnd = 0;
+    bool Undo();
+    // The window procedure's own handling, behind the undo bookkeeping.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // The rich-edit state index of the window.
     int RichStateIndex() const;
@@ -222,6 +247,10 @@ public:
 
     void GetValidText(CString& sText) override;
     void OnRichTextUpdated() override;
+    // A text whose every character the mask takes as typed goes in as typed
+    // (its literals placed between the digits); any other is cut at the
+    // first refused character by the filter.
+    bool PasteAsTyped(const CString& sPasted) override;
 
     // The window's messages go to the behaviour.
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;

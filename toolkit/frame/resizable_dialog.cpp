@@ -511,6 +511,7 @@ CExtWA::CExtWA(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CExtWS(lpszTemplate
 
 void CExtWA::SetMinTrackSize(const CSize& size)
 {
+    m_bMinTrackFromFirstSize = false;
     m_sizeMinTrack = size;
     m_nWaFlags |= WAF_MIN_TRACK;
 }
@@ -690,6 +691,17 @@ LRESULT CExtWA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
+    case WM_INITDIALOG:
+        // A skinned frame has grown the window to its caption by now: the
+        // first size is the one the dialog shows with, before its own
+        // initialisation (which may restore another size) runs.
+        if ((m_nWaFlags & WAF_INITIALISED) != 0 && m_bMinTrackFromFirstSize)
+        {
+            CRect rcWnd;
+            GetWindowRect(&rcWnd);
+            m_sizeMinTrack = rcWnd.Size();
+        }
+        return CExtWS::WindowProc(message, wParam, lParam);
     case WM_GETMINMAXINFO:
         if ((m_nWaFlags & WAF_INITIALISED) == 0)
             return 0;
@@ -706,6 +718,7 @@ LRESULT CExtWA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             CRect rcWnd;
             GetWindowRect(&rcWnd);
             m_sizeMinTrack = rcWnd.Size();
+            m_bMinTrackFromFirstSize = true;
             m_nWaFlags |= WAF_INITIALISED | WAF_MIN_TRACK;
             ArrangeAnchoredControls(-1, -1);
         }

@@ -156,6 +156,7 @@ protected:
 
     BYTE m_nWaFlags = 0;
     CSize m_sizeMinTrack{0, 0};
+    bool m_bMinTrackFromFirstSize = false; // the minimum is the first size, not one set
     CSize m_sizeMaxTrack{0, 0};
     CPoint m_ptMaxPos{0, 0};
     CSize m_sizeMaxSize{0, 0};

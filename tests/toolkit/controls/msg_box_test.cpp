@@ -17,6 +17,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -500,6 +501,91 @@ TEST_F(MsgBoxTest, RecalcLayoutPlacesEveryControl)
                    EXPECT_LE(box.DialogUnitsToPixelsX(60), box.ButtonWidth());
                    Click(hWnd, IDCANCEL);
                }});
+    }
+}
+
+// The box is never larger than the work area of its monitor: a word wider
+// than the screen breaks, many lines scroll in the box's scrolling text,
+// and an empty text gets the size of a one-word text.
+TEST_F(MsgBoxTest, NeverLargerThanTheWorkArea)
+{
+    CRect rcWork;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0));
+    CString strLines;
+    for (int i = 0; i < 120; ++i)
+        strLines += "Linha curta.\n";
+    struct Case
+    {
+        const char* sName;
+        CString strText;
+    } const kCases[] = {
+        {"a long word", CString('W', 600)},
+        {"many lines", strLines},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sName);
+        CTestMsgBox box(nullptr, c.strText, "Leilão", MB_OKCANCEL | EXT_MB_NO_SOUND);
+        CRect rcBox, rcOk;
+        bool bScrolls = false;
+        const int nResult = RunBox(box, {[&](HWND hWnd) {
+                                       ::GetWindowRect(hWnd, &rcBox);
+                                       ::GetWindowRect(::GetDlgItem(hWnd, IDOK), &rcOk);
+                                       bScrolls = box.GetMessageEdit().GetSafeHwnd() != nullptr &&
+                                                  (box.GetMessageEdit().GetStyle() & WS_VSCROLL) != 0;
+                                       // The buttons are on the screen: a real Enter takes the default.
+                                       test_support::KeyPress(VK_RETURN);
+                                   }});
+        EXPECT_EQ(IDOK, nResult);
+        EXPECT_LE(rcBox.Width(), rcWork.Width());
+        EXPECT_LE(rcBox.Height(), rcWork.Height());
+        EXPECT_TRUE(rcWork.PtInRect(rcOk.TopLeft()) && rcWork.PtInRect(rcOk.BottomRight() - CSize(1, 1)))
+            << "OK at " << rcOk.left << "," << rcOk.top;
+        EXPECT_TRUE(bScrolls) << "the text scrolls in the box";
+    }
+    CRect rcEmpty, rcWord;
+    CTestMsgBox empty(nullptr, "", "Leilão", MB_OK | EXT_MB_NO_SOUND);
+    RunBox(empty, {[&](HWND hWnd) {
+               ::GetWindowRect(hWnd, &rcEmpty);
+               test_support::KeyPress(VK_RETURN);
+           }});
+    CTestMsgBox word(nullptr, "M", "Leilão", MB_OK | EXT_MB_NO_SOUND);
+    RunBox(word, {[&](HWND hWnd) {
+               ::GetWindowRect(hWnd, &rcWord);
+               test_support::KeyPress(VK_RETURN);
+           }});
+    EXPECT_EQ(rcWord.Size(), rcEmpty.Size());
+}
+
+// Every button of one box has its own mnemonic ("&Cancel" and "&Continue"
+// share C in the button set): Alt and each button's letter, as real keys,
+// give that button's answer.
+TEST_F(MsgBoxTest, EveryButtonHasItsOwnMnemonic)
+{
+    for (int nButton = 0; nButton < 3; ++nButton)
+    {
+        SCOPED_TRACE(nButton);
+        CTestMsgBox box(nullptr, "Continuar?", "Leilão", MB_CANCELTRYCONTINUE | EXT_MB_NO_SOUND);
+        std::string sLetters;
+        int nExpected = 0;
+        const int nResult = RunBox(box, {[&](HWND hWnd) {
+                                       for (const CExtMsgBox::msgbox_button_info_t* p : box.GetButtons())
+                                       {
+                                           const std::string s =
+                                               WindowText(::GetDlgItem(hWnd, static_cast<int>(p->m_nButtonID)));
+                                           const size_t n = s.find('&');
+                                           ASSERT_NE(std::string::npos, n) << s;
+                                           sLetters += static_cast<char>(::toupper(s[n + 1]));
+                                       }
+                                       ASSERT_EQ(3u, sLetters.size());
+                                       nExpected = static_cast<int>(box.GetButtons()[nButton]->m_nButtonID);
+                                       test_support::KeyPress(static_cast<WORD>(sLetters[nButton]), {VK_MENU});
+                                   }});
+        ASSERT_EQ(3u, sLetters.size());
+        EXPECT_NE(sLetters[0], sLetters[1]);
+        EXPECT_NE(sLetters[0], sLetters[2]);
+        EXPECT_NE(sLetters[1], sLetters[2]);
+        EXPECT_EQ(nExpected, nResult) << sLetters;
     }
 }
 

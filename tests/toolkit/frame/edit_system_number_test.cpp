@@ -28,6 +28,7 @@ const RECT kEditRect = {20, 20, 380, 48};
 // Keys of a typing script besides the characters typed as they are.
 constexpr char kBack = '\b';
 constexpr char kDel = '\x7f';
+constexpr char kKeypadDecimal = '\x1f'; // the keypad's decimal key, as a key press
 
 // Makes the resource manager answer locale queries in a language.
 class LocaleScope
@@ -445,6 +446,165 @@ TEST_F(SystemNumberEditTest, PastingWithTheLimits)
         ASSERT_TRUE(ClipboardGuard::Set(row.sInput));
         p->SendMessage(WM_PASTE);
         Check(p, row);
+    }
+}
+
+// Real keys into the focused control: characters as the keyboard's packets,
+// Backspace and the keypad's decimal key as key presses.
+void TypeKeys(const std::string& sKeys)
+{
+    std::string sRun;
+    for (char c : sKeys)
+    {
+        if (c != kBack && c != kKeypadDecimal)
+        {
+            sRun += c;
+            continue;
+        }
+        if (!sRun.empty())
+            TypeText(sRun);
+        sRun.clear();
+        PressCombo({c == kBack ? static_cast<WORD>(VK_BACK) : static_cast<WORD>(VK_DECIMAL)});
+    }
+    if (!sRun.empty())
+        TypeText(sRun);
+}
+
+// A range is kept when the value is taken (the focus leaving, Enter, the
+// value read), never at each key: a partial entry below the minimum, or an
+// emptied field, stays as typed until then.
+TEST_F(SystemNumberEditTest, RangeIsKeptWhenTheValueIsTakenNotWhileTyping)
+{
+    enum Take
+    {
+        kFocus,
+        kEnter,
+        kRead
+    };
+    struct Row
+    {
+        bool bCurrency;
+        double dMin, dMax;
+        const char* sKeys; // typed over the whole text "50"
+        const char* sTyped;
+        Take take;
+        const char* sTaken;
+        double dValue;
+    };
+    const Row rows[] = {
+        {false, 10, 100, "5", "5", kFocus, "10", 10},
+        {false, 10, 100, "50", "50", kFocus, "50", 50},
+        {false, 10, 100, "500", "500", kEnter, "100", 100},
+        {false, 1000, 5000, "2500", "2,500", kFocus, "2,500", 2500},
+        {false, 1000, 5000, "2500\b\b\b\b", "", kFocus, "1,000", 1000},
+        {false, 1000, 5000, "2", "2", kRead, "1,000", 1000},
+        {true, 10, 100, "5", "$5", kFocus, "$10", 10},
+        {true, 1000, 5000, "2500", "$2,500", kEnter, "$2,500", 2500},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.sKeys);
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                          : Create(std::make_unique<Number>(9, 2));
+        p->SetValue(50);
+        p->SetRange(row.dMin, row.dMax);
+        p->SetFocus();
+        p->SendMessage(EM_SETSEL, 0, -1);
+        TypeKeys(row.sKeys);
+        EXPECT_EQ(row.sTyped, Text(p)) << "changed while typed";
+        if (row.take == kFocus)
+            m_host->SetFocus();
+        else if (row.take == kEnter)
+            PressCombo({VK_RETURN});
+        double dValue = p->GetValue();
+        EXPECT_EQ(row.sTaken, Text(p));
+        EXPECT_DOUBLE_EQ(row.dValue, dValue);
+        p->DestroyWindow();
+    }
+}
+
+// A sign typed first is kept: it shows alone until the digits come, and
+// goes with the focus when none came.
+TEST_F(SystemNumberEditTest, SignTypedFirstIsKept)
+{
+    struct Row
+    {
+        WORD nLang;
+        bool bCurrency;
+        const char* sKeys;
+        const char* sTyped;
+        const char* sAfterFocus;
+    };
+    const Row rows[] = {
+        {kLangUS, false, "-1234", "-1,234", "-1,234"},
+        {kLangUS, false, "1234-", "-1,234", "-1,234"},
+        {kLangUS, false, "-", "-", ""},
+        {kLangUS, false, "--1", "1", "1"},
+        {kLangUS, false, "-\b1", "1", "1"},
+        {kLangUS, true, "-12", "($12)", "($12)"},
+        {kLangBrazil, false, "-1234,5", "-1.234,5", "-1.234,5"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.sKeys);
+        LocaleScope::Set(row.nLang);
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                          : Create(std::make_unique<Number>(9, 2));
+        p->SetFocus();
+        TypeKeys(row.sKeys);
+        EXPECT_EQ(row.sTyped, Text(p));
+        m_host->SetFocus();
+        EXPECT_EQ(row.sAfterFocus, Text(p));
+        p->DestroyWindow();
+    }
+}
+
+// The keypad's decimal key is the decimal separator in either layout, as in
+// the formatted bid field.
+TEST_F(SystemNumberEditTest, KeypadDecimalKeyIsTheDecimalSeparator)
+{
+    const std::string sKeys = std::string("12") + kKeypadDecimal + "5";
+    for (WORD nLang : {kLangBrazil, kLangUS})
+    {
+        LocaleScope::Set(nLang);
+        for (bool bCurrency : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << nLang << (bCurrency ? " currency" : " number"));
+            CExtEditSystemNumberCurrencyBase* p =
+                bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                          : Create(std::make_unique<Number>(9, 2));
+            p->SetFocus();
+            TypeKeys(sKeys);
+            EXPECT_DOUBLE_EQ(12.5, p->GetValue()) << Text(p);
+            p->DestroyWindow();
+        }
+    }
+}
+
+// Ctrl+Z undoes the last change the user made (then the undo itself), in
+// the number and the currency edit alike.
+TEST_F(SystemNumberEditTest, CtrlZUndoesTheLastChange)
+{
+    for (bool bCurrency : {false, true})
+    {
+        SCOPED_TRACE(bCurrency ? "currency" : "number");
+        CExtEditSystemNumberCurrencyBase* p =
+            bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                      : Create(std::make_unique<Number>(9, 2));
+        p->SetValue(1234);
+        EXPECT_FALSE(p->CanUndo()) << "a value set by code";
+        p->SetFocus();
+        p->SendMessage(EM_SETSEL, 0, -1);
+        TypeKeys("5");
+        const std::string sTyped = Text(p);
+        ASSERT_TRUE(p->CanUndo());
+        PressCombo({VK_CONTROL, 'Z'});
+        EXPECT_EQ(bCurrency ? "$1,234" : "1,234", Text(p));
+        PressCombo({VK_CONTROL, 'Z'});
+        EXPECT_EQ(sTyped, Text(p));
+        p->DestroyWindow();
     }
 }
 

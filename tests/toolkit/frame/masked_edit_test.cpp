@@ -124,6 +124,54 @@ TEST_F(MaskedEditTest, TypingTable)
     }
 }
 
+// A paste the mask takes character by character goes in as the same keys
+// typed would; a text with a refused character is cut there as before.
+TEST_F(MaskedEditTest, PasteFillsTheMaskAsTypingWould)
+{
+    ClipboardGuard guard;
+    struct Case
+    {
+        const char* sName;
+        const char* sMask;
+        const char* sClipboard;
+        const char* sExpect;
+    };
+    const Case cases[] = {
+        {"a date's digits", "##/##/####", "25122026", "25/12/2026"},
+        {"part of a date", "##/##/####", "2512", "25/12/____"},
+        {"a letter: the filter's cut", "##/##/####", "25a", "25"},
+        {"a telephone number", "(###) ###-####", "5551234567", "(555) 123-4567"},
+    };
+    for (const Case& c : cases)
+    {
+        Create(c.sMask);
+        const std::string sTyped = WindowText(Edit());
+        ASSERT_TRUE(ClipboardGuard::Set(c.sClipboard));
+        PressCombo({VK_CONTROL, 'V'});
+        EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sName << " (empty: " << sTyped << ")";
+        m_edit.reset();
+    }
+}
+
+// Undo (Ctrl+Z, the context menu's command) undoes the last change the user
+// made and then itself; a text set by code leaves nothing to undo.
+TEST_F(MaskedEditTest, UndoTakesBackTheLastChange)
+{
+    Create("##/##/####", true, false, false);
+    EXPECT_FALSE(m_edit->CanUndo()) << "nothing typed yet";
+    Play("1234");
+    EXPECT_EQ("12/34/____", WindowText(Edit()));
+    EXPECT_TRUE(m_edit->CanUndo());
+    PressCombo({VK_CONTROL, 'Z'});
+    EXPECT_EQ("12/3_/____", WindowText(Edit()));
+    PressCombo({VK_CONTROL, 'Z'});
+    EXPECT_EQ("12/34/____", WindowText(Edit())) << "an undo undoes itself";
+    m_edit->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+    EXPECT_EQ("12/3_/____", WindowText(Edit()));
+    m_edit->SetWindowText("11/11/2011");
+    EXPECT_FALSE(m_edit->CanUndo());
+}
+
 TEST_F(MaskedEditTest, DeletingASelectionLeavesPlaceholders)
 {
     Create("##/##/####", true, false, false);

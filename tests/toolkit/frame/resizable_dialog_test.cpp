@@ -17,6 +17,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "frame_test_res.h"
 
@@ -161,6 +162,50 @@ TEST_F(ResizableDialogFrameTest, SkinnedDialogKeepsItsTrackingLimits)
     EXPECT_EQ(dlg.GetMinTrackSize(), CSize(mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y))
         << "the skin's limits and then the dialog's";
     EXPECT_GT(mmi.ptMaxSize.x, 0) << "the skin's maximized size";
+    dlg.DestroyWindow();
+    g_PaintManager.InstallTheme(pPrevTheme);
+}
+
+// A skinned dialog dragged by its bottom border (real mouse) stops at the
+// size it showed with: its client area never gets smaller than at first, so
+// a child anchored to the bottom keeps its place.
+TEST_F(ResizableDialogFrameTest, SkinnedDialogCannotBeDraggedSmallerThanItShowed)
+{
+    CRuntimeClass* pPrevTheme = g_PaintManager->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtNCW<CExtResizableDialog> dlg;
+    ASSERT_TRUE(dlg.Create(IDD_FRAME_OUTER, nullptr));
+    dlg.SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOWNORMAL);
+    dlg.UpdateWindow();
+    ::SetForegroundWindow(dlg.m_hWnd);
+    test_support::PumpPending();
+    ASSERT_TRUE(dlg.IsSkinActive());
+    const HWND hSave = ::GetDlgItem(dlg.m_hWnd, IDC_OUTER_SAVE);
+    ASSERT_TRUE(dlg.AnchorByHwnd(hSave, 0, 100, -1, -1));
+    CRect rcShown, rcClient;
+    dlg.GetWindowRect(&rcShown);
+    dlg.GetClientRect(&rcClient);
+    const CRect rcSave = ChildRect(hSave);
+    // A point of the bottom border.
+    POINT pt = {rcShown.CenterPoint().x, rcShown.bottom - 1};
+    while (pt.y > rcShown.bottom - 12 &&
+           dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) != static_cast<LRESULT>(HTBOTTOM))
+        --pt.y;
+    ASSERT_EQ(static_cast<LRESULT>(HTBOTTOM), dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+    test_support::MouseMoveTo(pt);
+    test_support::Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseMoveTo({pt.x, pt.y - 30});
+    test_support::MouseMoveTo({pt.x, pt.y - 60});
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    CRect rcAfter, rcClientAfter;
+    dlg.GetWindowRect(&rcAfter);
+    dlg.GetClientRect(&rcClientAfter);
+    EXPECT_EQ(rcShown.Height(), rcAfter.Height());
+    EXPECT_EQ(rcClient.Height(), rcClientAfter.Height());
+    EXPECT_EQ(rcSave, ChildRect(hSave)) << "the bottom-anchored child";
     dlg.DestroyWindow();
     g_PaintManager.InstallTheme(pPrevTheme);
 }

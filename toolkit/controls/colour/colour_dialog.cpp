@@ -263,7 +263,11 @@ bool CExtColorDlg::ReadFieldGroup(const int (&arrFields)[3], int (&arrValues)[3]
         if (!g_ResourceManager->LoadString(strMessage, IDS_EXT_COLOR_DLG_RANGE) || strMessage.IsEmpty())
             strMessage = "Value must be in range 0..255";
         ExtMsgBox(GetSafeHwnd(), strMessage, nullptr, MB_OK | (g_ResourceManager->IsLayoutRTL() ? MB_RTLREADING : 0));
+        // The group shows again what the colour holds, the refused field
+        // selected to be typed over: what the fields show is what OK gives.
+        UpdateFromColor(m_clrNew, arrFields[0] == FIELD_RED, arrFields[0] == FIELD_CYAN, arrFields[0] == FIELD_HUE);
         m_arrEdits[arrFields[i]].SetFocus();
+        m_arrEdits[arrFields[i]].SetSel(0, -1);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/modal_steps.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/controls/colour/colour_dialog.h"
@@ -130,6 +131,66 @@ TEST_F(ColorDlgTest, AValueOutOfRangeShowsTheMessageAndKeepsTheColour)
     EXPECT_EQ(RGB(1, 2, 3), clrAfter);
     EXPECT_EQ("254", sCyan);
     EXPECT_EQ(RGB(0, 2, 3), dlg.m_clrNew);
+}
+
+// Real keys: after the message for a refused value the field shows what the
+// colour holds, selected, so the next keys type over it and OK gives what
+// the fields show.
+TEST_F(ColorDlgTest, AfterARefusedValueTheFieldShowsTheColourAndTakesTheNextKeys)
+{
+    using test_support::KeyPress;
+    CExtColorDlg dlg(RGB(200, 100, 7), RGB(200, 100, 7));
+    std::string sMessage, sFieldsAfterBox, sFieldsAtOk;
+    COLORREF clrBeforeBox = 0, clrAfterBox = 0;
+    bool bFocusOnGreen = false, bBoxAgain = false;
+    DWORD dwSelection = 0;
+    const int nResult =
+        ModalSteps::Run(dlg, {
+                                 [&](HWND) {
+                                     CWnd* pGreen = dlg.GetDlgItem(IDC_EXT_COLOR_DLG_EDIT_GREEN);
+                                     pGreen->SetFocus();
+                                     pGreen->SendMessage(EM_SETSEL, 0, -1);
+                                     KeyPress('3');
+                                     KeyPress('0');
+                                 },
+                                 [&](HWND) {
+                                     clrBeforeBox = dlg.m_clrNew;
+                                     KeyPress('0'); // 300
+                                 },
+                                 [&](HWND) {
+                                     // Inside the message box's loop.
+                                     CExtMsgBox* pBox = OpenMsgBox();
+                                     ASSERT_NE(nullptr, pBox);
+                                     sMessage = pBox->GetMsgText();
+                                     KeyPress(VK_RETURN);
+                                 },
+                                 [&](HWND hWnd) {
+                                     sFieldsAfterBox = Fields(dlg);
+                                     clrAfterBox = dlg.m_clrNew;
+                                     HWND hGreen = ::GetDlgItem(hWnd, IDC_EXT_COLOR_DLG_EDIT_GREEN);
+                                     bFocusOnGreen = ::GetFocus() == hGreen;
+                                     dwSelection = static_cast<DWORD>(::SendMessage(hGreen, EM_GETSEL, 0, 0));
+                                     KeyPress('4');
+                                     KeyPress('5');
+                                 },
+                                 [&](HWND hWnd) {
+                                     bBoxAgain = OpenMsgBox() != nullptr;
+                                     sFieldsAtOk = Fields(dlg);
+                                     if (bBoxAgain)
+                                         ::PostMessage(OpenMsgBox()->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+                                     ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+                                 },
+                             });
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(RGB(200, 30, 7), clrBeforeBox);
+    EXPECT_EQ("Value must be in range 0..255", sMessage);
+    EXPECT_EQ(RGB(200, 30, 7), clrAfterBox);
+    EXPECT_EQ("200 30 7 55 225 248", sFieldsAfterBox.substr(0, 19)) << sFieldsAfterBox;
+    EXPECT_TRUE(bFocusOnGreen);
+    EXPECT_EQ(static_cast<DWORD>(MAKELONG(0, 2)), dwSelection) << "the refused field is selected";
+    EXPECT_FALSE(bBoxAgain) << "the next value was refused too";
+    EXPECT_EQ(RGB(200, 45, 7), dlg.m_clrNew);
+    EXPECT_EQ("200 45 7", sFieldsAtOk.substr(0, 8)) << sFieldsAtOk;
 }
 
 TEST_F(ColorDlgTest, FieldGroupsMakeTheColour)
