@@ -560,6 +560,12 @@ TEST_F(ToolBarTest, OneTipForAButton)
     } services;
     CExtPopupMenuTipWnd* pTip = m_bar.GetTipWnd();
     ASSERT_NE(nullptr, pTip) << "the bar has a themed tip of its own";
+    // From off the bar (the pointer may rest on the button already).
+    CRect rcFrame;
+    m_pFrame->GetClientRect(&rcFrame);
+    m_pFrame->ClientToScreen(&rcFrame);
+    test_support::MouseMoveTo(CPoint(rcFrame.CenterPoint().x, rcFrame.bottom - 20));
+    test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
     test_support::MouseMoveTo(ScreenCentre(0));
     test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
     EXPECT_TRUE(test_support::PumpUntil([&] { return pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible(); }))
