@@ -676,6 +676,11 @@ bool CExtToolControlBar::QueryChevronMenuStyle() const
 
 void CExtToolControlBar::UpdateAllCtrls() {}
 
+bool CExtToolControlBar::IsCustomizeMode()
+{
+    return (m_nCustomizeFlags & 0x2) != 0 && CExtControlBar::IsCustomizeMode();
+}
+
 bool CExtToolControlBar::IsCustomizeDockedMode()
 {
     return !m_bFixedMode && m_pDockSite != nullptr && !IsFixedHorizontal() && !IsFloating() && IsCustomizeMode();
@@ -917,7 +922,9 @@ void CExtToolControlBar::StopButtonAnimations()
 
 INT_PTR CExtToolControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
-    if (!IsScreenTipEnabled() || g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking() || m_bSuppressTips)
+    // The bar's own themed tip shows instead of the framework's plain one.
+    if (!IsScreenTipEnabled() || g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking() || m_bSuppressTips ||
+        const_cast<CExtToolControlBar*>(this)->GetTipWnd() != nullptr)
         return -1;
     const int nIndex = HitTest(point.x, point.y);
     CExtBarButton* pButton = GetButton(nIndex);

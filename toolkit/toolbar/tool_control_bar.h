@@ -264,6 +264,10 @@ public:
 
     // ---- overrides ---------------------------------------------------------
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // Only a bar that can be customized (customize flags bit 1) is in its
+    // site's customize mode: a dialog's own tool bar under the site's frame
+    // keeps working while the site customizes.
+    bool IsCustomizeMode() override;
     // The button under the point answers (its -1 and -2 become -2, no help
     // here); -1 without a button.
     INT_PTR OnHelpHitTest(CPoint ptClient) override;

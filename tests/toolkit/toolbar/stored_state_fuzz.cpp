@@ -2,7 +2,9 @@
 // a frame and the customization site's state. The corpus is what the
 // toolkit's own code saves for real layouts (four bars docked in one circle,
 // a container of two bars with a tabbed group in it, a floating container
-// with a floating fixed-size tool bar, an auto-hidden bar; a site with a
+// with a floating fixed-size tool bar, an auto-hidden bar, a bar floated
+// alone with the tool bar docked at the left, a tab group beside two
+// auto-hidden bars; a site with a
 // registered tool bar, a user bar and assigned keys). Each case mutates one
 // of them (bit flips, a cut, a record kind changed, a stretch doubled, a
 // large count written over a DWORD) and applies the result to the live frame
@@ -17,7 +19,9 @@
 // limit (it ends the program, naming the case); a refused state leaves the
 // state the frame or the site saves byte-identical to before; the state a
 // frame or site saves after an applied one is applied again and then saves
-// the same bytes.
+// the same bytes; every real layout, and whatever the frame stores after a
+// docking case (refused or applied), applied and stored again gives the
+// same bytes.
 //
 //   toolkit_state_fuzz --replay FILE [OUT]
 //
@@ -147,7 +151,7 @@ struct DockFrame
     }
 };
 
-// The docking corpus: the states of four real layouts.
+// The docking corpus: the states of six real layouts.
 std::vector<Bytes> DockingCorpus()
 {
     std::vector<Bytes> corpus;
@@ -169,6 +173,18 @@ std::vector<Bytes> DockingCorpus()
             return f.bars[2].DockControlBarRelative(50, &f.bars[1], AFX_IDW_DOCKBAR_BOTTOM);
         },
         [](DockFrame& f) { return f.bars[3].AutoHideModeSet(true, false, true); },
+        [](DockFrame& f) {
+            // A resizable bar floated alone, the tool bar docked at the left.
+            const CRect rc = f.ClientScreen();
+            f.bars[0].FloatControlBar(rc.left + 80, rc.top + 90);
+            f.pFrame->DockControlBar(f.pTool, AFX_IDW_DOCKBAR_LEFT);
+            return true;
+        },
+        [](DockFrame& f) {
+            // A tab group of two bars, the other two auto-hidden.
+            return f.bars[0].DockControlBarIntoTabbed(&f.bars[1], -1, f.pFrame, true) &&
+                   f.bars[2].AutoHideModeSet(true, false, true) && f.bars[3].AutoHideModeSet(true, false, true);
+        },
     };
     for (const auto& layout : layouts)
     {
@@ -179,6 +195,25 @@ std::vector<Bytes> DockingCorpus()
         corpus.push_back(frame.Save());
     }
     return corpus;
+}
+
+// A state the frame stored is applied and, stored again, gives the same
+// bytes (a state loaded at start and saved at exit is the user's layout
+// unchanged).
+bool AppliesAndStoresTheSame(DockFrame& dock, const Bytes& stored, long nCase, test_support::FuzzCounts& tally)
+{
+    if (!dock.Load(stored))
+    {
+        tally.Fail(nCase, "a state the frame stored was refused");
+        return false;
+    }
+    dock.Layout();
+    if (dock.Save() != stored)
+    {
+        tally.Fail(nCase, "a state the frame stored, applied and stored again, differs");
+        return false;
+    }
+    return true;
 }
 
 // ---- the customization site -------------------------------------------------
@@ -297,7 +332,7 @@ int main(int argc, char** argv)
     InstallToolBarServices();
 
     const std::vector<Bytes> dockingCorpus = DockingCorpus();
-    if (dockingCorpus.size() != 4)
+    if (dockingCorpus.size() != 6)
     {
         std::fprintf(stderr, "the docking layouts could not be made\n");
         return 2;
@@ -309,14 +344,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the frames could not be made\n");
         return 2;
     }
+    test_support::FuzzCounts tally;
     const Bytes siteCorpus = site.Save();
     if (siteCorpus.empty())
         return 2;
 
+    // Each real layout, applied, stores the bytes it was made of.
+    for (const Bytes& layout : dockingCorpus)
+        AppliesAndStoresTheSame(dock, layout, -1, tally);
     std::mt19937 rng(run.Seed());
     const bool bDumping = test_support::IsDumpingFuzzCases();
     long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
-    test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
     {
         // Three docking cases to one of the customization site; now and then
@@ -326,6 +364,9 @@ int main(int argc, char** argv)
             const Bytes& restart = dockingCorpus[rng() % dockingCorpus.size()];
             const Bytes input = test_support::MutateStoredState(dockingCorpus[rng() % dockingCorpus.size()], rng);
             const Bytes before = bDumping ? dock.Save() : Bytes();
+            // The real layout the case restarts from comes back as its bytes.
+            if (nCases % 16 == 0 && !AppliesAndStoresTheSame(dock, restart, nCases, tally))
+                test_support::DumpFuzzCase(nCases, "_before", restart);
             if (test_support::LoadMutatedTwice(dock, restart, input, nCases, tally))
             {
                 ++nDockApplied;

@@ -14,6 +14,12 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/frame/button_menu_services.h"
+#include "toolkit/frame/edit_popup_services.h"
+#include "toolkit/frame/frame_popup_services.h"
+#include "toolkit/frame/nc_frame_impl.h"
+#include "toolkit/menu/popup_menu_frame_services.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
@@ -526,6 +532,49 @@ TEST_F(ToolBarTest, ToolTipTexts)
             std::free(ti.lpszText);
         }
     }
+}
+
+// Resting on a button with a tip shows one tip: the bar's themed one. The
+// framework's plain tip is given no tool for the button (it showed too, a
+// little lower).
+TEST_F(ToolBarTest, OneTipForAButton)
+{
+    // The popup services give the bars their shared themed tip, as in the
+    // client; the ones before come back afterwards.
+    struct ServicesScope
+    {
+        CExtFramePopupServices* pFrame = CExtServices::Installed<CExtFramePopupServices>();
+        CExtNcFramePopupServices* pNcFrame = CExtServices::Installed<CExtNcFramePopupServices>();
+        CExtSystemMenuServices* pSystem = CExtServices::Installed<CExtSystemMenuServices>();
+        CExtEditPopupServices* pEdit = CExtServices::Installed<CExtEditPopupServices>();
+        CExtButtonMenuServices* pButton = CExtServices::Installed<CExtButtonMenuServices>();
+        ServicesScope() { InstallPopupMenuServices(); }
+        ~ServicesScope()
+        {
+            CExtServices::Install<CExtFramePopupServices>(pFrame);
+            CExtServices::Install<CExtNcFramePopupServices>(pNcFrame);
+            CExtServices::Install<CExtSystemMenuServices>(pSystem);
+            CExtServices::Install<CExtEditPopupServices>(pEdit);
+            CExtServices::Install<CExtButtonMenuServices>(pButton);
+        }
+    } services;
+    CExtPopupMenuTipWnd* pTip = m_bar.GetTipWnd();
+    ASSERT_NE(nullptr, pTip) << "the bar has a themed tip of its own";
+    // From off the bar (the pointer may rest on the button already).
+    CRect rcFrame;
+    m_pFrame->GetClientRect(&rcFrame);
+    m_pFrame->ClientToScreen(&rcFrame);
+    test_support::MouseMoveTo(CPoint(rcFrame.CenterPoint().x, rcFrame.bottom - 20));
+    test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
+    test_support::MouseMoveTo(ScreenCentre(0));
+    test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
+    EXPECT_TRUE(test_support::PumpUntil([&] { return pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible(); }))
+        << "the themed tip shows";
+    const CToolTipCtrl* pPlain = AfxGetThreadState()->m_pToolTip;
+    const LRESULT nTools = pPlain != nullptr && pPlain->GetSafeHwnd() != nullptr
+                               ? ::SendMessage(pPlain->m_hWnd, TTM_GETTOOLCOUNT, 0, 0)
+                               : 0;
+    EXPECT_EQ(0, nTools) << "the framework's tip has no tool to show";
 }
 
 } // namespace

@@ -605,7 +605,7 @@ void CExtMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point)
             {
                 const CRect& rcCaption = pBar->GetCaptionRect();
                 const int s = AfxMin(rcCaption.Width(), rcCaption.Height());
-                pBar->TrackDragging(point, CPoint(point.x - rcWnd.left - s, point.y - rcWnd.top - s / 2), 0, 0);
+                pBar->TrackDragging(point, CPoint(point.x - rcWnd.left - s, point.y - rcWnd.top - s / 2), 1, 1);
             }
             else if (pBar->m_pDockContext != nullptr)
                 pBar->m_pDockContext->StartDrag(point);

@@ -543,6 +543,14 @@ void CExtControlBar::InternalDockStateBar::Load(CArchive& ar, int nDepth)
     // would apply to other bytes.
     if (nDepth == 0 && nCircleNo == 0 && nDockBarID >= AFX_IDW_DOCKBAR_TOP && nDockBarID <= AFX_IDW_DOCKBAR_BOTTOM)
         AfxThrowArchiveException(CArchiveException::badIndex);
+    // The toolkit gives a container a side dock bar's id (its inner dock bar
+    // takes the same id); a tabbed group made of a floating bar has the
+    // floating dock bar's. Any other id would make a window the frame then
+    // stores as a bar of its own, in a record its reader refuses.
+    if (nKind != KIND_PLAIN &&
+        (nBarID < AFX_IDW_DOCKBAR_TOP ||
+         nBarID > (nKind == KIND_TABBED_CONTAINER ? AFX_IDW_DOCKBAR_FLOAT : AFX_IDW_DOCKBAR_BOTTOM)))
+        AfxThrowArchiveException(CArchiveException::badIndex);
     const DWORD nChildren = ReadCount(ar, kMinBarRecordBytes);
     // A plain bar holds no children; a container holds at least one (an
     // empty one would be made, docked and dissolved again while applying).
@@ -597,7 +605,10 @@ void CExtControlBar::InternalDockStateBar::ApplyContainer(CFrameWnd* pFrame, Int
     if ((m_dwFlags & FLOATING_FRAME) != 0 && pParent == nullptr)
     {
         // Its own floating frame where the record says, kept on a monitor.
-        CExtMiniDockFrameWnd* pMini = pContainer->CreateFloatingFrame(CBRS_ALIGN_TOP);
+        // The frame moves by its caption only when the record's did (a
+        // floated sizable bar's frame does not).
+        CExtMiniDockFrameWnd* pMini = pContainer->CreateFloatingFrame(
+            CBRS_ALIGN_TOP | ((m_dwFloatingFrameStyle & MFS_MOVEFRAME) == 0 ? CBRS_SIZE_DYNAMIC : 0));
         pMini->ModifyStyle(FWS_SNAPTOBARS, 0);
         const CRect rcMini = FitRectIntoMonitor(m_rcFloatingFrame);
         pMini->SetWindowPos(nullptr, rcMini.left, rcMini.top, rcMini.Width(), rcMini.Height(),
@@ -718,12 +729,20 @@ void CExtControlBar::InternalDockStateBar::FixPlacement(CFrameWnd* pFrame, Inter
     RestoreExtents(pFrame, pParent);
 }
 
-void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDockStateBar*)
+void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDockStateBar* pParent)
 {
     CExtControlBar* pBar = Bar();
     if (pBar == nullptr)
         return;
-    pBar->SetBarStyle((pBar->GetBarStyle() & CBRS_ALIGN_ANY) | (m_dwBarStyle & ~CBRS_ALIGN_ANY));
+    // A bar docked at a side keeps that side's alignment; the bars of a
+    // container or group keep the one they had (each its own, from where it
+    // came into the container), when the record names one side.
+    DWORD dwAlign = pBar->GetBarStyle() & CBRS_ALIGN_ANY;
+    const DWORD dwStoredAlign = m_dwBarStyle & CBRS_ALIGN_ANY;
+    if (pParent != nullptr && (dwStoredAlign == CBRS_ALIGN_LEFT || dwStoredAlign == CBRS_ALIGN_TOP ||
+                               dwStoredAlign == CBRS_ALIGN_RIGHT || dwStoredAlign == CBRS_ALIGN_BOTTOM))
+        dwAlign = dwStoredAlign;
+    pBar->SetBarStyle(dwAlign | (m_dwBarStyle & ~CBRS_ALIGN_ANY));
     pBar->m_ptFloatPos = m_ptFloatPos;
     pBar->m_sizeDockedH = m_sizeDockedH;
     pBar->m_sizeDockedV = m_sizeDockedV;
@@ -1281,9 +1300,6 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
     {
         if (pInfo->m_pBar == nullptr)
             continue;
-        CExtControlBar* pExtBar = DYNAMIC_DOWNCAST(CExtControlBar, pInfo->m_pBar);
-        if (pExtBar != nullptr && pExtBar->m_pDockContext != nullptr)
-            pExtBar->m_ptFloatPos = pInfo->m_ptMRUFloatPos;
         pInfo->m_pBar->SetBarInfo(pInfo, pFrame);
     }
     for (const OuterItemData_t& item : arrOuterProps)

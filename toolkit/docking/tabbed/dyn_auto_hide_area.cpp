@@ -699,6 +699,14 @@ LRESULT CExtDynAutoHideArea::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     {
     case WM_SIZEPARENT:
     {
+        // A frame laid out with no room (minimized) leaves the area as it
+        // is: the strip's own rule hides itself there, and nothing would
+        // show the area of a pinned bar again.
+        const auto* pParams = reinterpret_cast<const AFX_SIZEPARENTPARAMS*>(lParam);
+        if (pParams != nullptr &&
+            (pParams->rect.right <= pParams->rect.left || pParams->rect.bottom <= pParams->rect.top))
+            return 0;
+        UpdateVisibility();
         const LRESULT lResult = CExtTabWnd::WindowProc(message, wParam, lParam);
         OnSizeParentArea(lParam);
         return lResult;

@@ -172,6 +172,11 @@ int CExtDynTabWnd::HitTestScreen(CPoint ptScreen)
     return nHit >= 0 ? static_cast<int>(nHit) : -1;
 }
 
+bool CExtDynTabWnd::CanStartDrag(int nIndex)
+{
+    return GetBarAt(nIndex, true) != nullptr && (GetTabStyle() & TWS_GROUPED) == 0;
+}
+
 bool CExtDynTabWnd::OnStartDrag(int nIndex)
 {
     CPoint ptCursor;

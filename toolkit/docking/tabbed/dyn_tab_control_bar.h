@@ -71,6 +71,10 @@ public:
 
     // ---- the strip's hooks ---------------------------------------------------
 
+    // A tab pressed and moved past the strip's threshold starts its bar's
+    // drag (whatever the strip's reorder style says): the bar leaves the
+    // group to float or dock elsewhere.
+    bool CanStartDrag(int nIndex) override;
     bool OnStartDrag(int nIndex) override;
     bool OnItemClicked(int nIndex, bool bPressed, int nMouseButton, UINT nKeyFlags) override;
     bool OnSelectionChange(int nOldIndex, int nNewIndex, bool bBefore) override;

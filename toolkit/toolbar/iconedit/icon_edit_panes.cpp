@@ -519,6 +519,9 @@ LRESULT CExtIconEditDlg::CInfoWnd::WindowProc(UINT message, WPARAM wParam, LPARA
 CExtIconEditDlg::CIconToolsToolbar::CIconToolsToolbar()
 {
     m_nLayoutKind |= LAYOUT_KIND_PANEL;
+    // The editor's tools are never customized, also while the frame that
+    // opened the editor is in customize mode.
+    ModifyCustomizeFlags(0, 0x2);
 }
 
 bool CExtIconEditDlg::CIconToolsToolbar::IsLargeIcons() const

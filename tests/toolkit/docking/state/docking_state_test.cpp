@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1057,6 +1058,175 @@ TEST_F(DockingStateTest, AFloatedSizeOfNothingTakesTheLeastSize)
         ASSERT_TRUE(LoadState(frame.pFrame, good));
         frame.Layout();
     }
+}
+
+} // namespace docking_state_test
+
+namespace docking_state_test {
+
+// Where two states differ first, for a failure's message ("" when equal).
+std::string FirstDifference(const Bytes& a, const Bytes& b)
+{
+    if (a == b)
+        return "";
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    char sz[96];
+    std::snprintf(sz, sizeof sz, "sizes %u and %u, first difference at %u:", static_cast<unsigned>(a.size()),
+                  static_cast<unsigned>(b.size()), static_cast<unsigned>(i));
+    std::string s = sz;
+    for (const Bytes* p : {&a, &b})
+    {
+        s += " [";
+        for (size_t j = i; j < i + 8 && j < p->size(); ++j)
+        {
+            std::snprintf(sz, sizeof sz, " %02X", (*p)[j]);
+            s += sz;
+        }
+        s += " ]";
+    }
+    return s;
+}
+
+// The four-bar frame with a fixed-size tool bar docked at the top.
+struct ToolBarFrame : FourBarFrame
+{
+    ~ToolBarFrame()
+    {
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        test_support::PumpPending();
+        pFrame = nullptr;
+    }
+    void Create()
+    {
+        ASSERT_NO_FATAL_FAILURE(FourBarFrame::Create());
+        ASSERT_TRUE(tool.CreateBar("Ferramentas", pFrame, 0xE810));
+        tool.EnableDocking(CBRS_ALIGN_ANY);
+        pFrame->DockControlBar(&tool, AFX_IDW_DOCKBAR_TOP);
+        Layout();
+    }
+    CRect ClientScreen() const
+    {
+        CRect rc;
+        pFrame->GetClientRect(&rc);
+        pFrame->ClientToScreen(&rc);
+        return rc;
+    }
+    // Where every bar is: its screen rectangle, shown or not, floating or
+    // not.
+    std::vector<std::string> Places() const
+    {
+        std::vector<std::string> places;
+        const CControlBar* pBars[5] = {&bars[0], &bars[1], &bars[2], &bars[3], &tool};
+        for (const CControlBar* pBar : pBars)
+            places.push_back(Text(ScreenRect(*pBar)) + (pBar->IsWindowVisible() ? " shown" : " hidden") +
+                             (pBar->IsFloating() ? " floating" : ""));
+        return places;
+    }
+    CFixedBar tool{CSize(80, 24)};
+};
+
+// A state the frame stores applies to the same places and, stored again,
+// gives the same bytes: in the frame that stored it and in a frame started
+// afresh, for each kind of place a bar can have.
+TEST_F(DockingStateTest, AStoredStateAppliesToTheSamePlacesAndBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ToolBarFrame&)> layout;
+    };
+    const Case cases[] = {
+        {"as made", [](ToolBarFrame&) {}},
+        {"a resizable bar floated",
+         [](ToolBarFrame& f) {
+             const CRect rc = f.ClientScreen();
+             f.bars[1].FloatControlBar(rc.left + 60, rc.top + 80);
+         }},
+        {"a resizable bar floated by its docking toggle", [](ToolBarFrame& f) { f.bars[0].ToggleDocking(); }},
+        {"the tool bar floated",
+         [](ToolBarFrame& f) {
+             const CRect rc = f.ClientScreen();
+             f.pFrame->FloatControlBar(&f.tool, CPoint(rc.left + 200, rc.top + 150));
+         }},
+        {"the tool bar docked at the left",
+         [](ToolBarFrame& f) { f.pFrame->DockControlBar(&f.tool, AFX_IDW_DOCKBAR_LEFT); }},
+        {"a bar auto-hidden", [](ToolBarFrame& f) { ASSERT_TRUE(f.bars[3].AutoHideModeSet(true, true, true)); }},
+        {"a tab group",
+         [](ToolBarFrame& f) { ASSERT_TRUE(f.bars[2].DockControlBarIntoTabbed(&f.bars[3], -1, f.pFrame, true)); }},
+        {"a floating container", [](ToolBarFrame& f) { f.FloatTwoBarContainer(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes saved;
+        std::vector<std::string> places;
+        {
+            ToolBarFrame source;
+            ASSERT_NO_FATAL_FAILURE(source.Create());
+            ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(source.pFrame));
+            ASSERT_NO_FATAL_FAILURE(c.layout(source));
+            source.Layout();
+            saved = SaveState(source.pFrame);
+            places = source.Places();
+            ASSERT_TRUE(LoadState(source.pFrame, saved));
+            source.Layout();
+            EXPECT_EQ(places, source.Places()) << "applied to the frame that stored it";
+            const Bytes again = SaveState(source.pFrame);
+            EXPECT_EQ("", FirstDifference(saved, again)) << "stored again by the frame that stored it";
+        }
+        ToolBarFrame fresh;
+        ASSERT_NO_FATAL_FAILURE(fresh.Create());
+        ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(fresh.pFrame));
+        ASSERT_TRUE(LoadState(fresh.pFrame, saved));
+        fresh.Layout();
+        EXPECT_EQ(places, fresh.Places()) << "applied to a frame started afresh";
+        EXPECT_EQ("", FirstDifference(saved, SaveState(fresh.pFrame))) << "stored again by a frame started afresh";
+    }
+}
+
+} // namespace docking_state_test
+
+namespace docking_state_test {
+
+// A container's record whose id is not one the toolkit gives a container (a
+// side dock bar's, or the floating dock bar's for a tabbed group) is refused
+// with nothing applied: made with that id, the container was stored as a
+// bar of its own, in a record the reader refused at the next start.
+TEST_F(DockingStateTest, AContainerWithAnIdOfNoDockBarIsRefused)
+{
+    FourBarFrame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.Create());
+    ASSERT_TRUE(frame.bars[2].DockControlBarRelative(50, &frame.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    frame.Layout();
+    ASSERT_TRUE(frame.bars[0].DockControlBarIntoTabbed(&frame.bars[3], -1, frame.pFrame, true));
+    frame.Layout();
+    const Bytes good = SaveState(frame.pFrame);
+    for (const DWORD nKind : {2u, 3u})
+    {
+        size_t nRecord = 0;
+        for (size_t i = RecordCountOffset(good) + 4; i + 24 <= good.size() && nRecord == 0; ++i)
+            if ((DwordAt(good, i + 20) & 0xF) == nKind && DwordAt(good, i) >= AFX_IDW_DOCKBAR_TOP &&
+                DwordAt(good, i) <= AFX_IDW_DOCKBAR_BOTTOM && DwordAt(good, i + 4) >= AFX_IDW_DOCKBAR_TOP &&
+                DwordAt(good, i + 4) <= AFX_IDW_DOCKBAR_FLOAT)
+                nRecord = i;
+        ASSERT_NE(0u, nRecord) << "the record of kind " << nKind;
+        std::vector<DWORD> ids = {0x1234, 0xE900, 0xE81A, 0x1E81C};
+        if (nKind == 2)
+            ids.push_back(AFX_IDW_DOCKBAR_FLOAT);
+        for (const DWORD nID : ids)
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", id 0x" << std::hex << nID);
+            Bytes b = good;
+            PutDword(b, nRecord, nID);
+            EXPECT_FALSE(LoadState(frame.pFrame, b));
+            frame.Layout();
+            EXPECT_EQ("", FirstDifference(good, SaveState(frame.pFrame))) << "nothing applied";
+        }
+    }
+    ASSERT_TRUE(LoadState(frame.pFrame, good));
 }
 
 } // namespace docking_state_test

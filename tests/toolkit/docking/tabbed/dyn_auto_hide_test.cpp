@@ -14,6 +14,7 @@
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -794,6 +795,88 @@ TEST_F(AutoHideTest, PinnedBackBarTakesItsRecordedPlace)
     EXPECT_TRUE(bar.IsWindowVisible());
     list.Detach();
     ::DestroyWindow(m_hFrame);
+}
+
+} // namespace
+
+namespace {
+
+// Minimizing and restoring the frame (as another program may), maximizing
+// and restoring it, or resizing it keeps the pinned bar's tab at its edge;
+// a click on the tab still slides the bar out, and the bars menu shows it
+// as shown.
+class AutoHideFrameChangeTest : public AutoHideTest
+{
+protected:
+    void ExpectTabKeptAfter(UINT nSide, const std::function<void()>& change)
+    {
+        ASSERT_NO_FATAL_FAILURE(PinHistory(nSide));
+        change();
+        test_support::PumpPending();
+        m_pFrame->SetForegroundWindow();
+        Layout();
+        EXPECT_TRUE(m_history.AutoHideModeGet());
+        CExtDynAutoHideArea* pArea = FrameAreaOf(m_pFrame, nSide);
+        ASSERT_NE(nullptr, pArea);
+        const int nIndex = pArea->FindItemByData(reinterpret_cast<LPARAM>(&m_history), -1, true, true);
+        ASSERT_GE(nIndex, 0) << "the tab is kept";
+        ASSERT_TRUE(pArea->IsWindowVisible());
+        CRect rcTab = pArea->GetItemAt(nIndex)->GetItemRect();
+        pArea->ClientToScreen(&rcTab);
+        test_support::MouseMoveTo(rcTab.CenterPoint());
+        SettleTranslated();
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        SettleTranslated();
+        EXPECT_TRUE(test_support::PumpUntil([&] { return m_pSlider->GetShownBar() == &m_history; }, 5000))
+            << "a click on the tab slides the bar out";
+    }
+    void ShowFrame(std::initializer_list<int> showCmds)
+    {
+        for (int nShow : showCmds)
+        {
+            ::ShowWindow(m_hFrame, nShow);
+            test_support::PumpPending();
+        }
+    }
+};
+
+TEST_F(AutoHideFrameChangeTest, MinimizedAndRestoredRight)
+{
+    ExpectTabKeptAfter(AFX_IDW_DOCKBAR_RIGHT, [&] { ShowFrame({SW_MINIMIZE, SW_RESTORE}); });
+}
+TEST_F(AutoHideFrameChangeTest, MinimizedAndRestoredLeft)
+{
+    ExpectTabKeptAfter(AFX_IDW_DOCKBAR_LEFT, [&] { ShowFrame({SW_MINIMIZE, SW_RESTORE}); });
+}
+TEST_F(AutoHideFrameChangeTest, MinimizedLaidOutAndRestored)
+{
+    ExpectTabKeptAfter(AFX_IDW_DOCKBAR_RIGHT, [&] {
+        ShowFrame({SW_MINIMIZE});
+        m_pFrame->RecalcLayout();
+        ShowFrame({SW_RESTORE});
+    });
+}
+TEST_F(AutoHideFrameChangeTest, MinimizedWhileSlidOutAndRestored)
+{
+    ExpectTabKeptAfter(AFX_IDW_DOCKBAR_RIGHT, [&] {
+        SelectHistoryTab();
+        test_support::PumpUntil([&] { return m_pSlider->GetShownBar() == &m_history; }, 5000);
+        ShowFrame({SW_MINIMIZE});
+        m_pFrame->RecalcLayout();
+        ShowFrame({SW_RESTORE});
+    });
+}
+TEST_F(AutoHideFrameChangeTest, MaximizedAndRestored)
+{
+    ExpectTabKeptAfter(AFX_IDW_DOCKBAR_RIGHT, [&] { ShowFrame({SW_MAXIMIZE, SW_RESTORE}); });
+}
+TEST_F(AutoHideFrameChangeTest, Resized)
+{
+    ExpectTabKeptAfter(AFX_IDW_DOCKBAR_RIGHT, [&] {
+        const CRect rc = ScreenRect(*m_pFrame);
+        ::SetWindowPos(m_hFrame, nullptr, 0, 0, rc.Width() - 60, rc.Height() - 40, SWP_NOMOVE | SWP_NOZORDER);
+    });
 }
 
 } // namespace

@@ -462,3 +462,100 @@ TEST_F(TabbedTest, TornOffMenuBarFloats)
 }
 
 } // namespace
+
+namespace {
+
+// A tab of a group pressed and dragged (slowly or in one long move) takes
+// its bar out of the group: the bar floats where it was dropped over the
+// frame's middle and the other bar stays docked alone.
+TEST_F(TabbedTest, DraggingATabTakesItsBarOutOfTheGroup)
+{
+    for (const int nSteps : {12, 1})
+    {
+        SCOPED_TRACE(testing::Message() << nSteps << " moves");
+        if (m_history.GetSafeHwnd() != nullptr)
+        {
+            TearDown();
+            SetUp();
+        }
+        CExtDynTabControlBar* pGroup = MakeGroup();
+        ASSERT_NE(nullptr, pGroup);
+        CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+        pTabWnd->UpdateTabWnd(true);
+        CRect rcStrip;
+        pTabWnd->GetClientRect(&rcStrip);
+        CPoint ptTab(-1, -1);
+        for (int x = 0; x < rcStrip.right && ptTab.x < 0; ++x)
+            if (pTabWnd->ItemHitTest(CPoint(x, rcStrip.CenterPoint().y)) == 1)
+                ptTab = CPoint(x + 6, rcStrip.CenterPoint().y);
+        ASSERT_GE(ptTab.x, 0);
+        ASSERT_EQ(&m_bids, pTabWnd->GetBarAt(1, true));
+        pTabWnd->ClientToScreen(&ptTab);
+        CRect rcClient;
+        m_pFrame->GetClientRect(&rcClient);
+        m_pFrame->ClientToScreen(&rcClient);
+        const CPoint ptDrop(rcClient.left + 120, rcClient.top + 150);
+        // Each step reaches the windows before the next, as a hand's moves
+        // do (moves queued at once would merge into one).
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(ptTab); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        for (int i = 1; i <= nSteps; ++i)
+            script.Add([&, i] {
+                test_support::MouseMoveTo(
+                    CPoint(ptTab.x + (ptDrop.x - ptTab.x) * i / nSteps, ptTab.y + (ptDrop.y - ptTab.y) * i / nSteps));
+            });
+        script.Add([&] { test_support::MouseMoveTo(CPoint(ptDrop.x + 1, ptDrop.y)); });
+        script.AddUntil([&] { return CExtControlBar::GetDraggedBar() == &m_bids; });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run();
+        ASSERT_FALSE(script.TimedOut()) << "the tab's bar is dragged";
+        SettleTranslated();
+        Layout();
+        EXPECT_TRUE(m_bids.IsFloating()) << "the dragged bar floats";
+        EXPECT_EQ(nullptr, m_bids.GetTabbedContainer());
+        EXPECT_FALSE(m_history.IsFloating());
+        EXPECT_EQ(nullptr, m_history.GetTabbedContainer()) << "the group of one bar gives way to it";
+        EXPECT_TRUE(m_history.IsWindowVisible());
+    }
+}
+
+// A click, and a double click, on a floating group's caption leave the
+// group whole where it was.
+TEST_F(TabbedTest, AClickOnAFloatingGroupsCaptionKeepsTheGroup)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    pGroup->FloatControlBar(200, 160);
+    Layout();
+    auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pGroup->GetParentFrame());
+    ASSERT_NE(nullptr, pMini);
+    const CRect rcMini = ScreenRect(*pMini);
+    int bx = 0, by = 0, ch = 0;
+    pMini->GetFrameMetrics(bx, by, ch);
+    const CPoint ptCaption(rcMini.left + bx + 20, rcMini.top + by + ch / 2);
+    ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+    ASSERT_EQ(pMini->m_hWnd, ::WindowFromPoint(ptCaption)) << "the caption is the floating frame's";
+    for (const int nClicks : {1, 2})
+    {
+        SCOPED_TRACE(nClicks == 1 ? "a click" : "a double click");
+        // Each step reaches the windows before the next, as a hand's do.
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(ptCaption); });
+        for (int i = 0; i < nClicks; ++i)
+        {
+            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        }
+        script.Run(nullptr, 20);
+        ASSERT_FALSE(script.TimedOut());
+        Layout();
+        EXPECT_EQ(pGroup, m_history.GetTabbedContainer());
+        EXPECT_EQ(pGroup, m_bids.GetTabbedContainer());
+        ASSERT_TRUE(::IsWindow(pMini->m_hWnd));
+        EXPECT_EQ(pMini, pGroup->GetParentFrame());
+        EXPECT_EQ(rcMini, ScreenRect(*pMini)) << "where it was";
+    }
+}
+
+} // namespace

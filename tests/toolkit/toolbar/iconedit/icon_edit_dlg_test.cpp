@@ -8,6 +8,9 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/toolbar/iconedit/icon_edit_service.h"
+#include "tests/support/real_input.h"
+#include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/toolbar/customize/customize_site.h"
 
 namespace icon_edit_dlg_test {
 namespace {
@@ -499,6 +502,56 @@ TEST(IconEditServiceTest, EditsAButtonImageAsTheSiteAsks)
         EXPECT_FALSE(FakeSiteEditsButtonImage(icon));
     }
     EXPECT_EQ(IconPixel(icon, 0, 0), kGreen);
+}
+
+// Every window belongs to a customization site in customize mode, as the
+// button editor does when the customize dialog opened it.
+class CCustomizingServices : public CExtDockingToolBarServices
+{
+public:
+    CExtCustomizeSite* FindSiteForWindow(HWND) override { return &m_site; }
+    bool IsCustomizeMode(CExtCustomizeSite* pSite) override { return pSite == &m_site; }
+    CExtCustomizeSite m_site;
+};
+
+// Opened while its owner's site customizes, the editor's tools still work:
+// a real click on the pencil takes it, and a drag over the image draws.
+TEST(IconEditDlgTest, ToolsWorkWhileTheSiteCustomizes)
+{
+    CCustomizingServices services;
+    CExtServices::Scope<CExtDockingToolBarServices> scope(&services);
+    CExtIconEditDlg dlg;
+    ASSERT_TRUE(MakeIcon(dlg.m_icon, 16, 16, kBlue));
+    int nToolAfterClick = -1;
+    // The steps run in the dialog's own loop, which takes each one's input
+    // before the next.
+    const auto PointAtPencil = [&](HWND) {
+        dlg.GetEditor().SetLeftColor(kRed);
+        CExtToolControlBar& bar = dlg.GetToolBar();
+        EXPECT_FALSE(bar.IsCustomizeMode()) << "the editor's own bar is not customized";
+        int nPencil = -1;
+        for (int i = 0; i < bar.GetButtonsCount() && nPencil < 0; ++i)
+            if (bar.GetButton(i)->GetCmdID(false) == ID_EXT_IED_PENCIL)
+                nPencil = i;
+        ASSERT_GE(nPencil, 0);
+        CPoint pt = bar.GetButton(nPencil)->GetRect().CenterPoint();
+        bar.ClientToScreen(&pt);
+        test_support::MouseMoveTo(pt);
+    };
+    const auto Click = [](HWND) {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    };
+    const auto Draw = [&](HWND) {
+        nToolAfterClick = dlg.GetEditor().GetTool();
+        DragPixels(dlg.GetEditor(), CPoint(2, 2), CPoint(6, 2));
+    };
+    const int nResult = RunDialog(
+        dlg, {PointAtPencil, Click, Draw, [](HWND hWnd) { ::SendMessageA(::GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0); }});
+    EXPECT_EQ(static_cast<int>(CExtImageEditWnd::TOOL_PENCIL), nToolAfterClick);
+    EXPECT_EQ(IDOK, nResult) << "the image changed";
+    EXPECT_EQ(kRed, IconPixel(dlg.m_icon, 2, 2));
+    EXPECT_EQ(kRed, IconPixel(dlg.m_icon, 6, 2)) << "a line, not a selection";
 }
 
 } // namespace
