@@ -112,7 +112,7 @@ Release2Skins LunaBlueSkins()
     v.nIdRibbonSeparatorH = IDB_EXT_2007_LB_RIBBON_SEPARATOR_H;
     v.nIdRibbonSeparatorV = IDB_EXT_2007_LB_RIBBON_SEPARATOR_V;
     v.nIdQatbExpand = IDB_EXT_2007_LB_QATB_EXPAND;
-    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(65, 115, 175)});
+    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(40, 80, 140)});
     AssignValues(v.arrIdQatbCaption,
                  {UINT(IDB_EXT_2007_LB_QATB_CAPTION_LEFT_ACTIVE), UINT(IDB_EXT_2007_LB_QATB_CAPTION_LEFT_INACTIVE),
                   UINT(IDB_EXT_2007_LB_QATB_CAPTION_RIGHT_ACTIVE), UINT(IDB_EXT_2007_LB_QATB_CAPTION_RIGHT_INACTIVE)});
@@ -301,7 +301,7 @@ Release2Skins SilverSkins()
                                                UINT(IDB_EXT_2007_SV_RIBBON_GROUP_COLLAPSED_PRESSED),
                                                UINT(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_OPEN)});
     v.eQatbExpandPrep = Prep::Plain;
-    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(65, 115, 175)});
+    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(40, 80, 140)});
     AssignValues(v.arrIdQatbCaption,
                  {UINT(IDB_EXT_2007_SV_QATB_CAPTION_LEFT_ACTIVE), UINT(IDB_EXT_2007_SV_QATB_CAPTION_LEFT_INACTIVE),
                   UINT(IDB_EXT_2007_SV_QATB_CAPTION_RIGHT_ACTIVE), UINT(IDB_EXT_2007_SV_QATB_CAPTION_RIGHT_INACTIVE)});
