@@ -969,6 +969,52 @@ TEST_F(ClientFrameTest, FunctionKeysWorkThroughTheRibbon)
     EXPECT_EQ(1, frame->logonDialogs);
 }
 
+// Ctrl+Tab and Ctrl+F6 (next child) and their Shift forms, pressed in the
+// lots list with the one lots child: it stays maximized and keeps the focus.
+TEST_F(ClientFrameTest, NextChildKeysLeaveTheOnlyChildMaximized)
+{
+    const HWND child = frame->GetListsChild()->GetSafeHwnd();
+    const HWND lots = frame->GetLots()->GetSafeHwnd();
+    ASSERT_TRUE(::IsZoomed(child));
+    auto press = [&](const char* name, const std::function<void()>& pressKey) {
+        frame->SetForegroundWindow();
+        ::SetFocus(lots);
+        pressKey();
+        EXPECT_TRUE(::IsZoomed(child)) << name;
+        EXPECT_EQ(lots, ::GetFocus()) << name;
+    };
+    press("Ctrl+Tab", [&] { ribbon_clicks::PressWithTheProgramLoop(*frame, VK_TAB, {VK_CONTROL}); });
+    press("Ctrl+Shift+Tab", [&] { ribbon_clicks::PressWithTheProgramLoop(*frame, VK_TAB, {VK_CONTROL, VK_SHIFT}); });
+    press("Ctrl+F6", [&] { ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_CONTROL}); });
+}
+
+// F6 takes the focus from the lots list to the bids list, the history and
+// back round; Shift+F6 the other way; a hidden bar's list is passed over.
+TEST_F(ClientFrameTest, F6MovesTheFocusAmongTheLists)
+{
+    const HWND lots = frame->GetLots()->GetSafeHwnd();
+    const HWND bids = frame->GetBidsDialog()->GetList().GetSafeHwnd();
+    const HWND history = frame->GetHistory().GetSafeHwnd();
+    frame->SetForegroundWindow();
+    ::SetFocus(lots);
+    ASSERT_EQ(lots, ::GetFocus());
+    for (HWND expected : {bids, history, lots})
+    {
+        ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
+        EXPECT_EQ(expected, ::GetFocus()) << "F6";
+    }
+    for (HWND expected : {history, bids, lots})
+    {
+        ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_SHIFT});
+        EXPECT_EQ(expected, ::GetFocus()) << "Shift+F6";
+    }
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
+    test_support::PumpUntil([&] { return !::IsWindowVisible(bids); }, 3000);
+    ASSERT_FALSE(::IsWindowVisible(bids));
+    ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
+    EXPECT_EQ(history, ::GetFocus()) << "F6 past the hidden bids list";
+}
+
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
 {
     // The frame and the windows in its bars find the program's profile.
