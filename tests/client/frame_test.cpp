@@ -1035,7 +1035,8 @@ TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
     const Row rows[] = {
         {ID_CONNECT, "Conectar", "F5", "Conectar ao tramvo", "Conectar"},
         {ID_HAMMER, "Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
-        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "F1", "", ""},
+        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "F1", "Informações sobre o programa, sua versão e seus direitos",
+         "Sobre o Vuvuvo"},
     };
     for (const Row& row : rows)
     {
