@@ -1015,6 +1015,60 @@ TEST_F(ClientFrameTest, F6MovesTheFocusAmongTheLists)
     EXPECT_EQ(history, ::GetFocus()) << "F6 past the hidden bids list";
 }
 
+// Shift+F10 or the menu key (a context menu asked without a point) in the
+// lots list or the history opens the menu at the selected row, wherever the
+// pointer is.
+TEST_F(ClientFrameTest, KeyboardMenusOfTheListsOpenAtTheSelectedRow)
+{
+    ASSERT_TRUE(ConnectLive());
+    CCtlLots* lots = frame->GetLots();
+    CCtlHistory& history = frame->GetHistory();
+    history.AddLine("primeira");
+    history.AddLine("segunda");
+    history.FlushPending();
+    ASSERT_GE(lots->GetItemCount(), 2);
+    lots->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    history.SetCurSel(1);
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    struct Case
+    {
+        const char* name;
+        CWnd* list;
+        std::function<CRect()> row;
+    } const cases[] = {
+        {"lots", lots,
+         [&] {
+             CRect rc;
+             lots->GetItemRect(1, &rc, LVIR_BOUNDS);
+             return rc;
+         }},
+        {"history", &history,
+         [&] {
+             CRect rc;
+             history.GetItemRect(1, &rc);
+             return rc;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        ::SetCursorPos(rcFrame.right - 20, rcFrame.bottom - 20);
+        c.list->SetFocus();
+        c.list->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.list->GetSafeHwnd()), MAKELPARAM(-1, -1));
+        CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
+        ASSERT_NE(nullptr, menu) << c.name;
+        CRect rcRow = c.row();
+        c.list->ClientToScreen(&rcRow);
+        CRect rcMenu;
+        menu->GetWindowRect(&rcMenu);
+        EXPECT_GE(rcMenu.top, rcRow.top - 2) << c.name;
+        EXPECT_LE(rcMenu.top, rcRow.bottom + 2) << c.name;
+        EXPECT_LT(std::abs(rcMenu.left - rcRow.left), 40) << c.name;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        test_support::PumpPending();
+    }
+}
+
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
 {
     // The frame and the windows in its bars find the program's profile.
