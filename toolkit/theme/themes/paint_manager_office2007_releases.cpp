@@ -537,7 +537,9 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
     // An alignment code: 0 centres the quick access bar below the ribbon.
     m_nRibbonQatbBelowAlignment = 0;
     m_nRibbonCaptionTextFormat = 37;
-    m_rcQatbBelowBkgndPadding = RectOf(0, 0, 0, 0);
+    // The band's rounded corners and border stay as they are; its middle
+    // stretches, so the band is one piece the same in every column.
+    m_rcQatbBelowBkgndPadding = RectOf(3, 3, 3, 3);
     LoadPreparedSkin(m_bmpQatbBelowBkgnd, IDB_EXT_2007_R1_QATB_BELOW, Prep::Plain);
 
     // Quick-access customize button, launcher, galleries.
