@@ -240,7 +240,15 @@ TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
         COLORREF clrText;
     };
     const std::vector<Row> rows = {
-        {"base, active", &base, 8, nullptr, true, false, true, {{1, 1, Tag(2)}, {50, 10, Tag(2)}, {0, 0, kBg}}, OnBand(9, 2)},
+        {"base, active",
+         &base,
+         8,
+         nullptr,
+         true,
+         false,
+         true,
+         {{1, 1, Tag(2)}, {50, 10, Tag(2)}, {0, 0, kBg}},
+         OnBand(9, 2)},
         {"base, inactive",
          &base,
          8,
