@@ -3,6 +3,7 @@
 #include "auction/client_seam.h"
 #include "auction/event_lines.h"
 #include "auction/server_message.h"
+#include "toolkit/docking/bars/control_bar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,30 @@
 BEGIN_MESSAGE_MAP(CCtlHistory, CListBox)
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
+
+void CCtlHistory::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    CExtControlBar* bar = DYNAMIC_DOWNCAST(CExtControlBar, GetParent());
+    CFrameWnd* frame = bar != nullptr ? bar->GetDockingFrame() : nullptr;
+    if (point.x != -1 || point.y != -1 || frame == nullptr)
+    {
+        CListBox::OnContextMenu(pWnd, point);
+        return;
+    }
+    CRect row;
+    const int selected = GetCurSel();
+    if (selected == LB_ERR || GetItemRect(selected, &row) == LB_ERR)
+    {
+        GetClientRect(&row);
+        row.bottom = row.top;
+    }
+    CPoint at(row.left + 8, row.CenterPoint().y);
+    ClientToScreen(&at);
+    CExtControlBar::TrackFrameBarsMenu(frame, bar, CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_BAR_CLIENT,
+                                       WM_CONTEXTMENU, at);
+}
 
 void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {

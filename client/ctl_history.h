@@ -67,6 +67,10 @@ public:
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // From the keyboard (Shift+F10, the menu key): the menu of the bar
+    // that holds the list, at the selected line (the list's top when no
+    // line is selected), rather than at the pointer.
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

@@ -64,9 +64,37 @@ IMPLEMENT_DYNAMIC(CCtlLots, CListCtrl)
 BEGIN_MESSAGE_MAP(CCtlLots, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
     ON_WM_TIMER()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CCtlLots::CCtlLots(const CRoomTable& rooms, CLotSelectionSink* sink) : m_rooms(rooms), m_pSink(sink) {}
+
+void CCtlLots::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    CWnd* parent = GetParent();
+    if (point.x != -1 || point.y != -1 || parent == nullptr)
+    {
+        CListCtrl::OnContextMenu(pWnd, point);
+        return;
+    }
+    CRect row;
+    const int selected = GetNextItem(-1, LVNI_SELECTED);
+    if (selected < 0 || !GetItemRect(selected, &row, LVIR_LABEL))
+    {
+        GetClientRect(&row);
+        CHeaderCtrl* header = GetHeaderCtrl();
+        CRect rcHeader;
+        if (header != nullptr && header->GetSafeHwnd() != nullptr && header->IsWindowVisible())
+        {
+            header->GetWindowRect(&rcHeader);
+            row.top += rcHeader.Height();
+        }
+        row.bottom = row.top + 2;
+    }
+    CPoint at(row.left + 8, row.CenterPoint().y);
+    ClientToScreen(&at);
+    parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(at.x, at.y));
+}
 
 CCtlLots::~CCtlLots()
 {

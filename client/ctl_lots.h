@@ -101,6 +101,10 @@ public:
 protected:
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // From the keyboard (Shift+F10, the menu key): the menu the list's
+    // parents show for a right click, at the selected row (the top of the
+    // rows when none is selected) rather than at the pointer.
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:

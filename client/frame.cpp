@@ -350,11 +350,61 @@ void CFrame::GetMessageString(UINT nID, CString& rMessage) const
 
 BOOL CFrame::PreTranslateMessage(MSG* pMsg)
 {
-    // The ribbon sees every message first: its keys, key tips, the frame's
-    // accelerators in its menu context and the wheel over its tabs.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+    {
+        const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+        const bool bAlt = ::GetKeyState(VK_MENU) < 0;
+        const bool bShift = ::GetKeyState(VK_SHIFT) < 0;
+        // F6 and Shift+F6 move the focus among the lists of the main window.
+        if (pMsg->wParam == VK_F6 && !bCtrl && !bAlt && MoveFocusAmongLists(!bShift))
+            return TRUE;
+        // The next or previous child with one child only would only restore
+        // the maximized lots child: nothing to switch to.
+        if ((pMsg->wParam == VK_TAB || pMsg->wParam == VK_F6) && bCtrl && !bAlt && CountMdiChildren() <= 1)
+            return TRUE;
+    }
+    // The ribbon sees every other message first: its keys, key tips, the
+    // frame's accelerators in its menu context and the wheel over its tabs.
     if (m_wndRibbon.GetSafeHwnd() != nullptr && m_wndRibbon.TranslateKeyboard(pMsg))
         return TRUE;
     return CExtNCW<CMDIFrameWnd>::PreTranslateMessage(pMsg);
+}
+
+int CFrame::CountMdiChildren() const
+{
+    int count = 0;
+    for (HWND hWnd = m_hWndMDIClient != nullptr ? ::GetWindow(m_hWndMDIClient, GW_CHILD) : nullptr; hWnd != nullptr;
+         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        if (::GetWindow(hWnd, GW_OWNER) == nullptr && ::IsWindowVisible(hWnd))
+            ++count;
+    return count;
+}
+
+bool CFrame::MoveFocusAmongLists(bool forward)
+{
+    // In order: the lots list, the bids list and the history, each while it
+    // shows (a hidden or auto-hidden bar's list is passed over).
+    HWND lists[3] = {};
+    int count = 0;
+    CCtlLots* lots = GetLots();
+    const HWND candidates[3] = {lots != nullptr ? lots->GetSafeHwnd() : nullptr,
+                                m_pBidsDialog != nullptr ? m_pBidsDialog->GetList().GetSafeHwnd() : nullptr,
+                                m_wndHistory.GetSafeHwnd()};
+    for (HWND hWnd : candidates)
+        if (hWnd != nullptr && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd))
+            lists[count++] = hWnd;
+    if (count == 0)
+        return false;
+    const HWND focus = ::GetFocus();
+    int current = -1;
+    for (int i = 0; i < count; ++i)
+        if (focus == lists[i] || ::IsChild(lists[i], focus))
+            current = i;
+    const int next = current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
+    if (lots != nullptr && lists[next] == lots->GetSafeHwnd() && m_pListsChild != nullptr)
+        MDIActivate(m_pListsChild);
+    ::SetFocus(lists[next]);
+    return true;
 }
 
 void CFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)

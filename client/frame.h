@@ -185,6 +185,12 @@ private:
     void ShowProgress();
     bool CreateHistoryBar();
     bool CreateBidsBar();
+    // The MDI children that show (the lots child, so far the only one).
+    int CountMdiChildren() const;
+    // F6 (forward) and Shift+F6: the focus to the next list that shows, from
+    // the lots list to the bids list and the history and round; false when
+    // none shows.
+    bool MoveFocusAmongLists(bool forward);
 
     CFrameLists* m_pListsChild = nullptr;
     CDXRibbon m_wndRibbon;

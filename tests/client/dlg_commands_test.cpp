@@ -931,3 +931,54 @@ TEST(MessageDialog, TheCheckBoxMnemonicTogglesItAndTakesTheFocus)
     EXPECT_TRUE(toggled) << "Alt+L";
     EXPECT_EQ(focus, check);
 }
+
+// A mnemonic of a label or a group box takes the focus to the first control
+// after it that is neither (the dialog manager passes over labels and group
+// boxes): in every dialog of the client that control must take the focus,
+// else the key falls through to the next tab stop, another group's control.
+TEST(ClientDialogTemplates, EveryLabelMnemonicLeadsToTheControlItLabels)
+{
+    RegisterHEditClasses();
+    const UINT kDialogs[] = {IDD_BID,         IDD_MESSAGE,     IDD_MIN_VARIATION, IDD_UNLOCK,
+                             IDD_END_AUCTION, IDD_TIMED_CLOSE, IDD_END_EXTENSION};
+    auto isLabel = [](HWND h) {
+        char cls[32] = {};
+        ::GetClassNameA(h, cls, sizeof(cls));
+        const LONG_PTR style = ::GetWindowLongPtrA(h, GWL_STYLE);
+        if (_stricmp(cls, "Static") == 0)
+            return true;
+        return _stricmp(cls, "Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+    };
+    auto hasMnemonic = [](HWND h) {
+        char text[256] = {};
+        ::GetWindowTextA(h, text, sizeof(text));
+        for (const char* p = text; *p != '\0'; ++p)
+            if (*p == '&')
+            {
+                if (p[1] != '&' && p[1] != '\0')
+                    return true;
+                ++p;
+            }
+        return false;
+    };
+    for (UINT id : kDialogs)
+    {
+        HWND dialog = ::CreateDialogParamA(
+            ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr,
+            [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+        ASSERT_NE(nullptr, dialog) << "dialog " << id;
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        {
+            if (!isLabel(child) || !hasMnemonic(child) || (::GetWindowLongPtrA(child, GWL_STYLE) & SS_NOPREFIX) != 0)
+                continue;
+            HWND target = ::GetWindow(child, GW_HWNDNEXT);
+            while (target != nullptr && isLabel(target))
+                target = ::GetWindow(target, GW_HWNDNEXT);
+            char text[256] = {};
+            ::GetWindowTextA(child, text, sizeof(text));
+            EXPECT_TRUE(target != nullptr && (::GetWindowLongPtrA(target, GWL_STYLE) & WS_TABSTOP) != 0)
+                << "dialog " << id << ", \"" << text << "\": its mnemonic leads to a control that takes no focus";
+        }
+        ::DestroyWindow(dialog);
+    }
+}

@@ -280,41 +280,46 @@ TEST_F(FrameHeaderTest, TheCaptionBandShowsThePixelsOfTheToolkitsFrame)
 TEST_F(FrameHeaderTest, ANarrowFramesTitleBeginsAfterTheQuickAccessBarsCaptionImages)
 {
     CDXRibbon& ribbon = frame->GetRibbon();
-    frame->SetWindowPos(nullptr, 0, 0, 250, 600, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-    Relayout();
-    ASSERT_TRUE(ribbon.IsCaptionIntegrated());
-    const CRect rcBand = InWindow(ribbon, ribbon.GetCaptionBandRect());
-    ASSERT_GT(rcBand.Height(), 0);
-    // Where a picture differs from another within the band's columns right
-    // of the file button.
-    const int xFrom = InWindow(ribbon, ribbon.GetFileButton()->GetRect()).right;
-    const auto differing = [&](const PixelCapture& a, const PixelCapture& b) {
-        CRect rc(0, 0, 0, 0);
-        for (int y = rcBand.top; y < rcBand.bottom; ++y)
-            for (int x = xFrom; x < a.Width(); ++x)
-                if (a.GetPixel(x, y) != b.GetPixel(x, y))
-                    rc.UnionRect(&rc, CRect(x, y, x + 1, y + 1));
-        return rc;
-    };
-    frame->SetWindowText("");
-    const PixelCapture untitled = PaintActiveNonClient(ribbon);
-    auto* pTheme = dynamic_cast<CExtPaintManagerOffice2007_Impl*>(g_PaintManager.GetPM());
-    ASSERT_NE(nullptr, pTheme);
-    const CExtBitmapCache left = pTheme->m_bmpQatbCaptionLeftActive;
-    const CExtBitmapCache right = pTheme->m_bmpQatbCaptionRightActive;
-    pTheme->m_bmpQatbCaptionLeftActive.Empty();
-    pTheme->m_bmpQatbCaptionRightActive.Empty();
-    const PixelCapture bare = PaintActiveNonClient(ribbon);
-    pTheme->m_bmpQatbCaptionLeftActive = left;
-    pTheme->m_bmpQatbCaptionRightActive = right;
-    frame->SetWindowText("Pregão eletrônico 12/2024 - Leilão - [Sala 1 - Compras Municipais]");
-    const PixelCapture titled = PaintActiveNonClient(ribbon);
+    for (const int cx : {250, 310})
+    {
+        SCOPED_TRACE(cx);
+        frame->SetWindowPos(nullptr, 0, 0, cx, 600, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        Relayout();
+        ASSERT_TRUE(ribbon.IsCaptionIntegrated());
+        const CRect rcBand = InWindow(ribbon, ribbon.GetCaptionBandRect());
+        ASSERT_GT(rcBand.Height(), 0);
+        // Where a picture differs from another within the band's columns right
+        // of the file button.
+        const int xFrom = InWindow(ribbon, ribbon.GetFileButton()->GetRect()).right;
+        const auto differing = [&](const PixelCapture& a, const PixelCapture& b) {
+            CRect rc(0, 0, 0, 0);
+            for (int y = rcBand.top; y < rcBand.bottom; ++y)
+                for (int x = xFrom; x < a.Width(); ++x)
+                    if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                        rc.UnionRect(&rc, CRect(x, y, x + 1, y + 1));
+            return rc;
+        };
+        frame->SetWindowText("");
+        const PixelCapture untitled = PaintActiveNonClient(ribbon);
+        auto* pTheme = dynamic_cast<CExtPaintManagerOffice2007_Impl*>(g_PaintManager.GetPM());
+        ASSERT_NE(nullptr, pTheme);
+        const CExtBitmapCache left = pTheme->m_bmpQatbCaptionLeftActive;
+        const CExtBitmapCache right = pTheme->m_bmpQatbCaptionRightActive;
+        pTheme->m_bmpQatbCaptionLeftActive.Empty();
+        pTheme->m_bmpQatbCaptionRightActive.Empty();
+        const PixelCapture bare = PaintActiveNonClient(ribbon);
+        pTheme->m_bmpQatbCaptionLeftActive = left;
+        pTheme->m_bmpQatbCaptionRightActive = right;
+        frame->SetWindowText("Pregão eletrônico 12/2024 - Leilão - [Sala 1 - Compras Municipais]");
+        const PixelCapture titled = PaintActiveNonClient(ribbon);
 
-    const CRect rcImages = differing(untitled, bare);
-    const CRect rcTitle = differing(titled, untitled);
-    ASSERT_FALSE(rcImages.IsRectEmpty());
-    ASSERT_FALSE(rcTitle.IsRectEmpty()) << "no title drawn";
-    EXPECT_GE(rcTitle.left, rcImages.right) << Text(rcTitle) << " " << Text(rcImages);
+        const CRect rcImages = differing(untitled, bare);
+        const CRect rcTitle = differing(titled, untitled);
+        ASSERT_FALSE(rcImages.IsRectEmpty());
+        ASSERT_FALSE(rcTitle.IsRectEmpty()) << "no title drawn";
+        // Apart from the bar's border, not touching it.
+        EXPECT_GE(rcTitle.left, rcImages.right + 3) << Text(rcTitle) << " " << Text(rcImages);
+    }
 }
 
 // Composition scripted on: the caption is composited in the client's frame

@@ -387,6 +387,32 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
     EXPECT_TRUE(test_support::PumpUntil([] { return ShownTips().empty(); }, 5000)) << "after the pointer left";
 }
 
+// Resting on a ribbon button (the ribbon asks for prompts, CBRS_FLYBY)
+// shows its command's prompt in the status bar; leaving the ribbon brings
+// "Pronto" back.
+TEST_F(FrameRibbonTest, RestingOnAButtonShowsItsPromptThenPronto)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
+    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
+    ASSERT_NE(nullptr, pDetail);
+    CRect rc = pDetail->GetRect();
+    Ribbon().ClientToScreen(&rc);
+    const auto prompt = [this] { return std::string(frame->GetStatusBar().GetPaneText(0)); };
+    test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
+    test_support::Settle();
+    test_support::MouseMoveTo(rc.CenterPoint());
+    test_support::PumpUntil([&] { return prompt() == "Detalhes do lote"; }, 5000);
+    EXPECT_EQ("Detalhes do lote", prompt());
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
+    test_support::PumpUntil([&] { return prompt() == "Pronto"; }, 5000);
+    EXPECT_EQ("Pronto", prompt());
+}
+
 namespace {
 
 // What the about box's modal loop saw: whether it showed, and whether the

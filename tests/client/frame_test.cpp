@@ -970,6 +970,106 @@ TEST_F(ClientFrameTest, FunctionKeysWorkThroughTheRibbon)
     EXPECT_EQ(1, frame->logonDialogs);
 }
 
+// Ctrl+Tab and Ctrl+F6 (next child) and their Shift forms, pressed in the
+// lots list with the one lots child: it stays maximized and keeps the focus.
+TEST_F(ClientFrameTest, NextChildKeysLeaveTheOnlyChildMaximized)
+{
+    const HWND child = frame->GetListsChild()->GetSafeHwnd();
+    const HWND lots = frame->GetLots()->GetSafeHwnd();
+    ASSERT_TRUE(::IsZoomed(child));
+    auto press = [&](const char* name, const std::function<void()>& pressKey) {
+        frame->SetForegroundWindow();
+        ::SetFocus(lots);
+        pressKey();
+        EXPECT_TRUE(::IsZoomed(child)) << name;
+        EXPECT_EQ(lots, ::GetFocus()) << name;
+    };
+    press("Ctrl+Tab", [&] { ribbon_clicks::PressWithTheProgramLoop(*frame, VK_TAB, {VK_CONTROL}); });
+    press("Ctrl+Shift+Tab", [&] { ribbon_clicks::PressWithTheProgramLoop(*frame, VK_TAB, {VK_CONTROL, VK_SHIFT}); });
+    press("Ctrl+F6", [&] { ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_CONTROL}); });
+}
+
+// F6 takes the focus from the lots list to the bids list, the history and
+// back round; Shift+F6 the other way; a hidden bar's list is passed over.
+TEST_F(ClientFrameTest, F6MovesTheFocusAmongTheLists)
+{
+    const HWND lots = frame->GetLots()->GetSafeHwnd();
+    const HWND bids = frame->GetBidsDialog()->GetList().GetSafeHwnd();
+    const HWND history = frame->GetHistory().GetSafeHwnd();
+    frame->SetForegroundWindow();
+    ::SetFocus(lots);
+    ASSERT_EQ(lots, ::GetFocus());
+    for (HWND expected : {bids, history, lots})
+    {
+        ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
+        EXPECT_EQ(expected, ::GetFocus()) << "F6";
+    }
+    for (HWND expected : {history, bids, lots})
+    {
+        ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_SHIFT});
+        EXPECT_EQ(expected, ::GetFocus()) << "Shift+F6";
+    }
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
+    test_support::PumpUntil([&] { return !::IsWindowVisible(bids); }, 3000);
+    ASSERT_FALSE(::IsWindowVisible(bids));
+    ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
+    EXPECT_EQ(history, ::GetFocus()) << "F6 past the hidden bids list";
+}
+
+// Shift+F10 or the menu key (a context menu asked without a point) in the
+// lots list or the history opens the menu at the selected row, wherever the
+// pointer is.
+TEST_F(ClientFrameTest, KeyboardMenusOfTheListsOpenAtTheSelectedRow)
+{
+    ASSERT_TRUE(ConnectLive());
+    CCtlLots* lots = frame->GetLots();
+    CCtlHistory& history = frame->GetHistory();
+    history.AddLine("primeira");
+    history.AddLine("segunda");
+    history.FlushPending();
+    ASSERT_GE(lots->GetItemCount(), 2);
+    lots->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    history.SetCurSel(1);
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    struct Case
+    {
+        const char* name;
+        CWnd* list;
+        std::function<CRect()> row;
+    } const cases[] = {
+        {"lots", lots,
+         [&] {
+             CRect rc;
+             lots->GetItemRect(1, &rc, LVIR_BOUNDS);
+             return rc;
+         }},
+        {"history", &history,
+         [&] {
+             CRect rc;
+             history.GetItemRect(1, &rc);
+             return rc;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        ::SetCursorPos(rcFrame.right - 20, rcFrame.bottom - 20);
+        c.list->SetFocus();
+        c.list->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.list->GetSafeHwnd()), MAKELPARAM(-1, -1));
+        CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
+        ASSERT_NE(nullptr, menu) << c.name;
+        CRect rcRow = c.row();
+        c.list->ClientToScreen(&rcRow);
+        CRect rcMenu;
+        menu->GetWindowRect(&rcMenu);
+        EXPECT_GE(rcMenu.top, rcRow.top - 2) << c.name;
+        EXPECT_LE(rcMenu.top, rcRow.bottom + 2) << c.name;
+        EXPECT_LT(std::abs(rcMenu.left - rcRow.left), 40) << c.name;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        test_support::PumpPending();
+    }
+}
+
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
 {
     // The frame and the windows in its bars find the program's profile.
@@ -990,7 +1090,8 @@ TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
     const Row rows[] = {
         {ID_CONNECT, "Conectar", "F5", "Conectar ao tramvo", "Conectar"},
         {ID_HAMMER, "Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
-        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "F1", "", ""},
+        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "F1", "Informações sobre o programa, sua versão e seus direitos",
+         "Sobre o Vuvuvo"},
     };
     for (const Row& row : rows)
     {

@@ -41,9 +41,9 @@ inline void ClickAt(CWnd& wnd, const CRect& rc)
 // loop inside): every message is offered to the frame's translation (where
 // the ribbon sees keys first), then dispatched. Past 5 s of work still
 // queued the test fails.
-inline bool PressWithTheProgramLoop(CWnd& frame, WORD key)
+inline bool PressWithTheProgramLoop(CWnd& frame, WORD key, std::initializer_list<WORD> modifiers = {})
 {
-    test_support::KeyPress(key);
+    test_support::KeyPress(key, modifiers);
     const DWORD dwStart = ::GetTickCount();
     for (;;)
     {

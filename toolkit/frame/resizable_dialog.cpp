@@ -51,6 +51,54 @@ struct SharedCtlColorBrush
 };
 SharedCtlColorBrush g_ctlColorBrush;
 
+// A themed top-level dialog's own background as a pattern brush, for its
+// plain statics: each fills its rectangle with the part of the background
+// under it (the brush origin set to the static's place), so that a label or
+// an icon shows on the dialog's gradient or image rather than on a block of
+// one colour. Kept for one dialog, size and theme at a time.
+struct DialogBackgroundBrush
+{
+    CBrush brush;
+    HWND hWnd = nullptr;
+    CSize size;
+    const CExtPaintManager* pPM = nullptr;
+
+    template <typename PaintFn>
+    HBRUSH Get(HWND hWndDialog, const CExtPaintManager* pPaintManager, PaintFn paint)
+    {
+        CRect rcClient;
+        ::GetClientRect(hWndDialog, &rcClient);
+        if (rcClient.IsRectEmpty())
+            return nullptr;
+        if (brush.GetSafeHandle() != nullptr && hWnd == hWndDialog && size == rcClient.Size() && pPM == pPaintManager)
+            return static_cast<HBRUSH>(brush.GetSafeHandle());
+        brush.DeleteObject();
+        hWnd = nullptr;
+        const HDC hScreen = ::GetDC(nullptr);
+        CBitmap bitmap;
+        const bool bBitmap =
+            hScreen != nullptr && bitmap.Attach(::CreateCompatibleBitmap(hScreen, rcClient.Width(), rcClient.Height()));
+        CDC dc;
+        if (bBitmap && dc.Attach(::CreateCompatibleDC(hScreen)))
+        {
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            paint(dc);
+            dc.SelectObject(pOld);
+            dc.DeleteDC();
+            if (brush.CreatePatternBrush(&bitmap))
+            {
+                hWnd = hWndDialog;
+                size = rcClient.Size();
+                pPM = pPaintManager;
+            }
+        }
+        if (hScreen != nullptr)
+            ::ReleaseDC(nullptr, hScreen);
+        return static_cast<HBRUSH>(brush.GetSafeHandle());
+    }
+};
+DialogBackgroundBrush g_dialogBackgroundBrush;
+
 bool IsDescendantOrSelf(HWND hWndParent, HWND hWnd)
 {
     return hWnd != nullptr && (hWnd == hWndParent || ::IsChild(hWndParent, hWnd));
@@ -381,6 +429,19 @@ LRESULT CExtWS::OnCtlColorMessage(UINT message, WPARAM wParam, LPARAM lParam)
         CExtPaintManager* pPM = GetPaintManager();
         if ((GetStyle() & WS_CHILD) != 0 && pPM != nullptr && pPM->IsDockerBackgroundInherited(this))
             return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+        if (hWndCtrl != nullptr && m_clrBackground == static_cast<COLORREF>(-1) && pPM != nullptr &&
+            pPM->IsDockerBackgroundInherited(this))
+        {
+            const HBRUSH hBrush =
+                g_dialogBackgroundBrush.Get(m_hWnd, pPM, [this](CDC& dc) { PaintDialogBackground(dc); });
+            if (hBrush != nullptr)
+            {
+                POINT pt = {0, 0};
+                ::MapWindowPoints(hWndCtrl, m_hWnd, &pt, 1);
+                ::SetBrushOrgEx(reinterpret_cast<HDC>(wParam), -pt.x, -pt.y, nullptr);
+                return reinterpret_cast<LRESULT>(hBrush);
+            }
+        }
         break;
     }
     default:
@@ -415,6 +476,11 @@ LRESULT CExtWS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return lResult;
     }
     case WM_DESTROY:
+        if (g_dialogBackgroundBrush.hWnd == m_hWnd)
+        {
+            g_dialogBackgroundBrush.brush.DeleteObject();
+            g_dialogBackgroundBrush.hWnd = nullptr;
+        }
         if ((m_nWsFlags & WSF_SAVE_RESTORE) != 0)
             SavePosition();
         return CExtResDlg::WindowProc(message, wParam, lParam);

@@ -938,8 +938,10 @@ void CExtBarButton::OnHover(CPoint point, bool bEnter, bool* pbHandled)
     }
     if (!CExtToolControlBar::g_bMenuTracking)
     {
-        const UINT nPrompt =
-            m_pBar->IsMenuBarLike() || static_cast<int>(m_nCmdIdBasic) <= 0 ? kIdleMessageId : m_nCmdIdEffective;
+        // A menu bar's menus prompt nothing; its plain commands prompt as a
+        // tool bar's do where the bar asks for prompts (a ribbon's buttons).
+        const bool bNoPrompt = m_pBar->IsMenuBarLike() && (HasMenu(false) || (m_pBar->GetBarStyle() & CBRS_FLYBY) == 0);
+        const UINT nPrompt = bNoPrompt || static_cast<int>(m_nCmdIdBasic) <= 0 ? kIdleMessageId : m_nCmdIdEffective;
         SetStatusBarPromptForCommand(m_pBar, nPrompt);
     }
     else if (CanSwitchTrackedMenu())

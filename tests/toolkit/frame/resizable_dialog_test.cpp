@@ -741,4 +741,32 @@ TEST_F(ResizableDialogFrameTest, NoWindowProcedureHookRunsWhileOnlyDialogsAreOpe
 
 } // namespace
 
+// A plain label of a top-level dialog whose background the theme paints
+// shows that background in its rectangle, as the dialog around it does (not
+// a block of the theme's one dialog colour).
+TEST_F(ResizableDialogFrameTest, PlainLabelShowsTheThemedDialogBackground)
+{
+    CRuntimeClass* pPrevTheme = g_PaintManager->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtResizableDialog* pDlg = Open();
+    ASSERT_TRUE(g_PaintManager->IsDockerBackgroundInherited(pDlg));
+    pDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    test_support::PumpPending();
+    test_support::PixelCapture cap;
+    ASSERT_TRUE(cap.CaptureWindow(pDlg->m_hWnd));
+    const CRect rcLabel = ChildRect(::GetDlgItem(pDlg->m_hWnd, IDC_OUTER_STATIC));
+    // Right of the short text, inside the label, against the dialog just
+    // right of the label on the same row.
+    for (int y = rcLabel.top + 1; y < rcLabel.bottom - 1; y += 2)
+    {
+        const COLORREF clrLabel = cap.GetPixel(rcLabel.right - 2, y);
+        const COLORREF clrDialog = cap.GetPixel(rcLabel.right + 4, y);
+        EXPECT_NEAR(GetRValue(clrDialog), GetRValue(clrLabel), 3) << "y " << y;
+        EXPECT_NEAR(GetGValue(clrDialog), GetGValue(clrLabel), 3) << "y " << y;
+        EXPECT_NEAR(GetBValue(clrDialog), GetBValue(clrLabel), 3) << "y " << y;
+    }
+    pDlg->DestroyWindow();
+    g_PaintManager.InstallTheme(pPrevTheme);
+}
+
 } // namespace resizable_dialog_test

@@ -240,7 +240,15 @@ TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
         COLORREF clrText;
     };
     const std::vector<Row> rows = {
-        {"base, active", &base, 8, nullptr, true, false, true, {{1, 1, Tag(2)}, {50, 10, Tag(2)}, {0, 0, kBg}}, Tag(9)},
+        {"base, active",
+         &base,
+         8,
+         nullptr,
+         true,
+         false,
+         true,
+         {{1, 1, Tag(2)}, {50, 10, Tag(2)}, {0, 0, kBg}},
+         OnBand(9, 2)},
         {"base, inactive",
          &base,
          8,
@@ -249,7 +257,7 @@ TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
          false,
          true,
          {{1, 1, Tag(3)}, {98, 18, Tag(3)}, {99, 19, kBg}},
-         Tag(19)},
+         OnBand(19, 3)},
         {"base, floating", &base, 8, nullptr, false, true, false, {{0, 0, Tag(13)}, {99, 19, Tag(13)}}, OnBand(14, 13)},
         {"XP, active", &xp, 32, nullptr, true, false, true, {{0, 0, Tag(13)}, {50, 10, Tag(13)}}, OnBand(14, 13)},
         {"XP, inactive: cut-corner frame",

@@ -165,7 +165,7 @@ TEST(Office2007SkinMembers, StartNeutral)
     EXPECT_EQ(RGB(49, 52, 49), pm.m_arrClrMenu[6]);
     EXPECT_EQ(COLORREF(-1), pm.m_arrClrBarCaption[1]);
     EXPECT_EQ(RGB(160, 160, 160), pm.m_arrClrBarNcButton[1]);
-    EXPECT_EQ(RGB(128, 128, 128), pm.m_arrClrRibbonCaptionText[1]);
+    EXPECT_EQ(RGB(90, 90, 90), pm.m_arrClrRibbonCaptionText[1]);
     EXPECT_EQ(nullptr, pm.m_rgnRibbonFrame.GetSafeHandle());
 
     // Every skin is empty but the shared tip frame and progress skins (and

@@ -63,7 +63,7 @@ TEST_F(RibbonCaption, TitleInTwoColoursSplitAtTheSeparator)
     m_luna.PaintRibbonCaptionText(m_surface.DC(), true, "Pregao 12 - Leilao", CRect(0, 0, 320, 30), " - ", &m_bar);
     EXPECT_TRUE(texts.Has("Pregao 12", RGB(100, 100, 100)));
     EXPECT_TRUE(texts.Has(" - ", RGB(100, 100, 100)));
-    EXPECT_TRUE(texts.Has("Leilao", RGB(65, 115, 175)));
+    EXPECT_TRUE(texts.Has("Leilao", RGB(40, 80, 140)));
     EXPECT_FALSE(texts.Has("Leilao", RGB(100, 100, 100)));
     // The base look: the active and inactive caption colours, swapped for an
     // inactive caption.

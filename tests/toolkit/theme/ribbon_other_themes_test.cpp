@@ -598,20 +598,22 @@ TEST_F(RibbonOtherThemes, WidePageRepeatsItsMiddleColumnToTheRightEnd)
 
 // The band of the quick-access bar below the ribbon, much wider than its
 // image: one piece to its right end, every column inside the image's side
-// padding the band's middle column, in every Office 2010 colour scheme
-// (Release 1 and Silver, stretched without side padding, once ended in a
-// second, lighter piece).
+// padding the band's middle column, in Office 2007 Release 1 and every
+// Office 2010 colour scheme (Release 1 and Silver, stretched without side
+// padding, once ended in a second, lighter piece; Office 2007 Release 1's
+// rounded image, stretched whole, in grey pieces at both ends).
 TEST_F(RibbonOtherThemes, WideQuickAccessBandBelowTheRibbonIsOnePiece)
 {
     CProbe<CExtPaintManagerOffice2010_R2_Blue> blue;
     CProbe<CExtPaintManagerOffice2010_R2_Silver> silver;
     CProbe<CExtPaintManagerOffice2010_R2_Black> black;
     for (CExtPaintManagerOffice2007_Impl* pPm :
-         {static_cast<CExtPaintManagerOffice2007_Impl*>(&T().office2010),
+         {static_cast<CExtPaintManagerOffice2007_Impl*>(&T().r1),
+          static_cast<CExtPaintManagerOffice2007_Impl*>(&T().office2010),
           static_cast<CExtPaintManagerOffice2007_Impl*>(&blue), static_cast<CExtPaintManagerOffice2007_Impl*>(&silver),
           static_cast<CExtPaintManagerOffice2007_Impl*>(&black)})
     {
-        if (pPm != &T().office2010)
+        if (pPm != &T().office2010 && pPm != &T().r1)
             Prepare(*pPm);
         SCOPED_TRACE(pPm->GetRuntimeClass()->m_lpszClassName);
         ASSERT_FALSE(pPm->m_bmpQatbBelowBkgnd.IsEmpty());

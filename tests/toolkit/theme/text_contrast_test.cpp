@@ -4,9 +4,9 @@
 // label painted without it; the ink is the text colour the painter sets (for
 // glyphs, the painted glyph pixel that stands out most). Every theme's text
 // must reach a contrast ratio of 4.5:1 (relative luminance), glyphs 3:1.
-// Disabled states, meant to read weaker, need 1.5:1, and so does an inactive
-// bar caption where the theme draws it in the platform's inactive caption
-// colours (the skinned themes draw it on images of their own: held to 4.5:1).
+// Disabled states, meant to read weaker, need 1.5:1; an inactive bar caption
+// is text like any other (also where the theme draws it in the platform's
+// inactive caption colours).
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
@@ -140,8 +140,7 @@ enum class Kind
 {
     Text,
     Glyph,
-    Disabled,
-    Inactive // weaker where the platform's inactive caption colours draw it
+    Disabled
 };
 
 // Paints the part; pszLabel nullptr: without its label (or glyph). False:
@@ -244,6 +243,20 @@ bool CaptionTitle(CExtPaintManager& pm, CDC& dc, const char* pszLabel, bool bGra
     dc.FillSolidRect(&rcCaption, pm.GetColor(bGradientEnd ? COLOR_GRADIENTACTIVECAPTION : COLOR_ACTIVECAPTION));
     const std::string strTitle = std::string("Leil\xE3o - ") + (pszLabel != nullptr ? pszLabel : "");
     pm.PaintRibbonCaptionText(dc, true, strTitle.c_str(), rcCaption, " - ", nullptr, 0);
+    return true;
+}
+
+// The title the skinned themes draw into their own caption images (the
+// frame's caption as the skin paints it), its second part after " - ".
+bool SkinnedCaptionTitle(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel)
+{
+    if (!pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)))
+        return false;
+    const RECT rcNone = {0, 0, 0, 0};
+    pm.NcFramePaint(dc, nullptr, "", DT_VCENTER | DT_SINGLELINE, RECT{0, 0, kCx, kCy}, RECT{4, 30, kCx - 4, kCy - 4},
+                    rcNone, rcNone, rcNone, rcNone, rcNone, rcNone, true, true, false, 1, 1, 1, 1, s.pFrame);
+    const std::string strTitle = std::string("Sala - ") + (pszLabel != nullptr ? pszLabel : "");
+    pm.PaintRibbonCaptionText(dc, true, strTitle.c_str(), RECT{4, 4, kCx - 4, 26}, " - ", nullptr, 0);
     return true;
 }
 
@@ -423,11 +436,25 @@ const std::vector<Part>& Parts()
              pm.PaintGripper(dc, data);
              return true;
          }},
-        {"bar caption, inactive", Kind::Inactive,
+        {"bar caption, inactive", Kind::Text,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
              CExtPaintManager::BarCaptionPaintData data(&s.bar, RECT{10, 30, 150, 50}, RECT{12, 30, 130, 50}, false,
                                                         false, false, true, l);
              pm.PaintGripper(dc, data);
+             return true;
+         }},
+        {"bar caption's close glyph, inactive", Kind::Glyph,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) {
+             CExtPaintManager::BarCaptionPaintData data(&s.bar, RECT{10, 30, 150, 50}, RECT{12, 30, 110, 50}, false,
+                                                        false, false, true, "");
+             pm.PaintGripper(dc, data);
+             if (l != nullptr)
+             {
+                 // A resizable bar's button (the "dark caption" look).
+                 CExtPaintManager::NcButtonPaintData button(nullptr, RECT{130, 33, 144, 47}, 1, false, false, true,
+                                                            true, false, false);
+                 pm.PaintBarNcAreaButton(dc, button);
+             }
              return true;
          }},
         {"floating caption", Kind::Text,
@@ -449,6 +476,8 @@ const std::vector<Part>& Parts()
          [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return CaptionTitle(pm, dc, l, false); }},
         {"caption title's second part on the gradient's end", Kind::Text,
          [](CExtPaintManager& pm, Scene&, CDC& dc, const char* l) { return CaptionTitle(pm, dc, l, true); }},
+        {"caption title's second part on a skinned caption", Kind::Text,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return SkinnedCaptionTitle(pm, s, dc, l); }},
         {"quick-access customize arrow in the caption", Kind::Glyph,
          [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return QuickAccessExpand(pm, s, dc, l, true); }},
         {"quick-access customize arrow below the ribbon", Kind::Glyph,
@@ -619,7 +648,7 @@ TEST(TextContrast, EveryTextAndGlyphOfEveryThemeReadsOnItsBackground)
             const Measured m = Measure(*pm, scene, part);
             if (!m.bPainted)
                 continue;
-            const bool bWeaker = part.eKind == Kind::Disabled || (part.eKind == Kind::Inactive && !theme.bSkinned);
+            const bool bWeaker = part.eKind == Kind::Disabled;
             const double dNeeded = bWeaker ? 1.5 : part.eKind == Kind::Glyph ? 3.0 : 4.5;
             EXPECT_GE(m.dContrast, dNeeded)
                 << theme.pszName << ", " << part.pszName << ": ink " << Hex(m.clrInk) << " on " << Hex(m.clrBack);

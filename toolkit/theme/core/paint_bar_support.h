@@ -46,6 +46,10 @@ inline bool IsPaintableRect(CDC& dc, const RECT& rc)
 // for an empty text or an empty or inverted text rectangle; the custom text
 // colour when the record asks for custom colours.
 void PaintCaptionText(CDC& dc, const CExtPaintManager::BarCaptionPaintData& data, COLORREF clrText, HFONT hFont);
+// An ink that reads (4.5:1) on both ends of a caption's gradient: the ink
+// itself, or turned as far towards black or white as it takes (black or
+// white, whichever reads better on both, when no step reaches it).
+COLORREF InkReadableOnGradient(COLORREF clrInk, COLORREF clr1, COLORREF clr2, double dMinRatio = 4.5);
 
 // FillGradientRect over the rectangle with vertical = m_bHorzBar and 256
 // bands; bMirrored swaps the colours of a top caption with m_bRightToLeft.

@@ -20,6 +20,7 @@
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 
+#include <algorithm>
 #include <utility>
 #include <vssym32.h>
 
@@ -101,6 +102,23 @@ void PaintCaptionText(CDC& dc, const BarCaptionPaintData& data, COLORREF clrText
         ::SelectObject(dc.GetSafeHdc(), hOldFont);
     dc.SetBkMode(nOldMode);
     dc.SetTextColor(clrOld);
+}
+
+COLORREF InkReadableOnGradient(COLORREF clrInk, COLORREF clr1, COLORREF clr2, double dMinRatio)
+{
+    auto readsOnBoth = [&](COLORREF clr) {
+        return ContrastRatio(clr, clr1) >= dMinRatio && ContrastRatio(clr, clr2) >= dMinRatio;
+    };
+    for (const COLORREF clrGround : {clr1, clr2})
+    {
+        const COLORREF clr = ReadableInk(clrInk, clrGround, dMinRatio);
+        if (readsOnBoth(clr))
+            return clr;
+    }
+    const COLORREF clrBlack = RGB(0, 0, 0), clrWhite = RGB(255, 255, 255);
+    const double dBlack = std::min(ContrastRatio(clrBlack, clr1), ContrastRatio(clrBlack, clr2));
+    const double dWhite = std::min(ContrastRatio(clrWhite, clr1), ContrastRatio(clrWhite, clr2));
+    return dBlack >= dWhite ? clrBlack : clrWhite;
 }
 
 void FillCaptionGradient(CDC& dc, const BarCaptionPaintData& data, const RECT& rc, COLORREF clr1, COLORREF clr2,
@@ -350,14 +368,17 @@ void CExtPaintManager::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
                 (g_PaintManager.m_bOsWin98Plus || g_PaintManager.m_bOsWin2000Plus) && !IsPaletteDisplay();
             const COLORREF clr1 =
                 GetColor(data.m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION, pOwner, lParam);
+            const COLORREF clr2 =
+                bGradients ? GetColor(data.m_bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION,
+                                      pOwner, lParam)
+                           : clr1;
             if (bGradients)
-                FillCaptionGradient(
-                    dc, data, rc, clr1,
-                    GetColor(data.m_bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION, pOwner,
-                             lParam),
-                    true);
+                FillCaptionGradient(dc, data, rc, clr1, clr2, true);
             else
                 dc.FillSolidRect(&rc, clr1);
+            // The platform's caption text need not read on its caption
+            // colours (the inactive ones: light grey on grey).
+            clrText = InkReadableOnGradient(clrText, clr1, clr2);
         }
     }
     PaintCaptionText(dc, data, clrText, BaseCaptionFont(*this, data));
@@ -606,7 +627,14 @@ void CExtPaintManagerStudio2005::PaintGripper(CDC& dc, BarCaptionPaintData& data
                 FillGradientRect(&dc, data.m_rcGripper, GetColor(4002, pOwner, lParam), GetColor(4001, pOwner, lParam),
                                  !data.m_bHorzBar, 256);
             else
-                dc.FillSolidRect(&data.m_rcGripper, GetColor(4000, pOwner, lParam));
+            {
+                // The inactive band in one colour, the text readable on it.
+                const COLORREF clrBand = GetColor(4000, pOwner, lParam);
+                dc.FillSolidRect(&data.m_rcGripper, clrBand);
+                data.m_bUseCustomColors = true;
+                data.m_clrBackground = clrBand;
+                data.m_clrText = ReadableInk(GetColor(COLOR_INACTIVECAPTIONTEXT, pOwner, lParam), clrBand, 4.5);
+            }
         }
     }
     data.m_bTransparent = true;
@@ -770,6 +798,12 @@ void CExtPaintManagerNativeXP::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn
                     dc.FillSolidRect(&rcG, clr1);
                 else
                     FillCaptionGradient(dc, data, rcG, clr1, clr2, true);
+                // The platform's caption text need not read on its caption
+                // colours (the inactive ones: light grey on grey).
+                PaintCaptionText(
+                    dc, data, InkReadableOnGradient(::GetSysColor(nTextColor), clr1, IsPaletteDisplay() ? clr1 : clr2),
+                    BaseCaptionFont(*this, data));
+                return;
             }
         }
         PaintCaptionText(dc, data, ::GetSysColor(nTextColor), BaseCaptionFont(*this, data));

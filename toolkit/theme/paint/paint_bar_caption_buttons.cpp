@@ -3,11 +3,13 @@
 // the base look, the XP line, the Office 2007/2010 skin engine and the native
 // theme. The skinned window frame's caption buttons are painted with the
 // frame (paint_nc_frame.cpp).
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_basics.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
@@ -145,6 +147,20 @@ void CExtPaintManagerStudio2005::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData
         !IsKindOfClassNamed(dataIn.m_pButton, ext_class_name::kBarNcAreaButtonMenu))
     {
         CExtPaintManager::PaintBarNcAreaButton(dc, dataIn);
+        return;
+    }
+    if (!IsHighContrast() && !IsPaletteDisplay() && dataIn.m_bEnabled && !dataIn.m_bActive && !dataIn.m_bHover &&
+        !dataIn.m_bPushed && !dataIn.m_bFloating)
+    {
+        // On the inactive caption's band (one colour, or the end of the
+        // platform's inactive gradient in the base look) the glyph turns as
+        // far towards black or white as it takes to read there.
+        const COLORREF clrBand = GetColor(GetEffectiveStyleVariant() == 1 ? COLOR_GRADIENTINACTIVECAPTION : 4000,
+                                          dataIn.m_pButton, dataIn.m_lParam);
+        const COLORREF clrGlyph =
+            GetColor(dataIn.m_bDarkCaption ? COLOR_3DDKSHADOW : COLOR_HIGHLIGHTTEXT, dataIn.m_pButton, dataIn.m_lParam);
+        NcButtonPaintData data = dataIn;
+        PaintXpNcAreaButton(*this, dc, data, ReadableInk(clrGlyph, clrBand, 3.0));
         return;
     }
     CExtPaintManagerOffice2003::PaintBarNcAreaButton(dc, dataIn);

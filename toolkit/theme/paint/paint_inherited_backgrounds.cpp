@@ -546,8 +546,24 @@ bool CExtPaintManagerStudio2010::PaintDockerBackground(bool bClientArea, CDC* pD
         // A top-level window: two lighter tones of the dock-bar colour, the
         // lighter one at the top.
         if (bVisible)
-            FillGradientRect(pDC, rc, AdjustColorHLS(m_clrDockBar, 0, 0.1, 0), AdjustColorHLS(m_clrDockBar, 0, 0.3, 0),
-                             true, 256);
+        {
+            // Only the part the DC shows, in the colours of the whole
+            // gradient at its edges: a window printed into a bitmap of its
+            // own size takes a small part of its dialog's gradient, and
+            // a gradient fill far past the bitmap leaves it unpainted there.
+            const COLORREF clrTop = AdjustColorHLS(m_clrDockBar, 0, 0.3, 0);
+            const COLORREF clrBottom = AdjustColorHLS(m_clrDockBar, 0, 0.1, 0);
+            RECT rcClip = {};
+            RECT rcPart = rc;
+            if (pDC->GetClipBox(&rcClip) != ERROR && !::IntersectRect(&rcPart, &rc, &rcClip))
+                return true;
+            const int cy = rc.bottom - rc.top;
+            auto at = [&](int y) {
+                const int n = ::MulDiv(y - rc.top, 255, cy);
+                return BlendColors(clrBottom, clrTop, n);
+            };
+            FillGradientRect(pDC, rcPart, at(rcPart.bottom), at(rcPart.top), true, 256);
+        }
         return true;
     }
     if (PaintToolBarRow(hWnd, bClientArea, pDC))

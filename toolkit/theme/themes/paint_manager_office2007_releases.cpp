@@ -112,7 +112,7 @@ Release2Skins LunaBlueSkins()
     v.nIdRibbonSeparatorH = IDB_EXT_2007_LB_RIBBON_SEPARATOR_H;
     v.nIdRibbonSeparatorV = IDB_EXT_2007_LB_RIBBON_SEPARATOR_V;
     v.nIdQatbExpand = IDB_EXT_2007_LB_QATB_EXPAND;
-    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(65, 115, 175)});
+    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(40, 80, 140)});
     AssignValues(v.arrIdQatbCaption,
                  {UINT(IDB_EXT_2007_LB_QATB_CAPTION_LEFT_ACTIVE), UINT(IDB_EXT_2007_LB_QATB_CAPTION_LEFT_INACTIVE),
                   UINT(IDB_EXT_2007_LB_QATB_CAPTION_RIGHT_ACTIVE), UINT(IDB_EXT_2007_LB_QATB_CAPTION_RIGHT_INACTIVE)});
@@ -301,7 +301,7 @@ Release2Skins SilverSkins()
                                                UINT(IDB_EXT_2007_SV_RIBBON_GROUP_COLLAPSED_PRESSED),
                                                UINT(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_OPEN)});
     v.eQatbExpandPrep = Prep::Plain;
-    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(65, 115, 175)});
+    AssignValues(v.arrClrRibbonCaptionText, {RGB(100, 100, 100), RGB(40, 80, 140)});
     AssignValues(v.arrIdQatbCaption,
                  {UINT(IDB_EXT_2007_SV_QATB_CAPTION_LEFT_ACTIVE), UINT(IDB_EXT_2007_SV_QATB_CAPTION_LEFT_INACTIVE),
                   UINT(IDB_EXT_2007_SV_QATB_CAPTION_RIGHT_ACTIVE), UINT(IDB_EXT_2007_SV_QATB_CAPTION_RIGHT_INACTIVE)});
@@ -537,7 +537,9 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
     // An alignment code: 0 centres the quick access bar below the ribbon.
     m_nRibbonQatbBelowAlignment = 0;
     m_nRibbonCaptionTextFormat = 37;
-    m_rcQatbBelowBkgndPadding = RectOf(0, 0, 0, 0);
+    // The band's rounded corners and border stay as they are; its middle
+    // stretches, so the band is one piece the same in every column.
+    m_rcQatbBelowBkgndPadding = RectOf(3, 3, 3, 3);
     LoadPreparedSkin(m_bmpQatbBelowBkgnd, IDB_EXT_2007_R1_QATB_BELOW, Prep::Plain);
 
     // Quick-access customize button, launcher, galleries.

@@ -138,7 +138,9 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
 
     // File button.
     m_nRibbonFileButtonPartHeight = 45;
-    AssignValues(m_arrClrRibbonCaptionText, {RGB(80, 80, 80), RGB(128, 128, 128)});
+    // The title's second part a lighter grey that still reads (4.5:1) on
+    // the light caption images.
+    AssignValues(m_arrClrRibbonCaptionText, {RGB(80, 80, 80), RGB(90, 90, 90)});
     m_nRibbonCaptionTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     m_nRibbonFileMenuOverlap = 0;
 

@@ -346,8 +346,9 @@ void CExtPaintManagerOffice2007_Impl::AdjustRibbonCaptionTextRect(RECT& rcText, 
     if (pBar != nullptr && pBar->IsCaptionComposited())
         return;
     // The title starts after the quick-access bar's caption background,
-    // whose right end reaches past the bar's last button (the text
-    // rectangle is in the frame window's coordinates).
+    // whose right end reaches past the bar's last button, a few pixels
+    // apart from its border (the text rectangle is in the frame window's
+    // coordinates).
     const int xImagesRight = GetQuickAccessCaptionImagesRight(pRibbonBar, lParam);
     if (HWND hBar = WindowOf(pRibbonBar); hBar != nullptr && xImagesRight != INT_MIN)
     {
@@ -358,7 +359,7 @@ void CExtPaintManagerOffice2007_Impl::AdjustRibbonCaptionTextRect(RECT& rcText, 
         ::ClientToScreen(hBar, &pt);
         RECT rcTop;
         ::GetWindowRect(hTop, &rcTop);
-        rcText.left = std::max<LONG>(rcText.left, pt.x - rcTop.left);
+        rcText.left = std::max<LONG>(rcText.left, pt.x - rcTop.left + UiScale(4, 0));
     }
     if (IsBarFrameMaximized(pRibbonBar))
         ::OffsetRect(&rcText, 0, 3);
