@@ -34,6 +34,20 @@ protected:
 
     CDXRibbon& Ribbon() { return frame->GetRibbon(); }
 
+    // The frame at 1100 x 650 in front, the participant's page shown; rc gets
+    // the lot detail button's place on the screen.
+    void ShowDetailButton(CRect& rc)
+    {
+        frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+        frame->SetForegroundWindow();
+        test_support::PumpPending();
+        ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
+        CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
+        ASSERT_NE(nullptr, pDetail);
+        rc = pDetail->GetRect();
+        Ribbon().ClientToScreen(&rc);
+    }
+
     // The ribbon's client area as the screen shows it, the mouse out of the
     // way so that no button is hovered.
     // Without bRedraw, as the ribbon painted itself.
@@ -350,14 +364,8 @@ std::vector<std::string> ShownTips()
 // is pressed and when the pointer leaves the ribbon.
 TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
 {
-    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    test_support::PumpPending();
-    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
-    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
-    ASSERT_NE(nullptr, pDetail);
-    CRect rc = pDetail->GetRect();
-    Ribbon().ClientToScreen(&rc);
+    CRect rc;
+    ASSERT_NO_FATAL_FAILURE(ShowDetailButton(rc));
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
@@ -392,14 +400,8 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
 // "Pronto" back.
 TEST_F(FrameRibbonTest, RestingOnAButtonShowsItsPromptThenPronto)
 {
-    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    test_support::PumpPending();
-    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
-    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
-    ASSERT_NE(nullptr, pDetail);
-    CRect rc = pDetail->GetRect();
-    Ribbon().ClientToScreen(&rc);
+    CRect rc;
+    ASSERT_NO_FATAL_FAILURE(ShowDetailButton(rc));
     const auto prompt = [this] { return std::string(frame->GetStatusBar().GetPaneText(0)); };
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
@@ -456,14 +458,8 @@ void CALLBACK LookForAbout(HWND, UINT, UINT_PTR, DWORD)
 // the pointer rests on away while it is open.
 TEST_F(FrameRibbonTest, TheTipGoesWhenAKeyOpensAModalDialog)
 {
-    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    test_support::PumpPending();
-    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
-    CExtBarButton* pDetail = FindShownButton(Ribbon(), ID_LOT_DETAIL);
-    ASSERT_NE(nullptr, pDetail);
-    CRect rc = pDetail->GetRect();
-    Ribbon().ClientToScreen(&rc);
+    CRect rc;
+    ASSERT_NO_FATAL_FAILURE(ShowDetailButton(rc));
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
