@@ -33,7 +33,8 @@ CExtPaintManager* SliderPaintManager()
     return g_PaintManager.CurrentPaintManager();
 }
 
-// Only the left mouse button is held and no popup menu tracks.
+// Only the left mouse button is held and no popup menu tracks. Asked while
+// the thumb is dragged: the buttons as they are now, not as a message had them.
 bool IsOnlyLeftButtonHeld()
 {
     const bool bLeft = (::GetAsyncKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;

@@ -571,6 +571,7 @@ void CExtImageEditWnd::StrokeStep(UINT nFlags, CPoint pt, CPoint ptClient)
 
 void CExtImageEditWnd::OnAirbrushTick()
 {
+    // A timer tick has no input of its own: whether a button is held now.
     const bool bLeft = ::GetAsyncKeyState(VK_LBUTTON) < 0;
     const bool bRight = ::GetAsyncKeyState(VK_RBUTTON) < 0;
     if (!IsAirbrushTool(m_nStrokeTool) || (!bLeft && !bRight))
