@@ -932,6 +932,12 @@ TEST(MessageDialog, TheCheckBoxMnemonicTogglesItAndTakesTheFocus)
     EXPECT_EQ(focus, check);
 }
 
+// The dialog procedure of a template opened only to be looked at.
+static INT_PTR CALLBACK TemplateProbeDialogProc(HWND, UINT nMessage, WPARAM, LPARAM)
+{
+    return nMessage == WM_INITDIALOG;
+}
+
 // A mnemonic of a label or a group box takes the focus to the first control
 // after it that is neither (the dialog manager passes over labels and group
 // boxes): in every dialog of the client that control must take the focus,
@@ -963,9 +969,8 @@ TEST(ClientDialogTemplates, EveryLabelMnemonicLeadsToTheControlItLabels)
     };
     for (UINT id : kDialogs)
     {
-        HWND dialog = ::CreateDialogParamA(
-            ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr,
-            [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+        HWND dialog = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr,
+                                           TemplateProbeDialogProc, 0);
         ASSERT_NE(nullptr, dialog) << "dialog " << id;
         for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
         {
