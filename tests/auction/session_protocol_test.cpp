@@ -325,7 +325,7 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
                 if (took > slowest)
                     slowest = took;
                 ++probes;
-                Sleep(10);
+                Sleep(10); // time is what is tested: the window is asked every 10 ms
             }
             proberEnded = true;
         });

@@ -280,7 +280,7 @@ bool CSimServer::SendHandshake(Conn& c, const void* data, size_t n, SimFault dri
                 return false;
             if (m_stopping)
                 return false;
-            Sleep(m_scenario.dripInterval);
+            Sleep(m_scenario.dripInterval); // time is what is tested: a peer that drips its bytes
         }
         return true;
     }
