@@ -44,8 +44,10 @@ built=() tested=() tested_dirs=() unbuilt=()
 
 # The tests of one target run while the next target builds: the test
 # programs spend most of their time waiting on Wine and the X server, and
-# the build (at the lowest priority, so the tests' own timing does not
-# change) takes the processor time they leave. Their output is kept and
+# the build takes the processor time and disk they leave. Every build runs
+# at the lowest priority there is: the idle scheduling class (it gets a core
+# only when no test wants one; nice 19 alone still took a share that
+# starved a fuzz pass's set-up on eight busy cores) and the idle I/O class. Their output is kept and
 # shown whole once they end, before the next target's tests start. The
 # targets this machine runs are built first, so that a target only built
 # (x86 where 32-bit programs do not run) builds while the tests run.
@@ -56,10 +58,20 @@ for target in $LEILAO_BUILD_TARGETS; do
 done
 pending_pid="" pending_log="" pending_target="" pending_dir=""
 
+# Puts process $1 (and what it starts) at the lowest CPU and I/O priority
+# this machine offers; where a tool is missing, the step it makes is skipped.
+lowest_priority() {
+  renice -n 19 -p "$1" >/dev/null
+  if command -v chrt >/dev/null; then chrt --idle -p 0 "$1" >/dev/null 2>&1 || true; fi
+  if command -v ionice >/dev/null; then ionice -c 3 -p "$1" >/dev/null 2>&1 || true; fi
+}
+
 run_tests() {
   phase_start
   echo "== $LEILAO_TARGET: tests ($lanes lanes)"
-  rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/Temporary/LastTest.log"
+  # CTest's own results (every test's status, read by tools/sum-reports.py
+  # for the programs that write no report of their own) are written anew.
+  rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/ctest-results.xml"
   # The test programs run side by side in lanes, one program a lane: each
   # lane has its own Xvfb display, Wine prefix and wineserver
   # (tools/with-display.sh), so window tests that move the focus or the
@@ -68,6 +80,7 @@ run_tests() {
   # The programs' output is in their code page, 1252: shown in UTF-8.
   local result=0
   LEILAO_TEST_LANES=$lanes tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
+    --output-junit "$LEILAO_BUILD_DIR/Testing/ctest-results.xml" \
     -j"$lanes" --resource-spec-file "$LEILAO_BUILD_DIR/test-lanes.json" "$@" 2>&1 |
     python3 tools/from-cp1252.py || result=1
   phase_end "$LEILAO_TARGET: tests"
@@ -95,7 +108,7 @@ for ((index = 0; index < ${#targets[@]}; index++)); do
   # The benchmarks (never tests) only need to keep compiling: x64 builds them.
   build_args=()
   [ "$target" != x64 ] || build_args=(--target all benchmarks)
-  if ! (renice -n 19 -p "$BASHPID" >/dev/null && leilao_build "${build_args[@]}"); then
+  if ! (lowest_priority "$BASHPID" && leilao_build "${build_args[@]}"); then
     echo "== $target: the build failed"
     unbuilt+=("$target")
     status=1
@@ -128,9 +141,7 @@ finish_pending_tests
 echo "== built: ${built[*]:-none}; tested: ${tested[*]:-none}"
 [ ${#unbuilt[@]} -eq 0 ] || echo "== the build failed: ${unbuilt[*]}"
 [ -z "$LEILAO_SKIPPED_WHY" ] || echo "== $LEILAO_SKIPPED_WHY"
-if [ ${#tested_dirs[@]} -gt 0 ]; then
-  python3 tools/sum-reports.py "${tested_dirs[@]}" || status=1
-else
-  echo "Tests: 0 passed, 0 failed"
-fi
+# The closing line: the cases of every tested target, and never "0 failed"
+# when anything (a build, a test program) failed.
+python3 tools/sum-reports.py --status "$status" "${tested_dirs[@]}" || status=1
 exit $status

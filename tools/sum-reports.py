@@ -1,38 +1,49 @@
 #!/usr/bin/env python3
 """Sums the test results of one or more build folders into one closing line.
 
-    tools/sum-reports.py BUILD_DIR [BUILD_DIR...]   (BUILD_DIR/test-reports also does)
+    tools/sum-reports.py [--status N] BUILD_DIR [BUILD_DIR...]
+    (BUILD_DIR/test-reports also does)
 
 Counts the test cases of the JUnit reports every test program writes to
 BUILD_DIR/test-reports. A test program that left no report (a script such as
-the smoke test, or a program that crashed) counts as one case with the result
-CTest gave it (Testing/Temporary/LastTest.log); so does a program that CTest
-saw fail while its report shows no failing case.
+the smoke test, a fuzz pass, or a program that crashed) counts as one case
+with the result CTest gave it, read from the JUnit file CTest itself wrote for
+the run (BUILD_DIR/Testing/ctest-results.xml, `ctest --output-junit`); so
+does a program that CTest saw fail while its report shows no failing case.
+A build folder whose CTest results are missing or unreadable counts as one
+failure.
+
+--status N is the exit status of the whole run (builds and CTest runs). The
+closing line never says 0 failed when N is not 0: where the counts and the
+status disagree, a line says so, and a failed run with no failed case counted
+is counted as one failure. The exit status is 0 only when nothing failed.
 """
+import argparse
 import glob
 import os
-import re
 import sys
 import xml.etree.ElementTree as ET
 
+CTEST_RESULTS = os.path.join("Testing", "ctest-results.xml")
+
 
 def ctest_results(build_dir):
-    """{test name: "Passed" | "Failed" | ...} of the last CTest run."""
-    results = {}
-    path = os.path.join(build_dir, "Testing", "Temporary", "LastTest.log")
+    """{test name: "passed" | "failed" | "skipped"} of the CTest run, or None
+    when CTest wrote no readable results."""
+    path = os.path.join(build_dir, CTEST_RESULTS)
     try:
-        with open(path, encoding="utf-8", errors="replace") as log:
-            name = None
-            for line in log:
-                started = re.match(r"^\d+/\d+ Test: (.+)$", line.rstrip("\n"))
-                if started:
-                    name = started.group(1)
-                    continue
-                ended = re.match(r"^Test (\w+)\.$", line.rstrip("\n"))
-                if ended and name:
-                    results[name] = ended.group(1)
-    except OSError:
-        pass
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError):
+        return None
+    results = {}
+    for case in root.iter("testcase"):
+        status = case.get("status", "")
+        if case.find("failure") is not None or case.find("error") is not None or status == "fail":
+            results[case.get("name")] = "failed"
+        elif status in ("disabled", "notrun") or case.find("skipped") is not None:
+            results[case.get("name")] = "skipped"
+        else:
+            results[case.get("name")] = "passed"
     return results
 
 
@@ -67,20 +78,23 @@ def sum_build(build_dir):
             passed += counts[0]
             failed += counts[1]
             skipped += counts[2]
-    for name, result in ctest_results(build_dir).items():
+    results = ctest_results(build_dir)
+    if results is None:
+        notes.append(f"no CTest results in {os.path.join(build_dir, CTEST_RESULTS)}: counted as a failure")
+        return passed, failed + 1, skipped, notes
+    for name, result in results.items():
         counts = reports.get(name)
-        if counts is not None and (result == "Passed" or counts[1] > 0):
+        if counts is not None and (result == "passed" or counts[1] > 0):
             continue
         if name in reports and counts is None:
             continue
-        if result == "Passed":
+        if result == "passed":
             passed += 1
-        elif result == "Skipped":
+        elif result == "skipped":
             skipped += 1
         else:
             failed += 1
-            if counts is not None:
-                notes.append(f"{name}: failed outside its test cases")
+            notes.append(f"{name}: failed outside its test cases" if counts is not None else f"{name}: failed")
     return passed, failed, skipped, notes
 
 
@@ -91,10 +105,14 @@ def line(passed, failed, skipped):
     return text
 
 
-def main(build_dirs):
+def main(argv):
+    parser = argparse.ArgumentParser(description="Sums the test results of build folders.")
+    parser.add_argument("--status", type=int, default=None, help="the exit status of the whole run")
+    parser.add_argument("build_dirs", nargs="*")
+    args = parser.parse_args(argv)
     total = [0, 0, 0]
     build_dirs = [os.path.dirname(os.path.normpath(d)) if os.path.basename(os.path.normpath(d)) == "test-reports" else d
-                  for d in build_dirs]
+                  for d in args.build_dirs]
     for build_dir in build_dirs:
         passed, failed, skipped, notes = sum_build(build_dir)
         for note in notes:
@@ -102,6 +120,12 @@ def main(build_dirs):
         if len(build_dirs) > 1:
             print(f"{os.path.basename(os.path.normpath(build_dir))}: {line(passed, failed, skipped)}")
         total = [total[0] + passed, total[1] + failed, total[2] + skipped]
+    if args.status is not None and args.status != 0 and total[1] == 0:
+        print(f"the run failed (status {args.status}) but no failed test was counted: "
+              "counted as one failure; the output above says what failed")
+        total[1] = 1
+    elif args.status == 0 and total[1] != 0:
+        print("the run's status is 0 but failed tests were counted: the run fails")
     print("Tests: " + line(*total))
     return 1 if total[1] else 0
 

@@ -136,6 +136,7 @@ std::vector<Bytes> RibbonCorpus()
     std::vector<Bytes> corpus;
     for (const auto& state : states)
     {
+        test_support::FuzzRun::SetUpStep("a real ribbon state made");
         RibbonFrame f;
         if (!f.Create() || !state(f))
             return {};
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
         return 2;
     }
     RibbonFrame live;
+    test_support::FuzzRun::SetUpStep("the ribbon frame created");
     if (!live.Create())
     {
         std::fprintf(stderr, "the frame could not be made\n");

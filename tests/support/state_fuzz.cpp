@@ -17,6 +17,8 @@ namespace {
 int g_nFuzzWatchdogSeconds = 30;
 std::atomic<long> g_nCase{-1};
 std::atomic<long> g_nProgress{0};
+// The set-up step under way while no case has begun (g_nCase is -1).
+std::atomic<const char*> g_pszSetUpStep{"start"};
 HANDLE g_hMainThread = nullptr;
 
 // The hanging thread's return addresses (for addr2line).
@@ -81,7 +83,12 @@ DWORD WINAPI Watchdog(LPVOID)
         nLast = nNow;
         if (nStill >= g_nFuzzWatchdogSeconds)
         {
-            std::fprintf(stderr, "hang: case %ld ran longer than %d s\n", g_nCase.load(), g_nFuzzWatchdogSeconds);
+            const long nCase = g_nCase.load();
+            if (nCase < 0)
+                std::fprintf(stderr, "hang: set-up step \"%s\" ran longer than %d s\n", g_pszSetUpStep.load(),
+                             g_nFuzzWatchdogSeconds);
+            else
+                std::fprintf(stderr, "hang: case %ld ran longer than %d s\n", nCase, g_nFuzzWatchdogSeconds);
             PrintMainThreadStack();
             std::fflush(stderr);
             ::TerminateProcess(::GetCurrentProcess(), 4);
@@ -149,14 +156,20 @@ StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng)
 
 FuzzRun::FuzzRun(int argc, char** argv, int nWatchdogSeconds)
 {
-    for (int i = 1; i + 1 < argc; i += 2)
+    bool bHangInSetUp = false;
+    for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--cases") == 0)
-            m_nMaxCases = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            m_dMaxSeconds = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0)
-            m_nSeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        const bool bHasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--hang-in-set-up") == 0)
+            bHangInSetUp = true;
+        else if (bHasValue && std::strcmp(argv[i], "--cases") == 0)
+            m_nMaxCases = std::atol(argv[++i]);
+        else if (bHasValue && std::strcmp(argv[i], "--seconds") == 0)
+            m_dMaxSeconds = std::atof(argv[++i]);
+        else if (bHasValue && std::strcmp(argv[i], "--seed") == 0)
+            m_nSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (bHasValue && std::strcmp(argv[i], "--watchdog") == 0)
+            nWatchdogSeconds = std::max(1, std::atoi(argv[++i]));
     }
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     m_nStartTicks = ::GetTickCount64();
@@ -164,6 +177,17 @@ FuzzRun::FuzzRun(int argc, char** argv, int nWatchdogSeconds)
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
     ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+    if (bHangInSetUp)
+    {
+        SetUpStep("a deliberate hang");
+        ::Sleep(INFINITE);
+    }
+}
+
+void FuzzRun::SetUpStep(const char* pszStep)
+{
+    g_pszSetUpStep = pszStep;
+    ++g_nProgress;
 }
 
 bool FuzzRun::Begin(long nCase)

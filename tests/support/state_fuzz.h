@@ -21,14 +21,18 @@ using StateBytes = std::vector<BYTE>;
 StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng);
 
 // One fuzz run of the calling (main) thread, from the command line
-// `[--cases N] [--seconds S] [--seed S]` (2000 cases, 240 s, seed 107 by
-// default). Every run of the same arguments runs the same N cases, so a
-// failure is found again by its case number. S bounds the whole run: a run
-// that reaches it before its last case stops there and fails (TimedOut),
-// saying how far it came. Making it turns off the platform's error boxes and
-// starts the clock and the watchdog: when no case has begun for
-// nWatchdogSeconds, the watchdog prints the case and the main thread's stack
-// and ends the process with exit code 4.
+// `[--cases N] [--seconds S] [--seed S] [--watchdog W]` (2000 cases, 240 s,
+// seed 107, the program's own watchdog bound by default). Every run of the
+// same arguments runs the same N cases, so a failure is found again by its
+// case number. S bounds the whole run: a run that reaches it before its last
+// case stops there and fails (TimedOut), saying how far it came. Making it
+// turns off the platform's error boxes and starts the clock and the
+// watchdog: when neither a case nor a step of the set-up (SetUpStep) has
+// begun for W seconds, the watchdog prints the case or the step and the main
+// thread's stack and ends the process with exit code 4. So the bound is on
+// one stuck unit of work, not on the whole set-up of a slow machine.
+// `--hang-in-set-up` makes the run begin a set-up step that never ends, to
+// show the watchdog firing.
 class FuzzRun
 {
 public:
@@ -39,6 +43,10 @@ public:
     // Whether case nCase is to run (below the count, and the time bound not
     // reached); when it is, the watchdog learns that it begins.
     bool Begin(long nCase);
+    // The watchdog learns that a unit of the work before the first case (a
+    // corpus state made, a window created, a real state applied) begins;
+    // pszStep names it in the watchdog's message and must outlive the step.
+    static void SetUpStep(const char* pszStep);
     // Whether the time bound ended the run before its last case.
     bool TimedOut() const { return m_bTimedOut; }
     unsigned Seed() const { return m_nSeed; }

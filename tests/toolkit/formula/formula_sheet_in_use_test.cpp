@@ -538,7 +538,7 @@ TEST_F(SheetInUseTest, EveryEditAgreesWithAFullRecalculation)
     }
 }
 
-// The cases of the Part: a fill read by a formula outside it, and a
+// A partial recalculation: a fill read by a formula outside it, and a
 // recalculation asked of a cell whose precedent was changed behind the
 // sheet's back.
 TEST_F(SheetInUseTest, PartialRecalculationComputesWhatItIsAsked)

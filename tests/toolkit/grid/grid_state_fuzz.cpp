@@ -762,6 +762,7 @@ int main(int argc, char** argv)
     InstallToolkitServices();
     CExtShellLock shell;
 
+    test_support::FuzzRun::SetUpStep("the grid windows created");
     test_support::TestWindow parent(920, 580);
     CellGrid cells;
     ReportGrid report;
@@ -774,12 +775,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the windows could not be made\n");
         return 2;
     }
+    test_support::FuzzRun::SetUpStep("the grid windows shown");
     parent.ShowAndPaint();
+    test_support::FuzzRun::SetUpStep("the cell records made");
     const std::vector<Bytes> cellCorpus = CellGrid::Corpus();
     const std::vector<Bytes> blockCorpus = cells.BlockCorpus(cellCorpus);
+    test_support::FuzzRun::SetUpStep("the VARIANTs made");
     const std::vector<Bytes> variantCorpus = VariantCorpus();
+    test_support::FuzzRun::SetUpStep("the report layouts made");
     std::vector<Bytes> layoutCorpus, columnCorpus;
     report.Corpus(layoutCorpus, columnCorpus);
+    test_support::FuzzRun::SetUpStep("the filter rows made");
     const std::vector<Bytes> filterCorpus = filters.Corpus();
     std::vector<Bytes> rangeCorpus, orderCorpus, propertyCorpus;
     {
@@ -804,6 +810,7 @@ int main(int argc, char** argv)
         order.value.Add(0, false);
         orderCorpus.push_back(order.Save());
     }
+    test_support::FuzzRun::SetUpStep("the item-id lists made");
     const std::vector<Bytes> pidlCorpus = PidlCorpus();
     std::vector<Bytes> formulaCorpus;
     for (const char* pszFormula : kFormulaCorpus)

@@ -188,6 +188,7 @@ std::vector<Bytes> DockingCorpus()
     };
     for (const auto& layout : layouts)
     {
+        test_support::FuzzRun::SetUpStep("a real docking layout made");
         DockFrame frame;
         if (!frame.Create() || !layout(frame))
             return {};
@@ -339,7 +340,10 @@ int main(int argc, char** argv)
     }
     DockFrame dock;
     SiteFrame site;
-    if (!dock.Create() || !site.Create())
+    test_support::FuzzRun::SetUpStep("the docking frame created");
+    const bool bDockMade = dock.Create();
+    test_support::FuzzRun::SetUpStep("the customization frame created");
+    if (!bDockMade || !site.Create())
     {
         std::fprintf(stderr, "the frames could not be made\n");
         return 2;
@@ -351,7 +355,10 @@ int main(int argc, char** argv)
 
     // Each real layout, applied, stores the bytes it was made of.
     for (const Bytes& layout : dockingCorpus)
+    {
+        test_support::FuzzRun::SetUpStep("a real docking layout applied and stored");
         AppliesAndStoresTheSame(dock, layout, -1, tally);
+    }
     std::mt19937 rng(run.Seed());
     const bool bDumping = test_support::IsDumpingFuzzCases();
     long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
