@@ -11,7 +11,8 @@
 //   and the sparse provider by one key;
 // - the grid window's SortOrderSet over its own provider with every row
 //   selected beside the same sort without a selection (the selected rows
-//   follow the sort); target at most 1.2x.
+//   follow the sort); target at most 1.2x; and, printed only, the
+//   selection's split into one range a row that such a sort begins with.
 // Each sort runs once on freshly random keys; milliseconds.
 #include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/grid_wnd.h"
@@ -112,6 +113,20 @@ double TimeGridSort(ULONG nRows, bool bSelectAll, bool& bFollowed)
     return dTime;
 }
 
+// The selection's own share of a sort: one range of every row split into
+// a single-row range per row, as the sort's first exchange does; milliseconds.
+double TimeSelectionSplit(ULONG nRows)
+{
+    CExtGridWnd grid;
+    grid.InsertColumns(0, 5, false);
+    grid.InsertRows(0, int(nRows), false);
+    grid.SelectRange(CRect(0, 0, 4, int(nRows) - 1), true, false, false);
+    const double t = Now();
+    grid.SplitSelectionRanges(false, true);
+    const double dTime = (Now() - t) * 1e3;
+    return grid.GetSelectionRangeCount() == int(nRows) ? dTime : -1.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,5 +178,6 @@ int main(int argc, char** argv)
                 "<= 1.2)\n",
                 dGridPlain, bPlainOk ? "" : " NOT SORTED", dGridSelected, bSelectedOk ? "" : " SELECTION LOST",
                 dGridSelected / dGridPlain);
+    std::printf("  of which the selection split into one range a row: %.0f ms\n", TimeSelectionSplit(nRows));
     return 0;
 }

@@ -407,21 +407,37 @@ void CExtGridBaseWnd::SplitSelectionRanges(bool bByColumns, bool bByRows)
         const bool bColumns = nPass == 0;
         if (bColumns ? !bByColumns : !bByRows)
             continue;
-        for (INT_PTR i = m_arrSelection.GetSize() - 1; i >= 0; --i)
+        // Each range becomes its single-column (or single-row) parts, in
+        // order, where it stood. The array takes its final size at once and
+        // is filled from its end, so splitting a range of a million rows
+        // moves each part once instead of growing the array a part at a
+        // time.
+        const INT_PTR nOld = m_arrSelection.GetSize();
+        INT_PTR nTotal = 0;
+        for (INT_PTR i = 0; i < nOld; ++i)
         {
             const CRect rc = NormalizedRange(m_arrSelection[i]);
             const int nFirst = bColumns ? rc.left : rc.top;
             const int nLast = bColumns ? rc.right : rc.bottom;
+            nTotal += nLast > nFirst ? INT_PTR(nLast) - INT_PTR(nFirst) + 1 : 1;
+        }
+        if (nTotal == nOld)
+            continue;
+        m_arrSelection.SetSize(nTotal);
+        INT_PTR nAt = nTotal;
+        for (INT_PTR i = nOld - 1; i >= 0; --i)
+        {
+            const CRect rcStored = m_arrSelection[i];
+            const CRect rc = NormalizedRange(rcStored);
+            const int nFirst = bColumns ? rc.left : rc.top;
+            const int nLast = bColumns ? rc.right : rc.bottom;
             if (nLast <= nFirst)
-                continue;
-            for (int k = nFirst; k <= nLast; ++k)
             {
-                const CRect rcPart = bColumns ? CRect(k, rc.top, k, rc.bottom) : CRect(rc.left, k, rc.right, k);
-                if (k == nFirst)
-                    m_arrSelection[i] = rcPart;
-                else
-                    m_arrSelection.InsertAt(i + (k - nFirst), rcPart);
+                m_arrSelection[--nAt] = rcStored;
+                continue;
             }
+            for (int k = nLast; k >= nFirst; --k)
+                m_arrSelection[--nAt] = bColumns ? CRect(k, rc.top, k, rc.bottom) : CRect(rc.left, k, rc.right, k);
         }
     }
 }
