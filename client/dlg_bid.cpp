@@ -137,8 +137,10 @@ void CDlgBid::InsertColumns()
 
 void CDlgBid::FormatRowValues(Row& row) const
 {
-    FormatDecimalTo(row.gross, InMode(row.bid->GetValue()), 3);
-    FormatDecimalTo(row.nominal, InMode(row.bid->GetEqualizedValue()), 3);
+    // A value from the server that is no amount (not a number, infinite,
+    // absurdly large) shows as "?", as in the lists.
+    FormatValueTo(row.gross, InMode(row.bid->GetValue()), 3);
+    FormatValueTo(row.nominal, InMode(row.bid->GetEqualizedValue()), 3);
 }
 
 void CDlgBid::FillClients()
@@ -217,14 +219,29 @@ void CDlgBid::OnRowSelected(int row)
             m_clientName = r.name;
             m_clientLow = r.bid->GetKeyLow();
             m_clientHigh = r.bid->GetKeyHigh();
-            m_previousTotal = r.bid->GetValue();
+            // A bid that is no amount is no previous value: the field is
+            // left empty for the user's own, and the variation is measured
+            // against the lot's prices.
+            const bool readable = IsShowableValue(r.bid->GetValue());
+            m_previousTotal = readable ? r.bid->GetValue() : 0.0;
             m_previousValue = InMode(m_previousTotal);
             m_bidValue = m_previousValue;
-            m_icmsPercent = r.bid->GetIcmsPercent1();
-            m_reductionPercent = r.bid->GetIcmsPercent2();
+            m_icmsPercent = IsShowableValue(r.bid->GetIcmsPercent1()) ? r.bid->GetIcmsPercent1() : 0.0;
+            m_reductionPercent = IsShowableValue(r.bid->GetIcmsPercent2()) ? r.bid->GetIcmsPercent2() : 0.0;
+            UpdateData(FALSE);
+            if (!readable)
+                ::SendDlgItemMessageA(m_hWnd, IDC_BID_VALUE, HEM_SETVALUE, 0, 0);
+            return;
         }
     }
     UpdateData(FALSE);
+}
+
+BOOL CDlgBid::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    static const int kAmounts[] = {IDC_BID_VALUE, IDC_BID_ICMS, IDC_BID_REDUCTION};
+    m_notice.OnDialogCommand(m_hWnd, wParam, lParam, kAmounts, 3);
+    return CExtNCW<CExtResizableDialog>::OnCommand(wParam, lParam);
 }
 
 BOOL CDlgBid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

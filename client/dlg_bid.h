@@ -9,6 +9,7 @@
 // client's key. IDCANCEL: nothing is sent.
 #pragma once
 
+#include "client/amount_notice.h"
 #include "framework/framework.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/combo_box.h"
@@ -62,6 +63,8 @@ public:
     const CString& GetClientName() const { return m_clientName; }
     // Text of a cell of the client list (column 0..4) as the list shows it.
     CString GetCellText(int row, int column) const;
+    // The notice on an amount field that refused a paste.
+    const CAmountNotice& GetNotice() const { return m_notice; }
 
     // Rounds the bid value down to whole cents per unit: returns the rounded
     // total (0 without a lot or with a quantity of 0) and keeps the unit
@@ -73,6 +76,7 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -138,4 +142,5 @@ private:
     CExtButton m_roundButton;
     CExtButton m_ok;
     CExtButton m_cancel;
+    CAmountNotice m_notice;
 };

@@ -56,6 +56,13 @@ HBRUSH CDlgStep::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return brush;
 }
 
+BOOL CDlgStep::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    static const int kAmounts[] = {IDC_STEP_MIN_VARIATION};
+    m_notice.OnDialogCommand(m_hWnd, wParam, lParam, kAmounts, 1);
+    return CExtNCW<CExtResizableDialog>::OnCommand(wParam, lParam);
+}
+
 void CDlgStep::OnOK()
 {
     if (!UpdateData(TRUE))

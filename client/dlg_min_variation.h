@@ -3,6 +3,7 @@
 // confirmed the value) leaves the new variation for command 380.
 #pragma once
 
+#include "client/amount_notice.h"
 #include "framework/framework.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/group_box.h"
@@ -34,6 +35,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
@@ -43,4 +45,9 @@ private:
     CExtGroupBox m_priceGroup;
     CExtButton m_ok;
     CExtButton m_cancel;
+    CAmountNotice m_notice;
+
+public:
+    // The notice on the variation field after it refused a paste.
+    const CAmountNotice& GetNotice() const { return m_notice; }
 };

@@ -82,7 +82,7 @@ CString CDlgUnlock::GetCellText(int row, int column) const
     if (column == 0)
         return bid->GetParticipantCode();
     if (column == 1)
-        return FormatDecimal(bid->GetEqualizedValue(), 3);
+        return FormatValue(bid->GetEqualizedValue(), 3); // "?" for a value that is no amount
     return CString();
 }
 

@@ -1116,12 +1116,12 @@ void TypeString(HEditData* d, const char* s)
     ::InvalidateRect(self, nullptr, TRUE);
 }
 
-// A number is pasted whole or not at all: a text that the class rules
-// would take only in part (an amount in another regional layout, a
-// second decimal point, more fraction digits than the picture has, a
-// letter) is refused with HEN_INVALID and the field stays as it was, so
-// that no cut value is ever taken for the pasted one. The paste is tried
-// out first, silently, and undone.
+// A number or a date is pasted whole or not at all: a text that the class
+// rules would take only in part (an amount in another regional layout, a
+// second decimal point, more whole or fraction digits than the picture
+// has, a letter, a date in another order) is refused with HEN_INVALID and
+// the field stays as it was, so that no cut value is ever taken for the
+// pasted one. The paste is tried out first, silently, and undone.
 bool PasteFits(HEditData* d, const char* s)
 {
     for (const char* p = s; *p; ++p)
@@ -1204,7 +1204,8 @@ void Paste(HEditData* d)
     if (!copy)
         return;
     const char* text = copy;
-    if (d->cls == 'n' || d->cls == 'c')
+    // A number or a date is pasted whole or not at all.
+    if (d->cls == 'n' || d->cls == 'c' || HEditIsDateClass(d->cls))
     {
         // The spaces and line ends around a copied amount are not part of it.
         while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
@@ -1778,6 +1779,13 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         }
         if (d->cls == 's')
             return SetValue(d, s);
+        if ((d->cls == 'n' || d->cls == 'c') && !HEditWholeDigitsFit(d->picture, s))
+        {
+            // More whole digits than the picture holds: refused whole, the
+            // field keeps what it showed.
+            Notify(d, HEN_INVALID);
+            return 0;
+        }
         d->state |= HESF_CHANGED;
         std::snprintf(d->text, static_cast<size_t>(d->textSize), "%s", s);
         Commit(d);

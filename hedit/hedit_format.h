@@ -107,6 +107,10 @@ enum
 int HEditReadValue(void* value, int valueSize, char cls, char type, const char* picture, const char* text,
                    bool hasValidator);
 int HEditReadNumber(const char* text, double& out); // HEREAD_*
+// Whether a number text has no more whole digits (leading zeros aside) than
+// the picture's integer part holds: one with more is another amount, never
+// taken by moving its surplus digits into the fraction.
+bool HEditWholeDigitsFit(const char* picture, const char* text);
 // Whether the thousands separator at sep groups three digits: exactly three
 // digits follow it (a separator elsewhere is the decimal point or a mistake).
 bool HEditGroupsThreeDigits(const char* sep);

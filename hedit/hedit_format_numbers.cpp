@@ -281,6 +281,28 @@ int DeleteNumber(const HEditNumberPicture& p, char* text, int caret, HEditEdit& 
     return 0;
 }
 
+} // namespace hedit_format_detail
+
+bool HEditWholeDigitsFit(const char* picture, const char* text)
+{
+    if (!text)
+        return true;
+    const char dsep = g_locale.decimalSep ? g_locale.decimalSep : '.';
+    HEditNumberPicture p;
+    EditPicture(picture, p);
+    const int fracMax = p.fracMax < 0 ? 13 : p.fracMax;
+    const int intMax = p.intMax < 0 ? 127 - fracMax : p.intMax;
+    int whole = 0;
+    for (const char* c = text; *c && *c != dsep && *c != 'e' && *c != 'E' && *c != 'd' && *c != 'D'; ++c)
+    {
+        if (IsDigit(*c) && (whole > 0 || *c != '0'))
+            ++whole;
+    }
+    return whole <= intMax;
+}
+
+namespace hedit_format_detail {
+
 int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HEditEdit& res, bool insertDigits)
 {
     const char dsep = g_locale.decimalSep ? g_locale.decimalSep : '.';
@@ -396,28 +418,13 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
         }
         if (text[caret] == dsep)
         {
-            if (intDigits < intMax)
-            {
-                if (len + 2 > size)
-                    return 1;
-                Insert(text, caret, ch);
-                res.advance = 1;
-                res.changed = 1;
-                return 0;
-            }
-            if (fracMax == 0 || p.fracPositions == 0)
+            // A whole digit past the picture's count is refused: moved into
+            // the fraction it would make another amount (a tenth of the one
+            // meant). Only the decimal separator key moves on to the fraction.
+            if (intDigits >= intMax || len + 2 > size)
                 return 1;
-            if (IsDigit(text[caret + 1]))
-            {
-                text[caret + 1] = ch;
-            }
-            else
-            {
-                if (len + 2 > size)
-                    return 1;
-                Insert(text, caret + 1, ch);
-            }
-            res.advance = 2;
+            Insert(text, caret, ch);
+            res.advance = 1;
             res.changed = 1;
             return 0;
         }

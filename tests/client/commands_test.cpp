@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -728,6 +729,146 @@ TEST_F(CommandsTest, APastedBidIsSentWholeOrNotAtAll)
             out.records.push_back(all[i]);
     boxes.SetAnswer(nullptr);
     ExpectRecords({bid}, out);
+}
+
+// Bids of the broker's clients that are no amount (not a number, plus and
+// minus infinity, 1e308), sent by the server in the bulk load of the sale
+// lot: the bid and unlock dialogs show them as "?", as the lists do, and a
+// row holding one never fills the bid field.
+class UnreadableBidsTest : public CommandsTest
+{
+protected:
+    struct Odd
+    {
+        int32_t low;
+        const char* code;
+        double value;
+    };
+    static const std::vector<Odd>& Odds()
+    {
+        static const std::vector<Odd> odds = {{333, "NAN", std::numeric_limits<double>::quiet_NaN()},
+                                              {444, "INF", std::numeric_limits<double>::infinity()},
+                                              {555, "NEG", -std::numeric_limits<double>::infinity()},
+                                              {666, "BIG", 1e308}};
+        return odds;
+    }
+    void AdjustScenario() override
+    {
+        uint16_t order = 3;
+        for (const Odd& odd : Odds())
+        {
+            SimBid bid = scenario.bids[0]; // the sale lot's, linked to the user
+            bid.low = odd.low;
+            bid.code = odd.code;
+            bid.value = odd.value;
+            bid.order = order++;
+            scenario.bids.push_back(bid);
+            if (odd.low != 333)
+                scenario.clients.push_back({std::string("Cliente ") + odd.code, odd.low, 0, 7});
+        }
+    }
+    static std::string Cell(HWND list, int row, int column)
+    {
+        char text[512] = {};
+        LVITEMA item = {};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    static bool IsOdd(const std::string& code)
+    {
+        for (const Odd& odd : Odds())
+            if (code == odd.code)
+                return true;
+        return false;
+    }
+    static void SelectRow(HWND list, int row)
+    {
+        LVITEMA item = {};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    }
+    static std::string FieldText(HWND dialog)
+    {
+        char text[128] = {};
+        ::GetDlgItemTextA(dialog, IDC_BID_VALUE, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(UnreadableBidsTest, BidAndUnlockDialogsShowThemAsQuestionMarks)
+{
+    RegisterHEditClasses(); // as the program does at start-up
+    frame->realDialogs = true;
+    CLot* lot = Select(kLot1);
+    ASSERT_EQ(6, lot->GetBidCount());
+    lot->SetStateAll(kStateNegotiating);
+    lot->SetShowTotals(true);
+
+    int oddRows = 0;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+               [&](HWND dialog) {
+                   HWND list = ::GetDlgItem(dialog, IDC_CMD_CLIENTS);
+                   const int rows = int(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+                   EXPECT_EQ(5, rows) << "the user's client 111 and the four";
+                   int readable = -1;
+                   for (int row = 0; row < rows; ++row)
+                   {
+                       const std::string code = Cell(list, row, 0);
+                       SCOPED_TRACE(code);
+                       if (!IsOdd(code))
+                       {
+                           readable = row;
+                           EXPECT_EQ("120,000", Cell(list, row, 3));
+                           continue;
+                       }
+                       ++oddRows;
+                       EXPECT_EQ("?", Cell(list, row, 3));
+                       EXPECT_EQ("?", Cell(list, row, 4));
+                   }
+                   EXPECT_GE(readable, 0);
+                   // A readable row fills the field; an odd one after it
+                   // leaves it empty, never with the other client's bid.
+                   for (int row = 0; row < rows; ++row)
+                   {
+                       if (row == readable)
+                           continue;
+                       SelectRow(list, readable);
+                       EXPECT_EQ("120", FieldText(dialog).substr(0, 3));
+                       SelectRow(list, row);
+                       EXPECT_EQ("", FieldText(dialog)) << Cell(list, row, 0);
+                   }
+                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                  LPARAM(::GetDlgItem(dialog, IDCANCEL)));
+                   return true;
+               });
+    EXPECT_EQ(4, oddRows);
+
+    int unlockOdd = 0;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_UNLOCK_BID)); },
+               [&](HWND dialog) {
+                   HWND list = ::GetDlgItem(dialog, IDC_CMD_CLIENTS);
+                   const int rows = int(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+                   for (int row = 0; row < rows; ++row)
+                   {
+                       const std::string code = Cell(list, row, 0);
+                       SCOPED_TRACE(code);
+                       if (IsOdd(code))
+                       {
+                           ++unlockOdd;
+                           EXPECT_EQ("?", Cell(list, row, 1));
+                       }
+                       else
+                           EXPECT_EQ(std::string::npos, Cell(list, row, 1).find_first_of("in#")) << Cell(list, row, 1);
+                   }
+                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                  LPARAM(::GetDlgItem(dialog, IDCANCEL)));
+                   return true;
+               });
+    EXPECT_EQ(4, unlockOdd);
 }
 
 TEST_F(CommandsTest, WebPagesOfTheOperatorSite)

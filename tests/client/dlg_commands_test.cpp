@@ -17,9 +17,12 @@
 #include "tests/auction/model_builders.h"
 #include "tests/client/child_pixels.h"
 #include "tests/client/modal_driver.h"
+#include "tests/support/real_input.h"
 #include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -455,6 +458,115 @@ TEST(BidDialog, UnitModeReturnsTheTotal)
 
 // ---------------------------------------------------------------------------
 // Unlock and minimum-variation dialogs
+
+// A paste an amount field refuses (more whole digits than it holds, an
+// amount in the other regional layout, a word) is told on the field, in
+// Portuguese, by a balloon that takes no focus (no message box): the next
+// key typed goes into the field and takes the notice away.
+void ExpectRefusedPasteNotice(HWND dialog, int fieldId, const CAmountNotice& notice, const AnsweringSeam& seam)
+{
+    HWND field = ::GetDlgItem(dialog, fieldId);
+    ::SetForegroundWindow(dialog);
+    ::SetFocus(field);
+    test_support::Settle();
+    ASSERT_EQ(::GetFocus(), field);
+    for (const char* paste : {"1234567890", "12 reais", "1.2.3"})
+    {
+        SCOPED_TRACE(paste);
+        char before[64] = {};
+        ::GetWindowTextA(field, before, sizeof before);
+        ASSERT_TRUE(::OpenClipboard(dialog));
+        ::EmptyClipboard();
+        HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, std::strlen(paste) + 1);
+        std::memcpy(::GlobalLock(mem), paste, std::strlen(paste) + 1);
+        ::GlobalUnlock(mem);
+        ::SetClipboardData(CF_TEXT, mem);
+        ::CloseClipboard();
+        test_support::KeyPress('V', {VK_CONTROL});
+        test_support::Settle();
+        EXPECT_EQ(Text(field), std::string(before)) << "the field as it was";
+        EXPECT_TRUE(notice.IsShown());
+        EXPECT_EQ(notice.GetField(), field);
+        EXPECT_NE(notice.GetText().Find("não é um valor"), -1) << notice.GetText().GetString();
+        char shown[512] = {};
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V2_SIZE;
+        info.hwnd = dialog;
+        info.uId = reinterpret_cast<UINT_PTR>(field);
+        info.lpszText = shown;
+        ::SendMessageA(notice.GetTipWindow(), TTM_GETTEXTA, sizeof shown, reinterpret_cast<LPARAM>(&info));
+        // The tool tip answers at most its first 80 characters.
+        EXPECT_GT(std::strlen(shown), 40u);
+        EXPECT_EQ(std::string(notice.GetText()).compare(0, std::strlen(shown), shown), 0) << "the balloon shows it";
+        EXPECT_EQ(::GetFocus(), field) << "the notice took no focus";
+    }
+    EXPECT_TRUE(seam.boxes.empty()) << "no message box";
+    test_support::KeyPress('5');
+    test_support::Settle();
+    EXPECT_FALSE(notice.IsShown()) << "typing takes it away";
+    EXPECT_EQ(Text(field).substr(0, 1), "5");
+}
+
+TEST(BidDialog, ARefusedPasteIsToldOnTheField)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    CDlgBid dialog(f.lot, kUser);
+    RunModal(dialog, [&](HWND h) {
+        ExpectRefusedPasteNotice(h, IDC_BID_VALUE, dialog.GetNotice(), f.seam);
+        Click(h, IDCANCEL);
+    });
+}
+
+// Ctrl+Z after a refused paste and some typing undoes the typing: the
+// refused paste is no edit of its own.
+TEST(BidDialog, UndoAfterARefusedPasteUndoesTheTyping)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    f.lot->SetShowTotals(true);
+    CDlgBid dialog(f.lot, kUser);
+    std::string before, typed, undone;
+    RunModal(dialog, [&](HWND h) {
+        HWND field = ::GetDlgItem(h, IDC_BID_VALUE);
+        ::SetForegroundWindow(h);
+        ::SetFocus(field);
+        test_support::Settle();
+        before = Text(field);
+        ASSERT_TRUE(::OpenClipboard(h));
+        ::EmptyClipboard();
+        HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, 8);
+        std::memcpy(::GlobalLock(mem), "12 abc", 7);
+        ::GlobalUnlock(mem);
+        ::SetClipboardData(CF_TEXT, mem);
+        ::CloseClipboard();
+        test_support::KeyPress('V', {VK_CONTROL});
+        for (WORD key : {WORD('1'), WORD('2'), WORD('3')})
+            test_support::KeyPress(key);
+        test_support::Settle();
+        typed = Text(field);
+        test_support::KeyPress('Z', {VK_CONTROL});
+        test_support::Settle();
+        undone = Text(field);
+        Click(h, IDCANCEL);
+    });
+    EXPECT_NE(typed, before);
+    EXPECT_EQ(undone, before);
+}
+
+TEST(MinVariationDialog, ARefusedPasteIsToldOnTheField)
+{
+    AnsweringSeam seam;
+    CClientSeamScope scope(&seam);
+    CDlgStep dialog;
+    dialog.m_minimumVariation = 1.0;
+    RunModal(dialog, [&](HWND h) {
+        ExpectRefusedPasteNotice(h, IDC_STEP_MIN_VARIATION, dialog.GetNotice(), seam);
+        Click(h, IDCANCEL);
+    });
+}
 
 TEST(UnlockDialog, ListsTheBrokersClientsAndReturnsTheChosenKey)
 {

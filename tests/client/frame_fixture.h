@@ -139,9 +139,11 @@ protected:
         v = variation;
         return dialogResult;
     }
-    INT_PTR RunUnlockDialog(CLot*, int32_t& low, int32_t& high) override
+    INT_PTR RunUnlockDialog(CLot* lot, int32_t& low, int32_t& high) override
     {
         dialogs.push_back("unlock");
+        if (realDialogs)
+            return CFrame::RunUnlockDialog(lot, low, high);
         low = unlockLow;
         high = unlockHigh;
         return dialogResult;

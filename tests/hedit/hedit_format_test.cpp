@@ -283,7 +283,8 @@ TEST(HEditTypingTest, RulesPerClass)
         {"%nd##0.00", "0.00", 0, "12.567", "12.56", 5, 1},
         {"%nd##0.00", "0.00", 0, "1,5", "1.50", 3, 0}, // ',' leads to the decimal point too
         {"%nd##0.00", "", 0, "7.2", "7.2", 3, 0},
-        {"%nd##0.00", "0.00", 0, "1234", "123.40", 5, 0}, // a fourth integer digit goes behind the point
+        {"%nd##0.00", "0.00", 0, "1234", "123.00", 3, 1},  // a fourth integer digit is refused, never moved
+        {"%nd##0.00", "0.00", 0, "123.4", "123.40", 5, 0}, // behind the point
         {"%nd##0.00", "123.45", 6, "6", "123.45", 6, 1},
         {"%nd##0.00", "0.00", 0, "-5", "-5.00", 2, 0},
         {"%nd##0.00", "0.00", 2, "-", "0.00", 2, 1}, // '-' only at the start

@@ -606,6 +606,12 @@ TEST_F(HEditWindowTest, WindowTextAppliesFormatsAndCommitsValues)
     ::SetWindowTextA(ctl, "12.5");
     EXPECT_EQ(Checks(), "INVALID");
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&d)), 0);
+    // A fourth whole digit under "##0.00" is refused whole; under "###0.00"
+    // the grouped text is read.
+    g_codes.clear();
+    EXPECT_EQ(::SendMessageA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1.234,5")), 0);
+    EXPECT_EQ(Checks(), "INVALID");
+    ::SetWindowTextA(ctl, "%nd###0.00;[Red]-###0.00");
     ::SetWindowTextA(ctl, "1.234,5");
     EXPECT_EQ(Shown(ctl), "1234,50");
     UseLocale(kDefault);
@@ -726,6 +732,192 @@ TEST_F(HEditWindowTest, PastedAmountIsTakenWholeOrRefused)
         EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value)));
         ::DestroyWindow(ctl);
     }
+}
+
+// Characters typed for real: each one a keyboard packet through the
+// thread's queue to the focused control.
+void TypeReal(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+    {
+        INPUT in[2] = {};
+        for (INPUT& i : in)
+        {
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = static_cast<BYTE>(*p);
+            i.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        ::SendInput(2, in, sizeof(INPUT));
+        test_support::Settle();
+    }
+}
+
+// The bid field holding 7, all of it selected, focused: where the user
+// types or pastes a new amount.
+HWND BidHoldingSevenSelected(HWND ctl)
+{
+    ::SetFocus(ctl);
+    EXPECT_EQ(::GetFocus(), ctl);
+    test_support::KeyPress('7');
+    test_support::KeyPress(VK_HOME);
+    test_support::KeyPress(VK_END, {VK_SHIFT});
+    test_support::Settle();
+    return ctl;
+}
+
+// A whole digit past the picture's nine is refused however it comes:
+// typed (the text stays), pasted or set (the whole text refused with
+// HEN_INVALID, the field keeps its 7), never moved into the fraction as a
+// smaller amount. A typed decimal separator still moves on into the
+// fraction.
+TEST_F(HEditWindowTest, WholeDigitsPastThePictureAreRefused)
+{
+    enum How
+    {
+        kTyped,
+        kPasted,
+        kSet
+    };
+    struct Case
+    {
+        const char* name;
+        Locale locale;
+        How how;
+        const char* input;
+        const char* shown; // display form after the focus left
+        double value;
+        bool refused; // HEN_INVALID, the field as it was
+    };
+    const Case cases[] = {
+        {"typed ten", kDefault, kTyped, "1234567890", "123,456,789.000", 123456789, false},
+        {"typed twelve", kDefault, kTyped, "123456789012", "123,456,789.000", 123456789, false},
+        {"typed nine and a fraction", kDefault, kTyped, "123456789.5", "123,456,789.500", 123456789.5, false},
+        {"typed pt-BR twelve", kBrazil, kTyped, "123456789012", "123.456.789,000", 123456789, false},
+        {"typed pt-BR nine and a fraction", kBrazil, kTyped, "123456789,25", "123.456.789,250", 123456789.25, false},
+        {"pasted ten", kDefault, kPasted, "1234567890", "7.000", 7, true},
+        {"pasted ten grouped", kDefault, kPasted, "1,234,567,890", "7.000", 7, true},
+        {"pasted twelve", kDefault, kPasted, "123456789012", "7.000", 7, true},
+        {"pasted ten with a fraction", kDefault, kPasted, "1234567890.5", "7.000", 7, true},
+        {"pasted nine", kDefault, kPasted, "123456789", "123,456,789.000", 123456789, false},
+        {"pasted pt-BR ten grouped", kBrazil, kPasted, "1.234.567.890", "7,000", 7, true},
+        {"pasted pt-BR negative ten", kBrazil, kPasted, "-1.234.567.890,5", "7,000", 7, true},
+        {"set ten", kDefault, kSet, "1234567890", "7.000", 7, true},
+        {"set pt-BR ten grouped", kBrazil, kSet, "1.234.567.890,00", "7,000", 7, true},
+        {"set nine", kDefault, kSet, "987654321", "987,654,321.000", 987654321, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = BidHoldingSevenSelected(Create(kBid));
+        ASSERT_TRUE(ctl);
+        const std::string before = Shown(ctl);
+        ASSERT_EQ(before.substr(0, 1), "7");
+        g_codes.clear();
+        if (c.how == kTyped)
+            TypeReal(c.input);
+        else if (c.how == kPasted)
+        {
+            SetClipboardText(parent_, c.input);
+            test_support::KeyPress('V', {VK_CONTROL});
+            test_support::Settle();
+        }
+        else
+        {
+            EXPECT_EQ(::SendMessageA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.input)), c.refused ? 0 : 1);
+        }
+        if (c.refused)
+        {
+            EXPECT_EQ(Codes(), "INVALID ");
+            EXPECT_EQ(Shown(ctl), before) << "the field as it was";
+        }
+        else
+        {
+            EXPECT_EQ(Checks(), "");
+        }
+        ::SetFocus(other_);
+        EXPECT_EQ(Shown(ctl), c.shown);
+        double value = 0;
+        ASSERT_NE(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value)), 0);
+        EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value)));
+        ::DestroyWindow(ctl);
+    }
+}
+
+// A negative amount selected whole (End then Shift+Home, or Home then
+// Shift+End) and cleared by Delete or Backspace leaves no sign behind, so
+// the "-" typed next makes the new amount negative.
+TEST_F(HEditWindowTest, ClearedNegativeAmountKeepsNoSign)
+{
+    for (WORD key : {WORD(VK_DELETE), WORD(VK_BACK)})
+    {
+        SCOPED_TRACE(key == VK_DELETE ? "Delete" : "Backspace");
+        HWND ctl = Create(kBid);
+        ::SetFocus(ctl);
+        TypeReal("-1234");
+        test_support::KeyPress(VK_END);
+        test_support::KeyPress(VK_HOME, {VK_SHIFT});
+        test_support::KeyPress(key);
+        test_support::Settle();
+        EXPECT_EQ(Shown(ctl).find('-'), std::string::npos) << Shown(ctl);
+        TypeReal("-12");
+        ::SetFocus(other_);
+        EXPECT_EQ(Shown(ctl), "-12.000");
+        ::DestroyWindow(ctl);
+    }
+}
+
+// A date pasted in another order is refused whole: the field keeps its
+// date, never a cut or shifted one.
+TEST_F(HEditWindowTest, RefusedDatePasteLeavesTheFieldAsItWas)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create("%dd");
+    ::SetFocus(ctl);
+    TypeReal("16122026");
+    ::SetFocus(other_);
+    ASSERT_EQ(Shown(ctl), "16/12/2026");
+    ::SetFocus(ctl);
+    const std::string before = Shown(ctl);
+    for (const char* paste : {"2024-02-29", "2024/02/29", "29 de fevereiro"})
+    {
+        SCOPED_TRACE(paste);
+        SetClipboardText(parent_, paste);
+        g_codes.clear();
+        test_support::KeyPress('V', {VK_CONTROL});
+        test_support::Settle();
+        EXPECT_EQ(Codes(), "INVALID ");
+        EXPECT_EQ(Shown(ctl), before);
+    }
+    SetClipboardText(parent_, "29/02/2024");
+    test_support::KeyPress('V', {VK_CONTROL});
+    test_support::Settle();
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "29/02/2024");
+}
+
+// A refused paste is no edit: Ctrl+Z after it and some typing undoes the
+// typing, back to the amount the field held.
+TEST_F(HEditWindowTest, RefusedPasteDoesNotTakeTheUndo)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create(kBid);
+    const double seven7 = 7;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&seven7));
+    ::SetFocus(ctl);
+    const std::string seven = Shown(ctl);
+    SetClipboardText(parent_, "1,234.56");
+    test_support::KeyPress('V', {VK_CONTROL});
+    test_support::Settle();
+    ASSERT_EQ(Shown(ctl), seven) << "refused";
+    TypeReal("123");
+    ASSERT_NE(Shown(ctl), seven);
+    test_support::KeyPress('Z', {VK_CONTROL});
+    test_support::Settle();
+    EXPECT_EQ(Shown(ctl), seven);
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "7,000");
 }
 
 TEST_F(HEditWindowTest, TextWithoutAutoScrollStopsAtTheEdge)

@@ -464,6 +464,11 @@ void CExtEditSystemNumberCurrencyBase::SetValue(double dValue, bool bTrimZeros)
 double CExtEditSystemNumberCurrencyBase::GetValue()
 {
     TakeDueValue();
+    return TextValue();
+}
+
+double CExtEditSystemNumberCurrencyBase::TextValue()
+{
     const CString sPlain = PlainText(CurrentText());
     if (sPlain.SpanIncluding("-.").GetLength() == sPlain.GetLength())
         return 0.0;
@@ -566,7 +571,8 @@ void CExtEditSystemNumberCurrencyBase::SetBracketColor(COLORREF clr)
 
 bool CExtEditSystemNumberCurrencyBase::IsValueInRange()
 {
-    const double d = GetValue();
+    // The text as it stands: asking does not take the range first.
+    const double d = TextValue();
     return m_dMin <= d && d <= m_dMax;
 }
 
@@ -749,6 +755,16 @@ LRESULT CExtEditSystemNumberCurrencyBase::WindowProc(UINT message, WPARAM wParam
             }
         }
         break;
+    case WM_SETTEXT:
+        // A text with more whole digits than the control holds is another
+        // amount: refused whole, the control keeps its text.
+        if (lParam != 0 && (m_nBehaviorState & STATE_FORMATTING) == 0 &&
+            !WholeDigitsFit(CString(reinterpret_cast<LPCTSTR>(lParam))))
+        {
+            Refuse(false);
+            return FALSE;
+        }
+        break;
     case WM_SETTINGCHANGE:
     {
         const LRESULT lResult = CExtEditWithBehavior::WindowProc(message, wParam, lParam);
@@ -816,8 +832,10 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
 
     if (IsSignKey(nChar) && IsNegativeAllowed())
     {
-        // Toggles the sign; the selection stays on the digits.
-        GroupText(s, nStart, nEnd, !bNegative);
+        // Toggles the sign; the selection stays on the digits. A sign that
+        // shows alone (no digit typed yet) stays: the user means a
+        // negative amount.
+        GroupText(s, nStart, nEnd, !bNegative || s.FindOneOf("0123456789") < 0);
         SetTextAndSel(s, nStart, nEnd);
         return;
     }
@@ -854,12 +872,14 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
     if ((GetBehaviorFlags() & OPT_OVERFLOW_TO_FRACTION) != 0 && m_nFractionDigits >= 1 && nStart == nWhole &&
         nStart == nEnd)
     {
-        if (nDecimal < 0)
-            CommitStripped(s + m_sDecimalSeparator + sDigit, s.GetLength() + nDecLength + 1, bNegative);
-        else
-            CommitStripped(s.Left(nWhole + nDecLength) + sDigit + s.Mid(nWhole + nDecLength), nWhole + nDecLength + 1,
-                           bNegative);
+        if (nDecimal < 0 ? CommitStripped(s + m_sDecimalSeparator + sDigit, s.GetLength() + nDecLength + 1, bNegative)
+                         : CommitStripped(s.Left(nWhole + nDecLength) + sDigit + s.Mid(nWhole + nDecLength),
+                                          nWhole + nDecLength + 1, bNegative))
+            return;
     }
+    // A digit past the whole part's or the fraction's count: refused, the
+    // text stays as it was.
+    ::MessageBeep(0);
 }
 
 bool CExtEditSystemNumberCurrencyBase::DeleteChars(CString& sText, int& nStart, int& nEnd, bool bBackspace)
@@ -962,7 +982,9 @@ bool CExtEditSystemNumberCurrencyBase::DeleteChars(CString& sText, int& nStart, 
         return false;
     }
     const int nGroupsBefore = CountGroupSeparators(sText);
-    GroupText(s, nCaret, nCaretEnd, bNegative);
+    // Every digit cleared: the field is empty, no sign left over to be
+    // toggled away by the sign the user types next.
+    GroupText(s, nCaret, nCaretEnd, bNegative && s.FindOneOf("0123456789") >= 0);
     if (nCaret >= m_sGroupSeparator.GetLength() && !m_sGroupSeparator.IsEmpty() &&
         StartsAt(s, nCaret - m_sGroupSeparator.GetLength(), m_sGroupSeparator) &&
         CountGroupSeparators(s) == nGroupsBefore - 1)
@@ -1120,19 +1142,45 @@ LRESULT CExtEditSystemNumberCurrencyBase::OnPaste(WPARAM, LPARAM)
     if (GetSafeHwnd() == nullptr || IsReadOnly())
         return 0;
     CString sPasted;
-    if (ReadClipboardText(sPasted))
-        PasteText(sPasted);
+    if (ReadClipboardText(sPasted) && !PasteText(sPasted))
+        Refuse(true);
     return 0;
 }
 
-void CExtEditSystemNumberCurrencyBase::PasteText(const CString& sPasted)
+void CExtEditSystemNumberCurrencyBase::Refuse(bool bBeep)
+{
+    if (bBeep)
+        ::MessageBeep(0);
+    const HWND hWnd = GetSafeHwnd();
+    const HWND hParent = hWnd != nullptr ? ::GetParent(hWnd) : nullptr;
+    if (hParent != nullptr)
+        ::SendMessage(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), NOTIFY_REFUSED), reinterpret_cast<LPARAM>(hWnd));
+}
+
+bool CExtEditSystemNumberCurrencyBase::WholeDigitsFit(const CString& sText) const
+{
+    CString s(sText);
+    if (m_bScientific && !m_sExponentMarker.IsEmpty())
+    {
+        const int nMarker = CString(s).MakeLower().Find(CString(m_sExponentMarker).MakeLower());
+        if (nMarker >= 0)
+            s = s.Left(nMarker);
+    }
+    int a = 0, b = 0;
+    StripText(s, a, b, false);
+    int nWhole = 0, nFraction = 0;
+    CountDigits(s, nWhole, nFraction);
+    return nWhole <= m_nMaxWholeDigits;
+}
+
+bool CExtEditSystemNumberCurrencyBase::PasteText(const CString& sPasted)
 {
     CString sDigits;
     bool bPastedNegative = false;
     if (sPasted.IsEmpty() || !ParsePasted(sPasted, sDigits, bPastedNegative))
-        return;
+        return false;
     if (bPastedNegative && !IsNegativeAllowed())
-        return;
+        return false;
     const CString sText = CurrentText();
     int nStart = 0, nEnd = 0;
     GetSelection(nStart, nEnd);
@@ -1146,8 +1194,8 @@ void CExtEditSystemNumberCurrencyBase::PasteText(const CString& sPasted)
     // paste: the amount would change.
     if (!m_sDecimalSeparator.IsEmpty() && sDigits.Find(m_sDecimalSeparator) >= 0 &&
         sRest.Find(m_sDecimalSeparator) >= 0)
-        return;
-    CommitStripped(s.Left(nStart) + sDigits + s.Mid(nEnd), nStart + sDigits.GetLength(), bNegative);
+        return false;
+    return CommitStripped(s.Left(nStart) + sDigits + s.Mid(nEnd), nStart + sDigits.GetLength(), bNegative);
 }
 
 void CExtEditSystemNumberCurrencyBase::OnFocusLost()
@@ -1739,15 +1787,14 @@ CURRENCY CExtEditSystemCurrency::GetCurrencyValue(bool* pbOverflow)
     return cy;
 }
 
-double CExtEditSystemCurrency::GetValue()
+double CExtEditSystemCurrency::TextValue()
 {
-    TakeDueValue();
     const CString sPlain = PlainText(CurrentText());
     LONGLONG nUnits = 0;
     if (PlainToCurrency(sPlain, nUnits))
         return static_cast<double>(nUnits) / 10000.0;
     // Beyond the currency range the value is the text's own, never a wrap.
-    return CExtEditSystemNumberCurrencyBase::GetValue();
+    return CExtEditSystemNumberCurrencyBase::TextValue();
 }
 
 int CExtEditSystemCurrency::GetIntValue()
@@ -1839,12 +1886,18 @@ LRESULT CExtEditSystemNumber::OnPaste(WPARAM wParam, LPARAM lParam)
         std::swap(nStart, nEnd);
     if (nEnd <= nMarker)
     {
-        RunOnMantissa(nMarker, [&]() { PasteText(sPasted); });
+        bool bTaken = false;
+        RunOnMantissa(nMarker, [&]() { bTaken = PasteText(sPasted); });
+        if (!bTaken)
+            Refuse(true);
         return 0;
     }
     const int nExponentStart = nMarker + m_sExponentMarker.GetLength();
     if (nStart < nExponentStart)
+    {
+        Refuse(true);
         return 0;
+    }
     // The exponent takes digits, and a "-" in front of them at its start.
     CString sDigits = Trimmed(sPasted);
     const CString sExponent = sText.Mid(nExponentStart);
@@ -1852,7 +1905,10 @@ LRESULT CExtEditSystemNumber::OnPaste(WPARAM wParam, LPARAM lParam)
     const CString sNew = sExponent.Left(a) + sDigits + sExponent.Mid(b);
     const CString sBody = !sNew.IsEmpty() && sNew[0] == '-' ? sNew.Mid(1) : sNew;
     if (sDigits.IsEmpty() || sBody.SpanIncluding("0123456789").GetLength() != sBody.GetLength())
+    {
+        Refuse(true);
         return 0;
+    }
     SetTextAndSel(sText.Left(nExponentStart) + sNew, nStart + sDigits.GetLength(), nStart + sDigits.GetLength());
     return 0;
 }

@@ -29,6 +29,16 @@ public:
         OPT_OVERFLOW_TO_FRACTION = 0x2000 // a digit behind a full whole part starts the fraction
     };
 
+    // Notification code (WM_COMMAND to the parent, with the control's id and
+    // window) of a pasted or set text the control refused: not a number of
+    // its locale, or more digits than it holds. The field keeps its text.
+    // The same code as the formatted edit's refusal, so that one handler
+    // of a dialog serves both.
+    enum : WORD
+    {
+        NOTIFY_REFUSED = 0x0602
+    };
+
     CExtEditSystemNumberCurrencyBase(int nMaxWholeDigits, int nFractionDigits);
     ~CExtEditSystemNumberCurrencyBase() override;
 
@@ -137,6 +147,8 @@ protected:
         if (m_bRangeDue && !m_bClamping)
             TakeValue();
     }
+    // The value of the text as it stands, the range not taken first.
+    virtual double TextValue();
     CArray<int, int> m_arrDigitGrouping;
     COLORREF m_clrIntegerPart;
     COLORREF m_clrFraction;
@@ -181,9 +193,15 @@ protected:
     bool ParsePasted(const CString& sPasted, CString& sDigits, bool& bNegative) const;
     // The clipboard's text in the ANSI code page; false when it has none.
     bool ReadClipboardText(CString& sPasted);
-    // Pastes at the selection; refused (nothing changes) when the text is
-    // not a number of this locale or would not fit.
-    void PasteText(const CString& sPasted);
+    // Pastes at the selection; refused (false, nothing changes) when the
+    // text is not a number of this locale or would not fit.
+    bool PasteText(const CString& sPasted);
+    // A pasted or set text refused: a beep when asked, NOTIFY_REFUSED to
+    // the parent.
+    void Refuse(bool bBeep);
+    // Whether a text's whole part (of the mantissa in scientific mode) has
+    // no more digits than the control holds.
+    bool WholeDigitsFit(const CString& sText) const;
     // Exact text of a currency amount ("-" and "." plain).
     static CString CurrencyToPlain(LONGLONG nUnits);
     // Plain text to currency units, rounded to the nearest unit; false on
@@ -243,7 +261,6 @@ class CExtEditSystemCurrency : public CExtEditSystemNumberCurrencyBase
 public:
     explicit CExtEditSystemCurrency(int nMaxWholeDigits = 9, int nFractionDigits = 2);
 
-    double GetValue() override;
     int GetIntValue() override;
     CURRENCY GetCurrencyValue(bool* pbOverflow = nullptr) override;
     bool IsNegativeText(const CString& sText) const override;
@@ -254,4 +271,7 @@ public:
     // The prefix and suffix of the layout of a negative or positive amount.
     virtual void GetCurrencyAffixes(CString& sPrefix, CString& sSuffix, bool bNegative) const;
     virtual int GetPrefixLength(bool bNegative) const;
+
+protected:
+    double TextValue() override;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_test_support.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/edit_system_number.h"
@@ -540,7 +541,8 @@ TEST_F(SystemNumberEditTest, SignTypedFirstIsKept)
         {kLangUS, false, "-1234", "-1,234", "-1,234"},
         {kLangUS, false, "1234-", "-1,234", "-1,234"},
         {kLangUS, false, "-", "-", ""},
-        {kLangUS, false, "--1", "1", "1"},
+        {kLangUS, false, "--1", "-1", "-1"},
+        {kLangUS, true, "--12", "($12)", "($12)"},
         {kLangUS, false, "-\b1", "1", "1"},
         {kLangUS, true, "-12", "($12)", "($12)"},
         {kLangBrazil, false, "-1234,5", "-1.234,5", "-1.234,5"},
@@ -691,10 +693,138 @@ TEST_F(SystemNumberEditTest, MendSurplusWholeDigitsAreRefusedNeverMovedIntoTheFr
     Number* p = Create(std::make_unique<Number>(3, 2));
     Play(p, "12345.6");
     EXPECT_EQ("123.6", Text(p)) << "4 and 5 refused at the keystroke";
-    // A text set from outside keeps its whole part where it is.
-    p->SetWindowText("12345.6");
-    EXPECT_EQ("12,345.6", Text(p));
-    EXPECT_DOUBLE_EQ(12345.6, p->GetValue());
+    // A text set from outside with more whole digits is refused whole.
+    test_support::MessageRecorder rec;
+    rec.SetFilter([](const test_support::RecordedMessage& m) {
+        return m.message == WM_COMMAND && HIWORD(m.wParam) == CExtEditSystemNumberCurrencyBase::NOTIFY_REFUSED;
+    });
+    ASSERT_TRUE(rec.HookThread());
+    EXPECT_FALSE(::SetWindowTextA(p->GetSafeHwnd(), "12345.6"));
+    EXPECT_EQ("123.6", Text(p));
+    EXPECT_DOUBLE_EQ(123.6, p->GetValue());
+    EXPECT_EQ(1, rec.Count(WM_COMMAND)) << "the refusal told";
+}
+
+// A whole digit past the control's count is refused however it comes, in
+// the number and the currency edit and either layout: typed for real (the
+// text stays; a decimal separator still moves on into the fraction) or
+// pasted for real with Ctrl+V (the whole paste refused, the refusal told
+// to the parent), never moved into the fraction as a smaller amount.
+TEST_F(SystemNumberEditTest, WholeDigitsPastTheCountAreRefusedTypedOrPasted)
+{
+    ClipboardGuard guard;
+    struct Row
+    {
+        WORD nLang;
+        bool bCurrency;
+        bool bPaste;
+        const char* sInput;
+        const char* sExpected;
+    };
+    const Row rows[] = {
+        {kLangUS, false, false, "1234567890", "123,456,789"},
+        {kLangUS, false, false, "123456789012", "123,456,789"},
+        {kLangUS, false, false, "123456789.5", "123,456,789.5"},
+        {kLangUS, true, false, "1234567890", "$123,456,789"},
+        {kLangBrazil, true, false, "123456789012", "R$ 123.456.789"},
+        {kLangBrazil, false, false, "123456789,25", "123.456.789,25"},
+        {kLangUS, false, true, "1234567890", "7"},
+        {kLangUS, false, true, "1,234,567,890", "7"},
+        {kLangUS, false, true, "1234567890.5", "7"},
+        {kLangUS, true, true, "$1,234,567,890.00", "$7"},
+        {kLangBrazil, false, true, "1.234.567.890", "7"},
+        {kLangBrazil, true, true, "R$ 1.234.567.890,00", "R$ 7"},
+        {kLangBrazil, true, true, "R$ 123.456.789,00", "R$ 123.456.789,00"},
+    };
+    test_support::MessageRecorder rec;
+    rec.SetFilter([](const test_support::RecordedMessage& m) {
+        return m.message == WM_COMMAND && HIWORD(m.wParam) == CExtEditSystemNumberCurrencyBase::NOTIFY_REFUSED;
+    });
+    ASSERT_TRUE(rec.HookThread());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << row.sInput << (row.bCurrency ? " currency" : " number") << (row.bPaste ? " pasted" : " typed"));
+        LocaleScope::Set(row.nLang);
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                          : Create(std::make_unique<Number>(9, 2));
+        p->SetFocus();
+        TypeKeys("7");
+        p->SendMessage(EM_SETSEL, 0, -1);
+        const std::string sBefore = Text(p);
+        rec.Clear();
+        if (row.bPaste)
+        {
+            ASSERT_TRUE(ClipboardGuard::Set(row.sInput));
+            PressCombo({VK_CONTROL, 'V'});
+        }
+        else
+            TypeKeys(row.sInput);
+        EXPECT_EQ(row.sExpected, Text(p));
+        const bool bRefused = row.bPaste && sBefore == row.sExpected;
+        EXPECT_EQ(bRefused ? 1 : 0, rec.Count(WM_COMMAND)) << "the refusal told";
+        p->DestroyWindow();
+    }
+}
+
+// A negative amount selected whole and cleared by Delete or Backspace
+// leaves an empty field, no sign: the "-" typed next makes the new amount
+// negative.
+TEST_F(SystemNumberEditTest, ClearedNegativeAmountLeavesNoSign)
+{
+    struct Row
+    {
+        WORD nLang;
+        bool bCurrency;
+        WORD vkSelect; // End then Shift+Home (VK_HOME), or Home then Shift+End (VK_END)
+        char cClear;
+        const char* sRetyped;
+    };
+    const Row rows[] = {
+        {kLangUS, false, VK_HOME, kBack, "-12"},     {kLangUS, false, VK_END, kDel, "-12"},
+        {kLangUS, true, VK_HOME, kDel, "($12)"},     {kLangBrazil, true, VK_HOME, kBack, "-R$ 12"},
+        {kLangBrazil, true, VK_END, kDel, "-R$ 12"}, {kLangBrazil, false, VK_HOME, kBack, "-12"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << row.sRetyped << (row.cClear == kBack ? " Backspace" : " Delete"));
+        LocaleScope::Set(row.nLang);
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                          : Create(std::make_unique<Number>(9, 2));
+        p->SetValue(-1234);
+        p->SetFocus();
+        PressCombo({static_cast<WORD>(row.vkSelect == VK_HOME ? VK_END : VK_HOME)});
+        PressCombo({VK_SHIFT, row.vkSelect});
+        PressCombo({static_cast<WORD>(row.cClear == kBack ? VK_BACK : VK_DELETE)});
+        EXPECT_EQ("", Text(p));
+        TypeKeys("-12");
+        EXPECT_EQ(row.sRetyped, Text(p));
+        p->DestroyWindow();
+    }
+}
+
+// Asked before the focus leaves, the number and the currency edit give one
+// answer for a text outside the range, and the asking changes nothing.
+TEST_F(SystemNumberEditTest, ValueInRangeIsOneAnswerForBoth)
+{
+    for (bool bCurrency : {false, true})
+    {
+        SCOPED_TRACE(bCurrency ? "currency" : "number");
+        CExtEditSystemNumberCurrencyBase* p =
+            bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                      : Create(std::make_unique<Number>(9, 2));
+        p->SetRange(0, 100);
+        p->SetFocus();
+        TypeKeys("250");
+        const std::string sTyped = Text(p);
+        EXPECT_FALSE(p->IsValueInRange());
+        EXPECT_EQ(sTyped, Text(p)) << "asking kept the text";
+        TypeKeys("\b\b");
+        EXPECT_TRUE(p->IsValueInRange());
+        p->DestroyWindow();
+    }
 }
 
 TEST_F(SystemNumberEditTest, MendSetValueKeepsEveryFractionDigitTheControlShows)
