@@ -5,6 +5,7 @@
 
 #include "framework/framework.h"
 #include "toolkit/frame/button.h"
+#include "toolkit/frame/edit.h"
 #include "toolkit/frame/group_box.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
@@ -43,4 +44,6 @@ private:
     CExtGroupBox m_priceGroup;
     CExtButton m_ok;
     CExtButton m_cancel;
+    // The read-only identification fields, flat in the theme's frame.
+    CExtEdit m_tenderEdit, m_lotEdit, m_itemEdit;
 };

@@ -618,6 +618,7 @@ struct SeenOptions
     int nPages = 0;
     DWORD dwStyle = 0;
     bool bMaximizeButton = true; // the skinned caption shows a maximize button
+    bool bMinimizeButton = true; // and a minimize button
 };
 SeenOptions* s_pSeenOptions = nullptr;
 
@@ -643,6 +644,7 @@ void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
     s_pSeenOptions->nPages = pDialog->GetPageClassCount();
     s_pSeenOptions->dwStyle = pDialog->GetStyle();
     s_pSeenOptions->bMaximizeButton = pDialog->IsCaptionButtonAvailable(SC_MAXIMIZE);
+    s_pSeenOptions->bMinimizeButton = pDialog->IsCaptionButtonAvailable(SC_MINIMIZE);
     const auto text = [](CWnd* pWnd) {
         CString s;
         if (pWnd != nullptr)
@@ -715,7 +717,7 @@ TEST_F(FrameRibbonTest, TheQuickAccessMenuAndItsPromptsArePortugueseAndEndInPron
 // The quick access bar's chevron menu: its "Customize Quick
 // Access Toolbar" opens the Options dialog on the quick-access page (the
 // bar's own pages: the client adds none) in a resizable frame without a
-// maximize box; Cancel closes it.
+// maximize or minimize box; Cancel closes it.
 TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
 {
     frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
@@ -757,12 +759,14 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     EXPECT_TRUE(seen.bSeen);
     EXPECT_TRUE(seen.bQatbPage);
     EXPECT_EQ(1, seen.nPages);
-    // Its frame: resizable, the minimize box the bar's options keep (set
-    // when the bar is made), no maximize box.
+    // Its frame: resizable, neither a maximize nor a minimize box (modal
+    // over the frame, a minimized dialog would leave the frame taking no
+    // click).
     EXPECT_NE(0u, seen.dwStyle & WS_THICKFRAME);
-    EXPECT_NE(0u, seen.dwStyle & WS_MINIMIZEBOX);
+    EXPECT_EQ(0u, seen.dwStyle & WS_MINIMIZEBOX);
     EXPECT_EQ(0u, seen.dwStyle & WS_MAXIMIZEBOX);
     EXPECT_FALSE(seen.bMaximizeButton);
+    EXPECT_FALSE(seen.bMinimizeButton);
     // In the program's language.
     EXPECT_EQ("Opções", seen.sCaption);
     EXPECT_EQ("Cancelar", seen.sCancel);
