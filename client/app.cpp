@@ -64,7 +64,10 @@ protected:
         m_wndLink.SetTooltipText("Visite nossa página");
         m_wndLink.m_strURL = kHomePage;
         m_wndLink.SetUnderlineOnHover(true);
-        return TRUE;
+        // OK, the default button, takes the first focus: Enter closes the
+        // box rather than following the link.
+        GotoDlgCtrl(&m_wndOk);
+        return FALSE;
     }
 
 private:

@@ -458,7 +458,7 @@ void CCtlBids::ShowContextMenu(CPoint point)
     {
         AppMessageBox(
             "Lote não pode ser classificado!\r\nSituação deve ser \"Não Liberado\"\r\npara permitir classificação.",
-            "Atenção", MB_OK);
+            "Atenção", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 
@@ -524,14 +524,15 @@ void CCtlBids::RunCommand(UINT command)
     switch (command)
     {
     case ID_BIDS_CLASSIFY:
-        if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO", MB_YESNO) == IDYES &&
+        if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES &&
             stillShown())
             SendCommand(kCodeClassify, lot, item.idLow, item.idHigh);
         break;
     case ID_BIDS_DISQUALIFY:
         if (AppMessageBox(
                 "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?",
-                "ATENÇÃO", MB_YESNO) == IDYES &&
+                "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES &&
             stillShown())
         {
             SendCommand(kCodeDisqualify, lot, item.idLow, item.idHigh);

@@ -6,6 +6,7 @@
 #include "toolkit/docking/bars/control_bar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 // Each line keeps its kind character as item data and the shown text as the
@@ -15,6 +16,8 @@ BEGIN_MESSAGE_MAP(CCtlHistory, CListBox)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_CONTEXTMENU()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 void CCtlHistory::OnContextMenu(CWnd* pWnd, CPoint point)
@@ -191,8 +194,19 @@ void CCtlHistory::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 
 void CCtlHistory::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    if (int(dis->itemID) < 0 || dis->itemAction != ODA_DRAWENTIRE)
+    if (int(dis->itemID) < 0)
         return;
+    // The selected line shows as selected while the list holds the focus
+    // (where Shift+F10 opens the menu at it); otherwise the line keeps its
+    // kind's colour, as the last line, always selected, must.
+    const bool bShowSelected = (dis->itemState & ODS_SELECTED) != 0 && ::GetFocus() == m_hWnd;
+    if (dis->itemAction != ODA_DRAWENTIRE && !bShowSelected)
+    {
+        // Unselected or the focus gone: the list's own erasing and a whole
+        // drawing put the line back as it was.
+        ::InvalidateRect(m_hWnd, &dis->rcItem, TRUE);
+        return;
+    }
     HDC hdc = dis->hDC;
     const int length = int(::SendMessageA(m_hWnd, LB_GETTEXTLEN, dis->itemID, 0));
     if (length < 0)
@@ -206,13 +220,95 @@ void CCtlHistory::DrawItem(LPDRAWITEMSTRUCT dis)
     line[shown] = '\0';
 
     // Only the text is painted, on its kind's background; the row itself is
-    // not filled, and an "&" marks the next character as DrawText does.
-    const COLORREF oldBack = ::SetBkColor(hdc, KindColour(static_cast<char>(dis->itemData & 0xFF)));
+    // not filled (but for the selected line), and an "&" marks the next
+    // character as DrawText does.
+    COLORREF back = KindColour(static_cast<char>(dis->itemData & 0xFF));
+    COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+    if (bShowSelected)
+    {
+        back = ::GetSysColor(COLOR_HIGHLIGHT);
+        text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        const COLORREF oldFill = ::SetBkColor(hdc, back);
+        ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &dis->rcItem, nullptr, 0, nullptr);
+        ::SetBkColor(hdc, oldFill);
+    }
+    const COLORREF oldBack = ::SetBkColor(hdc, back);
     const int oldMode = ::SetBkMode(hdc, OPAQUE);
-    const COLORREF oldText = ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
+    const COLORREF oldText = ::SetTextColor(hdc, text);
     RECT rc = dis->rcItem;
     ::DrawTextA(hdc, line, shown, &rc, DT_LEFT | DT_TOP);
+    if (bShowSelected)
+        ::DrawFocusRect(hdc, &dis->rcItem);
     ::SetTextColor(hdc, oldText);
     ::SetBkMode(hdc, oldMode);
     ::SetBkColor(hdc, oldBack);
+}
+
+void CCtlHistory::InvalidateSelectedLine()
+{
+    CRect row;
+    const int selected = GetCurSel();
+    if (selected != LB_ERR && GetItemRect(selected, &row) != LB_ERR)
+        InvalidateRect(&row, TRUE);
+}
+
+void CCtlHistory::OnSetFocus(CWnd* pOldWnd)
+{
+    CListBox::OnSetFocus(pOldWnd);
+    InvalidateSelectedLine();
+}
+
+void CCtlHistory::OnKillFocus(CWnd* pNewWnd)
+{
+    CListBox::OnKillFocus(pNewWnd);
+    InvalidateSelectedLine();
+}
+
+INT_PTR CCtlHistory::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (m_hWnd == nullptr)
+        return -1;
+    const DWORD hit = DWORD(::SendMessageA(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y)));
+    const int index = int(LOWORD(hit));
+    if (HIWORD(hit) != 0 || index >= GetCount())
+        return -1;
+    RECT row;
+    if (::SendMessageA(m_hWnd, LB_GETITEMRECT, WPARAM(index), LPARAM(&row)) == LB_ERR || !::PtInRect(&row, point))
+        return -1;
+    const int length = int(::SendMessageA(m_hWnd, LB_GETTEXTLEN, WPARAM(index), 0));
+    if (length <= 0 || length > kMaxLineLength)
+        return -1;
+    char line[kMaxLineLength + 1];
+    const int got = int(::SendMessageA(m_hWnd, LB_GETTEXT, WPARAM(index), LPARAM(line)));
+    if (got <= 0)
+        return -1;
+    line[got] = '\0';
+    // The text's width as DrawItem draws it, in the list's font.
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    RECT need = row;
+    HDC hdc = ::GetDC(m_hWnd);
+    const HGDIOBJ oldFont = ::SelectObject(hdc, HGDIOBJ(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
+    ::DrawTextA(hdc, line, got, &need, DT_LEFT | DT_TOP | DT_CALCRECT);
+    ::SelectObject(hdc, oldFont);
+    ::ReleaseDC(m_hWnd, hdc);
+    if (need.right <= client.right)
+        return -1;
+    if (pTI != nullptr && pTI->cbSize >= TTTOOLINFOA_V1_SIZE)
+    {
+        // A long line's tip wraps at the list's width rather than running
+        // off the screen.
+        const AFX_THREAD_STATE* pState = AfxGetThreadState();
+        if (pState->m_pToolTip != nullptr && pState->m_pToolTip->m_hWnd != nullptr)
+            pState->m_pToolTip->SendMessage(TTM_SETMAXTIPWIDTH, 0, std::max<LONG>(300, client.right));
+        char* copy = static_cast<char*>(std::malloc(size_t(got) + 1));
+        if (copy == nullptr)
+            return -1;
+        std::memcpy(copy, line, size_t(got) + 1);
+        pTI->hwnd = m_hWnd;
+        pTI->uId = UINT_PTR(index) + 1;
+        pTI->rect = row;
+        pTI->lpszText = copy;
+    }
+    return index + 1;
 }

@@ -33,7 +33,8 @@ public:
     static constexpr COLORREF kFinishedColour = RGB(255, 0, 0);   // kind '3'
     static constexpr COLORREF kPlainColour = RGB(255, 255, 255);  // any other kind
 
-    CCtlHistory() = default;
+    // Lines cut at the list's right edge show their whole text in a tip.
+    CCtlHistory() { EnableToolTips(TRUE); }
 
     // kViewEvent with a record: queues the event's standard line (events
     // without one add nothing). In every case the last line is selected
@@ -64,6 +65,9 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    // A line whose text runs past the list's right edge is a tool whose
+    // tip is the whole text (allocated for the framework, which frees it).
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -72,6 +76,9 @@ protected:
     // line is selected), rather than at the pointer.
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnDestroy();
+    // The selected line shows as selected while the list holds the focus.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -87,6 +94,7 @@ private:
     // Appends one line, deleting the first one when the list then holds
     // more than the maximum; its index or a negative value.
     int AppendLine(char kind, LPCSTR text);
+    void InvalidateSelectedLine();
 
     short m_maximum = 50;
     std::deque<PendingLine> m_pending;

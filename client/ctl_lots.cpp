@@ -124,6 +124,12 @@ void CCtlLots::InsertColumns()
     {}
     for (int i = 0; i < kColumnCount; ++i)
         AddColumn(kColumnTitles[i], i);
+    // "Situação" as wide as the longest state it shows ("Em negociação").
+    constexpr int kStateColumn = 2;
+    int stateWidth = GetColumnWidth(kStateColumn);
+    for (unsigned state = kStateFirst; state <= kStateLast; ++state)
+        stateWidth = std::max(stateWidth, GetStringWidth(GetLotStateText(state)) + 17);
+    SetColumnWidth(kStateColumn, stateWidth);
     SetRedraw(TRUE);
 }
 

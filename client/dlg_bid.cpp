@@ -9,6 +9,7 @@
 #include "hedit/hedit.h"
 #include "hedit/hedit_ddx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,7 @@ BOOL CDlgBid::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     InsertColumns();
     FillClients();
+    SizeColumns();
     if (m_lot != nullptr)
         m_bestValue = InMode(m_lot->GetBestValueField());
     ::SendDlgItemMessageA(m_hWnd, IDC_BID_VALUE, HEM_SETPICTURE, WPARAM(-1), reinterpret_cast<LPARAM>(kValuePicture));
@@ -126,13 +128,48 @@ void CDlgBid::InsertColumns()
         int width;
         int format;
     };
-    static const Column kColumns[5] = {{"Codigo", 50, LVCFMT_LEFT},
+    static const Column kColumns[5] = {{"Código", 50, LVCFMT_LEFT},
                                        {"Nome do Cliente", 153, LVCFMT_LEFT},
                                        {"Documento", 103, LVCFMT_RIGHT},
                                        {"Lance (Bruto)", 100, LVCFMT_RIGHT},
                                        {"Lance Nominal", 100, LVCFMT_RIGHT}};
     for (int i = 0; i < 5; ++i)
         m_list.InsertColumn(i, kColumns[i].header, kColumns[i].format, kColumns[i].width);
+}
+
+void CDlgBid::SizeColumns()
+{
+    // The code, document and value columns as wide as their widest text
+    // (header or cell); the client's name takes what the list has left, at
+    // least its header's width (its whole text shows under the list for the
+    // selected row).
+    constexpr int kColumnCount = 5;
+    constexpr int kNameColumn = 1;
+    constexpr int kPadding = 16; // the list's space around a cell's text
+    int widths[kColumnCount] = {};
+    for (int column = 0; column < kColumnCount; ++column)
+    {
+        char header[64] = {};
+        LVCOLUMNA lvc = {};
+        lvc.mask = LVCF_TEXT;
+        lvc.pszText = header;
+        lvc.cchTextMax = sizeof(header);
+        m_list.GetColumn(column, &lvc);
+        widths[column] = m_list.GetStringWidth(header) + kPadding;
+        if (column == kNameColumn)
+            continue;
+        for (int row = 0; row < m_rowCount; ++row)
+            widths[column] = std::max(widths[column], m_list.GetStringWidth(GetCellText(row, column)) + kPadding);
+    }
+    CRect client;
+    m_list.GetClientRect(&client);
+    int others = 0;
+    for (int column = 0; column < kColumnCount; ++column)
+        if (column != kNameColumn)
+            others += widths[column];
+    widths[kNameColumn] = std::max(widths[kNameColumn], client.Width() - others);
+    for (int column = 0; column < kColumnCount; ++column)
+        m_list.SetColumnWidth(column, widths[column]);
 }
 
 void CDlgBid::FormatRowValues(Row& row) const
@@ -346,6 +383,7 @@ void CDlgBid::OnModeChange()
 
     for (Row& row : m_rows)
         FormatRowValues(row);
+    SizeColumns();
     if (m_rowCount > 0)
         m_list.RedrawItems(0, m_rowCount - 1);
 

@@ -101,6 +101,8 @@ private:
     double InMode(double total) const;
     bool IsUnitMode() const { return m_valueMode == kModeUnit; }
     void InsertColumns();
+    // Sizes the columns to their texts (see the definition).
+    void SizeColumns();
     void FillClients();
     void FormatRowValues(Row& row) const;
     void SelectFirstRow();

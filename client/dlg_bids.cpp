@@ -51,6 +51,22 @@ BOOL CDlgBidsList::OnInitDialog()
     return TRUE;
 }
 
+BOOL CDlgBidsList::PreTranslateMessage(MSG* pMsg)
+{
+    // Alt keys already reach the parents through the dialog's own
+    // translation; every other key is offered to the main window (the
+    // floating bar's too: its mini frame's owner) before the dialog's
+    // navigation takes it.
+    const bool bKey = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+    if (bKey && m_hWnd != nullptr && pMsg->wParam != VK_MENU && ::GetKeyState(VK_MENU) >= 0)
+    {
+        CWnd* pMain = CWnd::FromHandlePermanent(::GetAncestor(m_hWnd, GA_ROOTOWNER));
+        if (pMain != nullptr && pMain != this && pMain->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
+    return CExtResizableDialog::PreTranslateMessage(pMsg);
+}
+
 void CDlgBidsList::ShowLot(CLot* lot)
 {
     // The lot shown again after an event: only what changed is redone.

@@ -35,6 +35,11 @@ public:
 
     CCtlBids& GetList() { return m_list; }
     CLot* GetLot() const { return m_pLot; }
+
+    // Keys go to the main window first (F6 and Shift+F6 among the lists,
+    // its accelerators, the ribbon's key tips), then to the dialog's own
+    // navigation, which would otherwise take every key its list gets.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     const CString& GetBestText() const { return m_bestText; }
     const CString& GetParticipantText() const { return m_participantText; }
     const CString& GetValueText() const { return m_valueText; }

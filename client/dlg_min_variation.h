@@ -6,6 +6,7 @@
 #include "client/amount_notice.h"
 #include "framework/framework.h"
 #include "toolkit/frame/button.h"
+#include "toolkit/frame/edit.h"
 #include "toolkit/frame/group_box.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
@@ -46,6 +47,8 @@ private:
     CExtButton m_ok;
     CExtButton m_cancel;
     CAmountNotice m_notice;
+    // The read-only identification fields, flat in the theme's frame.
+    CExtEdit m_tenderEdit, m_lotEdit, m_itemEdit;
 
 public:
     // The notice on the variation field after it refused a paste.

@@ -18,7 +18,9 @@ class CExtRibbonNodeTabPage;
 class CDXRibbon : public CExtRibbonBar
 {
 public:
-    CDXRibbon() = default;
+    // The Options dialog, modal over the frame, gets no minimize box: a
+    // minimized modal dialog would leave the frame taking no click.
+    CDXRibbon() { m_nBarOptions &= BYTE(~OPTION_DIALOG_MINIMIZE); }
     // Deletes the tree (the page does not own it).
     ~CDXRibbon() override;
     CDXRibbon(const CDXRibbon&) = delete;

@@ -295,7 +295,7 @@ void CFrame::OnClose()
         return;
     }
     if (!theAuction.IsClosing() &&
-        AppMessageBox("Tem certeza que deseja encerrar a aplicação", "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDNO)
+        AppMessageBox("Tem certeza que deseja encerrar a aplicação ?", "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;
     if (theAuction.GetConnection().IsConnected())
         theAuction.GetConnection().Close();

@@ -233,7 +233,7 @@ void CFrame::OnPresentDefence()
     }
     if (lot->GetState() != kStateNotReleased)
     {
-        AppMessageBox("Lote não está em situação que permita defesa.", kAttention, MB_OK);
+        AppMessageBox("Lote não está em situação que permita defesa.", kAttention, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const CBid* found = nullptr;
@@ -263,7 +263,7 @@ void CFrame::OnBid()
     }
     if (lot->IsClusterLot())
     {
-        AppMessageBox("Posicione sobre o item que deseja efetura lance!", kAttentionUpper, MB_OK);
+        AppMessageBox("Posicione sobre o item que deseja efetuar lance!", kAttentionUpper, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CBidChoice choice;
@@ -488,17 +488,18 @@ void CFrame::OnMinimumVariation()
     }
     if (lot->IsClusterLot())
     {
-        AppMessageBox("Posicione sobre o item que deseja definir variação!", kAttentionUpper, MB_OK);
+        AppMessageBox("Posicione sobre o item que deseja definir variação!", kAttentionUpper,
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (IsStateIn(lot, {kStateNotReleased, kStateNegotiated, kStateCancelled, kStateWithdrawn}))
     {
-        AppMessageBox(kNotNegotiating, kAttention, MB_OK);
+        AppMessageBox(kNotNegotiating, kAttention, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!(lot->GetBestValueField() > 0))
     {
-        AppMessageBox("Lote não tem preço de abertura", kAttention, MB_OK);
+        AppMessageBox("Lote não tem preço de abertura", kAttention, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     double variation = lot->GetMinimumVariation();
@@ -516,17 +517,18 @@ void CFrame::OnUnlockBid()
     }
     if (lot->IsClusterLot())
     {
-        AppMessageBox("Posicione sobre o item que deseja destravar!", kAttentionUpper, MB_OK);
+        AppMessageBox("Posicione sobre o item que deseja destravar!", kAttentionUpper, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (IsStateIn(lot, {kStateNotReleased, kStateNegotiated, kStateCancelled, kStateWithdrawn}))
     {
-        AppMessageBox(kNotNegotiating, kAttention, MB_OK);
+        AppMessageBox(kNotNegotiating, kAttention, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (lot->GetMinimumVariation() > 0)
     {
-        AppMessageBox("Remova a \"Variação Mínima\" antes de permitir correção !", kAttention, MB_OK);
+        AppMessageBox("Remova a \"Variação Mínima\" antes de permitir correção !", kAttention,
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     int32_t low = 0, high = 0;

@@ -1549,9 +1549,79 @@ BOOL CWnd::IsWindowEnabled() const
 {
     return ::IsWindowEnabled(m_hWnd);
 }
+namespace {
+
+bool IsDialogClass(HWND hWnd)
+{
+    return ::GetClassLongPtrA(hWnd, GCW_ATOM) == 32770; // the platform's dialog class
+}
+
+// The dialog whose tab order holds the child: its nearest dialog ancestor,
+// and further up while that dialog is a control parent inside another
+// dialog (a property page in its sheet). Null outside a dialog.
+HWND TabOrderDialog(HWND hWnd)
+{
+    HWND hDialog = nullptr;
+    for (HWND h = hWnd; (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) != 0;)
+    {
+        const HWND hParent = ::GetParent(h);
+        if (hParent == nullptr)
+            break;
+        if (IsDialogClass(hParent))
+            hDialog = hParent;
+        else if (hDialog != nullptr)
+            break;
+        if (hDialog != nullptr && ((::GetWindowLongA(hParent, GWL_STYLE) & WS_CHILD) == 0 ||
+                                   (::GetWindowLongA(hParent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0))
+            break;
+        h = hParent;
+    }
+    return hDialog;
+}
+
+// A child about to be disabled while it holds the focus (or contains it)
+// gives the focus to the dialog's next enabled tab stop outside it, as Tab
+// would, through the dialog's own WM_NEXTDLGCTL (which moves the default
+// button with it). Disabling a window that holds the focus otherwise leaves
+// the focus nowhere: the dialog then takes no key at all. Answers the
+// dialog when it has no such tab stop (it takes the focus itself once the
+// window is disabled: before, it would hand the focus back to the window),
+// else null.
+HWND MoveFocusOutOf(HWND hWnd)
+{
+    const HWND hFocus = ::GetFocus();
+    if (hFocus == nullptr || (hFocus != hWnd && !::IsChild(hWnd, hFocus)))
+        return nullptr;
+    const HWND hDialog = TabOrderDialog(hWnd);
+    if (hDialog == nullptr)
+        return nullptr;
+    HWND hNext = hFocus;
+    for (int nGuard = 0; nGuard < 4096; ++nGuard)
+    {
+        hNext = ::GetNextDlgTabItem(hDialog, hNext, FALSE);
+        if (hNext == nullptr || hNext == hFocus)
+        {
+            hNext = nullptr;
+            break;
+        }
+        if (hNext != hWnd && !::IsChild(hWnd, hNext))
+            break;
+    }
+    if (hNext == nullptr)
+        return hDialog;
+    ::SendMessageA(hDialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hNext), TRUE);
+    return nullptr;
+}
+
+} // namespace
+
 BOOL CWnd::EnableWindow(BOOL bEnable)
 {
-    return ::EnableWindow(m_hWnd, bEnable);
+    const HWND hDialog = !bEnable && m_hWnd != nullptr && ::IsWindowEnabled(m_hWnd) ? MoveFocusOutOf(m_hWnd) : nullptr;
+    const BOOL bWasDisabled = ::EnableWindow(m_hWnd, bEnable);
+    if (hDialog != nullptr && ::GetFocus() == nullptr)
+        ::SetFocus(hDialog);
+    return bWasDisabled;
 }
 BOOL CWnd::IsWindowVisible() const
 {

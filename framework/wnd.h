@@ -155,6 +155,9 @@ public:
     static BOOL PASCAL ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags);
     static BOOL PASCAL ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags);
     BOOL IsWindowEnabled() const;
+    // Disabling a child that holds the focus (or contains it) inside a
+    // dialog first moves the focus to the dialog's next enabled tab stop
+    // outside it (WM_NEXTDLGCTL), or to the dialog when there is none.
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowVisible() const;
     BOOL ShowWindow(int nCmdShow);

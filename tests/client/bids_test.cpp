@@ -821,8 +821,11 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
         {
             ASSERT_EQ(1u, boxes.size());
             EXPECT_EQ(c.box, boxes[0].text);
-            // The questions are plain Yes/No, the refusal a plain Ok.
-            EXPECT_EQ(c.sent != 0 || c.answer != IDYES ? UINT(MB_YESNO) : UINT(MB_OK), boxes[0].style);
+            // The questions are Yes/No with the question icon, the refusal
+            // an Ok with the warning icon.
+            EXPECT_EQ(c.sent != 0 || c.answer != IDYES ? UINT(MB_YESNO | MB_ICONQUESTION)
+                                                       : UINT(MB_OK | MB_ICONEXCLAMATION),
+                      boxes[0].style);
         }
         else
         {

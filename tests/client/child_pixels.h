@@ -60,28 +60,36 @@ inline double ShownShare(HWND hWndDialog, const test_support::PixelCapture& scre
     // around the client area's is taken.
     POINT clientOrigin = {0, 0};
     ::MapWindowPoints(hWndChild, hWndDialog, &clientOrigin, 1);
+    // Past a border: the picture starts at the window's corner, the client
+    // area's width of border before the client area.
+    RECT rcWindow = {};
+    ::GetWindowRect(hWndChild, &rcWindow);
+    POINT clientOnScreen = {0, 0};
+    ::ClientToScreen(hWndChild, &clientOnScreen);
+    const POINT places[] = {{0, 0}, {rcWindow.left - clientOnScreen.x, rcWindow.top - clientOnScreen.y}};
     double best = -1.0;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx)
-        {
-            int ink = 0, found = 0;
-            for (int y = 0; y < printed.Height(); ++y)
-                for (int x = 0; x < printed.Width(); ++x)
-                {
-                    // Ink: the pixels far from the picture's background (the
-                    // cores of letters, lines and glyphs; the edges of
-                    // smoothed letters depend on the background a control is
-                    // given).
-                    const COLORREF c = printed.GetPixel(x, y);
-                    if (c == kFill || Distance(c, background) < 112)
-                        continue;
-                    ++ink;
-                    if (Near(screen.GetPixel(clientOrigin.x + dx + x, clientOrigin.y + dy + y), c))
-                        ++found;
-                }
-            if (ink >= 8)
-                best = std::max(best, double(found) / ink);
-        }
+    for (const POINT& place : places)
+        for (int dy = place.y - 3; dy <= place.y + 3; ++dy)
+            for (int dx = place.x - 3; dx <= place.x + 3; ++dx)
+            {
+                int ink = 0, found = 0;
+                for (int y = 0; y < printed.Height(); ++y)
+                    for (int x = 0; x < printed.Width(); ++x)
+                    {
+                        // Ink: the pixels far from the picture's background (the
+                        // cores of letters, lines and glyphs; the edges of
+                        // smoothed letters depend on the background a control is
+                        // given).
+                        const COLORREF c = printed.GetPixel(x, y);
+                        if (c == kFill || Distance(c, background) < 112)
+                            continue;
+                        ++ink;
+                        if (Near(screen.GetPixel(clientOrigin.x + dx + x, clientOrigin.y + dy + y), c))
+                            ++found;
+                    }
+                if (ink >= 8)
+                    best = std::max(best, double(found) / ink);
+            }
     return best;
 }
 

@@ -417,7 +417,7 @@ TEST_F(CommandsTest, BidMessageAndPublishNames)
          },
          nullptr},
         {"cluster head", kClusterHead, kStateNegotiating, IDOK, 0, nullptr,
-         "Posicione sobre o item que deseja efetura lance!"},
+         "Posicione sobre o item que deseja efetuar lance!"},
     };
     RUN_TABLE(ID_LOT_BID, bid);
 
@@ -1069,7 +1069,7 @@ TEST_F(CommandsTenderOptionsTest, DefenceNeedsBothOptionsAndAVariationAPrice)
         {LotOf(kOtherTender), ID_PRESENT_DEFENCE, "Edital sem opção de classificação", "Ruziva Vazirorezu",
          MB_OK | MB_ICONERROR},
         {noDefence, ID_PRESENT_DEFENCE, "Edital sem opção de defesa", "Ruziva Vazirorezu", MB_OK | MB_ICONERROR},
-        {noDefence, ID_MINIMUM_VARIATION, "Lote não tem preço de abertura", "Atenção", MB_OK},
+        {noDefence, ID_MINIMUM_VARIATION, "Lote não tem preço de abertura", "Atenção", MB_OK | MB_ICONEXCLAMATION},
     };
     for (const auto& c : cases)
     {

@@ -14,10 +14,14 @@
 #include "toolkit/ribbon/ribbon_options_page_qatb.h"
 #include "toolkit/ribbon/ribbon_options_qatb_ids.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_page_keyboard.h"
+#include "toolkit/toolbar/customize/customize_pages_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -618,6 +622,7 @@ struct SeenOptions
     int nPages = 0;
     DWORD dwStyle = 0;
     bool bMaximizeButton = true; // the skinned caption shows a maximize button
+    bool bMinimizeButton = true; // and a minimize button
 };
 SeenOptions* s_pSeenOptions = nullptr;
 
@@ -643,6 +648,7 @@ void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
     s_pSeenOptions->nPages = pDialog->GetPageClassCount();
     s_pSeenOptions->dwStyle = pDialog->GetStyle();
     s_pSeenOptions->bMaximizeButton = pDialog->IsCaptionButtonAvailable(SC_MAXIMIZE);
+    s_pSeenOptions->bMinimizeButton = pDialog->IsCaptionButtonAvailable(SC_MINIMIZE);
     const auto text = [](CWnd* pWnd) {
         CString s;
         if (pWnd != nullptr)
@@ -715,7 +721,7 @@ TEST_F(FrameRibbonTest, TheQuickAccessMenuAndItsPromptsArePortugueseAndEndInPron
 // The quick access bar's chevron menu: its "Customize Quick
 // Access Toolbar" opens the Options dialog on the quick-access page (the
 // bar's own pages: the client adds none) in a resizable frame without a
-// maximize box; Cancel closes it.
+// maximize or minimize box; Cancel closes it.
 TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
 {
     frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
@@ -757,18 +763,146 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     EXPECT_TRUE(seen.bSeen);
     EXPECT_TRUE(seen.bQatbPage);
     EXPECT_EQ(1, seen.nPages);
-    // Its frame: resizable, the minimize box the bar's options keep (set
-    // when the bar is made), no maximize box.
+    // Its frame: resizable, neither a maximize nor a minimize box (modal
+    // over the frame, a minimized dialog would leave the frame taking no
+    // click).
     EXPECT_NE(0u, seen.dwStyle & WS_THICKFRAME);
-    EXPECT_NE(0u, seen.dwStyle & WS_MINIMIZEBOX);
+    EXPECT_EQ(0u, seen.dwStyle & WS_MINIMIZEBOX);
     EXPECT_EQ(0u, seen.dwStyle & WS_MAXIMIZEBOX);
     EXPECT_FALSE(seen.bMaximizeButton);
+    EXPECT_FALSE(seen.bMinimizeButton);
     // In the program's language.
     EXPECT_EQ("Opções", seen.sCaption);
     EXPECT_EQ("Cancelar", seen.sCancel);
     EXPECT_EQ("Mo&strar abaixo da Faixa de Opções", seen.sBelowCheck);
     // Cancel closed it.
     EXPECT_EQ(nullptr, optionsLeft());
+}
+
+// What the keyboard sheet did with real keys while it was open.
+struct SheetRun
+{
+    int nStep = 0;
+    bool bAssignOn = false;       // a key typed, Assign came on
+    bool bAssigned = false;       // Space on Assign assigned it
+    bool bFocusOnRemove = false;  // and the focus went on to Remove
+    bool bClosedByEscape = false; // Escape then closed the sheet
+    bool bThemedFrame = false;    // the sheet's caption is the skin's
+    DWORD dwStyle = WS_MINIMIZEBOX;
+    HWND hWndSheet = nullptr;
+};
+SheetRun* s_pSheetRun = nullptr;
+
+BOOL CALLBACK FindKeyboardSheet(HWND hWnd, LPARAM lParam)
+{
+    auto* pForm = DYNAMIC_DOWNCAST(CExtCustomizeForm, CWnd::FromHandlePermanent(hWnd));
+    if (pForm == nullptr || !::IsWindowVisible(hWnd))
+        return TRUE;
+    *reinterpret_cast<CExtCustomizeForm**>(lParam) = pForm;
+    return FALSE;
+}
+
+// One step a tick, each once the keys of the step before were handled (a
+// timer's tick comes only when no input waits): the Options dialog's
+// "Personalizar..." opens the sheet; in the sheet a key is typed into the
+// key field, Space pressed on Assign, then Escape; then the Options dialog
+// is cancelled.
+void CALLBACK DriveKeyboardSheet(HWND, UINT, UINT_PTR, DWORD)
+{
+    SheetRun* pRun = s_pSheetRun;
+    if (pRun == nullptr)
+        return;
+    CExtRibbonOptionsDialog* pDialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pDialog));
+    CExtCustomizeForm* pForm = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindKeyboardSheet, reinterpret_cast<LPARAM>(&pForm));
+    auto* pPage = pForm != nullptr ? DYNAMIC_DOWNCAST(CExtCustomizePageKeyboard, pForm->GetActivePage()) : nullptr;
+    switch (pRun->nStep)
+    {
+    case 0:
+        if (pDialog == nullptr || pDialog->GetShownPage() == nullptr)
+            return;
+        if (CWnd* pButton = pDialog->GetShownPage()->GetDlgItem(IDC_EXT_RIBBON_QATB_KEYBOARD))
+        {
+            pButton->PostMessage(BM_CLICK);
+            pRun->nStep = 1;
+        }
+        return;
+    case 1:
+        if (pPage == nullptr || pPage->m_listCommands.GetCount() == 0)
+            return;
+        pRun->hWndSheet = pForm->m_hWnd;
+        pRun->dwStyle = pForm->GetStyle();
+        pRun->bThemedFrame = pForm->NcFrameImpl_IsSkinActive();
+        pForm->SetForegroundWindow();
+        pPage->m_listCommands.SetCurSel(0);
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXT_CUSTOMIZE_COMMANDS, LBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(pPage->m_listCommands.m_hWnd));
+        pPage->m_wndHotKey.SetFocus();
+        test_support::KeyPress('J', {VK_CONTROL, VK_SHIFT});
+        pRun->nStep = 2;
+        return;
+    case 2:
+        if (pPage == nullptr)
+            return;
+        pRun->bAssignOn = pPage->m_btnAssign.IsWindowEnabled() != FALSE;
+        pPage->m_btnAssign.SetFocus();
+        test_support::KeyPress(VK_SPACE);
+        pRun->nStep = 3;
+        return;
+    case 3:
+        if (pPage == nullptr)
+            return;
+        pRun->bAssigned = pPage->m_listKeys.GetCount() > 0 && !pPage->m_btnAssign.IsWindowEnabled();
+        pRun->bFocusOnRemove = ::GetFocus() == pPage->m_btnRemove.m_hWnd;
+        if (std::getenv("LEILAO_TEST_DUMP_DIR") != nullptr)
+        {
+            test_support::PixelCapture picture;
+            if (picture.CaptureWindow(pForm->m_hWnd, false))
+                picture.SaveForDebug("client_keyboard_sheet");
+        }
+        test_support::KeyPress(VK_ESCAPE);
+        pRun->nStep = 4;
+        return;
+    case 4:
+        pRun->bClosedByEscape = !::IsWindow(pRun->hWndSheet);
+        pRun->nStep = 5;
+        if (pForm != nullptr)
+            pForm->PostMessage(WM_CLOSE);
+        return;
+    case 5:
+        if (pForm != nullptr)
+            return;
+        if (pDialog != nullptr)
+            pDialog->EndDialog(IDCANCEL);
+        pRun->nStep = 6;
+        return;
+    default:
+        return;
+    }
+}
+
+// Opções -> Personalizar... -> the keyboard sheet, with real keys: the
+// sheet is drawn by the skin, has no minimize box, and Assign, pressed with
+// Space, hands the focus on to Remove, so that Escape still closes the sheet.
+TEST_F(FrameRibbonTest, TheKeyboardSheetKeepsTheFocusOnItsWayOut)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    SheetRun run;
+    s_pSheetRun = &run;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, DriveKeyboardSheet);
+    Ribbon().OnCustomizeQatb();
+    ::KillTimer(nullptr, nTimer);
+    s_pSheetRun = nullptr;
+    EXPECT_EQ(6, run.nStep);
+    EXPECT_TRUE(run.bThemedFrame);
+    EXPECT_EQ(0u, run.dwStyle & WS_MINIMIZEBOX);
+    EXPECT_TRUE(run.bAssignOn);
+    EXPECT_TRUE(run.bAssigned);
+    EXPECT_TRUE(run.bFocusOnRemove);
+    EXPECT_TRUE(run.bClosedByEscape);
 }
 
 } // namespace frame_ribbon_test

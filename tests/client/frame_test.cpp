@@ -12,6 +12,7 @@
 #include "auction/server_message.h"
 #include "client/settings.h"
 #include "client/app.h"
+#include "client/ctl_history.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
 #include "client/dlg_bids.h"
@@ -405,7 +406,7 @@ TEST_F(ClientFrameTest, ClosingAsksAndClosesTheConnection)
     boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
     frame->SendMessage(WM_COMMAND, ID_APP_EXIT); // "&Sair" asks the same question
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ("Tem certeza que deseja encerrar a aplicação", boxes.Boxes()[0].text);
+    EXPECT_EQ("Tem certeza que deseja encerrar a aplicação ?", boxes.Boxes()[0].text);
     EXPECT_EQ("ATENÇÃO", boxes.Boxes()[0].caption);
     EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].style);
     EXPECT_TRUE(::IsWindow(hFrame));
@@ -935,7 +936,7 @@ TEST_F(ClientFrameTest, ClicksOnTheApplicationButtonsReachTheHandlers)
     boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
     ASSERT_TRUE(ClickCommand(*frame, kApplicationPage, ID_APP_EXIT));
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ("Tem certeza que deseja encerrar a aplicação", boxes.Boxes()[0].text);
+    EXPECT_EQ("Tem certeza que deseja encerrar a aplicação ?", boxes.Boxes()[0].text);
     EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].style);
     EXPECT_TRUE(::IsWindow(hFrame));
     EXPECT_EQ(1, frame->logonDialogs);
@@ -1070,6 +1071,98 @@ TEST_F(ClientFrameTest, KeyboardMenusOfTheListsOpenAtTheSelectedRow)
     }
 }
 
+// The history shows its selected line while it holds the focus: reached by
+// Shift+F6 from the lots list, Shift+F10 opens the bars menu at a line the
+// user sees selected; once the focus goes back to the lots list the line
+// shows its kind's colour again.
+TEST_F(ClientFrameTest, TheHistoryShowsItsSelectedLineWhileItHoldsTheFocus)
+{
+    CCtlHistory& history = frame->GetHistory();
+    history.AddLine("primeira");
+    history.AddLine("segunda");
+    history.AddLine("terceira");
+    history.FlushPending();
+    history.SetCurSel(1);
+    const HWND lots = frame->GetLots()->GetSafeHwnd();
+    frame->SetForegroundWindow();
+    ::SetFocus(lots);
+    ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_SHIFT});
+    ASSERT_EQ(history.GetSafeHwnd(), ::GetFocus());
+    // The share of the line's right third (past its text, clear of a menu
+    // opened at its left) in the highlight colour, as the screen shows it.
+    const auto highlighted = [&](int line) {
+        history.UpdateWindow();
+        test_support::PumpPending();
+        CRect rc;
+        history.GetItemRect(line, &rc);
+        rc.left = rc.right - rc.Width() / 3;
+        test_support::PixelCapture picture;
+        if (!picture.CaptureWindow(history.GetSafeHwnd()))
+            return -1.0;
+        return double(picture.CountColor(::GetSysColor(COLOR_HIGHLIGHT), rc)) / double(rc.Width() * rc.Height());
+    };
+    ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F10, {VK_SHIFT});
+    ASSERT_NE(nullptr, CExtPopupMenuWnd::GetTrackingMenu()) << "Shift+F10 opens the menu";
+    EXPECT_EQ(history.GetSafeHwnd(), ::GetFocus());
+    EXPECT_GT(highlighted(1), 0.9) << "the selected line";
+    EXPECT_EQ(0.0, highlighted(0));
+    EXPECT_EQ(0.0, highlighted(2));
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
+    ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
+    ASSERT_EQ(lots, ::GetFocus());
+    EXPECT_EQ(0.0, highlighted(1)) << "the focus gone";
+}
+
+// The text a shown tip window shows, into the std::string at lParam.
+static BOOL CALLBACK NoteShownTipText(HWND hWnd, LPARAM lParam)
+{
+    char cls[32] = {};
+    ::GetClassNameA(hWnd, cls, sizeof(cls));
+    if (_stricmp(cls, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hWnd))
+        return TRUE;
+    char text[1024] = {};
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    *reinterpret_cast<std::string*>(lParam) = text;
+    return TRUE;
+}
+
+// A history line cut at the bar's edge shows its whole text in a tip while
+// the pointer rests on it; a line that fits has none.
+TEST_F(ClientFrameTest, AHistoryLineCutAtTheEdgeShowsItsTextInATip)
+{
+    CCtlHistory& history = frame->GetHistory();
+    std::string longLine = "Lote 001 -";
+    while (longLine.size() < 400)
+        longLine += " lance recebido de participante";
+    history.AddLine("curta");
+    history.AddLine(longLine.c_str());
+    history.FlushPending();
+    CRect rcShort, rcLong, rcClient;
+    history.GetItemRect(0, &rcShort);
+    history.GetItemRect(1, &rcLong);
+    history.GetClientRect(&rcClient);
+    ASSERT_LT(rcClient.Width(), 2000);
+    EXPECT_EQ(-1, history.OnToolHitTest(rcShort.CenterPoint(), nullptr)) << "a line that fits";
+    EXPECT_NE(-1, history.OnToolHitTest(rcLong.CenterPoint(), nullptr)) << "a line cut";
+
+    frame->SetForegroundWindow();
+    ribbon_clicks::MainWindowScope mainWindow(*frame);
+    CPoint pt(rcLong.left + 40, rcLong.CenterPoint().y);
+    history.ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::SettlePreTranslated([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; });
+    // The tip of the line: the shown tip window whose current tool has the
+    // line's text.
+    std::string shown;
+    const auto tipText = [&] {
+        shown.clear();
+        ::EnumThreadWindows(::GetCurrentThreadId(), NoteShownTipText, reinterpret_cast<LPARAM>(&shown));
+        return shown;
+    };
+    EXPECT_TRUE(test_support::PumpUntil([&] { return tipText() == longLine; }, 5000)) << "shown: " << shown;
+}
+
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
 {
     // The frame and the windows in its bars find the program's profile.
@@ -1198,21 +1291,42 @@ TEST_F(ClientFrameTest, SeamFeedsTheTickerAndTheNotifier)
         ::IsChild(frame->GetControlBar(ID_VIEW_BIDS_BAR)->GetSafeHwnd(), frame->GetBidsDialog()->GetSafeHwnd()));
 }
 
+// The About box opens with the focus on OK, its default button: Enter
+// closes it (rather than following the link); it has no minimize box.
 TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
 {
     std::string caption, link;
+    int focused = 0;
+    DWORD style = WS_MINIMIZEBOX;
+    int calls = 0;
     DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_APP_ABOUT)); },
                [&](HWND dialog) {
+                   if (++calls > 1)
+                   {
+                       // Enter left the box open.
+                       ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                       return true;
+                   }
                    char text[128] = {};
                    ::GetWindowTextA(dialog, text, sizeof(text));
                    caption = text;
                    ::GetDlgItemTextA(dialog, IDC_ABOUT_LINK, text, sizeof(text));
                    link = text;
-                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                   return true;
+                   style = DWORD(::GetWindowLongA(dialog, GWL_STYLE));
+                   focused = ::GetDlgCtrlID(::GetFocus());
+                   if (focused != IDOK)
+                   {
+                       ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                       return true;
+                   }
+                   test_support::KeyPress(VK_RETURN);
+                   return false;
                });
     EXPECT_EQ("Sobre o Ruziva Vazirorezu", caption);
     EXPECT_EQ("Visite nossa página", link);
+    EXPECT_EQ(IDOK, focused);
+    EXPECT_EQ(1, calls) << "Enter closed the box";
+    EXPECT_EQ(0u, style & WS_MINIMIZEBOX);
 }
 
 // A right click on a bar's caption, and the context menu of the documents'

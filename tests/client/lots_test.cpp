@@ -254,7 +254,13 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
         header->GetItem(i, &hd);
         EXPECT_STREQ(text, titles[i]);
         EXPECT_EQ(hd.fmt & HDF_JUSTIFYMASK, HDF_LEFT);
-        EXPECT_EQ(f.list.GetColumnWidth(i), f.list.GetStringWidth(titles[i]) + 17) << titles[i];
+        // Each column as wide as its title; "Situação" as its longest
+        // state ("Em negociação").
+        int width = f.list.GetStringWidth(titles[i]) + 17;
+        if (i == 2)
+            for (unsigned state = kStateFirst; state <= kStateLast; ++state)
+                width = std::max(width, f.list.GetStringWidth(GetLotStateText(state)) + 17);
+        EXPECT_EQ(f.list.GetColumnWidth(i), width) << titles[i];
     }
 }
 

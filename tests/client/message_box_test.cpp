@@ -169,12 +169,14 @@ TEST(MessageBoxTest, StyleBitsChooseDefaultIconAndTopmost)
     // 292: "&Não" is the default push button and ends the box on Enter-like clicks.
     std::vector<ButtonSeen> buttons;
     bool topmost = false;
+    bool minimizeBox = true;
     ClientTestApp();
     CMessageBox box("Martela ?", "Confirma Operação", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
     const INT_PTR result = DriveModal([&] { return box.DoModal(); },
                                       [&](HWND dialog) {
                                           buttons = Buttons(dialog);
                                           topmost = (::GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                                          minimizeBox = (::GetWindowLongA(dialog, GWL_STYLE) & WS_MINIMIZEBOX) != 0;
                                           ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
                                           return true;
                                       });
@@ -183,6 +185,7 @@ TEST(MessageBoxTest, StyleBitsChooseDefaultIconAndTopmost)
     EXPECT_FALSE(buttons[0].isDefault);
     EXPECT_TRUE(buttons[1].isDefault);
     EXPECT_TRUE(topmost);
+    EXPECT_FALSE(minimizeBox) << "a modal box cannot be minimized";
 }
 
 TEST(MessageBoxTest, TextLinesSetTheHeightAndTheButtonsTheWidth)

@@ -36,13 +36,42 @@ inline void ClickAt(CWnd& wnd, const CRect& rc)
     test_support::Settle();
 }
 
-// A real key press with the program's loop running until the key and what
-// its handling posted or sent have been handled (a dialog it opens runs its
-// loop inside): every message is offered to the frame's translation (where
-// the ribbon sees keys first), then dispatched. Past 5 s of work still
-// queued the test fails.
+// The frame as the thread's main window while the scope lasts, as the
+// program has it, so that the framework's pre-translation walks from the
+// window a message is for up to the frame.
+class MainWindowScope
+{
+public:
+    explicit MainWindowScope(CWnd& frame)
+        : m_pThread(AfxGetThread() != nullptr ? AfxGetThread() : AfxGetApp()),
+          m_pOld(m_pThread != nullptr ? m_pThread->m_pMainWnd : nullptr)
+    {
+        if (m_pThread != nullptr)
+            m_pThread->m_pMainWnd = &frame;
+    }
+    ~MainWindowScope()
+    {
+        if (m_pThread != nullptr)
+            m_pThread->m_pMainWnd = m_pOld;
+    }
+    MainWindowScope(const MainWindowScope&) = delete;
+    MainWindowScope& operator=(const MainWindowScope&) = delete;
+
+private:
+    CWinThread* m_pThread;
+    CWnd* m_pOld;
+};
+
+// A real key press (SendInput: the key goes to the focused window) with the
+// program's own loop running until the key and what its handling posted or
+// sent have been handled (a dialog it opens runs its loop inside): every
+// message goes through the framework's pre-translation, which offers it to
+// each window from the one it is for up to the frame (a dialog on the way
+// may take it first), then is dispatched. Past 5 s of work still queued the
+// test fails.
 inline bool PressWithTheProgramLoop(CWnd& frame, WORD key, std::initializer_list<WORD> modifiers = {})
 {
+    MainWindowScope mainWindow(frame);
     test_support::KeyPress(key, modifiers);
     const DWORD dwStart = ::GetTickCount();
     for (;;)
@@ -56,7 +85,7 @@ inline bool PressWithTheProgramLoop(CWnd& frame, WORD key, std::initializer_list
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
                 return true;
             }
-            if (frame.PreTranslateMessage(&msg))
+            if (AfxPreTranslateMessage(&msg))
                 continue;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);

@@ -164,6 +164,11 @@ TEST(DialogTemplates, EveryStaticTextFitsAndTheClientsDialogsOpenCentred)
             ASSERT_NE(nullptr, hTitle);
             EXPECT_EQ("", CutText(hTitle, static_cast<HFONT>(titleFont.GetSafeHandle()))) << "the Options page's title";
         }
+        if (!bChild && nID < kFirstToolkitTemplate)
+        {
+            // Every dialog of the client is modal: none can be minimized.
+            EXPECT_EQ(0u, dialog.GetStyle() & WS_MINIMIZEBOX) << "template " << nID;
+        }
         if (!bChild && (dwStyle & WS_CAPTION) == WS_CAPTION && nID < kFirstToolkitTemplate)
         {
             CRect rect;

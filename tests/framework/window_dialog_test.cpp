@@ -532,6 +532,67 @@ TEST(DialogTest, SubclassedControlGetsItsReflectedNotification)
     EXPECT_EQ(dlg.m_edit.m_hWnd, nullptr);
 }
 
+// Disabling the control that holds the focus hands the focus to the
+// dialog's next enabled tab stop, as Tab would, round past the last one, and
+// to the dialog itself when no other control can take it; disabling a
+// control without the focus changes nothing, and so does disabling one
+// outside any dialog (the platform then leaves the focus nowhere).
+TEST(DialogTest, DisablingTheFocusedControlMovesTheFocusToTheNextTabStop)
+{
+    struct Case
+    {
+        const char* name;
+        int nFocused;
+        std::vector<int> disabledBefore;
+        int nDisabled;
+        int nExpected; // 0: the dialog itself
+    };
+    const Case cases[] = {
+        {"the next tab stop", IDC_WT_BUTTON, {}, IDC_WT_BUTTON, IDOK},
+        {"past a disabled tab stop", IDC_WT_BUTTON, {IDOK}, IDC_WT_BUTTON, IDCANCEL},
+        {"round past the last tab stop", IDCANCEL, {}, IDCANCEL, IDC_WT_INT},
+        {"a control without the focus", IDC_WT_TEXT, {}, IDC_WT_BUTTON, IDC_WT_TEXT},
+        {"no other tab stop",
+         IDC_WT_BUTTON,
+         {IDC_WT_INT, IDC_WT_TEXT, IDC_WT_CHECK, IDC_WT_RADIO1, IDC_WT_RADIO2, IDC_WT_RADIO3, IDC_WT_COMBO,
+          IDC_WT_DOUBLE, IDOK, IDCANCEL},
+         IDC_WT_BUTTON,
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        CDialog dlg(IDD_WINDOW_TEST);
+        ASSERT_TRUE(dlg.Create(IDD_WINDOW_TEST)) << c.name;
+        dlg.ShowWindow(SW_SHOW);
+        dlg.SetForegroundWindow();
+        for (int nID : c.disabledBefore)
+            ::EnableWindow(::GetDlgItem(dlg.m_hWnd, nID), FALSE);
+        ::SetFocus(::GetDlgItem(dlg.m_hWnd, c.nFocused));
+        ASSERT_EQ(::GetDlgItem(dlg.m_hWnd, c.nFocused), ::GetFocus()) << c.name;
+        dlg.GetDlgItem(c.nDisabled)->EnableWindow(FALSE);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dlg.m_hWnd, c.nDisabled))) << c.name;
+        const HWND hExpected = c.nExpected != 0 ? ::GetDlgItem(dlg.m_hWnd, c.nExpected) : dlg.m_hWnd;
+        EXPECT_EQ(hExpected, ::GetFocus()) << c.name;
+        dlg.DestroyWindow();
+    }
+
+    CWnd plain;
+    ASSERT_TRUE(
+        plain.CreateEx(0, AfxRegisterWndClass(0), "simples", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    CWnd button;
+    ASSERT_TRUE(button.CreateEx(0, "BUTTON", "Um", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 20, plain.m_hWnd,
+                                reinterpret_cast<HMENU>(1)));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, "BUTTON", "Dois", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 70, 5, 60, 20, plain.m_hWnd,
+                               reinterpret_cast<HMENU>(2)));
+    plain.SetForegroundWindow();
+    button.SetFocus();
+    ASSERT_EQ(button.m_hWnd, ::GetFocus());
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(nullptr, ::GetFocus()) << "outside a dialog";
+    plain.DestroyWindow();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------

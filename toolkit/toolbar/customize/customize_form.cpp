@@ -1,6 +1,8 @@
 #include "toolkit/toolbar/customize/customize_form.h"
 
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/frame/subclass_child_controls.h"
+#include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/menu/local_resource_helper.h"
 #include "toolkit/toolbar/customize/customize_form_ids.h"
 #include "toolkit/toolbar/customize/customize_page_commands.h"
@@ -80,6 +82,20 @@ UINT CExtCustomizeForm::FormMessageStyle(UINT nStyle)
     return g_ResourceManager->IsLayoutRTL() ? (nStyle | MB_RTLREADING) : nStyle;
 }
 
+void PaintCustomizeBackground(CWnd& wnd, CDC& dc)
+{
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    CRect rcClient;
+    wnd.GetClientRect(&rcClient);
+    if (pPM == nullptr)
+    {
+        dc.FillSolidRect(&rcClient, ::GetSysColor(COLOR_3DFACE));
+        return;
+    }
+    if (!pPM->IsDockerBackgroundInherited(&wnd) || !pPM->PaintDockerBackground(true, &dc, &wnd))
+        dc.FillSolidRect(&rcClient, pPM->GetColor(1000, &wnd) /* the dialog background */);
+}
+
 CExtCustomizeForm::CExtCustomizeForm() : m_bAutoDelete(true)
 {
     m_listPages.reserve(10);
@@ -127,7 +143,7 @@ bool CExtCustomizeForm::QueryCanClose()
 
 BOOL CExtCustomizeForm::OnInitDialog()
 {
-    CExtResPS::OnInitDialog();
+    CExtNCW<CExtResPS>::OnInitDialog();
     // The platform's sheet comes with a strip of OK, Cancel, Apply and Help
     // buttons, none of which a modeless sheet uses: the strip is cut off
     // and the buttons hidden.
@@ -170,6 +186,8 @@ BOOL CExtCustomizeForm::OnInitDialog()
     ScreenToClient(&rcPlace);
     pButton->MoveWindow(&rcPlace);
     pButton->SetWindowText(LoadFormString(IDS_EXT_CUSTOMIZE_FORM_CLOSE, "Close"));
+    // The sheet's buttons become the toolkit's themed buttons.
+    SubclassChildControls(m_hWnd);
     return TRUE;
 }
 
@@ -177,8 +195,15 @@ LRESULT CExtCustomizeForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     const bool bClosing = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ||
                           (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE);
+    if (message == WM_ERASEBKGND && wParam != 0)
+    {
+        // The theme's background instead of the platform's face.
+        CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+        PaintCustomizeBackground(*this, *pDC);
+        return TRUE;
+    }
     if (!bClosing)
-        return CExtResPS::WindowProc(message, wParam, lParam);
+        return CExtNCW<CExtResPS>::WindowProc(message, wParam, lParam);
     try
     {
         if (!QueryCanClose())
@@ -199,7 +224,7 @@ LRESULT CExtCustomizeForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 void CExtCustomizeForm::PostNcDestroy()
 {
-    CExtResPS::PostNcDestroy();
+    CExtNCW<CExtResPS>::PostNcDestroy();
     if (m_bAutoDelete)
         delete this;
 }

@@ -1,6 +1,9 @@
 // CExtCustomizeForm: the modeless "Customize" dialog of customize mode, a
 // property sheet whose pages the customization site adds by its options
 // (CExtCustomizeSite::CreateCustomizeForm, defined in customize_form.cpp).
+// It is drawn with the installed theme, as the toolkit's dialogs are: the
+// skinned caption and frame, the theme's dialog background, and its Close
+// button a toolkit button.
 // The sheet keeps no customization state: it owns its pages, turns the
 // sheet's Cancel button into its one "Close" button, ends customize mode
 // when closed, and passes the site's g_nMsgSyncContent on to every page.
@@ -9,10 +12,11 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/res_dlg.h"
+#include "toolkit/frame/ncw.h"
 
 #include <vector>
 
-class CExtCustomizeForm : public CExtResPS
+class CExtCustomizeForm : public CExtNCW<CExtResPS>
 {
     DECLARE_DYNCREATE(CExtCustomizeForm)
 public:
@@ -49,3 +53,8 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The theme's dialog background over the window's client area (the docker
+// background where the theme inherits it, else its dialog colour): what the
+// customize sheet and its pages paint instead of the platform's grey face.
+void PaintCustomizeBackground(CWnd& wnd, CDC& dc);

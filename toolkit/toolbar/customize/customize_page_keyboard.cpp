@@ -5,10 +5,13 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
+#include "toolkit/frame/subclass_child_controls.h"
 #include "toolkit/toolbar/customize/customize_form.h"
 #include "toolkit/toolbar/customize/customize_page_commands.h"
 #include "toolkit/toolbar/customize/customize_pages_ids.h"
 #include "toolkit/toolbar/toolbar_ids.h"
+
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CExtCustomizePageKeyboard, CExtResPP)
 
@@ -21,6 +24,7 @@ BEGIN_MESSAGE_MAP(CExtCustomizePageKeyboard, CExtResPP)
     ON_BN_CLICKED(IDC_EXT_CUSTOMIZE_ASSIGN, &CExtCustomizePageKeyboard::OnAssign)
     ON_BN_CLICKED(IDC_EXT_CUSTOMIZE_REMOVE, &CExtCustomizePageKeyboard::OnRemove)
     ON_BN_CLICKED(IDC_EXT_CUSTOMIZE_RESET_ALL, &CExtCustomizePageKeyboard::OnResetAll)
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 namespace {
@@ -72,6 +76,22 @@ void CExtCustomizePageKeyboard::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_EXT_CUSTOMIZE_RESET_ALL, m_btnResetAll);
     DDX_Control(pDX, IDC_EXT_CUSTOMIZE_REMOVE, m_btnRemove);
     DDX_Control(pDX, IDC_EXT_CUSTOMIZE_ASSIGN, m_btnAssign);
+}
+
+BOOL CExtCustomizePageKeyboard::OnInitDialog()
+{
+    const BOOL bResult = CExtResPP::OnInitDialog();
+    // The labels without a member become the toolkit's labels too.
+    SubclassChildControls(m_hWnd);
+    return bResult;
+}
+
+BOOL CExtCustomizePageKeyboard::OnEraseBkgnd(CDC* pDC)
+{
+    if (pDC == nullptr)
+        return FALSE;
+    PaintCustomizeBackground(*this, *pDC);
+    return TRUE;
 }
 
 BOOL CExtCustomizePageKeyboard::OnSetActive()
@@ -252,9 +272,19 @@ void CExtCustomizePageKeyboard::UpdateButtons()
         }
         m_wndUsedBy.SetWindowText(sUsedBy);
     }
-    EnableKeyboardPageButton(m_btnAssign, !IsEmptyPageKey(m_keyPending) && m_nCmdID != 0);
-    EnableKeyboardPageButton(m_btnRemove, m_listKeys.GetCount() > 0 && m_listKeys.GetCurSel() >= 0);
-    EnableKeyboardPageButton(m_btnResetAll, m_pContext != nullptr);
+    // The buttons that come on do so first: a button that goes off while it
+    // holds the focus (Assign, once its key is assigned) hands the focus to
+    // the next enabled tab stop (CWnd::EnableWindow), such as Remove for the
+    // key just assigned.
+    const std::pair<CButton*, bool> states[] = {
+        {&m_btnAssign, !IsEmptyPageKey(m_keyPending) && m_nCmdID != 0},
+        {&m_btnRemove, m_listKeys.GetCount() > 0 && m_listKeys.GetCurSel() >= 0},
+        {&m_btnResetAll, m_pContext != nullptr},
+    };
+    for (const bool bOn : {true, false})
+        for (const auto& [pButton, bEnable] : states)
+            if (bEnable == bOn)
+                EnableKeyboardPageButton(*pButton, bEnable);
 }
 
 void CExtCustomizePageKeyboard::OnAssign()

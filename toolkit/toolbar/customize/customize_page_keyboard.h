@@ -2,12 +2,17 @@
 // commands of a category (flag bit 0) in a plain command list, the keys the
 // chosen command has in the chosen menu context, a key field that takes a
 // new combination and tells which command already uses it, and the Assign,
-// Remove and Reset All buttons that change the context's key map.
+// Remove and Reset All buttons that change the context's key map. The page
+// is drawn with the installed theme: its background, labels, boxes and
+// buttons are the toolkit's.
 #pragma once
 
 #include "framework/framework.h"
 
 #include "toolkit/base/res_dlg.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/combo_box.h"
+#include "toolkit/frame/label.h"
 #include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/toolbar/customize/customize_command_list_box.h"
 #include "toolkit/toolbar/customize/customize_key_map.h"
@@ -26,6 +31,7 @@ public:
 
     CExtCustomizePageKeyboard();
 
+    BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     // Adds the category to the category box when its flag bit 0 is set.
     bool OnCustomizeCategoryEnum(int nIndex, CExtCustomizeCmdTreeNode* pRoot, bool bFlag0, bool bFlag1) override;
@@ -35,17 +41,17 @@ public:
     // The site that serves the page's window (nullptr: none).
     CExtCustomizeSite* GetCustomizeSite() const;
 
-    CStatic m_wndUsedBy;
-    CStatic m_wndDescription;
-    CStatic m_wndContextLabel;
+    CExtLabel m_wndUsedBy;
+    CExtLabel m_wndDescription;
+    CExtLabel m_wndContextLabel;
     CExtCustomizeCommandListBox m_listCommands;
     CListBox m_listKeys;
     CInternalHotKeyWnd m_wndHotKey;
-    CComboBox m_comboContext;
-    CComboBox m_comboCategory;
-    CButton m_btnResetAll;
-    CButton m_btnRemove;
-    CButton m_btnAssign;
+    CExtComboBox m_comboContext;
+    CExtComboBox m_comboCategory;
+    CExtButton m_btnResetAll;
+    CExtButton m_btnRemove;
+    CExtButton m_btnAssign;
     CExtCustomizeCmdTreeNode* m_pCategoryRoot;
     CString m_sProfileName;
     CExtCustomizeSite::CustomizeMenuContext* m_pContext;
@@ -55,6 +61,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // The theme's dialog background.
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     // Closes the site's node popups.
     void CloseNodePopups();
     afx_msg LRESULT OnSyncContent(WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
@@ -17,6 +18,8 @@
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/toolbar/customize/customize_form.h"
+#include "toolkit/toolbar/customize/customize_form_ids.h"
 #include "toolkit/toolbar/customize/customize_key_map.h"
 #include "toolkit/toolbar/customize/customize_page_commands.h"
 #include "toolkit/toolbar/customize/customize_page_keyboard.h"
@@ -24,6 +27,9 @@
 #include "toolkit/toolbar/customize/customize_pages_ids.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace customize_pages_test {
@@ -515,6 +521,134 @@ TEST_F(CustomizePagesTest, KeyUsedByAnotherCommandMovesOnAssignAndGoesOnRemove)
     EXPECT_EQ(0, page.m_listKeys.GetCount());
     EXPECT_EQ(0, page.m_arrKeys.GetSize());
     EXPECT_FALSE(Enabled(page, IDC_EXT_CUSTOMIZE_REMOVE));
+}
+
+// Assign, pressed with Space while it holds the focus, disables itself: the
+// focus goes on to Remove (on for the key just assigned) rather than
+// nowhere, and the keys go on working: Tab moves on to Reset All.
+TEST_F(CustomizePagesTest, AssignPressedFromTheKeyboardHandsTheFocusOn)
+{
+    EnableSite(0xEF);
+    CExtCustomizeSite::CustomizeMenuContext* pContext = AddContextWithCtrlK();
+    ASSERT_NE(nullptr, pContext);
+    CExtCustomizePageKeyboard page;
+    // The page in the customize sheet itself (themed, its Close button).
+    auto* pForm = new CExtCustomizeForm;
+    pForm->m_bAutoDelete = false;
+    m_pSheet = pForm;
+    const SheetCloser closer{this};
+    pForm->AddPage(&page);
+    ASSERT_TRUE(pForm->Create(m_pFrame));
+    pForm->SetWindowPos(&CWnd::wndTop, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    test_support::PumpPending();
+    SelectCommandLine(page, 1);
+    TypeKey(page, 'K');
+    ASSERT_TRUE(Enabled(page, IDC_EXT_CUSTOMIZE_ASSIGN));
+    m_pSheet->SetForegroundWindow();
+    page.m_btnAssign.SetFocus();
+    ASSERT_EQ(page.m_btnAssign.m_hWnd, ::GetFocus());
+    const auto programLoop = [](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; };
+    test_support::KeyPress(VK_SPACE);
+    test_support::SettlePreTranslated(programLoop);
+    EXPECT_EQ(kFirstCmd + 1, pContext->KeyGetCommand(CtrlK()));
+    EXPECT_FALSE(Enabled(page, IDC_EXT_CUSTOMIZE_ASSIGN));
+    EXPECT_EQ(page.m_btnRemove.m_hWnd, ::GetFocus());
+    test_support::KeyPress(VK_TAB);
+    test_support::SettlePreTranslated(programLoop);
+    EXPECT_EQ(page.m_btnResetAll.m_hWnd, ::GetFocus());
+    if (std::getenv("LEILAO_TEST_DUMP_DIR") != nullptr)
+    {
+        // For a look at the themed sheet.
+        pForm->UpdateWindow();
+        test_support::PumpPending();
+        test_support::PixelCapture picture;
+        if (picture.CaptureWindow(pForm->m_hWnd, false))
+            picture.SaveForDebug("customize_keyboard_sheet");
+    }
+}
+
+namespace {
+
+INT_PTR CALLBACK BareDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// The mnemonic letter of a text (upper case), or 0.
+char MnemonicOf(const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p == '&')
+        {
+            if (p[1] != '&' && p[1] != '\0')
+                return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
+            ++p;
+        }
+    return 0;
+}
+
+// A string of the toolkit's resources in one language, or "".
+std::string StringIn(UINT nID, WORD wLanguage)
+{
+    HMODULE hModule = ::GetModuleHandleA(nullptr);
+    HRSRC hBlock = ::FindResourceExA(hModule, RT_STRING, MAKEINTRESOURCEA(nID / 16 + 1), wLanguage);
+    const auto* p =
+        hBlock != nullptr ? static_cast<const WCHAR*>(::LockResource(::LoadResource(hModule, hBlock))) : nullptr;
+    if (p == nullptr)
+        return "";
+    for (UINT i = 0; i < nID % 16; ++i)
+        p += 1 + *p;
+    char text[256] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, p + 1, int(*p), text, sizeof(text) - 1, nullptr, nullptr);
+    return text;
+}
+
+} // namespace
+
+// The Portuguese Keyboard page: each label of a control that takes the
+// focus and each button has a mnemonic, none twice on the sheet (with its
+// Close button's), and a label's leads to the control it labels.
+TEST_F(CustomizePagesTest, PortugueseKeyboardPageMnemonicsAreUniqueAndLeadToTheirControls)
+{
+    const WORD wPortuguese = MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN);
+    HMODULE hModule = ::GetModuleHandleA(nullptr);
+    HRSRC hTemplate =
+        ::FindResourceExA(hModule, RT_DIALOG, MAKEINTRESOURCEA(IDD_EXT_CUSTOMIZE_PAGE_KEYBOARD), wPortuguese);
+    ASSERT_NE(nullptr, hTemplate);
+    const auto* pTemplate = static_cast<LPCDLGTEMPLATEA>(::LockResource(::LoadResource(hModule, hTemplate)));
+    ASSERT_NE(nullptr, pTemplate);
+    HWND hPage = ::CreateDialogIndirectParamA(hModule, pTemplate, m_hFrame, BareDialogProc, 0);
+    ASSERT_NE(nullptr, hPage);
+    std::string letters;
+    const std::string sClose = StringIn(IDS_EXT_CUSTOMIZE_FORM_CLOSE, wPortuguese);
+    EXPECT_EQ("&Fechar", sClose);
+    letters += MnemonicOf(sClose.c_str());
+    const UINT labelled[] = {IDC_EXT_CUSTOMIZE_CATEGORY, IDC_EXT_CUSTOMIZE_COMMANDS, IDC_EXT_CUSTOMIZE_CONTEXT,
+                             IDC_EXT_CUSTOMIZE_KEYS, IDC_EXT_CUSTOMIZE_HOT_KEY};
+    for (UINT nID : labelled)
+    {
+        // The label is the window before the control.
+        const HWND hControl = ::GetDlgItem(hPage, int(nID));
+        ASSERT_NE(nullptr, hControl);
+        const HWND hLabel = ::GetWindow(hControl, GW_HWNDPREV);
+        char text[128] = {};
+        ::GetWindowTextA(hLabel, text, sizeof(text));
+        const char c = MnemonicOf(text);
+        EXPECT_NE(0, c) << "\"" << text << "\"";
+        EXPECT_EQ(std::string::npos, letters.find(c)) << "\"" << text << "\"";
+        letters += c;
+        EXPECT_NE(0, ::GetWindowLongA(hControl, GWL_STYLE) & WS_TABSTOP) << "\"" << text << "\"";
+    }
+    for (UINT nID : {IDC_EXT_CUSTOMIZE_ASSIGN, IDC_EXT_CUSTOMIZE_REMOVE, IDC_EXT_CUSTOMIZE_RESET_ALL})
+    {
+        char text[128] = {};
+        ::GetDlgItemTextA(hPage, int(nID), text, sizeof(text));
+        const char c = MnemonicOf(text);
+        EXPECT_NE(0, c) << "\"" << text << "\"";
+        EXPECT_EQ(std::string::npos, letters.find(c)) << "\"" << text << "\"";
+        letters += c;
+    }
+    ::DestroyWindow(hPage);
 }
 
 TEST_F(CustomizePagesTest, ResetAllAsksAndRestoresTheLoadedKeys)
