@@ -8,9 +8,12 @@
 // colouring around the caret), and timed whole. Two shapes: the arguments of
 // one call (=SUM(A1,B2,...), whose signature the tip shows) and a chain of
 // additions (=A1+B2+...). Printed per length: the median and the worst key,
-// and beside them what one key's work is made of, each timed alone on the
-// same text: the parse of the text, the editor's parse-and-colour step
-// (ReparseAndColorize, which also updates the tip) and the tip's update.
+// with the median of the key's own handling (WM_CHAR sent) and of the
+// grid's repaint after it, and beside them what one key's work is made of,
+// each timed alone on the same text: the parse of the text, the editor's parse-and-colour step
+// (ReparseAndColorize, which also updates the tip) and the tip's update;
+// and the same keys in a plain rich edit of the editor's class holding the
+// same text (what the control itself costs).
 // Targets: the median key at 2,000 characters within 3x the one at 100, and
 // under 16 ms.
 #include "bench/bench_clock.h"
@@ -60,6 +63,7 @@ std::string MakeFormula(CExtFormulaAlphabet* pAlphabet, bool bCall, int nLength)
 struct BenchState
 {
     CExtFormulaGridWnd* pGrid = nullptr;
+    HWND hWndRich = nullptr;
     int nKeys = 12;
     bool bRan = false;
 };
@@ -97,7 +101,8 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
     CExtFormulaDataManager* pManager = g_state.pGrid->GetDataManager();
     CExtFormulaAlphabet* pAlphabet = pManager->GetAlphabet();
     const char szKeys[] = ",B7";
-    std::printf("shape   length   key median ms   key worst ms   parse ms   parse+colour ms   tip ms\n");
+    std::printf("shape   length   key median ms   key worst ms   (the key itself, the grid's repaint)   parse ms"
+                "   parse+colour ms   tip ms   RICHEDIT key ms\n");
     for (const bool bCall : {true, false})
     {
         double dFirst = 0.0, dLast = 0.0;
@@ -109,14 +114,32 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
             const int nTextLength = ::GetWindowTextLengthA(hWndEditor);
             ::SendMessage(hWndEditor, EM_SETSEL, WPARAM(nTextLength), LPARAM(nTextLength));
             PumpPending();
-            std::vector<double> vecKeys;
+            std::vector<double> vecKeys, vecSend, vecGrid;
             for (int i = 0; i < g_state.nKeys; ++i)
             {
                 const char ch = szKeys[i % 3];
                 const double t = Now();
                 ::SendMessage(hWndEditor, WM_CHAR, WPARAM(BYTE(ch)), 1);
+                const double tSent = Now();
+                g_state.pGrid->UpdateWindow();
+                const double tGrid = Now();
                 PumpPending();
                 vecKeys.push_back(Now() - t);
+                vecSend.push_back(tSent - t);
+                vecGrid.push_back(tGrid - tSent);
+            }
+            // The same keys in a plain rich edit holding the same text: what
+            // the control itself costs.
+            std::vector<double> vecRich;
+            ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
+            ::SendMessage(g_state.hWndRich, EM_SETSEL, WPARAM(nTextLength), LPARAM(nTextLength));
+            PumpPending();
+            for (int i = 0; i < g_state.nKeys; ++i)
+            {
+                const double t = Now();
+                ::SendMessage(g_state.hWndRich, WM_CHAR, WPARAM(BYTE(szKeys[i % 3])), 1);
+                PumpPending();
+                vecRich.push_back(Now() - t);
             }
             // Its parts, each alone on the text as typed.
             const CString strTyped = [&] {
@@ -146,9 +169,10 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                 PumpPending();
             }
             const double dMedian = Median(vecKeys);
-            std::printf("%-6s  %6d  %14.2f  %13.2f  %9.3f  %16.2f  %7.2f\n", bCall ? "call" : "chain", nTextLength,
-                        dMedian * 1e3, *std::max_element(vecKeys.begin(), vecKeys.end()) * 1e3, dParse * 1e3,
-                        dColour * 1e3, dTip * 1e3);
+            std::printf("%-6s  %6d  %14.2f  %13.2f  (%8.2f, %8.2f)  %9.3f  %16.2f  %7.2f  %10.2f\n",
+                        bCall ? "call" : "chain", nTextLength, dMedian * 1e3,
+                        *std::max_element(vecKeys.begin(), vecKeys.end()) * 1e3, Median(vecSend) * 1e3,
+                        Median(vecGrid) * 1e3, dParse * 1e3, dColour * 1e3, dTip * 1e3, Median(vecRich) * 1e3);
             if (nLength == 100)
                 dFirst = dMedian;
             dLast = dMedian;
@@ -178,6 +202,10 @@ int main(int argc, char** argv)
         return 1;
     }
     g_state.pGrid = &grid;
+    ::LoadLibraryA("riched32.dll");
+    g_state.hWndRich = ::CreateWindowExA(0, "RICHEDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 410, 700, 24,
+                                         hWndHost, nullptr, ::GetModuleHandle(nullptr), nullptr);
+    ::SendMessage(g_state.hWndRich, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     ::UpdateWindow(hWndHost);
     grid.SetFocus();
     grid.SetFocusCell(CPoint(0, 0));

@@ -141,13 +141,11 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
 {
     CExtFormulaDataManager* pDataManager = GetDataManager();
     pDataManager->ClearReferenceMarks();
-    CExtGridRangeSet setOld;
-    if (m_pTokenTree != nullptr)
-    {
-        m_pTokenTree->CollectDisplayReferences(pDataManager, setOld);
-        delete m_pTokenTree;
-        m_pTokenTree = nullptr;
-    }
+    // What the grid frames now: the last colouring's references (collecting
+    // them again from the old tree would cost as much as the new ones).
+    const CExtGridRangeSet setOld(m_setDisplayedReferences);
+    delete m_pTokenTree;
+    m_pTokenTree = nullptr;
 
     // The text as it is, else repaired: ")" appended, then that text cut
     // from its end (at most MAX_REPAIR_CUTS times, down to two characters),
@@ -241,10 +239,15 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     m_nFormulaEditState &= ~FIE_COLORIZING;
     ++m_nColorizeCount;
 
-    CExtGridRangeSet setChanged(setOld);
-    setChanged.XorSet(setNew);
+    // Both sets are built by the same walk of the references in the
+    // text's order: the same rectangles in the same order are the same
+    // frames; anything else repaints the grid (a difference of the two
+    // regions cost as much as the colouring on a long formula).
+    bool bChanged = setOld.GetSize() != setNew.GetSize();
+    for (INT_PTR i = 0; i < setNew.GetSize() && !bChanged; ++i)
+        bChanged = setOld[i] != setNew[i];
     m_setDisplayedReferences = setNew;
-    if (setChanged.GetSize() != 0 && m_pWndGrid->GetSafeHwnd() != nullptr)
+    if (bChanged && m_pWndGrid->GetSafeHwnd() != nullptr)
         m_pWndGrid->Invalidate();
     UpdateFunctionTip(false);
 }
