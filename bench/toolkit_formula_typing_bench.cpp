@@ -13,7 +13,8 @@
 // each timed alone on the same text: the parse of the text, the editor's parse-and-colour step
 // (ReparseAndColorize, which also updates the tip) and the tip's update;
 // and the same keys in a plain rich edit of the editor's class holding the
-// same text (what the control itself costs).
+// same text (what the control itself costs), and the grid painted whole
+// with the formula's reference frames.
 // Targets: the median key at 2,000 characters within 3x the one at 100, and
 // under 16 ms.
 #include "bench/bench_clock.h"
@@ -102,7 +103,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
     CExtFormulaAlphabet* pAlphabet = pManager->GetAlphabet();
     const char szKeys[] = ",B7";
     std::printf("shape   length   key median ms   key worst ms   (the key itself, the grid's repaint)   parse ms"
-                "   parse+colour ms   tip ms   RICHEDIT key ms\n");
+                "   parse+colour ms   tip ms   RICHEDIT key ms   grid painted ms\n");
     for (const bool bCall : {true, false})
     {
         double dFirst = 0.0, dLast = 0.0;
@@ -168,11 +169,21 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                 dTip = std::min(dTip, Now() - t);
                 PumpPending();
             }
+            // The grid painted whole with the formula's frames.
+            double dRepaint = 1e9;
+            for (int i = 0; i < 3; ++i)
+            {
+                g_state.pGrid->Invalidate();
+                const double t = Now();
+                g_state.pGrid->UpdateWindow();
+                dRepaint = std::min(dRepaint, Now() - t);
+            }
             const double dMedian = Median(vecKeys);
-            std::printf("%-6s  %6d  %14.2f  %13.2f  (%8.2f, %8.2f)  %9.3f  %16.2f  %7.2f  %10.2f\n",
+            std::printf("%-6s  %6d  %14.2f  %13.2f  (%8.2f, %8.2f)  %9.3f  %16.2f  %7.2f  %10.2f  %10.2f\n",
                         bCall ? "call" : "chain", nTextLength, dMedian * 1e3,
                         *std::max_element(vecKeys.begin(), vecKeys.end()) * 1e3, Median(vecSend) * 1e3,
-                        Median(vecGrid) * 1e3, dParse * 1e3, dColour * 1e3, dTip * 1e3, Median(vecRich) * 1e3);
+                        Median(vecGrid) * 1e3, dParse * 1e3, dColour * 1e3, dTip * 1e3, Median(vecRich) * 1e3,
+                        dRepaint * 1e3);
             if (nLength == 100)
                 dFirst = dMedian;
             dLast = dMedian;

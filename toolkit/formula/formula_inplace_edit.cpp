@@ -141,9 +141,6 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
 {
     CExtFormulaDataManager* pDataManager = GetDataManager();
     pDataManager->ClearReferenceMarks();
-    // What the grid frames now: the last colouring's references (collecting
-    // them again from the old tree would cost as much as the new ones).
-    const CExtGridRangeSet setOld(m_setDisplayedReferences);
     delete m_pTokenTree;
     m_pTokenTree = nullptr;
 
@@ -239,17 +236,90 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     m_nFormulaEditState &= ~FIE_COLORIZING;
     ++m_nColorizeCount;
 
-    // Both sets are built by the same walk of the references in the
-    // text's order: the same rectangles in the same order are the same
-    // frames; anything else repaints the grid (a difference of the two
-    // regions cost as much as the colouring on a long formula).
-    bool bChanged = setOld.GetSize() != setNew.GetSize();
-    for (INT_PTR i = 0; i < setNew.GetSize() && !bChanged; ++i)
-        bChanged = setOld[i] != setNew[i];
     m_setDisplayedReferences = setNew;
-    if (bChanged && m_pWndGrid->GetSafeHwnd() != nullptr)
-        m_pWndGrid->Invalidate();
+    InvalidateChangedFrames();
     UpdateFunctionTip(false);
+}
+
+void CExtFormulaInplaceEdit::InvalidateChangedFrames()
+{
+    // The frames as the grid paints them: each displayed reference's
+    // rectangles in the text's order (its colour follows from its place),
+    // a set's ended by an empty marker.
+    CExtFormulaDataManager* pDataManager = GetDataManager();
+    std::vector<CRect> vecFrames;
+    std::vector<size_t> vecStarts; // where each reference's rectangles begin
+    const CRect rcEnd(-1, -1, -1, -1);
+    for (POSITION pos = pDataManager->m_listDisplayedReferences.GetHeadPosition(); pos != nullptr;)
+    {
+        const CExtFormulaItem* pNode = pDataManager->m_listDisplayedReferences.GetNext(pos);
+        if (pNode == nullptr)
+            continue;
+        vecStarts.push_back(vecFrames.size());
+        if (pNode->m_rcReference.left >= 0)
+        {
+            CRect rc(pNode->m_rcReference);
+            rc.NormalizeRect();
+            vecFrames.push_back(rc);
+            continue;
+        }
+        for (INT_PTR i = 0; i < pNode->m_ranges.GetSize(); ++i)
+        {
+            CRect rc(pNode->m_ranges[i]);
+            rc.NormalizeRect();
+            vecFrames.push_back(rc);
+        }
+        vecFrames.push_back(rcEnd);
+    }
+    // The frames from the first reference that differs on, before and
+    // after, are repainted: those before it kept their places and colours.
+    // (The grid painted whole on every change cost more than the key.)
+    size_t nSame = 0;
+    while (nSame < vecFrames.size() && nSame < m_vecShownFrames.size() && vecFrames[nSame] == m_vecShownFrames[nSame])
+        ++nSame;
+    const bool bChanged = nSame < vecFrames.size() || nSame < m_vecShownFrames.size();
+    // From the start of the reference holding the first difference, in
+    // either list (a set's rectangles share their outlines).
+    const auto fnStartOf = [nSame](const std::vector<size_t>& vecReferenceStarts) {
+        size_t nStart = 0;
+        for (const size_t n : vecReferenceStarts)
+            if (n <= nSame)
+                nStart = n;
+        return nStart;
+    };
+    const size_t nFirst = std::min(fnStartOf(vecStarts), fnStartOf(m_vecShownFrameStarts));
+    std::vector<CRect> vecOld;
+    vecOld.swap(m_vecShownFrames);
+    m_vecShownFrames = vecFrames;
+    m_vecShownFrameStarts = vecStarts;
+    CExtGridWnd* pGrid = m_pWndGrid;
+    if (!bChanged || pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr)
+        return;
+    const CRect rcVisible = pGrid->GetVisibleItemRange();
+    const auto fnInvalidate = [&](const CRect& rcFrame) -> bool {
+        if (rcFrame.left < 0)
+            return true;
+        const CRect rc(std::max(rcFrame.left, rcVisible.left), std::max(rcFrame.top, rcVisible.top),
+                       std::min(rcFrame.right, rcVisible.right), std::min(rcFrame.bottom, rcVisible.bottom));
+        if (rc.left > rc.right || rc.top > rc.bottom)
+            return true;
+        CRect rcFirstItem, rcLastItem;
+        if (!pGrid->GetCellRect(rc.left, rc.top, 0, 0, &rcFirstItem, nullptr) ||
+            !pGrid->GetCellRect(rc.right, rc.bottom, 0, 0, &rcLastItem, nullptr))
+            return false;
+        CRect rcArea;
+        rcArea.UnionRect(&rcFirstItem, &rcLastItem);
+        rcArea.InflateRect(1, 1);
+        pGrid->InvalidateRect(&rcArea, FALSE);
+        return true;
+    };
+    for (const std::vector<CRect>* pFrames : {&vecOld, &m_vecShownFrames})
+        for (size_t i = nFirst; i < pFrames->size(); ++i)
+            if (!fnInvalidate((*pFrames)[i]))
+            {
+                pGrid->Invalidate();
+                return;
+            }
 }
 
 namespace {
