@@ -152,9 +152,18 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     {
         const CString strRepaired = strText + ")";
         m_pTokenTree = ParseText(strRepaired);
+        // A cut that keeps every character the last failed parse looked at
+        // (and one more) fails the same way: it is counted, not parsed (each
+        // parse costs the whole text).
+        int nReach = GetDataManager()->GetParser()->GetReach();
         for (int nLength = strRepaired.GetLength() - 1, nCuts = 0;
              m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+        {
+            if (nLength > nReach)
+                continue;
             m_pTokenTree = ParseText(strRepaired.Left(nLength));
+            nReach = GetDataManager()->GetParser()->GetReach();
+        }
         if (m_pTokenTree == nullptr)
             m_pTokenTree = ParseText(strRepaired + "()");
         if (m_pTokenTree == nullptr)
