@@ -17,6 +17,7 @@
 #include <tom.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,25 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
             m_pTokenTree = ParseText(strRepaired + "()");
         if (m_pTokenTree == nullptr)
             m_pTokenTree = ParseText(strRepaired + "\"");
+        // Still nothing, as with a list left open after its separator
+        // ("=SUM(A1,B2,"): the text cut the same way, each cut closed with
+        // ")", so that what was typed so far keeps its colours and frames
+        // while the next argument is typed (else every key of the list
+        // coloured the whole formula plain and back). A cut whose text
+        // begins with all the last failed parse looked at fails the same
+        // way and is not parsed.
+        CString strFailed;
+        nReach = -1;
+        for (int nLength = strText.GetLength() - 1, nCuts = 0;
+             m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+        {
+            const CString strCut = strText.Left(nLength) + ")";
+            if (nReach >= 0 && strCut.GetLength() > nReach && strncmp(strCut, strFailed, size_t(nReach)) == 0)
+                continue;
+            m_pTokenTree = ParseText(strCut);
+            strFailed = strCut;
+            nReach = GetDataManager()->GetParser()->GetReach();
+        }
     }
 
     m_nFormulaEditState |= FIE_COLORIZING;

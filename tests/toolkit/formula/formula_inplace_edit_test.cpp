@@ -457,6 +457,17 @@ TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
             // A string left open is closed by the quote.
             ::SetWindowTextA(EditorHwnd(), "=\"ab");
             EXPECT_NE(nullptr, Editor()->GetTokenTree());
+            // An argument list left open after its separator, too long for
+            // the cuts to reach a prefix that parses: cut, then closed; the
+            // references typed so far stay framed.
+            for (const char* pszText :
+                 {"=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11,", "=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11+"})
+            {
+                SCOPED_TRACE(pszText);
+                ::SetWindowTextA(EditorHwnd(), pszText);
+                EXPECT_NE(nullptr, Editor()->GetTokenTree());
+                EXPECT_EQ(11, pDataManager->m_listDisplayedReferences.GetCount());
+            }
         },
     });
 }
