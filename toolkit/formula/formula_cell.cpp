@@ -199,13 +199,19 @@ void CExtFormulaGridCell::SetCrossReferenceError(CExtFormulaDataManager* pDataMa
 
 bool CExtFormulaGridCell::Parse(CExtFormulaDataManager* pDataManager)
 {
-    ResetParsedFormula();
+    // The code of the last computation stays with its value: a parse alone
+    // computes nothing. A formula that does not parse fails whenever it is
+    // computed, so it shows that failure at once, whoever parsed it.
+    DropParsedTree();
     if (!HasFormula())
         return false;
     CExtFormulaParser* pParser = pDataManager->GetParser();
     pParser->SetText(m_strFormula);
     if (!pParser->Parse())
+    {
+        SetError(pParser->IsTooDeep() ? FORMULA_ERROR_TOO_DEEP : FORMULA_ERROR_SYNTAX);
         return false;
+    }
     m_pParsedFormula = pParser->DetachRoot();
     if (m_pParsedFormula != nullptr && m_pIndexingManager != nullptr)
         m_pIndexingManager->OnFormulaTreeChanged(this);
@@ -227,12 +233,17 @@ bool CExtFormulaGridCell::IsEmptyCell() const
 
 void CExtFormulaGridCell::ResetParsedFormula()
 {
+    DropParsedTree();
+    m_nErrorCode = FORMULA_ERROR_NONE;
+}
+
+void CExtFormulaGridCell::DropParsedTree()
+{
     if (m_pParsedFormula != nullptr && m_pIndexingManager != nullptr)
         m_pIndexingManager->OnFormulaTreeChanged(this);
     delete m_pParsedFormula;
     m_pParsedFormula = nullptr;
     m_pErrorItem = nullptr;
-    m_nErrorCode = FORMULA_ERROR_NONE;
 }
 
 CExtFormulaItem* CExtFormulaGridCell::GetParsedFormula() const
@@ -268,9 +279,8 @@ bool CExtFormulaGridCell::ComputeValue(CExtFormulaCellMap& context, LONG nColumn
             return true;
         }
         // The formula stays as typed, for editing; the cell shows why it
-        // has no value: a syntax error, or a formula nested past the
-        // parser's bounds.
-        SetError(pDataManager->GetParser()->IsTooDeep() ? FORMULA_ERROR_TOO_DEEP : FORMULA_ERROR_SYNTAX);
+        // has no value (Parse set it): a syntax error, or a formula nested
+        // past the parser's bounds.
         return false;
     }
     m_pErrorItem = nullptr;
@@ -280,20 +290,24 @@ bool CExtFormulaGridCell::ComputeValue(CExtFormulaCellMap& context, LONG nColumn
         SetError(nError);
         return false;
     }
-    if (value.m_nKind != CExtFormulaValue::KIND_RANGE)
-        return true;
-    if (!value.m_ranges.IsSingleCell())
+    if (value.m_nKind == CExtFormulaValue::KIND_RANGE)
     {
-        m_pErrorItem = m_pParsedFormula;
-        SetError(FORMULA_ERROR_RANGE_RESULT);
-        return false;
+        if (!value.m_ranges.IsSingleCell())
+        {
+            m_pErrorItem = m_pParsedFormula;
+            SetError(FORMULA_ERROR_RANGE_RESULT);
+            return false;
+        }
+        const CRect rcCell = value.m_ranges[0];
+        if (!pDataManager->EvaluateCell(context, rcCell.left, rcCell.top, value))
+        {
+            SetError(FORMULA_ERROR_DEPENDENCY);
+            return false;
+        }
     }
-    const CRect rcCell = value.m_ranges[0];
-    if (!pDataManager->EvaluateCell(context, rcCell.left, rcCell.top, value))
-    {
-        SetError(FORMULA_ERROR_DEPENDENCY);
-        return false;
-    }
+    // Succeeded: the failure of an earlier computation is over (every
+    // caller stores the value).
+    m_nErrorCode = FORMULA_ERROR_NONE;
     return true;
 }
 

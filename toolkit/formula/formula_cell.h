@@ -91,7 +91,9 @@ public:
     virtual void SetCrossReferenceError(CExtFormulaDataManager* pDataManager, const CPoint& ptCell,
                                         const CPoint& ptPartner);
     // The tree dropped; with a formula, parsed by the manager's parser into
-    // the cell's own tree. True when a tree was made.
+    // the cell's own tree. True when a tree was made; a formula that does
+    // not parse shows error 1 (14 past the parser's bounds). The code of
+    // the last computation stays otherwise.
     virtual bool Parse(CExtFormulaDataManager* pDataManager);
     // False for a joined or covered cell; true for one without a value;
     // false with a formula; else whether its text is empty.
@@ -107,7 +109,8 @@ public:
     // value (true). A formula that does not parse shows error 1 (false). An
     // evaluation error is shown (false). A range result must be one cell,
     // whose value it then is (else error 12; a cell that cannot be read
-    // error 10). The value is not stored into the cell.
+    // error 10). The value is not stored into the cell (the caller stores
+    // it); a success clears the error code.
     virtual bool ComputeValue(CExtFormulaCellMap& context, LONG nColumn, LONG nRow, CExtFormulaValue& value,
                               CExtFormulaDataManager* pDataManager);
     // The same with a new context.
@@ -137,6 +140,10 @@ public:
     void SetIndexingManager(CExtFormulaDataManager* pDataManager) { m_pIndexingManager = pDataManager; }
 
 private:
+    // The tree and the error node go; the code of the last computation
+    // stays.
+    void DropParsedTree();
+
     CString m_strFormula;
     CExtFormulaItem* m_pParsedFormula;
     CExtFormulaItem* m_pErrorItem;

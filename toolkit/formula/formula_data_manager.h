@@ -148,6 +148,33 @@ public:
     // How many were removed.
     virtual int RemoveAllNamedRanges();
 
+    // Read-only look-ups (painting, extents, hit tests and the pointer's
+    // feedback): while one is open, the grid provider answers a creation
+    // ask without a class, for a position holding no cell, with a blank
+    // cell it does not store, so that looking at a sheet stores nothing.
+    void BeginReadOnlyLookups() { ++m_nReadOnlyLookups; }
+    void EndReadOnlyLookups() { --m_nReadOnlyLookups; }
+    bool InReadOnlyLookups() const { return m_nReadOnlyLookups > 0; }
+    class ReadOnlyLookups
+    {
+    public:
+        explicit ReadOnlyLookups(CExtFormulaDataManager* pManager) : m_pManager(pManager)
+        {
+            if (m_pManager != nullptr)
+                m_pManager->BeginReadOnlyLookups();
+        }
+        ~ReadOnlyLookups()
+        {
+            if (m_pManager != nullptr)
+                m_pManager->EndReadOnlyLookups();
+        }
+        ReadOnlyLookups(const ReadOnlyLookups&) = delete;
+        ReadOnlyLookups& operator=(const ReadOnlyLookups&) = delete;
+
+    private:
+        CExtFormulaDataManager* m_pManager;
+    };
+
     // The formula cell at a data-area position, made when missing; null
     // outside the data area or for a cell of another class.
     CExtFormulaGridCell* GetFormulaCell(LONG nColumn, LONG nRow);
@@ -247,4 +274,5 @@ private:
     void ShowCrossReferences(const CExtFormulaPairMap& mapPairs);
 
     DependencyState* m_pDependencies;
+    int m_nReadOnlyLookups = 0;
 };

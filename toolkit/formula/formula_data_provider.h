@@ -11,7 +11,11 @@
 // column and row defaults scaled for the screen; other outer rows and
 // columns hold no cell; the data area holds cells of the data-cell class
 // with the empty text. Transposed, the letters go to the left column and
-// the two styles swap.
+// the two styles swap. Asked without a class and without either creation
+// flag, it answers only a stored cell. Inside the manager's read-only
+// look-ups it stores none of these cells: it answers a cell of its own,
+// set up as the stored one would be and valid until the next such answer
+// (one for each kind: top header, left header, data cell).
 #pragma once
 
 #include "toolkit/formula/formula_alphabet.h"
@@ -34,6 +38,18 @@ public:
           m_nMinColumnWidth(4), m_nMinRowHeight(4), m_nMaxColumnWidth(-1), m_nMaxRowHeight(-1),
           m_pHeaderCellRTC(pHeaderCellRTC), m_pDataCellRTC(pDataCellRTC)
     {}
+
+    ~CExtFDP() override
+    {
+        for (CExtGridCell*& pScratch : m_arrScratch)
+        {
+            if (pScratch != nullptr)
+                DestroyGridCell(pScratch, nullptr);
+            pScratch = nullptr;
+        }
+    }
+    CExtFDP(const CExtFDP&) = delete;
+    CExtFDP& operator=(const CExtFDP&) = delete;
 
     CExtGridDataProvider* GetDataProvider() override { return this; }
 
@@ -69,14 +85,20 @@ public:
             if (CExtGridCell* pStored = PROVIDER::GetCell(nColNo, nRowNo, nullptr, false, false))
                 return pStored;
         }
+        // Neither a class nor a creation flag: only a stored cell.
+        if (pInitRTC == nullptr && !bAutoFindValue && !bUseColumnDefaultValue)
+            return nullptr;
         if (CExtGridCell* pCell = PROVIDER::GetCell(nColNo, nRowNo, pInitRTC, bAutoFindValue, bUseColumnDefaultValue))
             return pCell;
         if (pInitRTC != nullptr)
+            return nullptr;
+        if (nColNo >= this->GetColumnCount() || nRowNo >= this->GetRowCount())
             return nullptr;
         ULONG nOuterColumns = 0, nOuterRows = 0;
         this->GetOuterItemCounts(&nOuterColumns, &nOuterRows);
         const bool bOuterRow = nRowNo < nOuterRows;
         const bool bOuterColumn = nColNo < nOuterColumns;
+        const bool bLookOnly = this->InReadOnlyLookups();
         if (m_pHeaderCellRTC != nullptr && (bOuterRow || bOuterColumn))
         {
             const bool bTopRow = nRowNo == 0;
@@ -84,7 +106,8 @@ public:
             if (!bTopRow && !bLeftColumn)
                 return nullptr;
             CExtGridCell* pHeader =
-                PROVIDER::GetCell(nColNo, nRowNo, m_pHeaderCellRTC, bAutoFindValue, bUseColumnDefaultValue);
+                bLookOnly ? Scratch(bTopRow ? SCRATCH_TOP : SCRATCH_LEFT, m_pHeaderCellRTC)
+                          : PROVIDER::GetCell(nColNo, nRowNo, m_pHeaderCellRTC, bAutoFindValue, bUseColumnDefaultValue);
             if (pHeader == nullptr)
                 return nullptr;
             CExtFormulaAlphabet* pAlphabet = this->GetAlphabet();
@@ -101,10 +124,18 @@ public:
         }
         if (m_pDataCellRTC == nullptr)
             return nullptr;
-        CExtGridCell* pData = PROVIDER::GetCell(nColNo, nRowNo, m_pDataCellRTC, bAutoFindValue, bUseColumnDefaultValue);
+        CExtGridCell* pData =
+            bLookOnly ? Scratch(SCRATCH_DATA, m_pDataCellRTC)
+                      : PROVIDER::GetCell(nColNo, nRowNo, m_pDataCellRTC, bAutoFindValue, bUseColumnDefaultValue);
         if (pData != nullptr)
             pData->SetText("");
         return pData;
+    }
+
+    // Stored cells are counted by the sparse provider; these never are.
+    bool IsScratchCell(const CExtGridCell* pCell) const
+    {
+        return pCell != nullptr && (pCell == m_arrScratch[0] || pCell == m_arrScratch[1] || pCell == m_arrScratch[2]);
     }
 
     // Unscaled pixels; -1: none.
@@ -113,4 +144,32 @@ public:
     int m_nMaxColumnWidth, m_nMaxRowHeight;
     CRuntimeClass* m_pHeaderCellRTC;
     CRuntimeClass* m_pDataCellRTC;
+
+private:
+    enum
+    {
+        SCRATCH_TOP,
+        SCRATCH_LEFT,
+        SCRATCH_DATA,
+    };
+    // The kind's unstored cell, made on first need (null when it cannot be
+    // made); the caller sets it up.
+    CExtGridCell* Scratch(int nKind, CRuntimeClass* pRTC)
+    {
+        CExtGridCell*& pScratch = m_arrScratch[nKind];
+        if (pScratch != nullptr && pScratch->GetRuntimeClass() != pRTC)
+        {
+            DestroyGridCell(pScratch, nullptr);
+            pScratch = nullptr;
+        }
+        if (pScratch == nullptr)
+        {
+            pScratch = CreateGridCellFromClass(pRTC, nullptr, false);
+            if (pScratch != nullptr)
+                pScratch->SetDataProvider(this);
+        }
+        return pScratch;
+    }
+
+    CExtGridCell* m_arrScratch[3] = {nullptr, nullptr, nullptr};
 };

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,9 @@ int FormulaStatisticalEvaluate(e_statistical_t eKind, CExtGridDataProvider::IDat
         return FORMULA_ERROR_NO_MEMORY;
     }
     int nError = FORMULA_ERROR_NONE;
+    // A blank argument (a reference to a blank cell) is left out as a blank
+    // cell of a range is: no 0 for MIN and MAX, not counted by AVERAGE.
+    std::vector<bool> vecBlank(static_cast<size_t>(nCount > 0 ? nCount : 1), false);
     for (INT_PTR nIndex = 0; nIndex < nCount && nError == FORMULA_ERROR_NONE; ++nIndex)
     {
         CExtFormulaItem* pArgument = pCallNode->GetChild(nIndex);
@@ -54,6 +58,9 @@ int FormulaStatisticalEvaluate(e_statistical_t eKind, CExtGridDataProvider::IDat
         nError = pArgument->Evaluate(context, pArguments[nIndex], pDataManager, ppErrorNode);
         if (nError != FORMULA_ERROR_NONE)
             FormulaBlame(ppErrorNode, pArgument);
+        else if (pArguments[nIndex].m_nKind == CExtFormulaValue::KIND_SINGLE &&
+                 pArguments[nIndex].GetValueType() == VT_EMPTY)
+            vecBlank[static_cast<size_t>(nIndex)] = true;
         else if (pArguments[nIndex].m_nKind == CExtFormulaValue::KIND_SINGLE &&
                  !pArguments[nIndex].m_cell.ChangeValueType(VT_R8))
         {
@@ -68,6 +75,8 @@ int FormulaStatisticalEvaluate(e_statistical_t eKind, CExtGridDataProvider::IDat
     {
         CExtFormulaValue& argument = pArguments[nIndex];
         CExtFormulaItem* pArgument = pCallNode->GetChild(nIndex);
+        if (argument.m_nKind == CExtFormulaValue::KIND_SINGLE && vecBlank[static_cast<size_t>(nIndex)])
+            continue;
         if (argument.m_nKind == CExtFormulaValue::KIND_SINGLE)
         {
             const double dNumber = FormulaDoubleOf(argument);
@@ -125,8 +134,8 @@ int FormulaStatisticalEvaluate(e_statistical_t eKind, CExtGridDataProvider::IDat
 }
 
 // One cell of a walk: its value as a number into the accumulator. MAX and
-// MIN skip logical values and texts; the count (AVERAGE's) takes every
-// cell that is not blank.
+// MIN skip blanks, logical values and texts; the count (AVERAGE's) takes
+// every cell that is not blank.
 bool FormulaStatisticalCell(e_statistical_t eKind, LPVOID pParam, ULONG nColNo, ULONG nRowNo)
 {
     CExtFormulaFunction::for_each_FF_t* pWalker = static_cast<CExtFormulaFunction::for_each_FF_t*>(pParam);
@@ -140,7 +149,10 @@ bool FormulaStatisticalCell(e_statistical_t eKind, LPVOID pParam, ULONG nColNo, 
     {
         const VARTYPE vt = value.GetValueType();
         bBlank = vt == VT_EMPTY;
-        if ((eKind == STATISTICAL_MAX || eKind == STATISTICAL_MIN) && (vt == VT_BOOL || vt == VT_BSTR))
+        // A cell that reads as blank (never used, stored empty, cleared) is
+        // no number: MAX and MIN skip it as they skip logical values and
+        // texts. SUM adds nothing for it; AVERAGE does not count it.
+        if ((eKind == STATISTICAL_MAX || eKind == STATISTICAL_MIN) && (bBlank || vt == VT_BOOL || vt == VT_BSTR))
             return true;
         if (vt == VT_DATE)
             value.DateToNumber();

@@ -211,6 +211,7 @@ void CExtFormulaGridWnd::PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nCo
 
 bool CExtFormulaGridWnd::SetCursorForHit(const CExtGridHitTestInfo& hit)
 {
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
     if (GetActiveEditorHwnd() != nullptr)
         return SetReferenceFrameCursor(hit);
     if (!IsFillDataCell(hit))

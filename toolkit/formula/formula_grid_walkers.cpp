@@ -60,10 +60,11 @@ bool CExtFormulaGridWnd::for_each_erase_t::OnWalkInnerCell(LPVOID pParam, CExtGr
                                                            LONG nColumn, LONG nRow, LPVOID pUserData)
 {
     ++m_nVisited;
-    const int nCountBefore = m_nCount;
     if (!for_each_base_t::OnWalkInnerCell(pParam, pCell, nWalkIndex, nColumn, nRow, pUserData))
         return false;
-    if ((m_nOptions & RESET_VALUES) != 0 && m_nCount == nCountBefore && pCell != nullptr)
+    // Every cell erased, a formula cell too once its formula went: its last
+    // result (a number, a message) would stay behind as a plain value.
+    if ((m_nOptions & RESET_VALUES) != 0 && pCell != nullptr)
         pCell->ResetValue();
     return true;
 }

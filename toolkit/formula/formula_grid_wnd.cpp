@@ -255,16 +255,18 @@ bool CExtFormulaGridWnd::SetCellFormulaText(LONG nColumn, LONG nRow, LPCSTR pszT
             return false;
     }
     pDataManager->UpdateFormulaCell(nColumn, nRow, bEmpty ? nullptr : pCell);
+    // A removed formula takes its last result with it, recalculated or not:
+    // the cell is blank, not a plain value nobody entered.
+    if (bEmpty)
+    {
+        pCell->DeleteVariantValue();
+        pCell->AssignString("");
+    }
     bool bResult = true;
     if (bRecalc)
     {
         CExtFormulaCellMap context(10);
-        if (bEmpty)
-        {
-            pCell->DeleteVariantValue();
-            pCell->AssignString("");
-        }
-        else
+        if (!bEmpty)
             bResult = ComputeAndStore(pCell, nColumn, nRow, context);
         context.SetAt(FormulaCellKey(nColumn, nRow), pCell);
         pDataManager->RecalculateDependents(context, nColumn, nRow, false);
@@ -430,6 +432,85 @@ bool CExtFormulaGridWnd::RemoveCellIfEmpty(CExtGridCell* pCell, LONG nColumn, LO
         pDataManager->RecalculateDependents(context, nColumn, nRow, false);
     }
     return true;
+}
+
+// ---- looking stores nothing -------------------------------------------------------------
+
+bool CExtFormulaGridWnd::PaintGrid(CDC& dc, bool bFocused, CExtGridHitTestInfo* pHit)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::PaintGrid(dc, bFocused, pHit);
+}
+
+CExtGridHitTestInfo& CExtFormulaGridWnd::HitTest(CExtGridHitTestInfo& hit, bool bAdjustToPrevious, bool bNoEdgeAtStart,
+                                                 bool bMarkSecondHalf)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::HitTest(hit, bAdjustToPrevious, bNoEdgeAtStart, bMarkSecondHalf);
+}
+
+void CExtFormulaGridWnd::OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew,
+                                        bool bEntering, bool bHideTips)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    CExtNSB<CExtPPVW<CExtGridWnd>>::OnHoverChanged(htOld, htNew, bEntering, bHideTips);
+}
+
+int CExtFormulaGridWnd::GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::GetColumnExtent(nColumn, nSpaceBefore, nSpaceAfter);
+}
+
+int CExtFormulaGridWnd::GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::GetRowExtent(nRow, nSpaceBefore, nSpaceAfter);
+}
+
+bool CExtFormulaGridWnd::GetColumnExtentLimits(int nColumn, int& nMin, int& nMax)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::GetColumnExtentLimits(nColumn, nMin, nMax);
+}
+
+bool CExtFormulaGridWnd::GetRowExtentLimits(int nRow, int& nMin, int& nMax)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::GetRowExtentLimits(nRow, nMin, nMax);
+}
+
+bool CExtFormulaGridWnd::IsColumnVisible(int nColumn, bool bIgnore)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::IsColumnVisible(nColumn, bIgnore);
+}
+
+bool CExtFormulaGridWnd::IsRowVisible(int nRow, bool bIgnore)
+{
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::IsRowVisible(nRow, bIgnore);
+}
+
+bool CExtFormulaGridWnd::HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    switch (nChar)
+    {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    {
+        CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+        return CExtNSB<CExtPPVW<CExtGridWnd>>::HandleAccelKey(bExecute, nChar, nRepCnt, nFlags);
+    }
+    default:
+        return CExtNSB<CExtPPVW<CExtGridWnd>>::HandleAccelKey(bExecute, nChar, nRepCnt, nFlags);
+    }
 }
 
 // ---- window ---------------------------------------------------------------------------

@@ -98,8 +98,9 @@ public:
     virtual bool InitSpreadsheet(int nColumns, int nRows);
     // Stores (or with a null or empty text removes) a cell's formula and
     // registers the cell; a cell of another class is replaced only with
-    // bCreate. With bRecalc the cell and its dependents are computed: the
-    // answer is then the computation's success.
+    // bCreate. A removed formula leaves the cell blank. With bRecalc the
+    // cell and its dependents are computed: the answer is then the
+    // computation's success.
     virtual bool SetCellFormulaText(LONG nColumn, LONG nRow, LPCSTR pszText, bool bCreate = true, bool bRecalc = true,
                                     bool bRedraw = true);
     virtual bool ShiftCellFormula(LONG nColumn, LONG nRow, const POINT& ptOffset,
@@ -108,8 +109,9 @@ public:
     // every one without it); false when nothing was moved.
     virtual bool ShiftCellFormula(LONG nColumn, LONG nRow, LONG nDX, LONG nDY,
                                   const CExtGridRangeSet* pFilter = nullptr, bool bRecalc = true, bool bRedraw = true);
-    // Removes the formulas of the ranges (null: the whole data area), with
-    // bEraseValues also the values of the other cells. The number of cells
+    // Removes the formulas of the ranges (null: the whole data area), which
+    // leaves their cells blank; with bEraseValues every cell visited is
+    // cleared as the Clear command clears it. The number of cells
     // erased (bEraseValues) or of formulas removed.
     virtual int EraseRange(const CExtGridRangeSet* pRanges, bool bEraseValues = false, bool bRecalc = true,
                            bool bRedraw = true);
@@ -184,6 +186,25 @@ public:
     void PaintCell(CDC& dc, int nColumnPos, int nRowPos, int nColumn, int nRow, const RECT& rcItem, const RECT& rcCell,
                    const RECT& rcVisibleRange, DWORD dwAreaCode, DWORD dwMarks) override;
     bool SetCursorForHit(const CExtGridHitTestInfo& hit) override;
+    // Looking stores nothing: painting, hit tests, the pointer's feedback
+    // and the extents and visibility of items run inside the manager's
+    // read-only look-ups, where a position without a cell is answered with
+    // an unstored blank (or header) cell. (A cell's span is not among them:
+    // the grid's paste asks it of the target to make the cell it assigns.)
+    bool PaintGrid(CDC& dc, bool bFocused, CExtGridHitTestInfo* pHit = nullptr) override;
+    CExtGridHitTestInfo& HitTest(CExtGridHitTestInfo& hit, bool bAdjustToPrevious = false, bool bNoEdgeAtStart = false,
+                                 bool bMarkSecondHalf = false) override;
+    void OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGridHitTestInfo& htNew, bool bEntering,
+                        bool bHideTips) override;
+    int GetColumnExtent(int nColumn, int& nSpaceBefore, int& nSpaceAfter) override;
+    int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
+    bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax) override;
+    bool GetRowExtentLimits(int nRow, int& nMin, int& nMax) override;
+    bool IsColumnVisible(int nColumn, bool bIgnore = false) override;
+    bool IsRowVisible(int nRow, bool bIgnore = false) override;
+    // The keys that only move the focus (arrows, pages, Home, End) are
+    // offered to the focused cell inside them too.
+    bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
     bool HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPoint pt) override;
     // While a formula is edited: the function list's messages dispatched,
     // the hot reference frame under the mouse found, its cursor set, a
@@ -230,8 +251,8 @@ public:
         int m_nCount = 0;
         BYTE m_nFlags = FORMULAS_ONLY;
     };
-    // Removes formulas (bit 0), resets the values of the other cells (bit
-    // 1), recalculating per removed formula (bit 2).
+    // Removes formulas (bit 0), resets the values of every cell visited,
+    // formula cells too (bit 1), recalculating per removed formula (bit 2).
     class for_each_erase_t : public for_each_base_t
     {
     public:

@@ -17,6 +17,7 @@
 #include <tom.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,13 +142,8 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
 {
     CExtFormulaDataManager* pDataManager = GetDataManager();
     pDataManager->ClearReferenceMarks();
-    CExtGridRangeSet setOld;
-    if (m_pTokenTree != nullptr)
-    {
-        m_pTokenTree->CollectDisplayReferences(pDataManager, setOld);
-        delete m_pTokenTree;
-        m_pTokenTree = nullptr;
-    }
+    delete m_pTokenTree;
+    m_pTokenTree = nullptr;
 
     // The text as it is, else repaired: ")" appended, then that text cut
     // from its end (at most MAX_REPAIR_CUTS times, down to two characters),
@@ -157,13 +153,41 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     {
         const CString strRepaired = strText + ")";
         m_pTokenTree = ParseText(strRepaired);
+        // A cut that keeps every character the last failed parse looked at
+        // (and one more) fails the same way: it is counted, not parsed (each
+        // parse costs the whole text).
+        int nReach = GetDataManager()->GetParser()->GetReach();
         for (int nLength = strRepaired.GetLength() - 1, nCuts = 0;
              m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+        {
+            if (nLength > nReach)
+                continue;
             m_pTokenTree = ParseText(strRepaired.Left(nLength));
+            nReach = GetDataManager()->GetParser()->GetReach();
+        }
         if (m_pTokenTree == nullptr)
             m_pTokenTree = ParseText(strRepaired + "()");
         if (m_pTokenTree == nullptr)
             m_pTokenTree = ParseText(strRepaired + "\"");
+        // Still nothing, as with a list left open after its separator
+        // ("=SUM(A1,B2,"): the text cut the same way, each cut closed with
+        // ")", so that what was typed so far keeps its colours and frames
+        // while the next argument is typed (else every key of the list
+        // coloured the whole formula plain and back). A cut whose text
+        // begins with all the last failed parse looked at fails the same
+        // way and is not parsed.
+        CString strFailed;
+        nReach = -1;
+        for (int nLength = strText.GetLength() - 1, nCuts = 0;
+             m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+        {
+            const CString strCut = strText.Left(nLength) + ")";
+            if (nReach >= 0 && strCut.GetLength() > nReach && strncmp(strCut, strFailed, size_t(nReach)) == 0)
+                continue;
+            m_pTokenTree = ParseText(strCut);
+            strFailed = strCut;
+            nReach = GetDataManager()->GetParser()->GetReach();
+        }
     }
 
     m_nFormulaEditState |= FIE_COLORIZING;
@@ -241,12 +265,90 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     m_nFormulaEditState &= ~FIE_COLORIZING;
     ++m_nColorizeCount;
 
-    CExtGridRangeSet setChanged(setOld);
-    setChanged.XorSet(setNew);
     m_setDisplayedReferences = setNew;
-    if (setChanged.GetSize() != 0 && m_pWndGrid->GetSafeHwnd() != nullptr)
-        m_pWndGrid->Invalidate();
+    InvalidateChangedFrames();
     UpdateFunctionTip(false);
+}
+
+void CExtFormulaInplaceEdit::InvalidateChangedFrames()
+{
+    // The frames as the grid paints them: each displayed reference's
+    // rectangles in the text's order (its colour follows from its place),
+    // a set's ended by an empty marker.
+    CExtFormulaDataManager* pDataManager = GetDataManager();
+    std::vector<CRect> vecFrames;
+    std::vector<size_t> vecStarts; // where each reference's rectangles begin
+    const CRect rcEnd(-1, -1, -1, -1);
+    for (POSITION pos = pDataManager->m_listDisplayedReferences.GetHeadPosition(); pos != nullptr;)
+    {
+        const CExtFormulaItem* pNode = pDataManager->m_listDisplayedReferences.GetNext(pos);
+        if (pNode == nullptr)
+            continue;
+        vecStarts.push_back(vecFrames.size());
+        if (pNode->m_rcReference.left >= 0)
+        {
+            CRect rc(pNode->m_rcReference);
+            rc.NormalizeRect();
+            vecFrames.push_back(rc);
+            continue;
+        }
+        for (INT_PTR i = 0; i < pNode->m_ranges.GetSize(); ++i)
+        {
+            CRect rc(pNode->m_ranges[i]);
+            rc.NormalizeRect();
+            vecFrames.push_back(rc);
+        }
+        vecFrames.push_back(rcEnd);
+    }
+    // The frames from the first reference that differs on, before and
+    // after, are repainted: those before it kept their places and colours.
+    // (The grid painted whole on every change cost more than the key.)
+    size_t nSame = 0;
+    while (nSame < vecFrames.size() && nSame < m_vecShownFrames.size() && vecFrames[nSame] == m_vecShownFrames[nSame])
+        ++nSame;
+    const bool bChanged = nSame < vecFrames.size() || nSame < m_vecShownFrames.size();
+    // From the start of the reference holding the first difference, in
+    // either list (a set's rectangles share their outlines).
+    const auto fnStartOf = [nSame](const std::vector<size_t>& vecReferenceStarts) {
+        size_t nStart = 0;
+        for (const size_t n : vecReferenceStarts)
+            if (n <= nSame)
+                nStart = n;
+        return nStart;
+    };
+    const size_t nFirst = std::min(fnStartOf(vecStarts), fnStartOf(m_vecShownFrameStarts));
+    std::vector<CRect> vecOld;
+    vecOld.swap(m_vecShownFrames);
+    m_vecShownFrames = vecFrames;
+    m_vecShownFrameStarts = vecStarts;
+    CExtGridWnd* pGrid = m_pWndGrid;
+    if (!bChanged || pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr)
+        return;
+    const CRect rcVisible = pGrid->GetVisibleItemRange();
+    const auto fnInvalidate = [&](const CRect& rcFrame) -> bool {
+        if (rcFrame.left < 0)
+            return true;
+        const CRect rc(std::max(rcFrame.left, rcVisible.left), std::max(rcFrame.top, rcVisible.top),
+                       std::min(rcFrame.right, rcVisible.right), std::min(rcFrame.bottom, rcVisible.bottom));
+        if (rc.left > rc.right || rc.top > rc.bottom)
+            return true;
+        CRect rcFirstItem, rcLastItem;
+        if (!pGrid->GetCellRect(rc.left, rc.top, 0, 0, &rcFirstItem, nullptr) ||
+            !pGrid->GetCellRect(rc.right, rc.bottom, 0, 0, &rcLastItem, nullptr))
+            return false;
+        CRect rcArea;
+        rcArea.UnionRect(&rcFirstItem, &rcLastItem);
+        rcArea.InflateRect(1, 1);
+        pGrid->InvalidateRect(&rcArea, FALSE);
+        return true;
+    };
+    for (const std::vector<CRect>* pFrames : {&vecOld, &m_vecShownFrames})
+        for (size_t i = nFirst; i < pFrames->size(); ++i)
+            if (!fnInvalidate((*pFrames)[i]))
+            {
+                pGrid->Invalidate();
+                return;
+            }
 }
 
 namespace {

@@ -195,4 +195,11 @@ protected:
     CExtNSB<CExtFormulaInplaceListBox> m_wndFunctionList;
     CExtFormulaInplaceTipWnd m_wndFunctionTip;
     CExtGridRangeSet m_setDisplayedReferences;
+    // The frames the grid shows for the displayed references (each one's
+    // rectangles in the text's order, a set's ended by (-1, -1, -1, -1)) and
+    // where each reference's begin; the grid cells of those that changed
+    // are repainted, not the whole grid.
+    std::vector<CRect> m_vecShownFrames;
+    std::vector<size_t> m_vecShownFrameStarts;
+    void InvalidateChangedFrames();
 };

@@ -8,9 +8,17 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CExtFormulaInplaceTipWnd, CExtPopupMenuTipWnd)
 
 namespace {
+
+// A signature of more parameters than this shows the first ones and those
+// around the argument at the caret.
+constexpr INT_PTR kMaxShownParameters = 8;
+constexpr INT_PTR kLeadingParameters = 2;
+constexpr INT_PTR kParametersAroundArgument = 4;
 
 // The face of the theme's default font ("" without a theme).
 CString TipDefaultFaceName()
@@ -149,9 +157,34 @@ CString CExtFormulaInplaceTipWnd::FormatSignature(const CExtFormulaFunction& fun
     strText += "(";
     if (nShown > 0)
         strText += " ";
-    int nNumber = nMin > 0 ? 2 - nMin : 0;
-    for (INT_PTR k = 1; k <= nShown; ++k, ++nNumber)
+    // A long list shows its first parameters, then a few around the
+    // argument at the caret: the tip stays one short line (its control lays
+    // the whole text out again on every change) however many arguments the
+    // call has.
+    const bool bElide = nShown > kMaxShownParameters;
+    INT_PTR nFrom = 1, nTo = nShown;
+    if (bElide)
     {
+        const INT_PTR nFocus = std::max<INT_PTR>(1, std::min(nArgument, nShown));
+        nTo = std::min(nShown, std::max<INT_PTR>(nFocus + 2, kLeadingParameters + kParametersAroundArgument));
+        nFrom = std::max<INT_PTR>(kLeadingParameters + 1, nTo - kParametersAroundArgument + 1);
+    }
+    const int nFirstNumber = nMin > 0 ? 2 - nMin : 0;
+    for (INT_PTR k = 1; k <= nShown; ++k)
+    {
+        const int nNumber = nFirstNumber + int(k - 1);
+        if (bElide && k > kLeadingParameters && k < nFrom)
+        {
+            strText += ", ...";
+            k = nFrom - 1;
+            continue;
+        }
+        if (k > nTo)
+        {
+            if (nMax >= 0)
+                strText += ", ...";
+            break;
+        }
         if (k > 1)
             strText += ", ";
         CString strFormat = function.GetParameterName(int(k));

@@ -34,7 +34,9 @@ public:
     // The signature of a call of the function with nPresent arguments, the
     // argument nArgument (0: the name) in bold: the parameters shown, named
     // "parm%d" when the function gives no name, optional ones in "[...]",
-    // ", ..." for an unbounded list. Byte offsets of the bold range.
+    // ", ..." for an unbounded list. Of more than 8 parameters only the
+    // first two and the four up to two past the argument show, ", ..." in
+    // place of the others. Byte offsets of the bold range.
     static CString FormatSignature(const CExtFormulaFunction& function, INT_PTR nPresent, INT_PTR nArgument,
                                    int& nBoldBegin, int& nBoldEnd);
 

@@ -114,6 +114,7 @@ bool CExtFormulaParser::Parse()
     m_nLastToken = TOKEN_END;
     m_pTokenNode = nullptr;
     m_bTooDeep = false;
+    m_nReach = 0;
     delete[] m_pStack;
     m_pStack = nullptr;
     m_nStackTop = 0;

@@ -88,6 +88,11 @@ public:
     // Whether the last Parse failed on the bounds above (more stack entries
     // or a taller tree than they allow) rather than on the syntax.
     bool IsTooDeep() const { return m_bTooDeep; }
+    // How many leading characters of the text the last Parse examined (the
+    // farthest it looked, plus one). A failed parse fails the same way on
+    // any longer text that begins with those characters: its repair need
+    // not try such texts.
+    int GetReach() const { return m_nReach; }
 
 protected:
     struct StackEntry
@@ -157,4 +162,5 @@ protected:
     int m_nStackTop; // entries in use
     CExtFormulaItem* m_pTokenNode;
     bool m_bTooDeep;
+    mutable int m_nReach = 0;
 };

@@ -29,6 +29,8 @@ bool CExtFormulaParser::IsExhausted() const
 char CExtFormulaParser::PeekChar(int nOffset) const
 {
     const int nAt = m_nPosition + nOffset;
+    if (nAt >= m_nReach)
+        m_nReach = nAt + 1;
     if (m_pszText == nullptr || nAt < 0 || nAt >= m_nLength)
         return ' ';
     return m_pszText[nAt];

@@ -276,7 +276,7 @@ TEST_F(FormulaGridTest, ValuesTypedInPlaceTakeTheirType)
     m_pGrid->m_vecRemoved.clear();
     TypeIntoCell(3, 3, "");
     EXPECT_EQ(std::vector<CPoint>{CPoint(3, 3)}, m_pGrid->m_vecRemoved);
-    EXPECT_EQ("", FormulaText(3, 3));
+    EXPECT_EQ("(none)", FormulaText(3, 3)) << "no cell is stored there (a look-up makes none)";
 }
 
 TEST_F(FormulaGridTest, SetCellFormulaTextRegistersEvenTheSameText)

@@ -457,6 +457,17 @@ TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
             // A string left open is closed by the quote.
             ::SetWindowTextA(EditorHwnd(), "=\"ab");
             EXPECT_NE(nullptr, Editor()->GetTokenTree());
+            // An argument list left open after its separator, too long for
+            // the cuts to reach a prefix that parses: cut, then closed; the
+            // references typed so far stay framed.
+            for (const char* pszText :
+                 {"=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11,", "=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11+"})
+            {
+                SCOPED_TRACE(pszText);
+                ::SetWindowTextA(EditorHwnd(), pszText);
+                EXPECT_NE(nullptr, Editor()->GetTokenTree());
+                EXPECT_EQ(11, pDataManager->m_listDisplayedReferences.GetCount());
+            }
         },
     });
 }
@@ -927,6 +938,12 @@ TEST_F(FormulaSignatureTest, SignatureTextsAndTheirBoldRanges)
         {"IF", 3, 3, "IF( logical_test, value_if_true, [value_if_false] )", "[value_if_false]"},
         // Unbounded: one past the argument, then the mark.
         {"SUM", 3, 3, "SUM( number1, [number2], [number3], [number4], ... )", "[number3]"},
+        // A long list: the first two, then four up to two past the
+        // argument.
+        {"SUM", 400, 300, "SUM( number1, [number2], ..., [number299], [number300], [number301], [number302], ... )",
+         "[number300]"},
+        {"SUM", 400, 6, "SUM( number1, [number2], ..., [number5], [number6], [number7], [number8], ... )", "[number6]"},
+        {"SUM", 9, 1, "SUM( number1, [number2], [number3], [number4], [number5], [number6], ... )", "number1"},
         // Bounded, with too many arguments: as many as the maximum.
         {"NOT", 3, 3, "NOT( logical )", ""},
         {"PI", 0, 0, "PI()", "PI"},

@@ -6,6 +6,7 @@
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_parser.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,6 +155,37 @@ TEST(FormulaParser, FormulasPrintedBackFromTheirTrees)
 
 // No more than 500 stack entries: 500 nested parentheses fail, 10 parse, and
 // a deep failure still leaves no node.
+// A failed parse tells how far it looked; every longer text beginning with
+// those characters fails too, and the first cut inside them may parse.
+TEST(FormulaParser, AFailedParseTellsHowFarItLooked)
+{
+    const char* const failures[] = {"=1+*2+3+4+5", "=A1+B2,C3+D4)", "=SUM(1,,2)+3+4", "=(1+2))+3", "=1+\"abc"};
+    CExtFormulaParser parser;
+    for (const char* pszText : failures)
+    {
+        SCOPED_TRACE(pszText);
+        const std::string strText(pszText);
+        parser.SetText(pszText);
+        ASSERT_FALSE(parser.Parse());
+        const int nReach = parser.GetReach();
+        ASSERT_GT(nReach, 0);
+        for (int nLength = nReach + 1; nLength <= int(strText.size()); ++nLength)
+        {
+            const std::string strLonger = strText.substr(0, size_t(nLength)) + "+1";
+            parser.SetText(strLonger.c_str());
+            EXPECT_FALSE(parser.Parse()) << strLonger;
+        }
+    }
+    // The repair's case: a chain that a comma broke parses once cut before
+    // the comma, which lies inside the reach.
+    parser.SetText("=A1+B2+C3,B7)");
+    ASSERT_FALSE(parser.Parse());
+    EXPECT_LE(parser.GetReach(), int(strlen("=A1+B2+C3,B7)")));
+    EXPECT_GT(parser.GetReach(), int(strlen("=A1+B2+C3")));
+    parser.SetText("=A1+B2+C3");
+    EXPECT_TRUE(parser.Parse());
+}
+
 TEST(FormulaParser, NestingStopsAtTheStackCapacity)
 {
     CExtFormulaParser parser;

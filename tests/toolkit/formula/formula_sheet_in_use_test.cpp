@@ -127,6 +127,19 @@ public:
                   [] { test_support::KeyPress(VK_RETURN); }});
     }
 
+    // Opens the cell's editor, puts the text into it whole (as a paste
+    // does), then Enter.
+    void PutIntoCellEditor(int nColumn, int nRow, const std::string& strText)
+    {
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(nColumn, nRow));
+        test_support::PumpPending();
+        RunSteps(
+            {[this] { m_pGrid->EditCell(m_pGrid->GetFocusCell().x, m_pGrid->GetFocusCell().y, 0, 0, true, nullptr); },
+             [this, strText] { ::SendMessage(m_pGrid->GetActiveEditorHwnd(), WM_SETTEXT, 0, LPARAM(strText.c_str())); },
+             [] { test_support::KeyPress(VK_RETURN); }});
+    }
+
     test_support::TestWindow* m_pParent = nullptr;
     CExtFormulaGridWnd* m_pGrid = nullptr;
 };
@@ -562,6 +575,231 @@ TEST_F(SheetInUseTest, PartialRecalculationComputesWhatItIsAsked)
     EXPECT_EQ("7 | 14", Text(1, 1) + " | " + Text(2, 1));
 }
 
+// ---- failures typed over readers, fills back over formulas, error codes ------------------
+
+// A formula that does not parse, typed into a cell its readers read, is
+// read as its failure at once, as when a program sets it.
+TEST_F(SheetInUseTest, AParseFailureTypedOverReadersReachesThemAtOnce)
+{
+    const std::string strError10 = "Error: 10 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_DEPENDENCY)));
+    const std::string strExpected = "-1 | " + strError10 + " | 5 | " + strError10 + " | " + strError10;
+    auto readers = [this] {
+        return Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0) + " | " + Text(6, 0);
+    };
+    std::string strLongSum = "=1";
+    for (int i = 1; i < 1002; ++i)
+        strLongSum += "+1";
+    const struct
+    {
+        const char* pszCase;
+        std::string strFormula;
+        bool bTyped; // key by key, else put into the editor whole
+        const std::string& strShown;
+    } cases[] = {
+        {"operator without operand", "=1+*2", true, SyntaxErrorText()},
+        {"empty arguments", "=SUM(1,,", true, SyntaxErrorText()},
+        {"1,002 terms", strLongSum, false, TooDeepText()},
+        {"1,002 percent signs", "=1" + std::string(1002, '%'), false, TooDeepText()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CreateGrid();
+        const char* const formulas[] = {"=ISERROR(A3)", "=A3", "=IFERROR(A3,5)", "=A3+1", "=LEN(A3)"};
+        for (int i = 0; i < 5; ++i)
+            m_pGrid->SetCellFormulaText(2 + i, 0, formulas[i]);
+        if (c.bTyped)
+            TypeIntoCell(0, 2, c.strFormula);
+        else
+            PutIntoCellEditor(0, 2, c.strFormula);
+        ASSERT_NE(nullptr, Formula(0, 2));
+        EXPECT_TRUE(Formula(0, 2)->HasFormula());
+        EXPECT_EQ(c.strShown, Text(0, 2));
+        EXPECT_EQ(strExpected, readers()) << "right after Enter";
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ(strExpected, readers()) << "then a whole-sheet pass";
+    }
+}
+
+// The fill handle dragged back over formula cells leaves them blank, as
+// Delete and Clear do: their readers read blanks, never a last result or a
+// message kept as a plain value.
+TEST_F(SheetInUseTest, AFillDraggedBackLeavesFormulaCellsBlank)
+{
+    const struct
+    {
+        const char* pszWay;
+        std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnShrink;
+    } ways[] = {
+        // What the handle's drag applies when it ends.
+        {"ApplyFill",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.ApplyFill(CRect(0, 0, 0, 2), CRect(0, 0, 0, 0), 0); }},
+        {"EraseRange keeping values",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) {
+             const CExtGridRangeSet set(CRect(0, 1, 0, 2));
+             w.EraseRange(&set, false, true, false);
+         }},
+        {"RemoveCellFormula without recalculation",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) {
+             w.RemoveCellFormula(0, 1, false, false);
+             w.RemoveCellFormula(0, 2, false, false);
+             w.RecalcRange(nullptr, false);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.pszWay);
+        CreateGrid();
+        SetNumber(0, 0, 5);
+        m_pGrid->SetCellFormulaText(0, 1, "=A1*2");
+        m_pGrid->SetCellFormulaText(0, 2, "=1/0");
+        const char* const formulas[] = {"=A2+1", "=ISBLANK(A2)", "=ISERROR(A3)", "=A3&\"x\"", "=SUM(A1:A3)"};
+        for (int i = 0; i < 5; ++i)
+            m_pGrid->SetCellFormulaText(1 + i, 0, formulas[i]);
+        way.fnShrink(*this, *m_pGrid);
+        for (int nRow : {1, 2})
+        {
+            EXPECT_TRUE(Text(0, nRow) == "" || Text(0, nRow) == "(none)") << "A" << nRow + 1 << ": " << Text(0, nRow);
+            EXPECT_TRUE(Formula(0, nRow) == nullptr || !Formula(0, nRow)->HasFormula());
+        }
+        EXPECT_EQ("1 | -1 | 0 | x | 5",
+                  Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0));
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ("1 | -1 | 0 | x | 5",
+                  Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0))
+            << "then a whole-sheet pass";
+    }
+
+    // Members of a cycle dragged over keep no cycle message.
+    CreateGrid();
+    SetNumber(0, 0, 5);
+    m_pGrid->SetCellFormulaText(0, 1, "=A3");
+    m_pGrid->SetCellFormulaText(0, 2, "=A2");
+    m_pGrid->SetCellFormulaText(1, 1, "=A2&\"y\"");
+    EXPECT_EQ("Error: cross reference between A2 and A3", Text(0, 1));
+    m_pGrid->ApplyFill(CRect(0, 0, 0, 2), CRect(0, 0, 0, 0), 0);
+    EXPECT_TRUE(Text(0, 1) == "" || Text(0, 1) == "(none)") << Text(0, 1);
+    EXPECT_TRUE(Text(0, 2) == "" || Text(0, 2) == "(none)") << Text(0, 2);
+    EXPECT_EQ("y", Text(1, 1));
+}
+
+// MIN, MAX and AVERAGE leave out a cell that reads as blank, whatever made
+// it blank, in ranges and as a direct argument; over blanks only MIN and
+// MAX give 0 and AVERAGE fails on its empty count.
+TEST_F(SheetInUseTest, BlankCellsAreLeftOutOfMinMaxAndAverage)
+{
+    const std::string strError3 =
+        "Error: 3 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_DIVISION_BY_ZERO)));
+    // The blank in A3 (and A4 never used below it).
+    const struct
+    {
+        const char* pszKind;
+        std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnMakeBlank;
+    } kinds[] = {
+        {"never used", [](SheetInUseTest&, CExtFormulaGridWnd&) {}},
+        {"stored empty", [](SheetInUseTest& t, CExtFormulaGridWnd&) { ASSERT_NE(nullptr, t.MakeCell(0, 2)); }},
+        {"cleared by Delete",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 2, 9);
+             w.SetFocus();
+             w.SetFocusCell(CPoint(0, 2));
+             w.SelectRange(CRect(0, 2, 0, 2), true, false, false);
+             test_support::PumpPending();
+             test_support::KeyPress(VK_DELETE);
+             test_support::Settle();
+         }},
+        {"cleared by the Clear command",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 2, 9);
+             w.SetFocusCell(CPoint(0, 2));
+             w.SelectRange(CRect(0, 2, 0, 2), true, false, false);
+             w.ExecuteAccelCommand(GBC_CLEAR, nullptr, true);
+         }},
+        {"a formula removed",
+         [](SheetInUseTest&, CExtFormulaGridWnd& w) {
+             w.SetCellFormulaText(0, 2, "=9");
+             w.RemoveCellFormula(0, 2);
+         }},
+        {"a fill dragged back over it",
+         [](SheetInUseTest& t, CExtFormulaGridWnd& w) {
+             t.SetNumber(0, 2, 9);
+             t.SetNumber(0, 3, 9);
+             w.ApplyFill(CRect(0, 0, 0, 3), CRect(0, 0, 0, 1), 0);
+         }},
+    };
+    // The numbers in A1:A2, or none.
+    const struct
+    {
+        const char* pszRange;
+        bool bNumbers;
+        double dFirst, dSecond;
+        const char* pszExpected; // MIN range, MAX range, AVERAGE range, MIN direct, MAX direct, AVERAGE direct
+    } ranges[] = {
+        {"positives", true, 5, 6, "5 | 6 | 5.5 | 5 | 6 | 5.5"},
+        {"negatives", true, -5, -6, "-6 | -5 | -5.5 | -6 | -5 | -5.5"},
+        {"all blank", false, 0, 0, nullptr},
+    };
+    const char* const formulas[] = {"=MIN(A1:A4)",       "=MAX(A1:A4)",       "=AVERAGE(A1:A4)",
+                                    "=MIN(A1,A3,A2,A4)", "=MAX(A3,A1,A2,A4)", "=AVERAGE(A1,A2,A3)"};
+    for (const auto& kind : kinds)
+        for (const auto& range : ranges)
+        {
+            SCOPED_TRACE(testing::Message() << kind.pszKind << ", " << range.pszRange);
+            CreateGrid();
+            for (int i = 0; i < 6; ++i)
+                m_pGrid->SetCellFormulaText(2 + i, 0, formulas[i]);
+            kind.fnMakeBlank(*this, *m_pGrid);
+            if (range.bNumbers)
+            {
+                SetNumber(0, 0, range.dFirst);
+                SetNumber(0, 1, range.dSecond);
+            }
+            m_pParent->ShowAndPaint();
+            m_pGrid->RecalcRange(nullptr, false);
+            const std::string strExpected = range.pszExpected != nullptr
+                                                ? std::string(range.pszExpected)
+                                                : "0 | 0 | " + strError3 + " | 0 | 0 | " + strError3;
+            std::string strShown;
+            for (int i = 0; i < 6; ++i)
+                strShown += (i > 0 ? " | " : "") + Text(2 + i, 0);
+            EXPECT_EQ(strExpected, strShown);
+        }
+}
+
+// A formula whose last computation failed reads as its value once a
+// computation succeeded, whichever path computed it.
+TEST_F(SheetInUseTest, ASuccessfulComputationEndsTheFailure)
+{
+    const struct
+    {
+        const char* pszPath;
+        std::function<void(CExtFormulaGridWnd&)> fnPath;
+    } paths[] = {
+        {"RecalcCell", [](CExtFormulaGridWnd& w) { w.RecalcCell(1, 0, false); }},
+        {"first read after the input changed", [](CExtFormulaGridWnd&) {}},
+        {"the same text set again", [](CExtFormulaGridWnd& w) { w.SetCellFormulaText(1, 0, "=1/A1"); }},
+        {"RecalcRange over it",
+         [](CExtFormulaGridWnd& w) {
+             const CExtGridRangeSet set(CRect(1, 0, 1, 0));
+             w.RecalcRange(&set, false);
+         }},
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.pszPath);
+        CreateGrid();
+        ASSERT_FALSE(m_pGrid->SetCellFormulaText(1, 0, "=1/A1")); // A1 blank: division by zero
+        SetNumber(0, 0, 2);                                       // behind the sheet's back
+        path.fnPath(*m_pGrid);
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=B1+B1"));
+        EXPECT_EQ("0.5 | 1", Text(1, 0) + " | " + Text(2, 0));
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=ISERROR(B1)"));
+        EXPECT_EQ("0", Text(3, 0));
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ("0.5 | 1 | 0", Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0)) << "then a whole-sheet pass";
+    }
+}
+
 // ---- a sheet of a million rows -----------------------------------------------------------
 
 // Edits on a sheet of a million rows keep only the cells the sheet needs:
@@ -591,6 +829,70 @@ TEST_F(SheetInUseTest, EditsOnAMillionRowsStoreNoCellPerRow)
     EXPECT_EQ("5", Text(4, 6));
     // The cells edited, and what a paint of the same rows makes.
     EXPECT_LT(pProvider->GetStoredCellCount(), nPainted + 100);
+}
+
+// Looking at a sheet of a million rows stores no cell: painting, paging
+// down by the keyboard and the scroll bar, the pointer's moves and look-ups
+// that only ask for a cell. A cell typed into and a row resized afterwards
+// are stored and keep what they were given.
+TEST_F(SheetInUseTest, LookingAtAMillionRowsStoresNoCell)
+{
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(200, 1000000));
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1+1"));
+    const INT_PTR nStored = pProvider->GetStoredCellCount();
+    m_pParent->ShowAndPaint();
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "painted";
+    m_pGrid->SetFocus();
+    m_pGrid->SetFocusCell(CPoint(0, 0));
+    test_support::PumpPending();
+    for (int i = 0; i < 20; ++i)
+    {
+        test_support::KeyPress(VK_NEXT);
+        test_support::Settle();
+        m_pGrid->UpdateWindow();
+    }
+    EXPECT_GT(m_pGrid->GetFocusCell().y, 100);
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "20 Page Downs";
+    for (int i = 0; i < 20; ++i)
+    {
+        m_pGrid->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        m_pGrid->UpdateWindow();
+    }
+    m_pGrid->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+    m_pGrid->UpdateWindow();
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "scrolled by the scroll bars";
+    CRect rcClient;
+    m_pGrid->GetClientRect(&rcClient);
+    for (int i = 1; i < 8; ++i)
+        test_support::MoveToClient(m_pGrid->m_hWnd, CPoint(rcClient.Width() * i / 8, rcClient.Height() * i / 8));
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "the pointer moved over the cells";
+    CExtFormulaDataManager* pManager = m_pGrid->GetDataManager();
+    for (int i = 0; i < 1000; ++i)
+    {
+        EXPECT_EQ(nullptr, m_pGrid->GetCell(i % 200, 400000 + i, 0, 0, nullptr, false, false));
+        CExtGridCell* pCell = nullptr;
+        EXPECT_TRUE(pManager->GetCell(i % 200, 600000 + i, pCell));
+        EXPECT_EQ(nullptr, pCell);
+    }
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "look-ups";
+    EXPECT_EQ("(none)", Text(3, 300000));
+
+    // What is changed is stored.
+    const CPoint ptFocus = m_pGrid->GetFocusCell();
+    TypeIntoCell(ptFocus.x, ptFocus.y, "=A1*7");
+    EXPECT_EQ("7", Text(ptFocus.x, ptFocus.y));
+    const int nRow = m_pGrid->GetFocusCell().y;
+    ASSERT_TRUE(m_pGrid->SetItemExtent(false, nRow, 45));
+    int nBefore = 0, nAfter = 0;
+    EXPECT_EQ(45, m_pGrid->GetRowExtent(nRow, nBefore, nAfter) - nBefore - nAfter);
+    m_pParent->ShowAndPaint();
+    EXPECT_EQ(45, m_pGrid->GetRowExtent(nRow, nBefore, nAfter) - nBefore - nAfter);
+    EXPECT_EQ("7", Text(ptFocus.x, ptFocus.y));
+    EXPECT_LE(pProvider->GetStoredCellCount(), nStored + 3) << "the typed cell and the resized row's header";
 }
 
 // The sheet finds the header filters a program puts into its headers as
