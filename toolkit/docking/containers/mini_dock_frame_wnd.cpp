@@ -147,6 +147,9 @@ BOOL CExtMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
 {
     if (!CMiniDockFrameWnd::Create(pParent, dwBarStyle))
         return FALSE;
+    // The frame floats bars again: what it stores is its layout once more.
+    if (pParent != nullptr)
+        ext_docking_detail::SetFloatingBarsLost(pParent->GetSafeHwnd(), false);
     ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     if (m_pDockBar != nullptr)
     {
@@ -479,6 +482,11 @@ LRESULT CExtMiniDockFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return lResult;
     }
     case WM_DESTROY:
+        // Destroyed while holding a bar (its frame is being destroyed and
+        // takes its owned windows first): the frame's floating layout is
+        // gone and must not be stored as the user's.
+        if (CControlBar* pBar = GetFirstFloatingBar(); pBar != nullptr && pBar->m_pDockSite != nullptr)
+            ext_docking_detail::SetFloatingBarsLost(pBar->m_pDockSite->GetSafeHwnd(), true);
         m_bNcActive = false;
         KillTimer(TIMER_AUTO_ACTIVATE);
         if (g_hWndLastActiveMiniFrame == m_hWnd)
@@ -605,7 +613,8 @@ void CExtMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point)
             {
                 const CRect& rcCaption = pBar->GetCaptionRect();
                 const int s = AfxMin(rcCaption.Width(), rcCaption.Height());
-                pBar->TrackDragging(point, CPoint(point.x - rcWnd.left - s, point.y - rcWnd.top - s / 2), 1, 1);
+                pBar->TrackDragging(point, CPoint(point.x - rcWnd.left - s, point.y - rcWnd.top - s / 2),
+                                    ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG));
             }
             else if (pBar->m_pDockContext != nullptr)
                 pBar->m_pDockContext->StartDrag(point);

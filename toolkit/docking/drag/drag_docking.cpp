@@ -340,7 +340,14 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
         UpdateCursor(ptClient);
     }
 
-    // Detection: the cursor must pass the thresholds before a drag starts.
+    // Detection: the drag starts once the pointer lies further than the
+    // thresholds from the press (callers pass the system's drag rectangle,
+    // SM_CXDRAG by SM_CYDRAG on either side), so a click with a slip of a
+    // pixel or two stays a click. The moves are read from the queue in their
+    // order: a release queued before a far move ends a click.
+    const auto LeavesDragRect = [&](CPoint pt) {
+        return std::abs(pt.x - ptScreen.x) > nThresholdX || std::abs(pt.y - ptScreen.y) > nThresholdY;
+    };
     bool bStart = nThresholdX <= 0 && nThresholdY <= 0;
     int nQuitCode = 0;
     bool bQuit = false;
@@ -367,7 +374,7 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
             ::PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
             CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
             ::ClientToScreen(msg.hwnd, &pt);
-            if (std::abs(pt.x - ptScreen.x) >= nThresholdX || std::abs(pt.y - ptScreen.y) >= nThresholdY)
+            if (LeavesDragRect(pt))
             {
                 ptStart = pt;
                 bStart = true;

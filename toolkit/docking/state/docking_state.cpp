@@ -16,8 +16,10 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/theme_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -1379,11 +1381,44 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
 // ---------------------------------------------------------------------------
 // The state operations
 
+namespace ext_docking_detail {
+
+namespace {
+std::vector<HWND>& FramesWithLostFloatingBars()
+{
+    static std::vector<HWND> s_arr;
+    return s_arr;
+}
+} // namespace
+
+void SetFloatingBarsLost(HWND hWndFrame, bool bLost)
+{
+    std::vector<HWND>& arr = FramesWithLostFloatingBars();
+    // Entries of windows gone (a frame destroyed, its handle free again)
+    // leave as well.
+    arr.erase(std::remove_if(arr.begin(), arr.end(), [hWndFrame](HWND h) { return h == hWndFrame || !::IsWindow(h); }),
+              arr.end());
+    if (bLost && hWndFrame != nullptr)
+        arr.push_back(hWndFrame);
+}
+
+bool AreFloatingBarsLost(HWND hWndFrame)
+{
+    const std::vector<HWND>& arr = FramesWithLostFloatingBars();
+    return hWndFrame != nullptr && std::find(arr.begin(), arr.end(), hWndFrame) != arr.end();
+}
+
+} // namespace ext_docking_detail
+
 bool CExtControlBar::SerializeFrameState(CArchive& ar, CFrameWnd* pFrame, LPWINDOWPLACEMENT pFrameWp,
                                          bool bSerializeFixedBars, bool bSerializeResizableBars,
                                          bool bEnableThrowExceptions)
 {
-    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+    // Stored once the frame's mini frames are gone (from its WM_DESTROY:
+    // the platform destroys owned windows first), the state would drop
+    // every floating bar: refused, the state stored before stays.
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr ||
+        (ar.IsStoring() && ext_docking_detail::AreFloatingBarsLost(pFrame->m_hWnd)))
     {
         if (bEnableThrowExceptions)
             AfxThrowNotSupportedException();

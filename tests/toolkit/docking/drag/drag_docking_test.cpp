@@ -176,6 +176,57 @@ TEST_P(DragModeTest, ClickWithoutMoveFocusesTheBar)
     EXPECT_NE(m_history.m_hWnd, ::GetCapture());
 }
 
+// A click whose pointer slips while the button is down stays a click as
+// long as the pointer stays inside the system's drag rectangle (SM_CXDRAG by
+// SM_CYDRAG on either side of the press): the bar keeps its place; the first
+// pixel past it starts the drag.
+TEST_P(DragModeTest, ASlipInsideTheDragRectangleStaysAClick)
+{
+    Setup(GetParam().nMetric);
+    const int cx = ::GetSystemMetrics(SM_CXDRAG);
+    const int cy = ::GetSystemMetrics(SM_CYDRAG);
+    ASSERT_GE(cx, 2);
+    ASSERT_GE(cy, 2);
+    const CRect rcBefore = ScreenRect(m_history);
+    const CSize slips[] = {{1, 0}, {0, 1}, {2, 2}, {-2, 1}, {cx, cy}, {-cx, -cy}};
+    int nCase = 0;
+    for (const CSize& slip : slips)
+    {
+        SCOPED_TRACE(testing::Message() << "slip " << slip.cx << "," << slip.cy);
+        // Two clicks in a row at one place would make a double click.
+        const CPoint pt = HistoryCaptionPoint() + CSize(40 * (nCase++ % 2), 0);
+        // Each step reaches the windows before the next, as a hand's do.
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(pt); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        script.Add([&] { test_support::MouseMoveTo(pt + slip); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run();
+        ASSERT_FALSE(script.TimedOut());
+        SettleTranslated();
+        Layout();
+        EXPECT_EQ(0, m_probe.m_nStarts) << "no drag started";
+        EXPECT_FALSE(m_history.IsFloating());
+        EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, DockBarIdOf(m_history));
+        EXPECT_EQ(rcBefore, ScreenRect(m_history)) << "where it was";
+        EXPECT_FALSE(m_history.m_bDragPending);
+        EXPECT_NE(m_history.m_hWnd, ::GetCapture());
+    }
+    // One pixel past the rectangle: the drag starts (and the release ends it).
+    const CPoint pt = HistoryCaptionPoint() + CSize(40 * (nCase % 2), 0);
+    test_support::StepScript script;
+    script.Add([&] { test_support::MouseMoveTo(pt); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([&] { test_support::MouseMoveTo(pt + CSize(-(cx + 1), 0)); });
+    script.AddUntil([&] { return m_probe.m_nStarts > 0; });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run();
+    ASSERT_FALSE(script.TimedOut()) << "the drag started";
+    SettleTranslated();
+    EXPECT_EQ(1, m_probe.m_nStarts);
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+}
+
 // Esc: in tracking mode the bar stays where it was; in marker mode the bar
 // floated at the drag's start and stays floating.
 TEST_P(DragModeTest, EscapeEndsTheDrag)
