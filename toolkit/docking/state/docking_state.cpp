@@ -1343,7 +1343,30 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         }
         pBar->NcButtonsInit();
         if (!pBar->IsFixedSize())
-            pMini->ModifyStyle(FWS_SNAPTOBARS, 0);
+        {
+            // A resizable bar's stored size is the bar's own: its frame takes
+            // it with the frame's borders and caption around it, as when the
+            // bar was floated (the frame snaps to its bar), and is then kept
+            // on a monitor whole.
+            pBar->m_sizeFloated = item.m_sizeFloated;
+            pMini->ModifyStyle(0, FWS_SNAPTOBARS);
+            pMini->SetWindowPos(nullptr, item.m_ptFloatPos.x, item.m_ptFloatPos.y, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (item.m_bVisible)
+            {
+                pFrame->ShowControlBar(pBar, TRUE, TRUE);
+                pMini->RecalcLayout();
+                CRect rcFrame;
+                pMini->GetWindowRect(&rcFrame);
+                const CRect rcFit = FitRectIntoMonitor(rcFrame);
+                if (rcFit.TopLeft() != rcFrame.TopLeft())
+                    pMini->SetWindowPos(nullptr, rcFit.left, rcFit.top, 0, 0,
+                                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                pMini->ShowWindow(SW_SHOWNOACTIVATE);
+                pBar->RepositionClientWindow();
+            }
+            continue;
+        }
         pMini->SetWindowPos(nullptr, rcTarget.left, rcTarget.top, rcTarget.Width(), rcTarget.Height(),
                             SWP_NOZORDER | SWP_NOACTIVATE);
         if (item.m_bVisible)
