@@ -971,4 +971,71 @@ INSTANTIATE_TEST_SUITE_P(Positions, MarkerCompassTest,
                                            CompassCase{CExtDynDockMarkerWnd::POSITION_TOP, true},
                                            CompassCase{CExtDynDockMarkerWnd::POSITION_CENTRE, true}));
 
+// Marker mode: each arrow of the frame markers and of the central area's
+// cross previews the rectangle the drop gives the bar, and no other bar
+// changes size unless the preview covers it. The bids bar is docked at the
+// right and the history bar dragged from above it.
+struct PreviewCase
+{
+    bool bOuter;
+    int nPosition;
+};
+
+class MarkerPreviewTest : public DragDockingTest, public ::testing::WithParamInterface<PreviewCase>
+{};
+
+TEST_P(MarkerPreviewTest, ThePreviewIsWhereTheBarLands)
+{
+    const PreviewCase c = GetParam();
+    Setup(1);
+    CRect rcPreview(0, 0, 0, 0);
+    CRect rcBidsDuringDrag(0, 0, 0, 0);
+    bool bFound = false;
+    const CPoint ptCentre = FrameClient().CenterPoint();
+    ScriptedDrag(ptCentre, [&](int nStep) {
+        // Step 1: over the central area (its cross appears); step 2: the
+        // marker's preview, then the drop on it.
+        if (nStep == 1)
+        {
+            MouseMoveTo(ptCentre + CSize(3, 3));
+            return;
+        }
+        if (nStep != 2)
+            return;
+        CExtDynDockMarkerWnd* pMarker = CExtDynDockMarkerWnd::FindMarker(
+            c.bOuter ? nullptr : CExtDynDockMarkerWnd::GetAreaTarget(), c.nPosition, c.bOuter);
+        bFound = pMarker != nullptr;
+        if (pMarker != nullptr)
+        {
+            rcPreview = pMarker->CalcHighlightRect();
+            rcBidsDuringDrag = ScreenRect(m_bids);
+            CRect rc;
+            pMarker->GetWindowRect(&rc);
+            MouseMoveTo(rc.CenterPoint());
+        }
+        MouseButton(false);
+    });
+    ASSERT_TRUE(bFound);
+    Layout();
+    ASSERT_FALSE(m_history.IsFloating());
+    const auto Text = [](const CRect& rc) {
+        return testing::PrintToString(std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom});
+    };
+    EXPECT_EQ(Text(rcPreview), Text(ScreenRect(m_history))) << "the preview is where the bar lands";
+    // The bids bar keeps its size, unless the preview covers part of it.
+    CRect rcCommon;
+    if (!rcCommon.IntersectRect(&rcPreview, &rcBidsDuringDrag))
+        EXPECT_EQ(Text(rcBidsDuringDrag), Text(ScreenRect(m_bids))) << "a bar the user did not move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, MarkerPreviewTest,
+                         ::testing::Values(PreviewCase{true, CExtDynDockMarkerWnd::POSITION_TOP},
+                                           PreviewCase{true, CExtDynDockMarkerWnd::POSITION_BOTTOM},
+                                           PreviewCase{true, CExtDynDockMarkerWnd::POSITION_LEFT},
+                                           PreviewCase{true, CExtDynDockMarkerWnd::POSITION_RIGHT},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_TOP},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_BOTTOM},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_LEFT},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_RIGHT}));
+
 } // namespace
