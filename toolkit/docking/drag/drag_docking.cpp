@@ -469,6 +469,18 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
     NotifyDragPhase(this, 1, true, false);
     OnDragStart(&shown, &candidate);
     m_bDragging = true;
+    // A fixed-size bar moves along and between the rows live while it is
+    // dragged: its place before the drag is the one it goes back to when it
+    // ends floating (docked back by a double click on its floating frame),
+    // not the place a step of the drag gave it on its way out.
+    UINT nDockIdBefore = 0;
+    CRect rcDockedBefore(0, 0, 0, 0);
+    if (IsFixedSize() && m_pDockBar != nullptr && !m_pDockBar->m_bFloating && m_pDockContext != nullptr)
+    {
+        nDockIdBefore = static_cast<UINT>(m_pDockBar->GetDlgCtrlID());
+        GetWindowRect(&rcDockedBefore);
+        m_pDockBar->ScreenToClient(&rcDockedBefore);
+    }
 
     const int t = CaptionSide(this);
     const int nHalfSmCaption = ::GetSystemMetrics(SM_CYSMCAPTION) / 2;
@@ -598,6 +610,11 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
         if (m_bDragging)
             StopDragging(true);
         NotifyDragPhase(this, 1, false, true);
+        if (nDockIdBefore != 0 && IsFloating() && m_pDockContext != nullptr)
+        {
+            m_pDockContext->m_uMRUDockID = nDockIdBefore;
+            m_pDockContext->m_rectMRUDockPos = rcDockedBefore;
+        }
     }
     if (bQuit)
         ::PostQuitMessage(nQuitCode);
