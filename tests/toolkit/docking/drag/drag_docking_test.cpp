@@ -1025,7 +1025,9 @@ TEST_P(MarkerPreviewTest, ThePreviewIsWhereTheBarLands)
     // The bids bar keeps its size, unless the preview covers part of it.
     CRect rcCommon;
     if (!rcCommon.IntersectRect(&rcPreview, &rcBidsDuringDrag))
+    {
         EXPECT_EQ(Text(rcBidsDuringDrag), Text(ScreenRect(m_bids))) << "a bar the user did not move";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, MarkerPreviewTest,
