@@ -53,6 +53,13 @@ inline bool IsBarEntry(void* p)
     return p != nullptr && !CDockBar::IsPlaceHolder(p);
 }
 
+// The frames whose floating bars went with their mini frames while the frame
+// lived on (its destruction takes its owned mini frames first): a state the
+// frame stores then would drop them, so it is refused. A new mini frame of the
+// frame clears the mark. Defined in state/docking_state.cpp.
+void SetFloatingBarsLost(HWND hWndFrame, bool bLost);
+bool AreFloatingBarsLost(HWND hWndFrame);
+
 // Registers the global window class pszClassName of the module with
 // DefWindowProc, the style and the cursor, unless the module has it already;
 // false when the registration fails.

@@ -7,6 +7,22 @@
 
 using ext_menu_detail::IsWnd;
 
+namespace {
+
+// A mouse button is held (physically: the menus see the buttons in their
+// hook, and the timers come between a press and its release). No row moves
+// while one is: the release would land on another row than the press.
+bool IsMouseButtonHeld()
+{
+    return ((::GetAsyncKeyState(VK_LBUTTON) | ::GetAsyncKeyState(VK_RBUTTON) | ::GetAsyncKeyState(VK_MBUTTON)) &
+            0x8000) != 0;
+}
+
+// How soon an automatic expansion held back by a button tries again.
+constexpr UINT kHeldExpandRetryMs = 50;
+
+} // namespace
+
 void CExtPopupMenuWnd::GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr)
 {
     arr.clear();
@@ -44,6 +60,8 @@ LRESULT CExtPopupMenuWnd::ExpandMenu()
     for (size_t i = 0; i < m_arrItems.size(); ++i)
         m_arrShownBeforeExpansion[i] = m_arrItems[i].IsDisplayed();
     m_nLayoutFlags |= LAYOUT_EXPANDED;
+    if (CExtPopupMenuWnd* pTop = GetTopMenu(); pTop != nullptr && pTop->m_hWndPressMenu != nullptr)
+        pTop->m_bExpandedSincePress = true;
     RecalcContentSize();
     RecalcLayout();
     // 5.
@@ -125,8 +143,13 @@ void CExtPopupMenuWnd::OnExpandButtonTick()
         m_nExpandHoverCount = 0;
         return;
     }
-    m_nExpandHoverCount += EXPAND_BUTTON_STEP;
+    m_nExpandHoverCount = AfxMin(m_nExpandHoverCount + EXPAND_BUTTON_STEP, EXPAND_BUTTON_LIMIT + 1);
     if (m_nExpandHoverCount <= EXPAND_BUTTON_LIMIT)
+        return;
+    // The rest is long enough, but a button is held: the menu expands at
+    // the first tick after its release (a release on the button expands it
+    // at once, as a click).
+    if (IsMouseButtonHeld())
         return;
     ::KillTimer(m_hWnd, ID_TIMER_EXPAND_BUTTON);
     m_nExpandHoverCount = 0;
@@ -154,6 +177,12 @@ void CExtPopupMenuWnd::OnAutoExpandTimer()
             ::KillTimer(m_hWnd, ID_TIMER_AUTO_EXPAND);
             return;
         }
+    }
+    if (IsMouseButtonHeld())
+    {
+        // Not under a held button: tried again soon after its release.
+        ::SetTimer(m_hWnd, ID_TIMER_AUTO_EXPAND, kHeldExpandRetryMs, nullptr);
+        return;
     }
     ::KillTimer(m_hWnd, ID_TIMER_AUTO_EXPAND);
     ExpandMenu();

@@ -569,6 +569,7 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
             // Releases outside the top menu never close it (the press that
             // opened the menu may be released anywhere).
             m_bBtnDownAtStart = false;
+            m_hWndPressMenu = nullptr;
             return true;
         }
         return false;
@@ -580,6 +581,29 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     bool bOnInplace = false;
     bool bOnArrow = false;
     const int nHit = HitTestItem(CPoint(x, y), &bOnInplace, &bOnArrow);
+    if (pTop != nullptr)
+    {
+        if (!bRelease)
+        {
+            // The press is remembered: its release chooses what lay under
+            // the pointer now, nothing else.
+            pTop->m_hWndPressMenu = m_hWnd;
+            pTop->m_nPressHit = nHit;
+            pTop->m_bExpandedSincePress = false;
+        }
+        else if (pTop->m_hWndPressMenu != nullptr)
+        {
+            // A release over another row than the press's, or after a menu
+            // of the chain expanded (its rows moved under the pointer),
+            // chooses nothing.
+            const bool bSame = pTop->m_hWndPressMenu == m_hWnd && pTop->m_nPressHit == nHit;
+            const bool bMoved = pTop->m_bExpandedSincePress;
+            pTop->m_hWndPressMenu = nullptr;
+            pTop->m_bExpandedSincePress = false;
+            if (!bSame || bMoved)
+                return true;
+        }
+    }
     if (bRelease && pTop != nullptr && pTop->m_bBtnDownAtStart)
     {
         // The release of the button that was down when the menu opened: the

@@ -368,6 +368,8 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     m_ptStartMousePosSkip = ptCursor;
     const bool bTop = IsTopLevel() || m_pWndParentMenu == nullptr;
     m_bBtnDownAtStart = false;
+    m_hWndPressMenu = nullptr;
+    m_bExpandedSincePress = false;
     // A button held (physically) as the menu comes up.
     if (bTop && ((::GetAsyncKeyState(VK_LBUTTON) | ::GetAsyncKeyState(VK_RBUTTON)) & 0x8000) != 0)
     {

@@ -1127,6 +1127,14 @@ protected:
     CPoint m_ptStartMousePosSkip;
     CPoint m_ptBtnDownAtStart;
     bool m_bBtnDownAtStart = false;
+    // The last press on a menu of the chain, kept by the top menu: the
+    // menu's window (null when none waits for its release), the element
+    // under the pointer then, and whether a menu of the chain expanded
+    // since. A release acts only on that element, and only when nothing
+    // moved in between.
+    HWND m_hWndPressMenu = nullptr;
+    int m_nPressHit = -1;
+    bool m_bExpandedSincePress = false;
     bool m_bResizing = false;
     CSize m_sizeMinimal = CSize(10, 10);
     CSize m_sizeMaximal = CSize(32767, 32767);

@@ -48,9 +48,10 @@ protected:
     // "Abrir", "Arquivar" (rarely used), "Buscar" and, with bShownRareItem,
     // "Cortar" (rarely used but always shown); no command-UI update (the
     // receiver has no handlers).
-    CExtPopupMenuWnd* OpenCommands(UINT nFlags = 0, bool bShownRareItem = false)
+    CExtPopupMenuWnd* OpenCommands(UINT nFlags = 0, bool bShownRareItem = false, CExtPopupMenuWnd* pMenu = nullptr)
     {
-        CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+        if (pMenu == nullptr)
+            pMenu = new CExtPopupMenuWnd;
         pMenu->InitPopupMenu(m_receiver.m_hWnd);
         for (UINT id : {ID_OPEN, ID_ARCHIVE, ID_SEARCH})
             if (!pMenu->ItemInsert(id))
@@ -148,6 +149,92 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
         EXPECT_EQ(std::vector<UINT>({CExtSoundPlayer::SOUND_MENU_POPUP, CExtSoundPlayer::SOUND_MENU_EXPANDED,
                                      CExtSoundPlayer::SOUND_MENU_COMMAND}),
                   m_player.m_events);
+        MoveTo({5, 5});
+    }
+}
+
+// A menu that tells how long the pointer has rested on its expand button.
+class CRestingMenu : public CExtPopupMenuWnd
+{
+public:
+    bool RestedLongEnough() const { return m_nExpandHoverCount > EXPAND_BUTTON_LIMIT; }
+};
+
+void LeftButton(bool bDown)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in, sizeof in);
+    test_support::Settle();
+}
+
+// No row moves while a button is down, and a release chooses only the row
+// under the pointer when the press began: a press on the expand button held
+// for the rest that expands the menu, then released, runs no command (the
+// rows would have shifted under the pointer) and expands the menu as a
+// click; the automatic expansion's time coming while a row is held waits
+// for the release, which chooses that row; a press on one row released over
+// another chooses nothing.
+TEST_F(MenuExpand, RowsStayUnderAHeldButtonAndOnlyThePressedRowIsChosen)
+{
+    const UINT kNone = 0; // the result of a tracking that chose nothing
+    struct Case
+    {
+        const char* name;
+        int nPress;   // the element pressed
+        int nRelease; // the element released over (as laid out at the press)
+        std::function<void(CRestingMenu*)> whileHeld;
+        UINT nExpected; // the command run, kNone for none
+        bool bExpandedAfter;
+    };
+    const Case cases[] = {
+        {"held on the expand button for its rest", CExtPopupMenuWnd::IDX_EXPAND, CExtPopupMenuWnd::IDX_EXPAND,
+         [](CRestingMenu* pMenu) {
+             EXPECT_TRUE(PumpUntil([&] { return pMenu->RestedLongEnough() || IsExpanded(pMenu); }, 5000));
+             // The display's next timer ticks come and go under the held button.
+             const int nSeen = 3;
+             for (int i = 0; i < nSeen; ++i)
+                 ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_EXPAND_BUTTON, 0);
+             test_support::Settle();
+         },
+         kNone, true},
+        {"the automatic expansion under a held row", 2, 2,
+         [](CRestingMenu* pMenu) {
+             // The timer's time has come (the real one waits 4 seconds).
+             ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
+             test_support::Settle();
+         },
+         ID_SEARCH, false},
+        {"pressed on a row, released on another", 0, 2, [](CRestingMenu*) {}, kNone, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kExpandProfile));
+        auto* pMenu = static_cast<CRestingMenu*>(OpenCommands(0, false, new CRestingMenu));
+        ASSERT_NE(nullptr, pMenu);
+        ASSERT_FALSE(IsExpanded(pMenu));
+        const POINT ptRelease = ItemCenter(pMenu, c.nRelease);
+        MoveTo(ItemCenter(pMenu, c.nPress));
+        LeftButton(true);
+        c.whileHeld(pMenu);
+        EXPECT_FALSE(IsExpanded(pMenu)) << "no row moves while the button is down";
+        if (ptRelease.y != ItemCenter(pMenu, c.nPress).y)
+            MoveTo(ptRelease);
+        LeftButton(false);
+        EXPECT_EQ(c.nExpected, m_nResult);
+        if (c.nExpected == kNone)
+        {
+            ASSERT_FALSE(Closed()) << "the menu stays";
+            if (c.bExpandedAfter)
+                EXPECT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }, 5000))
+                    << "a click on the button expands";
+            else
+                EXPECT_FALSE(IsExpanded(pMenu));
+            Key(VK_ESCAPE);
+        }
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
         MoveTo({5, 5});
     }
 }

@@ -4,6 +4,8 @@
 // row (the dock bar grows), and the first arrangement comes back.
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
+
 #include "framework/framework.h"
 #include "tests/support/test_window.h"
 #include "toolkit/docking/bars/dock_bar.h"
@@ -183,6 +185,59 @@ TEST_F(ToolBarRowsTest, NarrowingCompressesThenWrapsAndWideningRestores)
     EXPECT_EQ(nRow, TopThickness());
     for (const auto& pBar : m_bars)
         EXPECT_EQ(0u, pBar->HiddenCount());
+}
+
+// A tool bar floated by a double click and docked back by a double click on
+// its floating frame's caption returns to its place in its row, the others
+// keeping theirs.
+TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
+{
+    const std::vector<CRect> rcBefore = Rects();
+    for (size_t i = 0; i < m_bars.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "bar " << i);
+        CRowToolBar& bar = *m_bars[i];
+        if (i % 2 == 0)
+            bar.ToggleDocking();
+        else
+        {
+            // Dragged out of its row by its gripper.
+            CRect rcBar;
+            bar.GetWindowRect(&rcBar);
+            const CPoint ptFrom(rcBar.left + 3, rcBar.CenterPoint().y);
+            const CPoint ptTo(ptFrom.x + 30, ptFrom.y + 160);
+            test_support::StepScript script;
+            script.Add([&] { test_support::MouseMoveTo(ptFrom); });
+            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+            script.Add([&] { test_support::MouseMoveTo(ptFrom + CSize(10, 20)); });
+            script.Add([&] { test_support::MouseMoveTo(ptTo); });
+            script.Add([&] { test_support::MouseMoveTo(ptTo + CSize(1, 1)); });
+            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+            script.Run();
+            ASSERT_FALSE(script.TimedOut());
+        }
+        m_pFrame->RecalcLayout();
+        test_support::PumpPending();
+        ASSERT_TRUE(bar.IsFloating());
+        CFrameWnd* pMini = bar.GetParentFrame();
+        ASSERT_NE(m_pFrame, pMini);
+        CRect rcMini;
+        pMini->GetWindowRect(&rcMini);
+        // The double click on the floating frame's caption.
+        const CPoint ptCaption(rcMini.left + 8, rcMini.top + 6);
+        ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+        pMini->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(ptCaption.x, ptCaption.y));
+        m_pFrame->RecalcLayout();
+        test_support::PumpPending();
+        ASSERT_FALSE(bar.IsFloating());
+        const std::vector<CRect> rcAfter = Rects();
+        for (size_t j = 0; j < m_bars.size(); ++j)
+            EXPECT_EQ(testing::PrintToString(
+                          std::vector<LONG>{rcBefore[j].left, rcBefore[j].top, rcBefore[j].right, rcBefore[j].bottom}),
+                      testing::PrintToString(
+                          std::vector<LONG>{rcAfter[j].left, rcAfter[j].top, rcAfter[j].right, rcAfter[j].bottom}))
+                << "bar " << j;
+    }
 }
 
 } // namespace tool_bar_rows_test

@@ -1446,6 +1446,14 @@ void CExtControlBar::OnBarCommand(bool bToggle)
     CFrameWnd* pFrame = GetDockingFrame();
     if (pFrame == nullptr)
         return;
+    if (m_bAutoHidden && bToggle)
+    {
+        // A pinned bar is shown (its tab in the frame's edge): the toggle
+        // hides it, as its Hide button does.
+        AutoHideModeSet(false, true, true);
+        ShowBar(false, false);
+        return;
+    }
     if (m_bAutoHidden)
     {
         // An auto-hidden bar is shown by sliding it out of its area.
@@ -1503,8 +1511,10 @@ void CExtControlBar::OnBarCommandUpdate(CCmdUI* pCmdUI, bool bToggle)
     if (pCmdUI == nullptr)
         return;
     pCmdUI->Enable(IsCloseEnabled(this) ? TRUE : FALSE);
+    // An auto-hidden bar is shown too: its tab stays at the frame's edge
+    // while its window is away.
     if (IsFixedSizeForLayout() || bToggle)
-        pCmdUI->SetCheck((GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
+        pCmdUI->SetCheck((GetStyle() & WS_VISIBLE) != 0 || m_bAutoHidden ? 1 : 0);
 }
 
 int CExtControlBar::GetBarKey() const
@@ -1947,7 +1957,7 @@ void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
         SetFocus();
     CRect rcWnd;
     GetWindowRect(&rcWnd);
-    TrackDragging(ptScreen, ptScreen - rcWnd.TopLeft(), 1, 1);
+    TrackDragging(ptScreen, ptScreen - rcWnd.TopLeft(), ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG));
 }
 
 bool CExtControlBar::FinishResizing()

@@ -6,6 +6,7 @@
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
+#include "toolkit/docking/bars/frame_utilities.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
@@ -147,6 +148,9 @@ BOOL CExtMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
 {
     if (!CMiniDockFrameWnd::Create(pParent, dwBarStyle))
         return FALSE;
+    // The frame floats bars again: what it stores is its layout once more.
+    if (pParent != nullptr)
+        ext_docking_detail::SetFloatingBarsLost(pParent->GetSafeHwnd(), false);
     ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     if (m_pDockBar != nullptr)
     {
@@ -479,6 +483,11 @@ LRESULT CExtMiniDockFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return lResult;
     }
     case WM_DESTROY:
+        // Destroyed while holding a bar (its frame is being destroyed and
+        // takes its owned windows first): the frame's floating layout is
+        // gone and must not be stored as the user's.
+        if (CControlBar* pBar = GetFirstFloatingBar(); pBar != nullptr && pBar->m_pDockSite != nullptr)
+            ext_docking_detail::SetFloatingBarsLost(pBar->m_pDockSite->GetSafeHwnd(), true);
         m_bNcActive = false;
         KillTimer(TIMER_AUTO_ACTIVATE);
         if (g_hWndLastActiveMiniFrame == m_hWnd)
@@ -597,18 +606,36 @@ void CExtMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point)
     {
         ActivateTopParent();
         CExtControlBar* pInner = FindFloatingBarImpl(true);
+        // Above the frame in every mode; in customize mode without taking
+        // the activation (the Customize dialog keeps it).
         if (pInner == nullptr || !pInner->IsCustomizeMode())
             BringWindowToTop();
+        else
+            SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (m_pDockBar != nullptr && (m_pDockBar->m_dwStyle & CBRS_FLOAT_MULTI) == 0 && pBar != nullptr)
         {
             if (!IsFixedSizeBar(pBar) || pBar->IsResizingWithContent())
             {
                 const CRect& rcCaption = pBar->GetCaptionRect();
                 const int s = AfxMin(rcCaption.Width(), rcCaption.Height());
-                pBar->TrackDragging(point, CPoint(point.x - rcWnd.left - s, point.y - rcWnd.top - s / 2), 1, 1);
+                pBar->TrackDragging(point, CPoint(point.x - rcWnd.left - s, point.y - rcWnd.top - s / 2),
+                                    ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG));
             }
             else if (pBar->m_pDockContext != nullptr)
+            {
+                // The dock context's outline drag starts once the pointer
+                // leaves the system's drag rectangle: a click leaves the
+                // bar in its frame (it floated it into a new one, placed by
+                // the bar's own corner, below the frame in customize mode).
+                if (!DetectDragStart(m_hWnd, point.x, point.y, WM_LBUTTONUP))
+                    return;
+                const HWND hWndBar = pBar->m_hWnd;
                 pBar->m_pDockContext->StartDrag(point);
+                // Floated into another frame: that one shows above the frame.
+                CFrameWnd* pNewFrame = ::IsWindow(hWndBar) && pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
+                if (pNewFrame != nullptr && pNewFrame->IsKindOf(RUNTIME_CLASS(CExtMiniDockFrameWnd)))
+                    pNewFrame->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
             return;
         }
         Default();
@@ -1070,6 +1097,10 @@ void CExtMiniDockFrameWnd::OnWindowPosChanging(WINDOWPOS* lpWndPos)
 void CExtMiniDockFrameWnd::OnWindowPosChanged(WINDOWPOS* lpWndPos)
 {
     CMiniDockFrameWnd::OnWindowPosChanged(lpWndPos);
+    // Shown: above its owner (a frame made while the owner was active could
+    // come up below it).
+    if ((lpWndPos->flags & SWP_SHOWWINDOW) != 0)
+        KeepAboveOwner();
     if (IsResizing() || g_bAdjustingAnyPlacement || (lpWndPos->flags & SWP_NOMOVE) != 0)
         return;
     CExtControlBar* pBar = FindFloatingBarImpl(false);

@@ -340,7 +340,14 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
         UpdateCursor(ptClient);
     }
 
-    // Detection: the cursor must pass the thresholds before a drag starts.
+    // Detection: the drag starts once the pointer lies further than the
+    // thresholds from the press (callers pass the system's drag rectangle,
+    // SM_CXDRAG by SM_CYDRAG on either side), so a click with a slip of a
+    // pixel or two stays a click. The moves are read from the queue in their
+    // order: a release queued before a far move ends a click.
+    const auto LeavesDragRect = [&](CPoint pt) {
+        return std::abs(pt.x - ptScreen.x) > nThresholdX || std::abs(pt.y - ptScreen.y) > nThresholdY;
+    };
     bool bStart = nThresholdX <= 0 && nThresholdY <= 0;
     int nQuitCode = 0;
     bool bQuit = false;
@@ -367,7 +374,7 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
             ::PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
             CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
             ::ClientToScreen(msg.hwnd, &pt);
-            if (std::abs(pt.x - ptScreen.x) >= nThresholdX || std::abs(pt.y - ptScreen.y) >= nThresholdY)
+            if (LeavesDragRect(pt))
             {
                 ptStart = pt;
                 bStart = true;
@@ -462,6 +469,18 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
     NotifyDragPhase(this, 1, true, false);
     OnDragStart(&shown, &candidate);
     m_bDragging = true;
+    // A fixed-size bar moves along and between the rows live while it is
+    // dragged: its place before the drag is the one it goes back to when it
+    // ends floating (docked back by a double click on its floating frame),
+    // not the place a step of the drag gave it on its way out.
+    UINT nDockIdBefore = 0;
+    CRect rcDockedBefore(0, 0, 0, 0);
+    if (IsFixedSize() && m_pDockBar != nullptr && !m_pDockBar->m_bFloating && m_pDockContext != nullptr)
+    {
+        nDockIdBefore = static_cast<UINT>(m_pDockBar->GetDlgCtrlID());
+        GetWindowRect(&rcDockedBefore);
+        m_pDockBar->ScreenToClient(&rcDockedBefore);
+    }
 
     const int t = CaptionSide(this);
     const int nHalfSmCaption = ::GetSystemMetrics(SM_CYSMCAPTION) / 2;
@@ -591,6 +610,11 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
         if (m_bDragging)
             StopDragging(true);
         NotifyDragPhase(this, 1, false, true);
+        if (nDockIdBefore != 0 && IsFloating() && m_pDockContext != nullptr)
+        {
+            m_pDockContext->m_uMRUDockID = nDockIdBefore;
+            m_pDockContext->m_rectMRUDockPos = rcDockedBefore;
+        }
     }
     if (bQuit)
         ::PostQuitMessage(nQuitCode);

@@ -6,6 +6,7 @@
 #include "toolkit/base/startup_order.h"
 
 #include "toolkit/docking/bars/control_bar.h"
+#include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/drag/drag_docking.h"
@@ -409,6 +410,48 @@ void CExtDynDockMarkerWnd::PostNcDestroy()
     delete this;
 }
 
+namespace {
+
+// The frame's docking area inside its frame-edge (circle 0) bars: the central
+// area with every visible dock bar of the inner circles around it.
+CRect DockingAreaInsideEdgeBars(CFrameWnd* pFrame)
+{
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return CRect(0, 0, 0, 0);
+    CRect rcArea = ext_drag_docking::GetCentralArea(pFrame);
+    for (const UINT nSide : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+    {
+        CExtDockBar* pEdge = DYNAMIC_DOWNCAST(CExtDockBar, pFrame->GetControlBar(nSide));
+        for (CExtDockBar* pCircle = pEdge != nullptr ? pEdge->GetInner() : nullptr; pCircle != nullptr;
+             pCircle = pCircle->GetInner())
+        {
+            if (pCircle->GetSafeHwnd() == nullptr || !pCircle->IsWindowVisible())
+                continue;
+            CRect rcCircle;
+            pCircle->GetWindowRect(&rcCircle);
+            if (!rcCircle.IsRectEmpty())
+                rcArea.UnionRect(&rcArea, &rcCircle);
+        }
+    }
+    return rcArea;
+}
+
+// How deep the rows of the outermost resizable circle (circle 1) reach in
+// from a side of the frame: 0 when that side holds no visible bar.
+int OuterCircleDepth(CFrameWnd* pFrame, UINT nSide)
+{
+    CExtDockBar* pEdge = pFrame != nullptr ? DYNAMIC_DOWNCAST(CExtDockBar, pFrame->GetControlBar(nSide)) : nullptr;
+    CExtDockBar* pCircle = pEdge != nullptr ? pEdge->FindCircle(1) : nullptr;
+    if (pCircle == nullptr || pCircle->GetSafeHwnd() == nullptr || !pCircle->IsWindowVisible() ||
+        pCircle->GetDockedVisibleCount() == 0)
+        return 0;
+    CRect rc;
+    pCircle->GetWindowRect(&rc);
+    return nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM ? rc.Height() : rc.Width();
+}
+
+} // namespace
+
 CRect CExtDynDockMarkerWnd::CalcHighlightRect(bool* pbShaped) const
 {
     if (pbShaped != nullptr)
@@ -441,9 +484,14 @@ CRect CExtDynDockMarkerWnd::CalcHighlightRect(bool* pbShaped) const
         }
         return r;
     };
+    CFrameWnd* pFrame = pDragged != nullptr ? pDragged->m_pDockSite : nullptr;
     if (m_hWndTarget == nullptr)
     {
-        // Frame markers: the four of them span the area.
+        // Frame markers (all four live): the bar docks in a new outermost
+        // circle, along the whole side of the docking area inside the
+        // frame-edge bars (across the resizable bars docked there, which
+        // give it that room), not only along the central area the markers
+        // stand around.
         CExtDynDockMarkerWnd* arr[4] = {};
         for (int p = POSITION_TOP; p <= POSITION_RIGHT; ++p)
         {
@@ -451,20 +499,57 @@ CRect CExtDynDockMarkerWnd::CalcHighlightRect(bool* pbShaped) const
             if (!IsLiveMarker(arr[p]))
                 return rc;
         }
-        CRect r[4];
-        for (int p = 0; p < 4; ++p)
-            arr[p]->GetWindowRect(&r[p]);
-        rc = CRect(r[POSITION_LEFT].left, r[POSITION_TOP].top, r[POSITION_RIGHT].right, r[POSITION_BOTTOM].bottom);
-        RECT rcMargins = {0, 0, 0, 0};
-        PM()->GetDockHighlightMargins(rcMargins);
-        rc.InflateRect(rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom);
+        if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        {
+            // No bar dragged in a frame: the area the four markers span,
+            // with the theme's margins.
+            CRect r[4];
+            for (int p = 0; p < 4; ++p)
+                arr[p]->GetWindowRect(&r[p]);
+            rc = CRect(r[POSITION_LEFT].left, r[POSITION_TOP].top, r[POSITION_RIGHT].right, r[POSITION_BOTTOM].bottom);
+            RECT rcMargins = {0, 0, 0, 0};
+            PM()->GetDockHighlightMargins(rcMargins);
+            rc.InflateRect(rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom);
+            return Band(rc);
+        }
+        rc = DockingAreaInsideEdgeBars(pFrame);
+        if (rc.IsRectEmpty())
+            return rc;
+        // The drop adds a row to the side of the outermost circle, inside
+        // the rows it has; the top and bottom take the circle's corners.
+        const int nTop = OuterCircleDepth(pFrame, AFX_IDW_DOCKBAR_TOP);
+        const int nBottom = OuterCircleDepth(pFrame, AFX_IDW_DOCKBAR_BOTTOM);
+        switch (m_nPosition)
+        {
+        case POSITION_TOP:
+            rc.top += nTop;
+            break;
+        case POSITION_BOTTOM:
+            rc.bottom -= nBottom;
+            break;
+        case POSITION_LEFT:
+            rc.DeflateRect(OuterCircleDepth(pFrame, AFX_IDW_DOCKBAR_LEFT), nTop, 0, nBottom);
+            break;
+        case POSITION_RIGHT:
+            rc.DeflateRect(0, nTop, OuterCircleDepth(pFrame, AFX_IDW_DOCKBAR_RIGHT), nBottom);
+            break;
+        default:
+            break;
+        }
         return Band(rc);
     }
     if (!::IsWindow(m_hWndTarget))
         return rc;
     ::GetWindowRect(m_hWndTarget, &rc);
     if (BarOfWindow(m_hWndTarget) == nullptr)
+    {
+        // The central area's cross (its target the view, or the frame
+        // without one): the bar docks in a new innermost circle, along the
+        // central area's side, never over the frame's caption and bars.
+        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
+            rc = ext_drag_docking::GetCentralArea(pFrame);
         return m_nPosition == POSITION_CENTRE ? CRect(0, 0, 0, 0) : Band(rc);
+    }
     switch (m_nPosition)
     {
     case POSITION_TOP:

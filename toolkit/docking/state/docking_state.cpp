@@ -16,8 +16,10 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/theme_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -1341,7 +1343,30 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         }
         pBar->NcButtonsInit();
         if (!pBar->IsFixedSize())
-            pMini->ModifyStyle(FWS_SNAPTOBARS, 0);
+        {
+            // A resizable bar's stored size is the bar's own: its frame takes
+            // it with the frame's borders and caption around it, as when the
+            // bar was floated (the frame snaps to its bar), and is then kept
+            // on a monitor whole.
+            pBar->m_sizeFloated = item.m_sizeFloated;
+            pMini->ModifyStyle(0, FWS_SNAPTOBARS);
+            pMini->SetWindowPos(nullptr, item.m_ptFloatPos.x, item.m_ptFloatPos.y, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (item.m_bVisible)
+            {
+                pFrame->ShowControlBar(pBar, TRUE, TRUE);
+                pMini->RecalcLayout();
+                CRect rcFrame;
+                pMini->GetWindowRect(&rcFrame);
+                const CRect rcFit = FitRectIntoMonitor(rcFrame);
+                if (rcFit.TopLeft() != rcFrame.TopLeft())
+                    pMini->SetWindowPos(nullptr, rcFit.left, rcFit.top, 0, 0,
+                                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                pMini->ShowWindow(SW_SHOWNOACTIVATE);
+                pBar->RepositionClientWindow();
+            }
+            continue;
+        }
         pMini->SetWindowPos(nullptr, rcTarget.left, rcTarget.top, rcTarget.Width(), rcTarget.Height(),
                             SWP_NOZORDER | SWP_NOACTIVATE);
         if (item.m_bVisible)
@@ -1379,11 +1404,44 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
 // ---------------------------------------------------------------------------
 // The state operations
 
+namespace ext_docking_detail {
+
+namespace {
+std::vector<HWND>& FramesWithLostFloatingBars()
+{
+    static std::vector<HWND> s_arr;
+    return s_arr;
+}
+} // namespace
+
+void SetFloatingBarsLost(HWND hWndFrame, bool bLost)
+{
+    std::vector<HWND>& arr = FramesWithLostFloatingBars();
+    // Entries of windows gone (a frame destroyed, its handle free again)
+    // leave as well.
+    arr.erase(std::remove_if(arr.begin(), arr.end(), [hWndFrame](HWND h) { return h == hWndFrame || !::IsWindow(h); }),
+              arr.end());
+    if (bLost && hWndFrame != nullptr)
+        arr.push_back(hWndFrame);
+}
+
+bool AreFloatingBarsLost(HWND hWndFrame)
+{
+    const std::vector<HWND>& arr = FramesWithLostFloatingBars();
+    return hWndFrame != nullptr && std::find(arr.begin(), arr.end(), hWndFrame) != arr.end();
+}
+
+} // namespace ext_docking_detail
+
 bool CExtControlBar::SerializeFrameState(CArchive& ar, CFrameWnd* pFrame, LPWINDOWPLACEMENT pFrameWp,
                                          bool bSerializeFixedBars, bool bSerializeResizableBars,
                                          bool bEnableThrowExceptions)
 {
-    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+    // Stored once the frame's mini frames are gone (from its WM_DESTROY:
+    // the platform destroys owned windows first), the state would drop
+    // every floating bar: refused, the state stored before stays.
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr ||
+        (ar.IsStoring() && ext_docking_detail::AreFloatingBarsLost(pFrame->m_hWnd)))
     {
         if (bEnableThrowExceptions)
             AfxThrowNotSupportedException();

@@ -14,6 +14,8 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/paint_manager.h"
 
+#include <cstdlib>
+
 using ext_docking_detail::IsBarEntry;
 using ext_docking_detail::PM;
 using ext_docking_detail::ToolBars;
@@ -182,6 +184,17 @@ bool CExtDynTabWnd::OnStartDrag(int nIndex)
     CPoint ptCursor;
     if (!::GetCursorPos(&ptCursor))
         return false;
+    // The strip's own threshold is passed; the pointer must also have left
+    // the system's drag rectangle around the press (the strip asks again at
+    // the next move), and the bar's drag then starts at once.
+    if (m_ptStartDrag.x >= 0)
+    {
+        CPoint ptPress = m_ptStartDrag;
+        ClientToScreen(&ptPress);
+        if (std::abs(ptCursor.x - ptPress.x) <= ::GetSystemMetrics(SM_CXDRAG) &&
+            std::abs(ptCursor.y - ptPress.y) <= ::GetSystemMetrics(SM_CYDRAG))
+            return false;
+    }
     CancelItemTracking(true);
     CancelButtonTracking(true);
     TAB_ITEM_INFO* pTii = GetItemAt(nIndex);
@@ -190,7 +203,7 @@ bool CExtDynTabWnd::OnStartDrag(int nIndex)
         return false;
     pTii->ModifyStyle(0, TAB_TEMPORARY);
     const HWND hWndSelf = m_hWnd;
-    pBar->TrackDragging(ptCursor, CPoint(0, 0), 1, 1);
+    pBar->TrackDragging(ptCursor, CPoint(0, 0), 0, 0);
     if (::IsWindow(hWndSelf))
         for (int i = 0; i < GetItemCount(); ++i)
             GetItemAt(i)->ModifyStyle(TAB_TEMPORARY, 0);

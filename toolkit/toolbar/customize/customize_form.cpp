@@ -34,6 +34,7 @@ HWND CExtCustomizeSite::CreateCustomizeForm()
             pForm->AddPageOwned(new CExtCustomizePageParms);
         if (pForm->Create(pHost))
         {
+            pForm->SetTimer(CExtCustomizeForm::kTimerKeepAbove, CExtCustomizeForm::kKeepAboveMs, nullptr);
             if (g_ResourceManager->IsLayoutRTL())
                 pForm->ModifyStyleEx(0, WS_EX_LAYOUTRTL, SWP_FRAMECHANGED);
             pForm->m_bAutoDelete = true;
@@ -193,6 +194,15 @@ BOOL CExtCustomizeForm::OnInitDialog()
 
 LRESULT CExtCustomizeForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The dialog and the host's floating bars stay above the host while
+    // customize mode runs: checked after the dialog was moved, and on a
+    // short timer (the display may raise the host later, with no message).
+    if ((message == WM_TIMER && wParam == kTimerKeepAbove) || message == WM_EXITSIZEMOVE)
+    {
+        CExtCustomizeSite::KeepOwnedWindowsAbove(::GetWindow(m_hWnd, GW_OWNER), m_hWnd);
+        if (message == WM_TIMER)
+            return 0;
+    }
     const bool bClosing = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ||
                           (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE);
     if (message == WM_ERASEBKGND && wParam != 0)

@@ -45,6 +45,10 @@ public:
     // The object deletes itself once its window is gone.
     bool m_bAutoDelete;
 
+    // The timer that keeps the dialog and the floating bars above the host.
+    static constexpr UINT_PTR kTimerKeepAbove = 0x4B41;
+    static constexpr UINT kKeepAboveMs = 100;
+
 protected:
     void PostNcDestroy() override;
     afx_msg LRESULT OnSyncContent(WPARAM wParam, LPARAM lParam);

@@ -435,6 +435,14 @@ public:
     DWORD m_dwSiteFlags;
     BYTE m_bFlags2;
 
+    // The Customize dialog (hWndForm, may be null) and the host's floating
+    // bar frames that lie below the host in the window order go back right
+    // above it, in their order, without activation. The site calls it when
+    // the host is raised, and the dialog on a short timer and after a move
+    // while customize mode runs (the display can raise the host over its
+    // owned windows later and without a window message).
+    static void KeepOwnedWindowsAbove(HWND hWndHost, HWND hWndForm);
+
 protected:
     // Deletes the records and trees of the bars, the categories and contexts.
     void ForgetEverything();

@@ -38,6 +38,31 @@ void RedrawFrameAndFloaters(CFrameWnd* pFrame)
 
 // ---- customize mode ---------------------------------------------------------
 
+// The Customize dialog and the host's floating bar frames (owned by the
+// host) show above the host: any of them the display left below it (a click
+// that raised the host, a frame made below it) goes back right above it,
+// in the order they had, without activation.
+void CExtCustomizeSite::KeepOwnedWindowsAbove(HWND hWndHost, HWND hWndForm)
+{
+    if (hWndHost == nullptr || !::IsWindowVisible(hWndHost))
+        return;
+    std::vector<HWND> arrBelow;
+    for (HWND h = ::GetWindow(hWndHost, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        if (::GetWindow(h, GW_OWNER) != hWndHost || !::IsWindowVisible(h))
+            continue;
+        CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (h == hWndForm || (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))))
+            arrBelow.push_back(h);
+    }
+    for (const HWND h : arrBelow)
+    {
+        const HWND hWndAbove = ::GetWindow(hWndHost, GW_HWNDPREV);
+        ::SetWindowPos(h, hWndAbove != nullptr ? hWndAbove : HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
+
 bool CExtCustomizeSite::DoCustomize(bool bDelay)
 {
     if ((m_nState & STATE_ENABLED) == 0 || (m_nState & STATE_CUSTOMIZE_MODE) != 0)
@@ -56,6 +81,7 @@ bool CExtCustomizeSite::DoCustomize(bool bDelay)
     m_nState |= STATE_CUSTOMIZE_MODE;
     OnCustomizeModeEnter();
     m_hWndCustomizeForm = CreateCustomizeForm();
+    KeepOwnedWindowsAbove(hWndHost, m_hWndCustomizeForm);
     RunCustomizeLoop();
     if (m_hWndCustomizeForm != nullptr && ::IsWindow(m_hWndCustomizeForm))
         ::DestroyWindow(m_hWndCustomizeForm);
@@ -65,6 +91,7 @@ bool CExtCustomizeSite::DoCustomize(bool bDelay)
         SetNodePopupState(-3);
         m_nState &= ~STATE_CUSTOMIZE_MODE;
         OnCustomizeModeLeave();
+        KeepOwnedWindowsAbove(hWndHost, nullptr);
     }
     return true;
 }
@@ -337,6 +364,12 @@ bool CExtCustomizeSite::OnHostMessage(LRESULT& lResult, HWND hWnd, UINT nMessage
     }
     if (m_pHostWnd == nullptr || hWnd != m_pHostWnd->GetSafeHwnd())
         return false;
+    // The host raised (activated, or moved in the window order): the
+    // Customize dialog and the floating bars stay above it, in every mode.
+    if ((nMessage == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) ||
+        (nMessage == WM_WINDOWPOSCHANGED && lParam != 0 &&
+         (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0))
+        KeepOwnedWindowsAbove(hWnd, m_hWndCustomizeForm);
     // 7.
     if (IsClosingMessage(hWnd, nMessage, wParam, lParam))
     {

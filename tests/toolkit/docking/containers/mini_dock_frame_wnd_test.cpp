@@ -144,12 +144,25 @@ TEST_F(MiniFrameTest, HitTestsPostACaptionPaintOnlyWhenTheButtonHoverChanges)
 TEST_F(MiniFrameTest, DoubleClickOnTheCaptionDocksTheBar)
 {
     SetUpBars();
+    // The bar second in its row, after another one.
+    CFixedBar first(CSize(120, 26));
+    ASSERT_TRUE(first.CreateBar("", m_pFrame, 4600, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    first.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&first, AFX_IDW_DOCKBAR_TOP);
     CFixedBar fixed(CSize(200, 26));
     ASSERT_TRUE(fixed.CreateBar("", m_pFrame, 4601, WS_CHILD | WS_VISIBLE | CBRS_TOP));
     fixed.EnableDocking(CBRS_ALIGN_ANY);
-    m_pFrame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
     Layout();
-    CExtMiniDockFrameWnd* pMini = Float(fixed, CPoint(200, 200));
+    CRect rcFirst = ScreenRect(first);
+    rcFirst.OffsetRect(rcFirst.Width(), 0);
+    m_pFrame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP, &rcFirst);
+    Layout();
+    const CRect rcDocked = ScreenRect(fixed);
+    ASSERT_EQ(rcDocked.top, ScreenRect(first).top) << "one row";
+    // Floated by a double click on the docked bar.
+    fixed.ToggleDocking();
+    test_support::PumpPending();
+    CExtMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, fixed.GetParentFrame());
     ASSERT_NE(nullptr, pMini);
     ASSERT_TRUE(fixed.IsFloating());
     CRect rcWnd;
@@ -162,6 +175,9 @@ TEST_F(MiniFrameTest, DoubleClickOnTheCaptionDocksTheBar)
     test_support::PumpPending();
     EXPECT_FALSE(fixed.IsFloating());
     EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), fixed.GetDockBarId());
+    Layout();
+    EXPECT_EQ(rcDocked, ScreenRect(fixed)) << "back where it was docked: " << ScreenRect(fixed).left << ","
+                                           << ScreenRect(fixed).top << " for " << rcDocked.left << "," << rcDocked.top;
 }
 
 struct HitCase

@@ -176,6 +176,57 @@ TEST_P(DragModeTest, ClickWithoutMoveFocusesTheBar)
     EXPECT_NE(m_history.m_hWnd, ::GetCapture());
 }
 
+// A click whose pointer slips while the button is down stays a click as
+// long as the pointer stays inside the system's drag rectangle (SM_CXDRAG by
+// SM_CYDRAG on either side of the press): the bar keeps its place; the first
+// pixel past it starts the drag.
+TEST_P(DragModeTest, ASlipInsideTheDragRectangleStaysAClick)
+{
+    Setup(GetParam().nMetric);
+    const int cx = ::GetSystemMetrics(SM_CXDRAG);
+    const int cy = ::GetSystemMetrics(SM_CYDRAG);
+    ASSERT_GE(cx, 2);
+    ASSERT_GE(cy, 2);
+    const CRect rcBefore = ScreenRect(m_history);
+    const CSize slips[] = {{1, 0}, {0, 1}, {2, 2}, {-2, 1}, {cx, cy}, {-cx, -cy}};
+    int nCase = 0;
+    for (const CSize& slip : slips)
+    {
+        SCOPED_TRACE(testing::Message() << "slip " << slip.cx << "," << slip.cy);
+        // Two clicks in a row at one place would make a double click.
+        const CPoint pt = HistoryCaptionPoint() + CSize(40 * (nCase++ % 2), 0);
+        // Each step reaches the windows before the next, as a hand's do.
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(pt); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        script.Add([&] { test_support::MouseMoveTo(pt + slip); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run();
+        ASSERT_FALSE(script.TimedOut());
+        SettleTranslated();
+        Layout();
+        EXPECT_EQ(0, m_probe.m_nStarts) << "no drag started";
+        EXPECT_FALSE(m_history.IsFloating());
+        EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, DockBarIdOf(m_history));
+        EXPECT_EQ(rcBefore, ScreenRect(m_history)) << "where it was";
+        EXPECT_FALSE(m_history.m_bDragPending);
+        EXPECT_NE(m_history.m_hWnd, ::GetCapture());
+    }
+    // One pixel past the rectangle: the drag starts (and the release ends it).
+    const CPoint pt = HistoryCaptionPoint() + CSize(40 * (nCase % 2), 0);
+    test_support::StepScript script;
+    script.Add([&] { test_support::MouseMoveTo(pt); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([&] { test_support::MouseMoveTo(pt + CSize(-(cx + 1), 0)); });
+    script.AddUntil([&] { return m_probe.m_nStarts > 0; });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run();
+    ASSERT_FALSE(script.TimedOut()) << "the drag started";
+    SettleTranslated();
+    EXPECT_EQ(1, m_probe.m_nStarts);
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+}
+
 // Esc: in tracking mode the bar stays where it was; in marker mode the bar
 // floated at the drag's start and stays floating.
 TEST_P(DragModeTest, EscapeEndsTheDrag)
@@ -919,5 +970,74 @@ INSTANTIATE_TEST_SUITE_P(Positions, MarkerCompassTest,
                                            CompassCase{CExtDynDockMarkerWnd::POSITION_CENTRE, false},
                                            CompassCase{CExtDynDockMarkerWnd::POSITION_TOP, true},
                                            CompassCase{CExtDynDockMarkerWnd::POSITION_CENTRE, true}));
+
+// Marker mode: each arrow of the frame markers and of the central area's
+// cross previews the rectangle the drop gives the bar, and no other bar
+// changes size unless the preview covers it. The bids bar is docked at the
+// right and the history bar dragged from above it.
+struct PreviewCase
+{
+    bool bOuter;
+    int nPosition;
+};
+
+class MarkerPreviewTest : public DragDockingTest, public ::testing::WithParamInterface<PreviewCase>
+{};
+
+TEST_P(MarkerPreviewTest, ThePreviewIsWhereTheBarLands)
+{
+    const PreviewCase c = GetParam();
+    Setup(1);
+    CRect rcPreview(0, 0, 0, 0);
+    CRect rcBidsDuringDrag(0, 0, 0, 0);
+    bool bFound = false;
+    const CPoint ptCentre = FrameClient().CenterPoint();
+    ScriptedDrag(ptCentre, [&](int nStep) {
+        // Step 1: over the central area (its cross appears); step 2: the
+        // marker's preview, then the drop on it.
+        if (nStep == 1)
+        {
+            MouseMoveTo(ptCentre + CSize(3, 3));
+            return;
+        }
+        if (nStep != 2)
+            return;
+        CExtDynDockMarkerWnd* pMarker = CExtDynDockMarkerWnd::FindMarker(
+            c.bOuter ? nullptr : CExtDynDockMarkerWnd::GetAreaTarget(), c.nPosition, c.bOuter);
+        bFound = pMarker != nullptr;
+        if (pMarker != nullptr)
+        {
+            rcPreview = pMarker->CalcHighlightRect();
+            rcBidsDuringDrag = ScreenRect(m_bids);
+            CRect rc;
+            pMarker->GetWindowRect(&rc);
+            MouseMoveTo(rc.CenterPoint());
+        }
+        MouseButton(false);
+    });
+    ASSERT_TRUE(bFound);
+    Layout();
+    ASSERT_FALSE(m_history.IsFloating());
+    const auto Text = [](const CRect& rc) {
+        return testing::PrintToString(std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom});
+    };
+    EXPECT_EQ(Text(rcPreview), Text(ScreenRect(m_history))) << "the preview is where the bar lands";
+    // The bids bar keeps its size, unless the preview covers part of it.
+    CRect rcCommon;
+    if (!rcCommon.IntersectRect(&rcPreview, &rcBidsDuringDrag))
+    {
+        EXPECT_EQ(Text(rcBidsDuringDrag), Text(ScreenRect(m_bids))) << "a bar the user did not move";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, MarkerPreviewTest,
+                         ::testing::Values(PreviewCase{true, CExtDynDockMarkerWnd::POSITION_TOP},
+                                           PreviewCase{true, CExtDynDockMarkerWnd::POSITION_BOTTOM},
+                                           PreviewCase{true, CExtDynDockMarkerWnd::POSITION_LEFT},
+                                           PreviewCase{true, CExtDynDockMarkerWnd::POSITION_RIGHT},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_TOP},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_BOTTOM},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_LEFT},
+                                           PreviewCase{false, CExtDynDockMarkerWnd::POSITION_RIGHT}));
 
 } // namespace

@@ -673,6 +673,127 @@ TEST_F(DockingStateTest, FloatingContainerComesBackInAFrameOfItsOwn)
     EXPECT_FALSE(plain.bars[0].IsFloating());
 }
 
+// A floated resizable bar comes back in a floating frame of the size stored,
+// with its caption, and the bar lies inside the frame's client area (its
+// last row and scroll arrow on screen), at start-up (a new frame) and
+// applied again.
+TEST_F(DockingStateTest, AFloatingResizableBarComesBackWholeInItsFrame)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    CRect rcClient;
+    source.pFrame->GetClientRect(&rcClient);
+    source.pFrame->ClientToScreen(&rcClient);
+    source.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+    source.Layout();
+    ASSERT_TRUE(source.bars[1].IsFloating());
+    CFrameWnd* pSourceMini = source.bars[1].GetParentFrame();
+    ASSERT_NE(source.pFrame, pSourceMini);
+    const CRect rcMini = ScreenRect(*pSourceMini);
+    const Bytes b = SaveState(source.pFrame);
+
+    const auto Check = [&](FourBarFrame& f, const char* pszWhen) {
+        SCOPED_TRACE(pszWhen);
+        CExtControlBar& bar = f.bars[1];
+        ASSERT_TRUE(bar.IsFloating());
+        auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, bar.GetParentFrame());
+        ASSERT_NE(nullptr, pMini);
+        EXPECT_TRUE(pMini->IsWindowVisible());
+        EXPECT_EQ(Text(rcMini), Text(ScreenRect(*pMini))) << "the size stored";
+        CRect rcFrameClient;
+        pMini->GetClientRect(&rcFrameClient);
+        pMini->ClientToScreen(&rcFrameClient);
+        CRect rcBarClient;
+        bar.GetClientRect(&rcBarClient);
+        bar.ClientToScreen(&rcBarClient);
+        CRect rcInside;
+        rcInside.IntersectRect(&rcBarClient, &rcFrameClient);
+        EXPECT_EQ(Text(rcBarClient), Text(rcInside)) << "the bar's client area inside its frame's";
+        EXPECT_FALSE(rcBarClient.IsRectEmpty());
+        // Its caption: a press there is a caption press.
+        int bx = 0, by = 0, ch = 0;
+        pMini->GetFrameMetrics(bx, by, ch);
+        EXPECT_GT(ch, 0);
+        const CPoint ptCaption(rcMini.left + bx + 20, rcMini.top + by + ch / 2);
+        EXPECT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+    };
+    FourBarFrame loaded;
+    ASSERT_NO_FATAL_FAILURE(loaded.Create());
+    ASSERT_TRUE(LoadState(loaded.pFrame, b));
+    loaded.Layout();
+    Check(loaded, "loaded into a new frame");
+    EXPECT_EQ(b, SaveState(loaded.pFrame)) << "stored again, the same bytes";
+    ASSERT_TRUE(LoadState(loaded.pFrame, b));
+    loaded.Layout();
+    Check(loaded, "applied again");
+}
+
+// A state stored from the frame's WM_DESTROY, when the platform has taken
+// its floating frames (owned windows go first) with their bars, is refused:
+// the floating bars would be dropped from it. A frame that floats a bar
+// again stores its state again.
+TEST_F(DockingStateTest, AStateStoredOnceTheFloatingFramesAreGoneIsRefused)
+{
+    // (The frame deletes itself once its window is gone: it reports to the
+    // test's variables.)
+    class CSavingFrame : public CDockTestFrame
+    {
+    public:
+        bool* m_pbSaved = nullptr;
+        int* m_pnDestroys = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_DESTROY)
+            {
+                ++*m_pnDestroys;
+                CMemFile file;
+                CArchive ar(&file, CArchive::store);
+                *m_pbSaved = CExtControlBar::SerializeFrameState(ar, this, nullptr, true, true);
+                ar.Abort();
+            }
+            return CDockTestFrame::WindowProc(message, wParam, lParam);
+        }
+    };
+    for (const bool bFloating : {true, false})
+    {
+        SCOPED_TRACE(bFloating ? "a floating bar" : "every bar docked");
+        bool bSaved = true;
+        int nDestroys = 0;
+        auto* pFrame = new CSavingFrame;
+        pFrame->m_pbSaved = &bSaved;
+        pFrame->m_pnDestroys = &nDestroys;
+        ASSERT_TRUE(pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 760, 600)));
+        CExtControlBar bar;
+        CListBox list;
+        bar.m_sizeFloated = CSize(200, 180);
+        ASSERT_TRUE(bar.CreateBar("Histórico", pFrame, 201,
+                                  WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(), &bar, 201));
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true));
+        ASSERT_TRUE(bar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, pFrame, true));
+        pFrame->RecalcLayout();
+        if (bFloating)
+        {
+            bar.FloatControlBar(300, 200);
+            pFrame->RecalcLayout();
+            ASSERT_TRUE(bar.IsFloating());
+            // A state stored while the frame lives is taken.
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            EXPECT_TRUE(CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true));
+            ar.Abort();
+        }
+        test_support::PumpPending();
+        pFrame->DestroyWindow();
+        test_support::PumpPending();
+        ASSERT_EQ(1, nDestroys);
+        EXPECT_EQ(!bFloating, bSaved);
+    }
+}
+
 // The floating frame of a fixed-size bar comes back with its bar; a state
 // whose floating bar no longer exists makes no floating frame for it.
 TEST_F(DockingStateTest, FloatingFramesOnlyForBarsThatExist)

@@ -805,6 +805,47 @@ namespace {
 // and restoring it, or resizing it keeps the pinned bar's tab at its edge;
 // a click on the tab still slides the bar out, and the bars menu shows it
 // as shown.
+// The check a bars menu gives a bar's row, read through the frame's
+// command-UI update of the bars menu's commands.
+class CheckProbe : public CCmdUI
+{
+public:
+    explicit CheckProbe(UINT nID)
+    {
+        m_nID = nID;
+        m_nIndexMax = 1;
+    }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    int m_nCheck = -1;
+};
+
+// A pinned bar is shown (its tab at the frame's edge): the bars menu checks
+// its row, and choosing the row hides it as a docked bar's row does (back in
+// its row, hidden, no tab left); choosing it again shows it docked.
+TEST_F(AutoHideTest, ThePinnedBarsRowIsCheckedAndHidesIt)
+{
+    PinHistory(AFX_IDW_DOCKBAR_RIGHT);
+    const auto Check = [&] {
+        CheckProbe probe(ID_HISTORY);
+        CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &probe, true);
+        return probe.m_nCheck;
+    };
+    ASSERT_TRUE(m_history.AutoHideModeGet());
+    EXPECT_EQ(1, Check()) << "pinned: shown";
+    ASSERT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_HISTORY, true));
+    Layout();
+    EXPECT_FALSE(m_history.AutoHideModeGet());
+    EXPECT_FALSE(m_history.IsVisible());
+    EXPECT_EQ(nullptr, CExtDynAutoHideArea::FindBarTab(&m_history, nullptr)) << "no tab left";
+    EXPECT_NE(&m_history, m_pSlider->GetShownBar());
+    EXPECT_EQ(0, Check());
+    ASSERT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_HISTORY, true));
+    Layout();
+    EXPECT_TRUE(m_history.IsVisible());
+    EXPECT_FALSE(m_history.IsFloating());
+    EXPECT_EQ(1, Check());
+}
+
 class AutoHideFrameChangeTest : public AutoHideTest
 {
 protected:

@@ -520,41 +520,68 @@ TEST_F(TabbedTest, DraggingATabTakesItsBarOutOfTheGroup)
     }
 }
 
-// A click, and a double click, on a floating group's caption leave the
-// group whole where it was.
+// A click, a double click and a click with a slip of a few pixels on a
+// floating group's caption leave the group whole where it was.
 TEST_F(TabbedTest, AClickOnAFloatingGroupsCaptionKeepsTheGroup)
 {
-    CExtDynTabControlBar* pGroup = MakeGroup();
-    ASSERT_NE(nullptr, pGroup);
-    pGroup->FloatControlBar(200, 160);
-    Layout();
-    auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pGroup->GetParentFrame());
-    ASSERT_NE(nullptr, pMini);
-    const CRect rcMini = ScreenRect(*pMini);
-    int bx = 0, by = 0, ch = 0;
-    pMini->GetFrameMetrics(bx, by, ch);
-    const CPoint ptCaption(rcMini.left + bx + 20, rcMini.top + by + ch / 2);
-    ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
-    ASSERT_EQ(pMini->m_hWnd, ::WindowFromPoint(ptCaption)) << "the caption is the floating frame's";
-    for (const int nClicks : {1, 2})
+    for (const int nMetric : {0, 1})
     {
-        SCOPED_TRACE(nClicks == 1 ? "a click" : "a double click");
-        // Each step reaches the windows before the next, as a hand's do.
-        test_support::StepScript script;
-        script.Add([&] { test_support::MouseMoveTo(ptCaption); });
-        for (int i = 0; i < nClicks; ++i)
+        SCOPED_TRACE(nMetric == 0 ? "tracking mode" : "marker mode");
+        if (m_history.GetSafeHwnd() != nullptr)
         {
-            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
-            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+            TearDown();
+            SetUp();
         }
-        script.Run(nullptr, 20);
-        ASSERT_FALSE(script.TimedOut());
+        const int nSavedMetric = CExtControlBar::g_nDockingMetricOverride;
+        CExtControlBar::g_nDockingMetricOverride = nMetric;
+        CExtDynTabControlBar* pGroup = MakeGroup();
+        ASSERT_NE(nullptr, pGroup);
+        pGroup->FloatControlBar(200, 160);
         Layout();
-        EXPECT_EQ(pGroup, m_history.GetTabbedContainer());
-        EXPECT_EQ(pGroup, m_bids.GetTabbedContainer());
-        ASSERT_TRUE(::IsWindow(pMini->m_hWnd));
-        EXPECT_EQ(pMini, pGroup->GetParentFrame());
-        EXPECT_EQ(rcMini, ScreenRect(*pMini)) << "where it was";
+        auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pGroup->GetParentFrame());
+        ASSERT_NE(nullptr, pMini);
+        const CRect rcMini = ScreenRect(*pMini);
+        int bx = 0, by = 0, ch = 0;
+        pMini->GetFrameMetrics(bx, by, ch);
+        const CPoint ptStill(rcMini.left + bx + 20, rcMini.top + by + ch / 2);
+        ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptStill.x, ptStill.y)));
+        ASSERT_EQ(pMini->m_hWnd, ::WindowFromPoint(ptStill)) << "the caption is the floating frame's";
+        // A still click, a double click, and clicks whose pointer slips inside
+        // the system's drag rectangle (SM_CXDRAG by SM_CYDRAG on either side).
+        const int cx = ::GetSystemMetrics(SM_CXDRAG);
+        const int cy = ::GetSystemMetrics(SM_CYDRAG);
+        const struct
+        {
+            int nClicks;
+            CSize slip;
+        } cases[] = {{1, {0, 0}}, {2, {0, 0}}, {1, {1, 0}}, {1, {2, 1}}, {1, {cx, -cy}}};
+        int nCase = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.nClicks << " click(s), slip " << c.slip.cx << "," << c.slip.cy);
+            // Two clicks in a row at one place would make a double click.
+            const CPoint ptCaption = ptStill + CSize(40 * (nCase++ % 2), 0);
+            ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+            // Each step reaches the windows before the next, as a hand's do.
+            test_support::StepScript script;
+            script.Add([&] { test_support::MouseMoveTo(ptCaption); });
+            for (int i = 0; i < c.nClicks; ++i)
+            {
+                script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+                if (c.slip != CSize(0, 0))
+                    script.Add([&] { test_support::MouseMoveTo(ptCaption + c.slip); });
+                script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+            }
+            script.Run(nullptr, 20);
+            ASSERT_FALSE(script.TimedOut());
+            Layout();
+            ASSERT_EQ(pGroup, m_history.GetTabbedContainer());
+            ASSERT_EQ(pGroup, m_bids.GetTabbedContainer());
+            ASSERT_TRUE(::IsWindow(pMini->m_hWnd));
+            EXPECT_EQ(pMini, pGroup->GetParentFrame());
+            EXPECT_EQ(rcMini, ScreenRect(*pMini)) << "where it was";
+        }
+        CExtControlBar::g_nDockingMetricOverride = nSavedMetric;
     }
 }
 

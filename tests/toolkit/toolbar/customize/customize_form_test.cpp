@@ -9,6 +9,7 @@
 
 #include "framework/framework.h"
 #include "tests/support/modal_steps.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
 #include "toolkit/base/cmd_item.h"
@@ -681,6 +682,125 @@ TEST_F(CustomizeFormTest, ChecksShowAndHideTheBars)
         PressSpace(list);
         EXPECT_EQ(1, m_pFrame->m_nReportCommands);
     }));
+}
+
+// hWnd lies above hWndOther in the window order the platform reports.
+bool IsAbove(HWND hWnd, HWND hWndOther)
+{
+    for (HWND h = ::GetWindow(hWndOther, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV))
+        if (h == hWnd)
+            return true;
+    return false;
+}
+
+// A point of the frame's client area that no other top-level window covers.
+CPoint UncoveredFramePoint(HWND hFrame)
+{
+    CRect rc;
+    ::GetClientRect(hFrame, &rc);
+    ::MapWindowPoints(hFrame, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
+    for (int y = rc.bottom - 12; y > rc.top; y -= 16)
+        for (int x = rc.left + 12; x < rc.right; x += 16)
+            if (::GetAncestor(::WindowFromPoint(CPoint(x, y)), GA_ROOT) == hFrame)
+                return CPoint(x, y);
+    return CPoint(-1, -1);
+}
+
+void ClickAt(CPoint pt)
+{
+    test_support::MouseMoveTo(pt);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+}
+
+// In customize mode the Customize dialog and the floating tool bars' frames
+// stay above the frame, in the window order the platform reports: after a
+// click on the frame, a click on a floating bar's caption (which leaves the
+// bar in its frame) and then on the frame, and the dialog dragged by its
+// caption; after customize mode the floating bars are still above it.
+TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    m_pFrame->FloatControlBar(&m_report, CPoint(520, 360));
+    m_pFrame->FloatControlBar(&m_standard, CPoint(520, 420));
+    m_pFrame->RecalcLayout();
+    test_support::PumpPending();
+    const HWND hFrame = m_hFrame;
+    const auto MiniFrames = [&] {
+        std::vector<HWND> arr;
+        for (CExtToolControlBar* pBar : {&m_report, &m_standard})
+        {
+            CFrameWnd* pMini = pBar->GetParentFrame();
+            arr.push_back(pMini != nullptr && pMini != m_pFrame ? pMini->m_hWnd : nullptr);
+        }
+        return arr;
+    };
+    const auto ExpectAbove = [&](const char* pszWhen, HWND hForm) {
+        SCOPED_TRACE(pszWhen);
+        // What the display raises late is put back by the dialog's timer.
+        test_support::PumpUntil(
+            [&] {
+                bool bAbove = hForm == nullptr || IsAbove(hForm, hFrame);
+                for (const HWND hMini : MiniFrames())
+                    bAbove = bAbove && hMini != nullptr && IsAbove(hMini, hFrame);
+                return bAbove;
+            },
+            5000);
+        if (hForm != nullptr)
+        {
+            EXPECT_TRUE(::IsWindowVisible(hForm));
+            EXPECT_TRUE(IsAbove(hForm, hFrame)) << "the Customize dialog";
+        }
+        for (const HWND hMini : MiniFrames())
+        {
+            ASSERT_NE(nullptr, hMini) << "the bar floats";
+            EXPECT_TRUE(::IsWindowVisible(hMini));
+            EXPECT_EQ(hFrame, ::GetWindow(hMini, GW_OWNER));
+            EXPECT_TRUE(IsAbove(hMini, hFrame)) << "a floating bar's frame";
+        }
+    };
+    const std::vector<HWND> arrBefore = MiniFrames();
+    ASSERT_TRUE(Customize([&](CExtCustomizeForm& form) {
+        test_support::PumpPending();
+        const HWND hForm = form.m_hWnd;
+        ::SetWindowPos(hForm, nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        test_support::PumpPending();
+        const CPoint ptFrame = UncoveredFramePoint(hFrame);
+        ASSERT_GE(ptFrame.x, 0);
+        ExpectAbove("customize mode", hForm);
+
+        ClickAt(ptFrame);
+        ExpectAbove("a click on the frame", hForm);
+
+        CRect rcMini;
+        ::GetWindowRect(MiniFrames()[0], &rcMini);
+        ClickAt(CPoint(rcMini.left + 12, rcMini.top + 6));
+        EXPECT_EQ(arrBefore, MiniFrames()) << "a click leaves the bar in its frame";
+        ClickAt(ptFrame);
+        ExpectAbove("a click on a bar's caption, then on the frame", hForm);
+
+        // The dialog dragged by its caption.
+        CRect rcForm;
+        ::GetWindowRect(hForm, &rcForm);
+        const CPoint ptCaption(rcForm.left + 40, rcForm.top + ::GetSystemMetrics(SM_CYFRAME) + 6);
+        ASSERT_EQ(HTCAPTION, ::SendMessageA(hForm, WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(ptCaption); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        script.Add([&] { test_support::MouseMoveTo(ptCaption + CSize(20, 10)); });
+        script.Add([&] { test_support::MouseMoveTo(ptCaption + CSize(40, 20)); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run();
+        EXPECT_FALSE(script.TimedOut());
+        ExpectAbove("the dialog moved", hForm);
+        ClickAt(UncoveredFramePoint(hFrame));
+        ExpectAbove("the dialog moved, then a click on the frame", hForm);
+    }));
+    test_support::PumpPending();
+    ExpectAbove("after customize mode", nullptr);
+    ClickAt(UncoveredFramePoint(hFrame));
+    ExpectAbove("after customize mode and a click on the frame", nullptr);
 }
 
 // The name dialog trims the name; a blank one is refused with the message
