@@ -647,6 +647,9 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
      "corner under the file button: magenta marks what the frame region cuts away"},
     {IDB_EXT_2007_OS_QATB_CAPTION_CORNER, 21, 26, 1, 24, SkinImageKind::Keyed, {0, 0, 0, 0},
      "corner under the file button: magenta marks what the frame region cuts away"},
+    {IDB_EXT_2007_OB_QATB_EXPAND, 13, 88, 4, 32, SkinImageKind::Straight, {2, 2, 2, 2},
+     "quick-access customize button on the graphite caption, its normal glyph light: normal, hover, "
+     "pressed, open"},
     {IDB_EXT_2007_R1_QATB_EXPAND, 13, 54, 3, 32, SkinImageKind::Straight, {2, 2, 2, 2},
      "quick-access customize button with its glyph: normal, hover, pressed"},
     {IDB_EXT_2007_LB_QATB_EXPAND, 13, 88, 4, 32, SkinImageKind::Premultiplied, {2, 2, 2, 2},
