@@ -245,7 +245,7 @@ const LoadListEntry g_arrLoadList[] = {
     {28215, 56, 390, 1, 390}, {28216, 27, 26, 1, 26}, {28217, 27, 26, 1, 26}, {28218, 27, 26, 1, 26},
     {28219, 27, 26, 1, 26}, {28220, 78, 89, 1, 89}, {28221, 78, 89, 1, 89}, {28222, 78, 89, 1, 89},
     {29900, 135, 40, 1, 40}, {29901, 135, 40, 1, 40}, {29902, 15, 16, 1, 16}, {29903, 15, 16, 1, 16},
-    {29904, 13, 16, 1, 16}, {29905, 13, 16, 1, 16}, {29906, 13, 60, 5, 12}, {29907, 13, 60, 5, 12},
+    {29904, 13, 16, 1, 16}, {29905, 13, 16, 1, 16}, {29906, 13, 60, 5, 12}, {29952, 13, 60, 5, 12}, {29907, 13, 60, 5, 12},
     {29908, 13, 60, 5, 12}, {29909, 13, 60, 5, 12}, {29910, 13, 60, 5, 12}, {29911, 4, 23, 1, 23},
     {29912, 4, 23, 1, 23}, {29913, 3, 23, 1, 23}, {29914, 18, 54, 3, 18}, {29915, 18, 54, 3, 18},
     {29916, 11, 30, 2, 15}, {29917, 0, 0, 1, 0}, {29918, 0, 0, 1, 0}, {29919, 0, 0, 1, 0}, {29920, 0, 0, 1, 0},
@@ -279,8 +279,8 @@ TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
     // close glyph; the two control-button glyphs; the six Studio 2008 menu
     // selections; the native theme's 66 images; 100 images of Obsidian and
     // Silver, 82 of Release 1, 24 of Release 3, the 6 classic markers of
-    // the first look and 280 images of the Office 2010 themes.
-    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u + 6u + 66u + 100u + 82u + 24u + 6u + 280u);
+    // the first look and 281 images of the Office 2010 themes.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u + 6u + 66u + 100u + 82u + 24u + 6u + 281u);
     std::map<unsigned, const SkinImageInfo*> catalogue;
     for (const SkinImageInfo& info : g_arrSkinImages)
         EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";

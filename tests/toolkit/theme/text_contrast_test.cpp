@@ -288,18 +288,20 @@ bool QuickAccessExpand(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszL
     return true;
 }
 
-// A skinned frame's caption with its close and minimize buttons in their
-// normal state (the frame active or not); without the label no buttons.
+// A skinned frame's caption with its help, minimize and close buttons in
+// their normal state (the frame active or not); without the label no
+// buttons.
 bool CaptionButtons(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bActive)
 {
     if (!pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)))
         return false;
     const RECT rcNone = {0, 0, 0, 0};
     const bool bButtons = pszLabel != nullptr;
+    const RECT rcHelp = bButtons ? RECT{60, 4, 85, 26} : rcNone;
     const RECT rcMinimize = bButtons ? RECT{90, 4, 115, 26} : rcNone;
     const RECT rcClose = bButtons ? RECT{120, 4, 145, 26} : rcNone;
     pm.NcFramePaint(dc, nullptr, "", DT_VCENTER | DT_SINGLELINE, RECT{0, 0, kCx, kCy}, RECT{4, 30, kCx - 4, kCy - 4},
-                    rcNone, rcNone, rcNone, rcMinimize, rcNone, rcClose, bActive, true, false, 1, 1, 1, 1, s.pFrame);
+                    rcNone, rcNone, rcHelp, rcMinimize, rcNone, rcClose, bActive, true, false, 1, 1, 1, 1, s.pFrame);
     return true;
 }
 

@@ -2252,6 +2252,10 @@ for _ids, _name, _g in (((29910, 28185, 28186, 28184), "CLOSE", G_CLOSE),
 shared_2010(29906, "NC_GLYPH_HELP", 13, 60, 5, STRAIGHT, (0, 0, 0, 0),
             "caption help glyph rows of 13 x 12: normal, hover, pressed, inactive, disabled",
             nc_glyph(G_HELP, 13, 12), True)
+# Black's own help glyph, in its caption inks.
+image(29952, "IDB_EXT_2010_BK_NC_GLYPH_HELP", 13, 60, 5, STRAIGHT, (0, 0, 0, 0),
+      "caption help glyph rows of 13 x 12 on the charcoal caption: normal, hover, pressed, inactive, disabled",
+      _identity_look, True)(nc_glyph(G_HELP, 13, 12, NC_ROWS_2010_BLACK))
 
 # --- dock site, status bar
 themed_2010((None, 28181, 28182, 28183), "DOCK_SITE", 356, 256, 1, PALETTE, (0, 0, 0, 0),

@@ -1270,6 +1270,9 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
      "push button: normal, hover, pushed, default, disabled, other part active"},
     {IDB_EXT_2010_PUSH_BUTTON, 20, 258, 6, 32, SkinImageKind::Plain, {3, 3, 3, 3},
      "push button: normal, hover, pushed, default, disabled, other part active"},
+    {IDB_EXT_2010_BK_NC_GLYPH_HELP, 13, 60, 5, 32, SkinImageKind::Straight, {0, 0, 0, 0},
+     "caption help glyph rows of 13 x 12 on the charcoal caption: normal, hover, pressed, inactive, "
+     "disabled"},
     {IDB_EXT_2010_R1_RIBBON_GROUP, 32, 88, 1, 32, SkinImageKind::Plain, {1, 1, 1, 1},
      "page body of the ribbon"},
     {IDB_EXT_2010_R1_RIBBON_GROUP_COLLAPSED_HOVER, 42, 88, 1, 32, SkinImageKind::Plain, {2, 6, 4, 2},
