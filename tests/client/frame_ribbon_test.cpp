@@ -613,6 +613,46 @@ TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
     EXPECT_FALSE(Ribbon().IsKeyTipMode());
 }
 
+// On "Pregoeiro" the arrows visit the buttons of "Outras Operações" in
+// order: Right from "Martelar para Retirar" reaches "Permitir Correção",
+// then "Cancelar Lote" (the two small buttons stand in a column beside it),
+// and Left comes back the same way.
+TEST_F(FrameRibbonTest, ArrowsVisitTheAuctioneersButtonsInOrder)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kAuctioneerPage));
+    CExtBarButton* pWithdraw = FindShownButton(Ribbon(), ID_WITHDRAW);
+    CExtBarButton* pUnlock = FindShownButton(Ribbon(), ID_UNLOCK_BID);
+    CExtBarButton* pCancel = FindShownButton(Ribbon(), ID_CANCEL_LOT);
+    ASSERT_TRUE(pWithdraw != nullptr && pUnlock != nullptr && pCancel != nullptr);
+    ::SetFocus(frame->GetLots()->GetSafeHwnd());
+    const auto tracked = [&] { return Ribbon().GetButton(Ribbon().GetKeyboardTrackedIndex()); };
+    const auto press = [&](WORD key) { ribbon_clicks::PressWithTheProgramLoop(*frame, key); };
+    press(VK_MENU);
+    ASSERT_TRUE(Ribbon().IsKeyboardTrackingMode());
+    press(VK_DOWN);
+    ASSERT_NE(nullptr, tracked());
+    ASSERT_NE(nullptr, tracked()->GetParentButton()) << "Down enters the page";
+    for (int nGuard = 0; tracked() != pWithdraw; ++nGuard)
+    {
+        ASSERT_LT(nGuard, 12) << "Right does not reach \"Martelar para Retirar\"";
+        press(VK_RIGHT);
+    }
+    press(VK_RIGHT);
+    EXPECT_EQ(pUnlock, tracked()) << "Right from \"Martelar para Retirar\"";
+    press(VK_RIGHT);
+    EXPECT_EQ(pCancel, tracked());
+    press(VK_LEFT);
+    EXPECT_EQ(pUnlock, tracked());
+    press(VK_LEFT);
+    EXPECT_EQ(pWithdraw, tracked());
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+    EXPECT_FALSE(Ribbon().IsKeyboardTrackingMode());
+}
+
 // What the Options dialog showed while it was open.
 struct SeenOptions
 {

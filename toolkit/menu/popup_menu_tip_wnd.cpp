@@ -209,7 +209,7 @@ CSize CExtPopupMenuTipWnd::MeasureText(CDC* pDC)
     return CSize(rc.right - rc.left, rc.bottom - rc.top);
 }
 
-HRGN CExtPopupMenuTipWnd::CalcShapeRegion(const CSize& sizeContent, bool bIconAllowed, SIZE* pSize)
+HRGN CExtPopupMenuTipWnd::CalcShapeRegion(const CSize& sizeContent, bool bIconAllowed, SIZE* pSize, bool bTextMargins)
 {
     m_nRegionFlags = 0;
     m_bTailLeft = m_bTailTop = false;
@@ -224,8 +224,11 @@ HRGN CExtPopupMenuTipWnd::CalcShapeRegion(const CSize& sizeContent, bool bIconAl
             cx += m_nIconTextGap + m_nIconWidth;
             cy = std::max(cy, 16);
         }
-        cx += 2 * m_nTextMarginX;
-        cy += 2 * m_nTextMarginY;
+        if (bTextMargins)
+        {
+            cx += 2 * m_nTextMarginX;
+            cy += 2 * m_nTextMarginY;
+        }
         const int s = GetEffectiveShadowSize();
         cx += s;
         cy += s;
@@ -529,6 +532,7 @@ void CExtPopupMenuTipWnd::Hide()
     m_hWndOwner = nullptr;
     m_rcTarget.SetRectEmpty();
     m_wndShadow1.Reset();
+    m_bmpScreenCapture.DeleteObject();
     if (m_ctrlShadow.GetSafeHwnd() != nullptr && ::IsWindow(m_ctrlShadow.GetSafeHwnd()))
         m_ctrlShadow.DestroyWindow();
 }
@@ -575,9 +579,56 @@ void CExtPopupMenuTipWnd::OnAnimationFinished()
 
 // ---- timers -----------------------------------------------------------------------
 
+void CExtPopupMenuTipWnd::CaptureScreenUnderTip()
+{
+    m_bmpScreenCapture.DeleteObject();
+    m_wndShadow1.Reset();
+    if (!IsRectangleStyle() || m_hWnd == nullptr || ::IsWindowVisible(m_hWnd) || GetEffectiveShadowSize() <= 0)
+        return;
+    CRect rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    if (rc.IsRectEmpty())
+        return;
+    // What a tip hidden just before left there is painted over first.
+    if (m_hWndOwner != nullptr && ::IsWindow(m_hWndOwner))
+        ::RedrawWindow(::GetAncestor(m_hWndOwner, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC hScreen = ::GetDC(nullptr);
+    if (hScreen == nullptr)
+        return;
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    HDC hMem = hBitmap != nullptr ? ::CreateCompatibleDC(hScreen) : nullptr;
+    if (hMem != nullptr)
+    {
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        ::BitBlt(hMem, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        m_bmpScreenCapture.Attach(hBitmap);
+    }
+    else if (hBitmap != nullptr)
+        ::DeleteObject(hBitmap);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
+bool CExtPopupMenuTipWnd::PaintScreenUnderTip(CDC& dc, const CRect& rcClient)
+{
+    if (m_bmpScreenCapture.GetSafeHandle() == nullptr)
+        return false;
+    HDC hCapture = ::CreateCompatibleDC(dc.GetSafeHdc());
+    if (hCapture == nullptr)
+        return false;
+    HGDIOBJ hOld = ::SelectObject(hCapture, m_bmpScreenCapture.GetSafeHandle());
+    ::BitBlt(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), hCapture, 0, 0,
+             SRCCOPY);
+    ::SelectObject(hCapture, hOld);
+    ::DeleteDC(hCapture);
+    return true;
+}
+
 void CExtPopupMenuTipWnd::OnTipShowTimer()
 {
     GetPopupTimer()->KillTimer(m_hWnd, ID_TIMER_TIP_SHOW);
+    CaptureScreenUnderTip();
     if (m_nAnimationType != __AT_NONE)
     {
         SetLayeredAlphaNow(m_nAlpha);
@@ -652,6 +703,7 @@ void CExtPopupMenuTipWnd::PaintTipBody(CDC& dc, CRect& rcText)
         {
             rc.right -= s;
             rc.bottom -= s;
+            PaintScreenUnderTip(dc, rcClient);
             const CRect rcNone(0, 0, 0, 0);
             m_wndShadow1.Paint(pPM, dc, rc, rcNone, rcNone, s, 70, 95);
         }

@@ -163,8 +163,9 @@ protected:
     // The measured text (DT_CALCRECT on an empty rectangle).
     CSize MeasureText(CDC* pDC);
     // The region and size of a rectangular or balloon tip around content of
-    // that size.
-    HRGN CalcShapeRegion(const CSize& sizeContent, bool bIconAllowed, SIZE* pSize);
+    // that size; a rectangle adds its text margins unless the content holds
+    // margins of its own (bTextMargins false: a theme-measured screen tip).
+    HRGN CalcShapeRegion(const CSize& sizeContent, bool bIconAllowed, SIZE* pSize, bool bTextMargins = true);
     // Creates the window (layered as the mode asks); false on failure.
     bool CreateTipWindow(CWnd* pOwner);
     bool SetLayeredAlphaNow(BYTE nAlpha);
@@ -173,6 +174,12 @@ protected:
     void OnTipStateWatch();
     void PaintTipBody(CDC& dc, CRect& rcText);
     void CreateLayeredShadowIfUsable();
+    // The screen under the hidden, placed window of a rectangular tip with a
+    // painted shadow, kept until it hides: the shadow darkens it, and what
+    // lies outside the shadow's rounded ends shows it as it was.
+    void CaptureScreenUnderTip();
+    // The kept screen put under the tip (false: none kept).
+    bool PaintScreenUnderTip(CDC& dc, const CRect& rcClient);
 
     CRect m_rcPositionOverride;
     bool m_bKeepOnMouseLeave;

@@ -9,7 +9,6 @@ CExtPopupScreenTipWnd::CExtPopupScreenTipWnd()
 {
     m_nQuickDelay = 500;
     m_nNormalDelay = 900;
-    m_nTextMarginX = m_nTextMarginY = 0;
     SetTipStyle(__ETS_RECTANGLE_NO_ICON);
     SetAnimationType(g_PaintManager.m_bOsWin2000Plus ? __AT_NONE : __AT_FADE);
 }
@@ -26,7 +25,8 @@ HRGN CExtPopupScreenTipWnd::CalcRegion(CDC* pDC, SIZE* pSize)
     CExtPaintManager* pPM = GetPaintManager();
     if (pDC != nullptr && pPM != nullptr)
         sizeContent = pPM->MeasureScreenTip(*pDC, m_cmdScreenTip, this);
-    return CalcShapeRegion(sizeContent, true, pSize);
+    // The theme's measure holds the record's padding and text margins.
+    return CalcShapeRegion(sizeContent, true, pSize, false);
 }
 
 void CExtPopupScreenTipWnd::PaintPopup(CDC& dc, bool bFinal)
@@ -50,6 +50,7 @@ void CExtPopupScreenTipWnd::PaintPopup(CDC& dc, bool bFinal)
         {
             rc.right -= s;
             rc.bottom -= s;
+            PaintScreenUnderTip(dcMem, rcClient);
             const CRect rcNone(0, 0, 0, 0);
             m_wndShadow1.Paint(pPM, dcMem, rc, rcNone, rcNone, s, 70, 95);
         }

@@ -198,7 +198,10 @@ void CExtRibbonNode::Serialize(CArchive& ar)
     DWORD dwStyle = 0;
     LONG nRuleCount = 0;
     ar >> nSizeMin >> nSizeCurrent >> nSizeMax >> nLevel >> nCollapseLevel >> dwStyle >> nRuleCount;
-    if (nRuleCount < 0 || nRuleCount > kMaxSizeRules)
+    // A level outside the range would have the page lay itself out once per
+    // level it claims.
+    const auto isLevel = [](LONG n) { return n >= kMinLevel && n <= kMaxLevel; };
+    if (!isLevel(nLevel) || !isLevel(nCollapseLevel) || nRuleCount < 0 || nRuleCount > kMaxSizeRules)
         AfxThrowArchiveException(CArchiveException::badIndex);
     std::vector<DWORD> arrRules(static_cast<size_t>(nRuleCount));
     for (DWORD& dwRule : arrRules)

@@ -48,8 +48,11 @@ public:
     };
     static constexpr DWORD kDefaultRibbonStyle = 0x00100000;
     static constexpr int kDefaultLevel = 30;
-    // Levels run from 0 to 31, and a table holds at most one rule per level:
-    // an archive announcing more than 32 rules is damaged.
+    // Levels run from 0 to 31 (31 as a collapse level: never collapsed), and
+    // a table holds at most one rule per level: an archive announcing more
+    // than 32 rules, or a level or collapse level outside 0..31, is damaged.
+    static constexpr int kMinLevel = 0;
+    static constexpr int kMaxLevel = 31;
     static constexpr int kMaxSizeRules = 32;
     // The command that minimizes and restores the ribbon.
     static constexpr UINT kContractExpandCmdID = 30811;
@@ -64,7 +67,9 @@ public:
     // The command-tree record, then minimum, current and maximum size, level,
     // collapse level, style word, the rule count and rules, the large and
     // the small icon. Loading goes through SetLevel and SetSizeRules; a rule
-    // count outside 0..kMaxSizeRules raises the archive exception.
+    // count outside 0..kMaxSizeRules, or a level or collapse level outside
+    // kMinLevel..kMaxLevel, raises the archive exception (badIndex) before
+    // anything of the node changes.
     void Serialize(CArchive& ar) override;
     // The command-tree copy with the ids fixed up, then the ribbon fields of
     // a ribbon source, or the ribbon defaults for a plain one.

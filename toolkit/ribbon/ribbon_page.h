@@ -131,9 +131,16 @@ public:
     void FocusOwnerWindow() override;
     // Keyboard navigation of a ribbon page: the index of the button to track
     // next from the button at nIndex (-1: none), -1 for a key the page does
-    // not handle. The page passes Tab and the arrows to the tool bar's
-    // navigation; the ribbon bar adds its sections on top.
+    // not handle. Left and Right from a button of the groups go to the
+    // previous and the next of the groups' navigable buttons in their order
+    // (so every one of them is reached, a column of small buttons beside a
+    // large one too); past the first and the last, and for Tab, Up and
+    // Down, the page passes the key to the tool bar's navigation. The
+    // ribbon bar adds its sections on top.
     virtual int OnKeyNavigate(UINT nVirtKey, int nIndex);
+    // A button of the groups: neither a tab, a right-side or a quick access
+    // button, the quick access chevron, nor the file button.
+    bool IsGroupAreaButton(const CExtBarButton* pButton) const;
     // Whether a navigation step may go from the button at nFrom to the one
     // at nTo; every step may on a page.
     virtual bool CanNavigate(UINT nVirtKey, int nFrom, int nTo);
@@ -339,6 +346,9 @@ public:
     virtual void InvalidateLayout(bool bNoImmediateLayout = false);
     // Drops the cache and brings every group back to full size.
     virtual void ResetLayoutCache();
+    // The highest and lowest level of the shown groups' rules and collapse
+    // levels (30 when none lies outside it); a collapse level counts at most
+    // as CExtRibbonNode::kMaxLevel, so the fitting walks 32 levels at most.
     virtual void RecalcCollapseRange();
     int GetHighestLevel() const { return m_nHighestLevel; }
     int GetLowestLevel() const { return m_nLowestLevel; }

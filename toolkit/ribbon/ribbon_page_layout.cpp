@@ -279,7 +279,10 @@ void CExtRibbonPage::RecalcCollapseRange()
         if (!IsShownLayoutButton(pGroup))
             continue;
         WidenByRuleLevels(pGroup, m_nHighestLevel, m_nLowestLevel);
-        const int nCollapseLevel = CollapseLevelOf(pGroup);
+        // A collapse level a program set above the levels a node can have
+        // still collapses the group at every level, but the fitting walks
+        // the levels from the highest down: it starts at the last one.
+        const int nCollapseLevel = std::min(CollapseLevelOf(pGroup), static_cast<int>(CExtRibbonNode::kMaxLevel));
         if (nCollapseLevel >= 0)
         {
             m_nHighestLevel = std::max(m_nHighestLevel, nCollapseLevel);

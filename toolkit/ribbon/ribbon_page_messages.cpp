@@ -140,8 +140,41 @@ void CExtRibbonPage::FocusOwnerWindow()
         CExtMenuControlBar::FocusOwnerWindow();
 }
 
+bool CExtRibbonPage::IsGroupAreaButton(const CExtBarButton* pButton) const
+{
+    return pButton != nullptr && FindTabButton(pButton) < 0 && FindRightButton(pButton) < 0 &&
+           FindQatbButton(pButton) < 0 && pButton != m_pChevron &&
+           !IsKindOfClassNamed(pButton, ext_class_name::kRibbonButtonFile);
+}
+
 int CExtRibbonPage::OnKeyNavigate(UINT nVirtKey, int nIndex)
 {
+    // Left and Right go through the groups' buttons in their order: column
+    // by column, each column from the top, each row of a tool group from
+    // the left. The nearest button in the arrow's direction would leave out
+    // every button of a column of small ones but the one nearest to the
+    // middle of a large button beside it.
+    CExtBarButton* pCurrent = GetButton(nIndex);
+    if ((nVirtKey == VK_LEFT || nVirtKey == VK_RIGHT) && IsGroupAreaButton(pCurrent))
+    {
+        std::vector<CExtBarButton*> arrButtons;
+        CollectNavigableButtons(arrButtons);
+        arrButtons.erase(std::remove_if(arrButtons.begin(), arrButtons.end(),
+                                        [this](CExtBarButton* pButton) { return !IsGroupAreaButton(pButton); }),
+                         arrButtons.end());
+        const auto it = std::find(arrButtons.begin(), arrButtons.end(), pCurrent);
+        if (it != arrButtons.end())
+        {
+            CExtBarButton* pTarget = nullptr;
+            if (nVirtKey == VK_RIGHT && it + 1 != arrButtons.end())
+                pTarget = *(it + 1);
+            else if (nVirtKey == VK_LEFT && it != arrButtons.begin())
+                pTarget = *(it - 1);
+            const int nTo = pTarget != nullptr ? IndexOfButton(pTarget) : -1;
+            if (nTo >= 0 && CanNavigate(nVirtKey, nIndex, nTo))
+                return nTo;
+        }
+    }
     return CExtMenuControlBar::HandleNavigationKey(nVirtKey, nIndex);
 }
 

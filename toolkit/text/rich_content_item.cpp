@@ -39,11 +39,11 @@ CExtRichContentItem::CExtRichContentItem(CExtRichContentLayout* pLayout, int nKi
     : m_pParent(pParent), m_pPrev(pPrev), m_pNext(pNext), m_hWndEmbedded(nullptr), m_nKind(nKind), m_nParseStatus(0),
       m_bEndTag(false), m_bEmptyElement(false), m_bSynthetic(false), m_rcItem(), m_sizePreferred(), m_sizeSpan{1, 1},
       m_sizeMin(), m_nAscent(0), m_nExternalLeading(0), m_nListNumber(-1), m_nMarkerWidth(-1), m_bUnitStart(false),
-      m_bGeneratedBefore(false), m_bGeneratedAfter(false), m_bListMarker(false), m_pLayout(pLayout),
-      m_bRuleValid(false), m_bStyleValid(false), m_ptScroll(), m_sizeOverflow(), m_pListClassNames(nullptr),
-      m_bTextProcessed(false), m_nFixedWidth(-1), m_nFixedHeight(-1), m_bUnderline(false), m_bHiddenText(false),
-      m_nScrollBarHitCode(-1), m_nScrollBarFlags(0), m_pTableLayout(nullptr), m_pRule(nullptr), m_pStyle(nullptr),
-      m_nClassification(0)
+      m_bGeneratedBefore(false), m_bGeneratedAfter(false), m_bListMarker(false), m_posInDocument(nullptr),
+      m_pLayout(pLayout), m_bRuleValid(false), m_bStyleValid(false), m_ptScroll(), m_sizeOverflow(),
+      m_pListClassNames(nullptr), m_bTextProcessed(false), m_nFixedWidth(-1), m_nFixedHeight(-1), m_bUnderline(false),
+      m_bHiddenText(false), m_nScrollBarHitCode(-1), m_nScrollBarFlags(0), m_pTableLayout(nullptr), m_pRule(nullptr),
+      m_pStyle(nullptr), m_nClassification(0)
 {
     if (m_pPrev == nullptr && m_pNext == nullptr && m_pParent != nullptr)
     {

@@ -526,6 +526,10 @@ public:
     bool m_bGeneratedBefore : 1;
     bool m_bGeneratedAfter : 1;
     bool m_bListMarker : 1;
+    // The item's node in the document's item list when a style pass made it
+    // (generated content, a list marker): the next pass removes it there
+    // without a search. nullptr for every other item.
+    POSITION m_posInDocument;
     CExtRichContentLayout* m_pLayout;
     CExtRichItemStates m_states; // current interaction states (a style rule's: the states it requires)
     bool m_bRuleValid : 1;

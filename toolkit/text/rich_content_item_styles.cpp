@@ -18,29 +18,31 @@
 
 namespace {
 
-// Takes an item out of its parent's children and the document, and deletes
-// it.
+// Takes an item a style pass made (the first or the last of its parent's
+// children) out of the children and the document, and deletes it. Each pass
+// removes the generated items of the last one: the item's own node in the
+// document's list makes every removal cost the same, whatever the number of
+// items.
 void DestroyChild(CExtRichContentItem* pParent, CExtRichContentItem* pChild)
 {
-    POSITION pos = pParent->m_listChildren.Find(pChild);
-    if (pos != nullptr)
-        pParent->m_listChildren.RemoveAt(pos);
+    CExtRichContentItemList& listChildren = pParent->m_listChildren;
+    if (!listChildren.IsEmpty() && listChildren.GetHead() == pChild)
+        listChildren.RemoveHead();
+    else if (!listChildren.IsEmpty() && listChildren.GetTail() == pChild)
+        listChildren.RemoveTail();
+    else if (POSITION pos = listChildren.Find(pChild))
+        listChildren.RemoveAt(pos);
     if (pChild->m_pPrev != nullptr)
         pChild->m_pPrev->m_pNext = pChild->m_pNext;
     if (pChild->m_pNext != nullptr)
         pChild->m_pNext->m_pPrev = pChild->m_pPrev;
     if (CExtRichContentLayout* pLayout = pChild->m_pLayout)
     {
-        // Generated items are made at every pass and so sit near the end.
-        for (POSITION posItem = pLayout->m_listItems.GetTailPosition(); posItem != nullptr;)
-        {
-            const POSITION posThis = posItem;
-            if (pLayout->m_listItems.GetPrev(posItem) == pChild)
-            {
-                pLayout->m_listItems.RemoveAt(posThis);
-                break;
-            }
-        }
+        POSITION pos = pChild->m_posInDocument;
+        if (pos == nullptr || pLayout->m_listItems.GetAt(pos) != pChild)
+            pos = pLayout->m_listItems.Find(pChild);
+        if (pos != nullptr)
+            pLayout->m_listItems.RemoveAt(pos);
     }
     delete pChild;
 }
@@ -55,7 +57,7 @@ CExtRichContentItem* InsertChild(CExtRichContentItem* pParent, int nKind, bool b
     std::unique_ptr<CExtRichContentItem> pItem(new CExtRichContentItem(
         pParent->m_pLayout, nKind, pParent, bFirst ? nullptr : pNeighbour, bFirst ? pNeighbour : nullptr));
     if (pParent->m_pLayout != nullptr)
-        pParent->m_pLayout->m_listItems.AddTail(pItem.get());
+        pItem->m_posInDocument = pParent->m_pLayout->m_listItems.AddTail(pItem.get());
     if (bFirst)
         pParent->m_listChildren.AddHead(pItem.get());
     else

@@ -12,6 +12,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
+#include "../../support/pixel_capture.h"
 #include "../../support/test_window.h"
 
 #include <algorithm>
@@ -329,7 +330,8 @@ TEST_F(TipWnd, ScreenTipWithImageAt96And144Dpi)
     }
 }
 
-// An empty screen tip is a plain tip of its text.
+// An empty screen tip (what the ribbon's buttons show without a record) is
+// a plain tip of its text, its margins included.
 TEST_F(TipWnd, EmptyScreenTipIsAPlainTip)
 {
     TestTip<CExtPopupScreenTipWnd> screenTip;
@@ -339,8 +341,6 @@ TEST_F(TipWnd, EmptyScreenTipIsAPlainTip)
     {
         pTip->SetOwnShadowSize(0);
         pTip->SetTipStyle(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);
-        pTip->m_nTextMarginX = 0;
-        pTip->m_nTextMarginY = 0;
         pTip->SetText("Encerrar");
         ASSERT_TRUE(pTip->Show(&m_wndOwner, CRect(300, 300, 340, 320), true, nullptr));
     }
@@ -475,6 +475,102 @@ TEST_F(TipWnd, TipBodyComesFromTheTheme)
             EXPECT_EQ(Rgb(pPM->GetColor(COLOR_3DDKSHADOW)), clrEdge);
             EXPECT_EQ(Rgb(::GetSysColor(COLOR_INFOBK)), clrInside);
         }
+    }
+}
+
+// The text of a tip keeps clear of its frame on every side: two pixels or
+// more between the one-pixel frame and the ink of its letters at the left
+// and the right, one or more above and below (a parenthesis fills the
+// text's cell), for a screen tip without a record as for a plain tip.
+TEST_F(TipWnd, TheTextKeepsClearOfTheFrame)
+{
+    TestTip<CExtPopupScreenTipWnd> screenTip;
+    TestTip<CExtPopupMenuTipWnd> plainTip;
+    CExtPaintManager* pPM = g_PaintManager.CurrentPaintManager();
+    const DWORD clrFrame = Rgb(pPM->GetColor(COLOR_3DDKSHADOW)), clrBack = Rgb(::GetSysColor(COLOR_INFOBK));
+    for (CExtPopupMenuTipWnd* pTip :
+         {static_cast<CExtPopupMenuTipWnd*>(&screenTip), static_cast<CExtPopupMenuTipWnd*>(&plainTip)})
+    {
+        SCOPED_TRACE(pTip->GetRuntimeClass()->m_lpszClassName);
+        pTip->SetOwnShadowSize(0);
+        pTip->SetTipStyle(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);
+        pTip->SetText("Sobre o Leilão (F1)");
+        ASSERT_TRUE(pTip->Show(&m_wndOwner, CRect(300, 300, 340, 320), true, nullptr));
+        CSize size;
+        const std::vector<DWORD> pixels = PrintTip(*pTip, size);
+        ASSERT_EQ(static_cast<size_t>(size.cx * size.cy), pixels.size());
+        ASSERT_EQ(clrFrame, pixels[0]);
+        CRect rcInk(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 1; y + 1 < size.cy; ++y)
+            for (int x = 1; x + 1 < size.cx; ++x)
+            {
+                const DWORD clr = pixels[static_cast<size_t>(y * size.cx + x)];
+                if (clr == clrBack || clr == clrFrame)
+                    continue;
+                rcInk.left = std::min(rcInk.left, static_cast<LONG>(x));
+                rcInk.top = std::min(rcInk.top, static_cast<LONG>(y));
+                rcInk.right = std::max(rcInk.right, static_cast<LONG>(x + 1));
+                rcInk.bottom = std::max(rcInk.bottom, static_cast<LONG>(y + 1));
+            }
+        ASSERT_LT(rcInk.left, rcInk.right) << "no text was drawn";
+        EXPECT_GE(rcInk.left, 3);
+        EXPECT_LE(rcInk.right, size.cx - 3);
+        EXPECT_GE(rcInk.top, 2);
+        EXPECT_LE(rcInk.bottom, size.cy - 2);
+    }
+}
+
+// The painted shadow of a tip lies over what the screen showed there: under
+// a tip over a window of one colour, the window's corners beside the ends
+// of the shadow show that colour, and the shadow is that colour darkened.
+TEST_F(TipWnd, TheShadowDarkensWhatLiesUnderTheTip)
+{
+    const COLORREF clrUnder = RGB(0, 160, 0);
+    HBRUSH hBrush = ::CreateSolidBrush(clrUnder);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hbrBackground = hBrush;
+    wc.lpszClassName = "TipWndTestUnder";
+    ::RegisterClassA(&wc);
+    HWND hUnder = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 250,
+                                    280, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, hUnder);
+    ::UpdateWindow(hUnder);
+    test_support::PumpPending();
+
+    TestTip<CExtPopupScreenTipWnd> tip;
+    const int s = 4;
+    tip.SetOwnShadowSize(s);
+    tip.SetTipStyle(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);
+    tip.SetText("Cancelar Lote");
+    ASSERT_TRUE(tip.Show(&m_wndOwner, CRect(300, 300, 340, 320), true, nullptr));
+    ASSERT_EQ(s, tip.GetEffectiveShadowSize());
+    ASSERT_TRUE(::IsWindowVisible(tip.GetSafeHwnd()));
+    tip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    test_support::PumpPending();
+    const CRect rc = WindowRect(tip);
+    const CRect rcUnder(250, 280, 550, 480);
+    ASSERT_TRUE(rcUnder.PtInRect(rc.TopLeft()) && rcUnder.PtInRect(rc.BottomRight()));
+    HDC hScreen = ::GetDC(nullptr);
+    test_support::PixelCapture shot;
+    const bool bCaptured = shot.CaptureDevice(hScreen, rc);
+    ::ReleaseDC(nullptr, hScreen);
+    tip.Hide();
+    ::DestroyWindow(hUnder);
+    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    ::DeleteObject(hBrush);
+    ASSERT_TRUE(bCaptured);
+    const int W = rc.Width() - s, H = rc.Height() - s;
+    EXPECT_EQ(clrUnder, shot.GetPixel(0, H + s - 1)) << "below the tip, left of the shadow";
+    EXPECT_EQ(clrUnder, shot.GetPixel(W + s - 1, 0)) << "right of the tip, above the shadow";
+    for (const CPoint pt : {CPoint(W / 2, H), CPoint(W, H / 2 + s)})
+    {
+        const COLORREF clr = shot.GetPixel(pt.x, pt.y);
+        EXPECT_EQ(0, GetRValue(clr)) << pt.x << "," << pt.y;
+        EXPECT_EQ(0, GetBValue(clr)) << pt.x << "," << pt.y;
+        EXPECT_LT(GetGValue(clr), 160) << pt.x << "," << pt.y;
+        EXPECT_GT(GetGValue(clr), 60) << pt.x << "," << pt.y;
     }
 }
 

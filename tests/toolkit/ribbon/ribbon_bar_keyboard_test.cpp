@@ -561,6 +561,88 @@ TEST_F(RibbonBarRealKeysTest, ALoneAltHighlightsTheSelectedTab)
     EXPECT_EQ(plain, capture());
 }
 
+// ---- a column of small buttons beside large ones ------------------------------------------
+
+// The first tab's first group ends as the client's "Outras Operações" does:
+// after its two large buttons, two buttons that have no large size stand in
+// a column.
+class RibbonBarColumnKeysTest : public RibbonBarRealKeysTest
+{
+protected:
+    RibbonBarColumnKeysTest()
+    {
+        CExtCustomizeCmdTreeNode* pGroup = m_tree.Tabs()->ElementAt(0)->ElementAt(0);
+        for (const UINT nId : {6080u, 6081u})
+        {
+            auto* pNode = new CExtRibbonNode(nId, nId, pGroup);
+            pNode->RemoveLargeSizeRules();
+            pGroup->InsertNode(nullptr, pNode);
+        }
+    }
+    // The buttons of the selected page's groups, group by group.
+    std::vector<CExtBarButton*> PageButtons()
+    {
+        std::vector<CExtBarButton*> buttons;
+        for (int i = 0; i < Bar().GetGroupButtonCount(); ++i)
+        {
+            CExtRibbonButtonGroup* pGroup = Bar().GetGroupButton(i);
+            if (pGroup->GetParentButton() != nullptr || !pGroup->IsVisible() ||
+                (pGroup->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+                continue;
+            for (int k = 0; k < pGroup->ChildCount(); ++k)
+                buttons.push_back(pGroup->ChildGet(k));
+        }
+        return buttons;
+    }
+};
+
+// Right walks every button of the groups in order, both buttons of the
+// column included (the nearest button to the right of the large one is the
+// column's lower one), and Left walks them back.
+TEST_F(RibbonBarColumnKeysTest, RightAndLeftVisitEveryButtonOfTheGroupsInOrder)
+{
+    const std::vector<CExtBarButton*> buttons = PageButtons();
+    ASSERT_EQ(6u, buttons.size());
+    const CRect rcLarge = buttons[1]->GetRect(), rcUpper = buttons[2]->GetRect(), rcLower = buttons[3]->GetRect();
+    ASSERT_EQ(rcUpper.left, rcLower.left) << "the two small buttons stand in a column";
+    ASSERT_LT(rcUpper.bottom, rcLower.bottom);
+    ASSERT_GE(rcUpper.left, rcLarge.right);
+
+    ASSERT_TRUE(Press(VK_MENU, [&] { return Bar().IsKeyboardTrackingMode(); }));
+    ASSERT_TRUE(Press(VK_DOWN, [&] { return Tracked() != nullptr && Tracked()->GetParentButton() != nullptr; }));
+    for (int nGuard = 0; Tracked() != buttons.front(); ++nGuard)
+    {
+        ASSERT_LT(nGuard, 8) << "Left does not reach the first button";
+        CExtBarButton* pBefore = Tracked();
+        ASSERT_TRUE(Press(VK_LEFT, [&] { return Tracked() != pBefore; }));
+    }
+    for (size_t i = 1; i < buttons.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Press(VK_RIGHT, [&] { return Tracked() != buttons[i - 1]; }));
+        EXPECT_EQ(buttons[i], Tracked());
+        EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    }
+    for (size_t i = buttons.size() - 1; i-- > 0;)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Press(VK_LEFT, [&] { return Tracked() != buttons[i + 1]; }));
+        EXPECT_EQ(buttons[i], Tracked());
+    }
+    // Down from the column's upper button reaches its lower one; the list
+    // below never saw a key.
+    for (int nGuard = 0; Tracked() != buttons[2]; ++nGuard)
+    {
+        ASSERT_LT(nGuard, 4);
+        CExtBarButton* pBefore = Tracked();
+        ASSERT_TRUE(Press(VK_RIGHT, [&] { return Tracked() != pBefore; }));
+    }
+    ASSERT_TRUE(Press(VK_DOWN, [&] { return Tracked() != buttons[2]; }));
+    EXPECT_EQ(buttons[3], Tracked());
+    EXPECT_EQ(0, m_pFrame->m_list.GetCurSel());
+    ASSERT_TRUE(Press(VK_ESCAPE, [&] { return !Bar().IsKeyboardTrackingMode(); }));
+}
+
 // ---- a page narrower than its collapsed groups ------------------------------------------
 
 // Six groups on each tab, in a frame 250 pixels wide: the page scrolls its

@@ -62,10 +62,10 @@ ByteWriter CommandRecord(DWORD childCount = 0)
 }
 
 // The ribbon fields after the command-tree record, with the rule count
-// given and that many rules.
-ByteWriter& RibbonFields(ByteWriter& w, DWORD ruleCount, const Bytes& icon)
+// given and that many rules, and the level and collapse level given.
+ByteWriter& RibbonFields(ByteWriter& w, DWORD ruleCount, const Bytes& icon, DWORD level = 30, DWORD collapse = 30)
 {
-    w.Dword(0).Dword(2).Dword(2).Dword(30).Dword(30).Dword(0x00100000).Dword(ruleCount);
+    w.Dword(0).Dword(2).Dword(2).Dword(level).Dword(collapse).Dword(0x00100000).Dword(ruleCount);
     for (DWORD i = 0; i < ruleCount && i < 64; ++i)
         w.Dword(0x1E);
     w.Append(icon).Append(icon);
@@ -287,6 +287,10 @@ TEST(RibbonNodeArchive, HostileArchivesRaiseTheArchiveException)
         ByteWriter w = CommandRecord().Append(icon);
         return RibbonFields(w, count, icon).bytes;
     };
+    auto withLevels = [&](DWORD level, DWORD collapse) {
+        ByteWriter w = CommandRecord().Append(icon);
+        return RibbonFields(w, 3, icon, level, collapse).bytes;
+    };
     CExtCustomizeCmdKeyTip keyTip('A');
     ByteWriter foreignChild = CommandRecord(1);
     foreignChild.NewClass("CExtCustomizeCmdKeyTip").Append(Store(keyTip)).Append(icon);
@@ -298,12 +302,28 @@ TEST(RibbonNodeArchive, HostileArchivesRaiseTheArchiveException)
         {"one rule per level", withRuleCount(32), true},
         {"no rules", withRuleCount(0), true},
         {"a child that is no command-tree node", foreignChild.bytes, false},
+        // Levels run from 0 to 31; a collapse level of 31 means never.
+        {"levels 0 and 31", withLevels(0, 31), true},
+        {"level -1", withLevels(0xFFFFFFFF, 30), false},
+        {"level 32", withLevels(32, 30), false},
+        {"collapse level -1", withLevels(30, 0xFFFFFFFF), false},
+        {"collapse level 32", withLevels(30, 32), false},
+        {"collapse level 30 with bit 27 set", withLevels(30, 0x0800001E), false},
+        {"the most negative level", withLevels(0x80000000, 30), false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         CExtRibbonNode node;
-        EXPECT_EQ(c.bLoads, LoadInto(node, c.bytes));
+        node.SetCollapseLevel(12);
+        int nCause = 0;
+        EXPECT_EQ(c.bLoads, LoadInto(node, c.bytes, &nCause));
+        // A refused record leaves the ribbon fields as they were.
+        if (!c.bLoads)
+        {
+            EXPECT_EQ(12, node.GetCollapseLevel());
+            EXPECT_EQ((Rules{0x5D, 0x3C, 0x1B}), node.GetSizeRules());
+        }
     }
     // The command-tree node's own record refuses the foreign child too.
     ByteWriter foreignInPlain = CommandRecord(1);

@@ -446,6 +446,26 @@ TEST_F(RibbonLayoutTest, CollapseRangeSpansRulesAndCollapseLevels)
     EXPECT_EQ(26, m_page.GetLowestLevel());
 }
 
+// A collapse level a program set far above the levels (the value of a
+// damaged archive) counts as the last level: the fitting walks 32 levels at
+// most, and the group still collapses when nothing else fits.
+TEST_F(RibbonLayoutTest, ACollapseLevelAboveTheLevelsIsWalkedAsTheLast)
+{
+    Build({26, 0x0800001E, 29});
+    ASSERT_EQ(CExtRibbonNode::kMaxLevel, m_page.GetHighestLevel());
+    EXPECT_EQ(26, m_page.GetLowestLevel());
+    for (const bool bGroupWise : {true, false})
+    {
+        SCOPED_TRACE(bGroupWise);
+        m_page.SetGroupWiseCollapse(bGroupWise);
+        m_page.ResetLayoutCache();
+        ASSERT_TRUE(Fit(20));
+        EXPECT_TRUE(Collapsed(1));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LE(Level(i), int(CExtRibbonNode::kMaxLevel)) << i;
+    }
+}
+
 // From wide to narrow on fresh pages: the last groups shrink first, no group
 // is more than one level below another that is not collapsed, collapsing
 // starts only in the collapsing pass and from the last group, and collapse

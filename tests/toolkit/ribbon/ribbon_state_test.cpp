@@ -233,6 +233,68 @@ TEST_F(RibbonStateTest, DamagedOrHostileRecordsFailAndLeaveTheBarAsItWas)
     EXPECT_EQ(before, QatbList(m_bar));
 }
 
+// The bar's own state with the user's button in it, one level of that
+// button changed (the level or the collapse level, below 0 or above 31): the
+// whole state is refused, the bar keeps its buttons and saves the same bytes.
+TEST_F(RibbonStateTest, AStoredLevelOutsideTheLevelsRefusesTheState)
+{
+    RibbonTree& tree = MakeTree();
+    Install(tree);
+    AddToQatb(GroupChild(0));
+    m_bar.GetQatbButton(1)->ModifyStyle(CExtBarButton::STYLE_HIDDEN);
+    auto* pUserNode = static_cast<CExtRibbonNode*>(m_bar.GetQatbButton(2)->GetCmdNode());
+    ASSERT_NE(nullptr, pUserNode);
+    pUserNode->SetCollapseLevel(17);
+    const Bytes good = StoreState(m_bar);
+    // The user's node is the last record: its level and collapse level lie
+    // before the style word, the rules and the two icons.
+    CMemFile iconFile(256);
+    {
+        CArchive ar(&iconFile, CArchive::store, 4096);
+        pUserNode->GetLargeIcon().Serialize(ar);
+        pUserNode->GetSmallIcon().Serialize(ar);
+        ar.Close();
+    }
+    const size_t nTail = static_cast<size_t>(iconFile.GetLength()) + 4 * pUserNode->GetSizeRules().size() + 8;
+    ASSERT_GT(good.size(), nTail + 8);
+    const size_t nLevelAt = good.size() - nTail - 8;
+    const auto dwordAt = [](const Bytes& bytes, size_t nAt) {
+        return DWORD(bytes[nAt]) | DWORD(bytes[nAt + 1]) << 8 | DWORD(bytes[nAt + 2]) << 16 |
+               DWORD(bytes[nAt + 3]) << 24;
+    };
+    ASSERT_EQ(DWORD(pUserNode->GetLevel()), dwordAt(good, nLevelAt));
+    ASSERT_EQ(17u, dwordAt(good, nLevelAt + 4));
+
+    const std::vector<long> before = QatbList(m_bar);
+    const struct
+    {
+        const char* what;
+        size_t nAt;
+        DWORD dwValue;
+    } cases[] = {
+        {"level -1", nLevelAt, 0xFFFFFFFF},
+        {"level 32", nLevelAt, 32},
+        {"collapse level -1", nLevelAt + 4, 0xFFFFFFFF},
+        {"collapse level 32", nLevelAt + 4, 32},
+        {"collapse level 30 with bit 27 set", nLevelAt + 4, 0x0800001E},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.nAt + size_t(i)] = BYTE(c.dwValue >> (8 * i));
+        EXPECT_EQ(int(CArchiveException::badIndex), LoadState(m_bar, bytes));
+        EXPECT_EQ(before, QatbList(m_bar));
+        EXPECT_EQ(good, StoreState(m_bar));
+    }
+    // The same state with the levels at their ends loads.
+    Bytes ends = good;
+    ends[nLevelAt] = 0;
+    ends[nLevelAt + 4] = 31;
+    EXPECT_EQ(-1, LoadState(m_bar, ends));
+}
+
 TEST_F(RibbonStateTest, PageStateWithBitOneClearRestoresAMinimizedRibbon)
 {
     RibbonTree& tree = MakeTree();

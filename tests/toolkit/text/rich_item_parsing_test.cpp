@@ -239,6 +239,36 @@ TEST(RichStyleResolution, GeneratedContentIsMadeAgainAtEveryPass)
     EXPECT_EQ(pAnchor, pLink->m_pParent);
 }
 
+// Each pass takes the generated quotes of the last one out of the document
+// and makes them again: nested and side by side, the document holds the
+// same items after one pass as after three, each generated item once.
+TEST(RichStyleResolution, GeneratedQuotesAreReplacedNotAdded)
+{
+    for (const char* pszMarkup : {"<q>a</q><q>b</q><q>c</q>", "<q><q><q>a</q></q></q>"})
+    {
+        SCOPED_TRACE(pszMarkup);
+        ResolvedDocument doc(pszMarkup);
+        doc.Resolve(1);
+        const INT_PTR nAfterOne = doc.m_layout.m_listItems.GetCount();
+        doc.Resolve(2);
+        EXPECT_EQ(nAfterOne, doc.m_layout.m_listItems.GetCount());
+        int nGenerated = 0;
+        for (POSITION pos = doc.m_layout.m_listItems.GetHeadPosition(); pos != nullptr;)
+        {
+            const Item* pItem = doc.m_layout.m_listItems.GetNext(pos);
+            if (!pItem->m_bGeneratedBefore && !pItem->m_bGeneratedAfter)
+                continue;
+            ++nGenerated;
+            // The generated item is its parent's first or last child.
+            const Item* pParent = pItem->m_pParent;
+            ASSERT_NE(nullptr, pParent);
+            EXPECT_EQ(pItem, pItem->m_bGeneratedBefore ? pParent->m_listChildren.GetHead()
+                                                       : pParent->m_listChildren.GetTail());
+        }
+        EXPECT_EQ(6, nGenerated);
+    }
+}
+
 TEST(RichStyleResolution, ListNumbersAndMarkers)
 {
     ResolvedDocument doc("<style>li { display: list-item } ol { list-style-type: decimal }"

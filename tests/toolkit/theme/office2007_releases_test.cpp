@@ -142,7 +142,7 @@ const MemberRow g_arrRows[] = {
     {MEMBER(m_bmpQatbCaptionRightInactive), None, {29407, S}, {29411, S}},
     {MEMBER(m_bmpQatbCaptionCorner), None, {29221, S32}, {29221, S32}},
     {MEMBER(m_bmpRibbonFileButton), None, {29291, P}, {29291, P}},
-    {MEMBER(m_bmpQatbExpandButton), {29226, Pm}, {29228, Pm}, {29228, P}},
+    {MEMBER(m_bmpQatbExpandButton), {29226, Pm}, {29222, Pm}, {29228, P}},
     {MEMBER(m_bmpRibbonLauncher), {29229, P}, {29231, Pm}, {29231, P}},
     {MEMBER(m_bmpGalleryScrollUp), {29276, P}, {29278, P}, {29278, P}},
     {MEMBER(m_bmpGalleryScrollDown), {29270, P}, {29272, P}, {29272, P}},

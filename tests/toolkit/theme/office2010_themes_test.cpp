@@ -93,7 +93,7 @@ const MemberRow g_arrRows[] = {
     {MEMBER(m_bmpNcGlyphMaximize), {29909, M}, {28188, M}, {28189, M}, {28187, M}},
     {MEMBER(m_bmpNcGlyphRestore), {29908, M}, {28194, M}, {28195, M}, {28193, M}},
     {MEMBER(m_bmpNcGlyphMinimize), {29907, M}, {28191, M}, {28192, M}, {28190, M}},
-    {MEMBER(m_bmpNcGlyphHelp), SAME4(29906, Pm)},
+    {MEMBER(m_bmpNcGlyphHelp), {29906, Pm}, {29906, Pm}, {29906, Pm}, {29952, Pm}},
     {MEMBER(m_bmpDockSiteBackground), None, {28181, P}, {28182, P}, {28183, P}},
     {MEMBER(m_bmpStatusBar), {29912, P}, {28071, P}, {28072, P}, {28070, P}},
     {MEMBER(m_bmpStatusBarRight), {29911, P}, {28068, P}, {28069, P}, {28067, P}},

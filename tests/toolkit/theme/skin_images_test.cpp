@@ -148,7 +148,7 @@ const LoadListEntry g_arrLoadList[] = {
     {29058, 15, 63, 3, 21}, {29070, 17, 8, 1, 8}, {29071, 17, 8, 1, 8}, {29072, 17, 8, 1, 8}, {29073, 17, 8, 1, 8},
     {29100, 23, 242, 11, 22}, {29101, 10, 242, 11, 22}, {29102, 20, 242, 11, 22}, {29146, 67, 4, 1, 4},
     {29149, 4, 67, 1, 67}, {29168, 22, 110, 5, 22}, {29169, 22, 110, 5, 22}, {29170, 22, 110, 5, 22},
-    {29171, 22, 110, 5, 22}, {29193, 5, 4, 1, 4}, {29203, 38, 38, 1, 38}, {29221, 21, 26, 1, 26},
+    {29171, 22, 110, 5, 22}, {29193, 5, 4, 1, 4}, {29203, 38, 38, 1, 38}, {29221, 21, 26, 1, 26}, {29222, 13, 88, 4, 22},
     {29228, 13, 88, 4, 22}, {29231, 15, 56, 4, 14}, {29249, 11, 11, 1, 11}, {29252, 7, 39, 3, 13},
     {29255, 13, 39, 3, 13}, {29258, 13, 39, 3, 13}, {29261, 13, 156, 12, 13}, {29266, 18, 13, 1, 13},
     {29267, 18, 9, 1, 9}, {29268, 11, 11, 1, 11}, {29269, 17, 3, 1, 3}, {29272, 15, 95, 5, 19},
@@ -245,7 +245,7 @@ const LoadListEntry g_arrLoadList[] = {
     {28215, 56, 390, 1, 390}, {28216, 27, 26, 1, 26}, {28217, 27, 26, 1, 26}, {28218, 27, 26, 1, 26},
     {28219, 27, 26, 1, 26}, {28220, 78, 89, 1, 89}, {28221, 78, 89, 1, 89}, {28222, 78, 89, 1, 89},
     {29900, 135, 40, 1, 40}, {29901, 135, 40, 1, 40}, {29902, 15, 16, 1, 16}, {29903, 15, 16, 1, 16},
-    {29904, 13, 16, 1, 16}, {29905, 13, 16, 1, 16}, {29906, 13, 60, 5, 12}, {29907, 13, 60, 5, 12},
+    {29904, 13, 16, 1, 16}, {29905, 13, 16, 1, 16}, {29906, 13, 60, 5, 12}, {29952, 13, 60, 5, 12}, {29907, 13, 60, 5, 12},
     {29908, 13, 60, 5, 12}, {29909, 13, 60, 5, 12}, {29910, 13, 60, 5, 12}, {29911, 4, 23, 1, 23},
     {29912, 4, 23, 1, 23}, {29913, 3, 23, 1, 23}, {29914, 18, 54, 3, 18}, {29915, 18, 54, 3, 18},
     {29916, 11, 30, 2, 15}, {29917, 0, 0, 1, 0}, {29918, 0, 0, 1, 0}, {29919, 0, 0, 1, 0}, {29920, 0, 0, 1, 0},
@@ -277,10 +277,10 @@ TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
     // scroll-bar loaders; the skin engine loads 3; 20 dock markers of the
     // 2010 style, 10 of the classic one, 40 of the two 2008 ones and the tab
     // close glyph; the two control-button glyphs; the six Studio 2008 menu
-    // selections; the native theme's 66 images; 99 images of Obsidian and
+    // selections; the native theme's 66 images; 100 images of Obsidian and
     // Silver, 82 of Release 1, 24 of Release 3, the 6 classic markers of
-    // the first look and 280 images of the Office 2010 themes.
-    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u + 6u + 66u + 99u + 82u + 24u + 6u + 280u);
+    // the first look and 281 images of the Office 2010 themes.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u + 6u + 66u + 100u + 82u + 24u + 6u + 281u);
     std::map<unsigned, const SkinImageInfo*> catalogue;
     for (const SkinImageInfo& info : g_arrSkinImages)
         EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";

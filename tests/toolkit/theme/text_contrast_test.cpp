@@ -2,8 +2,10 @@
 // real painter with a sample label into a memory DC, against the ink the
 // painter draws it in. The background is the median of the pixels under the
 // label painted without it; the ink is the text colour the painter sets (for
-// glyphs, the painted glyph pixel that stands out most). Every theme's text
-// must reach a contrast ratio of 4.5:1 (relative luminance), glyphs 3:1.
+// glyphs, the painted glyph pixel that stands out most; for a glyph's body,
+// the colour most of its painted pixels have, as the eye reads a thin glyph
+// with soft edges or a shade). Every theme's text must reach a contrast
+// ratio of 4.5:1 (relative luminance), glyphs 3:1.
 // Disabled states, meant to read weaker, need 1.5:1; an inactive bar caption
 // is text like any other (also where the theme draws it in the platform's
 // inactive caption colours).
@@ -140,6 +142,7 @@ enum class Kind
 {
     Text,
     Glyph,
+    GlyphBody,
     Disabled
 };
 
@@ -282,6 +285,23 @@ bool QuickAccessExpand(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszL
     if (pszLabel != nullptr)
         pm.PaintQuickAccessExpandButton(dc, &s.tabButton);
     s.ribbonBar.m_bQuickAccessAbove = true;
+    return true;
+}
+
+// A skinned frame's caption with its help, minimize and close buttons in
+// their normal state (the frame active or not); without the label no
+// buttons.
+bool CaptionButtons(CExtPaintManager& pm, Scene& s, CDC& dc, const char* pszLabel, bool bActive)
+{
+    if (!pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)))
+        return false;
+    const RECT rcNone = {0, 0, 0, 0};
+    const bool bButtons = pszLabel != nullptr;
+    const RECT rcHelp = bButtons ? RECT{60, 4, 85, 26} : rcNone;
+    const RECT rcMinimize = bButtons ? RECT{90, 4, 115, 26} : rcNone;
+    const RECT rcClose = bButtons ? RECT{120, 4, 145, 26} : rcNone;
+    pm.NcFramePaint(dc, nullptr, "", DT_VCENTER | DT_SINGLELINE, RECT{0, 0, kCx, kCy}, RECT{4, 30, kCx - 4, kCy - 4},
+                    rcNone, rcNone, rcHelp, rcMinimize, rcNone, rcClose, bActive, true, false, 1, 1, 1, 1, s.pFrame);
     return true;
 }
 
@@ -502,6 +522,22 @@ const std::vector<Part>& Parts()
     return s_parts;
 }
 
+// The glyphs on a skinned frame's caption, measured by their bodies.
+const std::vector<Part>& CaptionGlyphBodies()
+{
+    static const std::vector<Part> s_parts = {
+        {"quick-access customize arrow's body in the caption", Kind::GlyphBody,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return QuickAccessExpand(pm, s, dc, l, true); }},
+        {"quick-access customize arrow's body below the ribbon", Kind::GlyphBody,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return QuickAccessExpand(pm, s, dc, l, false); }},
+        {"caption buttons' glyph bodies, active frame", Kind::GlyphBody,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return CaptionButtons(pm, s, dc, l, true); }},
+        {"caption buttons' glyph bodies, inactive frame", Kind::GlyphBody,
+         [](CExtPaintManager& pm, Scene& s, CDC& dc, const char* l) { return CaptionButtons(pm, s, dc, l, false); }},
+    };
+    return s_parts;
+}
+
 struct Measured
 {
     bool bPainted = false; // the label showed
@@ -565,7 +601,26 @@ Measured Measure(CExtPaintManager& pm, Scene& scene, const Part& part)
     // part.
     if (m.clrBack == kGround)
         return m;
-    if (clrInk == COLORREF(-1))
+    if (part.eKind == Kind::GlyphBody)
+    {
+        // The colour most of the glyph's painted pixels have.
+        std::map<COLORREF, int> counts;
+        int nMost = 0;
+        for (int y = rcBox.top; y < rcBox.bottom; ++y)
+            for (int x = rcBox.left; x < rcBox.right; ++x)
+            {
+                const DWORD px = with[size_t(y * kCx + x)];
+                if ((px & 0xFFFFFF) == (without[size_t(y * kCx + x)] & 0xFFFFFF))
+                    continue;
+                const int n = ++counts[ToColor(px)];
+                if (n > nMost)
+                {
+                    nMost = n;
+                    clrInk = ToColor(px);
+                }
+            }
+    }
+    else if (clrInk == COLORREF(-1))
     {
         // A glyph (or text drawn past the toolkit's text drawing): the
         // painted pixel that stands out most.
@@ -649,7 +704,7 @@ TEST(TextContrast, EveryTextAndGlyphOfEveryThemeReadsOnItsBackground)
             if (!m.bPainted)
                 continue;
             const bool bWeaker = part.eKind == Kind::Disabled;
-            const double dNeeded = bWeaker ? 1.5 : part.eKind == Kind::Glyph ? 3.0 : 4.5;
+            const double dNeeded = bWeaker ? 1.5 : part.eKind == Kind::Text ? 4.5 : 3.0;
             EXPECT_GE(m.dContrast, dNeeded)
                 << theme.pszName << ", " << part.pszName << ": ink " << Hex(m.clrInk) << " on " << Hex(m.clrBack);
             if (!bWeaker && m.dContrast < dLowest)
@@ -659,6 +714,32 @@ TEST(TextContrast, EveryTextAndGlyphOfEveryThemeReadsOnItsBackground)
             }
         }
         std::printf("lowest contrast  %-32s %5.2f  (%s)\n", theme.pszName, dLowest, strLowest.c_str());
+    }
+}
+
+// The two themes with a dark caption, whose glyphs there are light: the
+// caption buttons' and the customize arrow's bodies (most of their pixels,
+// the soft edges included) read at 3:1 or more on the caption and the band
+// below the ribbon.
+TEST(TextContrast, GlyphBodiesOnTheDarkCaptionsRead)
+{
+    AppThemingOff themingOff;
+    Scene scene;
+    ASSERT_NE(nullptr, scene.child.GetSafeHwnd());
+    for (CRuntimeClass* pClass :
+         {RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Black), RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_Obsidian)})
+    {
+        std::unique_ptr<CExtPaintManager> pm = MakeTheme(pClass);
+        ASSERT_NE(nullptr, pm) << pClass->m_lpszClassName;
+        for (const Part& part : CaptionGlyphBodies())
+        {
+            const Measured m = Measure(*pm, scene, part);
+            ASSERT_TRUE(m.bPainted) << pClass->m_lpszClassName << ", " << part.pszName;
+            EXPECT_GE(m.dContrast, 3.0) << pClass->m_lpszClassName << ", " << part.pszName << ": ink " << Hex(m.clrInk)
+                                        << " on " << Hex(m.clrBack);
+            std::printf("%-36s %-52s %5.2f  %s on %s\n", pClass->m_lpszClassName, part.pszName, m.dContrast,
+                        Hex(m.clrInk).c_str(), Hex(m.clrBack).c_str());
+        }
     }
 }
 

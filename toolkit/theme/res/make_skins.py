@@ -453,9 +453,9 @@ def nc_pressed(cv):
 NC_ROWS = [(49, 82, 134), INK_HOT, (10, 34, 80), (172, 184, 200), (118, 128, 142)]
 
 
-def nc_glyph(glyph, cw=17, ch=16):
+def nc_glyph(glyph, cw=17, ch=16, rows=NC_ROWS):
     def draw(cv):
-        for i, colour in enumerate(NC_ROWS):
+        for i, colour in enumerate(rows):
             centred(cv, 0, i * ch, cw, ch, glyph, colour)
     return draw
 
@@ -1905,6 +1905,24 @@ image(29228, "IDB_EXT_2007_OS_QATB_EXPAND", 13, 88, 4, STRAIGHT, (2, 2, 2, 2),
       "quick-access customize button, its normal glyph shaded: normal, hover, pressed, open", look_silver,
       True)(qatb_expand_shaded)
 
+
+def qatb_expand_light(cv):
+    """Obsidian's customize button: its normal glyph lies on the graphite
+    caption, so it is light with a dark shade one pixel below; on the warm
+    faces of the other cells the glyph keeps the dark ink."""
+    for i, st in enumerate([None, "hover", "pressed", "checked"]):
+        if st:
+            face(cv, 0, i * 22, 13, 22, st, 2)
+            centred(cv, 0, i * 22, 13, 22, G_CUSTOMIZE, INK, dy=1)
+        else:
+            centred(cv, 0, i * 22, 13, 22, G_CUSTOMIZE, (16, 18, 21), dy=2)
+            centred(cv, 0, i * 22, 13, 22, G_CUSTOMIZE, (232, 236, 240), dy=1)
+
+
+image(29222, "IDB_EXT_2007_OB_QATB_EXPAND", 13, 88, 4, STRAIGHT, (2, 2, 2, 2),
+      "quick-access customize button on the graphite caption, its normal glyph light: normal, hover, pressed, open",
+      look_silver, True)(qatb_expand_light)
+
 # Release 3: the caption ends of the quick access bar, its file buttons and
 # application-menu frames, per colour scheme.
 for _tag, _look, _ends, _caps, _file, _frame in (
@@ -2207,16 +2225,37 @@ themed_2010((29904, 28004, 28005, 28003), "NC_CLOSE_BUTTON_HOVER", 13, 16, 1, KE
             "close button under the mouse, red", lambda cv: face(cv, 0, 0, 13, 16, CLOSE_HOVER, 2))
 themed_2010((29905, 28010, 28011, 28009), "NC_CLOSE_BUTTON_PRESSED", 13, 16, 1, KEYED, (4, 4, 4, 4),
             "close button pressed, dark red", lambda cv: face(cv, 0, 0, 13, 16, CLOSE_PRESSED, 2))
+# Black's caption is charcoal and its hover and pressed faces stay warm and
+# light: its look would turn the dark ink light on those faces too, and
+# leave the glyphs' half-transparent edges too close to the charcoal. Its
+# rows are drawn in inks of their own, each at least 3:1 (its edges too)
+# against what lies behind it: light on the active and the inactive
+# caption, dark on the faces; the disabled row stays dim.
+NC_ROWS_2010_BLACK = [(232, 234, 237), (16, 16, 18), (8, 8, 10), (196, 198, 202), (118, 118, 119)]
+
+
+def _identity_look(c):
+    return c
+
+
 for _ids, _name, _g in (((29910, 28185, 28186, 28184), "CLOSE", G_CLOSE),
                         ((29909, 28188, 28189, 28187), "MAXIMIZE", G_MAX),
                         ((29908, 28194, 28195, 28193), "RESTORE", G_RESTORE),
                         ((29907, 28191, 28192, 28190), "MINIMIZE", G_MIN)):
+    _rows = _g if _name != "MINIMIZE" else ["", "", "", "", ""] + _g
     themed_2010(_ids, "NC_GLYPH_" + _name, 13, 60, 5, PREMULTIPLIED, (0, 0, 0, 0),
                 "caption glyph rows of 13 x 12: normal, hover, pressed, inactive, disabled",
-                nc_glyph(_g if _name != "MINIMIZE" else ["", "", "", "", ""] + _g, 13, 12), True)
+                nc_glyph(_rows, 13, 12), True)
+    # the last one made is Black's
+    assert IMAGES[-1].name.startswith("IDB_EXT_2010_BK_")
+    IMAGES[-1].draw, IMAGES[-1].look = nc_glyph(_rows, 13, 12, NC_ROWS_2010_BLACK), _identity_look
 shared_2010(29906, "NC_GLYPH_HELP", 13, 60, 5, STRAIGHT, (0, 0, 0, 0),
             "caption help glyph rows of 13 x 12: normal, hover, pressed, inactive, disabled",
             nc_glyph(G_HELP, 13, 12), True)
+# Black's own help glyph, in its caption inks.
+image(29952, "IDB_EXT_2010_BK_NC_GLYPH_HELP", 13, 60, 5, STRAIGHT, (0, 0, 0, 0),
+      "caption help glyph rows of 13 x 12 on the charcoal caption: normal, hover, pressed, inactive, disabled",
+      _identity_look, True)(nc_glyph(G_HELP, 13, 12, NC_ROWS_2010_BLACK))
 
 # --- dock site, status bar
 themed_2010((None, 28181, 28182, 28183), "DOCK_SITE", 356, 256, 1, PALETTE, (0, 0, 0, 0),

@@ -647,6 +647,9 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
      "corner under the file button: magenta marks what the frame region cuts away"},
     {IDB_EXT_2007_OS_QATB_CAPTION_CORNER, 21, 26, 1, 24, SkinImageKind::Keyed, {0, 0, 0, 0},
      "corner under the file button: magenta marks what the frame region cuts away"},
+    {IDB_EXT_2007_OB_QATB_EXPAND, 13, 88, 4, 32, SkinImageKind::Straight, {2, 2, 2, 2},
+     "quick-access customize button on the graphite caption, its normal glyph light: normal, hover, "
+     "pressed, open"},
     {IDB_EXT_2007_R1_QATB_EXPAND, 13, 54, 3, 32, SkinImageKind::Straight, {2, 2, 2, 2},
      "quick-access customize button with its glyph: normal, hover, pressed"},
     {IDB_EXT_2007_LB_QATB_EXPAND, 13, 88, 4, 32, SkinImageKind::Premultiplied, {2, 2, 2, 2},
@@ -1267,6 +1270,9 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
      "push button: normal, hover, pushed, default, disabled, other part active"},
     {IDB_EXT_2010_PUSH_BUTTON, 20, 258, 6, 32, SkinImageKind::Plain, {3, 3, 3, 3},
      "push button: normal, hover, pushed, default, disabled, other part active"},
+    {IDB_EXT_2010_BK_NC_GLYPH_HELP, 13, 60, 5, 32, SkinImageKind::Straight, {0, 0, 0, 0},
+     "caption help glyph rows of 13 x 12 on the charcoal caption: normal, hover, pressed, inactive, "
+     "disabled"},
     {IDB_EXT_2010_R1_RIBBON_GROUP, 32, 88, 1, 32, SkinImageKind::Plain, {1, 1, 1, 1},
      "page body of the ribbon"},
     {IDB_EXT_2010_R1_RIBBON_GROUP_COLLAPSED_HOVER, 42, 88, 1, 32, SkinImageKind::Plain, {2, 6, 4, 2},

@@ -187,6 +187,8 @@ Release2Skins GraphiteAndSilverSkins()
 Release2Skins ObsidianSkins()
 {
     Release2Skins v = GraphiteAndSilverSkins();
+    // The customize button lies on the graphite caption: its glyph is light.
+    v.nIdQatbExpand = IDB_EXT_2007_OB_QATB_EXPAND;
     v.clrAccentLight = RGB(173, 174, 189);
     AssignValues(v.arrClrDockSite, {RGB(72, 72, 72), RGB(45, 45, 45), RGB(10, 10, 10)});
     v.nIdDockSite = IDB_EXT_2007_OB_DOCK_SITE;

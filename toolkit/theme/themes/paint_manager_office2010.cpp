@@ -107,7 +107,7 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
                                            &m_bmpNcGlyphMinimize};
     for (int i = 0; i < 4; ++i)
         LoadPreparedSkin(*arrGlyphs[i], v.arrIdNcGlyph[i], SkinPrep::Marked);
-    LoadPreparedSkin(m_bmpNcGlyphHelp, IDB_EXT_2010_NC_GLYPH_HELP, SkinPrep::Premultiplied);
+    LoadPreparedSkin(m_bmpNcGlyphHelp, v.nIdNcGlyphHelp, SkinPrep::Premultiplied);
 
     // 8. Status bar.
     if (v.clrStatusPaneText != kOffice2010Keep)

@@ -27,6 +27,7 @@ Office2010Skins CommonOffice2010Skins()
     v.clrDockSite2010 = kKeep;
     v.clrFrameCaptionTextActive = RGB(69, 69, 69);
     v.clrFrameCaptionTextInactive = RGB(163, 163, 163);
+    v.nIdNcGlyphHelp = IDB_EXT_2010_NC_GLYPH_HELP;
     v.rcStatusBarPadding = v.rcStatusBarRightPadding = RECT{0, 2, 0, 1};
     v.arrClrTabItemText[0] = v.arrClrTabItemText[1] = RGB(52, 52, 64);
     v.arrTabItemPartIndex[0] = 0;
@@ -212,6 +213,7 @@ Office2010Skins BlackSkins2010()
     v.nIdNcCloseButtonHover = IDB_EXT_2010_BK_NC_CLOSE_BUTTON_HOVER;
     v.nIdNcButtonPressed = IDB_EXT_2010_BK_NC_BUTTON_PRESSED;
     v.nIdNcCloseButtonPressed = IDB_EXT_2010_BK_NC_CLOSE_BUTTON_PRESSED;
+    v.nIdNcGlyphHelp = IDB_EXT_2010_BK_NC_GLYPH_HELP;
     SetIds(v.arrIdNcGlyph, {IDB_EXT_2010_BK_NC_GLYPH_CLOSE, IDB_EXT_2010_BK_NC_GLYPH_MAXIMIZE,
                             IDB_EXT_2010_BK_NC_GLYPH_RESTORE, IDB_EXT_2010_BK_NC_GLYPH_MINIMIZE});
     v.nIdStatusBar = IDB_EXT_2010_BK_STATUS_BAR;

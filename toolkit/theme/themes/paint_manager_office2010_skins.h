@@ -23,9 +23,10 @@ struct CExtPaintManagerOffice2010_Impl::Office2010Skins
     UINT nIdFrameActive, nIdFrameInactive;
     COLORREF clrFrameCaptionTextActive, clrFrameCaptionTextInactive;
     // 7. Caption buttons: hover, close hover, pressed, close pressed; glyph
-    // strips close, maximize, restore, minimize.
+    // strips close, maximize, restore, minimize, and help.
     UINT nIdNcButtonHover, nIdNcCloseButtonHover, nIdNcButtonPressed, nIdNcCloseButtonPressed;
     UINT arrIdNcGlyph[4];
+    UINT nIdNcGlyphHelp;
     // 8. Status bar (the two text colours may be kept).
     RECT rcStatusBarPadding, rcStatusBarRightPadding;
     UINT nIdStatusBar, nIdStatusBarRight, nIdStatusBarSeparator;
