@@ -165,6 +165,97 @@ std::string ListPathKey(const CString& strPath)
     return strKey;
 }
 
+// The detail of a new or changed item of an update scan, on the worker's
+// thread with the worker's folder: what FillFromEnumerator and PrepareItem
+// find for a row, by the same shell calls (none through the list's shared
+// shell objects).
+void ListDescribeScannedItem(IShellFolder* pFolder, const std::string& strFolder, LPCITEMIDLIST pidlItem,
+                             ULONG nAttributes, const CExtShellListScanOptions& options,
+                             std::unordered_map<std::string, int>& mapTypeIcons, CExtShellListScanDetail& detail)
+{
+    // The item's whole list: the folder's records, the item's, the terminator.
+    if (strFolder.size() < sizeof(USHORT))
+        return;
+    std::string strAbsolute(strFolder.data(), strFolder.size() - sizeof(USHORT));
+    strAbsolute.append(reinterpret_cast<const char*>(pidlItem), PidlGetDataSize(pidlItem));
+    strAbsolute.append(sizeof(USHORT), '\0');
+    const auto pidlAbsolute = reinterpret_cast<LPCITEMIDLIST>(strAbsolute.data());
+    auto pathOfList = [pidlAbsolute] {
+        char szPath[MAX_PATH] = {};
+        return ::SHGetPathFromIDListA(pidlAbsolute, szPath) ? CString(szPath) : CString();
+    };
+    const CString strFileName = ListFileNameOf(pFolder, pidlItem);
+    if ((nAttributes & (SFGAO_FILESYSTEM | SFGAO_FOLDER)) == SFGAO_FILESYSTEM && !options.m_arrMasks.empty())
+    {
+        CString strName = strFileName;
+        if (strName.IsEmpty())
+        {
+            const CString strPath = pathOfList();
+            strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+        }
+        strName.MakeLower();
+        bool bMatches = false;
+        for (const CString& strMask : options.m_arrMasks)
+            if (!strName.IsEmpty() && !strMask.IsEmpty() && ::PathMatchSpecA(strName, strMask))
+            {
+                bMatches = true;
+                break;
+            }
+        detail.m_bMasked = !bMatches;
+        if (detail.m_bMasked)
+            return;
+    }
+    // The row's text: the long name with extensions shown (a namespace id
+    // aside), else the short one.
+    const CString strLongFull = ListDisplayNameOf(pFolder, pidlItem, kLongNameFlags);
+    const CString strLong = strLongFull.Mid(strLongFull.ReverseFind('\\') + 1);
+    const CString strShort = ListDisplayNameOf(pFolder, pidlItem, kShortNameFlags);
+    const bool bLong =
+        options.m_bShowExtensions && (nAttributes & SFGAO_FOLDER) == 0 && !ListIsNamespaceId(strLongFull);
+    detail.m_strText = bLong ? strLong : strShort;
+    detail.m_strShortName = strShort;
+    detail.m_strShortName.MakeLower();
+    detail.m_strLongName = strLong;
+    detail.m_strLongName.MakeLower();
+    // The icon, once a file type where the type decides it.
+    const UINT nFlags = (nAttributes & SFGAO_LINK) != 0 ? kSmallIconFlags | SHGFI_LINKOVERLAY : kSmallIconFlags;
+    const std::string strKey = (nAttributes & (SFGAO_FOLDER | SFGAO_LINK | SFGAO_FILESYSTEM)) == SFGAO_FILESYSTEM
+                                   ? ListTypeIconKey(strFileName)
+                                   : std::string();
+    if (strKey.empty())
+        detail.m_nIcon = ListSystemIconIndex(pidlAbsolute, nFlags);
+    else
+    {
+        auto it = mapTypeIcons.find(strKey);
+        if (it == mapTypeIcons.end())
+        {
+            SHFILEINFOA sfi = {};
+            if (ListTypeHasOwnIcons(strKey))
+                it = mapTypeIcons.emplace(strKey, -1).first;
+            else if (::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi), nFlags) != 0)
+                it = mapTypeIcons.emplace(strKey, sfi.iIcon).first;
+        }
+        detail.m_nIcon = it == mapTypeIcons.end() ? 0
+                         : it->second >= 0        ? it->second
+                                                  : ListSystemIconIndex(pidlAbsolute, nFlags);
+    }
+    // The path and the file's data.
+    if ((nAttributes & SFGAO_FILESYSTEM) == 0)
+        return;
+    CString strPath = ListDisplayNameOf(pFolder, pidlItem, SHGDN_FORPARSING);
+    if (!(strPath.GetLength() >= 3 &&
+          ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'))))
+        strPath = pathOfList();
+    if (strPath.IsEmpty())
+        return;
+    const HANDLE hFind = ::FindFirstFileA(strPath, &detail.m_findData);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    ::FindClose(hFind);
+    detail.m_bFileFound = true;
+    detail.m_strPath = strPath;
+}
+
 // The items of an update scan whose rows need filling, as an enumeration of
 // relative ids for FillFromEnumerator.
 class ListScannedIdEnumerator final : public IEnumIDList
@@ -729,9 +820,20 @@ int CExtShellListCtrl::LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidl
     const int nSlash = strLong.ReverseFind('\\');
     if (nSlash >= 0)
         strLong = strLong.Mid(nSlash + 1);
-    for (CString strName : {ListDisplayNameOf(pFolder, pidlRelative, kShortNameFlags), strLong})
+    CString strShort = ListDisplayNameOf(pFolder, pidlRelative, kShortNameFlags);
+    strShort.MakeLower();
+    strLong.MakeLower();
+    return LookUpRowByNames(pFolder, pidlRelative, strShort, strLong);
+}
+
+int CExtShellListCtrl::LookUpRowByNames(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative,
+                                        const CString& strShortName, const CString& strLongName)
+{
+    BuildRowNames();
+    if (m_mapRowNames.empty())
+        return -1;
+    for (const CString& strName : {strShortName, strLongName})
     {
-        strName.MakeLower();
         const auto range = m_mapRowNames.equal_range(std::string(strName));
         for (auto it = range.first; it != range.second; ++it)
         {
@@ -1299,13 +1401,38 @@ bool CExtShellListCtrl::RequestUpdateScan()
     if (CanScanCurrentFolder())
     {
         if (m_pScanner == nullptr)
-            m_pScanner.reset(new CExtShellListScanner(m_hWnd, g_nMsgUpdateScanDone));
+            m_pScanner.reset(new CExtShellListScanner(m_hWnd, g_nMsgUpdateScanDone, &ListDescribeScannedItem));
         DWORD dwFirst = 0, dwSecond = 0;
         GetEnumerationPasses(dwFirst, dwSecond);
         const DWORD dwHidden = (m_dwAllowedAttributes & SFGAO_HIDDEN) != 0 ? SHCONTF_INCLUDEHIDDEN : 0;
+        CExtShellListScanOptions options;
+        for (POSITION pos = m_listMasks.GetHeadPosition(); pos != nullptr;)
+            options.m_arrMasks.push_back(m_listMasks.GetNext(pos));
+        options.m_bShowExtensions = (m_nOptions & __OPT_SHOW_EXTENSIONS) != 0;
+        // After a fill the worker is handed the items the list holds (rows
+        // and items left out), so that it describes those new or changed
+        // since; not while a fill runs (its rows are not all there yet).
+        const bool bHandOver =
+            (m_nState & __STATE_FILLING) == 0 && (!m_bKnownGiven || m_nKnownStamp != m_nFillStamp);
+        if (bHandOver)
+        {
+            options.m_pKnown = std::make_shared<std::unordered_map<std::string, ULONG>>(m_mapSkipped);
+            options.m_pKnown->reserve(m_mapSkipped.size() + m_setRecords.size());
+            for (const CExtShellItemData* pData : m_setRecords)
+                if (pData->m_dwEntryKind == __ENTRY_ITEM && pData->m_pidl.GetPtr() != nullptr)
+                    options.m_pKnown->emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()),
+                                              pData->m_dwAttributes);
+        }
         if (m_pScanner->Request(m_pidlCurrent, dwFirst | dwHidden, dwSecond != 0 ? dwSecond | dwHidden : 0,
-                                kListRowAttributes, m_nFillStamp))
+                                kListRowAttributes, m_nFillStamp, std::move(options)))
+        {
+            if (bHandOver)
+            {
+                m_bKnownGiven = true;
+                m_nKnownStamp = m_nFillStamp;
+            }
             return true;
+        }
     }
     return FillFromPIDL(m_pidlCurrent, false, nullptr);
 }
@@ -1350,7 +1477,7 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
     // Only the true differences are looked at here: an item that is a row
     // with the same attributes, or was left out before with the same
     // attributes, is as it was.
-    std::vector<std::string> arrChanged[2];
+    std::vector<const CExtShellListScanItem*> arrChanged[2];
     std::unordered_map<std::string, ULONG> mapSkipped;
     for (int nPass = 0; nPass < 2; ++nPass)
         for (const CExtShellListScanItem& item : result.m_arrPasses[nPass])
@@ -1373,45 +1500,150 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
                     continue;
                 }
             }
-            arrChanged[nPass].push_back(item.m_strId);
+            arrChanged[nPass].push_back(&item);
         }
     // What the scan no longer gives is forgotten; what the changed items
-    // leave out is added by the fill below.
+    // leave out is added below.
     m_mapSkipped.swap(mapSkipped);
     DWORD arrFlags[2] = {};
     GetEnumerationPasses(arrFlags[0], arrFlags[1]);
-    const bool bFilled = !arrChanged[0].empty() || !arrChanged[1].empty();
-    // Rows to add or to remove change the view once, not row by row.
-    const bool bRedraw = bFilled || m_setSeen.size() < m_mapRowLookUp.size();
-    if (bRedraw)
-        SetRedraw(FALSE);
+    // The changed items the worker described are applied from its detail:
+    // an item left out changes no row, so nothing is redrawn or told for it.
+    // One it did not describe (it knew the list otherwise) is looked up here
+    // as a fill does.
+    int nRowsChanged = 0;
+    bool bResort = false;
+    std::vector<std::string> arrLookedUp[2];
     for (int nPass = 0; nPass < 2; ++nPass)
+        for (const CExtShellListScanItem* pItem : arrChanged[nPass])
+        {
+            if (pItem->m_pDetail != nullptr)
+                nRowsChanged += ApplyScannedItem(*pItem, pFolder, arrFlags[nPass] == SHCONTF_NONFOLDERS, bResort);
+            else
+                arrLookedUp[nPass].push_back(pItem->m_strId);
+        }
+    const bool bLookedUp = !arrLookedUp[0].empty() || !arrLookedUp[1].empty();
+    if (bLookedUp)
     {
-        if (arrChanged[nPass].empty())
-            continue;
-        auto* pEnum = new ListScannedIdEnumerator(arrChanged[nPass]);
-        int nRow = GetItemCount();
-        pFolder->AddRef();
-        FillFromEnumerator(pEnum, pFolder, pFolder, nRow, false, true, arrFlags[nPass] == SHCONTF_NONFOLDERS, false);
-        pEnum->Release();
+        // Rows to add or to remove change the view once, not row by row.
+        SetRedraw(FALSE);
+        for (int nPass = 0; nPass < 2; ++nPass)
+        {
+            if (arrLookedUp[nPass].empty())
+                continue;
+            auto* pEnum = new ListScannedIdEnumerator(arrLookedUp[nPass]);
+            int nRow = GetItemCount();
+            pFolder->AddRef();
+            FillFromEnumerator(pEnum, pFolder, pFolder, nRow, false, true, arrFlags[nPass] == SHCONTF_NONFOLDERS,
+                               false);
+            pEnum->Release();
+        }
+        ++nRowsChanged;
+        bResort = true;
     }
     m_bMarkSeen = false;
     const int nBefore = GetItemCount();
     RemoveUnseenRows();
-    const bool bRemoved = GetItemCount() != nBefore;
+    nRowsChanged += nBefore - GetItemCount();
     m_setSeen.clear();
     m_mapRowLookUp.clear();
     m_mapRowNames.clear();
     m_bRowLookUpValid = false;
+    m_bRowNamesValid = false;
     ForgetFillTables();
-    if (bFilled)
+    if (bResort)
         ResortItems();
-    if (bRedraw)
+    if (bLookedUp)
         SetRedraw(TRUE);
     m_nState &= ~__STATE_FILLING;
-    if ((bFilled || bRemoved) && IsPIDLAccessible(m_pidlCurrent))
+    if (nRowsChanged > 0 && IsPIDLAccessible(m_pidlCurrent))
         if (const HWND hWndParent = ::GetParent(m_hWnd))
             ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
+}
+
+int CExtShellListCtrl::ApplyScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder, bool bSkipFolders,
+                                        bool& bResort)
+{
+    const CExtShellListScanDetail& detail = *item.m_pDetail;
+    const DWORD dwAttributes = item.m_nAttributes;
+    // The relative id with its terminator.
+    std::string strId = item.m_strId;
+    strId.append(sizeof(USHORT), '\0');
+    const auto pidlItem = reinterpret_cast<LPCITEMIDLIST>(strId.data());
+    int nFound = -1;
+    const auto itRow = m_mapRowLookUp.find(item.m_strId);
+    if (itRow != m_mapRowLookUp.end())
+        nFound = RowOfEntry(itRow->second);
+    // A changed id (a file written to) is looked for by the names the
+    // worker found, then confirmed by the folder.
+    if (nFound < 0 && pFolder != nullptr)
+        nFound = LookUpRowByNames(pFolder, pidlItem, detail.m_strShortName, detail.m_strLongName);
+    CExtShellItemData* pData = nFound >= 0 ? GetItemRecord(nFound) : nullptr;
+    if (pData != nullptr)
+        m_setSeen.insert(pData);
+    bool bSkip = detail.m_bMasked, bShown = true;
+    if (!bSkip)
+    {
+        if ((dwAttributes & m_dwRequiredAttributes) != m_dwRequiredAttributes ||
+            (dwAttributes & m_dwExcludedAttributes) != 0 || (dwAttributes & m_dwAllowedAttributes) == 0)
+            bShown = false;
+        if (bSkipFolders && (dwAttributes & SFGAO_FOLDER) != 0)
+            bSkip = true;
+    }
+    if (bSkip || !bShown)
+        m_mapSkipped[item.m_strId] = dwAttributes;
+    if (bSkip)
+        return 0;
+    if (!bShown)
+    {
+        if (pData == nullptr)
+            return 0;
+        // The row goes; the rows after it move up, so the rows of the
+        // table's entries are found again when asked for.
+        m_mapRowLookUp.erase(ListRelativeIdKey(pData->m_pidl.GetLastItemId()));
+        m_setSeen.erase(pData);
+        DeleteItem(nFound);
+        for (auto& entry : m_mapRowLookUp)
+            entry.second.nRow = -1;
+        m_bRowNamesValid = false;
+        return 1;
+    }
+    const bool bInsert = pData == nullptr;
+    if (bInsert)
+        pData = NewRecord();
+    pData->m_pidl.Assign(CExtPIDL(m_pidlCurrent.GetPtr(), pidlItem));
+    pData->m_dwAttributes = dwAttributes;
+    LVITEMA lvi = {};
+    lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    lvi.iItem = bInsert ? GetItemCount() : nFound;
+    lvi.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(detail.m_strText));
+    lvi.iImage = detail.m_nIcon;
+    lvi.lParam = reinterpret_cast<LPARAM>(pData);
+    int nRow = -1;
+    if (bInsert)
+    {
+        nRow = static_cast<int>(::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&lvi)));
+        if (nRow < 0)
+        {
+            m_setRecords.erase(pData);
+            delete pData;
+            return 0;
+        }
+    }
+    else if (::SendMessageA(m_hWnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&lvi)) != 0)
+        nRow = nFound;
+    else
+        return 0;
+    m_setSeen.insert(pData);
+    ApplyItemAttributes(nRow, dwAttributes);
+    auto* pListData = static_cast<CExtShellListItemData*>(pData);
+    if (detail.m_bFileFound)
+        pListData->SetFileData(detail.m_findData);
+    else
+        pListData->SetFileData(nullptr);
+    UpdateItemColumns(nRow, pData, detail.m_bFileFound ? static_cast<LPCSTR>(detail.m_strPath) : nullptr, nullptr);
+    bResort = true;
+    return 1;
 }
 
 // ---- the themed scroll bars ------------------------------------------------------------------------

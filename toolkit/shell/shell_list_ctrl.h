@@ -271,6 +271,10 @@ protected:
     // The row showing the item's name whose item the folder confirms equal
     // (an item whose id changed); -1 when none.
     int LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative);
+    // The same with the item's two names known (lower-cased): the folder is
+    // asked only to confirm a row that shows one of them.
+    int LookUpRowByNames(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CString& strShortName,
+                         const CString& strLongName);
     // Builds both look-up tables of the rows when they are out of date.
     void BuildRowLookUp();
     // Builds the id table from the records, without reading a row: the
@@ -288,6 +292,11 @@ protected:
     // below the desktop's children, none of the special roots.
     bool CanScanCurrentFolder();
     void ApplyUpdateScan(const CExtShellListScanResult& result);
+    // Applies one new or changed item of a scan from the worker's detail
+    // (no shell call for it here but the confirmation of a row found by
+    // name); the count of rows added, changed or removed (0 or 1).
+    int ApplyScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder, bool bSkipFolders,
+                         bool& bResort);
     // The file data of a path of the current folder from one pass over the
     // folder, read at the first call of a fill; null when the pass did not
     // find it.
@@ -361,6 +370,10 @@ protected:
     CString m_strWatchPath;
     // Counts the fills: a scan asked before the last fill is not applied.
     unsigned m_nFillStamp = 0;
+    // The fill whose items the update worker was last handed (it describes
+    // the items new or changed since).
+    unsigned m_nKnownStamp = 0;
+    bool m_bKnownGiven = false;
     // The update worker, made at the first scan, stopped before the window
     // goes.
     std::unique_ptr<CExtShellListScanner> m_pScanner;
