@@ -581,6 +581,9 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     if ((m_nState & __STATE_FILLING) != 0)
         return false;
     m_nState |= __STATE_FILLING;
+    // The fill sees every change itself: row changes of a scan still to
+    // make are dropped.
+    ForgetApplyChanges();
 
     IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
     IShellFolder* pFolder = nullptr;
@@ -1439,7 +1442,14 @@ bool CExtShellListCtrl::RequestUpdateScan()
 
 LRESULT CExtShellListCtrl::OnUpdateScanDone()
 {
-    CExtShellListScanResult result;
+    // The rows of the last scan still changing: the next is taken after.
+    if (m_pApplying != nullptr)
+    {
+        ContinueApplyChanges();
+        return 0;
+    }
+    auto pResult = std::make_shared<CExtShellListScanResult>();
+    CExtShellListScanResult& result = *pResult;
     if (m_pScanner == nullptr || !m_pScanner->TakeResult(result))
         return 0;
     // A fill since the request saw the change itself (or shows another
@@ -1461,7 +1471,12 @@ LRESULT CExtShellListCtrl::OnUpdateScanDone()
         FillFromPIDL(m_pidlCurrent, false, nullptr);
         return 0;
     }
+    ForgetApplyChanges();
+    m_pApplying = pResult;
     ApplyUpdateScan(result);
+    // The row changes begin in a message of their own.
+    m_bApplyPending = true;
+    ::PostMessageA(m_hWnd, g_nMsgUpdateScanDone, kApplyContinue, 0);
     return 0;
 }
 
@@ -1507,25 +1522,22 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
     m_mapSkipped.swap(mapSkipped);
     DWORD arrFlags[2] = {};
     GetEnumerationPasses(arrFlags[0], arrFlags[1]);
-    // The changed items the worker described are applied from its detail:
-    // an item left out changes no row, so nothing is redrawn or told for it.
-    // One it did not describe (it knew the list otherwise) is looked up here
-    // as a fill does.
-    int nRowsChanged = 0;
-    bool bResort = false;
+    // The changed items the worker described become row changes to make:
+    // an item left out changes no row, so nothing is redrawn or told for
+    // it. One it did not describe (it knew the list otherwise) is looked up
+    // and filled here at once, as a fill does.
     std::vector<std::string> arrLookedUp[2];
     for (int nPass = 0; nPass < 2; ++nPass)
         for (const CExtShellListScanItem* pItem : arrChanged[nPass])
         {
             if (pItem->m_pDetail != nullptr)
-                nRowsChanged += ApplyScannedItem(*pItem, pFolder, arrFlags[nPass] == SHCONTF_NONFOLDERS, bResort);
+                ResolveScannedItem(*pItem, pFolder, arrFlags[nPass] == SHCONTF_NONFOLDERS);
             else
                 arrLookedUp[nPass].push_back(pItem->m_strId);
         }
     const bool bLookedUp = !arrLookedUp[0].empty() || !arrLookedUp[1].empty();
     if (bLookedUp)
     {
-        // Rows to add or to remove change the view once, not row by row.
         SetRedraw(FALSE);
         for (int nPass = 0; nPass < 2; ++nPass)
         {
@@ -1538,47 +1550,45 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
                                false);
             pEnum->Release();
         }
-        ++nRowsChanged;
-        bResort = true;
+        m_bApplyResort = true;
+        ++m_nApplyRowsChanged;
     }
+    // The rows whose items the scan did not give go.
     m_bMarkSeen = false;
-    const int nBefore = GetItemCount();
-    RemoveUnseenRows();
-    nRowsChanged += nBefore - GetItemCount();
+    for (const auto& entry : m_mapRowLookUp)
+        if (m_setSeen.count(entry.second.pData) == 0)
+            m_arrApplyChanges.push_back({nullptr, const_cast<CExtShellItemData*>(entry.second.pData), entry.first});
     m_setSeen.clear();
     m_mapRowLookUp.clear();
     m_mapRowNames.clear();
     m_bRowLookUpValid = false;
     m_bRowNamesValid = false;
     ForgetFillTables();
-    if (bResort)
-        ResortItems();
     if (bLookedUp)
         SetRedraw(TRUE);
     m_nState &= ~__STATE_FILLING;
-    if (nRowsChanged > 0 && IsPIDLAccessible(m_pidlCurrent))
-        if (const HWND hWndParent = ::GetParent(m_hWnd))
-            ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
 }
 
-int CExtShellListCtrl::ApplyScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder, bool bSkipFolders,
-                                        bool& bResort)
+void CExtShellListCtrl::ResolveScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder,
+                                           bool bSkipFolders)
 {
     const CExtShellListScanDetail& detail = *item.m_pDetail;
     const DWORD dwAttributes = item.m_nAttributes;
-    // The relative id with its terminator.
-    std::string strId = item.m_strId;
-    strId.append(sizeof(USHORT), '\0');
-    const auto pidlItem = reinterpret_cast<LPCITEMIDLIST>(strId.data());
-    int nFound = -1;
+    CExtShellItemData* pData = nullptr;
     const auto itRow = m_mapRowLookUp.find(item.m_strId);
     if (itRow != m_mapRowLookUp.end())
-        nFound = RowOfEntry(itRow->second);
-    // A changed id (a file written to) is looked for by the names the
-    // worker found, then confirmed by the folder.
-    if (nFound < 0 && pFolder != nullptr)
-        nFound = LookUpRowByNames(pFolder, pidlItem, detail.m_strShortName, detail.m_strLongName);
-    CExtShellItemData* pData = nFound >= 0 ? GetItemRecord(nFound) : nullptr;
+        pData = const_cast<CExtShellItemData*>(itRow->second.pData);
+    else if (pFolder != nullptr)
+    {
+        // A changed id (a file written to) is looked for by the names the
+        // worker found, then confirmed by the folder.
+        std::string strId = item.m_strId;
+        strId.append(sizeof(USHORT), '\0');
+        const int nFound = LookUpRowByNames(pFolder, reinterpret_cast<LPCITEMIDLIST>(strId.data()),
+                                            detail.m_strShortName, detail.m_strLongName);
+        if (nFound >= 0)
+            pData = GetItemRecord(nFound);
+    }
     if (pData != nullptr)
         m_setSeen.insert(pData);
     bool bSkip = detail.m_bMasked, bShown = true;
@@ -1593,33 +1603,57 @@ int CExtShellListCtrl::ApplyScannedItem(const CExtShellListScanItem& item, IShel
     if (bSkip || !bShown)
         m_mapSkipped[item.m_strId] = dwAttributes;
     if (bSkip)
-        return 0;
+        return;
     if (!bShown)
     {
-        if (pData == nullptr)
-            return 0;
-        // The row goes; the rows after it move up, so the rows of the
-        // table's entries are found again when asked for.
-        m_mapRowLookUp.erase(ListRelativeIdKey(pData->m_pidl.GetLastItemId()));
-        m_setSeen.erase(pData);
-        DeleteItem(nFound);
-        for (auto& entry : m_mapRowLookUp)
-            entry.second.nRow = -1;
-        m_bRowNamesValid = false;
-        return 1;
+        // Its row goes (as the rows whose items vanished).
+        if (pData != nullptr)
+            m_setSeen.erase(pData);
+        return;
     }
-    const bool bInsert = pData == nullptr;
+    m_arrApplyChanges.push_back({&item, pData, std::string()});
+}
+
+bool CExtShellListCtrl::ApplyNextChange()
+{
+    if (m_nApplyNext >= m_arrApplyChanges.size())
+        return false;
+    const ApplyChange change = m_arrApplyChanges[m_nApplyNext++];
+    // A record the list let go of meanwhile (a fill, a deletion) is none.
+    CExtShellItemData* pData = change.pData;
+    if (pData != nullptr && m_setRecords.count(pData) == 0)
+        pData = nullptr;
+    int nRow = -1;
+    if (pData != nullptr)
+    {
+        RowLookUpEntry entry{-1, pData};
+        nRow = RowOfEntry(entry);
+    }
+    if (change.pItem == nullptr)
+    {
+        // A row whose item went: the record must still be that item's.
+        if (nRow < 0 || pData->m_pidl.GetPtr() == nullptr ||
+            ListRelativeIdKey(pData->m_pidl.GetLastItemId()) != change.strId)
+            return true;
+        DeleteItem(nRow);
+        ++m_nApplyRowsChanged;
+        return true;
+    }
+    const CExtShellListScanItem& item = *change.pItem;
+    const CExtShellListScanDetail& detail = *item.m_pDetail;
+    std::string strId = item.m_strId;
+    strId.append(sizeof(USHORT), '\0');
+    const bool bInsert = nRow < 0;
     if (bInsert)
         pData = NewRecord();
-    pData->m_pidl.Assign(CExtPIDL(m_pidlCurrent.GetPtr(), pidlItem));
-    pData->m_dwAttributes = dwAttributes;
+    pData->m_pidl.Assign(CExtPIDL(m_pidlCurrent.GetPtr(), reinterpret_cast<LPCITEMIDLIST>(strId.data())));
+    pData->m_dwAttributes = item.m_nAttributes;
     LVITEMA lvi = {};
     lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    lvi.iItem = bInsert ? GetItemCount() : nFound;
+    lvi.iItem = bInsert ? GetItemCount() : nRow;
     lvi.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(detail.m_strText));
     lvi.iImage = detail.m_nIcon;
     lvi.lParam = reinterpret_cast<LPARAM>(pData);
-    int nRow = -1;
     if (bInsert)
     {
         nRow = static_cast<int>(::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&lvi)));
@@ -1627,23 +1661,69 @@ int CExtShellListCtrl::ApplyScannedItem(const CExtShellListScanItem& item, IShel
         {
             m_setRecords.erase(pData);
             delete pData;
-            return 0;
+            return true;
         }
     }
-    else if (::SendMessageA(m_hWnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&lvi)) != 0)
-        nRow = nFound;
-    else
-        return 0;
-    m_setSeen.insert(pData);
-    ApplyItemAttributes(nRow, dwAttributes);
+    else if (::SendMessageA(m_hWnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&lvi)) == 0)
+        return true;
+    ApplyItemAttributes(nRow, item.m_nAttributes);
     auto* pListData = static_cast<CExtShellListItemData*>(pData);
     if (detail.m_bFileFound)
         pListData->SetFileData(detail.m_findData);
     else
         pListData->SetFileData(nullptr);
+    const UINT nState = m_nState;
+    m_nState |= __STATE_FILLING;
     UpdateItemColumns(nRow, pData, detail.m_bFileFound ? static_cast<LPCSTR>(detail.m_strPath) : nullptr, nullptr);
-    bResort = true;
-    return 1;
+    m_nState = nState;
+    m_bApplyResort = true;
+    ++m_nApplyRowsChanged;
+    return true;
+}
+
+void CExtShellListCtrl::ForgetApplyChanges()
+{
+    m_pApplying.reset();
+    m_arrApplyChanges.clear();
+    m_nApplyNext = 0;
+    m_nApplyRowsChanged = 0;
+    m_bApplyResort = false;
+    m_bApplyPending = false;
+}
+
+bool CExtShellListCtrl::ContinueApplyChanges()
+{
+    if (m_pApplying == nullptr)
+        return false;
+    // The rows change one after the other with the list drawing as usual,
+    // a few milliseconds of the window's thread at a time: switching the
+    // drawing off and on again costs the list view a pass over every row.
+    // The parent is told in a message of its own, after the last change.
+    if (m_nApplyNext >= m_arrApplyChanges.size() && !m_bApplyPending)
+    {
+        const bool bResort = m_bApplyResort;
+        const bool bChanged = m_nApplyRowsChanged > 0;
+        ForgetApplyChanges();
+        if (bResort)
+            ResortItems();
+        if (bChanged && IsPIDLAccessible(m_pidlCurrent))
+            if (const HWND hWndParent = ::GetParent(m_hWnd))
+                ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
+    }
+    else
+    {
+        const DWORD dwStart = ::GetTickCount();
+        while (ApplyNextChange())
+            if (::GetTickCount() - dwStart >= kApplySliceMs)
+                break;
+        m_bApplyPending = m_nApplyNext < m_arrApplyChanges.size();
+        ::PostMessageA(m_hWnd, g_nMsgUpdateScanDone, kApplyContinue, 0);
+        return true;
+    }
+    // A scan that finished meanwhile is taken now.
+    if (m_pScanner != nullptr && m_pScanner->IsBusy())
+        ::PostMessageA(m_hWnd, g_nMsgUpdateScanDone, 0, 0);
+    return true;
 }
 
 // ---- the themed scroll bars ------------------------------------------------------------------------
