@@ -195,7 +195,8 @@ char FileDlgBadCharacter(const CString& strName, bool& bAtEnd)
 bool FileDlgInCodePage(const wchar_t* pszCharacter, int nUnits)
 {
     char szBytes[8] = {};
-    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pszCharacter, nUnits, szBytes, sizeof(szBytes), nullptr, nullptr);
+    const int nBytes =
+        ::WideCharToMultiByte(CP_ACP, 0, pszCharacter, nUnits, szBytes, sizeof(szBytes), nullptr, nullptr);
     wchar_t szBack[4] = {};
     if (nBytes <= 0 || ::MultiByteToWideChar(CP_ACP, 0, szBytes, nBytes, szBack, 4) != nUnits)
         return false;
@@ -360,8 +361,9 @@ CExtShellDialogFile::CExtShellDialogFile(CWnd* pParentWnd, int nDialogMode)
       m_nInitialFilterIndex(-1), m_bAutoComplete(true), m_dwAutoCompleteFlags(kDefaultAutoCompleteFlags),
       m_bUseInitialPosition(false), m_ptInitialPosition(0, 0), m_dwOptions(__FDO_DEFAULT), m_nHistoryIndex(-1),
       m_bTreeSync(false), m_bListSync(false), m_bComboSync(false), m_bHistoryNavigation(false), m_bSuppress(false),
-      m_bParsing(false), m_bFilling(false), m_chBad(0), m_nBadKind(__BAD_CHARACTER), m_nBadLength(0), m_bParseForOk(false), m_nRemovedHeight(0),
-      m_nCollapsedHeight(0), m_bAnimating(false), m_nTimerNameBoxPeriod(100), m_nTimerSelectionPeriod(1)
+      m_bParsing(false), m_bFilling(false), m_chBad(0), m_nBadKind(__BAD_CHARACTER), m_nBadLength(0),
+      m_bParseForOk(false), m_nRemovedHeight(0), m_nCollapsedHeight(0), m_bAnimating(false), m_nTimerNameBoxPeriod(100),
+      m_nTimerSelectionPeriod(1)
 {
     m_lpszTemplateName = MAKEINTRESOURCE(IDD_EXT_SHELL_FILE_DIALOG);
     m_pParentWnd = pParentWnd;
@@ -1776,8 +1778,7 @@ bool CExtShellDialogFile::TellRefusal()
     if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_DEVICE)
         strMessage.Format(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(m_strBadName));
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_TOO_LONG)
-        strMessage.Format(IDS_EXT_SHELL_PATH_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength,
-                          MAX_PATH - 1);
+        strMessage.Format(IDS_EXT_SHELL_PATH_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength, MAX_PATH - 1);
     else if (!m_strBadName.IsEmpty())
         strMessage.Format(m_nBadKind == __BAD_ENDING ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
                           static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));

@@ -829,8 +829,8 @@ int CExtShellListCtrl::LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidl
     return LookUpRowByNames(pFolder, pidlRelative, strShort, strLong);
 }
 
-int CExtShellListCtrl::LookUpRowByNames(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative,
-                                        const CString& strShortName, const CString& strLongName)
+int CExtShellListCtrl::LookUpRowByNames(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CString& strShortName,
+                                        const CString& strLongName)
 {
     BuildRowNames();
     if (m_mapRowNames.empty())
@@ -1415,16 +1415,14 @@ bool CExtShellListCtrl::RequestUpdateScan()
         // After a fill the worker is handed the items the list holds (rows
         // and items left out), so that it describes those new or changed
         // since; not while a fill runs (its rows are not all there yet).
-        const bool bHandOver =
-            (m_nState & __STATE_FILLING) == 0 && (!m_bKnownGiven || m_nKnownStamp != m_nFillStamp);
+        const bool bHandOver = (m_nState & __STATE_FILLING) == 0 && (!m_bKnownGiven || m_nKnownStamp != m_nFillStamp);
         if (bHandOver)
         {
             options.m_pKnown = std::make_shared<std::unordered_map<std::string, ULONG>>(m_mapSkipped);
             options.m_pKnown->reserve(m_mapSkipped.size() + m_setRecords.size());
             for (const CExtShellItemData* pData : m_setRecords)
                 if (pData->m_dwEntryKind == __ENTRY_ITEM && pData->m_pidl.GetPtr() != nullptr)
-                    options.m_pKnown->emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()),
-                                              pData->m_dwAttributes);
+                    options.m_pKnown->emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), pData->m_dwAttributes);
         }
         if (m_pScanner->Request(m_pidlCurrent, dwFirst | dwHidden, dwSecond != 0 ? dwSecond | dwHidden : 0,
                                 kListRowAttributes, m_nFillStamp, std::move(options)))
@@ -1569,8 +1567,7 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
     m_nState &= ~__STATE_FILLING;
 }
 
-void CExtShellListCtrl::ResolveScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder,
-                                           bool bSkipFolders)
+void CExtShellListCtrl::ResolveScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder, bool bSkipFolders)
 {
     const CExtShellListScanDetail& detail = *item.m_pDetail;
     const DWORD dwAttributes = item.m_nAttributes;

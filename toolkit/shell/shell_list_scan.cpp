@@ -151,8 +151,7 @@ void CExtShellListScanner::Run(std::shared_ptr<Shared> pShared)
 }
 
 bool CExtShellListScanner::Scan(Shared& shared, const std::string& strFolder, const DWORD (&arrFlags)[2], ULONG nMask,
-                                const CExtShellListScanOptions& options,
-                                std::unordered_map<std::string, ULONG>* pKnown,
+                                const CExtShellListScanOptions& options, std::unordered_map<std::string, ULONG>* pKnown,
                                 std::unordered_map<std::string, int>& mapTypeIcons, CExtShellListScanResult& result)
 {
     IShellFolder* pDesktop = nullptr;
@@ -197,8 +196,8 @@ bool CExtShellListScanner::Scan(Shared& shared, const std::string& strFolder, co
             LPCITEMIDLIST arrItem[1] = {pidlItem};
             if (FAILED(pFolder->GetAttributesOf(1, arrItem, &nAttributes)))
                 nAttributes = 0;
-            CExtShellListScanItem item{
-                std::string(reinterpret_cast<const char*>(pidlItem), PidlGetDataSize(pidlItem)), nAttributes, nullptr};
+            CExtShellListScanItem item{std::string(reinterpret_cast<const char*>(pidlItem), PidlGetDataSize(pidlItem)),
+                                       nAttributes, nullptr};
             if (bDescribe)
             {
                 const auto it = pKnown->find(item.m_strId);

@@ -68,9 +68,8 @@ struct CExtShellListScanOptions
 // Describes one item of the folder for its row, on the worker thread: only
 // shell calls that are safe off the list's thread, on the worker's folder.
 // The map keeps the icon of a file type (-1: its files have their own).
-using CExtShellListDescribeFn = void (*)(IShellFolder* pFolder, const std::string& strFolder,
-                                         LPCITEMIDLIST pidlItem, ULONG nAttributes,
-                                         const CExtShellListScanOptions& options,
+using CExtShellListDescribeFn = void (*)(IShellFolder* pFolder, const std::string& strFolder, LPCITEMIDLIST pidlItem,
+                                         ULONG nAttributes, const CExtShellListScanOptions& options,
                                          std::unordered_map<std::string, int>& mapTypeIcons,
                                          CExtShellListScanDetail& detail);
 
@@ -103,8 +102,8 @@ public:
     // scan after it. False when the worker could not start.
     // The options go with it; their known items, when given, replace what
     // the worker knows the list holds.
-    bool Request(LPCITEMIDLIST pidlFolder, DWORD dwFirstPass, DWORD dwSecondPass, ULONG nAttributeMask,
-                 unsigned nStamp, CExtShellListScanOptions options);
+    bool Request(LPCITEMIDLIST pidlFolder, DWORD dwFirstPass, DWORD dwSecondPass, ULONG nAttributeMask, unsigned nStamp,
+                 CExtShellListScanOptions options);
     // Takes the latest finished scan; false when none waits.
     bool TakeResult(CExtShellListScanResult& result);
     // A scan is asked for or running (its result not yet taken or posted).

@@ -457,8 +457,8 @@ TEST_F(FileDialogTypingTest, AFolderOpenedByAClickOnTheButtonLeavesTheFocusInThe
         run.Do([&] {
             const HWND hFocus = ::GetFocus();
             strFocus = hFocus == ::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT) ? "name box"
-                       : hFocus == nullptr                                                   ? "none"
-                                                                                              : "another control";
+                       : hFocus == nullptr                                                     ? "none"
+                                                                                               : "another control";
         });
         run.TypeAsIs(c.pszName);
         run.Do([] { test_support::KeyPress(VK_RETURN); });
