@@ -188,6 +188,79 @@ char FileDlgBadCharacter(const CString& strName, bool& bAtEnd)
     return 0;
 }
 
+// Whether a character (one UTF-16 unit, or a surrogate pair) goes through
+// the program's ANSI code page and back unchanged: the dialog passes names
+// as ANSI text, so one that does not would reach the file system as another
+// name.
+bool FileDlgInCodePage(const wchar_t* pszCharacter, int nUnits)
+{
+    char szBytes[8] = {};
+    const int nBytes =
+        ::WideCharToMultiByte(CP_ACP, 0, pszCharacter, nUnits, szBytes, sizeof(szBytes), nullptr, nullptr);
+    wchar_t szBack[4] = {};
+    if (nBytes <= 0 || ::MultiByteToWideChar(CP_ACP, 0, szBytes, nBytes, szBack, 4) != nUnits)
+        return false;
+    return std::equal(pszCharacter, pszCharacter + nUnits, szBack);
+}
+
+// The UTF-16 units of the character at the start of a text (2 for a
+// surrogate pair).
+int FileDlgUnitsOfCharacter(const wchar_t* psz, size_t nLeft)
+{
+    return nLeft >= 2 && IS_HIGH_SURROGATE(psz[0]) && IS_LOW_SURROGATE(psz[1]) ? 2 : 1;
+}
+
+// The clipboard's text as UTF-16 (the platform converts an ANSI text).
+std::wstring FileDlgClipboardText(HWND hWndOwner)
+{
+    std::wstring strText;
+    if (!::OpenClipboard(hWndOwner))
+        return strText;
+    if (const HANDLE hData = ::GetClipboardData(CF_UNICODETEXT))
+    {
+        if (const auto* psz = static_cast<const wchar_t*>(::GlobalLock(hData)))
+        {
+            const size_t nMax = ::GlobalSize(hData) / sizeof(wchar_t);
+            size_t n = 0;
+            while (n < nMax && psz[n] != 0)
+                ++n;
+            strText.assign(psz, n);
+            ::GlobalUnlock(hData);
+        }
+    }
+    ::CloseClipboard();
+    return strText;
+}
+
+// Whether a part of a typed name is a device's name (CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9, any case, with any extension and blanks
+// before it): the platform opens the device for it in any folder.
+bool FileDlgNamesDevice(const CString& strName)
+{
+    int nStart = 0;
+    const int n = strName.GetLength();
+    for (int i = 0; i <= n; ++i)
+    {
+        if (i < n && !FileDlgIsSeparator(strName[i]))
+            continue;
+        CString strPart = strName.Mid(nStart, i - nStart);
+        nStart = i + 1;
+        if (strPart.GetLength() >= 2 && strPart[1] == ':')
+            strPart = strPart.Mid(2);
+        const int nDot = strPart.Find('.');
+        if (nDot >= 0)
+            strPart = strPart.Left(nDot);
+        strPart.TrimRight(' ');
+        strPart.MakeUpper();
+        if (strPart == "CON" || strPart == "PRN" || strPart == "AUX" || strPart == "NUL")
+            return true;
+        if (strPart.GetLength() == 4 && (strPart.Left(3) == "COM" || strPart.Left(3) == "LPT") && strPart[3] >= '1' &&
+            strPart[3] <= '9')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bool bIgnoreCase)
@@ -288,8 +361,9 @@ CExtShellDialogFile::CExtShellDialogFile(CWnd* pParentWnd, int nDialogMode)
       m_nInitialFilterIndex(-1), m_bAutoComplete(true), m_dwAutoCompleteFlags(kDefaultAutoCompleteFlags),
       m_bUseInitialPosition(false), m_ptInitialPosition(0, 0), m_dwOptions(__FDO_DEFAULT), m_nHistoryIndex(-1),
       m_bTreeSync(false), m_bListSync(false), m_bComboSync(false), m_bHistoryNavigation(false), m_bSuppress(false),
-      m_bParsing(false), m_bFilling(false), m_chBad(0), m_bBadAtEnd(false), m_bParseForOk(false), m_nRemovedHeight(0),
-      m_nCollapsedHeight(0), m_bAnimating(false), m_nTimerNameBoxPeriod(100), m_nTimerSelectionPeriod(1)
+      m_bParsing(false), m_bFilling(false), m_chBad(0), m_nBadKind(__BAD_CHARACTER), m_nBadLength(0),
+      m_bParseForOk(false), m_nRemovedHeight(0), m_nCollapsedHeight(0), m_bAnimating(false), m_nTimerNameBoxPeriod(100),
+      m_nTimerSelectionPeriod(1)
 {
     m_lpszTemplateName = MAKEINTRESOURCE(IDD_EXT_SHELL_FILE_DIALOG);
     m_pParentWnd = pParentWnd;
@@ -526,10 +600,10 @@ BOOL CExtShellDialogFile::OnInitDialog()
     if (!m_strInitialFileName.IsEmpty())
     {
         m_wndFileName.SetWindowText(m_strInitialFileName);
-        m_wndOk.EnableWindow(ParseFileNameBox(true) ? TRUE : FALSE);
+        EnableControl(m_wndOk, ParseFileNameBox(true));
     }
     else if ((m_dwOptions & __FDO_FILE_MUST_EXIST) != 0 || bSave)
-        m_wndOk.EnableWindow(FALSE);
+        EnableControl(m_wndOk, false);
     // 21.
     if (m_wndList.GetFocusedItem() < 0)
     {
@@ -635,7 +709,35 @@ void CExtShellDialogFile::SetupAnchors()
 void CExtShellDialogFile::EnableChild(UINT nId, bool bEnable)
 {
     if (CWnd* pWnd = GetDlgItem(static_cast<int>(nId)))
-        pWnd->EnableWindow(bEnable ? TRUE : FALSE);
+        EnableControl(*pWnd, bEnable);
+}
+
+void CExtShellDialogFile::EnableControl(CWnd& wnd, bool bEnable)
+{
+    const HWND hWnd = wnd.GetSafeHwnd();
+    if (hWnd == nullptr)
+        return;
+    if (!bEnable)
+    {
+        const HWND hFocus = ::GetFocus();
+        if (hFocus != nullptr && (hFocus == hWnd || ::IsChild(hWnd, hFocus)))
+        {
+            CWnd& wndTarget = m_wndFileName.GetSafeHwnd() != nullptr && m_wndFileName.IsWindowVisible() &&
+                                      m_wndFileName.IsWindowEnabled() && &wnd != &m_wndFileName
+                                  ? static_cast<CWnd&>(m_wndFileName)
+                                  : static_cast<CWnd&>(m_wndList);
+            if (wndTarget.GetSafeHwnd() != nullptr)
+                GotoDlgCtrl(&wndTarget);
+        }
+    }
+    wnd.EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+void CExtShellDialogFile::FocusNameBox()
+{
+    if (m_wndFileName.GetSafeHwnd() != nullptr && m_wndFileName.IsWindowVisible() && m_wndFileName.IsWindowEnabled() &&
+        ::GetFocus() != m_wndFileName.GetSafeHwnd())
+        GotoDlgCtrl(&m_wndFileName);
 }
 
 CExtPIDL CExtShellDialogFile::TreeFocusedFolder()
@@ -696,7 +798,7 @@ void CExtShellDialogFile::EnableOkByParse(bool bSelectInList)
     const bool bParsed = ParseFileNameBox(bSelectInList);
     // A refusal the user is to be told of keeps OK enabled: its click, or
     // Enter, brings the message.
-    m_wndOk.EnableWindow((bHasPath || bOpen) && (bParsed || HasRefusalToTell()) ? TRUE : FALSE);
+    EnableControl(m_wndOk, (bHasPath || bOpen) && (bParsed || HasRefusalToTell()));
 }
 
 // ---- keeping tree, list and combo on one folder -----------------------------------------------------------------
@@ -748,7 +850,7 @@ void CExtShellDialogFile::HandleListLocationChanged()
     if ((m_dwOptions & __FDO_CHANGE_CURRENT_DIR) != 0 && !strPath.IsEmpty())
         ::SetCurrentDirectoryA(strPath);
     if ((m_dwOptions & __FDO_FILE_MUST_EXIST) != 0)
-        m_wndOk.EnableWindow(FALSE);
+        EnableControl(m_wndOk, false);
     m_bListSync = false;
 }
 
@@ -781,7 +883,7 @@ LRESULT CExtShellDialogFile::OnTreeItemDelayedFocus(WPARAM wParam, LPARAM lParam
     m_bTreeSync = true;
     const CString strPath = pidl.GetPath();
     if ((m_nDialogMode == __DM_SAVE || m_nDialogMode == __DM_SAVE_AS) && strPath.IsEmpty())
-        m_wndOk.EnableWindow(FALSE);
+        EnableControl(m_wndOk, false);
     DelayListFocus(pidl.GetPtr());
     DelayComboSelect(pidl.GetPtr());
     FocusFirstListItem();
@@ -969,18 +1071,30 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
     // 2.
     bool r = true;
     CString strText = FileDlgText(m_wndFileName);
-    strText.Trim(kFileDlgBlanks);
+    strText.TrimLeft(kFileDlgBlanks);
+    {
+        // A blank ending the text is part of the name (refused below), not
+        // one after its closing quote.
+        CString strTrimmed = strText;
+        strTrimmed.TrimRight(kFileDlgBlanks);
+        if (strTrimmed.IsEmpty() || strTrimmed[strTrimmed.GetLength() - 1] == '"' ||
+            strText[strTrimmed.GetLength()] != ' ')
+            strText = strTrimmed;
+        else
+            strText = strTrimmed + ' ';
+    }
     m_strMissingFolder.Empty();
     m_strMissingFile.Empty();
     m_strBadName.Empty();
     m_chBad = 0;
-    m_bBadAtEnd = false;
-    auto refuseName = [this](const CString& strName, char chBad, bool bAtEnd) {
+    m_nBadKind = __BAD_CHARACTER;
+    m_nBadLength = 0;
+    auto refuseName = [this](const CString& strName, char chBad, int nKind) {
         if (!m_strBadName.IsEmpty())
             return;
         m_strBadName = strName;
         m_chBad = chBad;
-        m_bBadAtEnd = bAtEnd;
+        m_nBadKind = nKind;
     };
     // 3.
     if (strText.IsEmpty())
@@ -999,7 +1113,7 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         if (!strText.IsEmpty() && strText[strText.GetLength() - 1] == '"')
             strText.Delete(strText.GetLength() - 1);
         if (strText.Find('"') >= 0)
-            refuseName(strText, '"', false);
+            refuseName(strText, '"', __BAD_CHARACTER);
         strText.Remove('"');
         if (strText.Find(' ') >= 0)
             strText = "\"" + strText + "\"";
@@ -1009,7 +1123,8 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
     std::map<std::string, CString> mapNames;
     std::vector<std::string> orderNames;
     auto finish = [&](CString strName) {
-        strName.Trim(" \r\n\t\"");
+        // A blank ending a quoted name is part of it (and refused).
+        strName.TrimLeft(kFileDlgBlanks);
         if (strName.IsEmpty())
             return;
         CString strLower = strName;
@@ -1046,12 +1161,12 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
                 {
                     const char chNext = i + 1 < strText.GetLength() ? strText[i + 1] : ' ';
                     if (chNext != ' ' && chNext != '\t' && chNext != '"')
-                        refuseName(wordAround(i), '"', false);
+                        refuseName(wordAround(i), '"', __BAD_CHARACTER);
                     finish(strName);
                     strName.Empty();
                 }
                 else if (!strName.IsEmpty())
-                    refuseName(wordAround(i), '"', false);
+                    refuseName(wordAround(i), '"', __BAD_CHARACTER);
                 bQuoted = !bQuoted;
             }
             else
@@ -1107,7 +1222,14 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         bool bAtEnd = false;
         if (const char chBad = FileDlgBadCharacter(strName, bAtEnd))
         {
-            refuseName(strName, chBad, bAtEnd);
+            refuseName(strName, chBad, bAtEnd ? __BAD_ENDING : __BAD_CHARACTER);
+            r = false;
+            continue;
+        }
+        // A device's name ("con.txt", "sub\\nul") opens the device, no file.
+        if (FileDlgNamesDevice(strName))
+        {
+            refuseName(strName, 0, __BAD_DEVICE);
             r = false;
             continue;
         }
@@ -1217,6 +1339,16 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         if (!strExtension.IsEmpty() && (strLowerName.GetLength() <= strLowerExtension.GetLength() ||
                                         strLowerName.Right(strLowerExtension.GetLength()) != strLowerExtension))
             strNew += strExtension;
+        // A path longer than the platform opens (MAX_PATH with its
+        // terminator) is refused, never cut.
+        if (strNew.GetLength() >= MAX_PATH)
+        {
+            if (m_strBadName.IsEmpty())
+                m_nBadLength = strNew.GetLength();
+            refuseName(strName, 0, __BAD_TOO_LONG);
+            r = false;
+            continue;
+        }
         m_arrResultPaths.Add(strNew);
     }
     // 9. Without "path must exist" the answer stands ("file must exist" is
@@ -1297,7 +1429,7 @@ void CExtShellDialogFile::FillNameBoxFromSelection()
         {
             if (m_strInitialFileName.IsEmpty() || strBox.CompareNoCase(m_strInitialFileName) != 0)
                 m_wndFileName.SetWindowText("");
-            m_wndOk.EnableWindow(FALSE);
+            EnableControl(m_wndOk, false);
             m_arrChosenItems.RemoveAll();
         }
         m_wndFileName.SetSel(-1, -1);
@@ -1393,7 +1525,9 @@ bool CExtShellDialogFile::HandleEnterInNameBox()
     }
     else if (FileDlgApplyTypedPattern(m_wndList, strTyped))
     {
-        // A pattern filters the list; the box keeps it.
+        // A pattern filters the list; the box keeps it (with the focus, as
+        // after Enter, when OK was clicked).
+        FocusNameBox();
         return true;
     }
     else
@@ -1416,8 +1550,11 @@ bool CExtShellDialogFile::HandleEnterInNameBox()
     }
     if (bHandled)
     {
+        // A click on OK leaves the focus there: it goes to the box, as
+        // after Enter, before OK is disabled.
+        FocusNameBox();
         m_wndFileName.SetWindowText("");
-        m_wndOk.EnableWindow(FALSE);
+        EnableControl(m_wndOk, false);
         m_arrChosenItems.RemoveAll();
     }
     return bHandled;
@@ -1426,9 +1563,85 @@ bool CExtShellDialogFile::HandleEnterInNameBox()
 BOOL CExtShellDialogFile::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_wndFileName.GetSafeHwnd() != nullptr &&
-        ::GetFocus() == m_wndFileName.GetSafeHwnd() && HandleEnterInNameBox())
+        ::GetFocus() == m_wndFileName.GetSafeHwnd())
+    {
+        if (HandleEnterInNameBox())
+            return TRUE;
+        // Enter typed before the typing pause ended finds OK as the text
+        // makes it, not as the text before (disabled, Enter was lost).
+        if (!m_bSuppress)
+        {
+            KillTimer(kTimerNameBox);
+            EnableOkByParse(true);
+        }
+    }
+    if (PreTranslateNameBoxKey(pMsg))
         return TRUE;
     return CExtNCW<CExtResizableDialog>::PreTranslateMessage(pMsg);
+}
+
+bool CExtShellDialogFile::PreTranslateNameBoxKey(MSG* pMsg)
+{
+    const HWND hBox = m_wndFileName.GetSafeHwnd();
+    if (pMsg->message != WM_KEYDOWN || hBox == nullptr || pMsg->hwnd != hBox ||
+        (m_wndFileName.GetStyle() & ES_READONLY) != 0)
+        return false;
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
+    if ((bCtrl && !bShift && pMsg->wParam == 'V') || (bShift && !bCtrl && pMsg->wParam == VK_INSERT))
+    {
+        // A paste is refused whole when its text holds such a character.
+        const std::wstring strPasted = FileDlgClipboardText(m_hWnd);
+        for (size_t i = 0; i < strPasted.size(); ++i)
+        {
+            const int nUnits = FileDlgUnitsOfCharacter(strPasted.data() + i, strPasted.size() - i);
+            if (!FileDlgInCodePage(strPasted.data() + i, nUnits))
+            {
+                TellUnwritableCharacter(strPasted.data() + i, nUnits);
+                return true;
+            }
+            i += static_cast<size_t>(nUnits - 1);
+        }
+        return false;
+    }
+    // The key is translated here, so that the characters it posts are read
+    // as UTF-16: the ANSI loop would hand the box another character (a
+    // best fit, or "?") for one the code page lacks.
+    if (!CExtNCW<CExtResizableDialog>::PreTranslateMessage(pMsg))
+    {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+    }
+    MSG msg;
+    while (::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+    {
+        wchar_t szCharacter[2] = {static_cast<wchar_t>(msg.wParam), 0};
+        if (FileDlgInCodePage(szCharacter, 1))
+            break; // the loop gives it to the box unchanged
+        ::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_REMOVE);
+        int nUnits = 1;
+        if (IS_HIGH_SURROGATE(szCharacter[0]) && ::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+            IS_LOW_SURROGATE(static_cast<wchar_t>(msg.wParam)))
+        {
+            ::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_REMOVE);
+            szCharacter[1] = static_cast<wchar_t>(msg.wParam);
+            nUnits = 2;
+        }
+        TellUnwritableCharacter(szCharacter, nUnits);
+    }
+    return true;
+}
+
+void CExtShellDialogFile::TellUnwritableCharacter(const wchar_t* pszCharacter, int nUnits)
+{
+    unsigned nCode = pszCharacter[0];
+    if (nUnits == 2)
+        nCode = 0x10000u + ((nCode - 0xD800u) << 10) + (static_cast<unsigned>(pszCharacter[1]) - 0xDC00u);
+    CString strCharacter, strMessage;
+    strCharacter.Format("U+%04X", nCode);
+    strMessage.Format(IDS_EXT_SHELL_CHARACTER_NOT_IN_CODE_PAGE, static_cast<LPCTSTR>(strCharacter), ::GetACP());
+    ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+    if (m_wndFileName.GetSafeHwnd() != nullptr)
+        m_wndFileName.SetFocus();
 }
 
 void CExtShellDialogFile::OnChangeFileName()
@@ -1562,8 +1775,12 @@ bool CExtShellDialogFile::HasRefusalToTell() const
 bool CExtShellDialogFile::TellRefusal()
 {
     CString strMessage;
-    if (!m_strBadName.IsEmpty())
-        strMessage.Format(m_bBadAtEnd ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
+    if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_DEVICE)
+        strMessage.Format(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(m_strBadName));
+    else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_TOO_LONG)
+        strMessage.Format(IDS_EXT_SHELL_PATH_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength, MAX_PATH - 1);
+    else if (!m_strBadName.IsEmpty())
+        strMessage.Format(m_nBadKind == __BAD_ENDING ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
                           static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));
     else if (!m_strMissingFolder.IsEmpty())
         strMessage.Format(IDS_EXT_SHELL_FOLDER_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFolder));
@@ -1584,7 +1801,10 @@ void CExtShellDialogFile::OnOK()
     if (HandleEnterInNameBox())
         return;
     if (NavigateToTypedFolder())
+    {
+        FocusNameBox();
         return;
+    }
     // 2. Every name is examined, whatever the existence options.
     m_bParsing = false;
     m_bParseForOk = true;
@@ -1602,7 +1822,7 @@ void CExtShellDialogFile::OnOK()
     // 4.
     if (!bOk && (m_dwOptions & (__FDO_PATH_MUST_EXIST | __FDO_FILE_MUST_EXIST)) != 0)
     {
-        m_wndOk.EnableWindow(FALSE);
+        EnableControl(m_wndOk, false);
         return;
     }
     // 5.
@@ -1612,7 +1832,7 @@ void CExtShellDialogFile::OnOK()
     {
         if (m_arrChosenItems.GetSize() == 0)
         {
-            m_wndOk.EnableWindow(FALSE);
+            EnableControl(m_wndOk, false);
             return;
         }
     }

@@ -235,6 +235,22 @@ protected:
     void ApplyAutoComplete();
     void SaveOnClose(bool bOk);
     void EnableChild(UINT nId, bool bEnable);
+    // Enables or disables a control; a control disabled while it holds the
+    // focus first gives it to the name box (the list when the box is not
+    // shown): a disabled window keeps no focus and none would be given back.
+    void EnableControl(CWnd& wnd, bool bEnable);
+    // The focus to the name box, its text selected (after OK or Enter opened
+    // a folder or filtered the list).
+    void FocusNameBox();
+    // A key in the name box: the characters it gives are taken as the
+    // platform gives them, before the ANSI message loop changes them; one the
+    // program's code page lacks is refused with a message, never entered as
+    // another. Ctrl+V and Shift+Insert check the clipboard's text the same
+    // way. True when the key was handled here.
+    bool PreTranslateNameBoxKey(MSG* pMsg);
+    // Tells that the character (UTF-16, one or two units) is not in the
+    // program's code page.
+    void TellUnwritableCharacter(const wchar_t* pszCharacter, int nUnits);
     // OK by the typing rule: the tree's folder has a path or the mode opens.
     void EnableOkByParse(bool bSelectInList);
     void FocusFirstListItem();
@@ -281,13 +297,22 @@ protected:
     // What the last parse refused and can tell the user: the folder of a
     // result path found missing (or a typed folder that names nothing), the
     // first typed file found missing under "file must exist", and the first
-    // name holding a character no file name holds (at its end when
-    // m_bBadAtEnd: a dot or a blank).
+    // name no file can have, for the reason m_nBadKind says (m_chBad the
+    // character within it or at its end; m_nBadLength the length of the path
+    // that is too long).
+    enum BadNameKind
+    {
+        __BAD_CHARACTER,
+        __BAD_ENDING,
+        __BAD_DEVICE,
+        __BAD_TOO_LONG,
+    };
     CString m_strMissingFolder;
     CString m_strMissingFile;
     CString m_strBadName;
     char m_chBad;
-    bool m_bBadAtEnd;
+    int m_nBadKind;
+    int m_nBadLength;
     // Set by OnOK around its own parse: every name is examined whatever the
     // existence options.
     bool m_bParseForOk;

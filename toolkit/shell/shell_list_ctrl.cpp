@@ -165,6 +165,97 @@ std::string ListPathKey(const CString& strPath)
     return strKey;
 }
 
+// The detail of a new or changed item of an update scan, on the worker's
+// thread with the worker's folder: what FillFromEnumerator and PrepareItem
+// find for a row, by the same shell calls (none through the list's shared
+// shell objects).
+void ListDescribeScannedItem(IShellFolder* pFolder, const std::string& strFolder, LPCITEMIDLIST pidlItem,
+                             ULONG nAttributes, const CExtShellListScanOptions& options,
+                             std::unordered_map<std::string, int>& mapTypeIcons, CExtShellListScanDetail& detail)
+{
+    // The item's whole list: the folder's records, the item's, the terminator.
+    if (strFolder.size() < sizeof(USHORT))
+        return;
+    std::string strAbsolute(strFolder.data(), strFolder.size() - sizeof(USHORT));
+    strAbsolute.append(reinterpret_cast<const char*>(pidlItem), PidlGetDataSize(pidlItem));
+    strAbsolute.append(sizeof(USHORT), '\0');
+    const auto pidlAbsolute = reinterpret_cast<LPCITEMIDLIST>(strAbsolute.data());
+    auto pathOfList = [pidlAbsolute] {
+        char szPath[MAX_PATH] = {};
+        return ::SHGetPathFromIDListA(pidlAbsolute, szPath) ? CString(szPath) : CString();
+    };
+    const CString strFileName = ListFileNameOf(pFolder, pidlItem);
+    if ((nAttributes & (SFGAO_FILESYSTEM | SFGAO_FOLDER)) == SFGAO_FILESYSTEM && !options.m_arrMasks.empty())
+    {
+        CString strName = strFileName;
+        if (strName.IsEmpty())
+        {
+            const CString strPath = pathOfList();
+            strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+        }
+        strName.MakeLower();
+        bool bMatches = false;
+        for (const CString& strMask : options.m_arrMasks)
+            if (!strName.IsEmpty() && !strMask.IsEmpty() && ::PathMatchSpecA(strName, strMask))
+            {
+                bMatches = true;
+                break;
+            }
+        detail.m_bMasked = !bMatches;
+        if (detail.m_bMasked)
+            return;
+    }
+    // The row's text: the long name with extensions shown (a namespace id
+    // aside), else the short one.
+    const CString strLongFull = ListDisplayNameOf(pFolder, pidlItem, kLongNameFlags);
+    const CString strLong = strLongFull.Mid(strLongFull.ReverseFind('\\') + 1);
+    const CString strShort = ListDisplayNameOf(pFolder, pidlItem, kShortNameFlags);
+    const bool bLong =
+        options.m_bShowExtensions && (nAttributes & SFGAO_FOLDER) == 0 && !ListIsNamespaceId(strLongFull);
+    detail.m_strText = bLong ? strLong : strShort;
+    detail.m_strShortName = strShort;
+    detail.m_strShortName.MakeLower();
+    detail.m_strLongName = strLong;
+    detail.m_strLongName.MakeLower();
+    // The icon, once a file type where the type decides it.
+    const UINT nFlags = (nAttributes & SFGAO_LINK) != 0 ? kSmallIconFlags | SHGFI_LINKOVERLAY : kSmallIconFlags;
+    const std::string strKey = (nAttributes & (SFGAO_FOLDER | SFGAO_LINK | SFGAO_FILESYSTEM)) == SFGAO_FILESYSTEM
+                                   ? ListTypeIconKey(strFileName)
+                                   : std::string();
+    if (strKey.empty())
+        detail.m_nIcon = ListSystemIconIndex(pidlAbsolute, nFlags);
+    else
+    {
+        auto it = mapTypeIcons.find(strKey);
+        if (it == mapTypeIcons.end())
+        {
+            SHFILEINFOA sfi = {};
+            if (ListTypeHasOwnIcons(strKey))
+                it = mapTypeIcons.emplace(strKey, -1).first;
+            else if (::SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlAbsolute), 0, &sfi, sizeof(sfi), nFlags) != 0)
+                it = mapTypeIcons.emplace(strKey, sfi.iIcon).first;
+        }
+        detail.m_nIcon = it == mapTypeIcons.end() ? 0
+                         : it->second >= 0        ? it->second
+                                                  : ListSystemIconIndex(pidlAbsolute, nFlags);
+    }
+    // The path and the file's data.
+    if ((nAttributes & SFGAO_FILESYSTEM) == 0)
+        return;
+    CString strPath = ListDisplayNameOf(pFolder, pidlItem, SHGDN_FORPARSING);
+    if (!(strPath.GetLength() >= 3 &&
+          ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'))))
+        strPath = pathOfList();
+    if (strPath.IsEmpty())
+        return;
+    const HANDLE hFind = ::FindFirstFileA(strPath, &detail.m_findData);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    ::FindClose(hFind);
+    detail.m_bFileFound = true;
+    detail.m_strPath = strPath;
+}
+
 // The items of an update scan whose rows need filling, as an enumeration of
 // relative ids for FillFromEnumerator.
 class ListScannedIdEnumerator final : public IEnumIDList
@@ -490,6 +581,9 @@ bool CExtShellListCtrl::FillFromPIDL(LPCITEMIDLIST pidl, bool bFull, CExtShellIt
     if ((m_nState & __STATE_FILLING) != 0)
         return false;
     m_nState |= __STATE_FILLING;
+    // The fill sees every change itself: row changes of a scan still to
+    // make are dropped.
+    ForgetApplyChanges();
 
     IShellFolder* pDesktop = CExtShellBase::GetDesktopFolder();
     IShellFolder* pFolder = nullptr;
@@ -729,9 +823,20 @@ int CExtShellListCtrl::LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidl
     const int nSlash = strLong.ReverseFind('\\');
     if (nSlash >= 0)
         strLong = strLong.Mid(nSlash + 1);
-    for (CString strName : {ListDisplayNameOf(pFolder, pidlRelative, kShortNameFlags), strLong})
+    CString strShort = ListDisplayNameOf(pFolder, pidlRelative, kShortNameFlags);
+    strShort.MakeLower();
+    strLong.MakeLower();
+    return LookUpRowByNames(pFolder, pidlRelative, strShort, strLong);
+}
+
+int CExtShellListCtrl::LookUpRowByNames(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CString& strShortName,
+                                        const CString& strLongName)
+{
+    BuildRowNames();
+    if (m_mapRowNames.empty())
+        return -1;
+    for (const CString& strName : {strShortName, strLongName})
     {
-        strName.MakeLower();
         const auto range = m_mapRowNames.equal_range(std::string(strName));
         for (auto it = range.first; it != range.second; ++it)
         {
@@ -1299,20 +1404,50 @@ bool CExtShellListCtrl::RequestUpdateScan()
     if (CanScanCurrentFolder())
     {
         if (m_pScanner == nullptr)
-            m_pScanner.reset(new CExtShellListScanner(m_hWnd, g_nMsgUpdateScanDone));
+            m_pScanner.reset(new CExtShellListScanner(m_hWnd, g_nMsgUpdateScanDone, &ListDescribeScannedItem));
         DWORD dwFirst = 0, dwSecond = 0;
         GetEnumerationPasses(dwFirst, dwSecond);
         const DWORD dwHidden = (m_dwAllowedAttributes & SFGAO_HIDDEN) != 0 ? SHCONTF_INCLUDEHIDDEN : 0;
+        CExtShellListScanOptions options;
+        for (POSITION pos = m_listMasks.GetHeadPosition(); pos != nullptr;)
+            options.m_arrMasks.push_back(m_listMasks.GetNext(pos));
+        options.m_bShowExtensions = (m_nOptions & __OPT_SHOW_EXTENSIONS) != 0;
+        // After a fill the worker is handed the items the list holds (rows
+        // and items left out), so that it describes those new or changed
+        // since; not while a fill runs (its rows are not all there yet).
+        const bool bHandOver = (m_nState & __STATE_FILLING) == 0 && (!m_bKnownGiven || m_nKnownStamp != m_nFillStamp);
+        if (bHandOver)
+        {
+            options.m_pKnown = std::make_shared<std::unordered_map<std::string, ULONG>>(m_mapSkipped);
+            options.m_pKnown->reserve(m_mapSkipped.size() + m_setRecords.size());
+            for (const CExtShellItemData* pData : m_setRecords)
+                if (pData->m_dwEntryKind == __ENTRY_ITEM && pData->m_pidl.GetPtr() != nullptr)
+                    options.m_pKnown->emplace(ListRelativeIdKey(pData->m_pidl.GetLastItemId()), pData->m_dwAttributes);
+        }
         if (m_pScanner->Request(m_pidlCurrent, dwFirst | dwHidden, dwSecond != 0 ? dwSecond | dwHidden : 0,
-                                kListRowAttributes, m_nFillStamp))
+                                kListRowAttributes, m_nFillStamp, std::move(options)))
+        {
+            if (bHandOver)
+            {
+                m_bKnownGiven = true;
+                m_nKnownStamp = m_nFillStamp;
+            }
             return true;
+        }
     }
     return FillFromPIDL(m_pidlCurrent, false, nullptr);
 }
 
 LRESULT CExtShellListCtrl::OnUpdateScanDone()
 {
-    CExtShellListScanResult result;
+    // The rows of the last scan still changing: the next is taken after.
+    if (m_pApplying != nullptr)
+    {
+        ContinueApplyChanges();
+        return 0;
+    }
+    auto pResult = std::make_shared<CExtShellListScanResult>();
+    CExtShellListScanResult& result = *pResult;
     if (m_pScanner == nullptr || !m_pScanner->TakeResult(result))
         return 0;
     // A fill since the request saw the change itself (or shows another
@@ -1334,7 +1469,12 @@ LRESULT CExtShellListCtrl::OnUpdateScanDone()
         FillFromPIDL(m_pidlCurrent, false, nullptr);
         return 0;
     }
+    ForgetApplyChanges();
+    m_pApplying = pResult;
     ApplyUpdateScan(result);
+    // The row changes begin in a message of their own.
+    m_bApplyPending = true;
+    ::PostMessageA(m_hWnd, g_nMsgUpdateScanDone, kApplyContinue, 0);
     return 0;
 }
 
@@ -1350,7 +1490,7 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
     // Only the true differences are looked at here: an item that is a row
     // with the same attributes, or was left out before with the same
     // attributes, is as it was.
-    std::vector<std::string> arrChanged[2];
+    std::vector<const CExtShellListScanItem*> arrChanged[2];
     std::unordered_map<std::string, ULONG> mapSkipped;
     for (int nPass = 0; nPass < 2; ++nPass)
         for (const CExtShellListScanItem& item : result.m_arrPasses[nPass])
@@ -1373,45 +1513,214 @@ void CExtShellListCtrl::ApplyUpdateScan(const CExtShellListScanResult& result)
                     continue;
                 }
             }
-            arrChanged[nPass].push_back(item.m_strId);
+            arrChanged[nPass].push_back(&item);
         }
     // What the scan no longer gives is forgotten; what the changed items
-    // leave out is added by the fill below.
+    // leave out is added below.
     m_mapSkipped.swap(mapSkipped);
     DWORD arrFlags[2] = {};
     GetEnumerationPasses(arrFlags[0], arrFlags[1]);
-    const bool bFilled = !arrChanged[0].empty() || !arrChanged[1].empty();
-    // Rows to add or to remove change the view once, not row by row.
-    const bool bRedraw = bFilled || m_setSeen.size() < m_mapRowLookUp.size();
-    if (bRedraw)
-        SetRedraw(FALSE);
+    // The changed items the worker described become row changes to make:
+    // an item left out changes no row, so nothing is redrawn or told for
+    // it. One it did not describe (it knew the list otherwise) is looked up
+    // and filled here at once, as a fill does.
+    std::vector<std::string> arrLookedUp[2];
     for (int nPass = 0; nPass < 2; ++nPass)
+        for (const CExtShellListScanItem* pItem : arrChanged[nPass])
+        {
+            if (pItem->m_pDetail != nullptr)
+                ResolveScannedItem(*pItem, pFolder, arrFlags[nPass] == SHCONTF_NONFOLDERS);
+            else
+                arrLookedUp[nPass].push_back(pItem->m_strId);
+        }
+    const bool bLookedUp = !arrLookedUp[0].empty() || !arrLookedUp[1].empty();
+    if (bLookedUp)
     {
-        if (arrChanged[nPass].empty())
-            continue;
-        auto* pEnum = new ListScannedIdEnumerator(arrChanged[nPass]);
-        int nRow = GetItemCount();
-        pFolder->AddRef();
-        FillFromEnumerator(pEnum, pFolder, pFolder, nRow, false, true, arrFlags[nPass] == SHCONTF_NONFOLDERS, false);
-        pEnum->Release();
+        SetRedraw(FALSE);
+        for (int nPass = 0; nPass < 2; ++nPass)
+        {
+            if (arrLookedUp[nPass].empty())
+                continue;
+            auto* pEnum = new ListScannedIdEnumerator(arrLookedUp[nPass]);
+            int nRow = GetItemCount();
+            pFolder->AddRef();
+            FillFromEnumerator(pEnum, pFolder, pFolder, nRow, false, true, arrFlags[nPass] == SHCONTF_NONFOLDERS,
+                               false);
+            pEnum->Release();
+        }
+        m_bApplyResort = true;
+        ++m_nApplyRowsChanged;
     }
+    // The rows whose items the scan did not give go.
     m_bMarkSeen = false;
-    const int nBefore = GetItemCount();
-    RemoveUnseenRows();
-    const bool bRemoved = GetItemCount() != nBefore;
+    for (const auto& entry : m_mapRowLookUp)
+        if (m_setSeen.count(entry.second.pData) == 0)
+            m_arrApplyChanges.push_back({nullptr, const_cast<CExtShellItemData*>(entry.second.pData), entry.first});
     m_setSeen.clear();
     m_mapRowLookUp.clear();
     m_mapRowNames.clear();
     m_bRowLookUpValid = false;
+    m_bRowNamesValid = false;
     ForgetFillTables();
-    if (bFilled)
-        ResortItems();
-    if (bRedraw)
+    if (bLookedUp)
         SetRedraw(TRUE);
     m_nState &= ~__STATE_FILLING;
-    if ((bFilled || bRemoved) && IsPIDLAccessible(m_pidlCurrent))
-        if (const HWND hWndParent = ::GetParent(m_hWnd))
-            ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void CExtShellListCtrl::ResolveScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder, bool bSkipFolders)
+{
+    const CExtShellListScanDetail& detail = *item.m_pDetail;
+    const DWORD dwAttributes = item.m_nAttributes;
+    CExtShellItemData* pData = nullptr;
+    const auto itRow = m_mapRowLookUp.find(item.m_strId);
+    if (itRow != m_mapRowLookUp.end())
+        pData = const_cast<CExtShellItemData*>(itRow->second.pData);
+    else if (pFolder != nullptr)
+    {
+        // A changed id (a file written to) is looked for by the names the
+        // worker found, then confirmed by the folder.
+        std::string strId = item.m_strId;
+        strId.append(sizeof(USHORT), '\0');
+        const int nFound = LookUpRowByNames(pFolder, reinterpret_cast<LPCITEMIDLIST>(strId.data()),
+                                            detail.m_strShortName, detail.m_strLongName);
+        if (nFound >= 0)
+            pData = GetItemRecord(nFound);
+    }
+    if (pData != nullptr)
+        m_setSeen.insert(pData);
+    bool bSkip = detail.m_bMasked, bShown = true;
+    if (!bSkip)
+    {
+        if ((dwAttributes & m_dwRequiredAttributes) != m_dwRequiredAttributes ||
+            (dwAttributes & m_dwExcludedAttributes) != 0 || (dwAttributes & m_dwAllowedAttributes) == 0)
+            bShown = false;
+        if (bSkipFolders && (dwAttributes & SFGAO_FOLDER) != 0)
+            bSkip = true;
+    }
+    if (bSkip || !bShown)
+        m_mapSkipped[item.m_strId] = dwAttributes;
+    if (bSkip)
+        return;
+    if (!bShown)
+    {
+        // Its row goes (as the rows whose items vanished).
+        if (pData != nullptr)
+            m_setSeen.erase(pData);
+        return;
+    }
+    m_arrApplyChanges.push_back({&item, pData, std::string()});
+}
+
+bool CExtShellListCtrl::ApplyNextChange()
+{
+    if (m_nApplyNext >= m_arrApplyChanges.size())
+        return false;
+    const ApplyChange change = m_arrApplyChanges[m_nApplyNext++];
+    // A record the list let go of meanwhile (a fill, a deletion) is none.
+    CExtShellItemData* pData = change.pData;
+    if (pData != nullptr && m_setRecords.count(pData) == 0)
+        pData = nullptr;
+    int nRow = -1;
+    if (pData != nullptr)
+    {
+        RowLookUpEntry entry{-1, pData};
+        nRow = RowOfEntry(entry);
+    }
+    if (change.pItem == nullptr)
+    {
+        // A row whose item went: the record must still be that item's.
+        if (nRow < 0 || pData->m_pidl.GetPtr() == nullptr ||
+            ListRelativeIdKey(pData->m_pidl.GetLastItemId()) != change.strId)
+            return true;
+        DeleteItem(nRow);
+        ++m_nApplyRowsChanged;
+        return true;
+    }
+    const CExtShellListScanItem& item = *change.pItem;
+    const CExtShellListScanDetail& detail = *item.m_pDetail;
+    std::string strId = item.m_strId;
+    strId.append(sizeof(USHORT), '\0');
+    const bool bInsert = nRow < 0;
+    if (bInsert)
+        pData = NewRecord();
+    pData->m_pidl.Assign(CExtPIDL(m_pidlCurrent.GetPtr(), reinterpret_cast<LPCITEMIDLIST>(strId.data())));
+    pData->m_dwAttributes = item.m_nAttributes;
+    LVITEMA lvi = {};
+    lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    lvi.iItem = bInsert ? GetItemCount() : nRow;
+    lvi.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(detail.m_strText));
+    lvi.iImage = detail.m_nIcon;
+    lvi.lParam = reinterpret_cast<LPARAM>(pData);
+    if (bInsert)
+    {
+        nRow = static_cast<int>(::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&lvi)));
+        if (nRow < 0)
+        {
+            m_setRecords.erase(pData);
+            delete pData;
+            return true;
+        }
+    }
+    else if (::SendMessageA(m_hWnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&lvi)) == 0)
+        return true;
+    ApplyItemAttributes(nRow, item.m_nAttributes);
+    auto* pListData = static_cast<CExtShellListItemData*>(pData);
+    if (detail.m_bFileFound)
+        pListData->SetFileData(detail.m_findData);
+    else
+        pListData->SetFileData(nullptr);
+    const UINT nState = m_nState;
+    m_nState |= __STATE_FILLING;
+    UpdateItemColumns(nRow, pData, detail.m_bFileFound ? static_cast<LPCSTR>(detail.m_strPath) : nullptr, nullptr);
+    m_nState = nState;
+    m_bApplyResort = true;
+    ++m_nApplyRowsChanged;
+    return true;
+}
+
+void CExtShellListCtrl::ForgetApplyChanges()
+{
+    m_pApplying.reset();
+    m_arrApplyChanges.clear();
+    m_nApplyNext = 0;
+    m_nApplyRowsChanged = 0;
+    m_bApplyResort = false;
+    m_bApplyPending = false;
+}
+
+bool CExtShellListCtrl::ContinueApplyChanges()
+{
+    if (m_pApplying == nullptr)
+        return false;
+    // The rows change one after the other with the list drawing as usual,
+    // a few milliseconds of the window's thread at a time: switching the
+    // drawing off and on again costs the list view a pass over every row.
+    // The parent is told in a message of its own, after the last change.
+    if (m_nApplyNext >= m_arrApplyChanges.size() && !m_bApplyPending)
+    {
+        const bool bResort = m_bApplyResort;
+        const bool bChanged = m_nApplyRowsChanged > 0;
+        ForgetApplyChanges();
+        if (bResort)
+            ResortItems();
+        if (bChanged && IsPIDLAccessible(m_pidlCurrent))
+            if (const HWND hWndParent = ::GetParent(m_hWnd))
+                ::SendMessageA(hWndParent, g_nMsgShellLocationChanged, reinterpret_cast<WPARAM>(this), 0);
+    }
+    else
+    {
+        const DWORD dwStart = ::GetTickCount();
+        while (ApplyNextChange())
+            if (::GetTickCount() - dwStart >= kApplySliceMs)
+                break;
+        m_bApplyPending = m_nApplyNext < m_arrApplyChanges.size();
+        ::PostMessageA(m_hWnd, g_nMsgUpdateScanDone, kApplyContinue, 0);
+        return true;
+    }
+    // A scan that finished meanwhile is taken now.
+    if (m_pScanner != nullptr && m_pScanner->IsBusy())
+        ::PostMessageA(m_hWnd, g_nMsgUpdateScanDone, 0, 0);
+    return true;
 }
 
 // ---- the themed scroll bars ------------------------------------------------------------------------

@@ -271,6 +271,10 @@ protected:
     // The row showing the item's name whose item the folder confirms equal
     // (an item whose id changed); -1 when none.
     int LookUpRowByName(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative);
+    // The same with the item's two names known (lower-cased): the folder is
+    // asked only to confirm a row that shows one of them.
+    int LookUpRowByNames(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, const CString& strShortName,
+                         const CString& strLongName);
     // Builds both look-up tables of the rows when they are out of date.
     void BuildRowLookUp();
     // Builds the id table from the records, without reading a row: the
@@ -288,6 +292,17 @@ protected:
     // below the desktop's children, none of the special roots.
     bool CanScanCurrentFolder();
     void ApplyUpdateScan(const CExtShellListScanResult& result);
+    // Finds the row of one new or changed item of a scan described by the
+    // worker (no shell call here but the confirmation of a row found by
+    // name) and notes the row change it makes, if any.
+    void ResolveScannedItem(const CExtShellListScanItem& item, IShellFolder* pFolder, bool bSkipFolders);
+    // Makes the next noted row change; false when none is left.
+    bool ApplyNextChange();
+    // Makes the noted row changes for a slice of time, then posts itself
+    // the rest; at the end re-sorts and tells the parent when rows changed.
+    // False when no scan is being applied.
+    bool ContinueApplyChanges();
+    void ForgetApplyChanges();
     // The file data of a path of the current folder from one pass over the
     // folder, read at the first call of a fill; null when the pass did not
     // find it.
@@ -361,6 +376,31 @@ protected:
     CString m_strWatchPath;
     // Counts the fills: a scan asked before the last fill is not applied.
     unsigned m_nFillStamp = 0;
+    // The fill whose items the update worker was last handed (it describes
+    // the items new or changed since).
+    unsigned m_nKnownStamp = 0;
+    bool m_bKnownGiven = false;
+    // The scan being applied and its row changes still to make: an item
+    // to add or change (with the record of its row, if any), or a record
+    // whose row goes (with its id).
+    struct ApplyChange
+    {
+        const CExtShellListScanItem* pItem;
+        CExtShellItemData* pData;
+        std::string strId;
+    };
+    std::shared_ptr<CExtShellListScanResult> m_pApplying;
+    std::vector<ApplyChange> m_arrApplyChanges;
+    size_t m_nApplyNext = 0;
+    int m_nApplyRowsChanged = 0;
+    bool m_bApplyResort = false;
+    // Row changes are left to make (or the first slice is still to come):
+    // the parent is told in the message after the last.
+    bool m_bApplyPending = false;
+    // The time slice of the row changes, and the WPARAM of the message that
+    // continues them.
+    static constexpr DWORD kApplySliceMs = 20;
+    static constexpr WPARAM kApplyContinue = 1;
     // The update worker, made at the first scan, stopped before the window
     // goes.
     std::unique_ptr<CExtShellListScanner> m_pScanner;

@@ -15,6 +15,8 @@
 
 #include <shlwapi.h>
 
+#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -64,6 +66,47 @@ void TypingTestType(const std::string& strText)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// Characters of a UTF-16 text as the keyboard's Unicode packets.
+void TypingTestTypeWide(const std::wstring& strText)
+{
+    std::vector<INPUT> inputs;
+    for (wchar_t ch : strText)
+    {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wScan = static_cast<WORD>(ch);
+        in.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(in);
+        in.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Puts a UTF-16 text on the clipboard.
+bool TypingTestSetClipboard(HWND hWndOwner, const std::wstring& strText)
+{
+    if (!::OpenClipboard(hWndOwner))
+        return false;
+    ::EmptyClipboard();
+    const size_t nBytes = (strText.size() + 1) * sizeof(wchar_t);
+    HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    bool bSet = false;
+    if (hData != nullptr)
+    {
+        if (void* p = ::GlobalLock(hData))
+        {
+            std::memcpy(p, strText.c_str(), nBytes);
+            ::GlobalUnlock(hData);
+            bSet = ::SetClipboardData(CF_UNICODETEXT, hData) != nullptr;
+        }
+        if (!bSet)
+            ::GlobalFree(hData);
+    }
+    ::CloseClipboard();
+    return bSet;
+}
+
 // A left click in the middle of a window (no wait: a message box the click
 // opens runs its own loop, where the script's next steps go on).
 void TypingTestClick(HWND hWnd)
@@ -96,6 +139,13 @@ public:
             ::SetWindowTextA(hEdit, "");
             TypingTestType(strText);
         });
+        m_script.AddUntil([this, strText] { return !TypingTestShown(m_dlg) || TypingTestBox(m_dlg) == strText; });
+    }
+    // Keys typed to whichever window has the focus (no focus given first);
+    // the next step waits until the box shows the text.
+    void TypeAsIs(const std::string& strText)
+    {
+        Do([strText] { TypingTestType(strText); });
         m_script.AddUntil([this, strText] { return !TypingTestShown(m_dlg) || TypingTestBox(m_dlg) == strText; });
     }
     // Enter in the box, or a click on OK once the typing pause has enabled
@@ -379,6 +429,153 @@ TEST_F(FileDialogTypingTest, ResultsAreFullNormalisedPathsAndNamesNoFileCanHaveA
         EXPECT_EQ(IDCANCEL, run.Finish()) << nMode;
         EXPECT_EQ(expected, messages) << nMode;
     }
+}
+
+TEST_F(FileDialogTypingTest, AFolderOpenedByAClickOnTheButtonLeavesTheFocusInTheNameBox)
+{
+    // After the click the next keys go to the box: a lost focus made Escape
+    // do nothing and the keys act as mnemonics (the "c" of Cancel) or vanish.
+    ASSERT_TRUE(m_temp.AddFile("sub\\b.txt"));
+    struct Case
+    {
+        int nMode;
+        DWORD dwOptions;
+        const char* pszFolder;
+        const char* pszName;
+    };
+    for (const Case& c : {Case{CExtShellDialogFile::__DM_SAVE, 0, "..\\sub", "contract.txt"},
+                          Case{CExtShellDialogFile::__DM_SAVE, 0, "..\\sub\\", "new.txt"},
+                          Case{CExtShellDialogFile::__DM_OPEN, 0, "..\\sub", "b.txt"}})
+    {
+        CExtShellDialogFile dlg(nullptr, c.nMode);
+        Prepare(dlg, c.dwOptions);
+        TypingTestRun run(dlg);
+        std::string strFocus = "-";
+        run.Type(c.pszFolder);
+        run.Commit(true);
+        run.Until([&] { return TypingTestListFolder(dlg) == m_temp.Path("sub") && TypingTestBox(dlg).empty(); });
+        run.Do([&] {
+            const HWND hFocus = ::GetFocus();
+            strFocus = hFocus == ::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT) ? "name box"
+                       : hFocus == nullptr                                                     ? "none"
+                                                                                               : "another control";
+        });
+        run.TypeAsIs(c.pszName);
+        run.Do([] { test_support::KeyPress(VK_RETURN); });
+        EXPECT_EQ(IDOK, run.Finish()) << c.pszFolder;
+        EXPECT_EQ("name box", strFocus) << c.pszFolder;
+        EXPECT_EQ(std::vector<std::string>{m_temp.Path("sub\\") + c.pszName}, Paths(dlg)) << c.pszFolder;
+    }
+}
+
+TEST_F(FileDialogTypingTest, DeviceNamesPathsTooLongAndATrailingBlankAreRefusedWithAMessage)
+{
+    const std::string strShow = m_temp.Path("show");
+    auto device = [](const std::string& strName) {
+        return "The name " + strName + " is the name of a device, which no file can have.";
+    };
+    const std::string strLong(300, 'n');
+    const std::string strTooLong = "The name " + strLong + " gives a path of " +
+                                   std::to_string(strShow.size() + 1 + strLong.size() + 4) +
+                                   " characters; a file path can have at most 259.";
+    struct Refused
+    {
+        int nMode;
+        DWORD dwOptions;
+        const char* pszTyped;
+        std::string strMessage;
+    };
+    const int kSave = CExtShellDialogFile::__DM_SAVE, kSeveral = CExtShellDialogFile::__DM_OPEN_MULTIPLE;
+    const DWORD kPathMustExist = CExtShellDialogFile::__FDO_PATH_MUST_EXIST;
+    const std::vector<Refused> refused = {
+        {kSave, 0, "con.txt", device("con.txt")},
+        {kSave, 0, "nul", device("nul")},
+        {kSave, 0, "Lpt9", device("Lpt9")},
+        {kSave, 0, "sub\\aux.log", device("sub\\aux.log")},
+        {kSave, 0, "prn .txt", device("prn .txt")},
+        {kSave, 0, "x ", "The name x  ends in ' ', which a file name cannot end in."},
+        {kSave, 0, strLong.c_str(), strTooLong},
+        {kSave, kPathMustExist, "com1.txt", device("com1.txt")},
+        {kSave, kPathMustExist, "x ", "The name x  ends in ' ', which a file name cannot end in."},
+        {kSeveral, 0, "\"a.txt\" \"x \"", "The name x  ends in ' ', which a file name cannot end in."},
+        {kSeveral, 0, "a.txt COM3", device("COM3")},
+    };
+    for (const Refused& c : refused)
+    {
+        CExtShellDialogFile dlg(nullptr, c.nMode);
+        Prepare(dlg, c.dwOptions);
+        TypingTestRun run(dlg);
+        std::vector<std::string> messages;
+        // A click on OK (once the typing pause enabled it) and Enter both
+        // bring the message; the dialog stays.
+        run.Type(c.pszTyped);
+        run.Commit(true);
+        run.ReadMessage(messages);
+        run.Commit(false);
+        run.ReadMessage(messages);
+        EXPECT_EQ(IDCANCEL, run.Finish()) << c.pszTyped;
+        EXPECT_EQ((std::vector<std::string>{c.strMessage, c.strMessage}), messages) << c.pszTyped;
+    }
+    // Names that merely begin like a device, and a blank inside a name,
+    // are files.
+    for (const char* pszTyped : {"console.txt", "com10.txt", "nul1", "a b.txt", "\"x.txt\" "})
+    {
+        CExtShellDialogFile dlg(nullptr, kSave);
+        Prepare(dlg);
+        TypingTestRun run(dlg);
+        run.Type(pszTyped);
+        run.Commit(true);
+        EXPECT_EQ(IDOK, run.Finish()) << pszTyped;
+        std::string strName = pszTyped;
+        strName.erase(std::remove(strName.begin(), strName.end(), '"'), strName.end());
+        while (strName.back() == ' ')
+            strName.pop_back();
+        if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, ".txt") != 0)
+            strName += ".txt";
+        EXPECT_EQ(std::vector<std::string>{strShow + "\\" + strName}, Paths(dlg)) << pszTyped;
+    }
+}
+
+TEST_F(FileDialogTypingTest, ACharacterTheCodePageLacksIsRefusedWithAMessageNeverChanged)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg);
+    TypingTestRun run(dlg);
+    std::vector<std::string> messages, boxes;
+    auto message = [](const char* pszCode) {
+        return std::string("The character ") + pszCode +
+               " is not in the program's code page (1252): a file name cannot hold it here.";
+    };
+    // Typed: the character is not entered; the box keeps what came before.
+    run.Type("x");
+    run.Do([] { TypingTestTypeWide(L"\u03A9"); });
+    run.ReadMessage(messages);
+    run.Do([&] { boxes.push_back(TypingTestBox(dlg)); });
+    run.Do([] { TypingTestTypeWide(L"\u65E5"); });
+    run.ReadMessage(messages);
+    run.Do([&] { boxes.push_back(TypingTestBox(dlg)); });
+    // Pasted: the paste is refused whole.
+    run.Do([&] {
+        TypingTestSetClipboard(dlg.GetSafeHwnd(), L"\u65E5\u672C.txt");
+        ::SetFocus(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT));
+        test_support::KeyPress('V', {VK_CONTROL});
+    });
+    run.ReadMessage(messages);
+    run.Do([&] { boxes.push_back(TypingTestBox(dlg)); });
+    // A character the code page holds is typed and pasted as it is.
+    run.Do([&] {
+        TypingTestSetClipboard(dlg.GetSafeHwnd(), L"\u00E9.txt");
+        ::SetFocus(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT));
+        ::SetWindowTextA(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT), "");
+        TypingTestTypeWide(L"caf");
+        test_support::KeyPress('V', {VK_CONTROL});
+    });
+    run.Until([&] { return TypingTestBox(dlg) == "caf\xE9.txt"; });
+    run.Commit(true);
+    EXPECT_EQ(IDOK, run.Finish());
+    EXPECT_EQ((std::vector<std::string>{message("U+03A9"), message("U+65E5"), message("U+65E5")}), messages);
+    EXPECT_EQ((std::vector<std::string>{"x", "x", "x"}), boxes);
+    EXPECT_EQ(std::vector<std::string>{m_temp.Path("show\\caf\xE9.txt")}, Paths(dlg));
 }
 
 } // namespace

@@ -451,6 +451,40 @@ TEST_F(ShellListFill, AChangeNotificationIsScannedOffTheListsThreadAndOnlyTheDif
     EXPECT_EQ("untouched", CellText("a.txt", 1));
 }
 
+TEST_F(ShellListFill, AChangedItemTheMasksLeaveOutChangesNoRowAndTellsNothing)
+{
+    test_support::TempTree tree("listscanmask");
+    for (const char* pszName : {"a.txt", "b.dat"})
+        ASSERT_TRUE(tree.AddFile(pszName));
+    Make();
+    CStringList masks;
+    masks.AddTail("*.txt");
+    m_pList->SetMasks(masks);
+    ASSERT_TRUE(FillPath(tree.Root()));
+    ASSERT_EQ(std::vector<std::string>{"a.txt"}, RowTexts());
+    m_parent.m_nLocationMessages = 0;
+    m_pList->m_nRedrawSwitches = 0;
+    // Files the masks leave out: no drawing switch, no message to the parent.
+    for (const char* pszName : {"c.dat", "e.dat"})
+    {
+        ASSERT_TRUE(tree.AddFile(pszName));
+        ::SendMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return m_pList->UpdateIdle(); }, 10000)) << pszName;
+    }
+    EXPECT_EQ(0, m_parent.m_nLocationMessages);
+    EXPECT_EQ(0, m_pList->m_nRedrawSwitches);
+    // A file shown: its row, one message, still no drawing switch.
+    ASSERT_TRUE(tree.AddFile("d.txt"));
+    ::SendMessageA(m_pList->m_hWnd, CExtShellBase::g_nMsgUpdateItemContent, 0, 0);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return RowOf("d.txt") >= 0 && m_pList->UpdateIdle(); }, 10000));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "d.txt"}), RowTexts());
+    EXPECT_EQ(1, m_parent.m_nLocationMessages);
+    EXPECT_EQ(0, m_pList->m_nRedrawSwitches);
+    // Its cells come from the worker's file data.
+    EXPECT_FALSE(CellText("d.txt", 1).empty());
+    EXPECT_EQ(CellText("a.txt", 1), CellText("d.txt", 1));
+}
+
 TEST_F(ShellListFill, AChangeDuringAScanIsNotLostAndTheListsEndStopsItsWorker)
 {
     test_support::TempTree tree("listscanrace");

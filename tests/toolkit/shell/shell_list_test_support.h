@@ -65,6 +65,16 @@ class TestShellList : public CExtNCSB<CExtShellListCtrl>
 {
 public:
     CExtShellListItemData* AddTestRecord() { return NewRecord(); }
+    // No scan asked, running or waiting, and no row change of one to make.
+    bool UpdateIdle() { return (m_pScanner == nullptr || !m_pScanner->IsBusy()) && m_pApplying == nullptr; }
+    // The WM_SETREDRAW messages the list got.
+    int m_nRedrawSwitches = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETREDRAW)
+            ++m_nRedrawSwitches;
+        return CExtNCSB<CExtShellListCtrl>::WindowProc(message, wParam, lParam);
+    }
     // The command ids of the last popup menu the list showed.
     std::vector<UINT> m_arrMenuIds;
 };
