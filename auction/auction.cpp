@@ -190,7 +190,22 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         }
         case 12: // end of a tender's lots
             if (tender)
-                tender->GetLots().LinkClusters(tender);
+            {
+                // A tender of millions of lots is linked in steps too.
+                struct Step
+                {
+                    BulkProgress progress;
+                    void* context;
+                    int done, total;
+                    static bool Ask(void* p)
+                    {
+                        const Step* s = static_cast<const Step*>(p);
+                        return s->progress(s->context, s->done, s->total);
+                    }
+                } step = {progress, context, done, total};
+                if (!tender->GetLots().LinkClusters(tender, progress ? &Step::Ask : nullptr, &step))
+                    return false;
+            }
             break;
         case 1: // bid
             lot = tender ? tender->GetLots().ApplyBulkBid(tender, r) : nullptr;

@@ -426,12 +426,14 @@ void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
     lot->m_pHead = head;
 }
 
-void CLotArray::LinkClusters(CTender* tender)
+bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context)
 {
     // A head appended during the walk is visited too; lots never move, so
     // the pointers taken here stay valid.
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
+        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+            return false;
         CLot* lot = m_lots[i];
         if (lot->IsClusterLot())
         {
@@ -458,6 +460,7 @@ void CLotArray::LinkClusters(CTender* tender)
             LinkToHead(lot, head, sizeHint);
         }
     }
+    return true;
 }
 
 void CLotArray::RemoveAll()

@@ -76,7 +76,15 @@ public:
     CLot* ApplyBulkBid(CTender* tender, const BYTE* record);
     // Bulk record type 12: recalculates every cluster head and links every
     // other lot to its head, so every head and item link is set afresh.
-    void LinkClusters(CTender* tender);
+    // keepGoing (may be null) is asked after every kLinkStepLots lots, so
+    // that a tender of millions of lots does not hold its caller's window;
+    // when it answers false the linking stops there and false is returned.
+    enum
+    {
+        kLinkStepLots = 8192
+    };
+    using KeepGoing = bool (*)(void* context);
+    bool LinkClusters(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
 
     void RemoveAll();
 

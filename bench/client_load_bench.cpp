@@ -10,7 +10,10 @@
 // the process's private memory before and after, and per row.
 // Baselines of the same run: unpacking the same transfer alone (CRCs and
 // decompression) and applying its records to a model with no window.
-// Usage: client_load_bench [amplification|distinct]... (both by default)
+// A third load, on demand: 3,000,000 distinct lots in one tender (about the
+// most the unpacked limit holds).
+// Usage: client_load_bench [amplification|distinct|largest]... (the first
+// two by default)
 #include "bench/bench_clock.h"
 #include "client/app.h"
 #include "client/ctl_lots.h"
@@ -176,6 +179,30 @@ std::shared_ptr<std::vector<uint8_t>> DistinctRecords(const SimScenario& base, i
     return std::make_shared<std::vector<uint8_t>>(BuildBulkRecords(s, 0x0005, count));
 }
 
+// As many distinct lots as fit under the unpacked limit, in one tender:
+// lots of 1,000 items each.
+std::shared_ptr<std::vector<uint8_t>> LargestTender(const SimScenario& base, int lots)
+{
+    SimScenario s = base;
+    s.lots.clear();
+    s.bids.clear();
+    s.clients.clear();
+    s.tenders.resize(1);
+    s.lots.reserve(size_t(lots));
+    for (int n = 0; n < lots; ++n)
+    {
+        SimLot lot;
+        lot.tender = 0;
+        lot.lot = WORD(1 + n / 1000);
+        lot.item = WORD(n % 1000);
+        lot.quantity = 1 + n % 7;
+        lot.opening = 10 + n % 100;
+        s.lots.push_back(lot);
+    }
+    int32_t count = 0;
+    return std::make_shared<std::vector<uint8_t>>(BuildBulkRecords(s, 0x0005, count));
+}
+
 // The baselines: the transfer unpacked alone, and its records applied to a
 // model without windows.
 void Baselines(const std::vector<uint8_t>& raw, double& unpack, double& apply, size_t& packedBytes)
@@ -289,8 +316,15 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records)
             const double paint = Now() - t;
             t = Now();
             theAuction.OnLoadFinished();
-            std::printf("  de novo: Reload %.1f ms, pintura %.1f ms, OnLoadFinished %.1f ms\n", reload * 1000,
-                        paint * 1000, (Now() - t) * 1000);
+            const double finished = Now() - t;
+            CDlgLoading::Open(frame, theAuction.GetConnection());
+            PumpUntil([] { return false; }, 200);
+            t = Now();
+            CDlgLoading::Close();
+            const double close = Now() - t;
+            std::printf("  de novo: Reload %.1f ms, pintura %.1f ms, OnLoadFinished %.1f ms, fechar o dialogo de carga "
+                        "%.1f ms\n",
+                        reload * 1000, paint * 1000, finished * 1000, close * 1000);
         }
         PumpUntil([] { return false; }, 300);
         double peak = 0;
@@ -354,6 +388,8 @@ int main(int argc, char** argv)
             ok = Round("carga de amplificacao (um lote repetido)", AmplificationRecords(base));
         else if (r == "distinct")
             ok = Round("500.000 lotes distintos", DistinctRecords(base, 10, 50000));
+        else if (r == "largest")
+            ok = Round("3.000.000 lotes distintos num edital", LargestTender(base, 3000000));
         if (!ok)
         {
             std::printf("%s: a rodada falhou\n", r.c_str());

@@ -179,7 +179,9 @@ LRESULT CFrame::OnLoadFinished(WPARAM, LPARAM)
     theAuction.OnLoadFinished();
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(0, "");
-    CDlgLoading::Close();
+    // Its end repaints the frame: by a message of its own, so that the
+    // rows' reload and that repaint are not one long wait.
+    CDlgLoading::CloseSoon();
     return 0;
 }
 
