@@ -156,25 +156,12 @@ bool CServerConnection::ReceiveFrames(int size, UINT message)
             return false;
         }
         m_session.KeepAliveCounter().exchange(0);
-        const BYTE phase = m_phase;
-        if (phase == PhaseRoomList)
+        // Records of any other phase are dropped (the room list has its own
+        // loop, ReceiveRoomList).
+        if (m_phase == PhaseLive && !HandOver(message, buffer, size))
         {
-            const BYTE type = buffer[0];
-            if (!HandOver(message, buffer, size))
-            {
-                Close();
-                return false;
-            }
-            if (type == kRecordTypeRoomListEnd || type == kRecordTypeRoomPhaseEnd)
-                return true;
-        }
-        else if (phase == PhaseLive)
-        {
-            if (!HandOver(message, buffer, size))
-            {
-                Close();
-                return false;
-            }
+            Close();
+            return false;
         }
     }
 }

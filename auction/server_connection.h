@@ -117,6 +117,8 @@ public:
     // (plus its start) or names a room twice shows its message and ends
     // the connection; false then, and on any receive failure.
     bool ReceiveRoomList();
+    // The live phase: records until the connection fails, each sent to the
+    // window as the message.
     bool ReceiveFrames(int size, UINT message);
     bool ReceiveBulk();
     void PostLoadFinished();
