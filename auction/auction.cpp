@@ -128,7 +128,7 @@ bool CAuction::ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progres
     if (!transfer)
         return false;
     int32_t length = 0;
-    uint8_t* data = transfer->Unpack(length);
+    uint8_t* data = transfer->TakeUnpacked(length);
     const int32_t count = transfer->GetRecordCount();
     transfer->Free();
     delete transfer;
@@ -137,17 +137,25 @@ bool CAuction::ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progres
         AppMessageBoxEx(m_connection.GetTargetWindow(), "Erro na leitura", "", MB_OK | MB_ICONSTOP);
         return false;
     }
-    ApplyBulkRecords(data, length, count, progress, context);
+    const bool whole = ApplyBulkRecords(data, length, count, progress, context);
     CPackedTransfer::FreeUnpacked(data);
-    return true;
+    if (!whole)
+    {
+        // A load stopped half-way is no model to show: the rooms go (a new
+        // login builds them afresh), and their memory with them.
+        m_rooms.DestroyAll();
+        UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
+    }
+    return whole;
 }
 
-void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context)
+bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress progress, void* context)
 {
     CTender* tender = nullptr;
     CLot* lot = nullptr;
     int32_t participantLow = 0, participantHigh = 0;
-    const int step = count / 50 > 1 ? count / 50 : 1;
+    // The data's own count: the header's only drives the transfer's display.
+    const int total = length > 0 ? length / kBulkRecordSize : 0;
     int done = 0;
     CClientList& clients = GetClientSeam().GetClientList();
     // Records are applied in place, in order, without copying.
@@ -162,7 +170,12 @@ void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkPro
             tender = nullptr;
             if (CRoom* room = m_rooms.GetByMask(mask))
             {
-                if (room->GetTenders().AddFromBulk(r, mask))
+                // A tender sent again updates the one already loaded (where
+                // its lots are), as a lot sent again does.
+                tender = m_rooms.FindTender(r[8], ReadAt<int32_t>(r, 10), r[14], ReadAt<WORD>(r, 16));
+                if (tender)
+                    tender->UpdateFromBulk(r);
+                else if (room->GetTenders().AddFromBulk(r, mask))
                     tender = m_rooms.FindTender(r[8], ReadAt<int32_t>(r, 10), r[14], ReadAt<WORD>(r, 16));
             }
             lot = nullptr;
@@ -177,7 +190,22 @@ void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkPro
         }
         case 12: // end of a tender's lots
             if (tender)
-                tender->GetLots().LinkClusters(tender);
+            {
+                // A tender of millions of lots is linked in steps too.
+                struct Step
+                {
+                    BulkProgress progress;
+                    void* context;
+                    int done, total;
+                    static bool Ask(void* p)
+                    {
+                        const Step* s = static_cast<const Step*>(p);
+                        return s->progress(s->context, s->done, s->total);
+                    }
+                } step = {progress, context, done, total};
+                if (!tender->GetLots().LinkClusters(tender, progress ? &Step::Ask : nullptr, &step))
+                    return false;
+            }
             break;
         case 1: // bid
             lot = tender ? tender->GetLots().ApplyBulkBid(tender, r) : nullptr;
@@ -216,7 +244,10 @@ void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkPro
         default: // 4 and unknown types: accepted, not used
             break;
         }
-        if (progress && ++done % step == 0)
-            progress(context, done, count);
+        if (++done % kBulkStepRecords == 0 && progress && !progress(context, done, total))
+            return false;
     }
+    if (progress && !progress(context, done, total))
+        return false;
+    return true;
 }

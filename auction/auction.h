@@ -45,14 +45,25 @@ public:
     bool OnRoomListRecord(const CServerMessage& record);
     // The user's room choice: creates the rooms and sends command 420.
     bool ChooseRooms(WORD mask);
-    // WM_AUCTION_BULK_DATA: unpacks the transfer, deletes it, and applies the bulk
-    // records to the model. progress (may be null) is called every
-    // max(count / 50, 1) records with (done, count). On a failed unpack shows
-    // "Erro na leitura" and applies nothing. Returns whether it applied.
-    using BulkProgress = void (*)(void* context, int done, int count);
+    // WM_AUCTION_BULK_DATA: takes the transfer's unpacked data, deletes the
+    // transfer, and applies the bulk records to the model. progress (may be
+    // null) is called after every kBulkStepRecords records and after the
+    // last with (records done, whole records in the data): a load of any
+    // size reaches it every few milliseconds, so that the caller can keep
+    // its window answering. When it returns false the load stops there and
+    // what it applied is dropped (the chosen rooms are emptied). On a failed
+    // unpack shows "Erro na leitura" and applies nothing. Returns whether it
+    // applied everything.
+    enum
+    {
+        kBulkStepRecords = 1024
+    };
+    using BulkProgress = bool (*)(void* context, int done, int count);
     bool ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progress = nullptr, void* context = nullptr);
-    // Applies unpacked bulk records (88 bytes each; a partial tail is ignored).
-    void ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context);
+    // Applies unpacked bulk records (88 bytes each; a partial tail is
+    // ignored); false when progress stopped it. The count is not used (the
+    // data's own record count is reported).
+    bool ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context);
     // WM_AUCTION_LOGIN_ACCEPTED and WM_AUCTION_LOAD_FINISHED.
     void OnLoginAccepted();
     void OnLoadFinished();

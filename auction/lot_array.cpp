@@ -234,6 +234,17 @@ int CLotArray::CountOpenLots() const
 
 CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
 {
+    // Lots come in key order: only a key not above the last one can be in
+    // the array already.
+    const WORD lotNumber = ReadAt<WORD>(record, kLotLot);
+    const WORD itemNumber = ReadAt<WORD>(record, kLotItem);
+    if (m_indexed || (!m_keys.empty() && PackLotItem(lotNumber, itemNumber) <= m_keys.back()))
+    {
+        const CTenderKey key(record[kLotModality], ReadAt<int16_t>(record, kLotOfferer), record[kLotYear],
+                             ReadAt<WORD>(record, kLotTenderNumber));
+        if (CLot* known = GetAt(IndexOf(key, lotNumber, itemNumber)))
+            return UpdateBulkLot(tender, known, record);
+    }
     // Room for the lot and a head it may need, so that nothing below fails.
     if (!ReserveMore(2))
         return nullptr;
@@ -276,8 +287,55 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     }
     if (!PrepareAppend(PackLotItem(lot->m_lot, lot->m_item)))
         return nullptr; // the unused lot stays in the pool until RemoveAll
+    if (lot->IsClusterLot())
+    {
+        try
+        {
+            m_headOwnQuantity[lot] = lot->m_quantity;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Without it a repeated record counts the head's own quantity twice.
+        }
+    }
     m_totalQuantity += lot->m_quantity;
     return Append(lot);
+}
+
+CLot* CLotArray::UpdateBulkLot(CTender* tender, CLot* lot, const BYTE* record)
+{
+    const double quantity = ReadAt<double>(record, kLotQuantity);
+    double own = lot->m_quantity;
+    if (lot->IsClusterLot())
+    {
+        // A totals head carries its items' quantities besides its own.
+        const auto it = m_headOwnQuantity.find(lot);
+        own = it != m_headOwnQuantity.end() ? it->second : 0.0;
+        try
+        {
+            m_headOwnQuantity[lot] = quantity;
+        }
+        catch (const std::bad_alloc&)
+        {}
+    }
+    else if (lot->IsClusterItem())
+    {
+        // Its head already counts it (and its item count has it): only the
+        // difference goes there.
+        if (CLot* head = FindOrAddClusterHead(tender, *lot))
+            head->m_quantity += quantity - own;
+    }
+    lot->m_quantity += quantity - own;
+    m_totalQuantity += quantity - own;
+    lot->m_quantityCopy = lot->m_quantity;
+    lot->m_openingPrice = ReadAt<double>(record, kLotOpeningPrice);
+    if (!lot->HasBestBid())
+        lot->m_bestValue = lot->m_openingPrice;
+    lot->m_state = ReadAt<WORD>(record, kLotState);
+    lot->m_icms = record[kLotIcmsFlag];
+    lot->m_icms1 = ReadAt<double>(record, kLotIcms1);
+    lot->m_icms2 = ReadAt<double>(record, kLotIcms2);
+    return lot;
 }
 
 CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
@@ -368,12 +426,14 @@ void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
     lot->m_pHead = head;
 }
 
-void CLotArray::LinkClusters(CTender* tender)
+bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context)
 {
     // A head appended during the walk is visited too; lots never move, so
     // the pointers taken here stay valid.
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
+        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+            return false;
         CLot* lot = m_lots[i];
         if (lot->IsClusterLot())
         {
@@ -400,6 +460,7 @@ void CLotArray::LinkClusters(CTender* tender)
             LinkToHead(lot, head, sizeHint);
         }
     }
+    return true;
 }
 
 void CLotArray::RemoveAll()
@@ -417,4 +478,5 @@ void CLotArray::RemoveAll()
     m_totalQuantity = 0.0;
     m_lastHead = nullptr;
     m_lastHeadIndex = kNoLot;
+    m_headOwnQuantity.clear();
 }

@@ -16,6 +16,7 @@
 #include "auction/lot.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CServerMessage;
@@ -63,7 +64,10 @@ public:
 
     // Bulk record type 3: makes a lot from the record, links it to its
     // cluster head where the record says so, appends it. Returns the new lot,
-    // or null when memory ran out.
+    // or null when memory ran out. A record whose key is already in the
+    // array (a lot sent again, or the head of items that came before it)
+    // updates that lot instead: its quantity, prices, state and ICMS values
+    // become the record's, and no lot is added (UpdateBulkLot).
     CLot* AddBulkLot(CTender* tender, const BYTE* record);
     // Bulk record type 1: applies the bid to the lot with the record's lot and
     // item numbers and records the participant code on the tender; a bid for
@@ -72,7 +76,15 @@ public:
     CLot* ApplyBulkBid(CTender* tender, const BYTE* record);
     // Bulk record type 12: recalculates every cluster head and links every
     // other lot to its head, so every head and item link is set afresh.
-    void LinkClusters(CTender* tender);
+    // keepGoing (may be null) is asked after every kLinkStepLots lots, so
+    // that a tender of millions of lots does not hold its caller's window;
+    // when it answers false the linking stops there and false is returned.
+    enum
+    {
+        kLinkStepLots = 8192
+    };
+    using KeepGoing = bool (*)(void* context);
+    bool LinkClusters(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
 
     void RemoveAll();
 
@@ -126,6 +138,11 @@ private:
     // number; kNoLot when there is none.
     uint32_t FirstWithLotItem(uint32_t key) const;
     uint32_t FirstWithLotNumber(WORD lot) const;
+    // A lot record for a lot already in the array: the record's quantity
+    // (the lot's running totals and its totals head follow), opening price
+    // (also the best value while no bid is best), state and ICMS values.
+    // Key and cluster flags stay: they place the lot among its items.
+    CLot* UpdateBulkLot(CTender* tender, CLot* lot, const BYTE* record);
     // Enters the lot in the head's item table (growing it; a head without
     // a table gets one of at least sizeHint entries) and sets its head.
     void LinkToHead(CLot* lot, CLot* head, size_t sizeHint = 0);
@@ -152,4 +169,8 @@ private:
     double m_totalQuantity = 0.0;
     CLot* m_lastHead = nullptr;        // FindOrAddClusterHead's last answer
     uint32_t m_lastHeadIndex = kNoLot; // and its index
+    // The quantity of its own record of each totals head made from one (its
+    // items' quantities are added to it): what a repeated record replaces.
+    // A head made for items that came first has none until its record comes.
+    std::unordered_map<const CLot*, double> m_headOwnQuantity;
 };

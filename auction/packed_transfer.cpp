@@ -34,6 +34,7 @@ CPackedTransfer::CPackedTransfer(int32_t capacity)
 CPackedTransfer::~CPackedTransfer()
 {
     Free();
+    FreeUnpacked(m_unpacked);
 }
 
 void CPackedTransfer::SetHeader(const CBulkHeader& header)
@@ -100,6 +101,26 @@ uint8_t* CPackedTransfer::Unpack(int32_t& length) const
 void CPackedTransfer::FreeUnpacked(uint8_t* data)
 {
     std::free(data);
+}
+
+void CPackedTransfer::UnpackInPlace()
+{
+    if (m_unpackedInPlace)
+        return;
+    m_unpacked = Unpack(m_unpackedUsed);
+    m_unpackedInPlace = true;
+    Free();
+}
+
+uint8_t* CPackedTransfer::TakeUnpacked(int32_t& length)
+{
+    if (!m_unpackedInPlace)
+        return Unpack(length);
+    uint8_t* data = m_unpacked;
+    length = m_unpackedUsed;
+    m_unpacked = nullptr;
+    m_unpackedUsed = 0;
+    return data;
 }
 
 void CPackedTransfer::Free()

@@ -93,6 +93,14 @@ public:
     // its length, or null on any mismatch.
     uint8_t* Unpack(int32_t& length) const;
     static void FreeUnpacked(uint8_t* data);
+    // Unpacks now and frees the packed data: the receiving thread does it
+    // before the hand-over, so that the window never waits for the CRCs and
+    // the decompression of a large transfer. The result waits for
+    // TakeUnpacked.
+    void UnpackInPlace();
+    // The unpacked data (UnpackInPlace's, else unpacked now), owned by the
+    // caller (FreeUnpacked), and its length; null on any mismatch.
+    uint8_t* TakeUnpacked(int32_t& length);
 
     // Frees the data buffer (the owner then deletes the object).
     void Free();
@@ -113,4 +121,8 @@ private:
     int32_t m_capacity = 0;
     int32_t m_used = 0;
     uint8_t* m_data = nullptr;
+    // UnpackInPlace's result, until taken.
+    bool m_unpackedInPlace = false;
+    uint8_t* m_unpacked = nullptr;
+    int32_t m_unpackedUsed = 0;
 };

@@ -10,8 +10,24 @@
 #include "auction/packed_transfer.h"
 #include "auction/server_message.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
+
+namespace {
+
+const char kPhaseErrorTitle[] = "ERRO";
+// What did not come, or came wrong, before the first lot.
+const char kRoomListLate[] = "O servidor não enviou a lista de salas a tempo";
+const char kRoomListTooLong[] = "A lista de salas do servidor passou de 16 salas";
+const char kRoomRepeated[] = "A lista de salas do servidor repete a sala %u";
+const char kBulkHeaderLate[] = "O servidor não começou a enviar os lotes a tempo";
+const char kBulkLate[] = "O servidor parou de enviar os lotes antes do fim";
+
+// Room numbers 0..15 have a place in the room list.
+const unsigned kRoomNumbers = 16;
+
+} // namespace
 
 unsigned __stdcall ReceiveThreadProc(void* connection)
 {
@@ -30,7 +46,7 @@ unsigned __stdcall ReceiveThreadProc(void* connection)
 void CServerConnection::ReceiveLoop()
 {
     m_phase = PhaseRoomList;
-    if (!ReceiveFrames(CServerMessage::kSize, WM_AUCTION_ROOM_LIST))
+    if (!ReceiveRoomList())
         return;
     m_phase = PhaseBulk;
     if (!ReceiveBulk())
@@ -67,6 +83,66 @@ bool CServerConnection::HandOver(UINT message, const void* record, int size)
     return true;
 }
 
+bool CServerConnection::ReceiveRoomList()
+{
+    // The whole list has the handshake's bound, from its first receive
+    // (after the login), and each record the record's. The list holds its
+    // start and at most one record for each room number: anything longer,
+    // or a room named twice, is no room list.
+    const DWORD listDeadline = GetTickCount() + m_handshakeTimeout;
+    unsigned records = 0;
+    unsigned seen = 0; // bit n: room n came
+    BYTE buffer[CServerMessage::kSize];
+    for (;;)
+    {
+        if (!ReceiveRecord(buffer, CServerMessage::kSize, kRoomListLate, &listDeadline))
+        {
+            CloseFromReceiver();
+            return false;
+        }
+        m_session.KeepAliveCounter().exchange(0);
+        const BYTE type = buffer[0];
+        const bool last = type == kRecordTypeRoomListEnd || type == kRecordTypeRoomPhaseEnd;
+        if (!last)
+        {
+            char text[96];
+            LPCSTR error = nullptr;
+            if (++records > kRoomNumbers + 1)
+            {
+                error = kRoomListTooLong;
+            }
+            else if (type == kRecordTypeRoom)
+            {
+                WORD room = 0;
+                std::memcpy(&room, buffer + 4, sizeof(room));
+                if (room < kRoomNumbers && (seen & (1u << room)) != 0)
+                {
+                    std::snprintf(text, sizeof(text), kRoomRepeated, unsigned(room));
+                    error = text;
+                }
+                else if (room < kRoomNumbers)
+                {
+                    seen |= 1u << room;
+                }
+            }
+            if (error)
+            {
+                if (m_connected)
+                    ReportError(error, kPhaseErrorTitle, MB_OK | MB_ICONSTOP);
+                CloseFromReceiver();
+                return false;
+            }
+        }
+        if (!HandOver(WM_AUCTION_ROOM_LIST, buffer, CServerMessage::kSize))
+        {
+            Close();
+            return false;
+        }
+        if (last)
+            return true;
+    }
+}
+
 bool CServerConnection::ReceiveFrames(int size, UINT message)
 {
     BYTE buffer[CServerMessage::kSize];
@@ -80,33 +156,23 @@ bool CServerConnection::ReceiveFrames(int size, UINT message)
             return false;
         }
         m_session.KeepAliveCounter().exchange(0);
-        const BYTE phase = m_phase;
-        if (phase == PhaseRoomList)
+        // Records of any other phase are dropped (the room list has its own
+        // loop, ReceiveRoomList).
+        if (m_phase == PhaseLive && !HandOver(message, buffer, size))
         {
-            const BYTE type = buffer[0];
-            if (!HandOver(message, buffer, size))
-            {
-                Close();
-                return false;
-            }
-            if (type == kRecordTypeRoomListEnd || type == kRecordTypeRoomPhaseEnd)
-                return true;
-        }
-        else if (phase == PhaseLive)
-        {
-            if (!HandOver(message, buffer, size))
-            {
-                Close();
-                return false;
-            }
+            Close();
+            return false;
         }
     }
 }
 
 bool CServerConnection::ReceiveBulk()
 {
+    // The header is due within the record's bound of the room choice (the
+    // room dialog has closed when this starts), and so is every block and
+    // the trailer after what came before it.
     CBulkHeader header;
-    if (!ReceiveExact(&header, sizeof(header)) || header.type != CBulkHeader::Type)
+    if (!ReceiveRecord(&header, sizeof(header), kBulkHeaderLate) || header.type != CBulkHeader::Type)
         return false;
     m_session.KeepAliveCounter().exchange(0);
     if (!IsPlausibleBulkHeader(header))
@@ -129,7 +195,7 @@ bool CServerConnection::ReceiveBulk()
     int32_t remaining = header.packedLength;
     while (remaining > 0)
     {
-        if (!ReceiveExact(&block, sizeof(block)))
+        if (!ReceiveRecord(&block, sizeof(block), kBulkLate))
         {
             delete transfer;
             return false;
@@ -150,6 +216,13 @@ bool CServerConnection::ReceiveBulk()
         delete transfer;
         return false;
     }
+    // The CRCs and the decompression here, off the window's thread.
+    transfer->UnpackInPlace();
+    if (!m_connected)
+    {
+        delete transfer;
+        return false;
+    }
     SendMessage(m_hWnd, WM_AUCTION_BULK_PROGRESS, 0, LPARAM(header.recordCount));
     // From here the window owns the transfer (unless the window is gone).
     SetLastError(ERROR_SUCCESS);
@@ -161,7 +234,7 @@ bool CServerConnection::ReceiveBulk()
     }
 
     CBulkTrailer trailer;
-    return ReceiveExact(&trailer, sizeof(trailer)) && trailer.type == CBulkTrailer::Type;
+    return ReceiveRecord(&trailer, sizeof(trailer), kBulkLate) && trailer.type == CBulkTrailer::Type;
 }
 
 void CServerConnection::PostLoadFinished()

@@ -264,6 +264,8 @@ int CServerConnection::ReceiveSome(char* dest, int n)
 {
     if (m_rxBegin == m_rxEnd)
     {
+        if (m_hasDeadline && !WaitReadable())
+            return SOCKET_ERROR;
         const SOCKET s = m_socket;
         if (n >= ReceiveBufferSize)
             return recv(s, dest, n, 0);
@@ -448,10 +450,40 @@ bool CServerConnection::Send(const CServerMessage& record)
     return false;
 }
 
-bool CServerConnection::ReceiveExact(void* buffer, int n)
+bool CServerConnection::WaitReadable()
+{
+    const SOCKET s = m_socket;
+    for (;;)
+    {
+        const DWORD now = GetTickCount();
+        if (LONG(m_deadline - now) <= 0)
+        {
+            m_timedOut = true;
+            WSASetLastError(WSAETIMEDOUT);
+            return false;
+        }
+        const DWORD left = m_deadline - now;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(s, &readable);
+        timeval tv;
+        tv.tv_sec = long(left / 1000);
+        tv.tv_usec = long(left % 1000) * 1000;
+        // A close from the other thread shuts the socket down first, which
+        // makes it readable (or fails the wait): this never outlives it.
+        const int r = select(0, &readable, nullptr, nullptr, &tv);
+        if (r == SOCKET_ERROR)
+            return false;
+        if (r > 0)
+            return true;
+    }
+}
+
+bool CServerConnection::ReceiveExact(void* buffer, int n, LPCSTR lateText)
 {
     char* p = static_cast<char*>(buffer);
     int have = 0;
+    m_timedOut = false;
     while (have < n)
     {
         const int got = ReceiveSome(p + have, n - have);
@@ -460,14 +492,26 @@ bool CServerConnection::ReceiveExact(void* buffer, int n)
             if (m_connected)
             {
                 char text[128];
-                FormatSocketError(ReceiveError(got), text, sizeof(text));
-                ReportError(text, kTitleError, MB_OK | MB_ICONSTOP);
+                FormatSocketError(m_timedOut ? WSAETIMEDOUT : ReceiveError(got), text, sizeof(text));
+                ReportError(m_timedOut && lateText ? lateText : text, kTitleError, MB_OK | MB_ICONSTOP);
             }
             return false;
         }
         have += got;
     }
     return true;
+}
+
+bool CServerConnection::ReceiveRecord(void* buffer, int n, LPCSTR lateText, const DWORD* phaseDeadline)
+{
+    // The record's deadline runs from its first receive; a phase's deadline
+    // may end it sooner. A server that drips its bytes gains nothing.
+    const DWORD recordDeadline = GetTickCount() + m_receiveTimeout;
+    m_deadline = phaseDeadline && LONG(*phaseDeadline - recordDeadline) < 0 ? *phaseDeadline : recordDeadline;
+    m_hasDeadline = true;
+    const bool ok = ReceiveExact(buffer, n, lateText);
+    m_hasDeadline = false;
+    return ok;
 }
 
 void CServerConnection::ReportError(LPCSTR text, LPCSTR title, UINT style)

@@ -75,8 +75,11 @@ public:
     // connection. False when not connected or not all was sent.
     bool Send(const CServerMessage& record);
     // Receives exactly n bytes; false on error, time-out or close (showing
-    // the socket error while the connection is flagged connected).
-    bool ReceiveExact(void* buffer, int n);
+    // the socket error while the connection is flagged connected). On the
+    // receiving thread, with a deadline set (ReceiveRecord), a receive that
+    // has not ended by it fails too, and lateText (when given) is shown
+    // instead of the socket error.
+    bool ReceiveExact(void* buffer, int n, LPCSTR lateText = nullptr);
 
     // The receiving thread's error (WM_AUCTION_SESSION_ERROR's lParam), on the
     // user-interface thread: shows its message box over the target window,
@@ -99,13 +102,23 @@ public:
     uint32_t GetAddress() const { return m_address; }
 
     // Deadlines of each handshake record and of the whole handshake, from
-    // their first receive, and the time-out of connect (milliseconds).
+    // their first receive, and the time-out of connect (milliseconds). The
+    // phases before the first lot take the same bounds: each room-list
+    // record, the bulk header, each bulk block and the trailer within the
+    // record's deadline, the whole room list within the handshake's.
     void SetReceiveTimeout(DWORD ms) { m_receiveTimeout = ms; }
     void SetHandshakeTimeout(DWORD ms) { m_handshakeTimeout = ms; }
     void SetConnectTimeout(DWORD ms) { m_connectTimeout = ms; }
 
     // Receiving thread (receiving_thread.cpp).
     void ReceiveLoop();
+    // The room-list phase: records until its end, each sent to the window
+    // (WM_AUCTION_ROOM_LIST). A list that comes late, runs past 16 rooms
+    // (plus its start) or names a room twice shows its message and ends
+    // the connection; false then, and on any receive failure.
+    bool ReceiveRoomList();
+    // The live phase: records until the connection fails, each sent to the
+    // window as the message.
     bool ReceiveFrames(int size, UINT message);
     bool ReceiveBulk();
     void PostLoadFinished();
@@ -118,6 +131,12 @@ private:
     // Up to n bytes from the receive buffer, refilled with one receive call
     // when empty: > 0 bytes copied, 0 closed, SOCKET_ERROR on error.
     int ReceiveSome(char* dest, int n);
+    // ReceiveExact within the record's deadline from now, and within the
+    // phase's deadline when one is given (GetTickCount values).
+    bool ReceiveRecord(void* buffer, int n, LPCSTR lateText, const DWORD* phaseDeadline = nullptr);
+    // Waits until the socket has data, or the deadline passes (false, with
+    // m_timedOut set) or the socket fails (false).
+    bool WaitReadable();
     // One handshake record, whole by the record's and the handshake's
     // deadlines; the wrong-size message (or the socket error when nothing
     // came) and false otherwise.
@@ -169,4 +188,9 @@ private:
     BYTE m_rxBuffer[ReceiveBufferSize] = {};
     int m_rxBegin = 0;
     int m_rxEnd = 0;
+    // The receiving thread's deadline for the record it is receiving
+    // (GetTickCount), while m_hasDeadline is set, and whether it passed.
+    bool m_hasDeadline = false;
+    bool m_timedOut = false;
+    DWORD m_deadline = 0;
 };

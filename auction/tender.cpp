@@ -43,10 +43,15 @@ void CTender::CopyFrom(const BYTE* record, WORD roomMask)
     m_offerer = ReadAt<int32_t>(record, kTenderOfferer);
     m_year = record[kTenderYear];
     m_number = ReadAt<WORD>(record, kTenderNumber);
-    m_kept = ReadAt<int32_t>(record, kTenderKept);
-    m_auctioneerToken = ReadAt<int32_t>(record, kTenderAuctioneer);
     m_roomMask = roomMask;
     m_zero = 0;
+    UpdateFromBulk(record);
+}
+
+void CTender::UpdateFromBulk(const BYTE* record)
+{
+    m_kept = ReadAt<int32_t>(record, kTenderKept);
+    m_auctioneerToken = ReadAt<int32_t>(record, kTenderAuctioneer);
     m_namesPublished = record[kTenderNamesPublished];
     m_classificationOption = record[kTenderClassification];
     m_defenceOption = record[kTenderDefence];
@@ -71,6 +76,13 @@ bool CTender::AddParticipantCode(const BYTE* record)
     CParticipantCode entry;
     std::memcpy(&entry, record + kBidEntryStart, sizeof(entry));
     std::memset(entry.reserved, 0, sizeof(entry.reserved));
+    // A bid sent again for the same lot, item and participant: its entry is
+    // the one the bid updated, not a second one.
+    if (const CParticipantCode* known = FindParticipantCode(entry.lot, entry.item, entry.keyLow, entry.keyHigh))
+    {
+        m_codes[static_cast<size_t>(known - m_codes.data())] = entry;
+        return true;
+    }
     const uint32_t index = static_cast<uint32_t>(m_codes.size());
     const CodeKey key{entry.lot, PackParticipant(entry.keyLow, entry.keyHigh)};
     // Make room first, so that nothing changes when memory runs out.

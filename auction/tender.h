@@ -46,6 +46,9 @@ public:
     // Fills the tender from a bulk tender record (type 2, 88 bytes; fields
     // at bytes 8..53), with the given room mask, no lots and no codes.
     void CopyFrom(const BYTE* record, WORD roomMask);
+    // A tender record for this tender again: every field but the key and
+    // the room mask becomes the record's; lots and codes stay.
+    void UpdateFromBulk(const BYTE* record);
     // Frees the lots and participant codes.
     void Destroy();
 
@@ -68,7 +71,8 @@ public:
     CLotArray& GetLots() { return m_lots; }
     const CLotArray& GetLots() const { return m_lots; }
 
-    // Appends a participant-code entry made from a bulk bid record (type 1).
+    // Appends a participant-code entry made from a bulk bid record (type 1);
+    // an entry with the same (lot, item, participant) is replaced instead.
     // False when memory runs out.
     bool AddParticipantCode(const BYTE* record);
     int GetParticipantCodeCount() const { return static_cast<int>(m_codes.size()); }

@@ -10,6 +10,8 @@
 #include "auction/tender.h"
 #include "tests/auction/model_builders.h"
 
+#include <psapi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,18 @@ double Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's private bytes (Wine may leave them at 0: the committed
+// bytes then), in MB.
+double Megabytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters));
+    const SIZE_T bytes = counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,6 +46,23 @@ int main(int argc, char** argv)
     OneTender model;
     LotSpec l;
     CLot* lot = model.AddLot(l);
+    // Bids as live records bring them (each from a new participant, each a
+    // little higher), on a lot of their own: their memory and time.
+    {
+        LotSpec other;
+        other.lot = 2;
+        CLot* live = model.AddLot(other);
+        const double before = Megabytes();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < participants; ++i)
+            live->AddBid(5000000 + i, 0, 1000.0 + i, 0.0, 0.0, static_cast<WORD>(i + 1), 77);
+        const double built = Since(start);
+        const double after = Megabytes();
+        std::printf("live bids: %d participants on one lot, %.2f us a bid, %.1f MB (%.0f bytes a bid)\n",
+                    live->GetBidCount(), built / participants, after - before,
+                    (after - before) * 1024.0 * 1024.0 / participants);
+    }
+    const double beforeBulk = Megabytes();
     for (int i = 0; i < participants; ++i)
     {
         BidSpec b;
@@ -43,14 +74,26 @@ int main(int argc, char** argv)
         model.Bid(b);
     }
     lot->RecalcBestBid();
+    const double afterBulk = Megabytes();
+    std::printf("bulk bids: %d participants on one lot with their codes, %.1f MB (%.0f bytes a bid)\n",
+                lot->GetBidCount(), afterBulk - beforeBulk, (afterBulk - beforeBulk) * 1024.0 * 1024.0 / participants);
 
     HWND parent = ::CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     CCtlBids bids;
     bids.Create(WS_CHILD | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 400, 580),
                 CWnd::FromHandle(parent), 1);
 
-    const int fills = 50;
+    // The first fill, with what the list keeps for its rows, then the best
+    // of a few more.
+    const double beforeList = Megabytes();
     auto start = std::chrono::steady_clock::now();
+    bids.Fill(lot);
+    bids.UpdateWindow();
+    const double first = Since(start);
+    std::printf("bids list shown (first fill and paint): %.1f ms, the list's rows %.1f MB\n", first / 1000.0,
+                Megabytes() - beforeList);
+    const int fills = participants >= 100000 ? 3 : 50;
+    start = std::chrono::steady_clock::now();
     for (int i = 0; i < fills; ++i)
         bids.Fill(lot);
     const double fill = Since(start) / fills;

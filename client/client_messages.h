@@ -14,4 +14,6 @@ enum : UINT
     WM_NOTIFIER_DONE = WM_USER + 123,
     // Notifier -> itself (sent): queue a notification; lParam a CNotification* the notifier takes over.
     WM_NOTIFIER_QUEUE = WM_USER + 124,
+    // Frame -> the loading dialog (posted): the load is over, the dialog ends itself; no parameters.
+    WM_LOADING_DONE = WM_USER + 125,
 };

@@ -8,13 +8,12 @@
 #include "auction/tender.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 namespace {
-
-// Cells 1..7 carry this text; it is never shown (the lot paints every cell).
-const char kPlaceholder[] = "?ownerdraw";
 
 // The change mark of a row whose every cell repaints.
 constexpr unsigned kWholeRow = (1u << CCtlLots::kColumnCount) - 1;
@@ -133,18 +132,27 @@ void CCtlLots::InsertColumns()
     SetRedraw(TRUE);
 }
 
+bool CCtlLots::Reserve(size_t lots)
+{
+    if (lots <= size_t(m_capacity))
+        return true;
+    if (lots > size_t(INT_MAX) || (m_capacityLimit > 0 && lots > size_t(m_capacityLimit)))
+        return false;
+    void* p = std::realloc(m_pLots, sizeof(CLot*) * lots);
+    if (p == nullptr)
+        return false;
+    m_pLots = static_cast<CLot**>(p);
+    m_capacity = int(lots);
+    return true;
+}
+
 bool CCtlLots::AppendLot(CLot* lot)
 {
     if (m_count == m_capacity)
     {
         const int grown = m_capacity == 0 ? 1 : m_capacity * 2;
-        if (grown <= m_capacity || (m_capacityLimit > 0 && grown > m_capacityLimit))
+        if (grown <= m_capacity || !Reserve(size_t(grown)))
             return false;
-        void* p = std::realloc(m_pLots, sizeof(CLot*) * static_cast<size_t>(grown));
-        if (p == nullptr)
-            return false;
-        m_pLots = static_cast<CLot**>(p);
-        m_capacity = grown;
     }
     m_pLots[m_count++] = lot;
     return true;
@@ -155,9 +163,10 @@ void CCtlLots::Clear()
     DropPendingChanges();
     m_count = 0;
     m_selected = 0;
+    m_tenderRows.clear();
     if (m_hWnd == nullptr)
         return;
-    DeleteAllItems();
+    SetItemCountEx(0, 0);
     UpdateWindow();
 }
 
@@ -173,6 +182,14 @@ void CCtlLots::Reload()
     m_reloading = true;
     SetRedraw(FALSE);
     Clear();
+    // The rows' array at its size at once: a large load is not copied
+    // doubling after doubling.
+    size_t lots = 0;
+    for (int bit = 0; bit < CRoomTable::kRoomCount; ++bit)
+        if (const CRoom* room = m_rooms.GetAt(bit))
+            for (const auto& tender : room->GetTenders())
+                lots += size_t(tender->GetLots().GetCount());
+    Reserve(lots);
     for (int bit = 0; bit < CRoomTable::kRoomCount; ++bit)
     {
         const CRoom* room = m_rooms.GetAt(bit);
@@ -181,28 +198,31 @@ void CCtlLots::Reload()
         for (const auto& tender : room->GetTenders())
         {
             const CLotArray& lots = tender->GetLots();
+            const int first = m_count;
             for (int i = 0; i < lots.GetCount(); ++i)
             {
                 CLot* lot = lots.GetAt(i);
-                // The array entry first: a row never exists without its lot,
-                // so a command can never reach the wrong one.
+                // Only whole: a row is never without its lot, so a command
+                // can never reach the wrong one.
                 if (lot == nullptr || !AppendLot(lot))
-                    continue;
-                LVITEM item = {};
-                item.mask = LVIF_TEXT | LVIF_PARAM;
-                item.iItem = m_count - 1;
-                item.pszText = const_cast<LPSTR>("");
-                item.lParam = reinterpret_cast<LPARAM>(lot);
-                if (InsertItem(&item) != m_count - 1)
+                    break;
+            }
+            if (m_count > first)
+            {
+                try
                 {
-                    --m_count;
-                    continue;
+                    m_tenderRows.emplace(tender.get(), first);
                 }
-                for (int column = 1; column < kColumnCount; ++column)
-                    SetItemText(m_count - 1, column, kPlaceholder);
+                catch (const std::bad_alloc&)
+                {
+                    // FindRow walks the rows for this tender's lots.
+                }
             }
         }
     }
+    // The rows the platform list shows are a count: nothing is stored there
+    // for each of them.
+    SetItemCountEx(m_count, 0);
     SetRedraw(TRUE);
     m_reloading = false;
     if (m_count > 0)
@@ -212,6 +232,25 @@ void CCtlLots::Reload()
 
 int CCtlLots::FindRow(BYTE modality, int32_t offerer, BYTE year, WORD tender, WORD lot, WORD item) const
 {
+    // Rooms and tenders are searched in the order the rows were laid out,
+    // and a tender's lots take consecutive rows in their array's order: the
+    // first lot with the key is at its tender's first row plus its index.
+    if (const CTender* owner = m_rooms.FindTender(modality, offerer, year, tender))
+    {
+        const auto first = m_tenderRows.find(owner);
+        const int index = owner->GetLots().IndexOf(owner->GetKey(), lot, item);
+        if (first != m_tenderRows.end() && index >= 0)
+        {
+            const int row = first->second + index;
+            if (row < m_count && m_pLots[row] == owner->GetLots().GetAt(index))
+                return row;
+        }
+        else if (first != m_tenderRows.end() || index < 0)
+        {
+            return -1;
+        }
+    }
+    // A model that has changed since the rows were laid out.
     for (int row = 0; row < m_count; ++row)
     {
         const CLot* p = m_pLots[row];

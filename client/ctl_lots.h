@@ -1,5 +1,8 @@
 // The lots list: one owner-drawn row for every lot and item of every tender
-// of the chosen rooms, in room, tender and lot order. Each cell is painted by
+// of the chosen rooms, in room, tender and lot order. The list is virtual
+// (LVS_OWNERDATA): the platform list keeps only the row count and the
+// selection, the rows are an array of lot pointers here, so a load of any
+// size is shown at once and costs a pointer a row. Each cell is painted by
 // its lot (CLot::DrawCell); the list keeps the rows, the selection, and
 // repaints exactly the cells a server event changed. Live events only mark
 // what they change: a burst of them is repainted, and the selected lot shown
@@ -11,9 +14,11 @@
 #include "client/lots_header.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CLot;
+class CTender;
 class CRoomTable;
 class CServerMessage;
 
@@ -35,7 +40,7 @@ public:
     {
         kColumnCount = 8,
         kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                 LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER,
+                 LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER | LVS_OWNERDATA,
         // The timer that flushes marked changes, and its period: a burst of
         // events within it costs one repaint. While events keep coming, a
         // flush that took long waits, after it, nine times as long as it
@@ -69,7 +74,9 @@ public:
     // Deletes every row and empties the lot array (its capacity stays).
     void Clear();
 
-    // The first row whose lot has exactly this key, or -1.
+    // The first row whose lot has exactly this key, or -1. Found through
+    // the model's indexes (the row of a tender's lot is its tender's first
+    // row plus its index), not by walking the rows.
     int FindRow(BYTE modality, int32_t offerer, BYTE year, WORD tender, WORD lot, WORD item) const;
     // The lot of the selected row, or null when the list is empty.
     CLot* GetSelectedLot() const;
@@ -112,6 +119,9 @@ private:
     // Appends a lot pointer, doubling the capacity when full; false when
     // the array cannot grow.
     bool AppendLot(CLot* lot);
+    // Room for this many lot pointers in all; false when there is none
+    // (nothing changes then: appending finds out by itself).
+    bool Reserve(size_t lots);
     void NotifySelection(CLot* lot);
     // Marks cells of a row (bit c: column c; all bits: the whole row) for
     // the next flush, and schedules it.
@@ -122,6 +132,8 @@ private:
 
     const CRoomTable& m_rooms;
     CLotSelectionSink* m_pSink;
+    // The first row of each tender's lots, as the last Reload laid them out.
+    std::unordered_map<const CTender*, int> m_tenderRows;
     CLot** m_pLots = nullptr; // row index = array index
     int m_count = 0;
     int m_capacity = 0;

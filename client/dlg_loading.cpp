@@ -1,6 +1,7 @@
 #include "client/dlg_loading.h"
 
 #include "auction/server_connection.h"
+#include "client/client_messages.h"
 #include "client/dialog_ids.h"
 
 CDlgLoading* CDlgLoading::s_pCurrent = nullptr;
@@ -9,6 +10,7 @@ IMPLEMENT_DYNAMIC(CDlgLoading, CExtResizableDialog)
 
 BEGIN_MESSAGE_MAP(CDlgLoading, CExtNCW<CExtResizableDialog>)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_LOADING_DONE, &CDlgLoading::OnLoadingDone)
 END_MESSAGE_MAP()
 
 CDlgLoading::CDlgLoading(CServerConnection& connection) : m_connection(connection) {}
@@ -51,6 +53,19 @@ void CDlgLoading::Close()
     if (s_pCurrent != nullptr && s_pCurrent->m_hWnd != nullptr)
         s_pCurrent->DestroyWindow(); // deletes it and clears s_pCurrent
     s_pCurrent = nullptr;
+}
+
+void CDlgLoading::CloseSoon()
+{
+    // To this dialog's window: a dialog opened meanwhile stays.
+    if (s_pCurrent != nullptr && s_pCurrent->m_hWnd != nullptr)
+        s_pCurrent->PostMessage(WM_LOADING_DONE);
+}
+
+LRESULT CDlgLoading::OnLoadingDone(WPARAM, LPARAM)
+{
+    DestroyWindow(); // deletes it and forgets it as the current dialog
+    return 0;
 }
 
 void CDlgLoading::SetProgress(unsigned done, unsigned total)

@@ -38,6 +38,10 @@ public:
     static void SetProgress(unsigned done, unsigned total);
     // Destroys the current dialog (end of the transfer); nothing without one.
     static void Close();
+    // The same from a message of its own (WM_LOADING_DONE), once what the
+    // caller still does has been done: the window answers in between (the
+    // dialog's end repaints the frame it leaves active).
+    static void CloseSoon();
 
     bool IsCancelled() const { return m_cancelled; }
     // The progress bar's position, and the position a step shows (percent,
@@ -54,6 +58,7 @@ protected:
     void PostNcDestroy() override;
 
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnLoadingDone(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

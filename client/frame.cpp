@@ -294,6 +294,12 @@ void CFrame::OnClose()
         PostMessage(WM_CLOSE);
         return;
     }
+    // Not from inside the bulk load's steps: the close comes when it is over.
+    if (m_bApplyingLoad)
+    {
+        m_bCloseAfterLoad = true;
+        return;
+    }
     if (!theAuction.IsClosing() &&
         AppMessageBox("Tem certeza que deseja encerrar a aplicação ?", "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;

@@ -181,7 +181,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static void OnBulkStep(void* context, int done, int count);
+    // A step of the bulk load (every CAuction::kBulkStepRecords records):
+    // the loading dialog's progress, the window's messages every
+    // kLoadPumpMs; false stops the load (the connection closed: "Cancelar").
+    static bool OnBulkStep(void* context, int done, int count);
+    // Serves the thread's messages while the load is applied, as a modal
+    // loop would: the frame is disabled meanwhile, the loading dialog is
+    // not (its keys go through it).
+    void PumpWhileLoading();
     void ShowProgress();
     bool CreateHistoryBar();
     bool CreateBidsBar();
@@ -208,6 +215,15 @@ private:
     std::deque<CNotificationLotKey> m_convocationQuestions;
     int m_recordsDone = 0;
     int m_recordsTotal = 0;
+    // While the bulk load is applied: when the window's messages were last
+    // served and the progress last shown, whether the load must stop (the
+    // program is quitting) and whether a close waits for its end.
+    bool m_bApplyingLoad = false;
+    bool m_bLoadStopped = false;
+    bool m_bCloseAfterLoad = false;
+    DWORD m_lastLoadPump = 0;
+    DWORD m_lastProgressTick = 0; // the transfer's progress last shown
+    int m_lastProgressShown = 0;
 };
 
 // Pages of the operator's web site.

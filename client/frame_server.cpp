@@ -12,6 +12,10 @@
 
 namespace {
 
+// While the bulk load is applied, the window's messages are served at least
+// this often (milliseconds).
+const DWORD kLoadPumpMs = 25;
+
 // Copies a 60-byte record out of the thread's block and frees the block.
 CServerMessage TakeRecord(LPARAM lParam)
 {
@@ -84,25 +88,88 @@ LRESULT CFrame::OnBulkProgress(WPARAM wParam, LPARAM lParam)
 {
     m_recordsDone = int(wParam);
     m_recordsTotal = int(lParam);
-    ShowProgress();
+    // A message comes for every 400 bytes: the dialog shows the first, the
+    // end, and one every kLoadPumpMs between (redrawing it for each would
+    // hold the transfer back many times over).
+    const DWORD now = GetTickCount();
+    if (wParam == 0 || now - m_lastProgressTick >= kLoadPumpMs)
+    {
+        m_lastProgressTick = now;
+        ShowProgress();
+    }
     return 0;
 }
 
-void CFrame::OnBulkStep(void* context, int done, int count)
+bool CFrame::OnBulkStep(void* context, int done, int count)
 {
     CFrame* frame = static_cast<CFrame*>(context);
     frame->m_recordsDone = done;
     frame->m_recordsTotal = count;
-    frame->ShowProgress();
+    // The dialog some 50 times a load, as the records go.
+    const int step = count / 50 > 1 ? count / 50 : 1;
+    if (done - frame->m_lastProgressShown >= step || done == count)
+    {
+        frame->m_lastProgressShown = done;
+        frame->ShowProgress();
+    }
+    if (GetTickCount() - frame->m_lastLoadPump >= kLoadPumpMs)
+    {
+        frame->PumpWhileLoading();
+        frame->m_lastLoadPump = GetTickCount();
+    }
+    // "Cancelar" closed the connection: the rest of the load has nowhere to go.
+    return !frame->m_bLoadStopped && theAuction.GetConnection().IsConnected();
+}
+
+void CFrame::PumpWhileLoading()
+{
+    MSG msg;
+    // Bounded: what keeps coming waits for the next step.
+    for (int i = 0; i < 256 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+    {
+        if (msg.message == WM_QUIT)
+        {
+            // For the loop outside, once the load has stopped.
+            ::PostQuitMessage(int(msg.wParam));
+            m_bLoadStopped = true;
+            return;
+        }
+        CDlgLoading* dialog = CDlgLoading::GetCurrent();
+        if (dialog != nullptr && dialog->m_hWnd != nullptr && ::IsDialogMessage(dialog->m_hWnd, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
 }
 
 LRESULT CFrame::OnBulkData(WPARAM, LPARAM lParam)
 {
     m_recordsDone = 0;
+    m_lastProgressShown = 0;
     auto* transfer = reinterpret_cast<CPackedTransfer*>(lParam);
     if (transfer)
         m_recordsTotal = int(transfer->GetRecordCount());
+    // The records are applied here, on this thread, while the receiving
+    // thread waits; the window keeps answering between steps. Like a modal
+    // dialog the loading dialog then has the user's input to itself: the
+    // frame takes none until the load is over.
+    const bool wasEnabled = !EnableWindow(FALSE);
+    m_bApplyingLoad = true;
+    m_bLoadStopped = false;
+    m_lastLoadPump = GetTickCount();
     theAuction.ApplyBulkTransfer(transfer, &CFrame::OnBulkStep, this);
+    m_bApplyingLoad = false;
+    if (wasEnabled)
+        EnableWindow(TRUE);
+    // A load stopped by "Cancelar" (or by a connection lost meanwhile):
+    // nothing more comes for the dialog.
+    if (!theAuction.GetConnection().IsConnected())
+        CDlgLoading::Close();
+    if (m_bCloseAfterLoad)
+    {
+        m_bCloseAfterLoad = false;
+        PostMessage(WM_CLOSE);
+    }
     return 0;
 }
 
@@ -112,7 +179,9 @@ LRESULT CFrame::OnLoadFinished(WPARAM, LPARAM)
     theAuction.OnLoadFinished();
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(0, "");
-    CDlgLoading::Close();
+    // Its end repaints the frame: by a message of its own, so that the
+    // rows' reload and that repaint are not one long wait.
+    CDlgLoading::CloseSoon();
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "auction/tender.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace session_test;
 
@@ -439,22 +441,32 @@ TEST_F(DispatchTest, BulkRecordEdgeCases)
     std::vector<uint8_t> orphan(88, 0);
     orphan[0] = 5;
     session->ApplyBulkRecords(orphan.data(), 88, 1, nullptr, nullptr);
-    // The whole data, with progress about every count/50 records.
+    // The whole data, with progress every 1024 records and at the end, with
+    // the data's own count (not the header's).
     struct Progress
     {
-        int calls = 0, last = 0;
+        std::vector<std::pair<int, int>> calls;
+        bool go = true;
     } progress;
-    session->ApplyBulkRecords(
-        records.data(), int(records.size()), count,
-        [](void* c, int done, int) {
-            auto* p = static_cast<Progress*>(c);
-            ++p->calls;
-            p->last = done;
-        },
-        &progress);
-    EXPECT_EQ(count, progress.calls); // fewer than 50 records: every one
-    EXPECT_EQ(count, progress.last);
+    const CAuction::BulkProgress record = [](void* c, int done, int total) {
+        auto* p = static_cast<Progress*>(c);
+        p->calls.emplace_back(done, total);
+        return p->go;
+    };
+    EXPECT_TRUE(session->ApplyBulkRecords(records.data(), int(records.size()), 1, record, &progress));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{count, count}}), progress.calls);
     ASSERT_NE(nullptr, Lot(kSaleTender, 1));
+    std::vector<uint8_t> unused(2500 * 88, 0);
+    for (size_t i = 0; i < unused.size(); i += 88)
+        unused[i] = 4;
+    progress.calls.clear();
+    EXPECT_TRUE(session->ApplyBulkRecords(unused.data(), int(unused.size()), 1, record, &progress));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1024, 2500}, {2048, 2500}, {2500, 2500}}), progress.calls);
+    // A false answer stops the load at once.
+    progress.calls.clear();
+    progress.go = false;
+    EXPECT_FALSE(session->ApplyBulkRecords(unused.data(), int(unused.size()), 2500, record, &progress));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1024, 2500}}), progress.calls);
     EXPECT_EQ(2, seam.GetClientList().GetCount());
     // The same clients again are not added twice.
     session->ApplyBulkRecords(records.data(), int(records.size()), count, nullptr, nullptr);

@@ -167,6 +167,90 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     EXPECT_EQ(0, t1.GetTenderNumber());
 }
 
+TEST_F(SessionFixture, KeysRepeatedInOneLoadUpdateWhatTheyName)
+{
+    // Lot 1 of the sale tender 50 times with other prices and states; the
+    // tender again (another short name) with lot 1 once more and a new lot
+    // 3; lot 4's items around its head's own record; a bid sent twice.
+    auto lot = [](int tender, WORD number, WORD item, double quantity, double opening, WORD state, uint8_t cluster) {
+        SimLot l;
+        l.tender = tender;
+        l.lot = number;
+        l.item = item;
+        l.quantity = quantity;
+        l.opening = opening;
+        l.state = state;
+        l.cluster = l.totals = cluster;
+        return l;
+    };
+    for (int i = 0; i < 50; ++i)
+        scenario.lots.push_back(lot(kSaleTender, 1, 0, 10 + i, 200 + i, WORD(i % 2 ? kStateGoingOnce : 11), 0));
+    scenario.lots.push_back(lot(kSaleTender, 4, 1, 2, 20, 9, 1));
+    scenario.lots.push_back(lot(kSaleTender, 4, 0, 5, 70, 9, 1));
+    scenario.lots.push_back(lot(kSaleTender, 4, 2, 3, 30, 9, 1));
+    SimTender again = scenario.tenders[kSaleTender];
+    again.shortName = "NOVO";
+    scenario.tenders.push_back(again);
+    const int againIndex = int(scenario.tenders.size()) - 1;
+    scenario.lots.push_back(lot(againIndex, 1, 0, 3, 500, kStateGoingTwice, 0));
+    scenario.lots.push_back(lot(againIndex, 3, 0, 1, 1, 9, 0));
+    SimBid twice = scenario.bids[1]; // XYZ on lot 1
+    twice.value = 115;
+    scenario.bids.push_back(twice);
+    scenario.liveEvents = {MakeEvent(scenario, kCodeNegotiated, kSaleTender, 1)};
+    ASSERT_TRUE(ConnectLive());
+    ASSERT_TRUE(Pump([&] { return frame->events >= 2; }));
+
+    // One tender of the key, with the last record's fields.
+    const SimTender& t = scenario.tenders[kSaleTender];
+    const CTender* tender = session->GetRooms().FindTender(t.modality, t.offerer, t.year, t.number);
+    ASSERT_NE(nullptr, tender);
+    EXPECT_EQ(1, session->GetRooms().GetAt(0)->GetTenders().GetCount());
+    EXPECT_STREQ("NOVO", tender->GetShortName());
+    // One lot per key: 1, 2 (head made for its items), 2.1, 2.2, 4 (the
+    // head its items made first, then its own record), 4.1, 4.2, 3.
+    const CLotArray& lots = tender->GetLots();
+    EXPECT_EQ(8, lots.GetCount());
+    for (int i = 0; i < lots.GetCount(); ++i)
+        for (int j = i + 1; j < lots.GetCount(); ++j)
+            EXPECT_FALSE(lots.GetAt(i)->GetLotNumber() == lots.GetAt(j)->GetLotNumber() &&
+                         lots.GetAt(i)->GetItemNumber() == lots.GetAt(j)->GetItemNumber())
+                << i << " " << j;
+    // Lot 1: the last record's values; both bulk bids on it, the one sent
+    // twice with its later value, and the live event on it too.
+    const CLot* one = FindLot(*session, scenario, kSaleTender, 1, 0);
+    ASSERT_NE(nullptr, one);
+    EXPECT_DOUBLE_EQ(3.0, one->GetQuantity());
+    EXPECT_DOUBLE_EQ(500.0, one->GetOpeningPrice());
+    EXPECT_EQ(2, one->GetBidCount());
+    ASSERT_NE(nullptr, one->FindBid(222, 0));
+    EXPECT_DOUBLE_EQ(115.0, one->FindBid(222, 0)->GetValue());
+    EXPECT_EQ(kStateNegotiated, one->GetState());
+    int codes = 0;
+    for (int i = 0; i < tender->GetParticipantCodeCount(); ++i)
+        codes += tender->GetParticipantCodeAt(i).lot == 1;
+    EXPECT_EQ(2, codes);
+    ASSERT_NE(nullptr, tender->FindParticipantCode(1, 0, 222, 0));
+    EXPECT_DOUBLE_EQ(115.0, tender->FindParticipantCode(1, 0, 222, 0)->value);
+    // Lot 4: its own quantity and its two items', its opening price, both
+    // items under it.
+    const CLot* head = FindLot(*session, scenario, kSaleTender, 4, 0);
+    ASSERT_NE(nullptr, head);
+    EXPECT_DOUBLE_EQ(10.0, head->GetQuantity());
+    EXPECT_DOUBLE_EQ(70.0, head->GetOpeningPrice());
+    EXPECT_EQ(2, head->GetItemCount());
+    EXPECT_EQ(FindLot(*session, scenario, kSaleTender, 4, 1), head->GetItem(1));
+    EXPECT_EQ(FindLot(*session, scenario, kSaleTender, 4, 2), head->GetItem(2));
+    EXPECT_NE(nullptr, FindLot(*session, scenario, kSaleTender, 3, 0));
+    // The tender's running total counts each lot once, with its last quantity.
+    double total = 0;
+    for (const CLot* each : lots)
+        if (!each->IsClusterLot())
+            total += each->GetQuantity();
+    total += 5; // lot 4's own record
+    EXPECT_DOUBLE_EQ(total, lots.GetTotalQuantity());
+}
+
 TEST_F(SessionFixture, KeepAliveAfterFifteenSilentTicksAndCloseAfterThirty)
 {
     scenario.answerKeepAlive = false;
@@ -345,6 +429,89 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         EXPECT_GT(probes.load(), 5);
         // Some 20 ms on an idle machine; the bound leaves room for a loaded
         // one, and a window held by the handshake takes seconds.
+        EXPECT_LT(slowest.load(), 500u) << probes.load() << " probes";
+        EXPECT_TRUE(server.WaitForNoClients(3000));
+    }
+}
+
+TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindowAnswers)
+{
+    // Each server accepts the login and then fails to send what comes next.
+    // The deadlines are shortened here; with its own bound each case ends
+    // with the message that names what did not come, the connection closed.
+    struct Case
+    {
+        SimFault fault;
+        DWORD recordMs, listMs; // each record's bound, the room list's
+        const char* message;
+        DWORD bound; // when the case must have ended, 0: at once
+    } cases[] = {
+        {SimFault::SilentAfterReply, 400, 60000, "O servidor não enviou a lista de salas a tempo", 400},
+        // Half a record after a room: only the list's bound ends it.
+        {SimFault::StallInRoomList, 60000, 600, "O servidor não enviou a lista de salas a tempo", 600},
+        {SimFault::EndlessRoomList, 60000, 60000, "A lista de salas do servidor passou de 16 salas", 0},
+        {SimFault::RepeatedRoom, 60000, 60000, "A lista de salas do servidor repete a sala 0", 0},
+        {SimFault::SilentBeforeBulk, 400, 60000, "O servidor não começou a enviar os lotes a tempo", 400},
+        {SimFault::StallInBulk, 400, 60000, "O servidor parou de enviar os lotes antes do fim", 400},
+    };
+    const std::string base = scenario.address;
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        // A fresh run: one login per session object.
+        server.Stop();
+        frame.reset();
+        session.reset(new CAuction);
+        session->SetVersion(kVersionLow, kVersionHigh);
+        frame.reset(new CSessionFrame(*session));
+        frame->roomChoice = 0x0005;
+        seam.Clear();
+        scenario.fault = c.fault;
+        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(220 + n++);
+        UseServer(scenario.address);
+        ASSERT_TRUE(StartServer());
+        session->GetConnection().SetReceiveTimeout(c.recordMs);
+        session->GetConnection().SetHandshakeTimeout(c.listMs);
+        ASSERT_TRUE(session->GetConnection().ResolveServer());
+
+        std::atomic<bool> done{false}, proberEnded{false};
+        std::atomic<DWORD> slowest{0};
+        std::atomic<int> probes{0};
+        const HWND window = frame->GetHwnd();
+        std::thread prober([&] {
+            while (!done)
+            {
+                const DWORD start = GetTickCount();
+                DWORD_PTR result = 0;
+                SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+                const DWORD took = GetTickCount() - start;
+                if (done)
+                    break;
+                if (took > slowest)
+                    slowest = took;
+                ++probes;
+                Sleep(10); // time is what is tested: the window is asked every 10 ms
+            }
+            proberEnded = true;
+        });
+        ASSERT_TRUE(session->Connect("leiloeiro", "segredo"));
+        const DWORD start = GetTickCount();
+        const bool ended = Pump([&] { return !session->GetConnection().IsConnected(); }, 20000);
+        const DWORD took = GetTickCount() - start;
+        done = true;
+        Pump([&] { return proberEnded.load(); });
+        prober.join();
+
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
+        EXPECT_EQ(1, frame->sessionErrors);
+        EXPECT_FALSE(frame->loadFinished);
+        // Without the deadlines these wait for as long as the server likes;
+        // the bound leaves room for a loaded machine.
+        EXPECT_GE(took + 50, c.bound);
+        EXPECT_LT(took, c.bound + 3000u);
+        // Some 20 ms on an idle machine.
         EXPECT_LT(slowest.load(), 500u) << probes.load() << " probes";
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }

@@ -206,6 +206,7 @@ protected:
         settings.serverName = scenario.address.c_str();
         theAuction.SetSettings(settings);
         theAuction.GetConnection().SetReceiveTimeout(1500);
+        theAuction.GetConnection().SetHandshakeTimeout(3000);
         theAuction.GetConnection().SetConnectTimeout(2000);
     }
     void CreateFrame()

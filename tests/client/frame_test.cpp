@@ -205,6 +205,15 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         {SimFault::None, "intruso", "Cliente não reconhecido pelo servidor", false},
         {SimFault::NoRooms, "leiloeiro", "Nenhum tramvo disponível !", true},
         {SimFault::DropInRoomList, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
+        // A server that stops or never ends before the first lot: its
+        // deadline or bound ends the connection (the fixture's record bound
+        // is 1.5 s, the room list's 3 s).
+        {SimFault::SilentAfterReply, "leiloeiro", "O servidor não enviou a lista de salas a tempo", true},
+        {SimFault::StallInRoomList, "leiloeiro", "O servidor não enviou a lista de salas a tempo", true},
+        {SimFault::EndlessRoomList, "leiloeiro", "A lista de salas do servidor passou de 16 salas", true},
+        {SimFault::RepeatedRoom, "leiloeiro", "A lista de salas do servidor repete a sala 0", true},
+        {SimFault::SilentBeforeBulk, "leiloeiro", "O servidor não começou a enviar os lotes a tempo", true},
+        {SimFault::StallInBulk, "leiloeiro", "O servidor parou de enviar os lotes antes do fim", true},
         {SimFault::DropInBulk, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
         {SimFault::BadPackedCrc, "leiloeiro", "Erro na leitura", true},
         {SimFault::DropInLive, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},

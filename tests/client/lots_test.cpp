@@ -228,11 +228,11 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
     f.list.Reload();
     ASSERT_EQ(f.list.GetItemCount(), static_cast<int>(m.lots.size()));
     ASSERT_EQ(f.list.GetLotCount(), f.list.GetItemCount());
+    // A virtual list: its rows are the lot array, nothing is kept per row
+    // in the platform list.
+    EXPECT_NE(0u, f.list.GetStyle() & LVS_OWNERDATA);
     for (int row = 0; row < f.list.GetItemCount(); ++row)
-    {
         EXPECT_EQ(f.list.GetLot(row), m.lots[static_cast<size_t>(row)]) << row;
-        EXPECT_EQ(reinterpret_cast<CLot*>(f.list.GetItemData(row)), f.list.GetLot(row)) << row;
-    }
     EXPECT_EQ(f.list.GetSelectedRow(), 0);
     EXPECT_EQ(f.list.GetSelectedLot(), m.lots[0]);
     ASSERT_FALSE(f.sink.calls.empty());
@@ -308,7 +308,7 @@ TEST(LotsList, RowsAndLotsStayInStepWhenTheArrayCannotGrow)
     ASSERT_EQ(f.list.GetItemCount(), 2);
     ASSERT_EQ(f.list.GetLotCount(), 2);
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(reinterpret_cast<CLot*>(f.list.GetItemData(row)), f.list.GetLot(row));
+        EXPECT_EQ(m.lots[static_cast<size_t>(row)], f.list.GetLot(row));
     // An event for a lot without a row is ignored.
     CServerMessage e = EventFor(*m.lots[2], 10);
     f.sink.calls.clear();

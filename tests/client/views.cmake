@@ -6,6 +6,7 @@ list(APPEND CLIENT_VIEW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lots_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_burst_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/server_values_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/load_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
 
 find_program(LEILAO_BASH bash)

@@ -90,6 +90,12 @@ const std::pair<const char*, SimFault> kFaults[] = {
     {"SplitHandshake", SimFault::SplitHandshake},
     {"DripGreeting", SimFault::DripGreeting},
     {"DripReply", SimFault::DripReply},
+    {"SilentAfterReply", SimFault::SilentAfterReply},
+    {"EndlessRoomList", SimFault::EndlessRoomList},
+    {"RepeatedRoom", SimFault::RepeatedRoom},
+    {"StallInRoomList", SimFault::StallInRoomList},
+    {"SilentBeforeBulk", SimFault::SilentBeforeBulk},
+    {"StallInBulk", SimFault::StallInBulk},
 };
 
 } // namespace

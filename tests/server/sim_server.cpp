@@ -513,6 +513,12 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         return finish();
     }
 
+    if (s.fault == SimFault::SilentAfterReply)
+    {
+        waitForClose();
+        return finish();
+    }
+
     // Room list.
     CServerMessage r;
     r.SetType(kRecordTypeRoomListStart);
@@ -522,9 +528,26 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         return finish();
     if (s.fault == SimFault::DropInRoomList)
         return finish();
+    if (s.fault == SimFault::EndlessRoomList)
+    {
+        // Until the client gives up: its close fails a send.
+        for (uint16_t number = 100; !m_stopping; ++number)
+        {
+            CServerMessage rr;
+            rr.SetType(kRecordTypeRoom);
+            std::memcpy(rr.GetData() + 4, &number, 2);
+            std::memcpy(rr.GetData() + 6, "Sala", 4);
+            if (!SendTo(c, rr.GetData(), 60))
+                break;
+        }
+        return finish();
+    }
     if (s.fault != SimFault::NoRooms)
     {
-        for (const SimRoom& room : s.rooms)
+        std::vector<SimRoom> rooms = s.rooms;
+        if (s.fault == SimFault::RepeatedRoom && !rooms.empty())
+            rooms.push_back(rooms.front());
+        for (const SimRoom& room : rooms)
         {
             CServerMessage rr;
             rr.SetType(kRecordTypeRoom);
@@ -532,6 +555,12 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
             std::memcpy(rr.GetData() + 6, room.name.data(), std::min<size_t>(room.name.size(), 50));
             if (!SendTo(c, rr.GetData(), 60))
                 return finish();
+            if (s.fault == SimFault::StallInRoomList)
+            {
+                SendTo(c, rr.GetData(), 30);
+                waitForClose();
+                return finish();
+            }
         }
     }
     CServerMessage end;
@@ -562,9 +591,20 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         }
     }
 
+    if (s.fault == SimFault::SilentBeforeBulk)
+    {
+        waitForClose();
+        return finish();
+    }
+
     // Bulk transfer.
     int32_t count = 0;
-    std::vector<uint8_t> raw = BuildBulkRecords(s, mask, count);
+    std::vector<uint8_t> built;
+    if (!s.bulkRecords)
+        built = BuildBulkRecords(s, mask, count);
+    else
+        count = int32_t(s.bulkRecords->size() / kBulkRecordSize);
+    const std::vector<uint8_t>& raw = s.bulkRecords ? *s.bulkRecords : built;
     std::vector<uint8_t> packed(raw.size() + raw.size() / 16 + 64 + 3);
     std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
     lzo_uint packedLength = 0;
@@ -588,14 +628,20 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     {
         CBulkBlock block = {};
         std::memcpy(block.data, packed.data() + off, std::min<size_t>(CBulkBlock::Payload, packedLength - off));
-        if (s.fault == SimFault::DropInBulk)
+        if (s.fault == SimFault::DropInBulk || s.fault == SimFault::StallInBulk)
         {
             SendTo(c, &block, sizeof(block) / 2);
+            if (s.fault == SimFault::StallInBulk)
+                waitForClose();
             return finish();
         }
         if (!SendTo(c, &block, sizeof(block)))
             return finish();
     }
+    // What the transfer took goes now: a load may be hundreds of MB.
+    std::vector<uint8_t>().swap(packed);
+    std::vector<uint8_t>().swap(work);
+    std::vector<uint8_t>().swap(built);
     CBulkTrailer trailer = {};
     trailer.type = s.fault == SimFault::BadTrailer ? 0 : CBulkTrailer::Type;
     if (!SendTo(c, &trailer, sizeof(trailer)))

@@ -98,6 +98,12 @@ enum class SimFault
     SplitHandshake,   // greeting and reply in small pieces, with pauses
     DripGreeting,     // the greeting one byte at a time, dripInterval apart
     DripReply,        // the login reply one byte at a time, dripInterval apart
+    SilentAfterReply, // accepts the login, then says nothing
+    EndlessRoomList,  // a room-list start, then rooms 100, 101, ... without end
+    RepeatedRoom,     // the room list names its first room twice
+    StallInRoomList,  // a room-list start, a room and half a record, then nothing
+    SilentBeforeBulk, // the room choice is read, then nothing
+    StallInBulk,      // the bulk header and half a block, then nothing
 };
 
 struct SimScenario
@@ -121,6 +127,9 @@ struct SimScenario
     bool answerKeepAlive = true;            // answer 330 with 330
     int32_t extraRecordCount = 0;           // added to the bulk header's record count
     unsigned dripInterval = 1000;           // milliseconds between dripped bytes
+    // The bulk records sent instead of those built from the tenders, lots,
+    // bids and clients above (shared: a load may be hundreds of MB).
+    std::shared_ptr<const std::vector<uint8_t>> bulkRecords;
     SimFault fault = SimFault::None;
 };
 
