@@ -44,10 +44,11 @@ built=() tested=() tested_dirs=() unbuilt=()
 
 # The tests of one target run while the next target builds: the test
 # programs spend most of their time waiting on Wine and the X server, and
-# the build takes the processor time and disk they leave. Every build runs
-# at the lowest priority there is: the idle scheduling class (it gets a core
-# only when no test wants one; nice 19 alone still took a share that
-# starved a fuzz pass's set-up on eight busy cores) and the idle I/O class. Their output is kept and
+# the build takes the processor time and disk they leave: every build runs
+# at the lowest priority that still moves on beside busy programs (see
+# lowest_priority), so the tests' own timing barely changes, and a fuzz
+# pass's watchdog watches each step of its set-up, not the whole of it, so
+# a slow machine is not taken for a hang. Their output is kept and
 # shown whole once they end, before the next target's tests start. The
 # targets this machine runs are built first, so that a target only built
 # (x86 where 32-bit programs do not run) builds while the tests run.
@@ -58,12 +59,13 @@ for target in $LEILAO_BUILD_TARGETS; do
 done
 pending_pid="" pending_log="" pending_target="" pending_dir=""
 
-# Puts process $1 (and what it starts) at the lowest CPU and I/O priority
-# this machine offers; where a tool is missing, the step it makes is skipped.
+# Puts process $1 (and what it starts) at the lowest CPU priority (nice 19)
+# and the lowest I/O priority of the best-effort class. Not the idle
+# classes: a build in them gets nothing at all beside a program that never
+# sleeps, so ./test.sh beside busy loops would never end.
 lowest_priority() {
   renice -n 19 -p "$1" >/dev/null
-  if command -v chrt >/dev/null; then chrt --idle -p 0 "$1" >/dev/null 2>&1 || true; fi
-  if command -v ionice >/dev/null; then ionice -c 3 -p "$1" >/dev/null 2>&1 || true; fi
+  if command -v ionice >/dev/null; then ionice -c 2 -n 7 -p "$1" >/dev/null 2>&1 || true; fi
 }
 
 run_tests() {
