@@ -5,7 +5,7 @@
 //   comparison); target at most 2x;
 // - a header filter hiding half of 100,000 flat nodes, then cleared, beside
 //   the grid's FilterRows of 100,000 rows with the same filter, then
-//   cleared; target at most 2x.
+//   cleared, the best of fifteen rounds each; target at most 2x.
 // Windowless grids; milliseconds.
 #include "bench/bench_clock.h"
 #include "bench/grid_bench_cells.h"
@@ -112,33 +112,48 @@ int main(int argc, char** argv)
                 "(target <= 2)\n",
                 static_cast<unsigned long>(nNodes), dTree, bTreeSorted ? "" : " NOT SORTED", dMapped, dTree / dMapped);
 
-    // Filtering half away and clearing.
+    // Filtering half away and clearing, the best of fifteen rounds each (one
+    // round takes a few milliseconds: a busy machine's preemption would
+    // decide a single one).
+    const int kRounds = 15;
     double dTreeFilter = 0, dGridFilter = 0;
     int nTreeShown = 0, nGridShown = 0;
     {
         CExtTreeGridWnd tree;
         tree.SetTopOuterRowCount(1, false);
         FillTree(tree, nNodes);
-        tree.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell));
-        const double t = Now();
-        tree.FilterRows(0, true, nullptr, false);
-        nTreeShown = tree.GetInnerRowCount();
-        tree.ClearHeaderFilters();
-        dTreeFilter = (Now() - t) * 1e3;
+        auto* pFilter =
+            static_cast<CBenchHalfFilterCell*>(tree.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell)));
+        for (int nRound = 0; nRound < kRounds; ++nRound)
+        {
+            pFilter->m_bActive = true;
+            const double t = Now();
+            tree.FilterRows(0, true, nullptr, false);
+            nTreeShown = tree.GetInnerRowCount();
+            tree.ClearHeaderFilters();
+            const double d = (Now() - t) * 1e3;
+            dTreeFilter = nRound == 0 ? d : std::min(dTreeFilter, d);
+        }
     }
     {
         CExtGridWnd grid;
         grid.SetTopOuterRowCount(1, false);
         FillGrid(grid, nNodes);
-        grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell));
-        const double t = Now();
-        grid.FilterRows(0, true, nullptr, false);
-        nGridShown = grid.GetInnerRowCount();
-        grid.ClearHeaderFilters();
-        dGridFilter = (Now() - t) * 1e3;
+        auto* pFilter =
+            static_cast<CBenchHalfFilterCell*>(grid.GetCell(0, 0, 0, -1, RUNTIME_CLASS(CBenchHalfFilterCell)));
+        for (int nRound = 0; nRound < kRounds; ++nRound)
+        {
+            pFilter->m_bActive = true;
+            const double t = Now();
+            grid.FilterRows(0, true, nullptr, false);
+            nGridShown = grid.GetInnerRowCount();
+            grid.ClearHeaderFilters();
+            const double d = (Now() - t) * 1e3;
+            dGridFilter = nRound == 0 ? d : std::min(dGridFilter, d);
+        }
     }
-    std::printf("  header filter hiding half, then cleared: tree %.0f ms (%d shown); grid FilterRows %.0f ms (%d "
-                "shown); ratio %.2f (target <= 2)\n",
-                dTreeFilter, nTreeShown, dGridFilter, nGridShown, dTreeFilter / dGridFilter);
+    std::printf("  header filter hiding half, then cleared (best of %d): tree %.1f ms (%d shown); grid FilterRows "
+                "%.1f ms (%d shown); ratio %.2f (target <= 2)\n",
+                kRounds, dTreeFilter, nTreeShown, dGridFilter, nGridShown, dTreeFilter / dGridFilter);
     return 0;
 }

@@ -685,20 +685,68 @@ void CExtTreeCtrl::OnKeyDownMessage(UINT nChar, UINT nFlags)
     const HWND hWnd = m_hWnd;
     if (SendTreeNotify(nmKey.hdr, NM_KEYDOWN) != 0 || !::IsWindow(hWnd))
         return;
+    const bool bFocusDisabled = (m_dwTreeStyle & TreeStyleFocusDisabled) != 0;
+    auto focusable = [&](HTREEITEM h) { return bFocusDisabled || IsItemEffectivelyEnabled(h); };
+    // The last visible row: the last top-level item, then the last child of
+    // each expanded item on the way down.
+    auto lastVisible = [&]() {
+        HTREEITEM hLast = GetLastSibling(GetRootItem());
+        while (hLast != nullptr && IsItemExpanded(hLast) && GetChildItem(hLast) != nullptr)
+            hLast = GetLastSibling(GetChildItem(hLast));
+        return hLast;
+    };
     const HTREEITEM hFocused = GetFocusedItem();
     if (hFocused == nullptr)
     {
-        if (HTREEITEM hRoot = GetRootItem())
-            if (HTREEITEM hChild = GetChildItem(hRoot))
-                SetFocusedItem(hChild, true, true, false);
+        // No item has the focus (none was given it yet, or it was deleted):
+        // a navigation key focuses a row the user can see and does nothing
+        // more: Home and End their own ends, the arrows and page keys the
+        // first row shown, moved on to an enabled row unless disabled items
+        // may take the focus. Enter and Escape need no item.
+        HTREEITEM hTarget = nullptr;
+        int nDirection = 1;
+        switch (nChar)
+        {
+        case VK_RETURN:
+        case VK_ESCAPE:
+            PassKeyToDialog(nChar);
+            return;
+        case VK_HOME:
+            hTarget = GetRootItem();
+            break;
+        case VK_END:
+            hTarget = lastVisible();
+            nDirection = -1;
+            break;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_PRIOR:
+        case VK_NEXT:
+            hTarget = GetFirstVisibleItem();
+            if (hTarget == nullptr)
+                hTarget = GetRootItem();
+            break;
+        default:
+            return;
+        }
+        while (hTarget != nullptr && !focusable(hTarget))
+            hTarget = nDirection > 0 ? GetNextItemEx(hTarget, true, false) : GetPrevItemEx(hTarget, true, false);
+        if (hTarget == nullptr)
+            return;
+        m_hItemAnchor = hTarget;
+        SetFocusedItem(hTarget, (m_dwTreeStyle & TreeStyleSelectDisabled) != 0 || IsItemEffectivelyEnabled(hTarget),
+                       true, false);
+        CheckRadioItem(hTarget);
+        EnsureVisible(hTarget);
+        Invalidate(FALSE);
         return;
     }
     const bool bShift = IsTreeKeyDown(VK_SHIFT), bCtrl = IsTreeKeyDown(VK_CONTROL);
-    const bool bFocusDisabled = (m_dwTreeStyle & TreeStyleFocusDisabled) != 0;
     const HTREEITEM hAnchorBefore = m_hItemAnchor;
     if (!bShift && m_hItemAnchor == nullptr)
         m_hItemAnchor = hFocused;
-    auto focusable = [&](HTREEITEM h) { return bFocusDisabled || IsItemEffectivelyEnabled(h); };
     // Home, End and the page keys: the target is moved on to an enabled item
     // unless disabled items may take the focus, and the radio rule applies
     // to the newly focused item, as with the arrows.
@@ -729,13 +777,8 @@ void CExtTreeCtrl::OnKeyDownMessage(UINT nChar, UINT nFlags)
         finishJump(GetRootItem(), 1);
         return;
     case VK_END:
-    {
-        HTREEITEM hLast = GetLastSibling(GetRootItem());
-        while (hLast != nullptr && IsItemExpanded(hLast) && GetChildItem(hLast) != nullptr)
-            hLast = GetLastSibling(GetChildItem(hLast));
-        finishJump(hLast, -1);
+        finishJump(lastVisible(), -1);
         return;
-    }
     case VK_PRIOR:
     case VK_NEXT:
     {

@@ -706,27 +706,79 @@ void CExtTreeGridDataProvider::SetNodeHiddenBit(CExtTreeGridCellNode* pNode, boo
 
 void CExtTreeGridDataProvider::RebuildDisplay()
 {
+    RebuildDisplayPass(nullptr);
+}
+
+void CExtTreeGridDataProvider::RebuildDisplay(const std::function<bool(ULONG, CExtTreeGridCellNode*)>& fnHide)
+{
+    RebuildDisplayPass(&fnHide);
+}
+
+void CExtTreeGridDataProvider::RebuildDisplayPass(const std::function<bool(ULONG, CExtTreeGridCellNode*)>* pfnHide)
+{
     GetStorage();
-    // Children come after their parent in pre-order: from the end up, each
-    // node's children are counted before it.
-    for (ULONG i = GetPreorderNodeCount(); i-- > 0;)
+    // One walk in pre-order (a node's subtree follows it, m_nTotal nodes
+    // long), each node read once: its hidden bit, its place in the display
+    // list, and, when its subtree ends, its displayed count from its shown
+    // children, added to its parent's.
+    struct OpenNode
     {
-        tree_node_t* pNode = m_arrPreorder[static_cast<INT_PTR>(i)];
-        pNode->m_nDisplayed = CalcDisplayed(pNode);
-    }
-    m_pRoot->m_nDisplayed = CalcDisplayed(m_pRoot);
-    // The display list straight from the pre-order list: a hidden node's
-    // subtree and a collapsed node's descendants are skipped whole.
-    m_arrDisplay.SetSize(static_cast<INT_PTR>(m_pRoot->m_nDisplayed));
+        tree_node_t* pNode;
+        ULONG nEnd;   // pre-order index past its subtree
+        ULONG nRows;  // rows of its shown children so far
+        bool bCounts; // counts its children's rows (expanded, shown)
+        bool bShows;  // its children are displayed when shown
+        bool bHidden;
+        bool bUnderHidden; // it or an ancestor is hidden
+    };
+    const ULONG nCount = GetPreorderNodeCount();
+    std::vector<OpenNode> open;
+    open.reserve(32);
+    const bool bRootCounts = CountsChildren(m_pRoot);
+    open.push_back({m_pRoot, nCount, 0, bRootCounts, bRootCounts, false, false});
+    auto close = [&]() {
+        const OpenNode done = open.back();
+        open.pop_back();
+        done.pNode->m_nDisplayed = done.bCounts ? done.nRows : 0;
+        if (!done.bHidden)
+            open.back().nRows += done.pNode->m_nDisplayed + 1;
+    };
+    m_arrDisplay.SetSize(static_cast<INT_PTR>(nCount));
+    void** ppDisplay = m_arrDisplay.GetData();
+    void* const* ppPreorder = m_arrPreorder.GetData();
     INT_PTR nDisplayed = 0;
-    const ULONG nCount = CountsChildren(m_pRoot) ? GetPreorderNodeCount() : 0;
-    for (ULONG i = 0; i < nCount && nDisplayed < m_arrDisplay.GetSize();)
+    for (ULONG i = 0; i < nCount; ++i)
     {
-        tree_node_t* pNode = m_arrPreorder[static_cast<INT_PTR>(i)];
-        if (!pNode->IsHidden())
-            m_arrDisplay[nDisplayed++] = pNode;
-        i += CountsChildren(pNode) ? 1 : pNode->m_nTotal + 1;
+        while (open.size() > 1 && open.back().nEnd <= i)
+            close();
+        tree_node_t* pNode = static_cast<tree_node_t*>(ppPreorder[i]);
+        OpenNode& parent = open.back();
+        bool bHidden;
+        if (pfnHide == nullptr)
+            bHidden = pNode->IsHidden();
+        else
+        {
+            bHidden = !parent.bUnderHidden && (*pfnHide)(i, pNode);
+            SetNodeHiddenBit(pNode, bHidden);
+        }
+        if (parent.bShows && !bHidden)
+            ppDisplay[nDisplayed++] = pNode;
+        const bool bCounts = !bHidden && pNode->IsExpanded();
+        if (pNode->m_nTotal == 0)
+        {
+            // A leaf closes at once: no rows of its own children.
+            pNode->m_nDisplayed = 0;
+            if (!bHidden)
+                ++parent.nRows;
+            continue;
+        }
+        const bool bShows = parent.bShows && bCounts;
+        const bool bUnderHidden = parent.bUnderHidden || bHidden;
+        open.push_back({pNode, i + pNode->m_nTotal + 1, 0, bCounts, bShows, bHidden, bUnderHidden});
     }
+    while (open.size() > 1)
+        close();
+    m_pRoot->m_nDisplayed = bRootCounts ? open.back().nRows : 0;
     m_arrDisplay.SetSize(nDisplayed);
 }
 

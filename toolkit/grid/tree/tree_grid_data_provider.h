@@ -33,6 +33,7 @@
 #include "toolkit/grid/mapping_provider.h"
 #include "toolkit/grid/tree/tree_grid_node.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -222,6 +223,11 @@ public:
     // the display list once.
     static void SetNodeHiddenBit(CExtTreeGridCellNode* pNode, bool bHide);
     void RebuildDisplay();
+    // Both at once, in one walk of the pre-order list: each node takes the
+    // hidden bit fnHide answers for it (pre-order index, node), asked only
+    // while no ancestor is hidden by the walk; a node under a hidden one is
+    // shown (the ancestor hides it). The root is never asked.
+    void RebuildDisplay(const std::function<bool(ULONG, CExtTreeGridCellNode*)>& fnHide);
 
     CRuntimeClass* m_pNodeClass;
     INT m_nDefaultIndent;
@@ -253,6 +259,8 @@ protected:
     static void Relink(CExtTreeGridCellNode* pParent, ULONG nFrom);
     static bool IsInSubtree(const CExtTreeGridCellNode* pNode, const CExtTreeGridCellNode* pAncestor);
     void InsertDisplayBlock(CExtTreeGridCellNode* pNode, bool bWithNode);
+    // Both RebuildDisplay forms: the hidden bits kept (no function) or set.
+    void RebuildDisplayPass(const std::function<bool(ULONG, CExtTreeGridCellNode*)>* pfnHide);
 
     CStorage* m_pStorage;
     CExtTreeGridCellNode* m_pRoot;

@@ -1091,16 +1091,30 @@ void CExtTreeGridWnd::CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CStr
 void CExtTreeGridWnd::ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns,
                                          int nOuterRow, bool bTop, ULONG nLevel, bool bLeavesOnly)
 {
-    if (pNode == nullptr)
-        pNode = GetRootNode();
+    (void)nLevel;
     CExtTreeGridDataProvider& provider = GetTreeProvider();
-    // The hidden bits first, then the display list once: node by node each
-    // show or hide would be a display-list insertion or removal.
-    if (arrColumns.GetSize() == 0)
-        ClearHiddenBits();
-    else
-        MarkFilteredNodes(pNode, arrColumns, nOuterRow, bTop, nLevel, bLeavesOnly);
-    provider.RebuildDisplay();
+    if (pNode != nullptr && pNode != GetRootNode())
+    {
+        // A branch: its hidden bits first, then the display list once.
+        if (arrColumns.GetSize() == 0)
+            ClearHiddenBits();
+        else
+            MarkFilteredNodes(pNode, arrColumns, nOuterRow, bTop, bLeavesOnly);
+        provider.RebuildDisplay();
+        return;
+    }
+    // The whole tree: each node's bit is set as the display list is rebuilt,
+    // in one walk (separate walks to clear the bits, set them and rebuild
+    // took three times as long as the grid's filtering of as many rows).
+    const std::vector<ColumnFilter> filters = ActiveColumnFilters(arrColumns, nOuterRow, bTop);
+    if (filters.empty())
+    {
+        provider.RebuildDisplay([](ULONG, CExtTreeGridCellNode*) { return false; });
+        return;
+    }
+    provider.RebuildDisplay([&](ULONG nIndex, CExtTreeGridCellNode* pChild) {
+        return (!bLeavesOnly || pChild->GetChildCount() == 0) && NodeFailsFilters(provider, nIndex, filters);
+    });
 }
 
 void CExtTreeGridWnd::ClearHiddenBits()
@@ -1110,18 +1124,9 @@ void CExtTreeGridWnd::ClearHiddenBits()
         CExtTreeGridDataProvider::SetNodeHiddenBit(provider.GetPreorderNodeAt(i), false);
 }
 
-void CExtTreeGridWnd::MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns,
-                                        int nOuterRow, bool bTop, ULONG nLevel, bool bLeavesOnly)
+std::vector<CExtTreeGridWnd::ColumnFilter> CExtTreeGridWnd::ActiveColumnFilters(const CArray<LONG, LONG>& arrColumns,
+                                                                                int nOuterRow, bool bTop)
 {
-    (void)nLevel;
-    CExtTreeGridDataProvider& provider = GetTreeProvider();
-    // The active filters of inner columns; a node's cells are read by its
-    // pre-order index (no search for its storage row).
-    struct ColumnFilter
-    {
-        LONG nColumn;
-        IExtGridHeaderFilter* pFilter;
-    };
     std::vector<ColumnFilter> filters;
     filters.reserve(size_t(arrColumns.GetSize()));
     const LONG nInnerColumns = GetInnerColumnCount();
@@ -1129,9 +1134,31 @@ void CExtTreeGridWnd::MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArra
         if (IExtGridHeaderFilter* pFilter = GetHeaderFilterAt(true, nOuterRow, bTop, int(arrColumns[k])))
             if (arrColumns[k] >= 0 && arrColumns[k] < nInnerColumns)
                 filters.push_back({arrColumns[k], pFilter});
+    return filters;
+}
+
+bool CExtTreeGridWnd::NodeFailsFilters(const CExtTreeGridDataProvider& provider, ULONG nIndex,
+                                       const std::vector<ColumnFilter>& filters)
+{
+    // A node's cells are read by its pre-order index (no search for its
+    // storage row).
+    for (const ColumnFilter& filter : filters)
+    {
+        const CExtGridCell* pCell = provider.GetPreorderNodeCell(nIndex, filter.nColumn);
+        if (pCell != nullptr && filter.pFilter->HeaderFilterFails(*pCell))
+            return true;
+    }
+    return false;
+}
+
+void CExtTreeGridWnd::MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns,
+                                        int nOuterRow, bool bTop, bool bLeavesOnly)
+{
+    CExtTreeGridDataProvider& provider = GetTreeProvider();
+    const std::vector<ColumnFilter> filters = ActiveColumnFilters(arrColumns, nOuterRow, bTop);
     // The node's descendants follow it in pre-order; a rejected node's own
     // descendants are skipped (its hidden bit hides them).
-    const ULONG nFirst = pNode->GetParentNode() == nullptr ? 0 : ULONG(pNode->GetFlatIndex(false, true)) + 1;
+    const ULONG nFirst = ULONG(pNode->GetFlatIndex(false, true)) + 1;
     const ULONG nEnd = std::min(nFirst + pNode->GetTotalCount(), provider.GetPreorderNodeCount());
     for (ULONG i = nFirst; i < nEnd;)
     {
@@ -1139,11 +1166,7 @@ void CExtTreeGridWnd::MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArra
         bool bRejected = false;
         if (!bLeavesOnly || pChild->GetChildCount() == 0)
         {
-            for (size_t k = 0; k < filters.size() && !bRejected; ++k)
-            {
-                const CExtGridCell* pCell = provider.GetPreorderNodeCell(i, filters[k].nColumn);
-                bRejected = pCell != nullptr && filters[k].pFilter->HeaderFilterFails(*pCell);
-            }
+            bRejected = NodeFailsFilters(provider, i, filters);
             CExtTreeGridDataProvider::SetNodeHiddenBit(pChild, bRejected);
         }
         i += bRejected ? pChild->GetTotalCount() + 1 : 1;
@@ -1159,10 +1182,8 @@ bool CExtTreeGridWnd::FilterRows(int nOuterRow, bool bTop, IExtGridHeaderFilterP
     CExtGridWnd::SetFocusCell(CPoint(-1, -1), false, false, false, false);
     CArray<LONG, LONG> arrColumns;
     GetColumnsWithActiveFilters(nOuterRow, bTop, arrColumns);
-    // Every node shown again, then the active filters hide theirs: with
-    // filters the display list is rebuilt once, after both.
-    if (arrColumns.GetSize() > 0)
-        ClearHiddenBits();
+    // Every node not rejected is shown again (those under a rejected node
+    // too), in the one walk that rebuilds the display list.
     ApplyHeaderFilters(nullptr, arrColumns, nOuterRow, bTop, 0, false);
     if (m_hWnd != nullptr)
         UpdateScrollBars();

@@ -140,7 +140,8 @@ public:
     virtual void CollectColumnTexts(CExtTreeGridCellNode* pNode, CStringArray& arrValues, LONG nColumn,
                                     bool bLeavesOnly, bool bIncludeHidden);
     // Hides each node a filter of the header row rejects (its subtree is not
-    // visited), shows the others; an empty column list shows every node.
+    // visited), shows the others (in the whole tree, those under a rejected
+    // node too); an empty column list shows every node.
     virtual void ApplyHeaderFilters(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns, int nOuterRow,
                                     bool bTop, ULONG nLevel, bool bLeavesOnly);
 
@@ -226,11 +227,21 @@ protected:
     void RefocusNode(CExtTreeGridCellNode* pNode, LONG nColNo, bool bRedraw);
     void CollectTexts(CExtTreeGridCellNode* pNode, std::vector<CString>& texts, LONG nColumn, bool bLeavesOnly,
                       bool bIncludeHidden);
+    // An active filter of the header row over an inner column.
+    struct ColumnFilter
+    {
+        LONG nColumn;
+        IExtGridHeaderFilter* pFilter;
+    };
+    std::vector<ColumnFilter> ActiveColumnFilters(const CArray<LONG, LONG>& arrColumns, int nOuterRow, bool bTop);
+    static bool NodeFailsFilters(const CExtTreeGridDataProvider& provider, ULONG nIndex,
+                                 const std::vector<ColumnFilter>& filters);
     // Every node's hidden bit off (the display list is stale until rebuilt).
     void ClearHiddenBits();
-    // The hidden bits of ApplyHeaderFilters, before the one rebuild.
+    // The hidden bits of ApplyHeaderFilters in a branch, before the one
+    // rebuild.
     void MarkFilteredNodes(CExtTreeGridCellNode* pNode, const CArray<LONG, LONG>& arrColumns, int nOuterRow, bool bTop,
-                           ULONG nLevel, bool bLeavesOnly);
+                           bool bLeavesOnly);
     // The expand button's rectangle of a row's node in its cell (empty for
     // none): [content left - indent, content left].
     CRect ExpandButtonRect(CExtTreeGridCellNode* pNode, const RECT& rcCell, int nTop, int nBottom);

@@ -431,16 +431,74 @@ TEST_F(TreeInputTest, PageDownWithACutLastRowMovesOneRowLess)
     EXPECT_EQ(Selected(items), std::set<int>{9});
 }
 
-TEST_F(TreeInputTest, KeyWithoutFocusFocusesTheFirstChildOnly)
+// With no focused item a navigation key focuses a row the user can see (Home
+// and End their own ends, the others the first row shown, an enabled one)
+// and does nothing more; the roots have no children, which left every key
+// without an item before.
+TEST_F(TreeInputTest, KeyWithoutFocusFocusesTheFirstVisibleItem)
 {
     CExtTreeCtrl tree;
     CreateTree(tree, 0);
+    struct Case
+    {
+        const char* name;
+        WORD vk;
+        int nTopRow;   // the row scrolled to the top first
+        int nDisabled; // an item disabled first, -1 none
+        int nExpected; // the focused item, -1 none
+    };
+    const Case cases[] = {
+        {"down", VK_DOWN, 0, -1, 0},
+        {"up", VK_UP, 0, -1, 0},
+        {"right", VK_RIGHT, 0, -1, 0},
+        {"left", VK_LEFT, 0, -1, 0},
+        {"page down", VK_NEXT, 0, -1, 0},
+        {"page up", VK_PRIOR, 0, -1, 0},
+        {"home", VK_HOME, 0, -1, 0},
+        {"end", VK_END, 0, -1, 29},
+        {"down, first row disabled", VK_DOWN, 0, 0, 1},
+        {"end, last item disabled", VK_END, 0, 29, 28},
+        {"down, scrolled", VK_DOWN, 12, -1, 12},
+        {"home, scrolled", VK_HOME, 12, -1, 0},
+        {"space", VK_SPACE, 0, -1, -1},
+    };
+    // The tree has the keyboard focus before it has items: the focus coming
+    // to a tree with items gives its first row the caret.
+    tree.SetFocus();
+    Settle();
+    for (const Case& c : cases)
+    {
+        tree.DeleteAllItems();
+        const std::vector<HTREEITEM> items = MakeFlatItems(30);
+        if (c.nDisabled >= 0)
+            tree.GetItemInfo(items[size_t(c.nDisabled)]).m_bDisabled = true;
+        tree.SelectSetFirstVisible(items[size_t(c.nTopRow)]);
+        ASSERT_EQ(tree.GetFirstVisibleItem(), items[size_t(c.nTopRow)]) << c.name;
+        ASSERT_EQ(tree.GetFocusedItem(), nullptr) << c.name;
+        ASSERT_EQ(::GetFocus(), tree.m_hWnd) << c.name;
+        KeyPress(c.vk);
+        Settle();
+        const HTREEITEM hExpected = c.nExpected >= 0 ? items[size_t(c.nExpected)] : nullptr;
+        EXPECT_EQ(tree.GetFocusedItem(), hExpected) << c.name;
+        if (hExpected != nullptr)
+            EXPECT_EQ(Selected(items), std::set<int>{c.nExpected}) << c.name;
+        else
+            EXPECT_TRUE(Selected(items).empty()) << c.name;
+    }
+    // A collapsed root's child is no row: Down focuses the root.
+    tree.DeleteAllItems();
     const HTREEITEM hA = Insert("a");
-    const HTREEITEM hA1 = Insert("a1", hA);
-    ASSERT_EQ(tree.GetFocusedItem(), nullptr);
-    tree.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
-    EXPECT_EQ(tree.GetFocusedItem(), hA1);
-    EXPECT_TRUE(tree.IsItemSelected(hA1));
+    Insert("a1", hA);
+    KeyPress(VK_DOWN);
+    Settle();
+    EXPECT_EQ(tree.GetFocusedItem(), hA);
+    EXPECT_FALSE(tree.IsItemExpanded(hA));
+    // With no item at all Enter still goes to the dialog.
+    tree.DeleteAllItems();
+    m_parent.Clear();
+    KeyPress(VK_RETURN);
+    Settle();
+    EXPECT_EQ(m_parent.m_commands, std::vector<WPARAM>{IDOK});
 }
 
 // Enter and Escape reach the first window without WS_CHILD above the tree

@@ -225,6 +225,36 @@ TEST(TreeProviderTest, RandomOperationsKeepEveryInvariant)
                     tree.m_provider.RebuildDisplay();
                     break;
                 }
+                if (pick(2) == 0)
+                {
+                    // The bits set by the rebuild's own walk: asked in
+                    // pre-order for the nodes under no hidden one, which
+                    // are shown.
+                    std::map<Node*, bool> hide;
+                    for (Node* pNode : nodes)
+                        hide[pNode] = pick(3) == 0;
+                    std::vector<Node*> asked;
+                    tree.m_provider.RebuildDisplay([&](ULONG nIndex, Node* pNode) {
+                        EXPECT_EQ(pNode, tree.m_provider.GetPreorderNodeAt(nIndex));
+                        asked.push_back(pNode);
+                        return hide[pNode];
+                    });
+                    std::vector<Node*> expectedAsked;
+                    std::function<void(Node*, bool)> expect = [&](Node* pNode, bool bUnderHidden) {
+                        for (ULONG i = 0; i < pNode->GetChildCount(); ++i)
+                        {
+                            Node* pChild = pNode->GetChildAt(i);
+                            if (!bUnderHidden)
+                                expectedAsked.push_back(pChild);
+                            const bool bHidden = !bUnderHidden && hide[pChild];
+                            EXPECT_EQ(bHidden, pChild->IsHidden()) << tree.m_labels[pChild];
+                            expect(pChild, bUnderHidden || bHidden);
+                        }
+                    };
+                    expect(tree.m_provider.GetRootNode(), false);
+                    EXPECT_EQ(expectedAsked, asked);
+                    break;
+                }
                 if (!bReserved)
                     EXPECT_TRUE(tree.m_provider.ReserveColumns(2, 1, 1));
                 else
