@@ -464,9 +464,10 @@ public:
     int GetEffectivePosition();
     // 0 visible, 1 hidden, 2 collapse (attributes and the like: hidden).
     int GetEffectiveVisibility();
-    // The box of a "p" that an inline element with white-space "nowrap"
-    // takes when it is laid out alone in a container of that style: its
-    // extents become that box's (inline formatting).
+    // The box that an inline element with white-space "nowrap" takes when
+    // it is laid out alone as a block of its own rules in a container of
+    // that style: its extents become that box's (inline formatting). Once
+    // a layout of the document: measured again, it takes that result.
     void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
     // The parent scrolls this item's visible rectangle into view.
     void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
@@ -603,6 +604,63 @@ protected:
     // top below the last line; nLastLeading receives the last line's
     // largest external leading.
     int FormatInlineContent(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem, int& nLastLeading);
+
+    // What the last layout of a box gave within one layout of its document.
+    // A box laid out again there with the same inputs (the width of its
+    // available box, its height and place too when the box used them, its
+    // preferred and minimum sizes, the pass and the options) takes that
+    // result moved to
+    // its new place instead of laying its content out once more: a parent
+    // that lays a child out a few times (a table cell at its column's width
+    // and again at its row's height, the two passes of a box with scroll
+    // bars, a no-wrap item measured inside each pass of its parent) would
+    // otherwise multiply the work at each level of nesting.
+    struct LayoutMemo
+    {
+        unsigned m_nGeneration = 0; // the document's layout that made it; 0: nothing kept
+        SIZE m_sizeBox = {0, 0};    // of the available box
+        bool m_bUnbounded = false;  // the available box reached the layout's far right
+        bool m_bUsesHeight = false; // the result depends on the available box's height
+        bool m_bUsesPlace = false;  // the result depends on where the available box is
+        bool m_bSecondPass = false;
+        bool m_bNoWrapMeasure = false; // laid out as the box of a no-wrap item being measured
+        BYTE m_nOptions = 0;
+        CExtRichContentItem* m_pPositionedItem = nullptr;
+        SIZE m_sizePreferredIn = {0, 0};
+        SIZE m_sizeMinIn = {0, 0};
+        POINT m_ptOrigin = {0, 0}; // the available box's top left corner
+        RECT m_rcResult = {0, 0, 0, 0};
+        SIZE m_sizePreferredOut = {0, 0};
+        SIZE m_sizeShift = {0, 0}; // how far the box and its content moved since
+    };
+    // The layout of one box and its content (Layout keeps and reuses the
+    // results).
+    void LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass);
+    // Whether this box's layout may be kept: an element with content, laid
+    // out whole by its own layout (a block container or a table), in the
+    // flow, during a layout of its document.
+    bool CanKeepLayout();
+    // The kept result for these inputs moved to the available box; false
+    // when none matches.
+    bool TakeKeptLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass);
+    void KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass,
+                    const SIZE& sizePreferredIn, const SIZE& sizeMinIn, bool bUsesHeight, bool bUsesPlace);
+    LayoutMemo m_layoutMemo;
+    // Set while MeasureInlineNoWrap lays the item out as its box.
+    bool m_bMeasuringNoWrap = false;
+    // A box whose layout is done, during a layout of its document: moving it
+    // moves its rectangle at once and adds the move to m_sizeChildShift,
+    // which reaches its children when they are next read or laid out (the
+    // box laid out again, UnionChildBounds, ComputeBoundsFromChildren) and
+    // at the end of the document's layout. Each level of nesting moves the
+    // box inside it, so moving every item of it each time made the work
+    // grow with the square of the depth.
+    bool m_bClosedBox = false;
+    SIZE m_sizeChildShift = {0, 0};
+    // Gives the pending move to the children (those not positioned
+    // absolutely or fixed), or to the whole subtree.
+    void ApplyChildShift();
+    void ApplyChildShiftsDeep();
 
     CExtRichTableLayout* m_pTableLayout;
     CExtRichStyleRule* m_pRule;

@@ -553,19 +553,60 @@ void CExtRichContentItem::OffsetBy(SIZE sizeOffset, bool bSelf, bool bChildren, 
         return;
     if (sizeOffset.cx == 0 && sizeOffset.cy == 0)
         return;
+    // A kept layout follows its box when the box moves with its content;
+    // one of them moved alone makes it stale.
+    if (bSelf && bChildren)
+    {
+        m_layoutMemo.m_sizeShift.cx += sizeOffset.cx;
+        m_layoutMemo.m_sizeShift.cy += sizeOffset.cy;
+    }
+    else
+    {
+        m_layoutMemo.m_nGeneration = 0;
+    }
     if (bSelf)
         ::OffsetRect(&m_rcItem, sizeOffset.cx, sizeOffset.cy);
-    if (bChildren)
-        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
-        {
-            CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
-            if (!IsPositionedAbsolutely(pChild))
-                pChild->OffsetBy(sizeOffset, true, true, false);
-        }
+    if (!bChildren)
+        return;
+    if (m_bClosedBox && m_pLayout != nullptr && m_pLayout->m_bKeepingLayouts)
+    {
+        m_sizeChildShift.cx += sizeOffset.cx;
+        m_sizeChildShift.cy += sizeOffset.cy;
+        return;
+    }
+    ApplyChildShift();
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+        if (!IsPositionedAbsolutely(pChild))
+            pChild->OffsetBy(sizeOffset, true, true, false);
+    }
+}
+
+void CExtRichContentItem::ApplyChildShift()
+{
+    const SIZE sizeShift = m_sizeChildShift;
+    if (sizeShift.cx == 0 && sizeShift.cy == 0)
+        return;
+    m_sizeChildShift = SIZE{0, 0};
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+        if (!IsPositionedAbsolutely(pChild))
+            pChild->OffsetBy(sizeShift, true, true, false);
+    }
+}
+
+void CExtRichContentItem::ApplyChildShiftsDeep()
+{
+    ApplyChildShift();
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+        m_listChildren.GetNext(pos)->ApplyChildShiftsDeep();
 }
 
 void CExtRichContentItem::ComputeBoundsFromChildren(bool bKeepChildren)
 {
+    ApplyChildShift();
     bool bFirst = true;
     RECT rcUnion = {0, 0, 0, 0};
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)

@@ -84,14 +84,29 @@ void CExtRichContentItem::LayoutDocument(HDC hDC, const RECT& rcLayout)
     ReadCurrentFont(hDC, styleDefault.m_font);
     m_bStyleValid = false;
     ResolveStyles(hDC, styleDefault, 0);
+    if (m_pLayout != nullptr)
+    {
+        // A new generation: nothing kept by an earlier layout holds. Tables
+        // lay their cells out while they are measured: they keep results
+        // too (an item measured forgets what it kept).
+        if (++m_pLayout->m_nLayoutGeneration == 0)
+            m_pLayout->m_nLayoutGeneration = 1;
+        m_pLayout->m_bKeepingLayouts = true;
+        m_pLayout->m_bAvailableHeightUsed = m_pLayout->m_bAvailablePlaceUsed = false;
+    }
     Measure(hDC, rc);
     Layout(hDC, rc, nullptr, false);
+    // Every item at its place before the positioned boxes go by theirs.
+    ApplyChildShiftsDeep();
     if (m_pLayout != nullptr)
         for (POSITION pos = m_pLayout->m_listPositionedItems.GetHeadPosition(); pos != nullptr;)
         {
             CExtRichContentItem* pItem = m_pLayout->m_listPositionedItems.GetNext(pos);
             pItem->Layout(hDC, rc, pItem, false);
         }
+    ApplyChildShiftsDeep();
+    if (m_pLayout != nullptr)
+        m_pLayout->m_bKeepingLayouts = false;
 
     if (nAngle != 0 && m_pLayout != nullptr)
     {
@@ -105,6 +120,118 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
 {
     if (!IsDisplayed() || !IsElement())
         return;
+    CExtRichContentLayout* pLayout = m_pLayout;
+    if (pLayout == nullptr || !CanKeepLayout())
+    {
+        // Laid out afresh; what anything inside used of the available
+        // height goes on to the box around.
+        m_layoutMemo.m_nGeneration = 0;
+        ApplyChildShift();
+        m_bClosedBox = false;
+        if (pLayout != nullptr)
+            ++pLayout->m_nBoxLayouts;
+        LayoutBox(hDC, rcAvailable, pPositionedItem, bSecondPass);
+        return;
+    }
+    if (TakeKeptLayout(rcAvailable, pPositionedItem, bSecondPass))
+    {
+        pLayout->m_bAvailableHeightUsed = pLayout->m_bAvailableHeightUsed || m_layoutMemo.m_bUsesHeight;
+        pLayout->m_bAvailablePlaceUsed = pLayout->m_bAvailablePlaceUsed || m_layoutMemo.m_bUsesPlace;
+        return;
+    }
+    ApplyChildShift();
+    m_bClosedBox = false;
+    const SIZE sizePreferredIn = m_sizePreferred, sizeMinIn = m_sizeMin;
+    const bool bOuterUsesHeight = pLayout->m_bAvailableHeightUsed, bOuterUsesPlace = pLayout->m_bAvailablePlaceUsed;
+    pLayout->m_bAvailableHeightUsed = pLayout->m_bAvailablePlaceUsed = false;
+    ++pLayout->m_nBoxLayouts;
+    LayoutBox(hDC, rcAvailable, pPositionedItem, bSecondPass);
+    const bool bUsesHeight = pLayout->m_bAvailableHeightUsed, bUsesPlace = pLayout->m_bAvailablePlaceUsed;
+    pLayout->m_bAvailableHeightUsed = bOuterUsesHeight || bUsesHeight;
+    pLayout->m_bAvailablePlaceUsed = bOuterUsesPlace || bUsesPlace;
+    KeepLayout(rcAvailable, pPositionedItem, bSecondPass, sizePreferredIn, sizeMinIn, bUsesHeight, bUsesPlace);
+}
+
+bool CExtRichContentItem::CanKeepLayout()
+{
+    if (m_pLayout == nullptr || !m_pLayout->m_bKeepingLayouts || m_listChildren.IsEmpty() || !IsElement() ||
+        IsPositionedAbsolutely(this))
+        return false;
+    const int nDisplay = GetEffectiveDisplay();
+    return nDisplay == 7 || nDisplay == 4 || nDisplay == 3 || IsBlockLevel() || IsRoot();
+}
+
+bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
+                                         bool bSecondPass)
+{
+    LayoutMemo& memo = m_layoutMemo;
+    if (m_pLayout == nullptr || !m_pLayout->m_bKeepingLayouts || memo.m_nGeneration == 0 ||
+        memo.m_nGeneration != m_pLayout->m_nLayoutGeneration)
+        return false;
+    // A no-wrap item's box is measured with the same options each time.
+    if (memo.m_bNoWrapMeasure != m_bMeasuringNoWrap || memo.m_pPositionedItem != pPositionedItem ||
+        memo.m_bSecondPass != bSecondPass || (!m_bMeasuringNoWrap && memo.m_nOptions != m_pLayout->m_nLayoutOptions))
+        return false;
+    if (memo.m_sizeBox.cx != rcAvailable.right - rcAvailable.left ||
+        (memo.m_bUsesHeight && memo.m_sizeBox.cy != rcAvailable.bottom - rcAvailable.top) ||
+        memo.m_bUnbounded != (rcAvailable.right >= RICH_UNBOUNDED_EXTENT))
+        return false;
+    if (memo.m_bUsesPlace && (memo.m_ptOrigin.x != rcAvailable.left || memo.m_ptOrigin.y != rcAvailable.top))
+        return false;
+    // A no-wrap item's box is measured once a layout (its parent's sizes
+    // do not reach it); a table sets its own preferred size.
+    const int nDisplay = GetEffectiveDisplay();
+    const bool bTable = nDisplay == 7 || nDisplay == 4;
+    if (!m_bMeasuringNoWrap)
+    {
+        if (memo.m_sizeMinIn.cx != m_sizeMin.cx || memo.m_sizeMinIn.cy != m_sizeMin.cy)
+            return false;
+        if (!bTable &&
+            (memo.m_sizePreferredIn.cx != m_sizePreferred.cx || memo.m_sizePreferredIn.cy != m_sizePreferred.cy))
+            return false;
+    }
+
+    // The content goes where the earlier layout put it, relative to the new
+    // box, whatever moved it since; the box takes its earlier rectangle.
+    const SIZE sizeMove = {rcAvailable.left - memo.m_ptOrigin.x, rcAvailable.top - memo.m_ptOrigin.y};
+    const SIZE sizeChildren = {sizeMove.cx - memo.m_sizeShift.cx, sizeMove.cy - memo.m_sizeShift.cy};
+    m_sizeChildShift.cx += sizeChildren.cx;
+    m_sizeChildShift.cy += sizeChildren.cy;
+    if (!m_bClosedBox)
+        ApplyChildShift();
+    m_rcItem = memo.m_rcResult;
+    ::OffsetRect(&m_rcItem, sizeMove.cx, sizeMove.cy);
+    m_sizePreferred = memo.m_sizePreferredOut;
+    memo.m_sizeShift = sizeMove;
+    return true;
+}
+
+void CExtRichContentItem::KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass,
+                                     const SIZE& sizePreferredIn, const SIZE& sizeMinIn, bool bUsesHeight,
+                                     bool bUsesPlace)
+{
+    LayoutMemo& memo = m_layoutMemo;
+    memo.m_nGeneration = m_pLayout->m_nLayoutGeneration;
+    memo.m_sizeBox = SIZE{rcAvailable.right - rcAvailable.left, rcAvailable.bottom - rcAvailable.top};
+    memo.m_bUnbounded = rcAvailable.right >= RICH_UNBOUNDED_EXTENT;
+    memo.m_bUsesHeight = bUsesHeight;
+    memo.m_bUsesPlace = bUsesPlace;
+    memo.m_bSecondPass = bSecondPass;
+    memo.m_bNoWrapMeasure = m_bMeasuringNoWrap;
+    memo.m_nOptions = m_pLayout->m_nLayoutOptions;
+    memo.m_pPositionedItem = pPositionedItem;
+    memo.m_sizePreferredIn = sizePreferredIn;
+    memo.m_sizeMinIn = sizeMinIn;
+    memo.m_ptOrigin = POINT{rcAvailable.left, rcAvailable.top};
+    memo.m_rcResult = m_rcItem;
+    memo.m_sizePreferredOut = m_sizePreferred;
+    memo.m_sizeShift = SIZE{0, 0};
+    m_bClosedBox = true;
+}
+
+void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
+                                    bool bSecondPass)
+{
     CExtRichStyleDescription& style = GetStyle();
     const bool bAbsolute = IsPositionedAbsolutely(this);
     const bool bRotated = m_pLayout != nullptr && m_pLayout->m_nRotationAngle != 0;
@@ -233,6 +360,12 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
         }
     }
     const CRect rcSizedBox = rcBox;
+    // What the result takes from the available box's height: the box's own
+    // limits and height, its docked children, a dock item's slot; and what
+    // the content takes (the boxes laid out inside say so themselves).
+    if (m_pLayout != nullptr && (bHeightSet || bAbsolute || nDisplay == 16 || style.m_nMaxHeight >= 0 ||
+                                 style.m_nMinHeight >= 0 || !m_listDockedSide.IsEmpty() || !m_listDockedFill.IsEmpty()))
+        m_pLayout->m_bAvailableHeightUsed = true;
 
     // Room for the scroll bars.
     bool bBarH = false, bBarV = false;
@@ -349,7 +482,14 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
                 continue;
             RECT rcChild = pChild->m_rcItem;
             if (bFirst && bNoWrap)
-                rcChild.left = std::max(0L, rcChild.left - std::max(0, style.m_nTextIndent));
+            {
+                // Held at the document's origin: a result that does not
+                // move along with the box.
+                rcChild.left -= std::max(0, style.m_nTextIndent);
+                if (rcChild.left < 0 && m_pLayout != nullptr)
+                    m_pLayout->m_bAvailablePlaceUsed = true;
+                rcChild.left = std::max(0L, rcChild.left);
+            }
             Join(rcUnion, bFirst, rcChild);
         }
         if (bContainer && !bFirst)
@@ -411,8 +551,11 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
             rcUnion.bottom = std::max(rcUnion.top, rcUnion.bottom - nLastLeading);
         if (bStretch)
         {
+            // A box that reaches the far right is not stretched to it.
+            if (rcAvailableBox.right >= RICH_UNBOUNDED_EXTENT && m_pLayout != nullptr)
+                m_pLayout->m_bAvailablePlaceUsed = true;
             rcUnion.left = std::min(rcUnion.left, rcAvailableBox.left);
-            if (rcAvailableBox.right < 32767)
+            if (rcAvailableBox.right < RICH_UNBOUNDED_EXTENT)
                 rcUnion.right = std::max(rcUnion.right, rcAvailableBox.right);
         }
         m_rcItem = rcUnion;
@@ -467,7 +610,9 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
     if (sizeShift.cx != 0 || sizeShift.cy != 0)
         OffsetBy(sizeShift, false, true, false);
 
-    // Overflow, and the second pass that gives the scroll bars their room.
+    // Overflow, and the second pass that gives the scroll bars their room:
+    // only a box that scrolls and whose content overflows gets bars the
+    // first pass did not reserve.
     if (!bSecondPass)
     {
         m_sizeOverflow.cx = m_sizeOverflow.cy = 0;
@@ -482,7 +627,8 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
         }
         m_sizeOverflow.cx = std::max(m_sizeOverflow.cx, 0L);
         m_sizeOverflow.cy = std::max(m_sizeOverflow.cy, 0L);
-        if (bWidthSet || bHeightSet)
+        if ((bWidthSet || bHeightSet) && !bRotated && style.m_nOverflow == 2 &&
+            (m_sizeOverflow.cx > 0 || m_sizeOverflow.cy > 0))
         {
             const RECT rcFirstPass = m_rcItem;
             Layout(hDC, rcAvailableBox, pPositionedItem, true);
@@ -510,6 +656,7 @@ void CExtRichContentItem::UnionChildBounds()
         return;
     if (m_nKind == ITEM_ELEMENT && HasTagName("img"))
         return;
+    ApplyChildShift();
     RECT rcUnion = {0, 0, 0, 0};
     bool bFirst = true;
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Cells are measured laid out in a box this large, so that nothing wraps.
-const int UNBOUNDED_EXTENT = 32767;
-
 bool IsTablePart(int nDisplay)
 {
     return nDisplay == DISPLAY_TABLE_CELL || nDisplay == DISPLAY_TABLE_ROW || nDisplay == DISPLAY_TABLE_ROW_GROUP ||
@@ -298,7 +295,7 @@ void CExtRichContentItem::MeasureTable(HDC hDC, const RECT& rcAvailable, bool bC
     // Every cell measured and laid out without limits: its preferred and
     // minimum extents, the rows' heights, and the widths of the columns
     // of the cells that span one column.
-    const CRect rcUnbounded(0, 0, UNBOUNDED_EXTENT, UNBOUNDED_EXTENT);
+    const CRect rcUnbounded(0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT);
     for (int r = 0; r < nRows; ++r)
     {
         CExtRichTableRow& row = table.GetRow(r);

@@ -57,9 +57,9 @@ public:
         MAX_ELEMENT_DEPTH = 256,
         // Tables nest at most this deep. Laying out a table lays each cell
         // out a few times (measuring, at its column's width, at its row's
-        // height), so a table inside a cell multiplies its cost, and twelve
-        // levels of narrow tables with wrapping text took a minute. Real
-        // documents nest tables two or three deep. A deeper table start tag
+        // height); a box laid out again in a width it had takes its kept
+        // result, but each level's measuring still lays the content out at
+        // a width of its own. Real documents nest tables two or three deep. A deeper table start tag
         // is kept flat as above: its rows and cells join the table around
         // it.
         MAX_TABLE_DEPTH = 6,
@@ -267,6 +267,19 @@ public:
     BYTE m_nLayoutOptions;
     CRect m_rcLayout;                                                          // the rectangle of the last layout
     CTypedPtrList<CPtrList, CExtRichContentLayout*> m_listAttachedStyleSheets; // not owned
+    // Layout bookkeeping. Each layout of the document is a new generation:
+    // the results its boxes keep (CExtRichContentItem::LayoutMemo) hold
+    // within it only, and only while m_bKeepingLayouts is set (inside the
+    // document's layout). m_bAvailableHeightUsed and m_bAvailablePlaceUsed
+    // collect, while a box is laid out, whether anything inside used the
+    // height of its available box or where that box is. m_nBoxLayouts counts the boxes laid out (each pass of each box,
+    // a kept result taken again not counted): the work of a layout in a
+    // unit that does not depend on the machine.
+    unsigned m_nLayoutGeneration = 0;
+    bool m_bKeepingLayouts = false;
+    bool m_bAvailableHeightUsed = false;
+    bool m_bAvailablePlaceUsed = false;
+    unsigned long m_nBoxLayouts = 0;
 
 private:
     CExtRichContentLayout(const CExtRichContentLayout&) = delete;

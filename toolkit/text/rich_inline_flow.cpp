@@ -665,32 +665,50 @@ int CExtRichContentItem::AlignLineImages(POSITION posFirst, POSITION posEnd, CEx
 
 void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer)
 {
-    const CString strTag = m_strText;
-    const CExtRichStyleDescription styleSaved(GetStyle());
-    CExtRichStyleRule ruleSaved;
-    ruleSaved.Assign(GetRule());
-    const bool bRuleValid = m_bRuleValid;
-    CExtRichContentLayout* pLayout = m_pLayout;
-    const BYTE nOptions = pLayout != nullptr ? pLayout->m_nLayoutOptions : 0;
+    // The item is measured as a block of its own rules in the container's
+    // style, laid out in an unbounded box; its style, rule and the layout
+    // options are given back after. Once a layout of the document the box
+    // is laid out: measured again in a later pass of a parent (each level
+    // of nested no-wrap items would double the work), it takes that result.
+    const RECT rcMeasure = {0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT};
+    m_bMeasuringNoWrap = true;
+    // The box is not the parent's: nothing of the parent's box is used.
+    const bool bHeightUsed = m_pLayout != nullptr && m_pLayout->m_bAvailableHeightUsed;
+    const bool bPlaceUsed = m_pLayout != nullptr && m_pLayout->m_bAvailablePlaceUsed;
+    if (!TakeKeptLayout(rcMeasure, nullptr, false))
+    {
+        const CExtRichStyleDescription styleSaved(GetStyle());
+        CExtRichStyleRule ruleSaved;
+        ruleSaved.Assign(GetRule());
+        const bool bRuleValid = m_bRuleValid;
+        CExtRichContentLayout* pLayout = m_pLayout;
+        const BYTE nOptions = pLayout != nullptr ? pLayout->m_nLayoutOptions : 0;
 
-    m_strText = "p";
-    m_bRuleValid = false;
-    CExtRichStyleDescription styleParent(styleContainer);
-    styleParent.m_nTextAlign = 0;
-    ComputeStyle(hDC, &styleParent, true, false);
-    if (pLayout != nullptr)
-        pLayout->m_nLayoutOptions = static_cast<BYTE>(nOptions & ~CExtRichContentLayout::LAYOUT_TRIM_LAST_LEADING);
-    ::SetRectEmpty(&m_rcItem);
-    Layout(hDC, RECT{0, 0, 32767, 32767}, nullptr, false);
+        m_bRuleValid = false;
+        CExtRichStyleDescription styleParent(styleContainer);
+        styleParent.m_nTextAlign = 0;
+        CExtRichStyleDescription& styleBox = ComputeStyle(hDC, &styleParent, true, false);
+        styleBox.m_nDisplay = 1; // block
+        ResetClassification();
+        if (pLayout != nullptr)
+            pLayout->m_nLayoutOptions = static_cast<BYTE>(nOptions & ~CExtRichContentLayout::LAYOUT_TRIM_LAST_LEADING);
+        ::SetRectEmpty(&m_rcItem);
+        Layout(hDC, rcMeasure, nullptr, false);
 
-    m_strText = strTag;
-    GetStyle().Assign(styleSaved);
-    GetRule().Assign(ruleSaved);
-    m_bRuleValid = bRuleValid;
-    m_bStyleValid = true;
-    ResetClassification();
-    if (pLayout != nullptr)
-        pLayout->m_nLayoutOptions = nOptions;
+        GetStyle().Assign(styleSaved);
+        GetRule().Assign(ruleSaved);
+        m_bRuleValid = bRuleValid;
+        m_bStyleValid = true;
+        ResetClassification();
+        if (pLayout != nullptr)
+            pLayout->m_nLayoutOptions = nOptions;
+    }
+    m_bMeasuringNoWrap = false;
+    if (m_pLayout != nullptr)
+    {
+        m_pLayout->m_bAvailableHeightUsed = bHeightUsed;
+        m_pLayout->m_bAvailablePlaceUsed = bPlaceUsed;
+    }
     m_sizePreferred.cx = m_sizeMin.cx = m_rcItem.right - m_rcItem.left;
     m_sizePreferred.cy = m_sizeMin.cy = m_rcItem.bottom - m_rcItem.top;
 }

@@ -1,12 +1,16 @@
 // Boxes of rich-content items as measuring, layout, tables, painting and
 // hit testing work them out, kept out of the toolkit's public headers: the
-// items positioned absolutely, a rectangle deflated side by side, an empty
-// rectangle.
+// extent of an unbounded box, the items positioned absolutely, a rectangle
+// deflated side by side, an empty rectangle.
 #pragma once
 
 #include "framework/framework.h"
 
 #include "toolkit/text/rich_content_item.h"
+
+// The extent of an unbounded box: cells and no-wrap items are measured laid
+// out in a box this large, so that nothing wraps.
+const int RICH_UNBOUNDED_EXTENT = 32767;
 
 // Positioned absolutely or fixed.
 inline bool IsPositionedAbsolutely(CExtRichContentItem* pItem)

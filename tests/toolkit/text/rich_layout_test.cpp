@@ -489,6 +489,19 @@ TEST_F(RichLayoutTest, NoWrapElementStaysWhole)
     EXPECT_EQ(6 * W, Word("gh")->m_rcItem.left);
 }
 
+// Measured as a box of its own, a no-wrap element takes its own rules: none
+// of a paragraph's, and its own white-space, so that a width keeps its
+// words on one line.
+TEST_F(RichLayoutTest, NoWrapElementIsMeasuredWithItsOwnRulesOnly)
+{
+    Lay("<style>p { padding-left: 30px } nobr { padding-left: 5px }</style>"
+        "<div>ab <nobr id=n>cd ef</nobr> <nobr id=w style='width: 30px'>gh ij kl</nobr></div>");
+    EXPECT_EQ(ById("n")->m_rcItem.left + 5, Word("cd")->m_rcItem.left);
+    EXPECT_EQ(ById("w")->m_rcItem.left + 5, Word("gh")->m_rcItem.left);
+    EXPECT_EQ(Word("gh")->m_rcItem.top, Word("kl")->m_rcItem.top);
+    EXPECT_EQ(Word("gh")->m_rcItem.right + W, Word("ij")->m_rcItem.left);
+}
+
 } // namespace
 
 namespace {

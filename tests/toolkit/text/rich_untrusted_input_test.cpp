@@ -180,6 +180,87 @@ TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
     EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left);
 }
 
+// The boxes one layout of the mark-up lays out in a width (each pass of
+// each box counted).
+unsigned long BoxLayouts(const std::string& strMarkup, LONG nWidth = 800)
+{
+    FixedRunLayout layout;
+    layout.ParseMarkup(strMarkup.c_str());
+    DibDC dc(8, 8);
+    layout.Layout(dc, RECT{0, 0, nWidth, 600});
+    return layout.m_nBoxLayouts;
+}
+
+// No-wrap inlines with a width, nested: each level laid its content out in
+// both passes of its box and again in each pass of its parent, twice the
+// work a level (twenty levels of 880 bytes took seconds, forty never
+// ended). Each box is now laid out once per box it is given, so the work
+// grows with the depth, whatever makes the inline no-wrap and sized.
+TEST_F(RichUntrustedInput, NestedNoWrapItemsWithAWidthCostWorkInProportionToTheirDepth)
+{
+    const struct
+    {
+        const char* pszHead;
+        const char* pszOpen;
+        const char* pszClose;
+    } rows[] = {
+        {"", "<nobr style='width:100px'>lorem ipsum dolor ", "</nobr>"},
+        {"", "<span style='white-space:nowrap;width:100px'>lorem ipsum dolor ", "</span>"},
+        // The content overflows a box that scrolls: the pass for the bars.
+        {"", "<nobr style='width:100px;overflow:scroll'>lorem ipsum dolor ", "</nobr>"},
+        {"", "<nobr style='height:20px;overflow:scroll'>lorem ipsum dolor ", "</nobr>"},
+        {"<style>nobr { width: 100px }</style>", "<nobr>lorem ipsum dolor ", "</nobr>"},
+        // A paragraph's rules do not reach a no-wrap item.
+        {"<style>p { width: 100px }</style>", "<nobr>lorem ipsum dolor ", "</nobr>"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.pszOpen);
+        const auto markup = [&](int nLevels) {
+            return std::string(row.pszHead) + Repeat(row.pszOpen, nLevels) + "x" + Repeat(row.pszClose, nLevels);
+        };
+        const unsigned long nTen = BoxLayouts(markup(10)), nTwenty = BoxLayouts(markup(20));
+        EXPECT_LE(nTwenty, 4 * 20 + 4u) << "ten levels lay out " << nTen << " boxes";
+        EXPECT_LE(nTwenty - nTen, 4 * 10u) << "each level adds a few boxes at most";
+    }
+    // Deep enough to have never ended, and still laid out in full.
+    const std::string strDeep =
+        Repeat("<nobr style='width:100px'>lorem ipsum dolor ", 200) + "x" + Repeat("</nobr>", 200);
+    FixedRunLayout layout;
+    layout.ParseMarkup(strDeep.c_str());
+    DibDC dc(8, 8);
+    layout.Layout(dc, RECT{0, 0, 800, 600});
+    EXPECT_LE(layout.m_nBoxLayouts, 4 * 200 + 4u);
+    Item* pWord = FindWord(layout, "x");
+    ASSERT_NE(nullptr, pWord);
+    EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left);
+}
+
+// Tables with a width inside tables: each level laid its cells out at
+// their column's width and again at their row's height, in both passes of
+// the table's box, three and a half times the work a level (six levels
+// around a list of links took seconds). A box is laid out once per width
+// it is given, so the nested tables cost a small multiple of the same list
+// laid out alone.
+TEST_F(RichUntrustedInput, NestedTablesWithAWidthCostASmallMultipleOfTheirContent)
+{
+    std::string strList = "<ul>";
+    for (int i = 0; i < 60; ++i)
+        strList += "<li><a href='#l" + std::to_string(i) + "'>ligação de número " + std::to_string(i) +
+                   " para a página</a></li>";
+    strList += "</ul>";
+    const unsigned long nFlat = BoxLayouts(strList, 300);
+    for (const char* pszOpen :
+         {"<table width='100%'><tr><td>", "<table width='50%'><tr><td>", "<table style='width:90%'><tr><td>x</td><td>"})
+    {
+        SCOPED_TRACE(pszOpen);
+        const int nLevels = CExtRichContentLayout::MAX_TABLE_DEPTH;
+        const std::string strNested = Repeat(pszOpen, nLevels) + strList + Repeat("</td></tr></table>", nLevels);
+        const unsigned long nNested = BoxLayouts(strNested, 300);
+        EXPECT_LE(nNested, 8 * nFlat) << "the list alone lays out " << nFlat << " boxes";
+    }
+}
+
 // A border far wider than any screen: painting covers what is visible and
 // stops, whatever the border's width.
 TEST_F(RichUntrustedInput, HugeBorderPaintsOnlyWhatIsVisible)
