@@ -26,49 +26,6 @@ namespace {
 
 using namespace frame_test;
 
-// Asks the window for an answer from another thread, every 10 ms, and
-// keeps the slowest answer.
-class WindowProber
-{
-public:
-    explicit WindowProber(HWND window)
-        : m_thread([this, window] {
-              while (!m_done)
-              {
-                  const DWORD start = ::GetTickCount();
-                  DWORD_PTR result = 0;
-                  ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-                  const DWORD took = ::GetTickCount() - start;
-                  if (m_done)
-                      break;
-                  if (took > m_slowest)
-                      m_slowest = took;
-                  ++m_probes;
-                  ::Sleep(10); // time is what is tested: the window is asked every 10 ms
-              }
-              m_ended = true;
-          })
-    {}
-    ~WindowProber() { Stop(); }
-    // Its last question is answered while this pumps.
-    void Stop()
-    {
-        if (!m_thread.joinable())
-            return;
-        m_done = true;
-        test_support::PumpUntil([&] { return m_ended.load(); }, 60000);
-        m_thread.join();
-    }
-    DWORD Slowest() const { return m_slowest; }
-    int Probes() const { return m_probes; }
-
-private:
-    std::atomic<bool> m_done{false}, m_ended{false};
-    std::atomic<DWORD> m_slowest{0};
-    std::atomic<int> m_probes{0};
-    std::thread m_thread;
-};
-
 SimLot MakeLot(int tender, WORD number, WORD item, double quantity, double opening, WORD state, uint8_t cluster = 0)
 {
     SimLot l;
