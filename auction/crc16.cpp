@@ -1,5 +1,7 @@
 #include "auction/crc16.h"
 
+#include <cstring>
+
 namespace {
 
 // Slice-by-16 lookup tables (8 KB), built at compile time: t[0] is the plain
@@ -27,6 +29,13 @@ struct Crc16Tables
 
 constexpr Crc16Tables kTables;
 
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+inline uint64_t ByteSwap(uint64_t v)
+{
+    return __builtin_bswap64(v);
+}
+
 } // namespace
 
 uint16_t Crc16Update(uint16_t crc, const void* bytes, size_t n)
@@ -35,11 +44,22 @@ uint16_t Crc16Update(uint16_t crc, const void* bytes, size_t n)
     const auto& t = kTables.t;
     while (n >= 16)
     {
-        unsigned c = crc;
-        c = t[15][p[0] ^ (c >> 8)] ^ t[14][p[1] ^ (c & 0xFF)] ^ t[13][p[2]] ^ t[12][p[3]] ^ t[11][p[4]] ^ t[10][p[5]] ^
-            t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^ t[5][p[10]] ^ t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^
-            t[1][p[14]] ^ t[0][p[15]];
-        crc = static_cast<uint16_t>(c);
+        // Two 8-byte loads instead of sixteen byte loads (the bytes in
+        // memory order, whatever the machine's byte order).
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        if (!kLittleEndian)
+        {
+            a = ByteSwap(a);
+            b = ByteSwap(b);
+        }
+        const unsigned c = crc;
+        crc = static_cast<uint16_t>(
+            t[15][(a & 0xFF) ^ (c >> 8)] ^ t[14][((a >> 8) & 0xFF) ^ (c & 0xFF)] ^ t[13][(a >> 16) & 0xFF] ^
+            t[12][(a >> 24) & 0xFF] ^ t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^ t[9][(a >> 48) & 0xFF] ^
+            t[8][a >> 56] ^ t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^
+            t[3][(b >> 32) & 0xFF] ^ t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56]);
         p += 16;
         n -= 16;
     }

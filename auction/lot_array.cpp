@@ -242,8 +242,9 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     {
         const CTenderKey key(record[kLotModality], ReadAt<int16_t>(record, kLotOfferer), record[kLotYear],
                              ReadAt<WORD>(record, kLotTenderNumber));
-        if (CLot* known = GetAt(IndexOf(key, lotNumber, itemNumber)))
-            return UpdateBulkLot(tender, known, record);
+        const int known = IndexOf(key, lotNumber, itemNumber);
+        if (known >= 0)
+            return UpdateBulkLot(static_cast<uint32_t>(known), record);
     }
     // Room for the lot and a head it may need, so that nothing below fails.
     if (!ReserveMore(2))
@@ -276,14 +277,12 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
         {
             if (lot->m_totalsFlag != 0)
             {
-                try
+                // What the head held before its first item is its own
+                // (FindOrAddClusterHead left the head's index).
+                if (head != m_lastOwnHead)
                 {
-                    // What the head held before its first item is its own.
-                    m_headOwnQuantity.emplace(head, head->m_quantity);
-                }
-                catch (const std::bad_alloc&)
-                {
-                    // Without it a repeated record of the head takes its items' quantities out.
+                    NoteOwnQuantity(m_lastHeadIndex, head->m_quantity);
+                    m_lastOwnHead = head;
                 }
                 head->m_quantity += lot->m_quantity;
                 ++head->m_itemCount;
@@ -297,30 +296,51 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     if (!PrepareAppend(PackLotItem(lot->m_lot, lot->m_item)))
         return nullptr; // the unused lot stays in the pool until RemoveAll
     if (lot->IsClusterLot())
-    {
-        try
-        {
-            m_headOwnQuantity[lot] = lot->m_quantity;
-        }
-        catch (const std::bad_alloc&)
-        {
-            // Without it a repeated record counts the head's own quantity twice.
-        }
-    }
+        NoteOwnQuantity(static_cast<uint32_t>(m_lots.size()), lot->m_quantity);
     m_totalQuantity += lot->m_quantity;
     return Append(lot);
 }
 
-CLot* CLotArray::UpdateBulkLot(CTender*, CLot* lot, const BYTE* record)
+double* CLotArray::FindOwnQuantity(uint32_t index)
 {
+    // Usually asked for the last entry, or for one beyond every entry.
+    if (m_ownQuantities.empty() || index > m_ownQuantities.back().first)
+        return nullptr;
+    auto it = std::lower_bound(m_ownQuantities.begin(), m_ownQuantities.end(), index,
+                               [](const std::pair<uint32_t, double>& e, uint32_t i) { return e.first < i; });
+    return it != m_ownQuantities.end() && it->first == index ? &it->second : nullptr;
+}
+
+void CLotArray::NoteOwnQuantity(uint32_t index, double quantity)
+{
+    try
+    {
+        if (m_ownQuantities.empty() || index > m_ownQuantities.back().first)
+        {
+            m_ownQuantities.emplace_back(index, quantity);
+            return;
+        }
+        auto it = std::lower_bound(m_ownQuantities.begin(), m_ownQuantities.end(), index,
+                                   [](const std::pair<uint32_t, double>& e, uint32_t i) { return e.first < i; });
+        if (it == m_ownQuantities.end() || it->first != index)
+            m_ownQuantities.emplace(it, index, quantity);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Without it a repeated record of the lot takes its items' quantities out.
+    }
+}
+
+CLot* CLotArray::UpdateBulkLot(uint32_t index, const BYTE* record)
+{
+    CLot* lot = m_lots[index];
     // The record's quantity replaces the lot's own; the sums that hold it (a
     // totals head's, the tender's) are made again from the kept values
     // (RecomputeQuantities), never moved by a difference: a first copy of
     // 1e16 or NaN would stay in them.
     const double quantity = ReadAt<double>(record, kLotQuantity);
-    const auto own = m_headOwnQuantity.find(lot);
-    if (own != m_headOwnQuantity.end())
-        own->second = quantity; // its items' quantities are added to it
+    if (double* own = FindOwnQuantity(index))
+        *own = quantity; // its items' quantities are added to it
     else
         lot->m_quantity = quantity;
     lot->m_quantityCopy = lot->m_quantity;
@@ -347,16 +367,19 @@ bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* 
 {
     if (!m_quantitiesStale)
         return true;
-    for (auto& head : m_headOwnQuantity)
-        head.first->m_quantity = head.second;
+    for (const auto& own : m_ownQuantities)
+        m_lots[own.first]->m_quantity = own.second;
     double total = 0.0;
+    auto own = m_ownQuantities.begin(); // in step with the walk: both by index
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
         if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
             return false;
         CLot* lot = m_lots[i];
-        const auto own = m_headOwnQuantity.find(lot);
-        total += own != m_headOwnQuantity.end() ? own->second : lot->m_quantity;
+        if (own != m_ownQuantities.end() && own->first == i)
+            total += (own++)->second;
+        else
+            total += lot->m_quantity;
         // The items AddBulkLot counted in their head.
         if (lot->m_item > 0 && lot->m_clusterFlag != 0 && lot->m_totalsFlag != 0)
         {
@@ -557,7 +580,8 @@ void CLotArray::RemoveAll()
     m_totalQuantity = 0.0;
     m_lastHead = nullptr;
     m_lastHeadIndex = kNoLot;
-    m_headOwnQuantity.clear();
+    std::vector<std::pair<uint32_t, double>>().swap(m_ownQuantities);
+    m_lastOwnHead = nullptr;
     m_quantitiesStale = false;
     m_updatedLots.clear();
     m_linkedCount = 0;

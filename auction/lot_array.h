@@ -16,7 +16,6 @@
 #include "auction/lot.h"
 
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -177,7 +176,11 @@ private:
     // (the lot's running totals and its totals head follow), opening price
     // (also the best value while no bid is best), state and ICMS values.
     // Key and cluster flags stay: they place the lot among its items.
-    CLot* UpdateBulkLot(CTender* tender, CLot* lot, const BYTE* record);
+    CLot* UpdateBulkLot(uint32_t index, const BYTE* record);
+    // The own quantity kept for the lot at the index, or null; noting one
+    // for an index that has one changes nothing.
+    double* FindOwnQuantity(uint32_t index);
+    void NoteOwnQuantity(uint32_t index, double quantity);
     // Enters the lot in the head's item table (growing it; a head without
     // a table gets one of at least sizeHint entries) and sets its head.
     void LinkToHead(CLot* lot, CLot* head, size_t sizeHint = 0);
@@ -208,7 +211,11 @@ private:
     // quantities in its own (a totals head; 0 for one made for items that
     // came before its record): what a repeated record replaces, and what
     // RecomputeQuantities starts each such lot from.
-    std::unordered_map<CLot*, double> m_headOwnQuantity;
+    // (Array index, own quantity) by index: heads are appended in order, so
+    // the entries are nearly always appended, and a walk of the lots meets
+    // them in order.
+    std::vector<std::pair<uint32_t, double>> m_ownQuantities;
+    CLot* m_lastOwnHead = nullptr; // the head whose own quantity was noted last
     bool m_quantitiesStale = false;
     // Lots a repeated record updated since the sums were made: their
     // quantity copies follow the new sums.

@@ -14,6 +14,7 @@
 //  3. CRC-16 throughput.
 // Usage: auction_session_bench [events] (0: bulk figures only) — address 127.0.0.250, port 5580.
 #include "bench/bench_clock.h"
+#include "bench/bench_session.h"
 #include "auction/auction.h"
 #include "auction/client_seam.h"
 #include "auction/crc16.h"
@@ -54,39 +55,6 @@ public:
     CClientList& GetClientList() override { return m_clients; }
     CClientList m_clients;
 };
-
-LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_USER + 100)
-    {
-        ++*reinterpret_cast<int*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-        return 0;
-    }
-    return DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-double BareSendMessageRate(int n)
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = CountingProc;
-    wc.hInstance = GetModuleHandle(nullptr);
-    wc.lpszClassName = "BenchCounting";
-    RegisterClassA(&wc);
-    HWND hWnd =
-        CreateWindowA("BenchCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
-    int count = 0;
-    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
-    const double start = Now();
-    std::thread sender([&] {
-        for (int i = 0; i < n; ++i)
-            SendMessage(hWnd, WM_USER + 100, 0, 0);
-    });
-    CSessionFrame::PumpUntil([&] { return count >= n; }, 600000);
-    const double elapsed = Now() - start;
-    sender.join();
-    DestroyWindow(hWnd);
-    return n / elapsed;
-}
 
 // One live session against the simulated server, measured in rounds.
 class CLiveBench
@@ -377,7 +345,7 @@ int main(int argc, char** argv)
         double bare = 0, live = 0;
         for (int round = 0; round < 3; ++round)
         {
-            bare = std::max(bare, BareSendMessageRate(n / 3));
+            bare = std::max(bare, 1.0 / bench_session::BareSendMessageTime(n / 3));
             live = std::max(live, liveBench.Round(n / 3));
         }
         std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n", live,
