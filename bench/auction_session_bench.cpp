@@ -355,7 +355,7 @@ int main(int argc, char** argv)
     const BulkFigures b = BulkTransfer(50000);
     std::printf("carga de %d registros (%d bytes, %d compactados): aplicar %.1f ms\n", b.records, b.unpacked, b.packed,
                 b.apply * 1e3);
-    std::printf("  linha de base LZO1X + uma cópia em memória nova: %.1f ms; razão %.2f (meta <= 5)\n",
+    std::printf("  linha de base LZO1X + uma cópia em memória nova: %.1f ms; razão %.2f (meta <= 2)\n",
                 b.baseFresh * 1e3, b.apply / b.baseFresh);
     std::printf("  linha de base LZO1X + uma cópia em memória já escrita: %.1f ms; razão %.2f\n", b.baseWarm * 1e3,
                 b.apply / b.baseWarm);
