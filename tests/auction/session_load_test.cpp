@@ -127,15 +127,20 @@ TEST_F(SessionLoadTest, BidsForEveryLotPastTheLimitStopTheLoadWithAMessage)
 
 TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesBest)
 {
-    // Lot 9 of each tender has no opening price; 100,000 participants bid
-    // what cannot be best on the sale lot (each such bid once walked every
-    // bid: some 20 s), then one bid each that can.
+    // Lot 9 of each tender has no opening price; 100,000 participants, in
+    // falling key order, bid what cannot be best on the sale lot (each such
+    // bid once walked every bid, some 20 s, and moved the sorted keys of the
+    // others), then one bid each that can.
     scenario.lots.push_back(MakeLot(kSaleTender, 9, 0, 1, 0));
     scenario.lots.push_back(MakeLot(kPurchaseTender, 9, 0, 1, 0));
     const int32_t many = 100000;
     scenario.bids.reserve(scenario.bids.size() + size_t(many) + 8);
     for (int32_t i = 0; i < many; ++i)
-        scenario.bids.push_back(MakeBid(kSaleTender, 9, 0, i % 3 == 0 ? kNaN : i % 3 == 1 ? -5.0 : 0.0, 1000 + i, 1));
+        scenario.bids.push_back(MakeBid(kSaleTender, 9, 0,
+                                        i % 3 == 0   ? kNaN
+                                        : i % 3 == 1 ? -5.0
+                                                     : 0.0,
+                                        1000 + many - i, 1));
     scenario.bids.push_back(MakeBid(kSaleTender, 9, 0, 130, 500, 2));
     scenario.bids.push_back(MakeBid(kSaleTender, 9, 0, 120, 501, 3)); // lower: not best
     int32_t participant = 600;
@@ -150,6 +155,10 @@ TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesB
     const CLot* sale = FindLot(*session, scenario, kSaleTender, 9, 0);
     ASSERT_NE(nullptr, sale);
     EXPECT_EQ(many + 2, sale->GetBidCount());
+    // Every participant is found by its key.
+    for (int32_t low : {1001, 1000 + many / 2, 1000 + many, 500, 501})
+        EXPECT_NE(nullptr, sale->FindBid(low, 0)) << low;
+    EXPECT_EQ(nullptr, sale->FindBid(1000, 0));
     EXPECT_EQ(500, sale->GetBestKeyLow());
     EXPECT_EQ(130.0, sale->GetBestValueField());
     EXPECT_EQ(130.0, sale->GetOpeningPrice()); // the first best bid opens a lot without a price
