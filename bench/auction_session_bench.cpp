@@ -212,17 +212,8 @@ BulkFigures BulkTransfer(int lots)
     s.lots.clear();
     s.bids.clear();
     for (int i = 0; i < lots; ++i)
-    {
-        SimLot l;
-        l.tender = 0;
-        l.lot = WORD(1 + i / 5);
-        l.item = WORD(i % 5);
-        l.cluster = (i / 5) % 4 == 0;
-        l.totals = l.cluster;
-        l.quantity = 1 + i % 17;
-        l.opening = 100 + i % 1000;
-        s.lots.push_back(l);
-    }
+        s.lots.push_back(
+            MakeLot(0, WORD(1 + i / 5), WORD(i % 5), 1 + i % 17, 100 + i % 1000, 9, uint8_t((i / 5) % 4 == 0)));
     int32_t count = 0;
     std::vector<uint8_t> raw = BuildBulkRecords(s, 0x0001, count);
     std::vector<uint8_t> packed(raw.size() + raw.size() / 16 + 67);

@@ -113,12 +113,7 @@ std::shared_ptr<std::vector<uint8_t>> AmplificationRecords(const SimScenario& ba
 {
     SimScenario one = base;
     one.tenders.resize(1);
-    SimLot lot;
-    lot.tender = 0;
-    lot.lot = 7;
-    lot.quantity = 1;
-    lot.opening = 100;
-    one.lots = {lot};
+    one.lots = {MakeLot(0, 7, 0, 1, 100)};
     one.bids.clear();
     one.clients.clear();
     int32_t count = 0;
@@ -145,14 +140,7 @@ std::shared_ptr<std::vector<uint8_t>> DistinctRecords(const SimScenario& base, i
         tender.number = WORD(100 + t);
         s.tenders.push_back(tender);
         for (int l = 1; l <= lots; ++l)
-        {
-            SimLot lot;
-            lot.tender = int(s.tenders.size()) - 1;
-            lot.lot = WORD(l);
-            lot.quantity = 1 + l % 7;
-            lot.opening = 10 + l % 100;
-            s.lots.push_back(lot);
-        }
+            s.lots.push_back(MakeLot(int(s.tenders.size()) - 1, WORD(l), 0, 1 + l % 7, 10 + l % 100));
     }
     int32_t count = 0;
     return std::make_shared<std::vector<uint8_t>>(BuildBulkRecords(s, 0x0005, count));
@@ -169,15 +157,7 @@ std::shared_ptr<std::vector<uint8_t>> LargestTender(const SimScenario& base, int
     s.tenders.resize(1);
     s.lots.reserve(size_t(lots));
     for (int n = 0; n < lots; ++n)
-    {
-        SimLot lot;
-        lot.tender = 0;
-        lot.lot = WORD(1 + n / 1000);
-        lot.item = WORD(n % 1000);
-        lot.quantity = 1 + n % 7;
-        lot.opening = 10 + n % 100;
-        s.lots.push_back(lot);
-    }
+        s.lots.push_back(MakeLot(0, WORD(1 + n / 1000), WORD(n % 1000), 1 + n % 7, 10 + n % 100));
     int32_t count = 0;
     return std::make_shared<std::vector<uint8_t>>(BuildBulkRecords(s, 0x0005, count));
 }

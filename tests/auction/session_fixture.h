@@ -32,6 +32,37 @@ enum Tender
     kOtherRoomTender = 2
 };
 
+// A lot of one of a scenario's tenders (by index); cluster sets both the
+// cluster and the totals flag.
+inline SimLot MakeLot(int tender, uint16_t number, uint16_t item, double quantity, double opening, uint16_t state = 9,
+                      uint8_t cluster = 0)
+{
+    SimLot l;
+    l.tender = tender;
+    l.lot = number;
+    l.item = item;
+    l.quantity = quantity;
+    l.opening = opening;
+    l.state = state;
+    l.cluster = l.totals = cluster;
+    return l;
+}
+
+// A bid record of one of a scenario's tenders.
+inline SimBid MakeBid(int tender, uint16_t lot, uint16_t item, double value, int32_t low, uint16_t order,
+                      const char* code = "")
+{
+    SimBid b;
+    b.tender = tender;
+    b.lot = lot;
+    b.item = item;
+    b.value = value;
+    b.low = low;
+    b.order = order;
+    b.code = code;
+    return b;
+}
+
 inline SimScenario MakeScenario(const std::string& address)
 {
     SimScenario s;
@@ -59,41 +90,19 @@ inline SimScenario MakeScenario(const std::string& address)
     other.number = 3;
     other.shortName = "OUTRA";
     s.tenders = {sale, purchase, other};
-    auto lot = [](int tender, uint16_t number, uint16_t item, double quantity, double opening, uint8_t cluster) {
-        SimLot l;
-        l.tender = tender;
-        l.lot = number;
-        l.item = item;
-        l.quantity = quantity;
-        l.opening = opening;
-        l.cluster = cluster;
-        l.totals = cluster;
-        return l;
-    };
-    s.lots = {lot(kSaleTender, 1, 0, 10, 100, 0), lot(kSaleTender, 2, 1, 4, 30, 1), lot(kSaleTender, 2, 2, 6, 40, 1),
-              lot(kPurchaseTender, 1, 0, 5, 50, 0), lot(kOtherRoomTender, 1, 0, 1, 1, 0)};
-    auto bid = [](int tender, uint16_t number, uint16_t item, double value, int32_t low, const char* code,
-                  uint16_t order) {
-        SimBid b;
-        b.tender = tender;
-        b.lot = number;
-        b.item = item;
-        b.value = value;
-        b.low = low;
-        b.code = code;
-        b.order = order;
-        return b;
-    };
-    SimBid own = bid(kSaleTender, 1, 0, 120, 111, "ABC", 1);
+    s.lots = {MakeLot(kSaleTender, 1, 0, 10, 100), MakeLot(kSaleTender, 2, 1, 4, 30, 9, 1),
+              MakeLot(kSaleTender, 2, 2, 6, 40, 9, 1), MakeLot(kPurchaseTender, 1, 0, 5, 50),
+              MakeLot(kOtherRoomTender, 1, 0, 1, 1)};
+    SimBid own = MakeBid(kSaleTender, 1, 0, 120, 111, 1, "ABC");
     own.users = {{kToken, 1}};
-    SimBid item1 = bid(kSaleTender, 2, 1, 35, 111, "ABC", 1);
+    SimBid item1 = MakeBid(kSaleTender, 2, 1, 35, 111, 1, "ABC");
     item1.users = {{kToken, 1}};
     s.bids = {own,
-              bid(kSaleTender, 1, 0, 110, 222, "XYZ", 2),
+              MakeBid(kSaleTender, 1, 0, 110, 222, 2, "XYZ"),
               item1,
-              bid(kSaleTender, 2, 2, 45, 222, "XYZ", 2),
-              bid(kPurchaseTender, 1, 0, 45, 111, "ABC", 1),
-              bid(kOtherRoomTender, 1, 0, 1, 111, "ABC", 1)};
+              MakeBid(kSaleTender, 2, 2, 45, 222, 2, "XYZ"),
+              MakeBid(kPurchaseTender, 1, 0, 45, 111, 1, "ABC"),
+              MakeBid(kOtherRoomTender, 1, 0, 1, 111, 1, "ABC")};
     s.clients = {{"Cliente Um", 111, 0, 5}, {"Cliente Três", 333, 0, 6}};
     return s;
 }

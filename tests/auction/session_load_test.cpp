@@ -18,30 +18,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-SimLot MakeLot(int tender, WORD number, WORD item, double quantity, double opening, uint8_t cluster = 0)
-{
-    SimLot l;
-    l.tender = tender;
-    l.lot = number;
-    l.item = item;
-    l.quantity = quantity;
-    l.opening = opening;
-    l.cluster = l.totals = cluster;
-    return l;
-}
-
-SimBid MakeBid(int tender, WORD lot, WORD item, double value, int32_t low, uint16_t order)
-{
-    SimBid b;
-    b.tender = tender;
-    b.lot = lot;
-    b.item = item;
-    b.value = value;
-    b.low = low;
-    b.order = order;
-    return b;
-}
-
 const CTender* FindTender(const CAuction& a, const SimScenario& s, int tender)
 {
     const SimTender& t = s.tenders[size_t(tender)];
@@ -189,11 +165,11 @@ TEST_F(SessionLoadTest, TheLastCopyOfARepeatedRecordIsShownAndSumsAreMadeFromThe
             total += l.quantity;
     for (const LotCase& c : lots)
     {
-        scenario.lots.push_back(MakeLot(kSaleTender, c.lot, c.item, c.first, 100, c.cluster));
+        scenario.lots.push_back(MakeLot(kSaleTender, c.lot, c.item, c.first, 100, 9, c.cluster));
         total += c.last;
     }
     for (const LotCase& c : lots)
-        scenario.lots.push_back(MakeLot(kSaleTender, c.lot, c.item, c.last, 100, c.cluster));
+        scenario.lots.push_back(MakeLot(kSaleTender, c.lot, c.item, c.last, 100, 9, c.cluster));
     scenario.bids.push_back(MakeBid(kSaleTender, 5, 0, kNaN, 333, 1));
     scenario.bids.push_back(MakeBid(kSaleTender, 5, 0, 110, 333, 1));
     scenario.clients.push_back({"CLIENTE A", 555, 0, 1});
@@ -233,7 +209,7 @@ TEST_F(SessionLoadTest, RepeatedEndsOfLotsLinkOnlyWhatCameSince)
         scenario.lots.push_back(MakeLot(kSaleTender, WORD(100 + i), 0, 1, 10));
     SimScenario late = scenario;
     late.tenders.resize(1);
-    late.lots = {MakeLot(kSaleTender, 2, 3, 7, 50, 1)};
+    late.lots = {MakeLot(kSaleTender, 2, 3, 7, 50, 9, 1)};
     late.bids.clear();
     late.clients.clear();
     int32_t count = 0;

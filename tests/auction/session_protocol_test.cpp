@@ -167,28 +167,17 @@ TEST_F(SessionFixture, KeysRepeatedInOneLoadUpdateWhatTheyName)
     // Lot 1 of the sale tender 50 times with other prices and states; the
     // tender again (another short name) with lot 1 once more and a new lot
     // 3; lot 4's items around its head's own record; a bid sent twice.
-    auto lot = [](int tender, WORD number, WORD item, double quantity, double opening, WORD state, uint8_t cluster) {
-        SimLot l;
-        l.tender = tender;
-        l.lot = number;
-        l.item = item;
-        l.quantity = quantity;
-        l.opening = opening;
-        l.state = state;
-        l.cluster = l.totals = cluster;
-        return l;
-    };
     for (int i = 0; i < 50; ++i)
-        scenario.lots.push_back(lot(kSaleTender, 1, 0, 10 + i, 200 + i, WORD(i % 2 ? kStateGoingOnce : 11), 0));
-    scenario.lots.push_back(lot(kSaleTender, 4, 1, 2, 20, 9, 1));
-    scenario.lots.push_back(lot(kSaleTender, 4, 0, 5, 70, 9, 1));
-    scenario.lots.push_back(lot(kSaleTender, 4, 2, 3, 30, 9, 1));
+        scenario.lots.push_back(MakeLot(kSaleTender, 1, 0, 10 + i, 200 + i, WORD(i % 2 ? kStateGoingOnce : 11), 0));
+    scenario.lots.push_back(MakeLot(kSaleTender, 4, 1, 2, 20, 9, 1));
+    scenario.lots.push_back(MakeLot(kSaleTender, 4, 0, 5, 70, 9, 1));
+    scenario.lots.push_back(MakeLot(kSaleTender, 4, 2, 3, 30, 9, 1));
     SimTender again = scenario.tenders[kSaleTender];
     again.shortName = "NOVO";
     scenario.tenders.push_back(again);
     const int againIndex = int(scenario.tenders.size()) - 1;
-    scenario.lots.push_back(lot(againIndex, 1, 0, 3, 500, kStateGoingTwice, 0));
-    scenario.lots.push_back(lot(againIndex, 3, 0, 1, 1, 9, 0));
+    scenario.lots.push_back(MakeLot(againIndex, 1, 0, 3, 500, kStateGoingTwice, 0));
+    scenario.lots.push_back(MakeLot(againIndex, 3, 0, 1, 1, 9, 0));
     SimBid twice = scenario.bids[1]; // XYZ on lot 1
     twice.value = 115;
     scenario.bids.push_back(twice);

@@ -26,19 +26,6 @@ namespace {
 
 using namespace frame_test;
 
-SimLot MakeLot(int tender, WORD number, WORD item, double quantity, double opening, WORD state, uint8_t cluster = 0)
-{
-    SimLot l;
-    l.tender = tender;
-    l.lot = number;
-    l.item = item;
-    l.quantity = quantity;
-    l.opening = opening;
-    l.state = state;
-    l.cluster = l.totals = cluster;
-    return l;
-}
-
 class ServerLoadTest : public ClientFrameFixture
 {
 protected:
