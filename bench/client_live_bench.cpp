@@ -546,13 +546,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
 RoundFigures Round(int participants, int events, bool windows = true)
 {
     RoundFigures figures;
-    theAuction.~CAuction();
-    new (&theAuction) CAuction;
-    theAuction.SetVersion(kVersionLow, kVersionHigh);
-    CSessionSettings settings;
-    settings.historyMaximum = 50;
-    settings.serverName = kAddress;
-    theAuction.SetSettings(settings);
+    NewBenchSession(kAddress);
 
     // The first lot (the selected row) is a purchase: the lowest bid wins,
     // and every new bid is the best one.
@@ -570,10 +564,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
     }
     CSimServer server;
     auto* frame = new CBenchFrame;
-    bool ready =
-        frame->LoadClientFrame() &&
-        frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
-                                 ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)));
+    bool ready = CreateBenchFrame(frame);
     if (ready)
     {
         frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
@@ -658,18 +649,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
         if (figures.ok && windows)
             Breakdown(frame, lot, scenario, 700000, 1000000.0 - participants - events, figures);
     }
-    if (::IsWindow(frame->GetSafeHwnd()))
-    {
-        theAuction.SetClosing(true);
-        frame->DestroyWindow();
-    }
-    else
-    {
-        delete frame;
-    }
-    theAuction.GetConnection().Close();
-    server.Stop();
-    theAuction.SetClosing(false);
+    EndBenchRound(frame, server);
     return figures;
 }
 

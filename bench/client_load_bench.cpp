@@ -281,21 +281,12 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records, bool
     size_t packedBytes = 0;
     Baselines(*records, unpack, apply, packedBytes);
 
-    theAuction.~CAuction();
-    new (&theAuction) CAuction;
-    theAuction.SetVersion(kVersionLow, kVersionHigh);
-    CSessionSettings settings;
-    settings.historyMaximum = 50;
-    settings.serverName = kAddress;
-    theAuction.SetSettings(settings);
+    NewBenchSession(kAddress);
     SimScenario scenario = MakeScenario(kAddress);
     scenario.bulkRecords = records;
     CSimServer server;
     auto* frame = new CBenchFrame;
-    bool ok =
-        frame->LoadClientFrame() &&
-        frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
-                                 ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)));
+    bool ok = CreateBenchFrame(frame);
     if (ok)
     {
         frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
@@ -392,18 +383,7 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records, bool
                     "processo %.1f MB, o servidor simulado incluido)\n",
                     before, after, after - before, rows > 0 ? (after - before) * 1024.0 * 1024.0 / rows : 0.0, peak);
     }
-    if (::IsWindow(frame->GetSafeHwnd()))
-    {
-        theAuction.SetClosing(true);
-        frame->DestroyWindow();
-    }
-    else
-    {
-        delete frame;
-    }
-    theAuction.GetConnection().Close();
-    server.Stop();
-    theAuction.SetClosing(false);
+    EndBenchRound(frame, server);
     return ok;
 }
 
