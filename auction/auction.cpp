@@ -186,6 +186,8 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
     m_tenderWideRefusalShown = 0;
     // Tenders whose sums a repeated lot record left to be made again.
     std::vector<CTender*> stale;
+    CTender* lastOwner = nullptr;
+    CTenderKey lastOwnerKey;
     // Records are applied in place, in order, without copying.
     for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize)
     {
@@ -213,7 +215,15 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         }
         case 3:
         { // lot, addressed by its own key (16-bit offerer, sign-widened)
-            CTender* owner = m_rooms.FindTender(r[8], int32_t(ReadAt<int16_t>(r, 10)), r[12], ReadAt<WORD>(r, 14));
+            // A tender's lots come together: the last owner found is
+            // usually the one (a key's tender never changes in a load).
+            const CTenderKey key(r[8], int32_t(ReadAt<int16_t>(r, 10)), r[12], ReadAt<WORD>(r, 14));
+            if (lastOwner == nullptr || key != lastOwnerKey)
+            {
+                lastOwner = m_rooms.FindTender(key);
+                lastOwnerKey = key;
+            }
+            CTender* owner = lastOwner;
             if (owner)
             {
                 CLotArray& lots = owner->GetLots();
