@@ -9,7 +9,9 @@
 #include "auction/lot_state.h"
 #include "auction/packed_transfer.h"
 #include "auction/server_message.h"
+#include "auction/session_messages.h"
 #include "client/ctl_lots.h"
+#include "client/dialog_ids.h"
 #include "client/dlg_loading.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/support/real_input.h"
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -207,4 +210,22 @@ TEST_F(ServerLoadTest, HalfAMillionLotsLoadWhileTheWindowAnswersAndCancelStopsTh
         EXPECT_EQ(2, frame->logonDialogs);
         EXPECT_FALSE(boxes.Has("Usuário já conectado"));
     }
+}
+
+TEST_F(ServerLoadTest, TheLoadingDialogSaysBytesWhileTheTransferComesAndRecordsAfter)
+{
+    // The frame gets the receiving thread's progress as it comes: packed
+    // bytes after each block, then 0 and the record count once unpacked.
+    CDlgLoading* dialog = CDlgLoading::Open(CWnd::FromHandle(hFrame), theAuction.GetConnection());
+    ASSERT_NE(nullptr, dialog);
+    const auto line = [&] {
+        char text[128] = {};
+        ::GetWindowTextA(::GetDlgItem(dialog->m_hWnd, IDC_LOADING_LINE3), text, sizeof(text));
+        return std::string(text);
+    };
+    ::SendMessage(hFrame, WM_AUCTION_BULK_PROGRESS, 800, 1000);
+    EXPECT_EQ("Recebidos 800 de 1000 bytes", line());
+    ::SendMessage(hFrame, WM_AUCTION_BULK_PROGRESS, 0, 50);
+    EXPECT_EQ("Registro 0 de 50", line());
+    CDlgLoading::Close();
 }
