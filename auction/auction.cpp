@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,10 @@ void CopyText(char* field, size_t size, LPCSTR text)
 }
 
 } // namespace
+
+const char CAuction::kTenderWideTooMany[] =
+    "O servidor enviou lances para todos os lotes de um edital além do limite de 2.000.000 lances";
+static_assert(CAuction::kMaxTenderWideBids == 2000000, "the message names the limit");
 
 CAuction::CAuction() : m_connection(*this), m_protocol(*this) {}
 
@@ -149,6 +155,23 @@ bool CAuction::ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progres
     return whole;
 }
 
+namespace {
+
+// Asks a load's progress callback from inside a walk of a tender's lots.
+struct LoadStep
+{
+    CAuction::BulkProgress progress;
+    void* context;
+    int done, total;
+    static bool Ask(void* p)
+    {
+        const LoadStep* s = static_cast<const LoadStep*>(p);
+        return s->progress(s->context, s->done, s->total);
+    }
+};
+
+} // namespace
+
 bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress progress, void* context)
 {
     CTender* tender = nullptr;
@@ -158,10 +181,19 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
     const int total = length > 0 ? length / kBulkRecordSize : 0;
     int done = 0;
     CClientList& clients = GetClientSeam().GetClientList();
+    // A new model: bids for every lot of a tender may reach this many lots.
+    m_tenderWideBudget = m_tenderWideLimit;
+    m_tenderWideRefusalShown = 0;
+    // Tenders whose sums a repeated lot record left to be made again.
+    std::vector<CTender*> stale;
+    CTender* lastOwner = nullptr;
+    CTenderKey lastOwnerKey;
     // Records are applied in place, in order, without copying.
     for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize)
     {
         const BYTE* r = data + offset;
+        LoadStep step = {progress, context, done, total};
+        const CLotArray::KeepGoing keepGoing = progress ? &LoadStep::Ask : nullptr;
         switch (r[0])
         {
         case 2:
@@ -183,34 +215,60 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         }
         case 3:
         { // lot, addressed by its own key (16-bit offerer, sign-widened)
-            CTender* owner = m_rooms.FindTender(r[8], int32_t(ReadAt<int16_t>(r, 10)), r[12], ReadAt<WORD>(r, 14));
+            // A tender's lots come together: the last owner found is
+            // usually the one (a key's tender never changes in a load).
+            const CTenderKey key(r[8], int32_t(ReadAt<int16_t>(r, 10)), r[12], ReadAt<WORD>(r, 14));
+            if (lastOwner == nullptr || key != lastOwnerKey)
+            {
+                lastOwner = m_rooms.FindTender(key);
+                lastOwnerKey = key;
+            }
+            CTender* owner = lastOwner;
             if (owner)
-                owner->GetLots().AddBulkLot(owner, r);
+            {
+                CLotArray& lots = owner->GetLots();
+                const bool wasStale = lots.AreQuantitiesStale();
+                lots.AddBulkLot(owner, r);
+                if (!wasStale && lots.AreQuantitiesStale())
+                {
+                    try
+                    {
+                        stale.push_back(owner);
+                    }
+                    catch (const std::bad_alloc&)
+                    {
+                        // Its sums are made at its next end of lots.
+                    }
+                }
+            }
             break;
         }
         case 12: // end of a tender's lots
-            if (tender)
-            {
-                // A tender of millions of lots is linked in steps too.
-                struct Step
-                {
-                    BulkProgress progress;
-                    void* context;
-                    int done, total;
-                    static bool Ask(void* p)
-                    {
-                        const Step* s = static_cast<const Step*>(p);
-                        return s->progress(s->context, s->done, s->total);
-                    }
-                } step = {progress, context, done, total};
-                if (!tender->GetLots().LinkClusters(tender, progress ? &Step::Ask : nullptr, &step))
-                    return false;
-            }
+            // A tender of millions of lots is walked in steps too; an end
+            // repeated with no lot since walks nothing.
+            if (tender && (!tender->GetLots().RecomputeQuantities(tender, keepGoing, &step) ||
+                           !tender->GetLots().LinkClusters(tender, keepGoing, &step)))
+                return false;
             break;
         case 1: // bid
             lot = tender ? tender->GetLots().ApplyBulkBid(tender, r) : nullptr;
             participantLow = ReadAt<int32_t>(r, 24);
             participantHigh = ReadAt<int32_t>(r, 28);
+            if (!lot && tender && CLotArray::IsTenderWideBid(r))
+            {
+                // For every lot of the tender, in steps.
+                switch (tender->GetLots().ApplyTenderWideBid(r, m_tenderWideBudget, keepGoing, &step))
+                {
+                case CLotArray::kTenderWideApplied:
+                    break;
+                case CLotArray::kTenderWideStopped:
+                    return false;
+                case CLotArray::kTenderWideOverBudget:
+                    AppMessageBoxEx(m_connection.GetTargetWindow(), kTenderWideTooMany, "ERRO", MB_OK | MB_ICONSTOP);
+                    m_connection.Close();
+                    return false;
+                }
+            }
             break;
         case 5: // a user linked to the current bid entry
             if (lot)
@@ -227,24 +285,26 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
             }
             break;
         case 10:
-        { // one of the user's clients
-            const int32_t low = ReadAt<int32_t>(r, 72), high = ReadAt<int32_t>(r, 76);
-            if (!clients.Contains(low, high))
-            {
-                CClientRecord client = {};
-                std::memcpy(client.name, r + 8, sizeof(client.name));
-                client.name[sizeof(client.name) - 1] = '\0';
-                client.keyLow = low;
-                client.keyHigh = high;
-                client.value = ReadAt<int32_t>(r, 80);
-                clients.Add(low, high, client);
-            }
+        { // one of the user's clients; a client sent again takes the last record's name and number
+            CClientRecord client = {};
+            std::memcpy(client.name, r + 8, sizeof(client.name));
+            client.name[sizeof(client.name) - 1] = '\0';
+            client.keyLow = ReadAt<int32_t>(r, 72);
+            client.keyHigh = ReadAt<int32_t>(r, 76);
+            client.value = ReadAt<int32_t>(r, 80);
+            clients.Put(client.keyLow, client.keyHigh, client);
             break;
         }
         default: // 4 and unknown types: accepted, not used
             break;
         }
         if (++done % kBulkStepRecords == 0 && progress && !progress(context, done, total))
+            return false;
+    }
+    for (CTender* each : stale)
+    {
+        LoadStep step = {progress, context, done, total};
+        if (!each->GetLots().RecomputeQuantities(each, progress ? &LoadStep::Ask : nullptr, &step))
             return false;
     }
     if (progress && !progress(context, done, total))

@@ -64,6 +64,20 @@ public:
     // ignored); false when progress stopped it. The count is not used (the
     // data's own record count is reported).
     bool ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context);
+    // Bids for lot 0 item 0 where a tender has no such lot reach every lot
+    // of the tender (CLotArray::ApplyTenderWideBid), in the load and live
+    // alike. One load and the live session after it may give such bids to
+    // this many lots in all: a load past it stops with a message and the
+    // connection closes; a live one past it is dropped.
+    enum : size_t
+    {
+        kMaxTenderWideBids = 2000000
+    };
+    size_t GetTenderWideBudget() const { return m_tenderWideBudget; }
+    // The limit a load starts from (tests lower it).
+    void SetTenderWideLimit(size_t lots) { m_tenderWideLimit = lots; }
+    // The text shown when a bid for every lot is refused past the limit.
+    static const char kTenderWideTooMany[];
     // WM_AUCTION_LOGIN_ACCEPTED and WM_AUCTION_LOAD_FINISHED.
     void OnLoginAccepted();
     void OnLoadFinished();
@@ -125,6 +139,9 @@ public:
 private:
     void OnFreeText(const CServerMessage& record, bool second);
     void ApplyEvent(const CServerMessage& record, CLot* lot, int index);
+    // A live bid for lot 0 item 0 of a tender without that lot: to every lot,
+    // as in the load. False when the record is no such bid.
+    bool ApplyTenderWideEvent(const CServerMessage& record);
     void ShowLine(LPCSTR line);
 
     int32_t m_closing = 0;
@@ -141,6 +158,9 @@ private:
     CSessionSettings m_settings;
     CRoomListEntry m_roomList[RoomListCount] = {};
     int32_t m_loadingTotal = 0;
+    size_t m_tenderWideLimit = kMaxTenderWideBids;
+    size_t m_tenderWideBudget = kMaxTenderWideBids;
+    BYTE m_tenderWideRefusalShown = 0; // the live refusal's line, once a load
     BYTE m_replyFlag = 0;
     BYTE m_sequenceCheck = 0;
     BYTE m_sequenceCounter = 0;

@@ -116,8 +116,13 @@ CBid* CBidArray::Find(int32_t low, int32_t high) const
 {
     if (!m_entries)
         return nullptr;
-    const Index& index = m_entries->index;
     const uint64_t key = PackParticipant(low, high);
+    if (m_entries->hashed.GetCount() != 0)
+    {
+        const uint32_t position = m_entries->hashed.Find(key);
+        return position != m_entries->hashed.kNone ? m_entries->bids[position].get() : nullptr;
+    }
+    const Index& index = m_entries->index;
     auto it = std::lower_bound(index.begin(), index.end(), key,
                                [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
     return it != index.end() && it->first == key ? it->second : nullptr;
@@ -142,17 +147,47 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     Storage& bids = m_entries->bids;
     Index& index = m_entries->index;
     const uint64_t key = PackParticipant(low, high);
-    auto it = std::lower_bound(index.begin(), index.end(), key,
-                               [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
-    if (it != index.end() && it->first == key)
-        return it->second;
+    const bool hashed = m_entries->hashed.GetCount() != 0;
+    size_t pos = 0;
+    if (hashed)
+    {
+        const uint32_t position = m_entries->hashed.Find(key);
+        if (position != m_entries->hashed.kNone)
+            return bids[position].get();
+    }
+    else
+    {
+        auto it = std::lower_bound(index.begin(), index.end(), key,
+                                   [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
+        if (it != index.end() && it->first == key)
+            return it->second;
+        pos = static_cast<size_t>(it - index.begin());
+    }
 
-    const size_t pos = static_cast<size_t>(it - index.begin());
+    // The index that takes the new entry: the sorted array until it would
+    // pass its limit, then the hash index, built once from every entry.
+    const bool toHash = hashed || bids.size() + 1 > kSortedIndexLimit;
     CBid* bid;
     try
     {
         ReserveOneMore(bids, kFirstBidCapacity);
-        ReserveOneMore(index, kFirstBidCapacity);
+        if (!toHash)
+        {
+            ReserveOneMore(index, kFirstBidCapacity);
+        }
+        else if (!hashed)
+        {
+            // Once filled it is the one used: it holds every entry, also
+            // when the entry below then cannot be made.
+            m_entries->hashed.Reserve(bids.size() + 1); // may throw; nothing changed yet
+            for (size_t i = 0; i < bids.size(); ++i)
+                m_entries->hashed.Insert(PackParticipant(bids[i]->GetKeyLow(), bids[i]->GetKeyHigh()),
+                                         static_cast<uint32_t>(i));
+        }
+        else
+        {
+            m_entries->hashed.Reserve(m_entries->hashed.GetCount() + 1);
+        }
         if (m_entries->pool != nullptr)
         {
             m_entries->pool->Reserve(1);
@@ -174,7 +209,16 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     bid->SetFlag(flag);
     bid->SetOrder(lot != nullptr ? lot->NextOrder() : 0);
     bids.emplace_back(bid, CBidDeleter{m_entries->pool == nullptr}); // cannot fail: room reserved above
-    index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, bid));
+    if (toHash)
+    {
+        m_entries->hashed.Insert(key, static_cast<uint32_t>(bids.size() - 1)); // cannot fail: room reserved above
+        if (!index.empty())
+            Index().swap(index);
+    }
+    else
+    {
+        index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, bid));
+    }
     return bid;
 }
 

@@ -7,6 +7,7 @@
 #include "auction/tender_key.h"
 #include "framework/string.h"
 #include "auction/block_pool.h"
+#include "auction/key_index.h"
 
 #include <memory>
 #include <vector>
@@ -145,10 +146,21 @@ public:
 
 private:
     using Index = std::vector<std::pair<uint64_t, CBid*>>;
+    // Up to this many entries the index is a sorted array; past it a hash
+    // index (a new participant whose key sorts first would move the whole
+    // array: a lot of a million participants in falling key order took
+    // hours).
+    enum : size_t
+    {
+        kSortedIndexLimit = 256
+    };
     struct Entries
     {
         Storage bids; // creation order; entries never move
-        Index index;  // sorted by packed participant key
+        Index index;  // sorted by packed participant key, while it is used
+        // Packed participant key -> position in bids, once the entries
+        // passed kSortedIndexLimit (index is then empty).
+        CKeyIndex<uint64_t, CPackedKeyHash> hashed;
         // Where the entries are built: the lot array's storage, which
         // destroys them with its lots; null: each on the heap, owned here.
         CBlockPool<CBid>* pool = nullptr;

@@ -53,3 +53,14 @@ void CClientList::RemoveAll()
     m_records.clear();
     m_index.clear();
 }
+
+bool CClientList::Put(int32_t low, int32_t high, const CClientRecord& record)
+{
+    auto it = m_index.find(Pack(low, high));
+    if (it == m_index.end())
+        return Add(low, high, record);
+    CClientRecord& kept = m_records[it->second];
+    kept = record;
+    kept.name[sizeof(kept.name) - 1] = '\0';
+    return true;
+}

@@ -35,6 +35,9 @@ public:
     // False, and the list unchanged, when memory runs out.
     bool Add(int32_t low, int32_t high, const CClientRecord& record);
     bool Contains(int32_t low, int32_t high) const { return Find(low, high) != nullptr; }
+    // The record of a key already in the list is replaced (name and number
+    // from the new one); another key is appended as by Add.
+    bool Put(int32_t low, int32_t high, const CClientRecord& record);
 
     int GetCount() const { return static_cast<int>(m_records.size()); }
     const CClientRecord& GetAt(int i) const { return m_records[static_cast<size_t>(i)]; }

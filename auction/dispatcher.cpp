@@ -99,7 +99,10 @@ void CAuction::OnServerMessage(CServerMessage record)
     int index = -1;
     CLot* lot = m_rooms.FindLot(record, &index);
     if (!lot)
+    {
+        ApplyTenderWideEvent(record);
         return;
+    }
 
     // 4. Counter and serial.
     const WORD code = record.GetCode();
@@ -119,6 +122,30 @@ void CAuction::OnServerMessage(CServerMessage record)
     FormatEventLine(line, sizeof(line), record, lot, false);
     if (line[0])
         GetClientSeam().AddTickerText(line);
+}
+
+bool CAuction::ApplyTenderWideEvent(const CServerMessage& record)
+{
+    const WORD code = record.GetCode();
+    if ((code != kCodeBid && code != kCodeBidWithCounter) || record.GetLot() != 0 || record.GetItem() != 0)
+        return false;
+    CTender* tender = m_rooms.FindTender(CTenderKey::FromMessage(record));
+    if (!tender)
+        return false;
+    m_lastSerial = record.GetSerial() + 1;
+    // As the load's record means: the participant on every lot, value 0.
+    const CLotArray::TenderWideResult result = tender->GetLots().ApplyTenderWideBid(
+        record.GetParticipantLow(), record.GetParticipantHigh(), record.GetAmount1() / 100.0,
+        record.GetAmount2() / 100.0, record.GetOrder(), record.GetUserToken(), m_tenderWideBudget);
+    if (result == CLotArray::kTenderWideOverBudget)
+    {
+        if (!m_tenderWideRefusalShown)
+            ShowLine(kTenderWideTooMany);
+        m_tenderWideRefusalShown = 1;
+        return true;
+    }
+    UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
+    return true;
 }
 
 void CAuction::ApplyEvent(const CServerMessage& record, CLot* lot, int index)

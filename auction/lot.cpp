@@ -83,6 +83,13 @@ CBid* CLot::RegisterParticipant(int32_t low, int32_t high, WORD order, int32_t u
 
 bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user)
 {
+    ApplyBid(low, high, value, pct1, pct2, order, user, true);
+    return true;
+}
+
+void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user,
+                    bool recalcHead)
+{
     const int32_t now = static_cast<int32_t>(Now());
     CBid* entry = m_bids.Find(low, high);
 
@@ -102,7 +109,7 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
     {
         entry = m_bids.FindOrAdd(low, high, value, pct1, pct2, user, this, now, 0);
         if (entry == nullptr)
-            return true; // out of memory: the bid is dropped, the lot stays as it was
+            return; // out of memory: the bid is dropped, the lot stays as it was
         changed = true;
     }
     else
@@ -128,9 +135,8 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
     if (changed)
         RestartClosing();
 
-    if (m_item > 0 && m_pHead != nullptr)
+    if (recalcHead && m_item > 0 && m_pHead != nullptr)
         m_pHead->Recalc();
-    return true;
 }
 
 void CLot::RestartClosing()
@@ -183,9 +189,27 @@ bool CLot::UpdateBestBidAfter(const CBid& changed, double previousValue, WORD pr
 {
     if (m_mode != kModeSale && m_mode != kModePurchase)
         return false;
-    // Without a standing best bid the walk also sets the opening price.
     if (!HasBestBid())
-        return false;
+    {
+        // No bid beat "none" before this one changed, and none of the others
+        // changed: the changed entry is the best bid when it beats none, and
+        // otherwise there is still none.
+        const double v = changed.GetEqualizedValue();
+        if (v == 0.0 || !Beats(changed, 0.0, 0, true))
+        {
+            m_bestValue = 0.0;
+            return true;
+        }
+        if (m_openingPrice <= 0.0)
+        {
+            m_openingPrice = v;
+            m_valueBeforePriceChange = v;
+        }
+        m_bestLow = changed.GetKeyLow();
+        m_bestHigh = changed.GetKeyHigh();
+        m_bestValue = v;
+        return true;
+    }
     const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
     if (best == nullptr)
         return false;

@@ -188,6 +188,10 @@ private:
     friend class CLotArray;
     friend class CBidArray;
 
+    // AddBid; recalcHead false leaves an item's head as it was (a bid for
+    // every lot of a tender recalculates each head once, after its items).
+    void ApplyBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user,
+                  bool recalcHead);
     void ResetBids();
     // Whether a bid of this value and order, replaces the standing candidate
     // of RecalcBestBid's walk by this lot's rule (sale: higher, ties to the
@@ -197,7 +201,10 @@ private:
     // The best bid after one entry changed (its value or order before), when
     // the rule allows without walking every bid: the changed entry is the
     // new best bid when it beats the standing one, nothing changes when it
-    // does not, and a best bid that only got better stays. False when the
+    // does not, and a best bid that only got better stays. Without a best
+    // bid no other bid can be best (every change of a bid passes here or
+    // through the walk), so only the changed entry can become it: a lot
+    // whose bids never become best costs no walk per bid. False when the
     // whole walk is needed.
     bool UpdateBestBidAfter(const CBid& changed, double previousValue, WORD previousOrder);
     // The lot's extras, made on first use; null when memory runs out.

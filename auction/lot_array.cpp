@@ -242,8 +242,9 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     {
         const CTenderKey key(record[kLotModality], ReadAt<int16_t>(record, kLotOfferer), record[kLotYear],
                              ReadAt<WORD>(record, kLotTenderNumber));
-        if (CLot* known = GetAt(IndexOf(key, lotNumber, itemNumber)))
-            return UpdateBulkLot(tender, known, record);
+        const int known = IndexOf(key, lotNumber, itemNumber);
+        if (known >= 0)
+            return UpdateBulkLot(static_cast<uint32_t>(known), record);
     }
     // Room for the lot and a head it may need, so that nothing below fails.
     if (!ReserveMore(2))
@@ -276,6 +277,13 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
         {
             if (lot->m_totalsFlag != 0)
             {
+                // What the head held before its first item is its own
+                // (FindOrAddClusterHead left the head's index).
+                if (head != m_lastOwnHead)
+                {
+                    NoteOwnQuantity(m_lastHeadIndex, head->m_quantity);
+                    m_lastOwnHead = head;
+                }
                 head->m_quantity += lot->m_quantity;
                 ++head->m_itemCount;
             }
@@ -288,46 +296,63 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     if (!PrepareAppend(PackLotItem(lot->m_lot, lot->m_item)))
         return nullptr; // the unused lot stays in the pool until RemoveAll
     if (lot->IsClusterLot())
-    {
-        try
-        {
-            m_headOwnQuantity[lot] = lot->m_quantity;
-        }
-        catch (const std::bad_alloc&)
-        {
-            // Without it a repeated record counts the head's own quantity twice.
-        }
-    }
+        NoteOwnQuantity(static_cast<uint32_t>(m_lots.size()), lot->m_quantity);
     m_totalQuantity += lot->m_quantity;
     return Append(lot);
 }
 
-CLot* CLotArray::UpdateBulkLot(CTender* tender, CLot* lot, const BYTE* record)
+double* CLotArray::FindOwnQuantity(uint32_t index)
 {
-    const double quantity = ReadAt<double>(record, kLotQuantity);
-    double own = lot->m_quantity;
-    if (lot->IsClusterLot())
+    // Usually asked for the last entry, or for one beyond every entry.
+    if (m_ownQuantities.empty() || index > m_ownQuantities.back().first)
+        return nullptr;
+    auto it = std::lower_bound(m_ownQuantities.begin(), m_ownQuantities.end(), index,
+                               [](const std::pair<uint32_t, double>& e, uint32_t i) { return e.first < i; });
+    return it != m_ownQuantities.end() && it->first == index ? &it->second : nullptr;
+}
+
+void CLotArray::NoteOwnQuantity(uint32_t index, double quantity)
+{
+    try
     {
-        // A totals head carries its items' quantities besides its own.
-        const auto it = m_headOwnQuantity.find(lot);
-        own = it != m_headOwnQuantity.end() ? it->second : 0.0;
-        try
+        if (m_ownQuantities.empty() || index > m_ownQuantities.back().first)
         {
-            m_headOwnQuantity[lot] = quantity;
+            m_ownQuantities.emplace_back(index, quantity);
+            return;
         }
-        catch (const std::bad_alloc&)
-        {}
+        auto it = std::lower_bound(m_ownQuantities.begin(), m_ownQuantities.end(), index,
+                                   [](const std::pair<uint32_t, double>& e, uint32_t i) { return e.first < i; });
+        if (it == m_ownQuantities.end() || it->first != index)
+            m_ownQuantities.emplace(it, index, quantity);
     }
-    else if (lot->IsClusterItem())
+    catch (const std::bad_alloc&)
     {
-        // Its head already counts it (and its item count has it): only the
-        // difference goes there.
-        if (CLot* head = FindOrAddClusterHead(tender, *lot))
-            head->m_quantity += quantity - own;
+        // Without it a repeated record of the lot takes its items' quantities out.
     }
-    lot->m_quantity += quantity - own;
-    m_totalQuantity += quantity - own;
+}
+
+CLot* CLotArray::UpdateBulkLot(uint32_t index, const BYTE* record)
+{
+    CLot* lot = m_lots[index];
+    // The record's quantity replaces the lot's own; the sums that hold it (a
+    // totals head's, the tender's) are made again from the kept values
+    // (RecomputeQuantities), never moved by a difference: a first copy of
+    // 1e16 or NaN would stay in them.
+    const double quantity = ReadAt<double>(record, kLotQuantity);
+    if (double* own = FindOwnQuantity(index))
+        *own = quantity; // its items' quantities are added to it
+    else
+        lot->m_quantity = quantity;
     lot->m_quantityCopy = lot->m_quantity;
+    m_quantitiesStale = true;
+    try
+    {
+        m_updatedLots.insert(lot);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Its quantity copy then keeps the value before the sums.
+    }
     lot->m_openingPrice = ReadAt<double>(record, kLotOpeningPrice);
     if (!lot->HasBestBid())
         lot->m_bestValue = lot->m_openingPrice;
@@ -338,31 +363,103 @@ CLot* CLotArray::UpdateBulkLot(CTender* tender, CLot* lot, const BYTE* record)
     return lot;
 }
 
+bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* context)
+{
+    if (!m_quantitiesStale)
+        return true;
+    for (const auto& own : m_ownQuantities)
+        m_lots[own.first]->m_quantity = own.second;
+    double total = 0.0;
+    auto own = m_ownQuantities.begin(); // in step with the walk: both by index
+    for (size_t i = 0; i < m_lots.size(); ++i)
+    {
+        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+            return false;
+        CLot* lot = m_lots[i];
+        if (own != m_ownQuantities.end() && own->first == i)
+            total += (own++)->second;
+        else
+            total += lot->m_quantity;
+        // The items AddBulkLot counted in their head.
+        if (lot->m_item > 0 && lot->m_clusterFlag != 0 && lot->m_totalsFlag != 0)
+        {
+            CLot* head = FindOrAddClusterHead(tender, *lot);
+            if (head != nullptr && head != lot)
+                head->m_quantity += lot->m_quantity;
+        }
+    }
+    m_totalQuantity = total;
+    for (CLot* lot : m_updatedLots)
+        lot->m_quantityCopy = lot->m_quantity;
+    m_updatedLots.clear();
+    m_quantitiesStale = false;
+    return true;
+}
+
+bool CLotArray::IsTenderWideBid(const BYTE* record)
+{
+    return ReadAt<WORD>(record, kBidLot) == 0 && ReadAt<WORD>(record, kBidItem) == 0;
+}
+
 CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
 {
     const WORD lotNumber = ReadAt<WORD>(record, kBidLot);
     const WORD item = ReadAt<WORD>(record, kBidItem);
-    const double value = ReadAt<double>(record, kBidValue);
-    const int32_t low = ReadAt<int32_t>(record, kBidKeyLow);
-    const int32_t high = ReadAt<int32_t>(record, kBidKeyHigh);
-    const double pct1 = ReadAt<double>(record, kBidPercent1);
-    const double pct2 = ReadAt<double>(record, kBidPercent2);
-    const WORD order = ReadAt<WORD>(record, kBidOrder);
-
     CLot* lot = tender != nullptr ? GetAt(IndexOf(tender->GetKey(), lotNumber, item)) : FindLot(lotNumber, item);
-    if (lot != nullptr)
+    if (lot == nullptr)
+        return nullptr;
+    lot->AddBid(ReadAt<int32_t>(record, kBidKeyLow), ReadAt<int32_t>(record, kBidKeyHigh),
+                ReadAt<double>(record, kBidValue), ReadAt<double>(record, kBidPercent1),
+                ReadAt<double>(record, kBidPercent2), ReadAt<WORD>(record, kBidOrder), -1);
+    if (CTender* owner = lot->GetTender() != nullptr ? lot->GetTender() : tender)
+        owner->AddParticipantCode(record);
+    return lot;
+}
+
+CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(const BYTE* record, size_t& budget, KeepGoing keepGoing,
+                                                          void* context)
+{
+    return ApplyTenderWideBid(ReadAt<int32_t>(record, kBidKeyLow), ReadAt<int32_t>(record, kBidKeyHigh),
+                              ReadAt<double>(record, kBidPercent1), ReadAt<double>(record, kBidPercent2),
+                              ReadAt<WORD>(record, kBidOrder), -1, budget, keepGoing, context);
+}
+
+CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t high, double pct1, double pct2,
+                                                          WORD order, int32_t user, size_t& budget, KeepGoing keepGoing,
+                                                          void* context)
+{
+    if (m_lots.size() > budget)
+        return kTenderWideOverBudget;
+    budget -= m_lots.size();
+    // Each item's bid would recalculate its head, which walks every item of
+    // the head: the heads are recalculated once each, after the walk.
+    std::vector<CLot*> heads;
+    size_t i = 0;
+    for (; i < m_lots.size(); ++i)
     {
-        lot->AddBid(low, high, value, pct1, pct2, order, -1);
-        if (CTender* owner = lot->GetTender() != nullptr ? lot->GetTender() : tender)
-            owner->AddParticipantCode(record);
-        return lot;
+        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+            return kTenderWideStopped;
+        CLot* lot = m_lots[i];
+        lot->ApplyBid(low, high, 0.0, pct1, pct2, order, user, false);
+        if (lot->m_item > 0 && lot->m_pHead != nullptr && (heads.empty() || heads.back() != lot->m_pHead))
+        {
+            try
+            {
+                heads.push_back(lot->m_pHead);
+            }
+            catch (const std::bad_alloc&)
+            {
+                lot->m_pHead->Recalc();
+            }
+        }
     }
-    if (lotNumber == 0 && item == 0)
+    for (size_t h = 0; h < heads.size(); ++h)
     {
-        for (const auto& each : m_lots)
-            each->AddBid(low, high, 0.0, pct1, pct2, order, -1);
+        if (keepGoing != nullptr && (i + h) % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+            return kTenderWideStopped;
+        heads[h]->Recalc();
     }
-    return nullptr;
+    return kTenderWideApplied;
 }
 
 CLot** CLotArray::AllocateItemTable(size_t count)
@@ -429,11 +526,15 @@ void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
 bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context)
 {
     // A head appended during the walk is visited too; lots never move, so
-    // the pointers taken here stay valid.
-    for (size_t i = 0; i < m_lots.size(); ++i)
+    // the pointers taken here stay valid. Lots linked by an earlier end
+    // record are not walked again.
+    for (size_t i = m_linkedCount; i < m_lots.size(); ++i)
     {
         if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+        {
+            m_linkedCount = i;
             return false;
+        }
         CLot* lot = m_lots[i];
         if (lot->IsClusterLot())
         {
@@ -460,6 +561,7 @@ bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context
             LinkToHead(lot, head, sizeHint);
         }
     }
+    m_linkedCount = m_lots.size();
     return true;
 }
 
@@ -478,5 +580,9 @@ void CLotArray::RemoveAll()
     m_totalQuantity = 0.0;
     m_lastHead = nullptr;
     m_lastHeadIndex = kNoLot;
-    m_headOwnQuantity.clear();
+    std::vector<std::pair<uint32_t, double>>().swap(m_ownQuantities);
+    m_lastOwnHead = nullptr;
+    m_quantitiesStale = false;
+    m_updatedLots.clear();
+    m_linkedCount = 0;
 }

@@ -16,7 +16,7 @@
 #include "auction/lot.h"
 
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CServerMessage;
@@ -70,21 +70,55 @@ public:
     // become the record's, and no lot is added (UpdateBulkLot).
     CLot* AddBulkLot(CTender* tender, const BYTE* record);
     // Bulk record type 1: applies the bid to the lot with the record's lot and
-    // item numbers and records the participant code on the tender; a bid for
-    // lot 0 item 0 that matches no lot goes (with value 0) to every lot.
-    // Returns the lot found, or null.
+    // item numbers and records the participant code on the tender. Returns
+    // the lot found, or null (a bid for lot 0 item 0 that matches no lot is
+    // then the caller's to give to every lot: IsTenderWideBid,
+    // ApplyTenderWideBid).
     CLot* ApplyBulkBid(CTender* tender, const BYTE* record);
-    // Bulk record type 12: recalculates every cluster head and links every
-    // other lot to its head, so every head and item link is set afresh.
-    // keepGoing (may be null) is asked after every kLinkStepLots lots, so
-    // that a tender of millions of lots does not hold its caller's window;
-    // when it answers false the linking stops there and false is returned.
+    // Whether a bid record's lot and item numbers are both 0.
+    static bool IsTenderWideBid(const BYTE* record);
+
+    // Walks of every lot (linking, a bid for every lot, the quantities) ask
+    // keepGoing (may be null) after every kLinkStepLots lots, so that a
+    // tender of millions of lots does not hold its caller's window; when it
+    // answers false the walk stops there and false is returned.
     enum
     {
         kLinkStepLots = 8192
     };
     using KeepGoing = bool (*)(void* context);
+
+    // Bulk record type 12: recalculates every cluster head and links every
+    // other lot to its head. The lots it linked once are not walked again:
+    // an end record repeated in one load, with no lot since, costs nothing,
+    // and one after more lots links only those.
     bool LinkClusters(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
+
+    // A bid for lot 0 item 0 where the tender has no such lot: applied with
+    // value 0 to every lot (the participant gets an entry on each, a closing
+    // lot reopens), each head recalculated once after its items. Such bids
+    // multiply by the tender's size, so the caller keeps a budget of lots
+    // they may reach (decreased here by the lot count): a bid that would
+    // take more is refused whole (kTenderWideOverBudget, nothing changed).
+    enum TenderWideResult
+    {
+        kTenderWideApplied,
+        kTenderWideStopped, // keepGoing answered false half-way
+        kTenderWideOverBudget
+    };
+    TenderWideResult ApplyTenderWideBid(int32_t low, int32_t high, double pct1, double pct2, WORD order, int32_t user,
+                                        size_t& budget, KeepGoing keepGoing = nullptr, void* context = nullptr);
+    TenderWideResult ApplyTenderWideBid(const BYTE* record, size_t& budget, KeepGoing keepGoing = nullptr,
+                                        void* context = nullptr);
+
+    // Whether a repeated lot record changed a quantity since the sums were
+    // last made (RecomputeQuantities makes them again).
+    bool AreQuantitiesStale() const { return m_quantitiesStale; }
+    // Sets every totals head's quantity to its own record's plus those of
+    // the items counted in it, and the tender's total to the sum of every
+    // lot's own quantity: sums made afresh from the kept values, never by
+    // differences (a first copy of 1e16 or NaN would stay in them).
+    bool RecomputeQuantities(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
 
     void RemoveAll();
 
@@ -142,7 +176,11 @@ private:
     // (the lot's running totals and its totals head follow), opening price
     // (also the best value while no bid is best), state and ICMS values.
     // Key and cluster flags stay: they place the lot among its items.
-    CLot* UpdateBulkLot(CTender* tender, CLot* lot, const BYTE* record);
+    CLot* UpdateBulkLot(uint32_t index, const BYTE* record);
+    // The own quantity kept for the lot at the index, or null; noting one
+    // for an index that has one changes nothing.
+    double* FindOwnQuantity(uint32_t index);
+    void NoteOwnQuantity(uint32_t index, double quantity);
     // Enters the lot in the head's item table (growing it; a head without
     // a table gets one of at least sizeHint entries) and sets its head.
     void LinkToHead(CLot* lot, CLot* head, size_t sizeHint = 0);
@@ -169,8 +207,19 @@ private:
     double m_totalQuantity = 0.0;
     CLot* m_lastHead = nullptr;        // FindOrAddClusterHead's last answer
     uint32_t m_lastHeadIndex = kNoLot; // and its index
-    // The quantity of its own record of each totals head made from one (its
-    // items' quantities are added to it): what a repeated record replaces.
-    // A head made for items that came first has none until its record comes.
-    std::unordered_map<const CLot*, double> m_headOwnQuantity;
+    // The quantity of its own record of each lot that counts items'
+    // quantities in its own (a totals head; 0 for one made for items that
+    // came before its record): what a repeated record replaces, and what
+    // RecomputeQuantities starts each such lot from.
+    // (Array index, own quantity) by index: heads are appended in order, so
+    // the entries are nearly always appended, and a walk of the lots meets
+    // them in order.
+    std::vector<std::pair<uint32_t, double>> m_ownQuantities;
+    CLot* m_lastOwnHead = nullptr; // the head whose own quantity was noted last
+    bool m_quantitiesStale = false;
+    // Lots a repeated record updated since the sums were made: their
+    // quantity copies follow the new sums.
+    std::unordered_set<CLot*> m_updatedLots;
+    // Lots below this index have been linked (LinkClusters).
+    size_t m_linkedCount = 0;
 };

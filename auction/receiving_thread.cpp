@@ -23,6 +23,8 @@ const char kRoomListTooLong[] = "A lista de salas do servidor passou de 16 salas
 const char kRoomRepeated[] = "A lista de salas do servidor repete a sala %u";
 const char kBulkHeaderLate[] = "O servidor não começou a enviar os lotes a tempo";
 const char kBulkLate[] = "O servidor parou de enviar os lotes antes do fim";
+const char kBulkBadHeader[] = "O servidor começou a enviar os lotes com um registro inválido";
+const char kBulkBadTrailer[] = "O servidor terminou de enviar os lotes com um registro inválido";
 
 // Room numbers 0..15 have a place in the room list.
 const unsigned kRoomNumbers = 16;
@@ -172,8 +174,14 @@ bool CServerConnection::ReceiveBulk()
     // room dialog has closed when this starts), and so is every block and
     // the trailer after what came before it.
     CBulkHeader header;
-    if (!ReceiveRecord(&header, sizeof(header), kBulkHeaderLate) || header.type != CBulkHeader::Type)
+    if (!ReceiveRecord(&header, sizeof(header), kBulkHeaderLate))
         return false;
+    if (header.type != CBulkHeader::Type)
+    {
+        if (m_connected)
+            ReportError(kBulkBadHeader, kPhaseErrorTitle, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     m_session.KeepAliveCounter().exchange(0);
     if (!IsPlausibleBulkHeader(header))
     {
@@ -207,9 +215,9 @@ bool CServerConnection::ReceiveBulk()
             delete transfer;
             return false;
         }
+        remaining -= n;
         SendMessage(m_hWnd, WM_AUCTION_BULK_PROGRESS, WPARAM(header.packedLength - remaining),
                     LPARAM(header.packedLength));
-        remaining -= n;
     }
     if (!m_connected || !m_hWnd || !IsWindow(m_hWnd))
     {
@@ -234,7 +242,15 @@ bool CServerConnection::ReceiveBulk()
     }
 
     CBulkTrailer trailer;
-    return ReceiveRecord(&trailer, sizeof(trailer), kBulkLate) && trailer.type == CBulkTrailer::Type;
+    if (!ReceiveRecord(&trailer, sizeof(trailer), kBulkLate))
+        return false;
+    if (trailer.type != CBulkTrailer::Type)
+    {
+        if (m_connected)
+            ReportError(kBulkBadTrailer, kPhaseErrorTitle, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
 }
 
 void CServerConnection::PostLoadFinished()

@@ -18,8 +18,9 @@ enum : UINT
     WM_AUCTION_LOGIN_ACCEPTED = WM_USER + 4,
     // Receiving thread -> frame (sent): one room-list record; lParam a 60-byte copy in LocalAlloc memory the handler frees.
     WM_AUCTION_ROOM_LIST = WM_USER + 5,
-    // Receiving thread -> frame (sent): bulk progress; wParam bytes received before the current block (0 at the
-    // end), lParam the total packed bytes (the record count at the end).
+    // Receiving thread -> frame (sent): bulk progress; during the transfer wParam the packed bytes received so far
+    // (never 0: one message after each block) and lParam the total packed bytes; once unpacked wParam 0 and lParam
+    // the record count.
     WM_AUCTION_BULK_PROGRESS = WM_USER + 6,
     // Receiving thread -> frame (posted): an error to show over the frame, after which the connection closes;
     // lParam a CSessionError the handler passes to CServerConnection::OnSessionError, which frees it.

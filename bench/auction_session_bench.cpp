@@ -14,6 +14,7 @@
 //  3. CRC-16 throughput.
 // Usage: auction_session_bench [events] (0: bulk figures only) — address 127.0.0.250, port 5580.
 #include "bench/bench_clock.h"
+#include "bench/bench_session.h"
 #include "auction/auction.h"
 #include "auction/client_seam.h"
 #include "auction/crc16.h"
@@ -54,39 +55,6 @@ public:
     CClientList& GetClientList() override { return m_clients; }
     CClientList m_clients;
 };
-
-LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_USER + 100)
-    {
-        ++*reinterpret_cast<int*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-        return 0;
-    }
-    return DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-double BareSendMessageRate(int n)
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = CountingProc;
-    wc.hInstance = GetModuleHandle(nullptr);
-    wc.lpszClassName = "BenchCounting";
-    RegisterClassA(&wc);
-    HWND hWnd =
-        CreateWindowA("BenchCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
-    int count = 0;
-    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
-    const double start = Now();
-    std::thread sender([&] {
-        for (int i = 0; i < n; ++i)
-            SendMessage(hWnd, WM_USER + 100, 0, 0);
-    });
-    CSessionFrame::PumpUntil([&] { return count >= n; }, 600000);
-    const double elapsed = Now() - start;
-    sender.join();
-    DestroyWindow(hWnd);
-    return n / elapsed;
-}
 
 // One live session against the simulated server, measured in rounds.
 class CLiveBench
@@ -244,17 +212,8 @@ BulkFigures BulkTransfer(int lots)
     s.lots.clear();
     s.bids.clear();
     for (int i = 0; i < lots; ++i)
-    {
-        SimLot l;
-        l.tender = 0;
-        l.lot = WORD(1 + i / 5);
-        l.item = WORD(i % 5);
-        l.cluster = (i / 5) % 4 == 0;
-        l.totals = l.cluster;
-        l.quantity = 1 + i % 17;
-        l.opening = 100 + i % 1000;
-        s.lots.push_back(l);
-    }
+        s.lots.push_back(
+            MakeLot(0, WORD(1 + i / 5), WORD(i % 5), 1 + i % 17, 100 + i % 1000, 9, uint8_t((i / 5) % 4 == 0)));
     int32_t count = 0;
     std::vector<uint8_t> raw = BuildBulkRecords(s, 0x0001, count);
     std::vector<uint8_t> packed(raw.size() + raw.size() / 16 + 67);
@@ -377,7 +336,7 @@ int main(int argc, char** argv)
         double bare = 0, live = 0;
         for (int round = 0; round < 3; ++round)
         {
-            bare = std::max(bare, BareSendMessageRate(n / 3));
+            bare = std::max(bare, 1.0 / bench_session::BareSendMessageTime(n / 3));
             live = std::max(live, liveBench.Round(n / 3));
         }
         std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n", live,
@@ -387,7 +346,7 @@ int main(int argc, char** argv)
     const BulkFigures b = BulkTransfer(50000);
     std::printf("carga de %d registros (%d bytes, %d compactados): aplicar %.1f ms\n", b.records, b.unpacked, b.packed,
                 b.apply * 1e3);
-    std::printf("  linha de base LZO1X + uma cópia em memória nova: %.1f ms; razão %.2f (meta <= 5)\n",
+    std::printf("  linha de base LZO1X + uma cópia em memória nova: %.1f ms; razão %.2f (meta <= 2)\n",
                 b.baseFresh * 1e3, b.apply / b.baseFresh);
     std::printf("  linha de base LZO1X + uma cópia em memória já escrita: %.1f ms; razão %.2f\n", b.baseWarm * 1e3,
                 b.apply / b.baseWarm);

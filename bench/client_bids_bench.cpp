@@ -3,6 +3,7 @@
 // and adding history lines at the maximum (one line in, the oldest out).
 // Prints the figures; not a test.
 //   client_bids_bench.exe [participants]
+#include "bench/bench_session.h"
 #include "client/ctl_bids.h"
 #include "client/ctl_history.h"
 
@@ -26,18 +27,6 @@ double Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The process's private bytes (Wine may leave them at 0: the committed
-// bytes then), in MB.
-double Megabytes()
-{
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof(counters));
-    const SIZE_T bytes = counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
-    return double(bytes) / (1024.0 * 1024.0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,17 +41,17 @@ int main(int argc, char** argv)
         LotSpec other;
         other.lot = 2;
         CLot* live = model.AddLot(other);
-        const double before = Megabytes();
+        const double before = bench_session::PrivateMegabytes();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < participants; ++i)
             live->AddBid(5000000 + i, 0, 1000.0 + i, 0.0, 0.0, static_cast<WORD>(i + 1), 77);
         const double built = Since(start);
-        const double after = Megabytes();
+        const double after = bench_session::PrivateMegabytes();
         std::printf("live bids: %d participants on one lot, %.2f us a bid, %.1f MB (%.0f bytes a bid)\n",
                     live->GetBidCount(), built / participants, after - before,
                     (after - before) * 1024.0 * 1024.0 / participants);
     }
-    const double beforeBulk = Megabytes();
+    const double beforeBulk = bench_session::PrivateMegabytes();
     for (int i = 0; i < participants; ++i)
     {
         BidSpec b;
@@ -74,7 +63,7 @@ int main(int argc, char** argv)
         model.Bid(b);
     }
     lot->RecalcBestBid();
-    const double afterBulk = Megabytes();
+    const double afterBulk = bench_session::PrivateMegabytes();
     std::printf("bulk bids: %d participants on one lot with their codes, %.1f MB (%.0f bytes a bid)\n",
                 lot->GetBidCount(), afterBulk - beforeBulk, (afterBulk - beforeBulk) * 1024.0 * 1024.0 / participants);
 
@@ -85,13 +74,13 @@ int main(int argc, char** argv)
 
     // The first fill, with what the list keeps for its rows, then the best
     // of a few more.
-    const double beforeList = Megabytes();
+    const double beforeList = bench_session::PrivateMegabytes();
     auto start = std::chrono::steady_clock::now();
     bids.Fill(lot);
     bids.UpdateWindow();
     const double first = Since(start);
     std::printf("bids list shown (first fill and paint): %.1f ms, the list's rows %.1f MB\n", first / 1000.0,
-                Megabytes() - beforeList);
+                bench_session::PrivateMegabytes() - beforeList);
     const int fills = participants >= 100000 ? 3 : 50;
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < fills; ++i)

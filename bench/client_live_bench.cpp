@@ -28,6 +28,8 @@
 // for the rounds, as the dialogs once did (the cost of a thread whose every
 // message runs that hook); address 127.0.0.251, port 5580.
 #include "bench/bench_clock.h"
+#include "bench/bench_client_frame.h"
+#include "bench/bench_session.h"
 #include "client/app.h"
 #include "client/ctl_bids.h"
 #include "client/ctl_lots.h"
@@ -59,6 +61,7 @@ using namespace session_test;
 namespace {
 
 using bench_clock::Now;
+using bench_session::BareSendMessageTime;
 
 CApp theBenchApp;
 
@@ -121,52 +124,6 @@ void PumpPending()
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         TimedDispatch(msg);
-}
-
-LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_USER + 100)
-    {
-        ++*reinterpret_cast<int*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-        return 0;
-    }
-    return DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK EmptyCallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// Seconds per bare cross-thread SendMessage (the receiving thread's
-// hand-over without any work on the other side); with `hooked`, while this
-// thread has an empty call-window-procedure hook (what the platform adds to
-// every message a window of a hooked thread receives).
-double BareSendMessageTime(int n, bool hooked = false)
-{
-    HHOOK hook =
-        hooked ? SetWindowsHookExA(WH_CALLWNDPROC, EmptyCallWndProcHook, nullptr, GetCurrentThreadId()) : nullptr;
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = CountingProc;
-    wc.hInstance = GetModuleHandle(nullptr);
-    wc.lpszClassName = "BenchLiveCounting";
-    RegisterClassA(&wc);
-    HWND hWnd =
-        CreateWindowA("BenchLiveCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
-    int count = 0;
-    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
-    const double start = Now();
-    std::thread sender([&] {
-        for (int i = 0; i < n; ++i)
-            SendMessage(hWnd, WM_USER + 100, 0, 0);
-    });
-    PumpUntil([&] { return count >= n; }, 600000);
-    const double elapsed = Now() - start;
-    sender.join();
-    DestroyWindow(hWnd);
-    if (hook)
-        UnhookWindowsHookEx(hook);
-    return elapsed / n;
 }
 
 LRESULT CALLBACK FreeingCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -371,8 +328,8 @@ LRESULT CALLBACK TimingFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     return result;
 }
 
-// The frame with its logon and room steps answered.
-class CBenchFrame : public CFrame
+// The frame with its logon and room steps answered, and its selection timed.
+class CBenchFrame : public CBenchClientFrame
 {
 public:
     // The lots list's flush tells the selected lot again (the bids list's
@@ -388,21 +345,6 @@ public:
     LRESULT CallWindowProcOfObject(UINT message, WPARAM wParam, LPARAM lParam)
     {
         return WindowProc(message, wParam, lParam);
-    }
-
-protected:
-    INT_PTR RunLogonDialog(CString& login, CString& password) override
-    {
-        if (!theAuction.GetConnection().ResolveServer())
-            return IDCANCEL;
-        login = "leiloeiro";
-        password = "segredo";
-        return IDOK;
-    }
-    INT_PTR RunRoomsDialog(WORD& mask) override
-    {
-        mask = 0x0005;
-        return IDOK;
     }
 };
 
@@ -604,13 +546,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
 RoundFigures Round(int participants, int events, bool windows = true)
 {
     RoundFigures figures;
-    theAuction.~CAuction();
-    new (&theAuction) CAuction;
-    theAuction.SetVersion(kVersionLow, kVersionHigh);
-    CSessionSettings settings;
-    settings.historyMaximum = 50;
-    settings.serverName = kAddress;
-    theAuction.SetSettings(settings);
+    NewBenchSession(kAddress);
 
     // The first lot (the selected row) is a purchase: the lowest bid wins,
     // and every new bid is the best one.
@@ -628,10 +564,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
     }
     CSimServer server;
     auto* frame = new CBenchFrame;
-    bool ready =
-        frame->LoadClientFrame() &&
-        frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
-                                 ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)));
+    bool ready = CreateBenchFrame(frame);
     if (ready)
     {
         frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
@@ -716,18 +649,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
         if (figures.ok && windows)
             Breakdown(frame, lot, scenario, 700000, 1000000.0 - participants - events, figures);
     }
-    if (::IsWindow(frame->GetSafeHwnd()))
-    {
-        theAuction.SetClosing(true);
-        frame->DestroyWindow();
-    }
-    else
-    {
-        delete frame;
-    }
-    theAuction.GetConnection().Close();
-    server.Stop();
-    theAuction.SetClosing(false);
+    EndBenchRound(frame, server);
     return figures;
 }
 

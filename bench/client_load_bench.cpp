@@ -12,9 +12,16 @@
 // decompression) and applying its records to a model with no window.
 // A third load, on demand: 3,000,000 distinct lots in one tender (about the
 // most the unpacked limit holds).
-// Usage: client_load_bench [amplification|distinct|largest]... (the first
+// Hostile loads, on demand: "tenderwide" (500,000 lots with 4 bids for lot
+// 0 item 0, within the limit of 2,000,000 copies; with 32, and 20,000 lots
+// with 1,024, past it: the load stops with its message), "neverbest"
+// (1,000,000 bids that cannot be best on one lot), "ends" (500,000 lots and
+// the end of lots 100,000 times more).
+// Usage: client_load_bench [amplification|distinct|largest|tenderwide|neverbest|ends]... (the first
 // two by default)
 #include "bench/bench_clock.h"
+#include "bench/bench_client_frame.h"
+#include "bench/bench_session.h"
 #include "client/app.h"
 #include "client/ctl_lots.h"
 #include "client/dlg_loading.h"
@@ -35,6 +42,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -46,24 +54,11 @@ using namespace session_test;
 namespace {
 
 using bench_clock::Now;
+using bench_session::PrivateMegabytes;
 
 CApp theBenchApp;
 
 const char kAddress[] = "127.0.0.252";
-
-// The process's private bytes (Wine may leave them at 0: the committed
-// bytes then), and the peak of the committed bytes.
-double PrivateMegabytes(double* peak = nullptr)
-{
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof(counters));
-    if (peak)
-        *peak = double(counters.PeakPagefileUsage) / (1024.0 * 1024.0);
-    const SIZE_T bytes = counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
-    return double(bytes) / (1024.0 * 1024.0);
-}
 
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
@@ -111,35 +106,14 @@ LRESULT CALLBACK TimingFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     return result;
 }
 
-class CBenchFrame : public CFrame
-{
-protected:
-    INT_PTR RunLogonDialog(CString& login, CString& password) override
-    {
-        if (!theAuction.GetConnection().ResolveServer())
-            return IDCANCEL;
-        login = "leiloeiro";
-        password = "segredo";
-        return IDOK;
-    }
-    INT_PTR RunRoomsDialog(WORD& mask) override
-    {
-        mask = 0x0005;
-        return IDOK;
-    }
-};
+using CBenchFrame = CBenchClientFrame;
 
 // The records of one load.
 std::shared_ptr<std::vector<uint8_t>> AmplificationRecords(const SimScenario& base)
 {
     SimScenario one = base;
     one.tenders.resize(1);
-    SimLot lot;
-    lot.tender = 0;
-    lot.lot = 7;
-    lot.quantity = 1;
-    lot.opening = 100;
-    one.lots = {lot};
+    one.lots = {MakeLot(0, 7, 0, 1, 100)};
     one.bids.clear();
     one.clients.clear();
     int32_t count = 0;
@@ -166,14 +140,7 @@ std::shared_ptr<std::vector<uint8_t>> DistinctRecords(const SimScenario& base, i
         tender.number = WORD(100 + t);
         s.tenders.push_back(tender);
         for (int l = 1; l <= lots; ++l)
-        {
-            SimLot lot;
-            lot.tender = int(s.tenders.size()) - 1;
-            lot.lot = WORD(l);
-            lot.quantity = 1 + l % 7;
-            lot.opening = 10 + l % 100;
-            s.lots.push_back(lot);
-        }
+            s.lots.push_back(MakeLot(int(s.tenders.size()) - 1, WORD(l), 0, 1 + l % 7, 10 + l % 100));
     }
     int32_t count = 0;
     return std::make_shared<std::vector<uint8_t>>(BuildBulkRecords(s, 0x0005, count));
@@ -190,18 +157,88 @@ std::shared_ptr<std::vector<uint8_t>> LargestTender(const SimScenario& base, int
     s.tenders.resize(1);
     s.lots.reserve(size_t(lots));
     for (int n = 0; n < lots; ++n)
-    {
-        SimLot lot;
-        lot.tender = 0;
-        lot.lot = WORD(1 + n / 1000);
-        lot.item = WORD(n % 1000);
-        lot.quantity = 1 + n % 7;
-        lot.opening = 10 + n % 100;
-        s.lots.push_back(lot);
-    }
+        s.lots.push_back(MakeLot(0, WORD(1 + n / 1000), WORD(n % 1000), 1 + n % 7, 10 + n % 100));
     int32_t count = 0;
     return std::make_shared<std::vector<uint8_t>>(BuildBulkRecords(s, 0x0005, count));
 }
+
+// One tender of `lots` distinct lots (lots of 1,000 items each, as
+// LargestTender), its end of lots, then `extra` copies of one record after it.
+std::shared_ptr<std::vector<uint8_t>> TenderThen(const SimScenario& base, int lots, int extra,
+                                                 const std::function<void(uint8_t* record, int n)>& make)
+{
+    auto out = LargestTender(base, lots);
+    out->reserve(out->size() + size_t(extra) * kBulkRecordSize);
+    for (int n = 0; n < extra; ++n)
+    {
+        uint8_t record[kBulkRecordSize] = {};
+        make(record, n);
+        out->insert(out->end(), record, record + kBulkRecordSize);
+    }
+    return out;
+}
+
+// A bid record (type 1) for the lot and item, from the participant.
+void MakeBidRecord(uint8_t* r, WORD lot, WORD item, double value, int32_t participant, WORD order)
+{
+    r[0] = 1;
+    std::memcpy(r + 8, &lot, 2);
+    std::memcpy(r + 10, &item, 2);
+    std::memcpy(r + 16, &value, 8);
+    std::memcpy(r + 24, &participant, 4);
+    std::memcpy(r + 58, &order, 2);
+}
+
+// The hostile loads: bids for lot 0 item 0 (every lot of the tender), bids
+// that can never be best on one lot, the end of lots repeated.
+std::shared_ptr<std::vector<uint8_t>> TenderWideRecords(const SimScenario& base, int lots, int bids)
+{
+    return TenderThen(base, lots, bids,
+                      [](uint8_t* r, int n) { MakeBidRecord(r, 0, 0, 10.0, 5000 + n, WORD(1 + n % 100)); });
+}
+std::shared_ptr<std::vector<uint8_t>> NeverBestRecords(const SimScenario& base, int bids)
+{
+    return TenderThen(base, 1000, bids, [](uint8_t* r, int n) {
+        MakeBidRecord(r, 1, 0, std::numeric_limits<double>::quiet_NaN(), 5000 + n, 1);
+    });
+}
+std::shared_ptr<std::vector<uint8_t>> RepeatedEndRecords(const SimScenario& base, int lots, int ends)
+{
+    return TenderThen(base, lots, ends, [](uint8_t* r, int) { r[0] = 12; });
+}
+
+// Closes every message box the load shows ("ERRO"), from another thread,
+// and counts them.
+class CMessageBoxCloser
+{
+public:
+    CMessageBoxCloser()
+        : m_thread([this] {
+              while (!m_done)
+              {
+                  if (HWND box = ::FindWindowA("#32770", "ERRO"))
+                  {
+                      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+                      ++m_closed;
+                      while (::IsWindow(box) && !m_done)
+                          ::Sleep(5);
+                  }
+                  ::Sleep(20); // polls for a box: nothing else tells this thread
+              }
+          })
+    {}
+    ~CMessageBoxCloser()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    int Closed() const { return m_closed; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_closed{0};
+    std::thread m_thread;
+};
 
 // The baselines: the transfer unpacked alone, and its records applied to a
 // model without windows.
@@ -235,27 +272,21 @@ void Baselines(const std::vector<uint8_t>& raw, double& unpack, double& apply, s
     CPackedTransfer::FreeUnpacked(data);
 }
 
-bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records)
+// A load that the client stops itself (a limit passed) ends with its message
+// closed and the connection closed, not with rows.
+bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records, bool stops = false)
 {
+    CMessageBoxCloser closer;
     double unpack = 0, apply = 0;
     size_t packedBytes = 0;
     Baselines(*records, unpack, apply, packedBytes);
 
-    theAuction.~CAuction();
-    new (&theAuction) CAuction;
-    theAuction.SetVersion(kVersionLow, kVersionHigh);
-    CSessionSettings settings;
-    settings.historyMaximum = 50;
-    settings.serverName = kAddress;
-    theAuction.SetSettings(settings);
+    NewBenchSession(kAddress);
     SimScenario scenario = MakeScenario(kAddress);
     scenario.bulkRecords = records;
     CSimServer server;
     auto* frame = new CBenchFrame;
-    bool ok =
-        frame->LoadClientFrame() &&
-        frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
-                                 ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)));
+    bool ok = CreateBenchFrame(frame);
     if (ok)
     {
         frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
@@ -298,6 +329,9 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records)
         frame->SendMessage(WM_COMMAND, ID_CONNECT);
         ok = PumpUntil(
             [&] {
+                if (stops)
+                    return closer.Closed() > 0 && !theAuction.GetConnection().IsConnected() &&
+                           !CDlgLoading::GetCurrent();
                 CCtlLots* lots = frame->GetLots();
                 return lots && lots->GetLotCount() > 0 && !CDlgLoading::GetCurrent() && server.WaitForLive(1, 0);
             },
@@ -307,6 +341,9 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records)
         PumpUntil([] { return false; }, 100);
         prober.join();
         const int rows = ok ? frame->GetLots()->GetLotCount() : 0;
+        if (stops)
+            std::printf("  a carga parou com %d mensagem(ns)\n", closer.Closed());
+        if (!stops)
         {
             double t = Now();
             frame->GetLots()->Reload();
@@ -346,18 +383,7 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records)
                     "processo %.1f MB, o servidor simulado incluido)\n",
                     before, after, after - before, rows > 0 ? (after - before) * 1024.0 * 1024.0 / rows : 0.0, peak);
     }
-    if (::IsWindow(frame->GetSafeHwnd()))
-    {
-        theAuction.SetClosing(true);
-        frame->DestroyWindow();
-    }
-    else
-    {
-        delete frame;
-    }
-    theAuction.GetConnection().Close();
-    server.Stop();
-    theAuction.SetClosing(false);
+    EndBenchRound(frame, server);
     return ok;
 }
 
@@ -390,6 +416,17 @@ int main(int argc, char** argv)
             ok = Round("500.000 lotes distintos", DistinctRecords(base, 10, 50000));
         else if (r == "largest")
             ok = Round("3.000.000 lotes distintos num edital", LargestTender(base, 3000000));
+        else if (r == "tenderwide")
+        {
+            // Within the limit (4 x 500,000 lots), then past it.
+            ok = Round("500.000 lotes e 4 lances para todos os lotes", TenderWideRecords(base, 500000, 4)) &&
+                 Round("500.000 lotes e 32 lances para todos os lotes", TenderWideRecords(base, 500000, 32), true) &&
+                 Round("20.000 lotes e 1.024 lances para todos os lotes", TenderWideRecords(base, 20000, 1024), true);
+        }
+        else if (r == "neverbest")
+            ok = Round("1.000.000 lances que nunca sao os melhores num lote", NeverBestRecords(base, 1000000));
+        else if (r == "ends")
+            ok = Round("500.000 lotes e o fim dos lotes 100.000 vezes mais", RepeatedEndRecords(base, 500000, 100000));
         if (!ok)
         {
             std::printf("%s: a rodada falhou\n", r.c_str());

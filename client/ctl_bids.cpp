@@ -128,17 +128,16 @@ void CCtlBids::Fill(CLot* lot)
     }
     if (lot != nullptr)
     {
-        const int32_t user = theAuction.GetUserToken();
-        const int count = lot->GetBidCount();
-        for (int i = 0; i < count; ++i)
+        // One blank item a bid: a row is described from its bid when it is
+        // drawn or asked for (RefreshRow), so that a lot of a million bids
+        // fills as fast as one of ten (describing each took a second).
+        try
         {
-            const CBid* bid = lot->GetBid(i);
-            if (bid == nullptr)
-                continue;
-            CBidItem row;
-            DescribeBid(*bid, *lot, user, row);
-            if (!AppendItem(row))
-                break;
+            m_items.resize(size_t(lot->GetBidCount()));
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_items.clear();
         }
         SyncRowCount();
     }

@@ -68,7 +68,7 @@ LRESULT CDlgLoading::OnLoadingDone(WPARAM, LPARAM)
     return 0;
 }
 
-void CDlgLoading::SetProgress(unsigned done, unsigned total)
+void CDlgLoading::SetProgress(unsigned done, unsigned total, ProgressUnit unit)
 {
     CDlgLoading* dialog = s_pCurrent;
     if (dialog == nullptr || dialog->m_hWnd == nullptr)
@@ -83,14 +83,17 @@ void CDlgLoading::SetProgress(unsigned done, unsigned total)
         Close();
         return;
     }
-    dialog->Step(done, total);
+    dialog->Step(done, total, unit);
 }
 
-void CDlgLoading::Step(unsigned done, unsigned total)
+void CDlgLoading::Step(unsigned done, unsigned total, ProgressUnit unit)
 {
     if (CWnd* bar = GetDlgItem(IDC_LOADING_PROGRESS))
         bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(GetPositionFor(done, total)), 0);
-    m_line3.Format("Registro %u de %u", done, total);
+    if (unit == kBytes)
+        m_line3.Format("Recebidos %u de %u bytes", done, total);
+    else
+        m_line3.Format("Registro %u de %u", done, total);
     UpdateData(FALSE);
 }
 

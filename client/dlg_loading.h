@@ -33,9 +33,16 @@ public:
     static CDlgLoading* Open(CWnd* pParent, CServerConnection& connection);
     // The current loading dialog, or null.
     static CDlgLoading* GetCurrent();
-    // A progress step of the current dialog (records done of total). After
-    // a cancel it destroys the dialog instead.
-    static void SetProgress(unsigned done, unsigned total);
+    // What a progress step counts: the packed bytes of the transfer, or the
+    // records applied after it.
+    enum ProgressUnit
+    {
+        kRecords,
+        kBytes
+    };
+    // A progress step of the current dialog (done of total, in the unit).
+    // After a cancel it destroys the dialog instead.
+    static void SetProgress(unsigned done, unsigned total, ProgressUnit unit = kRecords);
     // Destroys the current dialog (end of the transfer); nothing without one.
     static void Close();
     // The same from a message of its own (WM_LOADING_DONE), once what the
@@ -65,7 +72,7 @@ private:
     CDlgLoading(CServerConnection& connection);
     ~CDlgLoading() override;
 
-    void Step(unsigned done, unsigned total);
+    void Step(unsigned done, unsigned total, ProgressUnit unit);
     void BeginClosing();
 
     CServerConnection& m_connection;

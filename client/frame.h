@@ -215,6 +215,8 @@ private:
     std::deque<CNotificationLotKey> m_convocationQuestions;
     int m_recordsDone = 0;
     int m_recordsTotal = 0;
+    // While the transfer comes the two count its packed bytes, not records.
+    bool m_progressInBytes = false;
     // While the bulk load is applied: when the window's messages were last
     // served and the progress last shown, whether the load must stop (the
     // program is quitting) and whether a close waits for its end.

@@ -81,13 +81,17 @@ void CFrame::ShowProgress()
     // is the server's announced count, which only drives this display: a
     // negative one shows as an empty transfer.
     CDlgLoading::SetProgress(unsigned(m_recordsDone > 0 ? m_recordsDone : 0),
-                             unsigned(m_recordsTotal > 0 ? m_recordsTotal : 0));
+                             unsigned(m_recordsTotal > 0 ? m_recordsTotal : 0),
+                             m_progressInBytes ? CDlgLoading::kBytes : CDlgLoading::kRecords);
 }
 
 LRESULT CFrame::OnBulkProgress(WPARAM wParam, LPARAM lParam)
 {
+    // Packed bytes while the transfer comes (never 0 after a block); the
+    // record count once it is unpacked.
     m_recordsDone = int(wParam);
     m_recordsTotal = int(lParam);
+    m_progressInBytes = wParam != 0;
     // A message comes for every 400 bytes: the dialog shows the first, the
     // end, and one every kLoadPumpMs between (redrawing it for each would
     // hold the transfer back many times over).
@@ -146,6 +150,7 @@ LRESULT CFrame::OnBulkData(WPARAM, LPARAM lParam)
 {
     m_recordsDone = 0;
     m_lastProgressShown = 0;
+    m_progressInBytes = false;
     auto* transfer = reinterpret_cast<CPackedTransfer*>(lParam);
     if (transfer)
         m_recordsTotal = int(transfer->GetRecordCount());
@@ -176,6 +181,7 @@ LRESULT CFrame::OnBulkData(WPARAM, LPARAM lParam)
 LRESULT CFrame::OnLoadFinished(WPARAM, LPARAM)
 {
     m_recordsDone = m_recordsTotal = 0;
+    m_progressInBytes = false;
     theAuction.OnLoadFinished();
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(0, "");

@@ -136,10 +136,18 @@ struct OneTender
         return tender->GetLots().AddBulkLot(tender, rec.data());
     }
     void Link() { tender->GetLots().LinkClusters(tender); }
+    // As the load applies a bid record: to its lot, or, for lot 0 item 0
+    // where there is no such lot, to every lot.
     CLot* Bid(const BidSpec& b)
     {
         BulkRecord rec = BidRecord(b);
-        return tender->GetLots().ApplyBulkBid(tender, rec.data());
+        CLot* lot = tender->GetLots().ApplyBulkBid(tender, rec.data());
+        if (lot == nullptr && CLotArray::IsTenderWideBid(rec.data()))
+        {
+            size_t budget = ~size_t(0); // no limit here
+            tender->GetLots().ApplyTenderWideBid(rec.data(), budget);
+        }
+        return lot;
     }
     CLot* Lot(WORD lot, WORD item) const { return tender->GetLots().FindLot(lot, item); }
 };

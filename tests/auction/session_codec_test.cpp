@@ -140,12 +140,21 @@ TEST(Crc16, CheckValueEmptyAndAgreesWithBitwiseForm)
 {
     EXPECT_EQ(0x31C3, Crc16("123456789", 9));
     EXPECT_EQ(0, Crc16("", 0));
-    std::vector<uint8_t> data(1001);
+    // Short runs go by the tables, long ones (256 bytes and more) by folding
+    // 16 bytes a step where the processor multiplies without carry: both
+    // agree with the bitwise form, at every length around the steps, from
+    // any starting CRC.
+    std::vector<uint8_t> data(70001);
     for (size_t i = 0; i < data.size(); ++i)
-        data[i] = uint8_t(i * 37 + (i >> 3));
-    for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(400), size_t(1001)})
+        data[i] = uint8_t(i * 37 + (i >> 3) + (i >> 11) * 101);
+    for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(400), size_t(1001), size_t(70001)})
         EXPECT_EQ(BitwiseCrc(data.data(), n), Crc16(data.data(), n)) << n;
-    EXPECT_EQ(Crc16(data.data(), 1001), Crc16Update(Crc16(data.data(), 333), data.data() + 333, 668));
+    for (size_t n = 240; n <= 290; ++n)
+        EXPECT_EQ(BitwiseCrc(data.data() + 7, n), Crc16(data.data() + 7, n)) << n;
+    for (size_t split : {size_t(1), size_t(333), size_t(4096), size_t(69000)})
+        EXPECT_EQ(Crc16(data.data(), data.size()),
+                  Crc16Update(Crc16(data.data(), split), data.data() + split, data.size() - split))
+            << split;
 }
 
 TEST(KeyStream, IsItsOwnInverseAndDependsOnKey)

@@ -5,15 +5,19 @@
 
 #include "auction/auction.h"
 #include "auction/client_seam.h"
+#include "auction/lot.h"
+#include "auction/tender.h"
 #include "tests/server/session_frame.h"
 #include "tests/server/sim_server.h"
 #include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace session_test {
 
@@ -27,6 +31,37 @@ enum Tender
     kPurchaseTender = 1,
     kOtherRoomTender = 2
 };
+
+// A lot of one of a scenario's tenders (by index); cluster sets both the
+// cluster and the totals flag.
+inline SimLot MakeLot(int tender, uint16_t number, uint16_t item, double quantity, double opening, uint16_t state = 9,
+                      uint8_t cluster = 0)
+{
+    SimLot l;
+    l.tender = tender;
+    l.lot = number;
+    l.item = item;
+    l.quantity = quantity;
+    l.opening = opening;
+    l.state = state;
+    l.cluster = l.totals = cluster;
+    return l;
+}
+
+// A bid record of one of a scenario's tenders.
+inline SimBid MakeBid(int tender, uint16_t lot, uint16_t item, double value, int32_t low, uint16_t order,
+                      const char* code = "")
+{
+    SimBid b;
+    b.tender = tender;
+    b.lot = lot;
+    b.item = item;
+    b.value = value;
+    b.low = low;
+    b.order = order;
+    b.code = code;
+    return b;
+}
 
 inline SimScenario MakeScenario(const std::string& address)
 {
@@ -55,41 +90,19 @@ inline SimScenario MakeScenario(const std::string& address)
     other.number = 3;
     other.shortName = "OUTRA";
     s.tenders = {sale, purchase, other};
-    auto lot = [](int tender, uint16_t number, uint16_t item, double quantity, double opening, uint8_t cluster) {
-        SimLot l;
-        l.tender = tender;
-        l.lot = number;
-        l.item = item;
-        l.quantity = quantity;
-        l.opening = opening;
-        l.cluster = cluster;
-        l.totals = cluster;
-        return l;
-    };
-    s.lots = {lot(kSaleTender, 1, 0, 10, 100, 0), lot(kSaleTender, 2, 1, 4, 30, 1), lot(kSaleTender, 2, 2, 6, 40, 1),
-              lot(kPurchaseTender, 1, 0, 5, 50, 0), lot(kOtherRoomTender, 1, 0, 1, 1, 0)};
-    auto bid = [](int tender, uint16_t number, uint16_t item, double value, int32_t low, const char* code,
-                  uint16_t order) {
-        SimBid b;
-        b.tender = tender;
-        b.lot = number;
-        b.item = item;
-        b.value = value;
-        b.low = low;
-        b.code = code;
-        b.order = order;
-        return b;
-    };
-    SimBid own = bid(kSaleTender, 1, 0, 120, 111, "ABC", 1);
+    s.lots = {MakeLot(kSaleTender, 1, 0, 10, 100), MakeLot(kSaleTender, 2, 1, 4, 30, 9, 1),
+              MakeLot(kSaleTender, 2, 2, 6, 40, 9, 1), MakeLot(kPurchaseTender, 1, 0, 5, 50),
+              MakeLot(kOtherRoomTender, 1, 0, 1, 1)};
+    SimBid own = MakeBid(kSaleTender, 1, 0, 120, 111, 1, "ABC");
     own.users = {{kToken, 1}};
-    SimBid item1 = bid(kSaleTender, 2, 1, 35, 111, "ABC", 1);
+    SimBid item1 = MakeBid(kSaleTender, 2, 1, 35, 111, 1, "ABC");
     item1.users = {{kToken, 1}};
     s.bids = {own,
-              bid(kSaleTender, 1, 0, 110, 222, "XYZ", 2),
+              MakeBid(kSaleTender, 1, 0, 110, 222, 2, "XYZ"),
               item1,
-              bid(kSaleTender, 2, 2, 45, 222, "XYZ", 2),
-              bid(kPurchaseTender, 1, 0, 45, 111, "ABC", 1),
-              bid(kOtherRoomTender, 1, 0, 1, 111, "ABC", 1)};
+              MakeBid(kSaleTender, 2, 2, 45, 222, 2, "XYZ"),
+              MakeBid(kPurchaseTender, 1, 0, 45, 111, 1, "ABC"),
+              MakeBid(kOtherRoomTender, 1, 0, 1, 111, 1, "ABC")};
     s.clients = {{"Cliente Um", 111, 0, 5}, {"Cliente Três", 333, 0, 6}};
     return s;
 }
@@ -109,6 +122,60 @@ inline CServerMessage MakeEvent(const SimScenario& s, WORD code, int tender, WOR
     return e;
 }
 
+// Asks a window for an answer from another thread, every 10 ms, and keeps
+// the slowest answer. Stop() pumps the caller's messages while the last
+// question is answered.
+class WindowProber
+{
+public:
+    explicit WindowProber(HWND window)
+        : m_thread([this, window] {
+              while (!m_done)
+              {
+                  const DWORD start = GetTickCount();
+                  DWORD_PTR result = 0;
+                  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+                  const DWORD took = GetTickCount() - start;
+                  if (m_done)
+                      break;
+                  if (took > m_slowest)
+                      m_slowest = took;
+                  ++m_probes;
+                  Sleep(10); // time is what is measured: the window is asked every 10 ms
+              }
+              m_ended = true;
+          })
+    {}
+    ~WindowProber() { Stop(); }
+    void Stop()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_done = true;
+        CSessionFrame::PumpUntil([&] { return m_ended.load(); }, 60000);
+        m_thread.join();
+    }
+    DWORD Slowest() const { return m_slowest; }
+    int Probes() const { return m_probes; }
+
+private:
+    std::atomic<bool> m_done{false}, m_ended{false};
+    std::atomic<DWORD> m_slowest{0};
+    std::atomic<int> m_probes{0};
+    std::thread m_thread;
+};
+
+// The lot of one of the scenario's tenders in the session's model, or null.
+inline const CLot* FindLot(const CAuction& a, const SimScenario& s, int tender, WORD lot, WORD item)
+{
+    const SimTender& t = s.tenders[size_t(tender)];
+    const CTender* found = a.GetRooms().FindTender(t.modality, t.offerer, t.year, t.number);
+    if (!found)
+        return nullptr;
+    const int index = found->GetLots().IndexOf(found->GetKey(), lot, item);
+    return found->GetLots().GetAt(index);
+}
+
 class SessionFixture : public ::testing::Test
 {
 protected:
@@ -117,10 +184,7 @@ protected:
         WSADATA wsa;
         WSAStartup(MAKEWORD(2, 2), &wsa);
         m_scope.reset(new CClientSeamScope(&seam));
-        session.reset(new CAuction);
-        session->SetVersion(kVersionLow, kVersionHigh);
-        frame.reset(new CSessionFrame(*session));
-        frame->roomChoice = 0x0005;
+        NewSession();
         // Every test its own loopback address, port 5580 always.
         static int next = 2;
         const std::string address = LoopbackAddress(0, next++);
@@ -129,6 +193,31 @@ protected:
         session->GetConnection().SetReceiveTimeout(1500);
         session->GetConnection().SetConnectTimeout(2000);
         seam.Clear();
+    }
+    // A fresh session object and frame (one login per session object), as
+    // SetUp makes them, set to the scenario's server; the server and the
+    // scenario stay.
+    void NewSession()
+    {
+        frame.reset();
+        session.reset(new CAuction);
+        session->SetVersion(kVersionLow, kVersionHigh);
+        frame.reset(new CSessionFrame(*session));
+        frame->roomChoice = 0x0005;
+        if (!scenario.address.empty())
+            UseServer(scenario.address);
+    }
+    // For a test that runs several servers one after the other: the server
+    // stopped, the recorded calls cleared, and the scenario and the session's
+    // settings moved to another address of the test's network (fourth
+    // number given), so that no connection of the last case can reach it.
+    void MoveServer(int fourth)
+    {
+        server.Stop();
+        seam.Clear();
+        const std::string& base = scenario.address;
+        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(fourth);
+        UseServer(scenario.address);
     }
     void TearDown() override
     {

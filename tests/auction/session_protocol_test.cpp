@@ -7,6 +7,7 @@
 #include "auction/packed_transfer.h"
 #include "auction/tender.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -14,16 +15,6 @@
 using namespace session_test;
 
 namespace {
-
-const CLot* FindLot(const CAuction& a, const SimScenario& s, int tender, WORD lot, WORD item)
-{
-    const SimTender& t = s.tenders[size_t(tender)];
-    const CTender* found = a.GetRooms().FindTender(t.modality, t.offerer, t.year, t.number);
-    if (!found)
-        return nullptr;
-    const int index = found->GetLots().IndexOf(found->GetKey(), lot, item);
-    return found->GetLots().GetAt(index);
-}
 
 TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
 {
@@ -63,12 +54,16 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     BuildBulkRecords(scenario, 0x0005, count);
     EXPECT_EQ(WPARAM(0), frame->progress.back().first);
     EXPECT_EQ(LPARAM(count), frame->progress.back().second);
-    // One message per 400-byte block before it: (bytes before, packed total).
+    // One message after each 400-byte block: (bytes so far, packed total),
+    // never 0, the last one the whole.
     for (size_t i = 0; i + 1 < frame->progress.size(); ++i)
     {
-        EXPECT_EQ(WPARAM(400 * i), frame->progress[i].first);
-        EXPECT_EQ(frame->progress[0].second, frame->progress[i].second);
+        const LPARAM packed = frame->progress[0].second;
+        EXPECT_EQ(WPARAM(std::min<LPARAM>(LPARAM(400 * (i + 1)), packed)), frame->progress[i].first);
+        EXPECT_EQ(packed, frame->progress[i].second);
     }
+    ASSERT_GE(frame->progress.size(), 2u);
+    EXPECT_EQ(WPARAM(frame->progress[0].second), frame->progress[frame->progress.size() - 2].first);
     ASSERT_NE(nullptr, session->GetRooms().GetAt(0));
     EXPECT_EQ(nullptr, session->GetRooms().GetAt(1));
     ASSERT_NE(nullptr, session->GetRooms().GetAt(2));
@@ -172,28 +167,17 @@ TEST_F(SessionFixture, KeysRepeatedInOneLoadUpdateWhatTheyName)
     // Lot 1 of the sale tender 50 times with other prices and states; the
     // tender again (another short name) with lot 1 once more and a new lot
     // 3; lot 4's items around its head's own record; a bid sent twice.
-    auto lot = [](int tender, WORD number, WORD item, double quantity, double opening, WORD state, uint8_t cluster) {
-        SimLot l;
-        l.tender = tender;
-        l.lot = number;
-        l.item = item;
-        l.quantity = quantity;
-        l.opening = opening;
-        l.state = state;
-        l.cluster = l.totals = cluster;
-        return l;
-    };
     for (int i = 0; i < 50; ++i)
-        scenario.lots.push_back(lot(kSaleTender, 1, 0, 10 + i, 200 + i, WORD(i % 2 ? kStateGoingOnce : 11), 0));
-    scenario.lots.push_back(lot(kSaleTender, 4, 1, 2, 20, 9, 1));
-    scenario.lots.push_back(lot(kSaleTender, 4, 0, 5, 70, 9, 1));
-    scenario.lots.push_back(lot(kSaleTender, 4, 2, 3, 30, 9, 1));
+        scenario.lots.push_back(MakeLot(kSaleTender, 1, 0, 10 + i, 200 + i, WORD(i % 2 ? kStateGoingOnce : 11), 0));
+    scenario.lots.push_back(MakeLot(kSaleTender, 4, 1, 2, 20, 9, 1));
+    scenario.lots.push_back(MakeLot(kSaleTender, 4, 0, 5, 70, 9, 1));
+    scenario.lots.push_back(MakeLot(kSaleTender, 4, 2, 3, 30, 9, 1));
     SimTender again = scenario.tenders[kSaleTender];
     again.shortName = "NOVO";
     scenario.tenders.push_back(again);
     const int againIndex = int(scenario.tenders.size()) - 1;
-    scenario.lots.push_back(lot(againIndex, 1, 0, 3, 500, kStateGoingTwice, 0));
-    scenario.lots.push_back(lot(againIndex, 3, 0, 1, 1, 9, 0));
+    scenario.lots.push_back(MakeLot(againIndex, 1, 0, 3, 500, kStateGoingTwice, 0));
+    scenario.lots.push_back(MakeLot(againIndex, 3, 0, 1, 1, 9, 0));
     SimBid twice = scenario.bids[1]; // XYZ on lot 1
     twice.value = 115;
     scenario.bids.push_back(twice);
@@ -335,17 +319,13 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
         {SimFault::DropAfterHello, "leiloeiro", "Canal de comunicação: Conexão encerrada"},
         {SimFault::None, "intruso", "Cliente não reconhecido pelo servidor"},
     };
-    const std::string base = scenario.address;
     int n = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.message);
-        server.Stop();
-        seam.Clear();
-        scenario.fault = c.fault;
         // Each case on an address of its own, derived from the test's.
-        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(200 + n++);
-        UseServer(scenario.address);
+        MoveServer(200 + n++);
+        scenario.fault = c.fault;
         ASSERT_TRUE(StartServer());
         // A short record is known short only once the time-out ends the
         // wait for its rest; it must not end the wait for the record's first
@@ -374,17 +354,13 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         {SimFault::DripGreeting, 1500, 60000, "Erro: Frame Size recebendo Greetings"},
         {SimFault::DripReply, 60000, 1500, "Frame Size Error in Auth Procedure"},
     };
-    const std::string base = scenario.address;
     int n = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.message);
-        server.Stop();
-        seam.Clear();
+        MoveServer(210 + n++);
         scenario.fault = c.fault;
         scenario.dripInterval = 100;
-        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(210 + n++);
-        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         session->GetConnection().SetReceiveTimeout(c.recordMs);
         session->GetConnection().SetHandshakeTimeout(c.handshakeMs);
@@ -393,43 +369,21 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         // thread then asks the window for an answer all along; only the
         // answers given while the connection was being made count.
         ASSERT_TRUE(session->GetConnection().ResolveServer());
-        std::atomic<bool> done{false}, proberEnded{false};
-        std::atomic<DWORD> slowest{0};
-        std::atomic<int> probes{0};
-        const HWND window = frame->GetHwnd();
-        std::thread prober([&] {
-            while (!done)
-            {
-                const DWORD start = GetTickCount();
-                DWORD_PTR result = 0;
-                SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-                const DWORD took = GetTickCount() - start;
-                if (done)
-                    break;
-                if (took > slowest)
-                    slowest = took;
-                ++probes;
-                Sleep(10); // time is what is tested: the window is asked every 10 ms
-            }
-            proberEnded = true;
-        });
+        WindowProber prober(frame->GetHwnd());
         const DWORD start = GetTickCount();
         const bool connected = session->Connect("leiloeiro", "segredo");
         const DWORD took = GetTickCount() - start;
-        done = true;
-        // Its last probe is answered here.
-        Pump([&] { return proberEnded.load(); });
-        prober.join();
+        prober.Stop();
 
         EXPECT_FALSE(connected);
         EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
         EXPECT_FALSE(session->GetConnection().IsConnected());
         // The dripped record alone would take 6 to 20 s.
         EXPECT_LT(took, 1500u + 3000u);
-        EXPECT_GT(probes.load(), 5);
+        EXPECT_GT(prober.Probes(), 5);
         // Some 20 ms on an idle machine; the bound leaves room for a loaded
         // one, and a window held by the handshake takes seconds.
-        EXPECT_LT(slowest.load(), 500u) << probes.load() << " probes";
+        EXPECT_LT(prober.Slowest(), 500u) << prober.Probes() << " probes";
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }
@@ -454,54 +408,25 @@ TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindo
         {SimFault::SilentBeforeBulk, 400, 60000, "O servidor não começou a enviar os lotes a tempo", 400},
         {SimFault::StallInBulk, 400, 60000, "O servidor parou de enviar os lotes antes do fim", 400},
     };
-    const std::string base = scenario.address;
     int n = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.message);
         // A fresh run: one login per session object.
-        server.Stop();
-        frame.reset();
-        session.reset(new CAuction);
-        session->SetVersion(kVersionLow, kVersionHigh);
-        frame.reset(new CSessionFrame(*session));
-        frame->roomChoice = 0x0005;
-        seam.Clear();
+        MoveServer(220 + n++);
+        NewSession();
         scenario.fault = c.fault;
-        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(220 + n++);
-        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         session->GetConnection().SetReceiveTimeout(c.recordMs);
         session->GetConnection().SetHandshakeTimeout(c.listMs);
         ASSERT_TRUE(session->GetConnection().ResolveServer());
 
-        std::atomic<bool> done{false}, proberEnded{false};
-        std::atomic<DWORD> slowest{0};
-        std::atomic<int> probes{0};
-        const HWND window = frame->GetHwnd();
-        std::thread prober([&] {
-            while (!done)
-            {
-                const DWORD start = GetTickCount();
-                DWORD_PTR result = 0;
-                SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-                const DWORD took = GetTickCount() - start;
-                if (done)
-                    break;
-                if (took > slowest)
-                    slowest = took;
-                ++probes;
-                Sleep(10); // time is what is tested: the window is asked every 10 ms
-            }
-            proberEnded = true;
-        });
+        WindowProber prober(frame->GetHwnd());
         ASSERT_TRUE(session->Connect("leiloeiro", "segredo"));
         const DWORD start = GetTickCount();
         const bool ended = Pump([&] { return !session->GetConnection().IsConnected(); }, 20000);
         const DWORD took = GetTickCount() - start;
-        done = true;
-        Pump([&] { return proberEnded.load(); });
-        prober.join();
+        prober.Stop();
 
         EXPECT_TRUE(ended);
         EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
@@ -512,7 +437,7 @@ TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindo
         EXPECT_GE(took + 50, c.bound);
         EXPECT_LT(took, c.bound + 3000u);
         // Some 20 ms on an idle machine.
-        EXPECT_LT(slowest.load(), 500u) << probes.load() << " probes";
+        EXPECT_LT(prober.Slowest(), 500u) << prober.Probes() << " probes";
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }
@@ -564,28 +489,20 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
     } cases[] = {
         {SimFault::DropInRoomList, "Canal de comunicação: Conexão encerrada", false, false},
         {SimFault::DropInBulk, "Canal de comunicação: Conexão encerrada", false, false},
-        {SimFault::BadHeaderType, nullptr, false, false},
+        {SimFault::BadHeaderType, "O servidor começou a enviar os lotes com um registro inválido", false, false},
         {SimFault::AbsurdLength, "Erro na leitura", false, false},
         {SimFault::BadPackedCrc, "Erro na leitura", true, true},
         {SimFault::BadUnpackedCrc, "Erro na leitura", true, true},
-        {SimFault::BadTrailer, nullptr, false, true},
+        {SimFault::BadTrailer, "O servidor terminou de enviar os lotes com um registro inválido", false, true},
         {SimFault::DropInLive, "Canal de comunicação: Conexão encerrada", false, true},
     };
-    const std::string base = scenario.address;
     int n = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(int(c.fault));
-        frame.reset();
-        session.reset(new CAuction);
-        session->SetVersion(kVersionLow, kVersionHigh);
-        frame.reset(new CSessionFrame(*session));
-        frame->roomChoice = 0x0005;
-        server.Stop();
-        seam.Clear();
+        MoveServer(210 + n++);
+        NewSession();
         scenario.fault = c.fault;
-        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(210 + n++);
-        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
         if (c.staysConnected)

@@ -84,20 +84,15 @@ TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
         int loginAccepted;
         int32_t session;
     } cases[] = {{260, 1, 1000}, {999, 0, 0}};
-    const std::string base = scenario.address;
     int n = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.code);
-        frame.reset();
-        session.reset(new CAuction);
-        session->SetVersion(kVersionLow, kVersionHigh);
-        frame.reset(new CSessionFrame(*session));
-        server.Stop();
+        MoveServer(230 + n++);
+        NewSession();
+        frame->roomChoice = 0xFFFF;
         scenario.replyCode = c.code;
         scenario.replyFlag = 1;
-        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(230 + n++);
-        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
         // Handled before Connect returns: no record of the receiving thread

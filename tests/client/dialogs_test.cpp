@@ -282,6 +282,11 @@ TEST(LoadingDialog, ShowsProgressAndNeverDividesByZero)
     EXPECT_EQ(WindowText(::GetDlgItem(dialog->m_hWnd, IDC_LOADING_LINE1)), "Carregando Vuvuvo !");
     EXPECT_EQ(WindowText(::GetDlgItem(dialog->m_hWnd, IDC_LOADING_LINE3)), "Registro 50 de 200");
 
+    // While the transfer comes it counts packed bytes, and says so.
+    CDlgLoading::SetProgress(800, 1000, CDlgLoading::kBytes);
+    EXPECT_EQ(dialog->GetPosition(), 80);
+    EXPECT_EQ(WindowText(::GetDlgItem(dialog->m_hWnd, IDC_LOADING_LINE3)), "Recebidos 800 de 1000 bytes");
+
     CDlgLoading::SetProgress(0, 0);
     EXPECT_EQ(dialog->GetPosition(), 0);
     EXPECT_EQ(WindowText(::GetDlgItem(dialog->m_hWnd, IDC_LOADING_LINE3)), "Registro 0 de 0");

@@ -9,7 +9,9 @@
 #include "auction/lot_state.h"
 #include "auction/packed_transfer.h"
 #include "auction/server_message.h"
+#include "auction/session_messages.h"
 #include "client/ctl_lots.h"
+#include "client/dialog_ids.h"
 #include "client/dlg_loading.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/support/real_input.h"
@@ -19,68 +21,13 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using namespace frame_test;
-
-// Asks the window for an answer from another thread, every 10 ms, and
-// keeps the slowest answer.
-class WindowProber
-{
-public:
-    explicit WindowProber(HWND window)
-        : m_thread([this, window] {
-              while (!m_done)
-              {
-                  const DWORD start = ::GetTickCount();
-                  DWORD_PTR result = 0;
-                  ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-                  const DWORD took = ::GetTickCount() - start;
-                  if (m_done)
-                      break;
-                  if (took > m_slowest)
-                      m_slowest = took;
-                  ++m_probes;
-                  ::Sleep(10); // time is what is tested: the window is asked every 10 ms
-              }
-              m_ended = true;
-          })
-    {}
-    ~WindowProber() { Stop(); }
-    // Its last question is answered while this pumps.
-    void Stop()
-    {
-        if (!m_thread.joinable())
-            return;
-        m_done = true;
-        test_support::PumpUntil([&] { return m_ended.load(); }, 60000);
-        m_thread.join();
-    }
-    DWORD Slowest() const { return m_slowest; }
-    int Probes() const { return m_probes; }
-
-private:
-    std::atomic<bool> m_done{false}, m_ended{false};
-    std::atomic<DWORD> m_slowest{0};
-    std::atomic<int> m_probes{0};
-    std::thread m_thread;
-};
-
-SimLot MakeLot(int tender, WORD number, WORD item, double quantity, double opening, WORD state, uint8_t cluster = 0)
-{
-    SimLot l;
-    l.tender = tender;
-    l.lot = number;
-    l.item = item;
-    l.quantity = quantity;
-    l.opening = opening;
-    l.state = state;
-    l.cluster = l.totals = cluster;
-    return l;
-}
 
 class ServerLoadTest : public ClientFrameFixture
 {
@@ -263,4 +210,22 @@ TEST_F(ServerLoadTest, HalfAMillionLotsLoadWhileTheWindowAnswersAndCancelStopsTh
         EXPECT_EQ(2, frame->logonDialogs);
         EXPECT_FALSE(boxes.Has("Usuário já conectado"));
     }
+}
+
+TEST_F(ServerLoadTest, TheLoadingDialogSaysBytesWhileTheTransferComesAndRecordsAfter)
+{
+    // The frame gets the receiving thread's progress as it comes: packed
+    // bytes after each block, then 0 and the record count once unpacked.
+    CDlgLoading* dialog = CDlgLoading::Open(CWnd::FromHandle(hFrame), theAuction.GetConnection());
+    ASSERT_NE(nullptr, dialog);
+    const auto line = [&] {
+        char text[128] = {};
+        ::GetWindowTextA(::GetDlgItem(dialog->m_hWnd, IDC_LOADING_LINE3), text, sizeof(text));
+        return std::string(text);
+    };
+    ::SendMessage(hFrame, WM_AUCTION_BULK_PROGRESS, 800, 1000);
+    EXPECT_EQ("Recebidos 800 de 1000 bytes", line());
+    ::SendMessage(hFrame, WM_AUCTION_BULK_PROGRESS, 0, 50);
+    EXPECT_EQ("Registro 0 de 50", line());
+    CDlgLoading::Close();
 }
