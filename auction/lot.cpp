@@ -355,8 +355,16 @@ bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
         CLot* item = m_items[i];
         if (item == nullptr || item == this)
             continue;
-        if (CBid* entry = item->m_bids.Find(low, high))
-            entry->SetDisqualified(flag);
+        CBid* entry = item->m_bids.Find(low, high);
+        if (entry == nullptr || entry->IsDisqualified() == flag)
+            continue;
+        entry->SetDisqualified(flag);
+        // The item's best bid follows from the entry whose standing changed
+        // (its incremental update assumes no other entry changed unseen): a
+        // bid classified again competes at once, a disqualified best gives
+        // way.
+        if (!item->UpdateBestBidAfter(*entry, entry->GetEqualizedValue(), entry->GetOrder()))
+            item->RecalcBestBid();
     }
     return true;
 }

@@ -266,9 +266,25 @@ TEST(LotBids, ClusterHeadCollectsEqualizedItemBids)
     EXPECT_TRUE(f.m->Lot(5, 1)->FindBid(2, 0)->IsDisqualified());
     EXPECT_TRUE(f.m->Lot(5, 2)->FindBid(2, 0)->IsDisqualified());
     EXPECT_EQ(1, head->GetBestKeyLow());
+    // Each item's best bid gives way too (item 2: 17 by participant 2, then 20).
+    EXPECT_EQ(1, f.m->Lot(5, 2)->GetBestKeyLow());
     head->Classify(2, 0);
     EXPECT_FALSE(f.m->Lot(5, 2)->FindBid(2, 0)->IsDisqualified());
     EXPECT_EQ(2, head->GetBestKeyLow());
+    EXPECT_EQ(2, f.m->Lot(5, 2)->GetBestKeyLow());
+
+    // With every participant disqualified an item has no best bid; the one
+    // classified again takes it back at once, with no bid of its own.
+    head->Disqualify(1, 0);
+    head->Disqualify(2, 0);
+    EXPECT_FALSE(f.m->Lot(5, 1)->HasBestBid());
+    EXPECT_FALSE(head->HasBestBid());
+    head->Classify(2, 0);
+    EXPECT_EQ(2, f.m->Lot(5, 1)->GetBestKeyLow());
+    EXPECT_EQ(2, f.m->Lot(5, 2)->GetBestKeyLow());
+    EXPECT_EQ(2, head->GetBestKeyLow());
+    head->Classify(1, 0);
+    EXPECT_EQ(1, f.m->Lot(5, 1)->GetBestKeyLow());
 
     // On a lot that is not a cluster head nothing happens.
     CLot* item = f.m->Lot(5, 1);
