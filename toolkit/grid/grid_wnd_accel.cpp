@@ -115,6 +115,16 @@ CRuntimeClass* CExtGridWnd::GetPastedTextCellClass()
     return RUNTIME_CLASS(CExtGridCellString);
 }
 
+bool CExtGridWnd::PasteTextField(int nColumn, int nRow, const CString& strField)
+{
+    CExtGridCell* pCell = GetCell(nColumn, nRow, 0, 0, GetPastedTextCellClass(), false, false);
+    if (pCell == nullptr)
+        return false;
+    pCell->Reset();
+    pCell->SetTextWithContext(strField, false, nullptr);
+    return true;
+}
+
 void CExtGridWnd::FreeDragCache()
 {
     if (m_hClipboardCache != nullptr)
@@ -405,10 +415,8 @@ bool CExtGridWnd::PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bR
         strField = strField.Mid(nFirst, nLast - nFirst);
         if (nColumn < nColumns)
         {
-            if (CExtGridCell* pCell = GetCell(nColumn, nRow, 0, 0, GetPastedTextCellClass(), false, false))
+            if (PasteTextField(nColumn, nRow, strField))
             {
-                pCell->Reset();
-                pCell->SetTextWithContext(strField, false, nullptr);
                 vecCells.push_back(CPoint(nColumn, nRow));
                 rangesTarget.AddCell(CPoint(nColumn, nRow));
             }
