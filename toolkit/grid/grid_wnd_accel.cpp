@@ -366,6 +366,10 @@ bool CExtGridWnd::PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LON
             const int nOriginRow = ptTarget.y + (sizeThere.cy < 0 ? sizeThere.cy : 0);
             JoinCells(1, 1, nOriginColumn, nOriginRow, 0, 0, false);
         }
+        // The provider assigns over stored cells only: the target is made
+        // where none is stored (looking up its span made none).
+        if (GetCell(ptTarget.x, ptTarget.y, 0, 0, nullptr, false, false) == nullptr)
+            GetCell(ptTarget.x, ptTarget.y, 0, 0, pCell->GetRuntimeClass(), false, false);
         const CSize sizeJoin = pCell->GetJoin();
         pCell->SetJoin(1, 1);
         if (!AssignCells(ptTarget.x, ptTarget.y, pCell, 1, 1, 0, 0, false))
