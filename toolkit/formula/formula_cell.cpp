@@ -81,6 +81,16 @@ void CExtFormulaGridCell::SetTextWithContext(LPCTSTR pszText, bool bAllowChangeD
 {
     m_strFormula.Empty();
     ResetParsedFormula();
+    // The variant cell drops a text its value's type cannot hold (and any
+    // text into a cell without a value): this cell takes it as a text.
+    if (!bAllowChangeDataType && pszText != nullptr && *pszText != '\0')
+    {
+        VARIANT var;
+        ::VariantInit(&var);
+        GetVariant(var);
+        bAllowChangeDataType = var.vt == VT_EMPTY || FAILED(CExtGridCellVariant::ParseText(pszText));
+        ::VariantClear(&var);
+    }
     CExtGridCellVariant::SetTextWithContext(pszText, bAllowChangeDataType, pContext);
 }
 
@@ -305,6 +315,13 @@ bool CExtFormulaGridCell::ComputeValue(CExtFormulaCellMap& context, LONG nColumn
             return false;
         }
     }
+    // A formula whose result is a blank (it reads a blank cell) gives 0: its
+    // cell is not blank, and shows and is read as the number.
+    if (value.GetValueType() == VT_EMPTY)
+    {
+        value.m_cell.AssignDouble(0.0);
+        value.m_nKind = CExtFormulaValue::KIND_SINGLE;
+    }
     // Succeeded: the failure of an earlier computation is over (every
     // caller stores the value).
     m_nErrorCode = FORMULA_ERROR_NONE;
@@ -357,6 +374,29 @@ void CExtFormulaGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, L
                                              nRowType, rcCellExtra, rcCell, rcEditor, pszText, bSave);
         return;
     }
+    if (StoreEnteredText(pDataManager, nColNo, nRowNo, pszText))
+    {
+        CExtFormulaCellMap context(10);
+        CExtFormulaValue value;
+        if (ComputeValue(context, nColNo, nRowNo, value, pDataManager))
+        {
+            VARIANT varValue;
+            ::VariantInit(&varValue);
+            value.m_cell.GetVariant(varValue);
+            AssignVariant(varValue);
+            ::VariantClear(&varValue);
+        }
+        pDataManager->RecalculateDependents(context, nColNo, nRowNo, false);
+        pGrid->OnInplaceEditCommitted(this, nColNo, nRowNo, 0, 0, hWndEditor != nullptr);
+        return;
+    }
+    CExtGridCellVariant::ApplyEditedText(hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, 0, 0,
+                                         rcCellExtra, rcCell, rcEditor, pszText, bSave);
+}
+
+bool CExtFormulaGridCell::StoreEnteredText(CExtFormulaDataManager* pDataManager, LONG nColNo, LONG nRowNo,
+                                           LPCTSTR pszText)
+{
     ModifyStyleEx(0, EGCSEX_UNDEFINED);
     if (pszText != nullptr && IsFormulaText(pszText))
     {
@@ -374,19 +414,7 @@ void CExtFormulaGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, L
         }
         pParser->SetText(nullptr);
         FormulaText(strFormula, false);
-        CExtFormulaCellMap context(10);
-        CExtFormulaValue value;
-        if (ComputeValue(context, nColNo, nRowNo, value, pDataManager))
-        {
-            VARIANT varValue;
-            ::VariantInit(&varValue);
-            value.m_cell.GetVariant(varValue);
-            AssignVariant(varValue);
-            ::VariantClear(&varValue);
-        }
-        pDataManager->RecalculateDependents(context, nColNo, nRowNo, false);
-        pGrid->OnInplaceEditCommitted(this, nColNo, nRowNo, 0, 0, hWndEditor != nullptr);
-        return;
+        return true;
     }
     m_strFormula.Empty();
     ResetParsedFormula();
@@ -396,8 +424,25 @@ void CExtFormulaGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, L
         DeleteVariantValue();
         AssignString("");
     }
-    CExtGridCellVariant::ApplyEditedText(hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, 0, 0,
-                                         rcCellExtra, rcCell, rcEditor, pszText, bSave);
+    if (pszText != nullptr && *pszText != '\0')
+        SetText(pszText);
+    return false;
+}
+
+void CExtFormulaGridCell::TypeEnteredValue()
+{
+    if (HasFormula())
+        return;
+    VARIANT varValue;
+    ::VariantInit(&varValue);
+    GetVariant(varValue);
+    const VARTYPE vt = varValue.vt;
+    ::VariantClear(&varValue);
+    for (const VARTYPE vtTry : {VARTYPE(VT_R8), VARTYPE(VT_BOOL), VARTYPE(VT_DATE)})
+    {
+        if (vt == vtTry || ChangeValueType(vtTry, nullptr, false))
+            break;
+    }
 }
 
 bool CExtFormulaGridCell::OnBeforeAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo,

@@ -32,7 +32,8 @@ public:
     // The other cell's value and layers, then its formula (none from a cell
     // of another class); the tree is dropped.
     void Assign(const CExtGridCell& other) override;
-    // A typed text is a plain value: the formula goes.
+    // A typed text is a plain value: the formula goes. The cell takes any
+    // text: one its value's type cannot hold is kept as a text, not dropped.
     void SetTextWithContext(LPCTSTR pszText, bool bAllowChangeDataType, LPVOID pContext) override;
     CExtGridCell* Clone(IMalloc* pMalloc = nullptr) const override;
     // The variant cell's answer without its two lowest bits.
@@ -124,6 +125,17 @@ public:
     // parse.
     virtual bool ShiftFormula(CExtFormulaDataManager* pDataManager, LONG nColumnOffset, LONG nRowOffset,
                               const CExtGridRangeSet* pFilter);
+
+    // Stores a text as typed into the cell of a formula grid's data area,
+    // computing nothing: a formula (closed by ")" when only that makes it
+    // parse) registered with the manager and true; else the formula and its
+    // registration go, the text replaces the value (as a text when the
+    // value's type cannot hold it; nothing for an empty text) and false.
+    bool StoreEnteredText(CExtFormulaDataManager* pDataManager, LONG nColNo, LONG nRowNo, LPCTSTR pszText);
+    // A plain value as typed takes the first type that holds it: a number,
+    // else a boolean, else a date; else it stays a text. Nothing for a
+    // formula.
+    void TypeEnteredValue();
 
     void SetFormulaText(LPCSTR pszFormula);
     CString GetFormulaText() const;

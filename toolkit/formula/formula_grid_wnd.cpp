@@ -480,6 +480,24 @@ bool CExtFormulaGridWnd::GetRowExtentLimits(int nRow, int& nMin, int& nMax)
     return CExtNSB<CExtPPVW<CExtGridWnd>>::GetRowExtentLimits(nRow, nMin, nMax);
 }
 
+CSize CExtFormulaGridWnd::GetCellJoinSpan(int nColumn, int nRow, int nColumnType, int nRowType)
+{
+    // Asked for every cell the focus, a click or the pointer reaches: a cell
+    // never stored spans one position (a join is stored).
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::GetCellJoinSpan(nColumn, nRow, nColumnType, nRowType);
+}
+
+CExtGridCell* CExtFormulaGridWnd::GetEventCell(int nColumn, int nRow, int nColumnType, int nRowType)
+{
+    // A data cell never stored answers a key, a click or the cursor as a new
+    // formula cell does, without being stored; the headers are the grid's.
+    if (nColumnType != 0 || nRowType != 0)
+        return CExtNSB<CExtPPVW<CExtGridWnd>>::GetEventCell(nColumn, nRow, nColumnType, nRowType);
+    CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
+    return CExtNSB<CExtPPVW<CExtGridWnd>>::GetEventCell(nColumn, nRow, nColumnType, nRowType);
+}
+
 bool CExtFormulaGridWnd::IsColumnVisible(int nColumn, bool bIgnore)
 {
     CExtFormulaDataManager::ReadOnlyLookups lookups(m_pDataManager);
@@ -716,25 +734,32 @@ void CExtFormulaGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn
     // boolean, else a date), so that its readers read the typed value. A
     // formula's result keeps the type its formula gave, as on every other
     // path that computes it.
-    CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell);
-    if (pFormulaCell != nullptr && !pFormulaCell->HasFormula())
-    {
-        VARIANT varValue;
-        ::VariantInit(&varValue);
-        pFormulaCell->GetVariant(varValue);
-        const VARTYPE vt = varValue.vt;
-        ::VariantClear(&varValue);
-        for (const VARTYPE vtTry : {VARTYPE(VT_R8), VARTYPE(VT_BOOL), VARTYPE(VT_DATE)})
-        {
-            if (vt == vtTry || pFormulaCell->ChangeValueType(vtTry, nullptr, false))
-                break;
-        }
-    }
+    if (CExtFormulaGridCell* pFormulaCell = DYNAMIC_DOWNCAST(CExtFormulaGridCell, pCell))
+        pFormulaCell->TypeEnteredValue();
     if (CExtFormulaDataManager* pDataManager = GetDataManager())
     {
         CExtFormulaCellMap context(10);
         pDataManager->RecalculateDependents(context, nColumn, nRow, false);
     }
+}
+
+bool CExtFormulaGridWnd::PasteTextField(int nColumn, int nRow, const CString& strField)
+{
+    // Each field goes in as if typed into its cell: a formula, else a value
+    // with its typed type, an empty field leaving the cell blank. The paste's
+    // recalculation computes them (ExecuteAccelCommand).
+    CExtFormulaDataManager* pDataManager = GetDataManager();
+    CExtFormulaGridCell* pCell = pDataManager != nullptr ? FetchFormulaCell(*this, nColumn, nRow, true) : nullptr;
+    if (pCell == nullptr)
+        return CExtNSB<CExtPPVW<CExtGridWnd>>::PasteTextField(nColumn, nRow, strField);
+    if (!pCell->StoreEnteredText(pDataManager, nColumn, nRow, strField))
+    {
+        if (pCell->IsEmptyCell())
+            AssignCells(nColumn, nRow, nullptr, 1, 1, 0, 0, false);
+        else
+            pCell->TypeEnteredValue();
+    }
+    return true;
 }
 
 namespace {

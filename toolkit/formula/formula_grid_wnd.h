@@ -174,6 +174,10 @@ public:
                            INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) override;
     void OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
                                 bool bAdvance) override;
+    // A field of pasted text is entered as if typed into its cell (see
+    // CExtFormulaGridCell::StoreEnteredText): a formula, a number, a
+    // boolean, a date or a text; an empty field leaves the cell blank.
+    bool PasteTextField(int nColumn, int nRow, const CString& strField) override;
     // The grid's answer, from the stored cells of the outer items only: the
     // provider makes the header cells asked for, and a header it makes is
     // never a filter, so that asking each of a million rows would only
@@ -200,6 +204,8 @@ public:
     int GetRowExtent(int nRow, int& nSpaceBefore, int& nSpaceAfter) override;
     bool GetColumnExtentLimits(int nColumn, int& nMin, int& nMax) override;
     bool GetRowExtentLimits(int nRow, int& nMin, int& nMax) override;
+    CSize GetCellJoinSpan(int nColumn, int nRow, int nColumnType = 0, int nRowType = 0) override;
+    CExtGridCell* GetEventCell(int nColumn, int nRow, int nColumnType, int nRowType) override;
     bool IsColumnVisible(int nColumn, bool bIgnore = false) override;
     bool IsRowVisible(int nRow, bool bIgnore = false) override;
     // The keys that only move the focus (arrows, pages, Home, End) are

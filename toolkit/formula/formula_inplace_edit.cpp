@@ -257,7 +257,7 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
         SendMessage(EM_HIDESELECTION, FALSE, 0);
     }
     SuspendUndo(false);
-    if (bBatched && m_bControlTouched)
+    if (bBatched && m_bControlTouched && !m_bRedrawHeld)
     {
         SendMessage(WM_SETREDRAW, TRUE, 0);
         Invalidate();
@@ -432,7 +432,8 @@ void CExtFormulaInplaceEdit::TouchControl()
         return;
     m_bControlTouched = true;
     SendMessage(EM_HIDESELECTION, TRUE, 0);
-    SendMessage(WM_SETREDRAW, FALSE, 0);
+    if (!m_bRedrawHeld)
+        SendMessage(WM_SETREDRAW, FALSE, 0);
 }
 
 void CExtFormulaInplaceEdit::GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const
@@ -445,6 +446,45 @@ void CExtFormulaInplaceEdit::GetColoredStretch(LONG nCaret, LONG nLength, LONG& 
     nCaret = std::max<LONG>(0, std::min(nCaret, nLength));
     nBegin = std::max<LONG>(0, nCaret - nMargin);
     nEnd = std::min(nLength, nCaret + nMargin);
+}
+
+void CExtFormulaInplaceEdit::PrepareTypedCharacter(char ch)
+{
+    m_nTypedAt = -1;
+    if (!IsRichEdit() || (m_nFormulaEditState & FIE_COLORIZING) != 0 || BYTE(ch) < 0x20 || BYTE(ch) >= 0x7F)
+        return;
+    CHARRANGE cr = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));
+    const LONG nLength = m_strShownText.GetLength();
+    if (cr.cpMin != cr.cpMax || cr.cpMax > nLength || LONG(m_vecShownFormats.size()) != nLength ||
+        ::GetWindowTextLength(m_hWnd) != nLength)
+        return;
+    const LONG nAt = cr.cpMax;
+    const DWORD dwPlain = ::GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF;
+    const auto fnContinues = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '$';
+    };
+    DWORD dwFormat = dwPlain;
+    if (nAt > 0 && fnContinues(ch) && fnContinues(m_strShownText[nAt - 1]))
+        dwFormat = m_vecShownFormats[size_t(nAt - 1)];
+    if (dwFormat == DWORD(-1))
+        return;
+    // As FormatTextRange formats a range.
+    CHARFORMATA cf = m_cfDefault;
+    cf.dwMask = 0xE8000003;
+    cf.dwEffects &= ~(CFE_BOLD | CFE_ITALIC);
+    cf.dwEffects |= ((dwFormat >> 24 & 1) != 0 ? CFE_BOLD : 0) | ((dwFormat >> 24 & 2) != 0 ? CFE_ITALIC : 0);
+    cf.crTextColor = dwFormat & 0xFFFFFF;
+    // On an empty selection only the insertion format changes: the control
+    // lays nothing out again (and keeps no undo step for it).
+    SuspendUndo(true);
+    const bool bSet = SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf)) != 0;
+    SuspendUndo(false);
+    if (!bSet)
+        return;
+    m_nTypedAt = nAt;
+    m_dwTypedFormat = dwFormat;
 }
 
 void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bSetText, LONG nCaret)
@@ -468,12 +508,34 @@ void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bS
         std::vector<DWORD> vecShown(size_t(nNewLength), DWORD(-1));
         std::copy(m_vecShownFormats.begin(), m_vecShownFormats.begin() + nPrefix, vecShown.begin());
         std::copy(m_vecShownFormats.end() - nSuffix, m_vecShownFormats.end(), vecShown.end() - nSuffix);
+        // One character typed where PrepareTypedCharacter set the insertion
+        // format: it has that format.
+        // (Typed beside the same character, it is not told apart: unknown.)
+        if (m_nTypedAt >= 0 && nNewLength == nOldLength + 1 && nPrefix + nSuffix == nOldLength && nPrefix == m_nTypedAt)
+            vecShown[size_t(m_nTypedAt)] = m_dwTypedFormat;
         m_vecShownFormats.swap(vecShown);
         m_strShownText = strControlText;
+        // The stretch keeps its place while the caret stays well inside it
+        // (moved with the text before it): a stretch moved by each key
+        // would format the character it leaves behind on every key.
+        const LONG nDelta = nNewLength - nOldLength;
+        LONG nBegin = m_nColoredBegin > nPrefix ? std::max(nPrefix, m_nColoredBegin + nDelta) : m_nColoredBegin;
+        LONG nEnd = m_nColoredEnd > nPrefix ? std::max(nPrefix, m_nColoredEnd + nDelta) : m_nColoredEnd;
+        nBegin = std::min(nBegin, nLength);
+        nEnd = std::min(std::max(nEnd, nBegin), nLength);
+        LONG nWantedBegin = 0, nWantedEnd = 0;
+        GetColoredStretch(nCaret, nLength, nWantedBegin, nWantedEnd);
+        const LONG nSlack = (nWantedEnd - nWantedBegin) / 4;
+        const bool bKeep = nEnd - nBegin <= 2 * (nWantedEnd - nWantedBegin) &&
+                           (nBegin == 0 || nCaret - nSlack >= nBegin) && (nEnd == nLength || nCaret + nSlack <= nEnd);
+        m_nColoredBegin = bKeep ? nBegin : nWantedBegin;
+        m_nColoredEnd = bKeep ? nEnd : nWantedEnd;
     }
+    else
+        GetColoredStretch(nCaret, nLength, m_nColoredBegin, m_nColoredEnd);
+    m_nTypedAt = -1;
     // What the control is to show: the wanted formats within the stretch,
     // the plain format outside it.
-    GetColoredStretch(nCaret, nLength, m_nColoredBegin, m_nColoredEnd);
     const DWORD dwPlain = ::GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF;
     std::vector<DWORD> vecTarget(size_t(nLength), dwPlain);
     std::copy(m_vecWantedFormats.begin() + m_nColoredBegin, m_vecWantedFormats.begin() + m_nColoredEnd,
@@ -918,6 +980,31 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
             StopLiveReference();
         break;
     case WM_CHAR:
+        if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) != 0)
+            StopLiveReference();
+        UpdateFunctionTip(true);
+        PrepareTypedCharacter(char(wParam));
+        {
+            // The control lays the line out and paints it after the
+            // character goes in, and again after its colouring: painted
+            // once, after both.
+            const HWND hWnd = m_hWnd;
+            const bool bHold = IsRichEdit() && !m_bRedrawHeld;
+            if (bHold)
+            {
+                m_bRedrawHeld = true;
+                SendMessage(WM_SETREDRAW, FALSE, 0);
+            }
+            const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
+            if (bHold && ::IsWindow(hWnd))
+            {
+                m_bRedrawHeld = false;
+                m_nTypedAt = -1;
+                SendMessage(WM_SETREDRAW, TRUE, 0);
+                Invalidate();
+            }
+            return lResult;
+        }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

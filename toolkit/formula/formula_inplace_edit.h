@@ -164,6 +164,13 @@ protected:
     void StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText, const std::vector<DWORD>& vecFormats);
     // The stretch around nCaret that is coloured.
     void GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const;
+    // Before a printable character is typed at a caret without selection:
+    // the control's insertion format set to the one the character most
+    // likely gets (the token's before the caret when it continues a name
+    // or a number, else the plain one), so that the character goes in
+    // with a format known here and mostly right (no step on the control
+    // afterwards to colour it).
+    void PrepareTypedCharacter(char ch);
     // Before the first change of a colouring: the selection hidden and the
     // painting off (undone after it only when something changed).
     void TouchControl();
@@ -181,6 +188,12 @@ protected:
     std::vector<DWORD> m_vecWantedFormats;
     LONG m_nColoredBegin = 0, m_nColoredEnd = 0;
     bool m_bColorAroundCaretPosted = false;
+    // The insertion format PrepareTypedCharacter set, and where: the one
+    // character typed there has it.
+    LONG m_nTypedAt = -1;
+    DWORD m_dwTypedFormat = 0;
+    // Painting held off while a typed character goes in and is coloured.
+    bool m_bRedrawHeld = false;
     ITextDocument* m_pTextDocument = nullptr;
     bool m_bTextDocumentAsked = false;
 

@@ -221,6 +221,12 @@ public:
     // Drag word bit 0x1.
     bool IsDragSelectEnabled() override;
     // ---- keyboard and mouse ------------------------------------------------------------
+    // The cell asked for its own handling of an event at a position (a
+    // key for the focused cell, a click, the cursor, a tip, the content's
+    // expansion): here GetCell with its defaults, which makes the cell. A
+    // window whose cells never stored all answer alike may answer one that
+    // it does not store.
+    virtual CExtGridCell* GetEventCell(int nColumn, int nRow, int nColumnType, int nRowType);
     // The base's accelerators, then Enter moving the focus down (behaviour
     // 0x10000000), then the focused cell's OnCellKeyDown (key down and up).
     bool HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -707,6 +713,12 @@ public:
     // The cell class pasted text makes where no cell exists (the plain text
     // cell).
     virtual CRuntimeClass* GetPastedTextCellClass();
+    // Puts one field of pasted text (trimmed; empty for an empty field) into
+    // the cell at (nColumn, nRow) of the data area: the cell found, else made
+    // of GetPastedTextCellClass, reset and given the text. False when no
+    // cell took it. The cells placed hear OnAfterAccelCommand once every
+    // field is in.
+    virtual bool PasteTextField(int nColumn, int nRow, const CString& strField);
     // Where a paste lands: the focus, or the top-left cell of a single
     // selected range of more than one cell; false when the counts, the
     // focus or the anchor are not valid.

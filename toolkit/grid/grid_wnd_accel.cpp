@@ -115,6 +115,16 @@ CRuntimeClass* CExtGridWnd::GetPastedTextCellClass()
     return RUNTIME_CLASS(CExtGridCellString);
 }
 
+bool CExtGridWnd::PasteTextField(int nColumn, int nRow, const CString& strField)
+{
+    CExtGridCell* pCell = GetCell(nColumn, nRow, 0, 0, GetPastedTextCellClass(), false, false);
+    if (pCell == nullptr)
+        return false;
+    pCell->Reset();
+    pCell->SetTextWithContext(strField, false, nullptr);
+    return true;
+}
+
 void CExtGridWnd::FreeDragCache()
 {
     if (m_hClipboardCache != nullptr)
@@ -356,6 +366,10 @@ bool CExtGridWnd::PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LON
             const int nOriginRow = ptTarget.y + (sizeThere.cy < 0 ? sizeThere.cy : 0);
             JoinCells(1, 1, nOriginColumn, nOriginRow, 0, 0, false);
         }
+        // The provider assigns over stored cells only: the target is made
+        // where none is stored (looking up its span made none).
+        if (GetCell(ptTarget.x, ptTarget.y, 0, 0, nullptr, false, false) == nullptr)
+            GetCell(ptTarget.x, ptTarget.y, 0, 0, pCell->GetRuntimeClass(), false, false);
         const CSize sizeJoin = pCell->GetJoin();
         pCell->SetJoin(1, 1);
         if (!AssignCells(ptTarget.x, ptTarget.y, pCell, 1, 1, 0, 0, false))
@@ -405,10 +419,8 @@ bool CExtGridWnd::PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bR
         strField = strField.Mid(nFirst, nLast - nFirst);
         if (nColumn < nColumns)
         {
-            if (CExtGridCell* pCell = GetCell(nColumn, nRow, 0, 0, GetPastedTextCellClass(), false, false))
+            if (PasteTextField(nColumn, nRow, strField))
             {
-                pCell->Reset();
-                pCell->SetTextWithContext(strField, false, nullptr);
                 vecCells.push_back(CPoint(nColumn, nRow));
                 rangesTarget.AddCell(CPoint(nColumn, nRow));
             }

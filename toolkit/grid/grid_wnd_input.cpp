@@ -36,8 +36,13 @@ bool CExtGridWnd::HandleAccelKey(bool bExecute, UINT nChar, UINT nRepCnt, UINT n
     const CPoint ptFocus = GetFocusCell();
     if (ptFocus.x < 0 || ptFocus.y < 0)
         return false;
-    CExtGridCell* pCell = GetCell(ptFocus.x, ptFocus.y);
+    CExtGridCell* pCell = GetEventCell(ptFocus.x, ptFocus.y, 0, 0);
     return pCell != nullptr && pCell->OnCellKeyDown(this, bExecute, nChar, nRepCnt, nFlags);
+}
+
+CExtGridCell* CExtGridWnd::GetEventCell(int nColumn, int nRow, int nColumnType, int nRowType)
+{
+    return GetCell(nColumn, nRow, nColumnType, nRowType);
 }
 
 bool CExtGridWnd::HandleEditKey(UINT nChar)
@@ -57,7 +62,7 @@ bool CExtGridWnd::HandleCellKey(bool bDown, UINT nChar, UINT nRepCnt, UINT nFlag
     const CPoint ptFocus = GetFocusCell();
     if (ptFocus.x < 0 || ptFocus.y < 0)
         return false;
-    CExtGridCell* pCell = GetCell(ptFocus.x, ptFocus.y);
+    CExtGridCell* pCell = GetEventCell(ptFocus.x, ptFocus.y, 0, 0);
     return pCell != nullptr && pCell->OnCellSysKey(this, bDown, nChar, nRepCnt, nFlags);
 }
 
@@ -138,7 +143,7 @@ bool CExtGridWnd::HandleCellMouseClick(int nButton, int nEvent, UINT nFlags, CPo
         }
     }
     // The cell's own click.
-    CExtGridCell* pCell = GetCell(hit.m_nColNo, hit.m_nRowNo, nColumnType, nRowType);
+    CExtGridCell* pCell = GetEventCell(hit.m_nColNo, hit.m_nRowNo, nColumnType, nRowType);
     if (pCell != nullptr &&
         pCell->OnCellClick(this, hit, static_cast<UINT>(nButton), static_cast<UINT>(nEvent), nFlags))
         return true;
@@ -197,7 +202,7 @@ bool CExtGridWnd::SetCursorForHit(const CExtGridHitTestInfo& hit)
 {
     if (!hit.HitsNoItem() && hit.IsRectValid() && GetTrackingMode() == 0)
     {
-        CExtGridCell* pCell = GetCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
+        CExtGridCell* pCell = GetEventCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
         if (pCell != nullptr && pCell->OnSetCursor(this, hit))
             return true;
     }
@@ -211,7 +216,7 @@ void CExtGridWnd::OnHoverChanged(const CExtGridHitTestInfo& htOld, const CExtGri
     const auto fnCell = [this](const CExtGridHitTestInfo& hit) -> CExtGridCell* {
         if (hit.HitsNoItem() || hit.m_nColNo < 0 || hit.m_nRowNo < 0)
             return nullptr;
-        return GetCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
+        return GetEventCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
     };
     // A move within the item, the item left, the item entered.
     if (!bEntering && !bHideTips)
@@ -237,7 +242,9 @@ void CExtGridWnd::ScheduleContentExpand(const CExtGridHitTestInfo& hit, UINT nDe
         CExtGridBaseWnd::ScheduleContentExpand(hit, nDelay);
         return;
     }
-    const CExtGridCell* pCell = GetCellAtHit(hit);
+    if (hit.HitsNoItem())
+        return;
+    const CExtGridCell* pCell = GetEventCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
     if (pCell == nullptr)
         return;
     if (pCell->OnContentExpand(this, hit, m_wndContentExpand, hit.m_rcCell, m_nContentExpandParam))
@@ -259,7 +266,9 @@ bool CExtGridWnd::ShowCellTip(const CExtGridHitTestInfo& hit)
     CExtPopupMenuTipWnd* pShared = GetSharedTipWindow();
     if (pShared == nullptr && m_wndToolTip.GetSafeHwnd() == nullptr)
         return false;
-    const CExtGridCell* pCell = GetCellAtHit(hit);
+    if (hit.HitsNoItem())
+        return false;
+    const CExtGridCell* pCell = GetEventCell(hit.m_nColNo, hit.m_nRowNo, hit.GetAreaColumnType(), hit.GetAreaRowType());
     if (pCell == nullptr)
         return false;
     const CRect rcTip = hit.m_rcCell;

@@ -375,13 +375,13 @@ TEST_F(FormulaGridTest, ClipboardCommandsRecalculateAndPasteMovesReferences)
     ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_CLEAR, nullptr, true));
     EXPECT_EQ("1", Text(2, 0));
     // Cutting A2 recalculates B2, which then reads a blank, as a formula
-    // reading a cell never used does.
+    // reading a cell never used does: 0.
     m_pGrid->SetFocusCell(CPoint(0, 1));
     m_pGrid->SelectRange(CRect(0, 1, 0, 1), true, false, false);
     ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_CUT, nullptr, true));
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 3, "=A4"));
     EXPECT_EQ(Text(3, 3), Text(1, 1));
-    EXPECT_EQ("", Text(1, 1));
+    EXPECT_EQ("0", Text(1, 1));
 }
 
 TEST_F(FormulaGridTest, EraseCountsAndTheDuplicateKeepsTheTargetJoin)

@@ -385,6 +385,63 @@ TEST_F(FormulaEditTest, ALongFormulaIsColouredWhereTheCaretIs)
     }
 }
 
+// Keys typed at the end of a long formula leave the text coloured as the
+// same text set whole and coloured around the caret: each typed character
+// in its token's colour (a reference, a number, a string holding a comma,
+// an operator), the references before them in theirs.
+TEST_F(FormulaEditTest, TypingIntoALongFormulaColoursAsTheWholeTextDoes)
+{
+    std::string strFormula = "=SUM(";
+    for (int i = 0; i < 300; ++i)
+        strFormula += (i > 0 ? "," : "") + std::string(1, char('A' + i % 8)) + std::to_string(1 + i / 8 % 8);
+    struct Shown
+    {
+        COLORREF clr;
+        bool bBold;
+        bool operator==(const Shown& other) const { return clr == other.clr && bBold == other.bBold; }
+    };
+    const auto fnShown = [this](LONG nFrom, LONG nTo) {
+        std::vector<Shown> vec;
+        for (LONG i = nFrom; i < nTo; ++i)
+        {
+            const CHARFORMATA cf = FormatAt(EditorHwnd(), i, i + 1);
+            vec.push_back({cf.crTextColor, (cf.dwEffects & CFE_BOLD) != 0});
+        }
+        return vec;
+    };
+    std::string strTyped;
+    std::vector<Shown> vecTyped, vecWhole;
+    const LONG nCompared = 128;
+    RunEditing({
+        [&] {
+            ::SendMessage(EditorHwnd(), EM_EXLIMITTEXT, 0, 1 << 20);
+            ::SetWindowTextA(EditorHwnd(), strFormula.c_str());
+            SetCaret(LONG(strFormula.size()));
+        },
+        [&] { Type(",B7,c3,\"x,y\",12+A1*2,D4"); },
+        [&] {
+            const int nLength = ::GetWindowTextLengthA(EditorHwnd());
+            strTyped.resize(size_t(nLength) + 1);
+            ::GetWindowTextA(EditorHwnd(), &strTyped[0], nLength + 1);
+            strTyped.resize(size_t(nLength));
+            vecTyped = fnShown(nLength - nCompared, nLength);
+            ::SetWindowTextA(EditorHwnd(), strTyped.c_str());
+            SetCaret(nLength);
+        },
+        [&] {
+            const LONG nLength = LONG(strTyped.size());
+            vecWhole = fnShown(nLength - nCompared, nLength);
+        },
+    });
+    EXPECT_EQ(strFormula + ",B7,C3,\"x,y\",12+A1*2,D4", strTyped);
+    ASSERT_EQ(size_t(nCompared), vecTyped.size());
+    ASSERT_EQ(vecWhole.size(), vecTyped.size());
+    for (size_t i = 0; i < vecTyped.size(); ++i)
+        EXPECT_TRUE(vecTyped[i] == vecWhole[i])
+            << "character " << strTyped.size() - nCompared + i << " '" << strTyped[strTyped.size() - nCompared + i]
+            << "': " << std::hex << vecTyped[i].clr << " typed, " << vecWhole[i].clr << " whole";
+}
+
 TEST_F(FormulaEditTest, APastedFormulaGoesInWhole)
 {
     // Past the rich edit's own limit of 32,767 characters; the limit is

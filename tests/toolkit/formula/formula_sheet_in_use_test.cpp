@@ -19,6 +19,7 @@
 #include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/range_set.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -333,6 +334,95 @@ TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
     const std::string strTyped = Sheet(7, 1);
     m_pGrid->RecalcRange(nullptr, false);
     EXPECT_EQ(strTyped, Sheet(7, 1));
+}
+
+// Text another program put on the clipboard goes into the cells as if typed
+// into each: a number, a text, a formula parsed and computed, over a cell
+// never used, one holding a number and one holding a formula, one field or
+// several; nothing pasted is dropped, and a cell it went into takes a
+// formula typed later.
+TEST_F(SheetInUseTest, TextPastedFromAnotherProgramIsEnteredAsTyped)
+{
+    auto putOnClipboard = [](const std::string& strText) {
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, strText.size() + 1);
+        std::memcpy(::GlobalLock(h), strText.c_str(), strText.size() + 1);
+        ::GlobalUnlock(h);
+        ::SetClipboardData(CF_TEXT, h);
+        ::CloseClipboard();
+    };
+    const struct
+    {
+        const char* pszWay;
+        std::function<void(CExtFormulaGridWnd&)> fnPaste;
+    } ways[] = {
+        {"Ctrl+V",
+         [](CExtFormulaGridWnd&) {
+             test_support::KeyPress('V', {VK_CONTROL});
+             test_support::Settle();
+         }},
+        {"Shift+Insert",
+         [](CExtFormulaGridWnd&) {
+             test_support::KeyPress(VK_INSERT, {VK_SHIFT});
+             test_support::Settle();
+         }},
+        {"the Paste command", [](CExtFormulaGridWnd& w) { w.ExecuteAccelCommand(GBC_PASTE, nullptr, true); }},
+    };
+    // A7 holds what the case says first; B1 holds 5, B7 holds 9. Shown: A7,
+    // B7, A8, B8, then whether A7 reads as a number and as a formula.
+    const struct
+    {
+        const char* pszCase;
+        const char* pszBefore;              // typed into A7 first, or null
+        std::vector<std::string> vecPastes; // in turn
+        const char* pszExpected;
+    } cases[] = {
+        {"text into a cell never used", nullptr, {"abc"}, "abc | 9 | (none) | (none) | 0 | 0"},
+        {"formula into a cell never used", nullptr, {"=B1*2"}, "10 | 9 | (none) | (none) | -1 | 1"},
+        {"number into a cell never used", nullptr, {"12"}, "12 | 9 | (none) | (none) | -1 | 0"},
+        {"text over a number", "7", {"hello"}, "hello | 9 | (none) | (none) | 0 | 0"},
+        {"number over a formula", "=B1+1", {"12"}, "12 | 9 | (none) | (none) | -1 | 0"},
+        {"formula over a formula", "=B1+1", {" =B1*3 "}, "15 | 9 | (none) | (none) | -1 | 1"},
+        {"formula left open", nullptr, {"=SUM(B1,2"}, "7 | 9 | (none) | (none) | -1 | 1"},
+        {"two fields", "7", {"x\ty"}, "x | y | (none) | (none) | 0 | 0"},
+        {"two rows of two", nullptr, {"=B1*2\tabc\r\n7\t=A7+A8\r\n"}, "10 | abc | 7 | 17 | -1 | 1"},
+        {"an empty field clears", "7", {"3\t\t"}, "3 | (none) | (none) | (none) | -1 | 0"},
+        {"a bad first copy, a good last one", nullptr, {"=1+", "=B1"}, "5 | 9 | (none) | (none) | -1 | 1"},
+    };
+    int nWay = 0;
+    for (const auto& c : cases)
+    {
+        const auto& way = ways[size_t(nWay++) % (sizeof(ways) / sizeof(ways[0]))];
+        SCOPED_TRACE(testing::Message() << c.pszCase << ", by " << way.pszWay);
+        CreateGrid();
+        SetNumber(1, 0, 5);
+        SetNumber(1, 6, 9);
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=ISNUMBER(A7)"));
+        if (c.pszBefore != nullptr)
+            TypeIntoCell(0, 6, c.pszBefore);
+        for (const std::string& strPaste : c.vecPastes)
+        {
+            putOnClipboard(strPaste);
+            m_pGrid->SetFocus();
+            m_pGrid->SetFocusCell(CPoint(0, 6));
+            m_pGrid->SelectRange(CRect(0, 6, 0, 6), true, false, false);
+            test_support::PumpPending();
+            way.fnPaste(*m_pGrid);
+        }
+        const CExtFormulaGridCell* pA7 = Formula(0, 6);
+        const std::string strShown = Text(0, 6) + " | " + Text(1, 6) + " | " + Text(0, 7) + " | " + Text(1, 7) + " | " +
+                                     Text(2, 0) + " | " + (pA7 != nullptr && pA7->HasFormula() ? "1" : "0");
+        EXPECT_EQ(c.pszExpected, strShown);
+        m_pGrid->RecalcRange(nullptr, false);
+        EXPECT_EQ(strShown, Text(0, 6) + " | " + Text(1, 6) + " | " + Text(0, 7) + " | " + Text(1, 7) + " | " +
+                                Text(2, 0) + " | " + (pA7 != nullptr && pA7->HasFormula() ? "1" : "0"))
+            << "then a whole-sheet pass";
+        // A cell the paste went into takes a formula typed later.
+        TypeIntoCell(1, 6, "=B1*3");
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=B7+1"));
+        EXPECT_EQ("15 | 16", Text(1, 6) + " | " + Text(3, 0));
+    }
 }
 
 // ---- failed formulas and cleared cells, as their readers read them ---------------------
@@ -766,6 +856,63 @@ TEST_F(SheetInUseTest, BlankCellsAreLeftOutOfMinMaxAndAverage)
         }
 }
 
+// A formula that reads a blank gives 0, and its cell is no blank: it shows
+// 0, ISBLANK of it is FALSE, and MIN, MAX and AVERAGE take it, directly and
+// in ranges. Only a cell with no value and no formula is blank (never used,
+// stored empty, cleared), read directly or in a range.
+TEST_F(SheetInUseTest, AFormulaReadingABlankGivesZero)
+{
+    const struct
+    {
+        const char* pszFormula;
+        const char* pszExpected;
+    } cases[] = {
+        {"=A1", "0"},
+        {"=A4", "0"},
+        {"=MIN(A1:A2)", "0"},
+        {"=MAX(A1,A3)", "0"},
+        {"=MIN(5,A1)", "0"},
+        {"=AVERAGE(A1,A2)", "2"},
+        {"=MIN(A4,5)", "0"},
+        {"=MAX(A3,A4)", "0"},
+        {"=AVERAGE(A1:A4)", "0"},
+        {"=ISBLANK(A1)", "0"},
+        {"=ISBLANK(A4)", "0"},
+        {"=A1&\"x\"", "0x"},
+        {"=ISBLANK(A20)", "-1"},
+        {"=ISBLANK(A5)", "-1"},
+        {"=ISBLANK(A6)", "-1"},
+        {"=MIN(5,A20)", "5"},
+        {"=MAX(A3,A20,A5,A6)", "-4"},
+        {"=MIN(A2,A5:A6)", "4"},
+        {"=AVERAGE(A2,A5:A6,A20)", "4"},
+        {"=A20&\"x\"", "x"},
+    };
+    // A1 =A20 (never used), A2 4, A3 -4, A4 =IF(TRUE,A20), A5 stored empty,
+    // A6 cleared; the cases in column C.
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(4, 40));
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(0, 0, "=A20"));
+    SetNumber(0, 1, 4);
+    SetNumber(0, 2, -4);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(0, 3, "=IF(TRUE,A20)"));
+    ASSERT_NE(nullptr, MakeCell(0, 4));
+    SetNumber(0, 5, 9);
+    m_pGrid->SetFocusCell(CPoint(0, 5));
+    m_pGrid->SelectRange(CRect(0, 5, 0, 5), true, false, false);
+    m_pGrid->ExecuteAccelCommand(GBC_CLEAR, nullptr, true);
+    const int nCases = int(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 0; i < nCases; ++i)
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, i, cases[i].pszFormula)) << cases[i].pszFormula;
+    for (const bool bPass : {false, true})
+    {
+        if (bPass)
+            m_pGrid->RecalcRange(nullptr, false);
+        for (int i = 0; i < nCases; ++i)
+            EXPECT_EQ(cases[i].pszExpected, Text(2, i)) << cases[i].pszFormula << (bPass ? ", after a pass" : "");
+        EXPECT_EQ("0 | 0", Text(0, 0) + " | " + Text(0, 3)) << "shown";
+    }
+}
+
 // A formula whose last computation failed reads as its value once a
 // computation succeeded, whichever path computed it.
 TEST_F(SheetInUseTest, ASuccessfulComputationEndsTheFailure)
@@ -893,6 +1040,53 @@ TEST_F(SheetInUseTest, LookingAtAMillionRowsStoresNoCell)
     EXPECT_EQ(45, m_pGrid->GetRowExtent(nRow, nBefore, nAfter) - nBefore - nAfter);
     EXPECT_EQ("7", Text(ptFocus.x, ptFocus.y));
     EXPECT_LE(pProvider->GetStoredCellCount(), nStored + 3) << "the typed cell and the resized row's header";
+}
+
+// Moving the current cell stores no cell: arrow keys held down through the
+// sheet, Enter, Tab, clicks and the pointer's moves over the cells.
+TEST_F(SheetInUseTest, MovingAroundStoresNoCell)
+{
+    ASSERT_TRUE(m_pGrid->InitSpreadsheet(200, 1000));
+    m_pParent->ShowAndPaint();
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1+1"));
+    const INT_PTR nStored = pProvider->GetStoredCellCount();
+    m_pGrid->SetFocus();
+    m_pGrid->SetFocusCell(CPoint(0, 0));
+    test_support::PumpPending();
+    // Down held: the repeats come as presses without a release.
+    for (int i = 0; i < 40; ++i)
+        test_support::KeyEvent(VK_DOWN, false);
+    test_support::KeyEvent(VK_DOWN, true);
+    test_support::Settle();
+    EXPECT_EQ(40, m_pGrid->GetFocusCell().y);
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "Down held";
+    for (const WORD vk : {VK_RIGHT, VK_RIGHT, VK_UP, VK_LEFT, VK_TAB, VK_RETURN, VK_HOME, VK_END})
+    {
+        test_support::KeyPress(vk);
+        test_support::Settle();
+    }
+    EXPECT_EQ(nullptr, m_pGrid->GetActiveEditorHwnd());
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "keys";
+    m_pGrid->SetFocusCell(CPoint(0, 0));
+    m_pGrid->UpdateWindow();
+    CRect rcClient;
+    m_pGrid->GetClientRect(&rcClient);
+    for (int i = 2; i < 8; ++i)
+    {
+        const CPoint pt(rcClient.Width() * i / 9, rcClient.Height() * i / 9);
+        test_support::MoveToClient(m_pGrid->m_hWnd, pt);
+        test_support::Settle();
+        test_support::ClickClient(m_pGrid->m_hWnd, pt);
+        test_support::Settle();
+        EXPECT_NE(CPoint(0, 0), m_pGrid->GetFocusCell());
+        m_pGrid->UpdateWindow();
+    }
+    EXPECT_EQ(nullptr, m_pGrid->GetActiveEditorHwnd());
+    EXPECT_EQ(nStored, pProvider->GetStoredCellCount()) << "clicks and pointer moves";
 }
 
 // The sheet finds the header filters a program puts into its headers as
