@@ -1160,6 +1160,39 @@ bool PasteFits(HEditData* d, const char* s)
     return fits;
 }
 
+// A number, an amount or a date: what the class rules refuse changes
+// nothing in it, typed or pasted.
+bool TakesWholeValuesOnly(const HEditData* d)
+{
+    return d->cls == 'n' || d->cls == 'c' || HEditIsDateClass(d->cls);
+}
+
+// WM_CHAR. A key the class rules refuse changes nothing in a number, an
+// amount or a date: a key typed over a selection is tried out first, so
+// that a refused one leaves the selection standing (its digits gone would
+// be another amount); the refusal is told with HEN_REFUSEDKEY.
+void TypeKey(HEditData* d, unsigned char ch)
+{
+    HWND self = d->hwnd;
+    const bool value = TakesWholeValuesOnly(d) && !(d->style & HES_READONLY) && !(d->state & HESF_SWALLOW);
+    if (value && d->anchor != d->caret && Printable(ch))
+    {
+        const char key[2] = {static_cast<char>(ch), 0};
+        if (!PasteFits(d, key))
+        {
+            if (!Alive(self, d))
+                return;
+            Refuse(d);
+            Notify(d, HEN_REFUSEDKEY);
+            return;
+        }
+    }
+    const int refusals = d->refusals;
+    CharInput(d, ch);
+    if (value && Alive(self, d) && d->refusals != refusals)
+        Notify(d, HEN_REFUSEDKEY);
+}
+
 void CopySelection(HEditData* d)
 {
     int start = SelStart(d), end = SelEnd(d);
@@ -1931,7 +1964,7 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CHAR:
         if (d->state & HESF_DISPLAY)
             return 0;
-        CharInput(d, static_cast<unsigned char>(wp));
+        TypeKey(d, static_cast<unsigned char>(wp));
         return 0;
     case WM_HSCROLL:
         return OnHScroll(d, wp);

@@ -556,6 +556,63 @@ TEST(BidDialog, UndoAfterARefusedPasteUndoesTheTyping)
     EXPECT_EQ(undone, before);
 }
 
+// A key the bid field refuses, typed over a selection or at the caret,
+// changes nothing (the selected digits stay) and is told on the field by the
+// Portuguese balloon, as a refused paste is; the next accepted key takes it
+// away.
+TEST(BidDialog, ARefusedKeyChangesNothingAndIsToldOnTheField)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    CDlgBid dialog(f.lot, kUser);
+    RunModal(dialog, [&](HWND h) {
+        HWND field = ::GetDlgItem(h, IDC_BID_VALUE);
+        ::SetForegroundWindow(h);
+        ::SetFocus(field);
+        test_support::Settle();
+        ASSERT_EQ(::GetFocus(), field);
+        for (WORD key : {WORD('1'), WORD('2'), WORD('3'), WORD('4')})
+            test_support::KeyPress(key);
+        test_support::Settle();
+        const std::string before = Text(field);
+        const size_t at = before.find("34");
+        ASSERT_NE(at, std::string::npos) << before;
+        struct Case
+        {
+            const char* name;
+            int start, end;
+            WORD key;
+        };
+        const Case cases[] = {
+            {"a letter over 34", static_cast<int>(at), static_cast<int>(at) + 2, WORD('X')},
+            {"a letter over the whole text", 0, static_cast<int>(before.size()), WORD('A')},
+            {"a letter at the caret", static_cast<int>(before.size()), static_cast<int>(before.size()), WORD('Q')},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(c.start, c.end));
+            test_support::KeyPress(c.key);
+            test_support::Settle();
+            EXPECT_EQ(Text(field), before) << "the field as it was";
+            EXPECT_EQ(::SendMessageA(field, HEM_GETSELRANGE, 0, 0), MAKELRESULT(c.start, c.end));
+            const CAmountNotice& notice = dialog.GetNotice();
+            EXPECT_TRUE(notice.IsShown());
+            EXPECT_EQ(notice.GetField(), field);
+            EXPECT_NE(notice.GetText().Find("tecla digitada"), -1) << notice.GetText().GetString();
+            EXPECT_EQ(::GetFocus(), field) << "the notice took no focus";
+        }
+        EXPECT_TRUE(f.seam.boxes.empty()) << "no message box";
+        ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(at, at + 2));
+        test_support::KeyPress('9');
+        test_support::Settle();
+        EXPECT_FALSE(dialog.GetNotice().IsShown()) << "an accepted key takes it away";
+        EXPECT_EQ(Text(field).substr(0, at + 1), before.substr(0, at) + "9");
+        Click(h, IDCANCEL);
+    });
+}
+
 TEST(MinVariationDialog, ARefusedPasteIsToldOnTheField)
 {
     AnsweringSeam seam;

@@ -69,6 +69,8 @@ std::string Name(WORD code)
         return "ABOVEMAX";
     case HEN_BELOWMIN:
         return "BELOWMIN";
+    case HEN_REFUSEDKEY:
+        return "REFUSEDKEY";
     case EN_MAXTEXT:
         return "MAXTEXT";
     case EN_SETFOCUS:
@@ -841,6 +843,63 @@ TEST_F(HEditWindowTest, WholeDigitsPastThePictureAreRefused)
         double value = 0;
         ASSERT_NE(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value)), 0);
         EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value)));
+        ::DestroyWindow(ctl);
+    }
+}
+
+// A key the bid field refuses, typed for real over a selection or at the
+// caret, changes nothing: the selected digits stay (the amount would be
+// another), the selection stays, and the refusal is told with
+// HEN_REFUSEDKEY alone. An accepted digit over the same selection still
+// takes its place.
+TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        const char* selected; // the part selected ("" the caret at the end, nullptr all)
+        const char* key;
+        double value; // after the focus left
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a letter over 34", "34", "x", 1234, true},       {"a letter over the whole text", nullptr, "a", 1234, true},
+        {"a sign behind the digits", "", "-", 1234, true}, {"a fourth fraction digit", "", "5", 1234, true},
+        {"a digit over 34", "34", "9", 129, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(kBrazil);
+        HWND ctl = Create(kBid);
+        ASSERT_TRUE(ctl);
+        ::SetFocus(ctl);
+        TypeReal("1234,000");
+        const std::string before = Shown(ctl);
+        int start = 0, end = static_cast<int>(before.size());
+        if (c.selected != nullptr)
+        {
+            const size_t at = *c.selected ? before.find(c.selected) : before.size();
+            ASSERT_NE(at, std::string::npos) << before;
+            start = static_cast<int>(at);
+            end = start + static_cast<int>(std::strlen(c.selected));
+        }
+        ::SendMessageA(ctl, HEM_SETSELEX, 0, MAKELPARAM(start, end));
+        const LRESULT selection = ::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0);
+        g_codes.clear();
+        TypeReal(c.key);
+        if (c.refused)
+        {
+            EXPECT_EQ(Codes(), "REFUSEDKEY ");
+            EXPECT_EQ(Shown(ctl), before) << "the field as it was";
+            EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), selection) << "the selection stays";
+        }
+        else
+            EXPECT_EQ(Checks(), "");
+        ::SetFocus(other_);
+        double value = 0;
+        ASSERT_NE(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value)), 0);
+        EXPECT_NEAR(value, c.value, 1e-9);
         ::DestroyWindow(ctl);
     }
 }
