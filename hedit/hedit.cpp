@@ -1268,16 +1268,65 @@ void Undo(HEditData* d, bool selectAll)
 }
 
 // ---- Painting ---------------------------------------------------------------------
+// A number or an amount shown (not edited) in a field narrower than its
+// text is never drawn as a shorter number (a right-aligned text loses its
+// leading digits): its fraction is cut from the right, down to the decimal
+// separator, and an ellipsis says so; when not even the whole digits and
+// the ellipsis fit, "#" marks fill the field, as in a spreadsheet. Answers
+// s itself when it fits.
+const char* FitShownNumber(HDC dc, const char* s, int width, char* buf, int size)
+{
+    const int len = static_cast<int>(std::strlen(s));
+    if (Extent(dc, s, len) <= width || len + 2 > size)
+        return s;
+    const char decimal = HEditGetLocale().decimalSep ? HEditGetLocale().decimalSep : '.';
+    const char* point = std::strchr(s, decimal);
+    if (point != nullptr)
+    {
+        for (int keep = len - 1; keep >= static_cast<int>(point - s); --keep)
+        {
+            std::memcpy(buf, s, static_cast<size_t>(keep));
+            buf[keep] = '\x85'; // the ellipsis of the ANSI code page
+            buf[keep + 1] = 0;
+            if (Extent(dc, buf, keep + 1) <= width)
+                return buf;
+        }
+    }
+    // At least one mark, then as many as fit.
+    int marks = 0;
+    while (marks + 1 < size)
+    {
+        buf[marks] = '#';
+        if (marks > 0 && Extent(dc, buf, marks + 1) > width)
+            break;
+        ++marks;
+    }
+    buf[marks] = 0;
+    return buf;
+}
+
 void PaintText(HEditData* d, HDC dc, const RECT& clip)
 {
     HGDIOBJ oldFont = ::SelectObject(dc, d->font ? static_cast<HGDIOBJ>(d->font) : ::GetStockObject(SYSTEM_FONT));
     char pw[1024];
     const char* s = DrawnText(d, pw, sizeof pw);
+    bool fitted = false;
+    if ((d->cls == 'n' || d->cls == 'c') && !Focused(d) && !(d->style & (HES_NOHIDESEL | HES_PASSWORD)))
+    {
+        // One pixel to spare: a right-aligned text is drawn one pixel in.
+        const char* shown = FitShownNumber(dc, s, d->rect.right - d->rect.left - 1, pw, sizeof pw);
+        fitted = shown != s;
+        s = shown;
+    }
     int len = static_cast<int>(std::strlen(s));
     UINT flags = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
     const char* from = s;
     int count = len;
-    if (d->state & HESF_CENTER)
+    if (fitted)
+    {
+        flags |= (d->state & HESF_CENTER) ? DT_CENTER : RightAligned(d) ? DT_RIGHT : 0;
+    }
+    else if (d->state & HESF_CENTER)
     {
         flags |= DT_CENTER;
     }

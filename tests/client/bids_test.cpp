@@ -614,6 +614,68 @@ TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
     dialog.DestroyWindow();
 }
 
+// An amount wider than its field is never shown as a shorter number: as
+// the bar narrows, the best value keeps every whole digit and says with an
+// ellipsis that its fraction is cut, or shows "#" marks; the whole text
+// comes back when the bar widens again.
+TEST(BidsListDialog, AnAmountWiderThanItsFieldIsNeverAShorterNumber)
+{
+    OneTender model(BidsModel::Purchase());
+    LotSpec l;
+    l.quantity = 1.0;
+    l.opening = 2000000.0;
+    CLot* lot = model.AddLot(l);
+    BidSpec b;
+    b.value = 1234567.125;
+    b.low = 11;
+    b.code = "AAA01";
+    b.order = 1;
+    model.Bid(b);
+    lot->RecalcBestBid();
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ParentWnd parent(460, 420);
+    CDlgBidsList dialog;
+    ASSERT_TRUE(dialog.Create(&parent));
+    dialog.MoveWindow(0, 0, 440, 380);
+    dialog.ShowWindow(SW_SHOW);
+    dialog.ShowLot(lot);
+    const std::string whole = "1.234.567,125";
+    ASSERT_EQ(whole, std::string(dialog.GetBestText()));
+    const auto shown = [&] {
+        char text[64] = {};
+        ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_BEST, text, sizeof(text));
+        return std::string(text);
+    };
+    EXPECT_EQ(whole, shown());
+    int cut = 0, marks = 0;
+    for (int width = 420; width >= 90; width -= 10)
+    {
+        SCOPED_TRACE(width);
+        dialog.MoveWindow(0, 0, width, 380);
+        const std::string text = shown();
+        if (text == whole)
+            continue;
+        if (text.find_first_not_of('#') == std::string::npos)
+        {
+            ++marks;
+            continue;
+        }
+        ++cut;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ("…", text.substr(text.size() - 1)) << text;
+        const std::string kept = text.substr(0, text.size() - 1);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept) << "a cut of the amount's own text";
+        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit: " << text;
+    }
+    EXPECT_GT(cut, 0) << "the narrow bar cut the fraction";
+    EXPECT_GT(marks, 0) << "the narrowest shows marks";
+    dialog.MoveWindow(0, 0, 440, 380);
+    EXPECT_EQ(whole, shown()) << "the whole amount again";
+    dialog.DestroyWindow();
+}
+
 TEST(BidsListDialog, ClusterHeadShowsTotals)
 {
     OneTender model(BidsModel::Purchase());

@@ -1,6 +1,7 @@
 // The dialogs of the auctioneer's and broker's commands, run for real
 // (modal loops included) and driven from a timer inside their loop; the
 // client's message boxes are answered by a seam that records them.
+#include "client/app.h"
 #include "client/command_dialog_ids.h"
 #include "client/dlg_bid.h"
 #include "client/dlg_end_auction.h"
@@ -14,6 +15,7 @@
 #include "auction/lot.h"
 #include "auction/number_format.h"
 #include "hedit/hedit.h"
+#include "hedit/hedit_format.h"
 #include "tests/auction/model_builders.h"
 #include "tests/client/child_pixels.h"
 #include "tests/client/modal_driver.h"
@@ -554,6 +556,39 @@ TEST(BidDialog, UndoAfterARefusedPasteUndoesTheTyping)
     });
     EXPECT_NE(typed, before);
     EXPECT_EQ(undone, before);
+}
+
+// The bid dialog's amounts read as the lists' do, in the program's number
+// format whatever the regional settings: the best bid of fifteen whole
+// digits shows every one of them with the lists' separators (it showed
+// "999,999,999,999,999.875" beside the list's "999.999.999.999.999,875"),
+// and so does the bid field it fills.
+TEST(BidDialog, AmountsReadInTheProgramsNumberFormat)
+{
+    const HEditLocale saved = HEditGetLocale();
+    HEditGetLocale().thousandSep = ',';
+    HEditGetLocale().decimalSep = '.';
+    CApp::SetupAmountEdits();
+    EXPECT_EQ(HEditGetLocale().thousandSep, '.');
+    EXPECT_EQ(HEditGetLocale().decimalSep, ',');
+    BidFixture f(1.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    const double best = 999999999999999.875;
+    f.AddBid(11, 0, best);
+    CDlgBid dialog(f.lot, kUser);
+    std::string shownBest, shownBid;
+    RunModal(dialog, [&](HWND h) {
+        shownBest = Text(::GetDlgItem(h, IDC_BID_BEST_VALUE));
+        // The client's row chosen: its bid fills the bid field.
+        ListView_SetItemState(::GetDlgItem(h, IDC_CMD_CLIENTS), 0, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        test_support::Settle();
+        shownBid = Text(::GetDlgItem(h, IDC_BID_VALUE));
+        Click(h, IDCANCEL);
+    });
+    HEditGetLocale() = saved;
+    EXPECT_EQ(shownBest, std::string(FormatValue(best, 3)));
+    EXPECT_EQ(shownBid, std::string(FormatValue(best, 2)));
 }
 
 // A key the bid field refuses, typed over a selection or at the caret,

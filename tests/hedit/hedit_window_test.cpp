@@ -904,6 +904,100 @@ TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
     }
 }
 
+// The texts a control draws, read from a metafile it paints into
+// (WM_PRINTCLIENT), in the ANSI code page.
+int CALLBACK CollectDrawnText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM lp)
+{
+    auto* texts = reinterpret_cast<std::vector<std::string>*>(lp);
+    if (record->iType == EMR_EXTTEXTOUTW)
+    {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* chars =
+            reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+        char buf[256] = {};
+        const int n = ::WideCharToMultiByte(1252, 0, chars, static_cast<int>(text->emrtext.nChars), buf, sizeof buf - 1,
+                                            nullptr, nullptr);
+        texts->push_back(std::string(buf, n > 0 ? n : 0));
+    }
+    else if (record->iType == EMR_EXTTEXTOUTA)
+    {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+        texts->push_back(
+            std::string(reinterpret_cast<const char*>(record) + text->emrtext.offString, text->emrtext.nChars));
+    }
+    return 1;
+}
+
+std::vector<std::string> DrawnTexts(HWND ctl)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    ::ReleaseDC(nullptr, screen);
+    ::SendMessageA(ctl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(meta), PRF_CLIENT);
+    HENHMETAFILE emf = ::CloseEnhMetaFile(meta);
+    std::vector<std::string> texts;
+    ::EnumEnhMetaFile(nullptr, emf, &CollectDrawnText, &texts, nullptr);
+    ::DeleteEnhMetaFile(emf);
+    return texts;
+}
+
+// An amount shown in a field narrower than its text is never drawn as a
+// shorter number (right-aligned, it lost its leading digits: a number a
+// thousand times smaller): as the field narrows, every whole digit stays
+// and an ellipsis says the fraction is cut, or "#" marks fill the field;
+// what is drawn fits the field. Edited (focused), the text is whole.
+TEST_F(HEditWindowTest, AnAmountWiderThanItsFieldIsNeverDrawnShorter)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create(kBid);
+    ASSERT_TRUE(ctl);
+    const double amount = 123456789.125;
+    ASSERT_NE(::SendMessageA(ctl, HEM_SETVALUE, sizeof amount, reinterpret_cast<LPARAM>(&amount)), 0);
+    const std::string whole = Shown(ctl);
+    ASSERT_EQ(whole, "123.456.789,125");
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(ctl, WM_GETFONT, 0, 0));
+    HDC dc = ::GetDC(ctl);
+    HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    int cut = 0, marks = 0;
+    for (int width = 200; width >= 20; width -= 6)
+    {
+        SCOPED_TRACE(width);
+        ::SetWindowPos(ctl, nullptr, 0, 0, width, 24, SWP_NOMOVE | SWP_NOZORDER);
+        const std::vector<std::string> texts = DrawnTexts(ctl);
+        ASSERT_EQ(texts.size(), 1u);
+        const std::string& text = texts[0];
+        RECT client;
+        ::GetClientRect(ctl, &client);
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.cx, client.right) << "drawn whole inside the field: " << text;
+        if (text == whole)
+            continue;
+        if (text.find_first_not_of('#') == std::string::npos)
+        {
+            ++marks;
+            continue;
+        }
+        ++cut;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.back(), '\x85') << text;
+        const std::string kept = text.substr(0, text.size() - 1);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept);
+        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit";
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(ctl, dc);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(marks, 0);
+    ::SetFocus(ctl);
+    // Drawn once, and once more over the selection.
+    const std::vector<std::string> edited = DrawnTexts(ctl);
+    ASSERT_FALSE(edited.empty());
+    for (const std::string& text : edited)
+        EXPECT_EQ(text, Shown(ctl)) << "edited, the text is whole";
+    ::DestroyWindow(ctl);
+}
+
 // A negative amount selected whole (End then Shift+Home, or Home then
 // Shift+End) and cleared by Delete or Backspace leaves no sign behind, so
 // the "-" typed next makes the new amount negative.
