@@ -12,6 +12,7 @@
 #include "auction/base64.h"
 #include "auction/client_seam.h"
 #include "auction/lot.h"
+#include "auction/number_format.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
 #include "tests/auction/model_builders.h"
@@ -543,6 +544,103 @@ TEST(BidsList, ABusyLotIsFilledAndEmptiedWithoutAMessagePerRow)
     f.list.SetCurSel(1);
     ASSERT_NE(nullptr, f.list.GetSelectedItem());
     EXPECT_EQ(22, f.list.GetSelectedItem()->idLow);
+}
+
+// The texts a row draws, read from a metafile it is drawn into.
+int CALLBACK CollectRowText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM lp)
+{
+    auto* texts = reinterpret_cast<std::vector<std::string>*>(lp);
+    if (record->iType == EMR_EXTTEXTOUTW)
+    {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* chars =
+            reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+        char buf[256] = {};
+        const int n = ::WideCharToMultiByte(1252, 0, chars, static_cast<int>(text->emrtext.nChars), buf, sizeof buf - 1,
+                                            nullptr, nullptr);
+        texts->push_back(std::string(buf, n > 0 ? n : 0));
+    }
+    else if (record->iType == EMR_EXTTEXTOUTA)
+    {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+        texts->push_back(
+            std::string(reinterpret_cast<const char*>(record) + text->emrtext.offString, text->emrtext.nChars));
+    }
+    return 1;
+}
+
+// A row narrower than its amount never shows a shorter number: the value is
+// drawn whole, or with its fraction cut and an ellipsis (every whole digit
+// kept), or as "#" marks, and always inside the row.
+TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
+{
+    OneTender model(BidsModel::Purchase());
+    LotSpec l;
+    l.quantity = 1.0;
+    l.opening = 2000000.0;
+    CLot* lot = model.AddLot(l);
+    BidSpec b;
+    b.value = 1234567.125;
+    b.low = 11;
+    b.code = "A";
+    b.order = 1;
+    model.Bid(b);
+    lot->RecalcBestBid();
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ListFixture f;
+    f.list.Fill(lot);
+    ASSERT_EQ(1, f.list.GetCount());
+    const std::string whole = FormatValue(1234567.125, f.list.GetItem(0)->decimals).GetString();
+    // The list's font, the system's when it has none (as the list box draws).
+    HGDIOBJ font = f.list.GetFont() != nullptr ? f.list.GetFont()->GetSafeHandle() : nullptr;
+    if (font == nullptr)
+        font = ::GetStockObject(SYSTEM_FONT);
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ oldFont = ::SelectObject(screen, font);
+    int cut = 0, marks = 0;
+    for (int width = 200; width >= 40; width -= 5)
+    {
+        SCOPED_TRACE(width);
+        HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+        ::SelectObject(meta, font);
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_LISTBOX;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = f.list.m_hWnd;
+        dis.hDC = meta;
+        dis.rcItem = {0, 0, width, CCtlBids::kRowHeight};
+        f.list.DrawItem(&dis);
+        HENHMETAFILE emf = ::CloseEnhMetaFile(meta);
+        std::vector<std::string> texts;
+        ::EnumEnhMetaFile(nullptr, emf, &CollectRowText, &texts, nullptr);
+        ::DeleteEnhMetaFile(emf);
+        // The row's fill (an empty text), the name and the value.
+        texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+        ASSERT_EQ(2u, texts.size()) << "the name and the value";
+        const std::string& text = texts[1];
+        SIZE size = {};
+        ::GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.cx, width - 6 - CCtlBids::kTextIndent) << "inside the row: " << text;
+        if (text == whole)
+            continue;
+        if (text.find_first_not_of('#') == std::string::npos)
+        {
+            ++marks;
+            continue;
+        }
+        ++cut;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ("…", text.substr(text.size() - 1)) << text;
+        const std::string kept = text.substr(0, text.size() - 1);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept);
+        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit: " << text;
+    }
+    ::SelectObject(screen, oldFont);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(marks, 0);
 }
 
 TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
