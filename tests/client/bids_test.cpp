@@ -18,6 +18,7 @@
 #include "tests/auction/model_builders.h"
 #include "tests/client/cell_capture.h"
 #include "tests/client/child_pixels.h"
+#include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
@@ -546,29 +547,6 @@ TEST(BidsList, ABusyLotIsFilledAndEmptiedWithoutAMessagePerRow)
     EXPECT_EQ(22, f.list.GetSelectedItem()->idLow);
 }
 
-// The texts a row draws, read from a metafile it is drawn into.
-int CALLBACK CollectRowText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM lp)
-{
-    auto* texts = reinterpret_cast<std::vector<std::string>*>(lp);
-    if (record->iType == EMR_EXTTEXTOUTW)
-    {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const auto* chars =
-            reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-        char buf[256] = {};
-        const int n = ::WideCharToMultiByte(1252, 0, chars, static_cast<int>(text->emrtext.nChars), buf, sizeof buf - 1,
-                                            nullptr, nullptr);
-        texts->push_back(std::string(buf, n > 0 ? n : 0));
-    }
-    else if (record->iType == EMR_EXTTEXTOUTA)
-    {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
-        texts->push_back(
-            std::string(reinterpret_cast<const char*>(record) + text->emrtext.offString, text->emrtext.nChars));
-    }
-    return 1;
-}
-
 // A row narrower than its amount never shows a shorter number: the value is
 // drawn whole, or with its fraction cut and an ellipsis (every whole digit
 // kept), or as "#" marks, and always inside the row.
@@ -612,10 +590,7 @@ TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
         dis.hDC = meta;
         dis.rcItem = {0, 0, width, CCtlBids::kRowHeight};
         f.list.DrawItem(&dis);
-        HENHMETAFILE emf = ::CloseEnhMetaFile(meta);
-        std::vector<std::string> texts;
-        ::EnumEnhMetaFile(nullptr, emf, &CollectRowText, &texts, nullptr);
-        ::DeleteEnhMetaFile(emf);
+        std::vector<std::string> texts = test_support::CloseAndReadTexts(meta);
         // The row's fill (an empty text), the name and the value.
         texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
         ASSERT_EQ(2u, texts.size()) << "the name and the value";

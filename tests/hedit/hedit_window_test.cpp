@@ -7,6 +7,7 @@
 #include "hedit/hedit_format.h"
 #include "tests/hedit/hedit_test_locale.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 
@@ -904,41 +905,14 @@ TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
     }
 }
 
-// The texts a control draws, read from a metafile it paints into
-// (WM_PRINTCLIENT), in the ANSI code page.
-int CALLBACK CollectDrawnText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM lp)
-{
-    auto* texts = reinterpret_cast<std::vector<std::string>*>(lp);
-    if (record->iType == EMR_EXTTEXTOUTW)
-    {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const auto* chars =
-            reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-        char buf[256] = {};
-        const int n = ::WideCharToMultiByte(1252, 0, chars, static_cast<int>(text->emrtext.nChars), buf, sizeof buf - 1,
-                                            nullptr, nullptr);
-        texts->push_back(std::string(buf, n > 0 ? n : 0));
-    }
-    else if (record->iType == EMR_EXTTEXTOUTA)
-    {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
-        texts->push_back(
-            std::string(reinterpret_cast<const char*>(record) + text->emrtext.offString, text->emrtext.nChars));
-    }
-    return 1;
-}
-
+// The texts a control draws when it paints into a metafile (WM_PRINTCLIENT).
 std::vector<std::string> DrawnTexts(HWND ctl)
 {
     HDC screen = ::GetDC(nullptr);
     HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
     ::ReleaseDC(nullptr, screen);
     ::SendMessageA(ctl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(meta), PRF_CLIENT);
-    HENHMETAFILE emf = ::CloseEnhMetaFile(meta);
-    std::vector<std::string> texts;
-    ::EnumEnhMetaFile(nullptr, emf, &CollectDrawnText, &texts, nullptr);
-    ::DeleteEnhMetaFile(emf);
-    return texts;
+    return test_support::CloseAndReadTexts(meta);
 }
 
 // An amount shown in a field narrower than its text is never drawn as a
