@@ -39,6 +39,18 @@ CString CAmountNotice::RefusedPasteText()
     return text;
 }
 
+CString CAmountNotice::RefusedKeyText()
+{
+    const HEditLocale& locale = HEditGetLocale();
+    const char thousands = locale.thousandSep ? locale.thousandSep : '.';
+    const char decimal = locale.decimalSep ? locale.decimalSep : ',';
+    CString text;
+    text.Format("A tecla digitada não é aceita neste campo; o valor não foi alterado.\r\nDigite o valor assim: "
+                "1%c234%c56",
+                thousands, decimal);
+    return text;
+}
+
 void CAmountNotice::Show(HWND dialog, HWND field, LPCSTR text)
 {
     Hide();
@@ -82,13 +94,13 @@ void CAmountNotice::OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, c
     const WORD code = HIWORD(wParam);
     if (field == nullptr)
         return;
-    if (code == HEN_INVALID)
+    if (code == HEN_INVALID || code == HEN_REFUSEDKEY)
     {
         for (int i = 0; i < count; ++i)
         {
             if (ids[i] == LOWORD(wParam) && ::GetDlgItem(dialog, ids[i]) == field && ::GetFocus() == field)
             {
-                Show(dialog, field, RefusedPasteText());
+                Show(dialog, field, code == HEN_REFUSEDKEY ? RefusedKeyText() : RefusedPasteText());
                 return;
             }
         }

@@ -1,7 +1,7 @@
 // The notice a dialog gives when one of its amount fields refused what the
-// user pasted: a balloon on the field, in Portuguese, that does not take
-// the focus or stand in the way of typing (no modal box). It goes when the
-// field changes or loses the focus, or when the dialog closes.
+// user pasted or typed: a balloon on the field, in Portuguese, that does not
+// take the focus or stand in the way of typing (no modal box). It goes when
+// the field changes or loses the focus, or when the dialog closes.
 #pragma once
 
 #include "framework/framework.h"
@@ -17,15 +17,17 @@ public:
     // The text of the notice, with an amount in the user's regional layout
     // as the example.
     static CString RefusedPasteText();
+    // The same for a refused key.
+    static CString RefusedKeyText();
 
     // Shows the notice under a field of the dialog.
     void Show(HWND dialog, HWND field, LPCSTR text);
     void Hide();
-    // The dialog's WM_COMMAND: a refusal (HEN_INVALID) from one of its
-    // amount fields (ids, count of them) while the field has the focus (a
-    // paste; a commit as the focus leaves is told by the dialog's own
-    // checks) shows the notice; a change or the focus leaving the field the
-    // notice is on hides it.
+    // The dialog's WM_COMMAND: a refusal (HEN_INVALID, HEN_REFUSEDKEY) from
+    // one of its amount fields (ids, count of them) while the field has the
+    // focus (a paste or a key; a commit as the focus leaves is told by the
+    // dialog's own checks) shows the notice; a change or the focus leaving
+    // the field the notice is on hides it.
     void OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, const int* ids, int count);
 
     bool IsShown() const;

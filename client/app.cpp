@@ -1,10 +1,13 @@
 #include "client/app.h"
 
+#include "auction/number_format.h"
+
 #include "client/settings.h"
 #include "client/frame.h"
 #include "client/message_box.h"
 #include "client/resource.h"
 #include "hedit/hedit.h"
+#include "hedit/hedit_format.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/toolkit_services.h"
@@ -196,6 +199,22 @@ void CApp::SetupCommandProfile()
     CExtPopupMenuWnd::g_nDefAnimationType = kMenuAnimationFade;
 }
 
+void CApp::SetupAmountEdits()
+{
+    RegisterHEditClasses();
+    // The separators of the program's own format, read off a number it
+    // formats ("1.000,5"): an amount typed in the bid dialog, its best bid
+    // and the lists then read alike (with other regional settings the
+    // edits showed "1,000.5" beside the lists' "1.000,5").
+    const CString sample = FormatDecimal(1000.5, 1);
+    if (sample.GetLength() == 7)
+    {
+        HEditLocale& locale = HEditGetLocale();
+        locale.thousandSep = sample[1];
+        locale.decimalSep = sample[5];
+    }
+}
+
 void CApp::SetupRegistry()
 {
     SetRegistryKey("Quillon\\TramvoEletronico");
@@ -266,7 +285,7 @@ BOOL CApp::InitInstance()
     CSplash* splash = ShowSplash(nullptr);
 
     SetupCommandProfile();
-    RegisterHEditClasses();
+    SetupAmountEdits();
     SetupRegistry();
 
     // OLE before the frame, whose windows register as drop targets.

@@ -86,6 +86,10 @@ public:
     // Toolkit set-up before any window exists: the command profile
     // "CmdMgrProfile", the theme and the popup menus' process-wide switches.
     static void SetupCommandProfile();
+    // The formatted edits' classes, which show and read amounts in the
+    // program's number format (the one of every list and field: "1.234,56"),
+    // whatever the user's regional settings say.
+    static void SetupAmountEdits();
     // The registry key and profile name of the framework's settings.
     void SetupRegistry();
     // OLE on the calling (user-interface) thread, before the frame is

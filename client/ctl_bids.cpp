@@ -1,5 +1,7 @@
 #include "client/ctl_bids.h"
 
+#include "client/amount_fit.h"
+
 #include "auction/auction.h"
 #include "auction/bid.h"
 #include "auction/client_list.h"
@@ -407,9 +409,12 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     ::DrawTextA(hdc, item->text, -1, &rc, flags | DT_LEFT);
     char value[kFormatDecimalBufferSize];
     FormatValueTo(value, item->value, item->decimals);
-    // Without DT_NOCLIP Wine cuts the last pixel column of a right-aligned
-    // number.
-    ::DrawTextA(hdc, value, -1, &rc, flags | DT_RIGHT | DT_NOCLIP);
+    // A row narrower than its amount shows it cut with an ellipsis or as "#"
+    // marks, never as a shorter number (right-aligned, the leading digits
+    // fell off the row's left end). Without DT_NOCLIP Wine cuts the last
+    // pixel column of a right-aligned number.
+    const CString shown = FitAmountText(hdc, value, rc.right - rc.left);
+    ::DrawTextA(hdc, shown, -1, &rc, flags | DT_RIGHT | DT_NOCLIP);
 
     ::SetTextColor(hdc, oldText);
     ::SetBkColor(hdc, oldBack);

@@ -2,6 +2,7 @@
 
 #include "auction/lot.h"
 #include "auction/number_format.h"
+#include "client/amount_fit.h"
 #include "client/bids_ids.h"
 
 namespace {
@@ -123,6 +124,11 @@ void CDlgBidsList::UpdateValues(CLot* lot)
     }
     if (m_hWnd == nullptr)
         return;
+    ShowTexts();
+}
+
+void CDlgBidsList::ShowTexts()
+{
     // A control repaints when its text is set: only changed texts are set.
     const auto show = [this](int id, const CString& text) {
         CString shown;
@@ -130,9 +136,23 @@ void CDlgBidsList::UpdateValues(CLot* lot)
         if (shown != text)
             SetDlgItemText(id, text);
     };
+    // An amount wider than its field is never shown as a shorter number.
+    const auto showAmount = [this, &show](int id, const CString& text) {
+        show(id, FitAmountToEdit(::GetDlgItem(m_hWnd, id), text));
+    };
     show(IDC_BIDS_GROUP, m_groupText);
-    show(IDC_BIDS_BEST, m_bestText);
+    showAmount(IDC_BIDS_BEST, m_bestText);
     show(IDC_BIDS_PARTICIPANT, m_participantText);
-    show(IDC_BIDS_VALUE, m_valueText);
-    show(IDC_BIDS_VARIATION, m_variationText);
+    showAmount(IDC_BIDS_VALUE, m_valueText);
+    showAmount(IDC_BIDS_VARIATION, m_variationText);
+}
+
+LRESULT CDlgBidsList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CExtResizableDialog::WindowProc(message, wParam, lParam);
+    // The fields followed the bar's width (the anchors moved them): the
+    // amounts are fitted again.
+    if (message == WM_SIZE && m_best.m_hWnd != nullptr)
+        ShowTexts();
+    return result;
 }

@@ -40,6 +40,8 @@ public:
     // its accelerators, the ribbon's key tips), then to the dialog's own
     // navigation, which would otherwise take every key its list gets.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The values' whole texts (a field narrower than its amount shows it
+    // cut with an ellipsis, or "#" marks, never as a shorter number).
     const CString& GetBestText() const { return m_bestText; }
     const CString& GetParticipantText() const { return m_participantText; }
     const CString& GetValueText() const { return m_valueText; }
@@ -52,10 +54,14 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnSelChange();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Puts the texts into the controls, the amounts fitted to their fields.
+    void ShowTexts();
+
     CCtlBids m_list;
     CExtGroupBox m_group;
     CExtEdit m_best, m_value, m_variation;

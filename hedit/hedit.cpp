@@ -1160,6 +1160,39 @@ bool PasteFits(HEditData* d, const char* s)
     return fits;
 }
 
+// A number, an amount or a date: what the class rules refuse changes
+// nothing in it, typed or pasted.
+bool TakesWholeValuesOnly(const HEditData* d)
+{
+    return d->cls == 'n' || d->cls == 'c' || HEditIsDateClass(d->cls);
+}
+
+// WM_CHAR. A key the class rules refuse changes nothing in a number, an
+// amount or a date: a key typed over a selection is tried out first, so
+// that a refused one leaves the selection standing (its digits gone would
+// be another amount); the refusal is told with HEN_REFUSEDKEY.
+void TypeKey(HEditData* d, unsigned char ch)
+{
+    HWND self = d->hwnd;
+    const bool value = TakesWholeValuesOnly(d) && !(d->style & HES_READONLY) && !(d->state & HESF_SWALLOW);
+    if (value && d->anchor != d->caret && Printable(ch))
+    {
+        const char key[2] = {static_cast<char>(ch), 0};
+        if (!PasteFits(d, key))
+        {
+            if (!Alive(self, d))
+                return;
+            Refuse(d);
+            Notify(d, HEN_REFUSEDKEY);
+            return;
+        }
+    }
+    const int refusals = d->refusals;
+    CharInput(d, ch);
+    if (value && Alive(self, d) && d->refusals != refusals)
+        Notify(d, HEN_REFUSEDKEY);
+}
+
 void CopySelection(HEditData* d)
 {
     int start = SelStart(d), end = SelEnd(d);
@@ -1235,16 +1268,65 @@ void Undo(HEditData* d, bool selectAll)
 }
 
 // ---- Painting ---------------------------------------------------------------------
+// A number or an amount shown (not edited) in a field narrower than its
+// text is never drawn as a shorter number (a right-aligned text loses its
+// leading digits): its fraction is cut from the right, down to the decimal
+// separator, and an ellipsis says so; when not even the whole digits and
+// the ellipsis fit, "#" marks fill the field, as in a spreadsheet. Answers
+// s itself when it fits.
+const char* FitShownNumber(HDC dc, const char* s, int width, char* buf, int size)
+{
+    const int len = static_cast<int>(std::strlen(s));
+    if (Extent(dc, s, len) <= width || len + 2 > size)
+        return s;
+    const char decimal = HEditGetLocale().decimalSep ? HEditGetLocale().decimalSep : '.';
+    const char* point = std::strchr(s, decimal);
+    if (point != nullptr)
+    {
+        for (int keep = len - 1; keep >= static_cast<int>(point - s); --keep)
+        {
+            std::memcpy(buf, s, static_cast<size_t>(keep));
+            buf[keep] = '\x85'; // the ellipsis of the ANSI code page
+            buf[keep + 1] = 0;
+            if (Extent(dc, buf, keep + 1) <= width)
+                return buf;
+        }
+    }
+    // At least one mark, then as many as fit.
+    int marks = 0;
+    while (marks + 1 < size)
+    {
+        buf[marks] = '#';
+        if (marks > 0 && Extent(dc, buf, marks + 1) > width)
+            break;
+        ++marks;
+    }
+    buf[marks] = 0;
+    return buf;
+}
+
 void PaintText(HEditData* d, HDC dc, const RECT& clip)
 {
     HGDIOBJ oldFont = ::SelectObject(dc, d->font ? static_cast<HGDIOBJ>(d->font) : ::GetStockObject(SYSTEM_FONT));
     char pw[1024];
     const char* s = DrawnText(d, pw, sizeof pw);
+    bool fitted = false;
+    if ((d->cls == 'n' || d->cls == 'c') && !Focused(d) && !(d->style & (HES_NOHIDESEL | HES_PASSWORD)))
+    {
+        // One pixel to spare: a right-aligned text is drawn one pixel in.
+        const char* shown = FitShownNumber(dc, s, d->rect.right - d->rect.left - 1, pw, sizeof pw);
+        fitted = shown != s;
+        s = shown;
+    }
     int len = static_cast<int>(std::strlen(s));
     UINT flags = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
     const char* from = s;
     int count = len;
-    if (d->state & HESF_CENTER)
+    if (fitted)
+    {
+        flags |= (d->state & HESF_CENTER) ? DT_CENTER : RightAligned(d) ? DT_RIGHT : 0;
+    }
+    else if (d->state & HESF_CENTER)
     {
         flags |= DT_CENTER;
     }
@@ -1931,7 +2013,7 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CHAR:
         if (d->state & HESF_DISPLAY)
             return 0;
-        CharInput(d, static_cast<unsigned char>(wp));
+        TypeKey(d, static_cast<unsigned char>(wp));
         return 0;
     case WM_HSCROLL:
         return OnHScroll(d, wp);

@@ -112,6 +112,9 @@
 #define HEN_INVALID 0x0602
 #define HEN_BELOWMIN 0x0603
 #define HEN_ABOVEMAX 0x0604
+// A typed key the class rules refused in a number, an amount or a date: the
+// field, its selection and its value are as they were.
+#define HEN_REFUSEDKEY 0x0605
 
 // ---- Results of the library's functions and messages -----------------------
 #define HE_OK 1

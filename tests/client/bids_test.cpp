@@ -12,11 +12,13 @@
 #include "auction/base64.h"
 #include "auction/client_seam.h"
 #include "auction/lot.h"
+#include "auction/number_format.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
 #include "tests/auction/model_builders.h"
 #include "tests/client/cell_capture.h"
 #include "tests/client/child_pixels.h"
+#include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
@@ -545,6 +547,77 @@ TEST(BidsList, ABusyLotIsFilledAndEmptiedWithoutAMessagePerRow)
     EXPECT_EQ(22, f.list.GetSelectedItem()->idLow);
 }
 
+// A row narrower than its amount never shows a shorter number: the value is
+// drawn whole, or with its fraction cut and an ellipsis (every whole digit
+// kept), or as "#" marks, and always inside the row.
+TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
+{
+    OneTender model(BidsModel::Purchase());
+    LotSpec l;
+    l.quantity = 1.0;
+    l.opening = 2000000.0;
+    CLot* lot = model.AddLot(l);
+    BidSpec b;
+    b.value = 1234567.125;
+    b.low = 11;
+    b.code = "A";
+    b.order = 1;
+    model.Bid(b);
+    lot->RecalcBestBid();
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ListFixture f;
+    f.list.Fill(lot);
+    ASSERT_EQ(1, f.list.GetCount());
+    const std::string whole = FormatValue(1234567.125, f.list.GetItem(0)->decimals).GetString();
+    // The list's font, the system's when it has none (as the list box draws).
+    HGDIOBJ font = f.list.GetFont() != nullptr ? f.list.GetFont()->GetSafeHandle() : nullptr;
+    if (font == nullptr)
+        font = ::GetStockObject(SYSTEM_FONT);
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ oldFont = ::SelectObject(screen, font);
+    int cut = 0, marks = 0;
+    for (int width = 200; width >= 40; width -= 5)
+    {
+        SCOPED_TRACE(width);
+        HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+        ::SelectObject(meta, font);
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_LISTBOX;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = f.list.m_hWnd;
+        dis.hDC = meta;
+        dis.rcItem = {0, 0, width, CCtlBids::kRowHeight};
+        f.list.DrawItem(&dis);
+        std::vector<std::string> texts = test_support::CloseAndReadTexts(meta);
+        // The row's fill (an empty text), the name and the value.
+        texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+        ASSERT_EQ(2u, texts.size()) << "the name and the value";
+        const std::string& text = texts[1];
+        SIZE size = {};
+        ::GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.cx, width - 6 - CCtlBids::kTextIndent) << "inside the row: " << text;
+        if (text == whole)
+            continue;
+        if (text.find_first_not_of('#') == std::string::npos)
+        {
+            ++marks;
+            continue;
+        }
+        ++cut;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ("…", text.substr(text.size() - 1)) << text;
+        const std::string kept = text.substr(0, text.size() - 1);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept);
+        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit: " << text;
+    }
+    ::SelectObject(screen, oldFont);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(marks, 0);
+}
+
 TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
 {
     BidsModel m;
@@ -611,6 +684,68 @@ TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
     EXPECT_STREQ("", text);
     ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_GROUP, text, sizeof(text));
     EXPECT_STREQ(" Valores UNITÁRIOS ", text);
+    dialog.DestroyWindow();
+}
+
+// An amount wider than its field is never shown as a shorter number: as
+// the bar narrows, the best value keeps every whole digit and says with an
+// ellipsis that its fraction is cut, or shows "#" marks; the whole text
+// comes back when the bar widens again.
+TEST(BidsListDialog, AnAmountWiderThanItsFieldIsNeverAShorterNumber)
+{
+    OneTender model(BidsModel::Purchase());
+    LotSpec l;
+    l.quantity = 1.0;
+    l.opening = 2000000.0;
+    CLot* lot = model.AddLot(l);
+    BidSpec b;
+    b.value = 1234567.125;
+    b.low = 11;
+    b.code = "AAA01";
+    b.order = 1;
+    model.Bid(b);
+    lot->RecalcBestBid();
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ParentWnd parent(460, 420);
+    CDlgBidsList dialog;
+    ASSERT_TRUE(dialog.Create(&parent));
+    dialog.MoveWindow(0, 0, 440, 380);
+    dialog.ShowWindow(SW_SHOW);
+    dialog.ShowLot(lot);
+    const std::string whole = "1.234.567,125";
+    ASSERT_EQ(whole, std::string(dialog.GetBestText()));
+    const auto shown = [&] {
+        char text[64] = {};
+        ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_BEST, text, sizeof(text));
+        return std::string(text);
+    };
+    EXPECT_EQ(whole, shown());
+    int cut = 0, marks = 0;
+    for (int width = 420; width >= 90; width -= 10)
+    {
+        SCOPED_TRACE(width);
+        dialog.MoveWindow(0, 0, width, 380);
+        const std::string text = shown();
+        if (text == whole)
+            continue;
+        if (text.find_first_not_of('#') == std::string::npos)
+        {
+            ++marks;
+            continue;
+        }
+        ++cut;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ("…", text.substr(text.size() - 1)) << text;
+        const std::string kept = text.substr(0, text.size() - 1);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept) << "a cut of the amount's own text";
+        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit: " << text;
+    }
+    EXPECT_GT(cut, 0) << "the narrow bar cut the fraction";
+    EXPECT_GT(marks, 0) << "the narrowest shows marks";
+    dialog.MoveWindow(0, 0, 440, 380);
+    EXPECT_EQ(whole, shown()) << "the whole amount again";
     dialog.DestroyWindow();
 }
 

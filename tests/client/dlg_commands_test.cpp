@@ -1,6 +1,7 @@
 // The dialogs of the auctioneer's and broker's commands, run for real
 // (modal loops included) and driven from a timer inside their loop; the
 // client's message boxes are answered by a seam that records them.
+#include "client/app.h"
 #include "client/command_dialog_ids.h"
 #include "client/dlg_bid.h"
 #include "client/dlg_end_auction.h"
@@ -14,6 +15,7 @@
 #include "auction/lot.h"
 #include "auction/number_format.h"
 #include "hedit/hedit.h"
+#include "hedit/hedit_format.h"
 #include "tests/auction/model_builders.h"
 #include "tests/client/child_pixels.h"
 #include "tests/client/modal_driver.h"
@@ -554,6 +556,96 @@ TEST(BidDialog, UndoAfterARefusedPasteUndoesTheTyping)
     });
     EXPECT_NE(typed, before);
     EXPECT_EQ(undone, before);
+}
+
+// The bid dialog's amounts read as the lists' do, in the program's number
+// format whatever the regional settings: the best bid of fifteen whole
+// digits shows every one of them with the lists' separators (it showed
+// "999,999,999,999,999.875" beside the list's "999.999.999.999.999,875"),
+// and so does the bid field it fills.
+TEST(BidDialog, AmountsReadInTheProgramsNumberFormat)
+{
+    const HEditLocale saved = HEditGetLocale();
+    HEditGetLocale().thousandSep = ',';
+    HEditGetLocale().decimalSep = '.';
+    CApp::SetupAmountEdits();
+    EXPECT_EQ(HEditGetLocale().thousandSep, '.');
+    EXPECT_EQ(HEditGetLocale().decimalSep, ',');
+    BidFixture f(1.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    const double best = 999999999999999.875;
+    f.AddBid(11, 0, best);
+    CDlgBid dialog(f.lot, kUser);
+    std::string shownBest, shownBid;
+    RunModal(dialog, [&](HWND h) {
+        shownBest = Text(::GetDlgItem(h, IDC_BID_BEST_VALUE));
+        // The client's row chosen: its bid fills the bid field.
+        ListView_SetItemState(::GetDlgItem(h, IDC_CMD_CLIENTS), 0, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        test_support::Settle();
+        shownBid = Text(::GetDlgItem(h, IDC_BID_VALUE));
+        Click(h, IDCANCEL);
+    });
+    HEditGetLocale() = saved;
+    EXPECT_EQ(shownBest, std::string(FormatValue(best, 3)));
+    EXPECT_EQ(shownBid, std::string(FormatValue(best, 2)));
+}
+
+// A key the bid field refuses, typed over a selection or at the caret,
+// changes nothing (the selected digits stay) and is told on the field by the
+// Portuguese balloon, as a refused paste is; the next accepted key takes it
+// away.
+TEST(BidDialog, ARefusedKeyChangesNothingAndIsToldOnTheField)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    CDlgBid dialog(f.lot, kUser);
+    RunModal(dialog, [&](HWND h) {
+        HWND field = ::GetDlgItem(h, IDC_BID_VALUE);
+        ::SetForegroundWindow(h);
+        ::SetFocus(field);
+        test_support::Settle();
+        ASSERT_EQ(::GetFocus(), field);
+        for (WORD key : {WORD('1'), WORD('2'), WORD('3'), WORD('4')})
+            test_support::KeyPress(key);
+        test_support::Settle();
+        const std::string before = Text(field);
+        const size_t at = before.find("34");
+        ASSERT_NE(at, std::string::npos) << before;
+        struct Case
+        {
+            const char* name;
+            int start, end;
+            WORD key;
+        };
+        const Case cases[] = {
+            {"a letter over 34", static_cast<int>(at), static_cast<int>(at) + 2, WORD('X')},
+            {"a letter over the whole text", 0, static_cast<int>(before.size()), WORD('A')},
+            {"a letter at the caret", static_cast<int>(before.size()), static_cast<int>(before.size()), WORD('Q')},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(c.start, c.end));
+            test_support::KeyPress(c.key);
+            test_support::Settle();
+            EXPECT_EQ(Text(field), before) << "the field as it was";
+            EXPECT_EQ(::SendMessageA(field, HEM_GETSELRANGE, 0, 0), MAKELRESULT(c.start, c.end));
+            const CAmountNotice& notice = dialog.GetNotice();
+            EXPECT_TRUE(notice.IsShown());
+            EXPECT_EQ(notice.GetField(), field);
+            EXPECT_NE(notice.GetText().Find("tecla digitada"), -1) << notice.GetText().GetString();
+            EXPECT_EQ(::GetFocus(), field) << "the notice took no focus";
+        }
+        EXPECT_TRUE(f.seam.boxes.empty()) << "no message box";
+        ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(at, at + 2));
+        test_support::KeyPress('9');
+        test_support::Settle();
+        EXPECT_FALSE(dialog.GetNotice().IsShown()) << "an accepted key takes it away";
+        EXPECT_EQ(Text(field).substr(0, at + 1), before.substr(0, at) + "9");
+        Click(h, IDCANCEL);
+    });
 }
 
 TEST(MinVariationDialog, ARefusedPasteIsToldOnTheField)

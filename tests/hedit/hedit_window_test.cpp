@@ -7,6 +7,7 @@
 #include "hedit/hedit_format.h"
 #include "tests/hedit/hedit_test_locale.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 
@@ -69,6 +70,8 @@ std::string Name(WORD code)
         return "ABOVEMAX";
     case HEN_BELOWMIN:
         return "BELOWMIN";
+    case HEN_REFUSEDKEY:
+        return "REFUSEDKEY";
     case EN_MAXTEXT:
         return "MAXTEXT";
     case EN_SETFOCUS:
@@ -843,6 +846,130 @@ TEST_F(HEditWindowTest, WholeDigitsPastThePictureAreRefused)
         EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value)));
         ::DestroyWindow(ctl);
     }
+}
+
+// A key the bid field refuses, typed for real over a selection or at the
+// caret, changes nothing: the selected digits stay (the amount would be
+// another), the selection stays, and the refusal is told with
+// HEN_REFUSEDKEY alone. An accepted digit over the same selection still
+// takes its place.
+TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        const char* selected; // the part selected ("" the caret at the end, nullptr all)
+        const char* key;
+        double value; // after the focus left
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a letter over 34", "34", "x", 1234, true},       {"a letter over the whole text", nullptr, "a", 1234, true},
+        {"a sign behind the digits", "", "-", 1234, true}, {"a fourth fraction digit", "", "5", 1234, true},
+        {"a digit over 34", "34", "9", 129, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(kBrazil);
+        HWND ctl = Create(kBid);
+        ASSERT_TRUE(ctl);
+        ::SetFocus(ctl);
+        TypeReal("1234,000");
+        const std::string before = Shown(ctl);
+        int start = 0, end = static_cast<int>(before.size());
+        if (c.selected != nullptr)
+        {
+            const size_t at = *c.selected ? before.find(c.selected) : before.size();
+            ASSERT_NE(at, std::string::npos) << before;
+            start = static_cast<int>(at);
+            end = start + static_cast<int>(std::strlen(c.selected));
+        }
+        ::SendMessageA(ctl, HEM_SETSELEX, 0, MAKELPARAM(start, end));
+        const LRESULT selection = ::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0);
+        g_codes.clear();
+        TypeReal(c.key);
+        if (c.refused)
+        {
+            EXPECT_EQ(Codes(), "REFUSEDKEY ");
+            EXPECT_EQ(Shown(ctl), before) << "the field as it was";
+            EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), selection) << "the selection stays";
+        }
+        else
+            EXPECT_EQ(Checks(), "");
+        ::SetFocus(other_);
+        double value = 0;
+        ASSERT_NE(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value)), 0);
+        EXPECT_NEAR(value, c.value, 1e-9);
+        ::DestroyWindow(ctl);
+    }
+}
+
+// The texts a control draws when it paints into a metafile (WM_PRINTCLIENT).
+std::vector<std::string> DrawnTexts(HWND ctl)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    ::ReleaseDC(nullptr, screen);
+    ::SendMessageA(ctl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(meta), PRF_CLIENT);
+    return test_support::CloseAndReadTexts(meta);
+}
+
+// An amount shown in a field narrower than its text is never drawn as a
+// shorter number (right-aligned, it lost its leading digits: a number a
+// thousand times smaller): as the field narrows, every whole digit stays
+// and an ellipsis says the fraction is cut, or "#" marks fill the field;
+// what is drawn fits the field. Edited (focused), the text is whole.
+TEST_F(HEditWindowTest, AnAmountWiderThanItsFieldIsNeverDrawnShorter)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create(kBid);
+    ASSERT_TRUE(ctl);
+    const double amount = 123456789.125;
+    ASSERT_NE(::SendMessageA(ctl, HEM_SETVALUE, sizeof amount, reinterpret_cast<LPARAM>(&amount)), 0);
+    const std::string whole = Shown(ctl);
+    ASSERT_EQ(whole, "123.456.789,125");
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(ctl, WM_GETFONT, 0, 0));
+    HDC dc = ::GetDC(ctl);
+    HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    int cut = 0, marks = 0;
+    for (int width = 200; width >= 20; width -= 6)
+    {
+        SCOPED_TRACE(width);
+        ::SetWindowPos(ctl, nullptr, 0, 0, width, 24, SWP_NOMOVE | SWP_NOZORDER);
+        const std::vector<std::string> texts = DrawnTexts(ctl);
+        ASSERT_EQ(texts.size(), 1u);
+        const std::string& text = texts[0];
+        RECT client;
+        ::GetClientRect(ctl, &client);
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.cx, client.right) << "drawn whole inside the field: " << text;
+        if (text == whole)
+            continue;
+        if (text.find_first_not_of('#') == std::string::npos)
+        {
+            ++marks;
+            continue;
+        }
+        ++cut;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.back(), '\x85') << text;
+        const std::string kept = text.substr(0, text.size() - 1);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept);
+        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit";
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(ctl, dc);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(marks, 0);
+    ::SetFocus(ctl);
+    // Drawn once, and once more over the selection.
+    const std::vector<std::string> edited = DrawnTexts(ctl);
+    ASSERT_FALSE(edited.empty());
+    for (const std::string& text : edited)
+        EXPECT_EQ(text, Shown(ctl)) << "edited, the text is whole";
+    ::DestroyWindow(ctl);
 }
 
 // A negative amount selected whole (End then Shift+Home, or Home then

@@ -844,7 +844,8 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
         if (nDecimal < 0 || (nDecimal >= nStart && nDecimal < nEnd))
         {
             // A separator that would leave too many fraction digits is refused.
-            CommitStripped(s.Left(nStart) + m_sDecimalSeparator + s.Mid(nEnd), nStart + nDecLength, bNegative);
+            if (!CommitStripped(s.Left(nStart) + m_sDecimalSeparator + s.Mid(nEnd), nStart + nDecLength, bNegative))
+                Refuse(true, NOTIFY_REFUSED_KEY);
             return;
         }
         int nCaret = nDecimal + nDecLength, nCaretEnd = nCaret;
@@ -854,7 +855,14 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
         return;
     }
     if (!IsDigit(static_cast<char>(nChar)))
+    {
+        // The group separator is laid out by the control: typed with the
+        // amount, it is passed over. Any other key is refused and changes
+        // nothing, the selection included.
+        if (m_sGroupSeparator.IsEmpty() || nChar != static_cast<BYTE>(m_sGroupSeparator[0]))
+            Refuse(true, NOTIFY_REFUSED_KEY);
         return;
+    }
     const CString sDigit(static_cast<char>(nChar), 1);
     if (nDecimal >= 0 && nStart > nDecimal && nStart < nDecimal + nDecLength)
         nStart = nEnd = nDecimal + nDecLength;
@@ -879,7 +887,7 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
     }
     // A digit past the whole part's or the fraction's count: refused, the
     // text stays as it was.
-    ::MessageBeep(0);
+    Refuse(true, NOTIFY_REFUSED_KEY);
 }
 
 bool CExtEditSystemNumberCurrencyBase::DeleteChars(CString& sText, int& nStart, int& nEnd, bool bBackspace)
@@ -1147,14 +1155,14 @@ LRESULT CExtEditSystemNumberCurrencyBase::OnPaste(WPARAM, LPARAM)
     return 0;
 }
 
-void CExtEditSystemNumberCurrencyBase::Refuse(bool bBeep)
+void CExtEditSystemNumberCurrencyBase::Refuse(bool bBeep, WORD nCode)
 {
     if (bBeep)
         ::MessageBeep(0);
     const HWND hWnd = GetSafeHwnd();
     const HWND hParent = hWnd != nullptr ? ::GetParent(hWnd) : nullptr;
     if (hParent != nullptr)
-        ::SendMessage(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), NOTIFY_REFUSED), reinterpret_cast<LPARAM>(hWnd));
+        ::SendMessage(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), nCode), reinterpret_cast<LPARAM>(hWnd));
 }
 
 bool CExtEditSystemNumberCurrencyBase::WholeDigitsFit(const CString& sText) const
@@ -1564,7 +1572,10 @@ void CExtEditSystemNumber::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     {
         // Once, and not in front of the mantissa's digits.
         if (nMarker >= 0 || nStart != nEnd || sText.IsEmpty())
+        {
+            Refuse(true, NOTIFY_REFUSED_KEY);
             return;
+        }
         SetTextAndSel(sText.Left(nStart) + "e" + sText.Mid(nStart), nStart + 1, nStart + 1);
         ReformatNow();
         return;
@@ -1605,7 +1616,10 @@ void CExtEditSystemNumber::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         b = ++a;
     }
     else
+    {
+        Refuse(true, NOTIFY_REFUSED_KEY);
         return;
+    }
     SetTextAndSel(sText.Left(nMarker + 1) + sExponent, nMarker + 1 + a, nMarker + 1 + b);
 }
 

@@ -29,14 +29,18 @@ public:
         OPT_OVERFLOW_TO_FRACTION = 0x2000 // a digit behind a full whole part starts the fraction
     };
 
-    // Notification code (WM_COMMAND to the parent, with the control's id and
-    // window) of a pasted or set text the control refused: not a number of
-    // its locale, or more digits than it holds. The field keeps its text.
-    // The same code as the formatted edit's refusal, so that one handler
+    // Notification codes (WM_COMMAND to the parent, with the control's id
+    // and window): a pasted or set text the control refused (not a number
+    // of its locale, or more digits than it holds), and a typed key it
+    // refused (a letter, a digit past the count, a second decimal
+    // separator; the group separator, laid out by the control itself, is
+    // passed over). The field keeps its text and its selection either way.
+    // The same codes as the formatted edit's refusals, so that one handler
     // of a dialog serves both.
     enum : WORD
     {
-        NOTIFY_REFUSED = 0x0602
+        NOTIFY_REFUSED = 0x0602,
+        NOTIFY_REFUSED_KEY = 0x0605
     };
 
     CExtEditSystemNumberCurrencyBase(int nMaxWholeDigits, int nFractionDigits);
@@ -197,8 +201,8 @@ protected:
     // text is not a number of this locale or would not fit.
     bool PasteText(const CString& sPasted);
     // A pasted or set text refused: a beep when asked, NOTIFY_REFUSED to
-    // the parent.
-    void Refuse(bool bBeep);
+    // the parent (or the code given: NOTIFY_REFUSED_KEY for a typed key).
+    void Refuse(bool bBeep, WORD nCode = NOTIFY_REFUSED);
     // Whether a text's whole part (of the mantissa in scientific mode) has
     // no more digits than the control holds.
     bool WholeDigitsFit(const CString& sText) const;

@@ -1101,8 +1101,15 @@ void CExtEditMasked::GetValidText(CString& sText)
 
 bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
 {
+    // A text the mask cannot take whole (a date in another order, a letter
+    // among the digits, more characters than the mask holds) is refused:
+    // a cut part of it would stand in the field as if it were the value.
+    const auto refuse = [this]() {
+        ::MessageBeep(0);
+        return true;
+    };
     if (sPasted.GetLength() > m_sMask.GetLength())
-        return false;
+        return refuse();
     CString sBefore;
     GetWindowText(sBefore);
     int nStart = 0, nEnd = 0;
@@ -1120,10 +1127,10 @@ bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
         GetSel(a2, b2);
         if (sAfter == sText && a2 == a && b2 == b)
         {
-            // Refused: the text as it was, for the filter's cut.
+            // Refused: the field, its selection and its undo as they were.
             SetTextNow(sBefore);
             SetSel(nStart, nEnd);
-            return false;
+            return refuse();
         }
     }
     SetSel(nStart, nEnd);

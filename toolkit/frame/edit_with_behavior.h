@@ -248,8 +248,9 @@ public:
     void GetValidText(CString& sText) override;
     void OnRichTextUpdated() override;
     // A text whose every character the mask takes as typed goes in as typed
-    // (its literals placed between the digits); any other is cut at the
-    // first refused character by the filter.
+    // (its literals placed between the digits); any other is refused whole
+    // with a beep, and the field, its selection and its undo stay as they
+    // were (answers true either way: nothing is left to the filter).
     bool PasteAsTyped(const CString& sPasted) override;
 
     // The window's messages go to the behaviour.

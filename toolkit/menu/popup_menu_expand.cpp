@@ -60,7 +60,8 @@ LRESULT CExtPopupMenuWnd::ExpandMenu()
     for (size_t i = 0; i < m_arrItems.size(); ++i)
         m_arrShownBeforeExpansion[i] = m_arrItems[i].IsDisplayed();
     m_nLayoutFlags |= LAYOUT_EXPANDED;
-    if (CExtPopupMenuWnd* pTop = GetTopMenu(); pTop != nullptr && pTop->m_hWndPressMenu != nullptr)
+    if (CExtPopupMenuWnd* pTop = GetTopMenu();
+        pTop != nullptr && (pTop->m_hWndPressMenu != nullptr || pTop->m_bBtnDownAtStart))
         pTop->m_bExpandedSincePress = true;
     RecalcContentSize();
     RecalcLayout();

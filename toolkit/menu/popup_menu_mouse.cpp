@@ -67,6 +67,13 @@ LRESULT HitTestOf(HWND hWnd, POINT ptScreen)
     return static_cast<LRESULT>(nResult);
 }
 
+POINT CursorNow()
+{
+    POINT pt = {0, 0};
+    ::GetCursorPos(&pt);
+    return pt;
+}
+
 bool IsMiniFrame(HWND hWnd)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
@@ -197,6 +204,10 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
 
     if (nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE)
     {
+        // The pointer left the element the top menu came up under.
+        if (CExtPopupMenuWnd* pTop = site.GetTopMenu();
+            pTop != nullptr && pTop->m_bOnStartHit && !pTop->IsOnStartHit(ptScreen))
+            pTop->m_bOnStartHit = false;
         CPoint ptClient = ptScreen;
         ::ScreenToClient(pActive->m_hWnd, &ptClient);
         if (!pActive->HandleMouseMoveEvent(nMessage, ptClient.x, ptClient.y, bNoEat))
@@ -607,11 +618,20 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     if (bRelease && pTop != nullptr && pTop->m_bBtnDownAtStart)
     {
         // The release of the button that was down when the menu opened: the
-        // menu stays unless the mouse moved meanwhile.
+        // menu stays unless the mouse moved meanwhile. A menu that came up
+        // under the pointer stays while the pointer has not left the
+        // element it came up under (a slip of a pixel or two chose the row
+        // that lay under a press on a bar's button or arrow); once it left,
+        // the release chooses what it is on, that element too. Nothing is
+        // chosen once the menu's rows moved.
+        const bool bStays = pTop->m_bCameUnderPointer ? pTop->m_bOnStartHit && pTop->IsOnStartHit(ptScreen)
+                                                      : CPoint(CursorNow()) == pTop->m_ptBtnDownAtStart;
+        const bool bMoved = pTop->m_bExpandedSincePress;
         pTop->m_bBtnDownAtStart = false;
-        CPoint ptNow;
-        ::GetCursorPos(&ptNow);
-        if (ptNow == pTop->m_ptBtnDownAtStart)
+        pTop->m_bCameUnderPointer = false;
+        pTop->m_bOnStartHit = false;
+        pTop->m_bExpandedSincePress = false;
+        if (bStays || bMoved)
             return true;
     }
     if (nHit < 0)
@@ -696,6 +716,15 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         return true;
     }
     return ClickItemAsCommand(nHit);
+}
+
+bool CExtPopupMenuWnd::IsOnStartHit(const CPoint& ptScreen)
+{
+    if (m_hWnd == nullptr || ::WindowFromPoint(ptScreen) != m_hWnd)
+        return false;
+    CPoint pt = ptScreen;
+    ::ScreenToClient(m_hWnd, &pt);
+    return HitTestItem(pt) == m_nStartHit;
 }
 
 bool CExtPopupMenuWnd::RunItemClickCallback(int nIndex)

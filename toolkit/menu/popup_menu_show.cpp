@@ -368,6 +368,9 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     m_ptStartMousePosSkip = ptCursor;
     const bool bTop = IsTopLevel() || m_pWndParentMenu == nullptr;
     m_bBtnDownAtStart = false;
+    m_bCameUnderPointer = false;
+    m_bOnStartHit = false;
+    m_nStartHit = -1;
     m_hWndPressMenu = nullptr;
     m_bExpandedSincePress = false;
     // A button held (physically) as the menu comes up.
@@ -497,6 +500,21 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
         g_PaintManager.m_pfnSetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
     if (!IsWnd(m_hWnd))
         return false;
+    // The menu came up under the held button's pointer: the element there
+    // was never pointed at, and a release on it chooses nothing.
+    if (m_bBtnDownAtStart)
+    {
+        CRect rcWnd;
+        ::GetWindowRect(m_hWnd, &rcWnd);
+        if (rcWnd.PtInRect(m_ptBtnDownAtStart))
+        {
+            CPoint pt = m_ptBtnDownAtStart;
+            ::ScreenToClient(m_hWnd, &pt);
+            m_nStartHit = HitTestItem(pt);
+            m_bCameUnderPointer = true;
+            m_bOnStartHit = true;
+        }
+    }
     // 14.
     if (!bCustomize)
         ActivateMenu();

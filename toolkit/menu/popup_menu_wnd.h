@@ -1127,6 +1127,16 @@ protected:
     CPoint m_ptStartMousePosSkip;
     CPoint m_ptBtnDownAtStart;
     bool m_bBtnDownAtStart = false;
+    // With m_bBtnDownAtStart, when the menu came up under the pointer: the
+    // element it came up under, and whether the pointer has stayed on it
+    // since. The release of that button there chooses nothing (the user
+    // pressed on what lay there before, never on the row).
+    bool m_bCameUnderPointer = false;
+    int m_nStartHit = -1;
+    bool m_bOnStartHit = false;
+    // Whether a point of the screen lies on the element the menu came up
+    // under (its own window, m_nStartHit).
+    bool IsOnStartHit(const CPoint& ptScreen);
     // The last press on a menu of the chain, kept by the top menu: the
     // menu's window (null when none waits for its release), the element
     // under the pointer then, and whether a menu of the chain expanded

@@ -768,6 +768,62 @@ TEST_F(SystemNumberEditTest, WholeDigitsPastTheCountAreRefusedTypedOrPasted)
     }
 }
 
+// A key the edit refuses, typed for real over a selection or at the caret,
+// changes nothing (text and selection as they were: the selected digits stay)
+// and is told to the parent as a refused key; the group separator typed
+// with an amount is passed over untold, and an accepted digit still takes
+// the selection's place.
+TEST_F(SystemNumberEditTest, ARefusedKeyChangesNothingAndIsTold)
+{
+    struct Row
+    {
+        WORD nLang;
+        bool bCurrency;
+        const char* sInitial;
+        int nStart, nEnd;
+        const char* sKey;
+        const char* sExpected;
+        bool bTold;
+    };
+    const Row rows[] = {
+        {kLangBrazil, false, "1.234,00", 3, 5, "x", "1.234,00", true},
+        {kLangBrazil, false, "1.234,00", 0, 8, "a", "1.234,00", true},
+        {kLangBrazil, true, "R$ 1.234,00", 0, 11, "a", "R$ 1.234,00", true},
+        {kLangUS, true, "$1,234.00", 1, 9, "?", "$1,234.00", true},
+        {kLangUS, false, "1,234.00", 4, 4, "x", "1,234.00", true},
+        {kLangUS, false, "123,456,789", 11, 11, "5", "123,456,789", true},
+        {kLangUS, false, "1,234.00", 0, 8, ",", "1,234.00", false},
+        {kLangBrazil, false, "1.234,00", 3, 5, "9", "129,00", false},
+    };
+    test_support::MessageRecorder rec;
+    rec.SetFilter([](const test_support::RecordedMessage& m) {
+        return m.message == WM_COMMAND && HIWORD(m.wParam) == CExtEditSystemNumberCurrencyBase::NOTIFY_REFUSED_KEY;
+    });
+    ASSERT_TRUE(rec.HookThread());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "'" << row.sInitial << "' [" << row.nStart << "," << row.nEnd << "] + '"
+                                          << row.sKey << "'" << (row.bCurrency ? " currency" : " number"));
+        LocaleScope::Set(row.nLang);
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                          : Create(std::make_unique<Number>(9, 2));
+        p->SetWindowText(row.sInitial);
+        ASSERT_EQ(row.sInitial, Text(p));
+        p->SetFocus();
+        p->SendMessage(EM_SETSEL, static_cast<WPARAM>(row.nStart), row.nEnd);
+        rec.Clear();
+        TypeKeys(row.sKey);
+        EXPECT_EQ(row.sExpected, Text(p));
+        if (row.sExpected == std::string(row.sInitial))
+        {
+            EXPECT_EQ(std::make_pair(row.nStart, row.nEnd), Selection(p->GetSafeHwnd())) << "the selection stays";
+        }
+        EXPECT_EQ(row.bTold ? 1 : 0, rec.Count(WM_COMMAND)) << "the refusal told";
+        p->DestroyWindow();
+    }
+}
+
 // A negative amount selected whole and cleared by Delete or Backspace
 // leaves an empty field, no sign: the "-" typed next makes the new amount
 // negative.

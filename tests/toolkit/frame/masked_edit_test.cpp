@@ -125,30 +125,44 @@ TEST_F(MaskedEditTest, TypingTable)
 }
 
 // A paste the mask takes character by character goes in as the same keys
-// typed would; a text with a refused character is cut there as before.
-TEST_F(MaskedEditTest, PasteFillsTheMaskAsTypingWould)
+// typed would; a text the mask cannot take whole (a letter, a date in
+// another order, more than the mask holds) is refused and the field keeps
+// its text, its selection and its undo, never a cut part of the paste.
+TEST_F(MaskedEditTest, PasteFillsTheMaskAsTypingWouldOrIsRefusedWhole)
 {
     ClipboardGuard guard;
     struct Case
     {
         const char* sName;
         const char* sMask;
+        const char* sTyped; // typed before the paste, caret then moved home
         const char* sClipboard;
         const char* sExpect;
     };
     const Case cases[] = {
-        {"a date's digits", "##/##/####", "25122026", "25/12/2026"},
-        {"part of a date", "##/##/####", "2512", "25/12/____"},
-        {"a letter: the filter's cut", "##/##/####", "25a", "25"},
-        {"a telephone number", "(###) ###-####", "5551234567", "(555) 123-4567"},
+        {"a date's digits", "##/##/####", "", "25122026", "25/12/2026"},
+        {"part of a date", "##/##/####", "", "2512", "25/12/____"},
+        {"a letter", "##/##/####", "", "25a", "__/__/____"},
+        {"a date in another order", "##/##/####", "16122026", "2024-02-29", "16/12/2026"},
+        {"longer than the mask", "##/##/####", "16122026", "16/12/20261", "16/12/2026"},
+        {"a telephone number", "(###) ###-####", "", "5551234567", "(555) 123-4567"},
     };
     for (const Case& c : cases)
     {
-        Create(c.sMask);
-        const std::string sTyped = WindowText(Edit());
+        SCOPED_TRACE(c.sName);
+        Create(c.sMask, true, false, false);
+        Play(c.sTyped);
+        if (*c.sTyped != '\0')
+            Play(std::string(1, kHome));
         ASSERT_TRUE(ClipboardGuard::Set(c.sClipboard));
         PressCombo({VK_CONTROL, 'V'});
-        EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sName << " (empty: " << sTyped << ")";
+        EXPECT_EQ(c.sExpect, WindowText(Edit()));
+        if (*c.sTyped != '\0')
+        {
+            EXPECT_EQ(std::make_pair(0, 0), Selection(Edit())) << "the caret where it was";
+            PressCombo({VK_CONTROL, 'Z'});
+            EXPECT_NE(c.sExpect, WindowText(Edit())) << "the undo of the typing is still there";
+        }
         m_edit.reset();
     }
 }
@@ -198,9 +212,9 @@ TEST_F(MaskedEditTest, PasteAndCutKeepTheMask)
         std::string sExpect;
     };
     const Case cases[] = {
-        {"digits, a letter, a digit", "12a3", {VK_CONTROL, 'V'}, "12"},
-        {"Shift+Insert", "12a3", {VK_SHIFT, VK_INSERT}, "12"},
-        {"far longer than the mask", std::string(5000, '7'), {VK_CONTROL, 'V'}, "7777"},
+        {"digits, a letter, a digit", "12a3", {VK_CONTROL, 'V'}, "____"},
+        {"Shift+Insert", "12a3", {VK_SHIFT, VK_INSERT}, "____"},
+        {"far longer than the mask", std::string(5000, '7'), {VK_CONTROL, 'V'}, "____"},
         {"a matching text", "4321", {VK_CONTROL, 'V'}, "4321"},
     };
     for (const Case& c : cases)
@@ -212,11 +226,14 @@ TEST_F(MaskedEditTest, PasteAndCutKeepTheMask)
         EXPECT_EQ(std::make_pair(0, 0), Selection(Edit())) << c.sName << ": the selection from before";
         m_edit.reset();
     }
-    // The paste message itself is filtered too.
+    // The paste message itself (the context menu's command) is refused too.
     Create("####");
     ClipboardGuard::Set("9x");
     m_edit->SendMessage(WM_PASTE);
-    EXPECT_EQ("9", WindowText(Edit()));
+    EXPECT_EQ("____", WindowText(Edit()));
+    ClipboardGuard::Set("98");
+    m_edit->SendMessage(WM_PASTE);
+    EXPECT_EQ("98__", WindowText(Edit()));
 
     // Cut copies the selection and leaves placeholders.
     Create("##/##", true, false, false);

@@ -361,6 +361,66 @@ TEST_F(MenuInput, TheHelpKeyAsksForTheHelpOfTheCurrentCommand)
     EXPECT_EQ(expected, app.m_requests);
 }
 
+// A menu that comes up under a held button (a press on a bar's button or
+// arrow opens it) chooses, on that button's release, only a row the pointer
+// moved onto: released on the row it came up under, after a slip of a pixel
+// or two, it chooses nothing and stays; moved onto another row (or away and
+// back), the release chooses the row; a menu that came up away from the
+// pointer keeps its drag-and-release choice.
+TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyARowMovedOnto)
+{
+    // Where the rows will lie: the menu opened once and closed.
+    CExtPopupMenuWnd* pMeasured = Open();
+    ASSERT_NE(nullptr, pMeasured);
+    const POINT ptSearch = ItemCenter(pMeasured, IDX_SEARCH);
+    const POINT ptOpen = ItemCenter(pMeasured, IDX_OPEN);
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Closed());
+    const auto button = [](DWORD dwFlags) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = dwFlags;
+        ::SendInput(1, &in, sizeof in);
+        test_support::Settle();
+    };
+    struct Case
+    {
+        const char* name;
+        POINT ptPress;            // where the button goes down before the menu opens
+        std::vector<POINT> moves; // with the button held, once the menu is up
+        UINT nExpected;           // the command chosen, 0 for none (the menu stays)
+    };
+    const Case cases[] = {
+        {"a slip on the row it came up under", ptSearch, {{ptSearch.x + 2, ptSearch.y + 1}}, 0},
+        {"no move at all", ptSearch, {}, 0},
+        {"onto another row", ptSearch, {ptOpen}, ID_OPEN},
+        {"away and back", ptSearch, {ptOpen, ptSearch}, ID_SEARCH},
+        {"opened away from the pointer", kOutside, {ptSearch}, ID_SEARCH},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_nResult = 0;
+        MoveTo(c.ptPress);
+        button(MOUSEEVENTF_LEFTDOWN);
+        CExtPopupMenuWnd* pMenu = Open();
+        ASSERT_NE(nullptr, pMenu);
+        for (const POINT& pt : c.moves)
+            MoveTo(pt);
+        button(MOUSEEVENTF_LEFTUP);
+        EXPECT_EQ(c.nExpected, m_nResult);
+        if (c.nExpected == 0)
+        {
+            EXPECT_TRUE(IsOpen(pMenu)) << "the menu stays";
+            // A click there now chooses the row.
+            ClickAt(c.moves.empty() ? c.ptPress : c.moves.back());
+            EXPECT_EQ(static_cast<UINT>(ID_SEARCH), m_nResult);
+        }
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
+        MoveTo({5, 5});
+    }
+}
+
 // A resizable menu follows the mouse from a press on its sizing corner until
 // the button goes up: the press starts the resize loop (a request the menu
 // posts itself), the loop captures the mouse, each move resizes the window,
