@@ -14,6 +14,7 @@ IMPLEMENT_DYNCREATE(CExtShellListCtrl, CExtListCtrl)
 
 UINT CExtShellListCtrl::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ext_msg_name::kShellListLocationChanged);
 UINT CExtShellListCtrl::g_nMsgUpdateScanDone = ::RegisterWindowMessageA(ext_msg_name::kShellListUpdateScanDone);
+UINT CExtShellListCtrl::g_nMsgTellRenameRefusal = ::RegisterWindowMessageA(ext_msg_name::kShellListTellRenameRefusal);
 
 namespace {
 
@@ -33,19 +34,12 @@ int ListSystemIconIndex(LPCITEMIDLIST pidl, UINT nFlags = kSmallIconFlags)
     return sfi.iIcon;
 }
 
-// A display name of the item in the folder, converted with the thread's
-// ANSI code page; empty on failure.
+// A display name of the item in the folder in the program's code page (a
+// name the code page lacks by the item's short name: the row reaches that
+// item, never one whose name the ANSI form would give); empty on failure.
 CString ListDisplayNameOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags)
 {
-    if (pFolder == nullptr || pidlRelative == nullptr)
-        return CString();
-    STRRET strret = {};
-    if (FAILED(pFolder->GetDisplayNameOf(pidlRelative, dwFlags, &strret)))
-        return CString();
-    char szText[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&strret, pidlRelative, szText, static_cast<UINT>(sizeof(szText)))))
-        return CString();
-    return CString(szText);
+    return PidlDisplayNameInCodePage(pFolder, pidlRelative, dwFlags);
 }
 
 // "::{...}" or "{...}": a shell namespace id, not a file name.

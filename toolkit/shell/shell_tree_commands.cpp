@@ -521,8 +521,9 @@ HTREEITEM CExtShellTreeCtrl::CreateNewFolder(LPCTSTR lpszName, HTREEITEM hParent
     CExtShellItemData* pData = GetItemData(hParent);
     if (pData == nullptr || pData->m_pidl.GetPtr() == nullptr)
         return nullptr;
-    // 2.
-    const CString strName = pData->m_pidl.GetDisplayName(nullptr, SHGDN_FORPARSING);
+    // 2. The folder's path in the code page (a parsing name the code page
+    // lacks would be turned into another folder's).
+    const CString strName = pData->m_pidl.GetPath();
     if (strName.IsEmpty())
         return nullptr;
     char szFull[MAX_PATH + 1] = {};

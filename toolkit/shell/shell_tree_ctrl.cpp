@@ -69,11 +69,10 @@ bool ShellTreeChildPath(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD
     strPath.Empty();
     if ((dwAttributes & SFGAO_FILESYSTEM) == 0)
         return true;
-    STRRET strret = {};
-    if (pFolder == nullptr || pidlRelative == nullptr || PidlGetCount(pidlRelative) != 1 ||
-        FAILED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_FORPARSING, &strret)))
+    if (pFolder == nullptr || pidlRelative == nullptr || PidlGetCount(pidlRelative) != 1)
         return false;
-    strPath = PidlStrRetToText(strret, pidlRelative);
+    // A path the code page cannot hold comes as its short form.
+    strPath = PidlDisplayNameInCodePage(pFolder, pidlRelative, SHGDN_FORPARSING);
     return strPath.GetLength() >= 3 &&
            ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'));
 }
@@ -610,10 +609,9 @@ bool CExtShellTreeCtrl::FillItemDisplayInfo(TVITEMA& item, LPCITEMIDLIST pidlAbs
         bool bNormal = true;
         if ((m_nOptions & __STF_PARSING_NAMES) != 0 && !bFolder && pFolder != nullptr)
         {
-            STRRET strret = {};
-            if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_FORPARSING | kShellTreeNonFileSys, &strret)))
+            strText = PidlDisplayNameInCodePage(pFolder, pidlRelative, SHGDN_FORPARSING | kShellTreeNonFileSys);
+            if (!strText.IsEmpty())
             {
-                strText = PidlStrRetToText(strret, pidlRelative);
                 if (!IsShellNamespaceId(strText))
                 {
                     const int nSlash = strText.ReverseFind('\\');
@@ -625,11 +623,8 @@ bool CExtShellTreeCtrl::FillItemDisplayInfo(TVITEMA& item, LPCITEMIDLIST pidlAbs
         }
         if (bNormal)
         {
-            strText.Empty();
-            STRRET strret = {};
-            if (pFolder != nullptr &&
-                SUCCEEDED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_INFOLDER | kShellTreeNonFileSys, &strret)))
-                strText = PidlStrRetToText(strret, pidlRelative);
+            // A name the code page cannot hold shows as the item's short name.
+            strText = PidlDisplayNameInCodePage(pFolder, pidlRelative, SHGDN_INFOLDER | kShellTreeNonFileSys);
         }
         item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(strText));
     }
