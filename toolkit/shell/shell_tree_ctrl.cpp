@@ -1,6 +1,8 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 
 #include "toolkit/base/registered_message.h"
+#include "toolkit/controls/msg_box.h"
+#include "toolkit/shell/shell_messages.h"
 
 #include "toolkit/shell/shell_services.h"
 #include "toolkit/theme/paint_manager.h"
@@ -11,6 +13,7 @@
 IMPLEMENT_DYNCREATE(CExtShellTreeCtrl, CExtTreeCtrl)
 
 LPCTSTR CExtShellTreeCtrl::g_pszPlaceholderText = "---";
+UINT CExtShellTreeCtrl::g_nMsgTellRenameRefusal = ::RegisterWindowMessageA(ext_msg_name::kShellTreeTellRenameRefusal);
 
 namespace {
 
@@ -887,6 +890,19 @@ LRESULT CExtShellTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             }
         }
         return CExtWTC<CExtTreeCtrl>::WindowProc(message, wParam, lParam);
+    }
+    if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
+    {
+        const CString strMessage = m_strRenameRefusal;
+        m_strRenameRefusal.Empty();
+        if (!strMessage.IsEmpty())
+        {
+            const HWND hWnd = m_hWnd;
+            ExtMsgBox(hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+            if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd))
+                ::SetFocus(hWnd);
+        }
+        return 0;
     }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgChangeChildrenState))
         return OnChangeChildrenState(reinterpret_cast<CExtSWDC*>(wParam));
