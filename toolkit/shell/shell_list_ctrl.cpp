@@ -784,14 +784,36 @@ const WIN32_FIND_DATAA* CExtShellListCtrl::FindFolderFile(const CString& strPath
         {
             if (strFolder[strFolder.GetLength() - 1] != '\\')
                 strFolder += '\\';
-            WIN32_FIND_DATAA data;
-            const HANDLE hFind = ::FindFirstFileA(strFolder + "*", &data);
+            // Read as UTF-16: the ANSI pass gives a name the code page lacks
+            // as another one ("Omega.txt" for "\u03A9mega.txt"), whose data
+            // a file of that name would then take. Such a file is kept by
+            // its short name, as its row's path has it.
+            WCHAR szPattern[MAX_PATH * 2] = {};
+            PidlAnsiToWide(strFolder + "*", szPattern, MAX_PATH * 2);
+            WIN32_FIND_DATAW wide;
+            const HANDLE hFind = ::FindFirstFileW(szPattern, &wide);
             if (hFind != INVALID_HANDLE_VALUE)
             {
                 do
-                    if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0)
-                        m_mapFolderFiles.emplace(ListPathKey(strFolder + data.cFileName), data);
-                while (::FindNextFileA(hFind, &data));
+                {
+                    CString strName, strShort;
+                    if (!PidlWideToCodePage(wide.cFileName, strName) &&
+                        !PidlWideToCodePage(wide.cAlternateFileName, strName))
+                        continue;
+                    if (strName.IsEmpty() || strName == "." || strName == "..")
+                        continue;
+                    PidlWideToCodePage(wide.cAlternateFileName, strShort);
+                    WIN32_FIND_DATAA data = {};
+                    data.dwFileAttributes = wide.dwFileAttributes;
+                    data.ftCreationTime = wide.ftCreationTime;
+                    data.ftLastAccessTime = wide.ftLastAccessTime;
+                    data.ftLastWriteTime = wide.ftLastWriteTime;
+                    data.nFileSizeHigh = wide.nFileSizeHigh;
+                    data.nFileSizeLow = wide.nFileSizeLow;
+                    lstrcpynA(data.cFileName, strName, MAX_PATH);
+                    lstrcpynA(data.cAlternateFileName, strShort, 14);
+                    m_mapFolderFiles.emplace(ListPathKey(strFolder + strName), data);
+                } while (::FindNextFileW(hFind, &wide));
                 ::FindClose(hFind);
             }
         }

@@ -754,6 +754,11 @@ protected:
             const std::wstring strPath = TypingTestWidePath(m_temp.Path("show"), pszName);
             const HANDLE hFile = ::CreateFileW(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
             ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+            // A size of its own: the best fit of its name must not give
+            // another file its data.
+            const std::string strContent(3000, 'w');
+            DWORD dwWritten = 0;
+            ::WriteFile(hFile, strContent.data(), static_cast<DWORD>(strContent.size()), &dwWritten, nullptr);
             ::CloseHandle(hFile);
             m_created.push_back(strPath);
         }
@@ -777,7 +782,7 @@ TEST_F(FileDialogCodePageTest, AListRowTheCodePageCannotShowOpensItsOwnFile)
         CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
         Prepare(dlg, CExtShellDialogFile::__FDO_FILE_MUST_EXIST);
         TypingTestRun run(dlg);
-        std::vector<std::string> rows;
+        std::vector<std::string> rows, sizes;
         int nRow = -1;
         run.Until([&] { return dlg.GetList().GetItemCount() == 4; });
         run.Do([&] {
@@ -786,6 +791,11 @@ TEST_F(FileDialogCodePageTest, AListRowTheCodePageCannotShowOpensItsOwnFile)
             {
                 rows.emplace_back(list.GetItemText(i, 0));
                 const CExtShellItemData* pData = list.GetItemRecord(i);
+                // Each row with its own file's size (1 byte for the ASCII
+                // ones, 3000 for the others).
+                if (pData != nullptr)
+                    sizes.push_back(rows.back() + " " +
+                                    std::to_string(static_cast<const CExtShellListItemData*>(pData)->m_nFileSize));
                 wchar_t szPath[MAX_PATH] = {};
                 if (pData != nullptr && ::SHGetPathFromIDListW(pData->m_pidl.GetPtr(), szPath) &&
                     ::lstrcmpiW(szPath, strWanted.c_str()) == 0)
@@ -812,6 +822,11 @@ TEST_F(FileDialogCodePageTest, AListRowTheCodePageCannotShowOpensItsOwnFile)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end())) << rows[0] << " " << rows[1];
         EXPECT_EQ(std::string::npos, rows[static_cast<size_t>(nRow)].find_first_of("*?"));
+        for (const std::string& strSize : sizes)
+        {
+            const bool bAscii = strSize.rfind("a.txt ", 0) == 0 || strSize.rfind("Omega.txt ", 0) == 0;
+            EXPECT_EQ(bAscii ? " 1" : " 3000", strSize.substr(strSize.rfind(' '))) << strSize;
+        }
         ASSERT_EQ(1, dlg.m_arrResultPaths.GetSize());
         EXPECT_EQ(0, ::lstrcmpiW(strWanted.c_str(), TypingTestLongPath(std::string(dlg.m_arrResultPaths[0])).c_str()))
             << dlg.m_arrResultPaths[0];
