@@ -532,10 +532,7 @@ CString CExtPIDL::GetDisplayName(IShellFolder* pFolder, DWORD dwFlags) const
         pFolder = CExtShellBase::GetDesktopFolder();
     if (pFolder == nullptr || m_pidl == nullptr)
         return CString();
-    STRRET strret = {};
-    if (FAILED(pFolder->GetDisplayNameOf(m_pidl, dwFlags, &strret)))
-        return CString();
-    return PidlStrRetToText(strret, m_pidl);
+    return PidlDisplayNameInCodePage(pFolder, m_pidl, dwFlags);
 }
 
 ULONG CExtPIDL::GetAttributesOf(ULONG nMask) const

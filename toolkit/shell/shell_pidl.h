@@ -123,7 +123,7 @@ public:
     // without a list, on failure, or when no form of it is in the code page.
     CString GetPath() const;
     // The display name (SHGDN_...) of the held list in the folder (null:
-    // the desktop folder).
+    // the desktop folder), in the code page (PidlDisplayNameInCodePage).
     CString GetDisplayName(IShellFolder* pFolder = nullptr, DWORD dwFlags = SHGDN_NORMAL) const;
     // The attributes within the mask; the floppy roots "A:\" and "B:\"
     // answer from the mask alone (SFGAO_FILESYSTEM, SFGAO_FOLDER,
