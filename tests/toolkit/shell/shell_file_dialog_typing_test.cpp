@@ -646,6 +646,7 @@ TEST_F(FileDialogAnswerTest, AfterAQuestionOrARefusalTheNextTypingReplacesTheNam
         {kSave, "x.", true, kClickOk, "y.txt", strDot},
         {kSaveAs, "x.", false, kEnter, "new.txt", strDot},
         {CExtShellDialogFile::__DM_OPEN, "*.log", true, kNone, "w1", ""},
+        {CExtShellDialogFile::__DM_OPEN, "*.log", false, kNone, "w2", ""},
     };
     for (const Case& c : cases)
     {
