@@ -157,11 +157,14 @@ bool FileDlgIsSeparator(char ch)
 // A key to an edit that takes a name (hEdit): the key is translated here,
 // so that the characters it posts are read as UTF-16 (the ANSI loop would
 // hand the edit another character, a best fit or "?", for one the code page
-// lacks); such a character is taken from the queue and told, never entered.
-// Ctrl+V and Shift+Insert refuse a clipboard text holding one. basePreTranslate
-// is the dialog's own pre-translation. True when the key was handled here.
+// lacks). Such a character is taken from the queue and told, never entered;
+// Ctrl+V and Shift+Insert refuse a clipboard text holding one. A label
+// editor (bEnterAsIs) takes it as it is instead: a message box would take
+// its focus, which ends the edit with the name typed so far; the whole name
+// is refused when the edit ends. basePreTranslate is the dialog's own
+// pre-translation. True when the key was handled here.
 template <class TranslateFn, class TellFn>
-bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, TranslateFn basePreTranslate, TellFn tell)
+bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, bool bEnterAsIs, TranslateFn basePreTranslate, TellFn tell)
 {
     if (pMsg->message != WM_KEYDOWN || hEdit == nullptr || pMsg->hwnd != hEdit ||
         (::GetWindowLongA(hEdit, GWL_STYLE) & ES_READONLY) != 0)
@@ -173,7 +176,7 @@ bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, TranslateFn basePreTransl
         const std::wstring strPasted = ShellClipboardText(::GetParent(hEdit));
         int nUnits = 0;
         const size_t nAt = ShellFindCharacterNotInCodePage(strPasted, nUnits);
-        if (nAt == std::wstring::npos)
+        if (nAt == std::wstring::npos || bEnterAsIs)
             return false;
         tell(ShellCharacterNotInCodePageMessage(strPasted.data() + nAt, nUnits));
         return true;
@@ -200,7 +203,10 @@ bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, TranslateFn basePreTransl
             szCharacter[1] = static_cast<wchar_t>(msg.wParam);
             nUnits = 2;
         }
-        tell(ShellCharacterNotInCodePageMessage(szCharacter, nUnits));
+        if (bEnterAsIs)
+            ShellReplaceSelectionWide(hEdit, std::wstring(szCharacter, static_cast<size_t>(nUnits)));
+        else
+            tell(ShellCharacterNotInCodePageMessage(szCharacter, nUnits));
     }
     return true;
 }
@@ -292,7 +298,7 @@ BOOL CExtShellDialogCreateFolder::PreTranslateMessage(MSG* pMsg)
         if (m_wndEdit.GetSafeHwnd() != nullptr)
             m_wndEdit.SetFocus();
     };
-    if (FileDlgPreTranslateNameKey(pMsg, m_wndEdit.GetSafeHwnd(), base, tell))
+    if (FileDlgPreTranslateNameKey(pMsg, m_wndEdit.GetSafeHwnd(), false, base, tell))
         return TRUE;
     return CExtNCW<CExtResizableDialog>::PreTranslateMessage(pMsg);
 }
@@ -1612,15 +1618,15 @@ bool CExtShellDialogFile::PreTranslateNameBoxKey(MSG* pMsg)
     if (hEdit == nullptr)
         return false;
     const auto base = [this](MSG* p) { return CExtNCW<CExtResizableDialog>::PreTranslateMessage(p); };
-    const auto tell = [this, bNameBox, hEdit](const CString& strMessage) {
+    const auto tell = [this](const CString& strMessage) {
         ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
         // The box keeps what was typed before, the caret where it was.
-        if (bNameBox && m_wndFileName.GetSafeHwnd() != nullptr)
+        if (m_wndFileName.GetSafeHwnd() != nullptr)
             m_wndFileName.SetFocus();
-        else if (::IsWindow(hEdit))
-            ::SetFocus(hEdit);
     };
-    return FileDlgPreTranslateNameKey(pMsg, hEdit, base, tell);
+    // A label editor takes the character as it is: the list and the tree
+    // refuse the whole new name when the edit ends.
+    return FileDlgPreTranslateNameKey(pMsg, hEdit, !bNameBox, base, tell);
 }
 
 void CExtShellDialogFile::OnChangeFileName()

@@ -260,10 +260,13 @@ protected:
     void FocusNameBox();
     // A key in the name box or in the label editor of the list or the tree
     // (a rename): the characters it gives are taken as the platform gives
-    // them, before the ANSI message loop changes them; one the program's code
-    // page lacks is refused with a message, never entered as another. Ctrl+V
-    // and Shift+Insert check the clipboard's text the same way. True when
-    // the key was handled here.
+    // them, before the ANSI message loop changes them. In the name box one
+    // the program's code page lacks is refused with a message, never entered
+    // as another (Ctrl+V and Shift+Insert check the clipboard's text the
+    // same way); a label editor takes it as it is, and the list or the tree
+    // refuses the whole new name when the edit ends (a message box now
+    // would end the edit with the name typed so far). True when the key was
+    // handled here.
     bool PreTranslateNameBoxKey(MSG* pMsg);
     // OK by the typing rule: the tree's folder has a path or the mode opens.
     void EnableOkByParse(bool bSelectInList);

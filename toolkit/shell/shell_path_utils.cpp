@@ -218,21 +218,34 @@ CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUni
     return strMessage;
 }
 
+namespace {
+
+// A message given to the control's own class procedure as UTF-16: a
+// subclass of the ANSI kind between would turn a text into ANSI and back.
+LRESULT PathUtilSendToClassW(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t szClass[64] = {};
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    if (::GetClassNameW(hWnd, szClass, 64) > 0 && ::GetClassInfoExW(nullptr, szClass, &wc) && wc.lpfnWndProc != nullptr)
+        return ::CallWindowProcW(wc.lpfnWndProc, hWnd, nMessage, wParam, lParam);
+    return ::SendMessageW(hWnd, nMessage, wParam, lParam);
+}
+
+} // namespace
+
+void ShellReplaceSelectionWide(HWND hEdit, const std::wstring& strText)
+{
+    if (hEdit != nullptr)
+        PathUtilSendToClassW(hEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(strText.c_str()));
+}
+
 std::wstring ShellWindowTextWide(HWND hWnd)
 {
     if (hWnd == nullptr)
         return std::wstring();
-    // Asked of the control's own class procedure: a subclass of the ANSI
-    // kind between would turn the text into ANSI and back.
-    wchar_t szClass[64] = {};
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    WNDPROC pProc = nullptr;
-    if (::GetClassNameW(hWnd, szClass, 64) > 0 && ::GetClassInfoExW(nullptr, szClass, &wc))
-        pProc = wc.lpfnWndProc;
-    auto send = [&](UINT nMessage, WPARAM wParam, LPARAM lParam) {
-        return pProc != nullptr ? ::CallWindowProcW(pProc, hWnd, nMessage, wParam, lParam)
-                                : ::SendMessageW(hWnd, nMessage, wParam, lParam);
+    auto send = [hWnd](UINT nMessage, WPARAM wParam, LPARAM lParam) {
+        return PathUtilSendToClassW(hWnd, nMessage, wParam, lParam);
     };
     const LRESULT nLength = send(WM_GETTEXTLENGTH, 0, 0);
     if (nLength <= 0)

@@ -57,5 +57,10 @@ CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUni
 // another character for one the code page lacks).
 std::wstring ShellWindowTextWide(HWND hWnd);
 
+// Replaces an edit control's selection by a UTF-16 text as it is (an ANSI
+// subclass between would turn a character the code page lacks into
+// another one).
+void ShellReplaceSelectionWide(HWND hEdit, const std::wstring& strText);
+
 // The clipboard's text as UTF-16 (the platform converts an ANSI text).
 std::wstring ShellClipboardText(HWND hWndOwner);

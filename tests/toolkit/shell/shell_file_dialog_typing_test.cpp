@@ -935,7 +935,7 @@ TEST_F(FileDialogCodePageTest, ARenameInTheListIsRefusedWithAMessageNeverChanged
     const std::string strCodePage =
         "The character U+03A9 is not in the program's code page (1252): a file name cannot hold it here.";
     const std::vector<Case> cases = {
-        {L"\u03A9", false, strCodePage},
+        {L"\u03A9ren.txt", false, strCodePage},
         {L"\u03A9ren.txt", true, strCodePage},
         {L"nul.txt", false, "The name nul.txt is the name of a device, which no file can have."},
         {L"sub2\\q.txt", false, holds("sub2\\q.txt", "\\")},
@@ -979,19 +979,17 @@ TEST_F(FileDialogCodePageTest, ARenameInTheListIsRefusedWithAMessageNeverChanged
             // The whole name replaced.
             test_support::KeyPress(VK_HOME);
             test_support::KeyPress(VK_END, {VK_SHIFT});
+            // The whole name, typed or pasted, is refused when the edit
+            // ends (a message at the character's key would end the edit
+            // with the name typed so far).
             if (c.bPaste)
             {
                 TypingTestSetClipboard(dlg.GetSafeHwnd(), c.strTyped);
                 test_support::KeyPress('V', {VK_CONTROL});
             }
             else
-            {
-                // A character the code page lacks is told at its key, the
-                // rest when the name is ended.
                 TypingTestTypeWide(c.strTyped);
-                if (c.strTyped.find(L'\u03A9') == std::wstring::npos)
-                    test_support::KeyPress(VK_RETURN);
-            }
+            test_support::KeyPress(VK_RETURN);
         });
         run.ReadMessage(messages);
         run.Until([&] { return editor() == nullptr; });
