@@ -18,16 +18,11 @@ UINT CExtShellComboBox::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ex
 
 namespace {
 
+// A name the code page lacks comes as the item's short name (a best fit
+// would read as another folder's).
 CString ComboDisplayNameOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags)
 {
-    STRRET strret = {};
-    if (pFolder == nullptr || pidlRelative == nullptr ||
-        FAILED(pFolder->GetDisplayNameOf(pidlRelative, dwFlags, &strret)))
-        return CString();
-    char szText[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&strret, pidlRelative, szText, static_cast<UINT>(sizeof(szText)))))
-        return CString();
-    return CString(szText);
+    return PidlDisplayNameInCodePage(pFolder, pidlRelative, dwFlags);
 }
 
 // The folder interface of an absolute list: the desktop folder for the

@@ -10,6 +10,7 @@
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_path_utils.h"
+#include "toolkit/shell/shell_pidl.h"
 #include "toolkit/shell/shell_start_folder.h"
 
 #include <algorithm>
@@ -153,112 +154,61 @@ bool FileDlgIsSeparator(char ch)
     return ch == '\\' || ch == '/';
 }
 
-// The first character of a typed name that no file name holds: a double
-// quote, "<", ">", "|", a control character, or a ":" anywhere but after a
-// leading drive letter (bAtEnd false); or a dot or blank ending one of its
-// parts other than "." and ".." (bAtEnd true). 0 when there is none.
-char FileDlgBadCharacter(const CString& strName, bool& bAtEnd)
+// A key to an edit that takes a name (hEdit): the key is translated here,
+// so that the characters it posts are read as UTF-16 (the ANSI loop would
+// hand the edit another character, a best fit or "?", for one the code page
+// lacks). Such a character is taken from the queue and told, never entered;
+// Ctrl+V and Shift+Insert refuse a clipboard text holding one. A label
+// editor (bEnterAsIs) takes it as it is instead: a message box would take
+// its focus, which ends the edit with the name typed so far; the whole name
+// is refused when the edit ends. basePreTranslate is the dialog's own
+// pre-translation. True when the key was handled here.
+template <class TranslateFn, class TellFn>
+bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, bool bEnterAsIs, TranslateFn basePreTranslate, TellFn tell)
 {
-    bAtEnd = false;
-    const int n = strName.GetLength();
-    for (int i = 0; i < n; ++i)
-    {
-        const char ch = strName[i];
-        if (ch == '"' || ch == '<' || ch == '>' || ch == '|' || static_cast<unsigned char>(ch) < 32)
-            return ch;
-        if (ch == ':' && !(i == 1 && ::IsCharAlphaA(strName[0])))
-            return ch;
-    }
-    int nStart = 0;
-    for (int i = 0; i <= n; ++i)
-    {
-        if (i < n && !FileDlgIsSeparator(strName[i]))
-            continue;
-        const CString strPart = strName.Mid(nStart, i - nStart);
-        nStart = i + 1;
-        if (strPart.IsEmpty() || strPart == "." || strPart == ".." || (strPart.GetLength() == 2 && strPart[1] == ':'))
-            continue;
-        const char chLast = strPart[strPart.GetLength() - 1];
-        if (chLast == '.' || chLast == ' ')
-        {
-            bAtEnd = true;
-            return chLast;
-        }
-    }
-    return 0;
-}
-
-// Whether a character (one UTF-16 unit, or a surrogate pair) goes through
-// the program's ANSI code page and back unchanged: the dialog passes names
-// as ANSI text, so one that does not would reach the file system as another
-// name.
-bool FileDlgInCodePage(const wchar_t* pszCharacter, int nUnits)
-{
-    char szBytes[8] = {};
-    const int nBytes =
-        ::WideCharToMultiByte(CP_ACP, 0, pszCharacter, nUnits, szBytes, sizeof(szBytes), nullptr, nullptr);
-    wchar_t szBack[4] = {};
-    if (nBytes <= 0 || ::MultiByteToWideChar(CP_ACP, 0, szBytes, nBytes, szBack, 4) != nUnits)
+    if (pMsg->message != WM_KEYDOWN || hEdit == nullptr || pMsg->hwnd != hEdit ||
+        (::GetWindowLongA(hEdit, GWL_STYLE) & ES_READONLY) != 0)
         return false;
-    return std::equal(pszCharacter, pszCharacter + nUnits, szBack);
-}
-
-// The UTF-16 units of the character at the start of a text (2 for a
-// surrogate pair).
-int FileDlgUnitsOfCharacter(const wchar_t* psz, size_t nLeft)
-{
-    return nLeft >= 2 && IS_HIGH_SURROGATE(psz[0]) && IS_LOW_SURROGATE(psz[1]) ? 2 : 1;
-}
-
-// The clipboard's text as UTF-16 (the platform converts an ANSI text).
-std::wstring FileDlgClipboardText(HWND hWndOwner)
-{
-    std::wstring strText;
-    if (!::OpenClipboard(hWndOwner))
-        return strText;
-    if (const HANDLE hData = ::GetClipboardData(CF_UNICODETEXT))
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
+    if ((bCtrl && !bShift && pMsg->wParam == 'V') || (bShift && !bCtrl && pMsg->wParam == VK_INSERT))
     {
-        if (const auto* psz = static_cast<const wchar_t*>(::GlobalLock(hData)))
+        // A paste is refused whole when its text holds such a character.
+        const std::wstring strPasted = ShellClipboardText(::GetParent(hEdit));
+        int nUnits = 0;
+        const size_t nAt = ShellFindCharacterNotInCodePage(strPasted, nUnits);
+        if (nAt == std::wstring::npos || bEnterAsIs)
+            return false;
+        tell(ShellCharacterNotInCodePageMessage(strPasted.data() + nAt, nUnits));
+        return true;
+    }
+    if (!basePreTranslate(pMsg))
+    {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+    }
+    MSG msg;
+    while (::PeekMessageW(&msg, hEdit, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+    {
+        wchar_t szCharacter[2] = {static_cast<wchar_t>(msg.wParam), 0};
+        int nUnits = 0;
+        if (!IS_HIGH_SURROGATE(szCharacter[0]) &&
+            ShellFindCharacterNotInCodePage(std::wstring(szCharacter, 1), nUnits) == std::wstring::npos)
+            break; // the loop gives it to the edit unchanged
+        ::PeekMessageW(&msg, hEdit, WM_CHAR, WM_CHAR, PM_REMOVE);
+        nUnits = 1;
+        if (IS_HIGH_SURROGATE(szCharacter[0]) && ::PeekMessageW(&msg, hEdit, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+            IS_LOW_SURROGATE(static_cast<wchar_t>(msg.wParam)))
         {
-            const size_t nMax = ::GlobalSize(hData) / sizeof(wchar_t);
-            size_t n = 0;
-            while (n < nMax && psz[n] != 0)
-                ++n;
-            strText.assign(psz, n);
-            ::GlobalUnlock(hData);
+            ::PeekMessageW(&msg, hEdit, WM_CHAR, WM_CHAR, PM_REMOVE);
+            szCharacter[1] = static_cast<wchar_t>(msg.wParam);
+            nUnits = 2;
         }
+        if (bEnterAsIs)
+            ShellReplaceSelectionWide(hEdit, std::wstring(szCharacter, static_cast<size_t>(nUnits)));
+        else
+            tell(ShellCharacterNotInCodePageMessage(szCharacter, nUnits));
     }
-    ::CloseClipboard();
-    return strText;
-}
-
-// Whether a part of a typed name is a device's name (CON, PRN, AUX, NUL,
-// COM1 to COM9, LPT1 to LPT9, any case, with any extension and blanks
-// before it): the platform opens the device for it in any folder.
-bool FileDlgNamesDevice(const CString& strName)
-{
-    int nStart = 0;
-    const int n = strName.GetLength();
-    for (int i = 0; i <= n; ++i)
-    {
-        if (i < n && !FileDlgIsSeparator(strName[i]))
-            continue;
-        CString strPart = strName.Mid(nStart, i - nStart);
-        nStart = i + 1;
-        if (strPart.GetLength() >= 2 && strPart[1] == ':')
-            strPart = strPart.Mid(2);
-        const int nDot = strPart.Find('.');
-        if (nDot >= 0)
-            strPart = strPart.Left(nDot);
-        strPart.TrimRight(' ');
-        strPart.MakeUpper();
-        if (strPart == "CON" || strPart == "PRN" || strPart == "AUX" || strPart == "NUL")
-            return true;
-        if (strPart.GetLength() == 4 && (strPart.Left(3) == "COM" || strPart.Left(3) == "LPT") && strPart[3] >= '1' &&
-            strPart[3] <= '9')
-            return true;
-    }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -284,6 +234,32 @@ int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bo
             return i;
     }
     return -1;
+}
+
+// ---- the name edit ------------------------------------------------------------------------------------------
+
+LRESULT CExtShellNameEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PASTE && (GetStyle() & ES_READONLY) == 0)
+    {
+        // A paste is refused whole when its text holds a character the
+        // code page lacks.
+        const std::wstring strPasted = ShellClipboardText(m_hWnd);
+        int nUnits = 0;
+        const size_t nAt = ShellFindCharacterNotInCodePage(strPasted, nUnits);
+        if (nAt != std::wstring::npos)
+        {
+            const HWND hWnd = m_hWnd;
+            CWnd* pOwner = GetParent();
+            ExtMsgBox(pOwner != nullptr ? pOwner->GetSafeHwnd() : hWnd,
+                      ShellCharacterNotInCodePageMessage(strPasted.data() + nAt, nUnits), nullptr,
+                      MB_OK | MB_ICONWARNING);
+            if (::IsWindow(hWnd))
+                ::SetFocus(hWnd);
+            return 0;
+        }
+    }
+    return CExtEdit::WindowProc(message, wParam, lParam);
 }
 
 // ---- the new-folder dialog -----------------------------------------------------------------------------------
@@ -314,13 +290,42 @@ BOOL CExtShellDialogCreateFolder::OnInitDialog()
     return TRUE;
 }
 
+BOOL CExtShellDialogCreateFolder::PreTranslateMessage(MSG* pMsg)
+{
+    const auto base = [this](MSG* p) { return CExtNCW<CExtResizableDialog>::PreTranslateMessage(p); };
+    const auto tell = [this](const CString& strMessage) {
+        ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+        if (m_wndEdit.GetSafeHwnd() != nullptr)
+            m_wndEdit.SetFocus();
+    };
+    if (FileDlgPreTranslateNameKey(pMsg, m_wndEdit.GetSafeHwnd(), false, base, tell))
+        return TRUE;
+    return CExtNCW<CExtResizableDialog>::PreTranslateMessage(pMsg);
+}
+
 void CExtShellDialogCreateFolder::OnOK()
 {
     const CString strName = FileDlgText(m_wndEdit);
+    m_strFolderName.Empty();
+    CString strMessage;
     if (strName.IsEmpty())
+        strMessage.LoadString(IDS_EXT_SHELL_TYPE_FOLDER_NAME);
+    else
     {
-        ExtMsgBoxFromResource(m_hWnd, IDS_EXT_SHELL_TYPE_FOLDER_NAME, 0, MB_OK);
-        m_strFolderName.Empty();
+        // The text as the edit holds it: its ANSI form would turn a
+        // character the code page lacks into another one.
+        const std::wstring strWide = ShellWindowTextWide(m_wndEdit.GetSafeHwnd());
+        int nUnits = 0;
+        const size_t nAt = ShellFindCharacterNotInCodePage(strWide, nUnits);
+        strMessage = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
+                                               : ShellItemNameRefusal(strName);
+    }
+    if (!strMessage.IsEmpty())
+    {
+        ExtMsgBox(m_hWnd, strMessage, nullptr, strName.IsEmpty() ? MB_OK : MB_OK | MB_ICONWARNING);
+        // The next typing replaces the name refused.
+        GotoDlgCtrl(&m_wndEdit);
+        m_wndEdit.SetSel(0, -1);
         return;
     }
     m_strFolderName = strName;
@@ -735,9 +740,11 @@ void CExtShellDialogFile::EnableControl(CWnd& wnd, bool bEnable)
 
 void CExtShellDialogFile::FocusNameBox()
 {
-    if (m_wndFileName.GetSafeHwnd() != nullptr && m_wndFileName.IsWindowVisible() && m_wndFileName.IsWindowEnabled() &&
-        ::GetFocus() != m_wndFileName.GetSafeHwnd())
+    if (m_wndFileName.GetSafeHwnd() == nullptr || !m_wndFileName.IsWindowVisible() || !m_wndFileName.IsWindowEnabled())
+        return;
+    if (::GetFocus() != m_wndFileName.GetSafeHwnd())
         GotoDlgCtrl(&m_wndFileName);
+    m_wndFileName.SetSel(0, -1);
 }
 
 CExtPIDL CExtShellDialogFile::TreeFocusedFolder()
@@ -1220,14 +1227,14 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         }
         // A name no file name can be is refused, never changed.
         bool bAtEnd = false;
-        if (const char chBad = FileDlgBadCharacter(strName, bAtEnd))
+        if (const char chBad = ShellNameBadCharacter(strName, bAtEnd))
         {
             refuseName(strName, chBad, bAtEnd ? __BAD_ENDING : __BAD_CHARACTER);
             r = false;
             continue;
         }
         // A device's name ("con.txt", "sub\\nul") opens the device, no file.
-        if (FileDlgNamesDevice(strName))
+        if (ShellNameNamesDevice(strName))
         {
             refuseName(strName, 0, __BAD_DEVICE);
             r = false;
@@ -1346,6 +1353,16 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             if (m_strBadName.IsEmpty())
                 m_nBadLength = strNew.GetLength();
             refuseName(strName, 0, __BAD_TOO_LONG);
+            r = false;
+            continue;
+        }
+        // A part of a path has at most 255 characters: a longer one (the
+        // extension added) is refused, though the path is short enough.
+        if (const int nPart = ShellNameLongestPart(strNew); nPart > kShellMaxNamePart)
+        {
+            if (m_strBadName.IsEmpty())
+                m_nBadLength = nPart;
+            refuseName(strName, 0, __BAD_PART_TOO_LONG);
             r = false;
             continue;
         }
@@ -1582,66 +1599,34 @@ BOOL CExtShellDialogFile::PreTranslateMessage(MSG* pMsg)
 
 bool CExtShellDialogFile::PreTranslateNameBoxKey(MSG* pMsg)
 {
-    const HWND hBox = m_wndFileName.GetSafeHwnd();
-    if (pMsg->message != WM_KEYDOWN || hBox == nullptr || pMsg->hwnd != hBox ||
-        (m_wndFileName.GetStyle() & ES_READONLY) != 0)
+    if (pMsg->message != WM_KEYDOWN || pMsg->hwnd == nullptr)
         return false;
-    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
-    if ((bCtrl && !bShift && pMsg->wParam == 'V') || (bShift && !bCtrl && pMsg->wParam == VK_INSERT))
+    // The name box, and the label editors of a rename in the list or tree.
+    HWND hEdit = nullptr;
+    bool bNameBox = false;
+    if (pMsg->hwnd == m_wndFileName.GetSafeHwnd())
     {
-        // A paste is refused whole when its text holds such a character.
-        const std::wstring strPasted = FileDlgClipboardText(m_hWnd);
-        for (size_t i = 0; i < strPasted.size(); ++i)
-        {
-            const int nUnits = FileDlgUnitsOfCharacter(strPasted.data() + i, strPasted.size() - i);
-            if (!FileDlgInCodePage(strPasted.data() + i, nUnits))
-            {
-                TellUnwritableCharacter(strPasted.data() + i, nUnits);
-                return true;
-            }
-            i += static_cast<size_t>(nUnits - 1);
-        }
+        hEdit = pMsg->hwnd;
+        bNameBox = true;
+    }
+    else if (m_wndList.GetSafeHwnd() != nullptr &&
+             pMsg->hwnd == reinterpret_cast<HWND>(::SendMessageA(m_wndList.m_hWnd, LVM_GETEDITCONTROL, 0, 0)))
+        hEdit = pMsg->hwnd;
+    else if (m_wndTree.GetSafeHwnd() != nullptr &&
+             pMsg->hwnd == reinterpret_cast<HWND>(::SendMessageA(m_wndTree.m_hWnd, TVM_GETEDITCONTROL, 0, 0)))
+        hEdit = pMsg->hwnd;
+    if (hEdit == nullptr)
         return false;
-    }
-    // The key is translated here, so that the characters it posts are read
-    // as UTF-16: the ANSI loop would hand the box another character (a
-    // best fit, or "?") for one the code page lacks.
-    if (!CExtNCW<CExtResizableDialog>::PreTranslateMessage(pMsg))
-    {
-        ::TranslateMessage(pMsg);
-        ::DispatchMessage(pMsg);
-    }
-    MSG msg;
-    while (::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_NOREMOVE))
-    {
-        wchar_t szCharacter[2] = {static_cast<wchar_t>(msg.wParam), 0};
-        if (FileDlgInCodePage(szCharacter, 1))
-            break; // the loop gives it to the box unchanged
-        ::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_REMOVE);
-        int nUnits = 1;
-        if (IS_HIGH_SURROGATE(szCharacter[0]) && ::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
-            IS_LOW_SURROGATE(static_cast<wchar_t>(msg.wParam)))
-        {
-            ::PeekMessageW(&msg, hBox, WM_CHAR, WM_CHAR, PM_REMOVE);
-            szCharacter[1] = static_cast<wchar_t>(msg.wParam);
-            nUnits = 2;
-        }
-        TellUnwritableCharacter(szCharacter, nUnits);
-    }
-    return true;
-}
-
-void CExtShellDialogFile::TellUnwritableCharacter(const wchar_t* pszCharacter, int nUnits)
-{
-    unsigned nCode = pszCharacter[0];
-    if (nUnits == 2)
-        nCode = 0x10000u + ((nCode - 0xD800u) << 10) + (static_cast<unsigned>(pszCharacter[1]) - 0xDC00u);
-    CString strCharacter, strMessage;
-    strCharacter.Format("U+%04X", nCode);
-    strMessage.Format(IDS_EXT_SHELL_CHARACTER_NOT_IN_CODE_PAGE, static_cast<LPCTSTR>(strCharacter), ::GetACP());
-    ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
-    if (m_wndFileName.GetSafeHwnd() != nullptr)
-        m_wndFileName.SetFocus();
+    const auto base = [this](MSG* p) { return CExtNCW<CExtResizableDialog>::PreTranslateMessage(p); };
+    const auto tell = [this](const CString& strMessage) {
+        ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+        // The box keeps what was typed before, the caret where it was.
+        if (m_wndFileName.GetSafeHwnd() != nullptr)
+            m_wndFileName.SetFocus();
+    };
+    // A label editor takes the character as it is: the list and the tree
+    // refuse the whole new name when the edit ends.
+    return FileDlgPreTranslateNameKey(pMsg, hEdit, !bNameBox, base, tell);
 }
 
 void CExtShellDialogFile::OnChangeFileName()
@@ -1779,6 +1764,9 @@ bool CExtShellDialogFile::TellRefusal()
         strMessage.Format(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(m_strBadName));
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_TOO_LONG)
         strMessage.Format(IDS_EXT_SHELL_PATH_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength, MAX_PATH - 1);
+    else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_PART_TOO_LONG)
+        strMessage.Format(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength,
+                          kShellMaxNamePart);
     else if (!m_strBadName.IsEmpty())
         strMessage.Format(m_nBadKind == __BAD_ENDING ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
                           static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));
@@ -1789,7 +1777,9 @@ bool CExtShellDialogFile::TellRefusal()
     else
         return false;
     ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
-    m_wndFileName.SetFocus();
+    // Whichever way the message was reached and answered, the next typing
+    // replaces the name refused.
+    FocusNameBox();
     return true;
 }
 
@@ -1814,11 +1804,27 @@ void CExtShellDialogFile::OnOK()
     // A refusal with a reason is told; the dialog stays open.
     if (!bOk && TellRefusal())
         return;
-    // 3.
+    // 3. The question names the file; after No (or Escape) the next typing
+    // replaces the name.
     if ((m_nDialogMode == __DM_SAVE || m_nDialogMode == __DM_SAVE_AS) && bOk && m_arrChosenItems.GetSize() == 1 &&
-        (m_dwOptions & __FDO_PROMPT_OVERWRITE) != 0 &&
-        ExtMsgBoxFromResource(m_hWnd, IDS_EXT_SHELL_OVERWRITE_FILE, 0, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        (m_dwOptions & __FDO_PROMPT_OVERWRITE) != 0)
+    {
+        CString strQuestion;
+        const CString strPath = m_arrResultPaths.GetSize() > 0 ? m_arrResultPaths[0] : CString();
+        strQuestion.Format(IDS_EXT_SHELL_OVERWRITE_FILE, static_cast<LPCTSTR>(strPath));
+        if (ExtMsgBox(m_hWnd, strQuestion, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        {
+            FocusNameBox();
+            return;
+        }
+    }
+    // OK always comes with a path: a box with no name (an Open clicked
+    // with the box empty) does nothing.
+    if (m_arrResultPaths.GetSize() == 0)
+    {
+        FocusNameBox();
         return;
+    }
     // 4.
     if (!bOk && (m_dwOptions & (__FDO_PATH_MUST_EXIST | __FDO_FILE_MUST_EXIST)) != 0)
     {

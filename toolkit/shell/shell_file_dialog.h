@@ -29,6 +29,17 @@
 // empty name, no list window or no match.
 int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bool bIgnoreCase);
 
+// An edit that takes a file or folder name: a paste by any way (Ctrl+V,
+// Shift+Insert, its context menu, a program's WM_PASTE) whose text holds a
+// character the program's code page lacks is refused whole with a message
+// (the names go to the file system as ANSI text, where the character would
+// become another one).
+class CExtShellNameEdit : public CExtEdit
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CExtShellDialogCreateFolder : public CExtNCW<CExtResizableDialog>
 {
 public:
@@ -41,13 +52,17 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A name no folder can have (a character it cannot hold, a device's
+    // name, a part too long, a character the code page lacks) is refused
+    // with a message; the edit keeps the focus with its text selected.
     void OnOK() override;
     void OnCancel() override;
 
     CExtButton m_wndOk;
     CExtButton m_wndCancel;
     CExtLabel m_wndLabel;
-    CExtEdit m_wndEdit;
+    CExtShellNameEdit m_wndEdit;
     CString m_strFolderName;
 };
 
@@ -240,17 +255,19 @@ protected:
     // shown): a disabled window keeps no focus and none would be given back.
     void EnableControl(CWnd& wnd, bool bEnable);
     // The focus to the name box, its text selected (after OK or Enter opened
-    // a folder or filtered the list).
+    // a folder or filtered the list, after a question or a refusal), so that
+    // the next typing replaces it.
     void FocusNameBox();
-    // A key in the name box: the characters it gives are taken as the
-    // platform gives them, before the ANSI message loop changes them; one the
-    // program's code page lacks is refused with a message, never entered as
-    // another. Ctrl+V and Shift+Insert check the clipboard's text the same
-    // way. True when the key was handled here.
+    // A key in the name box or in the label editor of the list or the tree
+    // (a rename): the characters it gives are taken as the platform gives
+    // them, before the ANSI message loop changes them. In the name box one
+    // the program's code page lacks is refused with a message, never entered
+    // as another (Ctrl+V and Shift+Insert check the clipboard's text the
+    // same way); a label editor takes it as it is, and the list or the tree
+    // refuses the whole new name when the edit ends (a message box now
+    // would end the edit with the name typed so far). True when the key was
+    // handled here.
     bool PreTranslateNameBoxKey(MSG* pMsg);
-    // Tells that the character (UTF-16, one or two units) is not in the
-    // program's code page.
-    void TellUnwritableCharacter(const wchar_t* pszCharacter, int nUnits);
     // OK by the typing rule: the tree's folder has a path or the mode opens.
     void EnableOkByParse(bool bSelectInList);
     void FocusFirstListItem();
@@ -262,7 +279,7 @@ protected:
     CString ListFolderPath() const;
 
     CExtLabel m_wndLabelFileName;
-    CExtEdit m_wndFileName;
+    CExtShellNameEdit m_wndFileName;
     CExtLabel m_wndLabelFilter;
     CExtShellExtensionsComboBox m_wndFilter;
     CExtButton m_wndOk;
@@ -299,13 +316,14 @@ protected:
     // first typed file found missing under "file must exist", and the first
     // name no file can have, for the reason m_nBadKind says (m_chBad the
     // character within it or at its end; m_nBadLength the length of the path
-    // that is too long).
+    // that is too long, or of its part that is).
     enum BadNameKind
     {
         __BAD_CHARACTER,
         __BAD_ENDING,
         __BAD_DEVICE,
         __BAD_TOO_LONG,
+        __BAD_PART_TOO_LONG,
     };
     CString m_strMissingFolder;
     CString m_strMissingFile;

@@ -5,8 +5,10 @@
 
 #include "toolkit/base/registered_message.h"
 
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/shell/shell_path_utils.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -26,13 +28,7 @@ bool CommandKeyDown(int nVirtualKey)
 
 CString CommandDisplayNameOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags)
 {
-    STRRET strret = {};
-    if (pFolder == nullptr || FAILED(pFolder->GetDisplayNameOf(pidlRelative, dwFlags, &strret)))
-        return CString();
-    char szText[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&strret, pidlRelative, szText, static_cast<UINT>(sizeof(szText)))))
-        return CString();
-    return CString(szText);
+    return PidlDisplayNameInCodePage(pFolder, pidlRelative, dwFlags);
 }
 
 bool CommandIsNamespaceId(const CString& str)
@@ -72,6 +68,19 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return OnUpdateItemContent(wParam, lParam);
     if (ExtIsRegisteredMessage(message, g_nMsgUpdateScanDone))
         return OnUpdateScanDone();
+    if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
+    {
+        const CString strMessage = m_strRenameRefusal;
+        m_strRenameRefusal.Empty();
+        if (!strMessage.IsEmpty())
+        {
+            const HWND hWnd = m_hWnd;
+            ExtMsgBox(hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+            if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd))
+                ::SetFocus(hWnd);
+        }
+        return 0;
+    }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
     {
         // Applied once: a later request for the same folder is a new one.
@@ -253,6 +262,7 @@ BOOL CExtShellListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CExtShellListCtrl::OnBeginLabelEdit(NMLVDISPINFOA* pInfo)
 {
     const HWND hWndEdit = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETEDITCONTROL, 0, 0));
+    m_hWndLabelEdit = hWndEdit;
     if (m_pCurrentFolder != nullptr)
     {
         const CExtShellItemData* pData = GetItemRecord(pInfo->item.iItem);
@@ -279,15 +289,38 @@ LRESULT CExtShellListCtrl::OnBeginLabelEdit(NMLVDISPINFOA* pInfo)
 
 LRESULT CExtShellListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
 {
+    const HWND hWndEdit = m_hWndLabelEdit;
+    m_hWndLabelEdit = nullptr;
     if (pInfo->item.pszText == nullptr)
         return 0;
     const int nRow = pInfo->item.iItem;
+    // The editor's text as it holds it: the ANSI text handed here turns a
+    // character the code page lacks into another one ("\u03A9" into "O").
+    const std::wstring strWide =
+        hWndEdit != nullptr && ::IsWindow(hWndEdit) ? ShellWindowTextWide(hWndEdit) : std::wstring();
+    int nUnits = 0;
+    const size_t nAt = ShellFindCharacterNotInCodePage(strWide, nUnits);
+    // Blanks before the name go; one ending it is refused with the rest.
     CString strNew = pInfo->item.pszText;
-    strNew.Trim(" ");
+    strNew.TrimLeft(" ");
     const CString strOld = GetItemText(nRow, 0);
-    if (_mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(strNew)),
-                reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(strOld))) == 0)
+    CString strTrimmed = strNew;
+    strTrimmed.TrimRight(" ");
+    if (nAt == std::wstring::npos && _mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(strTrimmed)),
+                                             reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(strOld))) == 0)
         return 0;
+    if (strTrimmed.IsEmpty() && nAt == std::wstring::npos)
+        return 0;
+    // A name no file can have is refused and told, never changed into
+    // another one; the row keeps its name.
+    CString strRefusal = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
+                                                   : ShellItemNameRefusal(strNew);
+    if (!strRefusal.IsEmpty())
+    {
+        m_strRenameRefusal = strRefusal;
+        ::PostMessageA(m_hWnd, g_nMsgTellRenameRefusal, 0, 0);
+        return 0;
+    }
     CExtShellItemData* pData = GetItemRecord(nRow);
     if (pData == nullptr || pData->m_pidl.GetPtr() == nullptr)
         return 0;

@@ -14,6 +14,7 @@ IMPLEMENT_DYNCREATE(CExtShellListCtrl, CExtListCtrl)
 
 UINT CExtShellListCtrl::g_nMsgShellLocationChanged = ::RegisterWindowMessageA(ext_msg_name::kShellListLocationChanged);
 UINT CExtShellListCtrl::g_nMsgUpdateScanDone = ::RegisterWindowMessageA(ext_msg_name::kShellListUpdateScanDone);
+UINT CExtShellListCtrl::g_nMsgTellRenameRefusal = ::RegisterWindowMessageA(ext_msg_name::kShellListTellRenameRefusal);
 
 namespace {
 
@@ -33,19 +34,12 @@ int ListSystemIconIndex(LPCITEMIDLIST pidl, UINT nFlags = kSmallIconFlags)
     return sfi.iIcon;
 }
 
-// A display name of the item in the folder, converted with the thread's
-// ANSI code page; empty on failure.
+// A display name of the item in the folder in the program's code page (a
+// name the code page lacks by the item's short name: the row reaches that
+// item, never one whose name the ANSI form would give); empty on failure.
 CString ListDisplayNameOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags)
 {
-    if (pFolder == nullptr || pidlRelative == nullptr)
-        return CString();
-    STRRET strret = {};
-    if (FAILED(pFolder->GetDisplayNameOf(pidlRelative, dwFlags, &strret)))
-        return CString();
-    char szText[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&strret, pidlRelative, szText, static_cast<UINT>(sizeof(szText)))))
-        return CString();
-    return CString(szText);
+    return PidlDisplayNameInCodePage(pFolder, pidlRelative, dwFlags);
 }
 
 // "::{...}" or "{...}": a shell namespace id, not a file name.
@@ -790,14 +784,36 @@ const WIN32_FIND_DATAA* CExtShellListCtrl::FindFolderFile(const CString& strPath
         {
             if (strFolder[strFolder.GetLength() - 1] != '\\')
                 strFolder += '\\';
-            WIN32_FIND_DATAA data;
-            const HANDLE hFind = ::FindFirstFileA(strFolder + "*", &data);
+            // Read as UTF-16: the ANSI pass gives a name the code page lacks
+            // as another one ("Omega.txt" for "\u03A9mega.txt"), whose data
+            // a file of that name would then take. Such a file is kept by
+            // its short name, as its row's path has it.
+            WCHAR szPattern[MAX_PATH * 2] = {};
+            PidlAnsiToWide(strFolder + "*", szPattern, MAX_PATH * 2);
+            WIN32_FIND_DATAW wide;
+            const HANDLE hFind = ::FindFirstFileW(szPattern, &wide);
             if (hFind != INVALID_HANDLE_VALUE)
             {
                 do
-                    if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0)
-                        m_mapFolderFiles.emplace(ListPathKey(strFolder + data.cFileName), data);
-                while (::FindNextFileA(hFind, &data));
+                {
+                    CString strName, strShort;
+                    if (!PidlWideToCodePage(wide.cFileName, strName) &&
+                        !PidlWideToCodePage(wide.cAlternateFileName, strName))
+                        continue;
+                    if (strName.IsEmpty() || strName == "." || strName == "..")
+                        continue;
+                    PidlWideToCodePage(wide.cAlternateFileName, strShort);
+                    WIN32_FIND_DATAA data = {};
+                    data.dwFileAttributes = wide.dwFileAttributes;
+                    data.ftCreationTime = wide.ftCreationTime;
+                    data.ftLastAccessTime = wide.ftLastAccessTime;
+                    data.ftLastWriteTime = wide.ftLastWriteTime;
+                    data.nFileSizeHigh = wide.nFileSizeHigh;
+                    data.nFileSizeLow = wide.nFileSizeLow;
+                    lstrcpynA(data.cFileName, strName, MAX_PATH);
+                    lstrcpynA(data.cAlternateFileName, strShort, 14);
+                    m_mapFolderFiles.emplace(ListPathKey(strFolder + strName), data);
+                } while (::FindNextFileW(hFind, &wide));
                 ::FindClose(hFind);
             }
         }

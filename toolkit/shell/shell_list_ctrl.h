@@ -122,6 +122,11 @@ public:
     // Posted to the list by its update worker when a scan of the watched
     // folder is done (WPARAM and LPARAM 0).
     static UINT g_nMsgUpdateScanDone;
+    // Posted to the list by itself after it refused a row's new name (a
+    // character no file name holds, a device's name, a part too long, a
+    // character the program's code page lacks): the message box tells why
+    // once the label's editor is gone (WPARAM and LPARAM 0).
+    static UINT g_nMsgTellRenameRefusal;
 
     CExtShellListCtrl();
     ~CExtShellListCtrl() override;
@@ -256,6 +261,10 @@ protected:
     void OnDeleteAllItems();
     LRESULT OnBeginLabelEdit(NMLVDISPINFOA* pInfo);
     LRESULT OnEndLabelEdit(NMLVDISPINFOA* pInfo);
+    // The label editor of the rename under way (its text read as UTF-16 at
+    // the end) and the reason the last new name was refused.
+    HWND m_hWndLabelEdit = nullptr;
+    CString m_strRenameRefusal;
     void OnContextMenu(HWND hWnd, POINT ptScreen);
     void OnCommandRange(UINT nCmdId);
     bool OnKeyBackspace(LRESULT& lResult, UINT message, WPARAM wParam, LPARAM lParam);

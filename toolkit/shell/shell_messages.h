@@ -25,6 +25,12 @@ constexpr char kShellListLocationChanged[] = "CExtShellListCtrl::g_nMsgShellLoca
 // Posted by the shell list's update worker to its list: a scan of the
 // watched folder is done (the list takes it from the worker).
 constexpr char kShellListUpdateScanDone[] = "CExtShellListCtrl::g_nMsgUpdateScanDone";
+// Posted by the shell list to itself after it refused a new name typed for
+// a row: it tells the reason once the label's editor is gone.
+constexpr char kShellListTellRenameRefusal[] = "CExtShellListCtrl::g_nMsgTellRenameRefusal";
+// Posted by the shell tree to itself after it refused a new name typed for
+// an item: it tells the reason once the label's editor is gone.
+constexpr char kShellTreeTellRenameRefusal[] = "CExtShellTreeCtrl::g_nMsgTellRenameRefusal";
 // Sent by the location combo box to its parent when its location changed
 // (WPARAM: the combo's CWnd*).
 constexpr char kShellComboLocationChanged[] = "CExtShellComboBox::g_nMsgShellLocationChanged";

@@ -1,6 +1,10 @@
 #include "toolkit/shell/shell_path_utils.h"
 
+#include "toolkit/shell/shell_ids.h"
+
 #include <io.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,4 +90,189 @@ bool FileExists(LPCTSTR lpszPath)
         return false;
     _findclose(hFind);
     return true;
+}
+
+char ShellNameBadCharacter(const CString& strName, bool& bAtEnd)
+{
+    bAtEnd = false;
+    const int n = strName.GetLength();
+    for (int i = 0; i < n; ++i)
+    {
+        const char ch = strName[i];
+        if (ch == '"' || ch == '<' || ch == '>' || ch == '|' || static_cast<unsigned char>(ch) < 32)
+            return ch;
+        if (ch == ':' && !(i == 1 && ::IsCharAlphaA(strName[0])))
+            return ch;
+    }
+    int nStart = 0;
+    for (int i = 0; i <= n; ++i)
+    {
+        if (i < n && !PathUtilIsSeparator(strName[i]))
+            continue;
+        const CString strPart = strName.Mid(nStart, i - nStart);
+        nStart = i + 1;
+        if (strPart.IsEmpty() || strPart == "." || strPart == ".." || (strPart.GetLength() == 2 && strPart[1] == ':'))
+            continue;
+        const char chLast = strPart[strPart.GetLength() - 1];
+        if (chLast == '.' || chLast == ' ')
+        {
+            bAtEnd = true;
+            return chLast;
+        }
+    }
+    return 0;
+}
+
+bool ShellNameNamesDevice(const CString& strName)
+{
+    int nStart = 0;
+    const int n = strName.GetLength();
+    for (int i = 0; i <= n; ++i)
+    {
+        if (i < n && !PathUtilIsSeparator(strName[i]))
+            continue;
+        CString strPart = strName.Mid(nStart, i - nStart);
+        nStart = i + 1;
+        if (strPart.GetLength() >= 2 && strPart[1] == ':')
+            strPart = strPart.Mid(2);
+        const int nDot = strPart.Find('.');
+        if (nDot >= 0)
+            strPart = strPart.Left(nDot);
+        strPart.TrimRight(' ');
+        strPart.MakeUpper();
+        if (strPart == "CON" || strPart == "PRN" || strPart == "AUX" || strPart == "NUL" || strPart == "CONIN$" ||
+            strPart == "CONOUT$")
+            return true;
+        // The digits 1 to 9, and the superscripts 1, 2 and 3 of the code
+        // page (0xB9, 0xB2, 0xB3), which the platform takes as digits here.
+        if (strPart.GetLength() == 4 && (strPart.Left(3) == "COM" || strPart.Left(3) == "LPT"))
+        {
+            const unsigned char chDigit = static_cast<unsigned char>(strPart[3]);
+            if ((chDigit >= '1' && chDigit <= '9') || chDigit == 0xB9 || chDigit == 0xB2 || chDigit == 0xB3)
+                return true;
+        }
+    }
+    return false;
+}
+
+int ShellNameLongestPart(const CString& strName)
+{
+    int nLongest = 0, nStart = 0;
+    const int n = strName.GetLength();
+    for (int i = 0; i <= n; ++i)
+        if (i == n || PathUtilIsSeparator(strName[i]))
+        {
+            nLongest = std::max(nLongest, i - nStart);
+            nStart = i + 1;
+        }
+    return nLongest;
+}
+
+CString ShellItemNameRefusal(const CString& strName)
+{
+    CString strMessage;
+    bool bAtEnd = false;
+    char chBad = ShellNameBadCharacter(strName, bAtEnd);
+    const int nSeparator = strName.FindOneOf("\\/");
+    if (nSeparator >= 0 && (chBad == 0 || bAtEnd || strName.Find(chBad) > nSeparator))
+    {
+        chBad = strName[nSeparator];
+        bAtEnd = false;
+    }
+    if (chBad != 0)
+        strMessage.Format(bAtEnd ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
+                          static_cast<LPCTSTR>(strName), static_cast<LPCTSTR>(CString(chBad, 1)));
+    else if (ShellNameNamesDevice(strName))
+        strMessage.Format(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(strName));
+    else if (strName.GetLength() > kShellMaxNamePart)
+        strMessage.Format(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(strName), strName.GetLength(),
+                          kShellMaxNamePart);
+    return strMessage;
+}
+
+size_t ShellFindCharacterNotInCodePage(const std::wstring& strText, int& nUnits)
+{
+    for (size_t i = 0; i < strText.size(); i += static_cast<size_t>(nUnits))
+    {
+        nUnits = i + 1 < strText.size() && IS_HIGH_SURROGATE(strText[i]) && IS_LOW_SURROGATE(strText[i + 1]) ? 2 : 1;
+        char szBytes[8] = {};
+        const int nBytes =
+            ::WideCharToMultiByte(CP_ACP, 0, strText.data() + i, nUnits, szBytes, sizeof(szBytes), nullptr, nullptr);
+        wchar_t szBack[4] = {};
+        if (nBytes <= 0 || ::MultiByteToWideChar(CP_ACP, 0, szBytes, nBytes, szBack, 4) != nUnits ||
+            !std::equal(strText.data() + i, strText.data() + i + nUnits, szBack))
+            return i;
+    }
+    nUnits = 0;
+    return std::wstring::npos;
+}
+
+CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUnits)
+{
+    unsigned nCode = pszCharacter[0];
+    if (nUnits == 2)
+        nCode = 0x10000u + ((nCode - 0xD800u) << 10) + (static_cast<unsigned>(pszCharacter[1]) - 0xDC00u);
+    CString strCharacter, strMessage;
+    strCharacter.Format("U+%04X", nCode);
+    strMessage.Format(IDS_EXT_SHELL_CHARACTER_NOT_IN_CODE_PAGE, static_cast<LPCTSTR>(strCharacter), ::GetACP());
+    return strMessage;
+}
+
+namespace {
+
+// A message given to the control's own class procedure as UTF-16: a
+// subclass of the ANSI kind between would turn a text into ANSI and back.
+LRESULT PathUtilSendToClassW(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t szClass[64] = {};
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    if (::GetClassNameW(hWnd, szClass, 64) > 0 && ::GetClassInfoExW(nullptr, szClass, &wc) && wc.lpfnWndProc != nullptr)
+        return ::CallWindowProcW(wc.lpfnWndProc, hWnd, nMessage, wParam, lParam);
+    return ::SendMessageW(hWnd, nMessage, wParam, lParam);
+}
+
+} // namespace
+
+void ShellReplaceSelectionWide(HWND hEdit, const std::wstring& strText)
+{
+    if (hEdit != nullptr)
+        PathUtilSendToClassW(hEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(strText.c_str()));
+}
+
+std::wstring ShellWindowTextWide(HWND hWnd)
+{
+    if (hWnd == nullptr)
+        return std::wstring();
+    auto send = [hWnd](UINT nMessage, WPARAM wParam, LPARAM lParam) {
+        return PathUtilSendToClassW(hWnd, nMessage, wParam, lParam);
+    };
+    const LRESULT nLength = send(WM_GETTEXTLENGTH, 0, 0);
+    if (nLength <= 0)
+        return std::wstring();
+    std::wstring strText(static_cast<size_t>(nLength) + 1, L'\0');
+    const LRESULT nCopied = send(WM_GETTEXT, static_cast<WPARAM>(nLength + 1), reinterpret_cast<LPARAM>(&strText[0]));
+    strText.resize(static_cast<size_t>(nCopied > 0 ? nCopied : 0));
+    return strText;
+}
+
+std::wstring ShellClipboardText(HWND hWndOwner)
+{
+    std::wstring strText;
+    if (!::OpenClipboard(hWndOwner))
+        return strText;
+    if (const HANDLE hData = ::GetClipboardData(CF_UNICODETEXT))
+    {
+        if (const auto* psz = static_cast<const wchar_t*>(::GlobalLock(hData)))
+        {
+            const size_t nMax = ::GlobalSize(hData) / sizeof(wchar_t);
+            size_t n = 0;
+            while (n < nMax && psz[n] != 0)
+                ++n;
+            strText.assign(psz, n);
+            ::GlobalUnlock(hData);
+        }
+    }
+    ::CloseClipboard();
+    return strText;
 }

@@ -1,9 +1,12 @@
 // Path tests and folder creation shared by the shell dialogs: whether a
 // path names a folder or a wildcard pattern, and making every missing
-// level of a folder path.
+// level of a folder path; the names no file can have and the characters
+// the program's code page lacks, with the messages that tell them.
 #pragma once
 
 #include "framework/framework.h"
+
+#include <string>
 
 // False for no path or when nothing is found by the path; true when the
 // found entry is a directory, or when the path ends with "*.*".
@@ -16,3 +19,48 @@ bool CreateDirectoryPath(LPCTSTR lpszPath);
 
 // True when the run time's find-first finds the path (a file or a folder).
 bool FileExists(LPCTSTR lpszPath);
+
+// The longest part a path can have between its separators.
+constexpr int kShellMaxNamePart = 255;
+
+// The first character of a typed name that no file name holds: a double
+// quote, "<", ">", "|", a control character, or a ":" anywhere but after a
+// leading drive letter (bAtEnd false); or a dot or blank ending one of its
+// parts other than "." and ".." (bAtEnd true). 0 when there is none.
+char ShellNameBadCharacter(const CString& strName, bool& bAtEnd);
+
+// Whether a part of a name is a name the platform keeps for a device (CON,
+// PRN, AUX, NUL, CONIN$, CONOUT$, COM1 to COM9 and LPT1 to LPT9 with the
+// superscript digits 1 to 3 too, any case, with any extension and blanks
+// before it): it opens the device in any folder.
+bool ShellNameNamesDevice(const CString& strName);
+
+// The length of the longest part of a name between its separators.
+int ShellNameLongestPart(const CString& strName);
+
+// Why a new name for one item (a rename, a new folder) cannot be a file
+// name, as the message that tells it; empty when it can be one. A
+// separator in it is a character it cannot hold.
+CString ShellItemNameRefusal(const CString& strName);
+
+// The UTF-16 units of the first character of a text that does not go
+// through the program's ANSI code page and back unchanged (it would reach
+// the file system as another one): its index, nUnits 1 or 2 (a surrogate
+// pair); std::wstring::npos when there is none.
+size_t ShellFindCharacterNotInCodePage(const std::wstring& strText, int& nUnits);
+
+// The message telling that a character (one or two UTF-16 units) is not in
+// the program's code page.
+CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUnits);
+
+// A window's text as UTF-16, as the control holds it (an ANSI read gives
+// another character for one the code page lacks).
+std::wstring ShellWindowTextWide(HWND hWnd);
+
+// Replaces an edit control's selection by a UTF-16 text as it is (an ANSI
+// subclass between would turn a character the code page lacks into
+// another one).
+void ShellReplaceSelectionWide(HWND hEdit, const std::wstring& strText);
+
+// The clipboard's text as UTF-16 (the platform converts an ANSI text).
+std::wstring ShellClipboardText(HWND hWndOwner);

@@ -6,7 +6,11 @@
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/base/services.h"
 
+#include <shlwapi.h>
+
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <new>
 
 namespace {
@@ -101,6 +105,116 @@ CString PidlStrRetToText(STRRET& strret, LPCITEMIDLIST pidl)
     }
     if (strret.uType == STRRET_WSTR && strret.pOleStr != nullptr)
         ::CoTaskMemFree(strret.pOleStr);
+    return strText;
+}
+
+bool PidlWideToCodePage(const wchar_t* pszText, CString& strText)
+{
+    strText.Empty();
+    if (pszText == nullptr || pszText[0] == 0)
+        return true;
+    // Most names are plain ASCII: copied as they are, with no conversion.
+    const int nChars = lstrlenW(pszText);
+    int nAscii = 0;
+    while (nAscii < nChars && pszText[nAscii] < 0x80)
+        ++nAscii;
+    if (nAscii == nChars)
+    {
+        LPSTR p = strText.GetBuffer(nChars);
+        for (int i = 0; i < nChars; ++i)
+            p[i] = static_cast<char>(pszText[i]);
+        strText.ReleaseBuffer(nChars);
+        return true;
+    }
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pszText, -1, nullptr, 0, nullptr, nullptr);
+    if (nBytes <= 1)
+        return false;
+    std::string strBytes(static_cast<size_t>(nBytes), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, pszText, -1, &strBytes[0], nBytes, nullptr, nullptr);
+    const int nBack = ::MultiByteToWideChar(CP_ACP, 0, strBytes.c_str(), -1, nullptr, 0);
+    std::wstring strBack(static_cast<size_t>(nBack > 0 ? nBack : 1), L'\0');
+    if (nBack <= 0 || ::MultiByteToWideChar(CP_ACP, 0, strBytes.c_str(), -1, &strBack[0], nBack) != nBack ||
+        std::wcscmp(strBack.c_str(), pszText) != 0)
+        return false;
+    strText = strBytes.c_str();
+    return true;
+}
+
+CString PidlPathInCodePage(const wchar_t* pszPath)
+{
+    CString strPath;
+    if (pszPath == nullptr || PidlWideToCodePage(pszPath, strPath))
+        return strPath;
+    const DWORD nShort = ::GetShortPathNameW(pszPath, nullptr, 0);
+    if (nShort == 0)
+        return CString();
+    std::wstring strShort(nShort, L'\0');
+    if (::GetShortPathNameW(pszPath, &strShort[0], nShort) == 0 || !PidlWideToCodePage(strShort.c_str(), strPath))
+        return CString();
+    return strPath;
+}
+
+namespace {
+
+// The shell's answer as UTF-16 (freed with the task allocator).
+std::wstring PidlStrRetToWide(STRRET& strret, LPCITEMIDLIST pidl)
+{
+    WCHAR szText[MAX_PATH * 2] = {};
+    if (FAILED(::StrRetToBufW(&strret, pidl, szText, MAX_PATH * 2)))
+        return std::wstring();
+    return szText;
+}
+
+} // namespace
+
+CString PidlDisplayNameInCodePage(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags)
+{
+    if (pFolder == nullptr || pidlRelative == nullptr)
+        return CString();
+    STRRET strret = {};
+    if (FAILED(pFolder->GetDisplayNameOf(pidlRelative, dwFlags, &strret)))
+        return CString();
+    const std::wstring strWide = PidlStrRetToWide(strret, pidlRelative);
+    CString strText;
+    if (PidlWideToCodePage(strWide.c_str(), strText))
+        return strText;
+    // The short form of the item's path, whole or its last part.
+    std::wstring strFull = strWide;
+    if ((dwFlags & SHGDN_INFOLDER) != 0 || (dwFlags & SHGDN_FORPARSING) == 0)
+    {
+        STRRET strretFull = {};
+        strFull.clear();
+        if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_FORPARSING, &strretFull)))
+            strFull = PidlStrRetToWide(strretFull, pidlRelative);
+    }
+    const bool bPath = strFull.size() >= 3 &&
+                       ((strFull[1] == L':' && strFull[2] == L'\\') || (strFull[0] == L'\\' && strFull[1] == L'\\'));
+    const CString strShort = bPath ? PidlPathInCodePage(strFull.c_str()) : CString();
+    if (!strShort.IsEmpty())
+        return (dwFlags & SHGDN_INFOLDER) != 0 || (dwFlags & SHGDN_FORPARSING) == 0
+                   ? strShort.Mid(strShort.ReverseFind('\\') + 1)
+                   : strShort;
+    // No short name: each character the code page lacks as its code.
+    strText.Empty();
+    for (size_t i = 0; i < strWide.size(); ++i)
+    {
+        const size_t nUnits =
+            i + 1 < strWide.size() && IS_HIGH_SURROGATE(strWide[i]) && IS_LOW_SURROGATE(strWide[i + 1]) ? 2 : 1;
+        const std::wstring strCharacter = strWide.substr(i, nUnits);
+        CString strPart;
+        if (PidlWideToCodePage(strCharacter.c_str(), strPart))
+            strText += strPart;
+        else
+        {
+            unsigned nCode = strWide[i];
+            if (nUnits == 2)
+                nCode = 0x10000u + ((nCode - 0xD800u) << 10) + (static_cast<unsigned>(strWide[i + 1]) - 0xDC00u);
+            CString strCode;
+            strCode.Format("<U+%04X>", nCode);
+            strText += strCode;
+        }
+        i += nUnits - 1;
+    }
     return strText;
 }
 
@@ -402,13 +516,14 @@ bool CExtPIDL::SetFromPath(LPCSTR lpszPath, HWND hWndOwner)
 
 CString CExtPIDL::GetPath() const
 {
-    CString strPath;
     if (m_pidl == nullptr)
-        return strPath;
-    char szPath[MAX_PATH] = {};
-    if (::SHGetPathFromIDListA(m_pidl, szPath))
-        strPath = szPath;
-    return strPath;
+        return CString();
+    // Asked as UTF-16: the ANSI form turns a character the code page lacks
+    // into another one, a path of another file.
+    WCHAR szPath[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(m_pidl, szPath))
+        return CString();
+    return PidlPathInCodePage(szPath);
 }
 
 CString CExtPIDL::GetDisplayName(IShellFolder* pFolder, DWORD dwFlags) const
@@ -417,10 +532,7 @@ CString CExtPIDL::GetDisplayName(IShellFolder* pFolder, DWORD dwFlags) const
         pFolder = CExtShellBase::GetDesktopFolder();
     if (pFolder == nullptr || m_pidl == nullptr)
         return CString();
-    STRRET strret = {};
-    if (FAILED(pFolder->GetDisplayNameOf(m_pidl, dwFlags, &strret)))
-        return CString();
-    return PidlStrRetToText(strret, m_pidl);
+    return PidlDisplayNameInCodePage(pFolder, m_pidl, dwFlags);
 }
 
 ULONG CExtPIDL::GetAttributesOf(ULONG nMask) const

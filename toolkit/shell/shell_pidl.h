@@ -59,6 +59,21 @@ HRESULT PidlBindToParent(LPCITEMIDLIST pidl, REFIID riid, void** ppv, LPITEMIDLI
 CString PidlStrRetToText(STRRET& strret, LPCITEMIDLIST pidl);
 // A UTF-16 text of the thread's ANSI code page, truncated to nChars - 1.
 void PidlAnsiToWide(LPCSTR lpszText, WCHAR* pBuffer, int nChars);
+// A UTF-16 text as text of the program's ANSI code page when every
+// character goes there and back unchanged; false (text emptied) when one
+// would reach the file system as another character (a best fit, "?").
+bool PidlWideToCodePage(const wchar_t* pszText, CString& strText);
+// A file-system path as text of the code page that names the same item:
+// the path itself when the code page holds it, else its short form where
+// the file system gives one the code page holds; empty otherwise.
+CString PidlPathInCodePage(const wchar_t* pszPath);
+// The display name (SHGDN_...) of an item of a folder as text of the code
+// page. A name the code page cannot hold is given by the item's short name
+// (the short path for a full parsing name), which reaches the same item;
+// without one, each character the code page lacks is written as its code
+// in angle brackets ("<U+03A9>mega.txt"), a text no file name can be, so
+// that it is taken for no other item. Empty on failure.
+CString PidlDisplayNameInCodePage(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD dwFlags);
 // The desktop folder's ParseDisplayName accepts the path text.
 bool PathParsesAsShellItem(LPCSTR lpszPath, HWND hWndOwner = nullptr);
 
@@ -104,10 +119,11 @@ public:
     bool SetSpecialFolder(HWND hWndOwner, int nFolder);
     bool SetFromPath(LPCSTR lpszPath, HWND hWndOwner);
 
-    // The file-system path; empty without a list or on failure.
+    // The file-system path (in the code page: PidlPathInCodePage); empty
+    // without a list, on failure, or when no form of it is in the code page.
     CString GetPath() const;
     // The display name (SHGDN_...) of the held list in the folder (null:
-    // the desktop folder).
+    // the desktop folder), in the code page (PidlDisplayNameInCodePage).
     CString GetDisplayName(IShellFolder* pFolder = nullptr, DWORD dwFlags = SHGDN_NORMAL) const;
     // The attributes within the mask; the floppy roots "A:\" and "B:\"
     // answer from the mask alone (SFGAO_FILESYSTEM, SFGAO_FOLDER,

@@ -5,6 +5,7 @@
 
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/shell/shell_path_utils.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <shellapi.h>
@@ -372,11 +373,30 @@ void CExtShellTreeCtrl::CommitLabelEdit(LPCTSTR lpszText, bool bLabel)
     const HTREEITEM hItem = GetEditingItem();
     if (hItem == nullptr || !IsValidItem(hItem))
         return;
-    // 1.-2.
+    // 1.-2. Blanks before the name go; the same name (blanks after it
+    // aside) changes nothing.
     CString strName(lpszText != nullptr ? lpszText : "");
-    strName.Trim(" \t\r\n");
-    if (strName == GetItemText(hItem))
+    strName.TrimLeft(" \t\r\n");
+    CString strTrimmed = strName;
+    strTrimmed.TrimRight(" \t\r\n");
+    // The editor's text as it holds it: its ANSI form turns a character the
+    // code page lacks into another one.
+    const std::wstring strWide = ShellWindowTextWide(GetEditorWindow());
+    int nUnits = 0;
+    const size_t nAt = ShellFindCharacterNotInCodePage(strWide, nUnits);
+    if (nAt == std::wstring::npos && (strTrimmed.IsEmpty() || strTrimmed == GetItemText(hItem)))
         return;
+    // A name no folder can have is refused and told (once the editor is
+    // gone), never changed into another one.
+    const CString strRefusal = nAt != std::wstring::npos
+                                   ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
+                                   : ShellItemNameRefusal(strName);
+    if (!strRefusal.IsEmpty())
+    {
+        m_strRenameRefusal = strRefusal;
+        ::PostMessageA(m_hWnd, g_nMsgTellRenameRefusal, 0, 0);
+        return;
+    }
     CExtShellItemData* pData = GetItemData(hItem);
     if (pData == nullptr || pData->m_pidl.GetPtr() == nullptr)
         return;
@@ -521,8 +541,9 @@ HTREEITEM CExtShellTreeCtrl::CreateNewFolder(LPCTSTR lpszName, HTREEITEM hParent
     CExtShellItemData* pData = GetItemData(hParent);
     if (pData == nullptr || pData->m_pidl.GetPtr() == nullptr)
         return nullptr;
-    // 2.
-    const CString strName = pData->m_pidl.GetDisplayName(nullptr, SHGDN_FORPARSING);
+    // 2. The folder's path in the code page (a parsing name the code page
+    // lacks would be turned into another folder's).
+    const CString strName = pData->m_pidl.GetPath();
     if (strName.IsEmpty())
         return nullptr;
     char szFull[MAX_PATH + 1] = {};

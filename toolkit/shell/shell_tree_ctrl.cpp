@@ -1,6 +1,8 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 
 #include "toolkit/base/registered_message.h"
+#include "toolkit/controls/msg_box.h"
+#include "toolkit/shell/shell_messages.h"
 
 #include "toolkit/shell/shell_services.h"
 #include "toolkit/theme/paint_manager.h"
@@ -11,6 +13,7 @@
 IMPLEMENT_DYNCREATE(CExtShellTreeCtrl, CExtTreeCtrl)
 
 LPCTSTR CExtShellTreeCtrl::g_pszPlaceholderText = "---";
+UINT CExtShellTreeCtrl::g_nMsgTellRenameRefusal = ::RegisterWindowMessageA(ext_msg_name::kShellTreeTellRenameRefusal);
 
 namespace {
 
@@ -69,11 +72,10 @@ bool ShellTreeChildPath(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative, DWORD
     strPath.Empty();
     if ((dwAttributes & SFGAO_FILESYSTEM) == 0)
         return true;
-    STRRET strret = {};
-    if (pFolder == nullptr || pidlRelative == nullptr || PidlGetCount(pidlRelative) != 1 ||
-        FAILED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_FORPARSING, &strret)))
+    if (pFolder == nullptr || pidlRelative == nullptr || PidlGetCount(pidlRelative) != 1)
         return false;
-    strPath = PidlStrRetToText(strret, pidlRelative);
+    // A path the code page cannot hold comes as its short form.
+    strPath = PidlDisplayNameInCodePage(pFolder, pidlRelative, SHGDN_FORPARSING);
     return strPath.GetLength() >= 3 &&
            ((strPath[1] == ':' && strPath[2] == '\\') || (strPath[0] == '\\' && strPath[1] == '\\'));
 }
@@ -610,10 +612,9 @@ bool CExtShellTreeCtrl::FillItemDisplayInfo(TVITEMA& item, LPCITEMIDLIST pidlAbs
         bool bNormal = true;
         if ((m_nOptions & __STF_PARSING_NAMES) != 0 && !bFolder && pFolder != nullptr)
         {
-            STRRET strret = {};
-            if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_FORPARSING | kShellTreeNonFileSys, &strret)))
+            strText = PidlDisplayNameInCodePage(pFolder, pidlRelative, SHGDN_FORPARSING | kShellTreeNonFileSys);
+            if (!strText.IsEmpty())
             {
-                strText = PidlStrRetToText(strret, pidlRelative);
                 if (!IsShellNamespaceId(strText))
                 {
                     const int nSlash = strText.ReverseFind('\\');
@@ -625,11 +626,8 @@ bool CExtShellTreeCtrl::FillItemDisplayInfo(TVITEMA& item, LPCITEMIDLIST pidlAbs
         }
         if (bNormal)
         {
-            strText.Empty();
-            STRRET strret = {};
-            if (pFolder != nullptr &&
-                SUCCEEDED(pFolder->GetDisplayNameOf(pidlRelative, SHGDN_INFOLDER | kShellTreeNonFileSys, &strret)))
-                strText = PidlStrRetToText(strret, pidlRelative);
+            // A name the code page cannot hold shows as the item's short name.
+            strText = PidlDisplayNameInCodePage(pFolder, pidlRelative, SHGDN_INFOLDER | kShellTreeNonFileSys);
         }
         item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(strText));
     }
@@ -892,6 +890,19 @@ LRESULT CExtShellTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             }
         }
         return CExtWTC<CExtTreeCtrl>::WindowProc(message, wParam, lParam);
+    }
+    if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
+    {
+        const CString strMessage = m_strRenameRefusal;
+        m_strRenameRefusal.Empty();
+        if (!strMessage.IsEmpty())
+        {
+            const HWND hWnd = m_hWnd;
+            ExtMsgBox(hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+            if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd))
+                ::SetFocus(hWnd);
+        }
+        return 0;
     }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgChangeChildrenState))
         return OnChangeChildrenState(reinterpret_cast<CExtSWDC*>(wParam));

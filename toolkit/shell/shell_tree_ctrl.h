@@ -170,6 +170,11 @@ public:
     // The text of the disabled item that a failed shell query leaves in the
     // context menu while Ctrl is down ("---").
     static LPCTSTR g_pszPlaceholderText;
+    // Posted to the tree by itself after it refused an item's new name (a
+    // character no file name holds, a device's name, a blank or dot ending
+    // it, a character the program's code page lacks): the message box tells
+    // why once the label's editor is gone (WPARAM and LPARAM 0).
+    static UINT g_nMsgTellRenameRefusal;
 
     // The watch client of one tree item: the tree window, the item and the
     // item's file-system path when it was made.
@@ -315,6 +320,8 @@ protected:
     BYTE m_nOptions;
     CExtSCM m_scm;
     CExtPIDL m_pidlDelayFocus;
+    // The reason the last new name typed for an item was refused.
+    CString m_strRenameRefusal;
     CExtPIDL m_pidlRoot;
     DWORD m_dwShownAttributes;
     DWORD m_dwRequiredAttributes;

@@ -292,7 +292,8 @@ TEST_F(FileDialogTest, SavingOverAFileAsksAndNoKeepsTheDialog)
                                       answer(IDYES)}));
     EXPECT_EQ(IDOK, nResult);
     EXPECT_TRUE(bOpenAfterNo);
-    EXPECT_EQ((std::vector<std::string>{"Overwrite this file?", "Overwrite this file?"}), messages);
+    const std::string strQuestion = "The file " + m_temp.Path("a.txt") + " already exists. Overwrite it?";
+    EXPECT_EQ((std::vector<std::string>{strQuestion, strQuestion}), messages);
     EXPECT_EQ("a.txt", std::string(dlg.m_strResultText));
     EXPECT_EQ(std::vector<std::string>{m_temp.Path("a.txt")}, FileDlgTestPaths(dlg));
 }
@@ -1189,15 +1190,25 @@ TEST_F(FileDialogTest, EnterOnDotsAndTheRootEmptiesTheBoxAndMovesTheTree)
     }
 }
 
-TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
+TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameAndNamesNoFolderCanHaveRefused)
 {
     struct Case
     {
         const char* pszName;
         int nEnd;
         const char* pszResult;
+        std::string strMessage;
     };
-    for (const Case& c : {Case{"", IDCANCEL, ""}, Case{"   ", IDOK, "   "}, Case{"New one", IDOK, "New one"}})
+    // A name is kept as typed, never trimmed: one no folder can have is
+    // refused with a message.
+    const std::vector<Case> cases = {
+        {"", IDCANCEL, "", "Type a name for the new folder."},
+        {"   ", IDCANCEL, "", "The name     ends in ' ', which a file name cannot end in."},
+        {"sub\\x", IDCANCEL, "", "The name sub\\x holds the character '\\', which a file name cannot hold."},
+        {"aux", IDCANCEL, "", "The name aux is the name of a device, which no file can have."},
+        {" New one", IDOK, " New one", ""},
+    };
+    for (const Case& c : cases)
     {
         CExtShellDialogCreateFolder dlg;
         bool bFocusInEdit = false;
@@ -1207,7 +1218,7 @@ TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
                         ::SetWindowTextA(::GetDlgItem(hWnd, IDC_EXT_SHELL_CREATE_FOLDER_EDIT), c.pszName);
                     },
                     [&](HWND hWnd) { ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0); }};
-        if (c.pszName[0] == 0)
+        if (!c.strMessage.empty())
         {
             steps.push_back([&](HWND) {
                 CExtMsgBox* pBox = FileDlgTestMsgBox();
@@ -1220,10 +1231,7 @@ TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameRefusedBlanksKept)
         EXPECT_EQ(c.nEnd, test_support::ModalSteps::Run(dlg, steps)) << c.pszName;
         EXPECT_TRUE(bFocusInEdit);
         EXPECT_EQ(c.pszResult, std::string(dlg.GetFolderName()));
-        if (c.pszName[0] == 0)
-        {
-            EXPECT_EQ("Type a name for the new folder.", strMessage);
-        }
+        EXPECT_EQ(c.strMessage, strMessage) << c.pszName;
     }
 }
 

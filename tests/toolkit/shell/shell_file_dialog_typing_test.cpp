@@ -6,6 +6,7 @@
 #include "toolkit/shell/shell_file_dialog.h"
 
 #include "toolkit/controls/msg_box.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/shell/shell_ids.h"
 
 #include "tests/support/real_input.h"
@@ -118,6 +119,33 @@ void TypingTestClick(HWND hWnd)
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
 }
 
+// A click of the right button in the middle of a window.
+void TypingTestRightClick(HWND hWnd)
+{
+    RECT rc = {};
+    ::GetWindowRect(hWnd, &rc);
+    test_support::MouseMoveTo(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+}
+
+// The path of a wide file name in a folder given as ANSI text.
+std::wstring TypingTestWidePath(const std::string& strFolder, const std::wstring& strName)
+{
+    wchar_t szFolder[MAX_PATH] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, strFolder.c_str(), -1, szFolder, MAX_PATH);
+    return std::wstring(szFolder) + L"\\" + strName;
+}
+
+// The long path of the item an ANSI path names (empty when none): a short
+// name and the long one reach the same item.
+std::wstring TypingTestLongPath(const std::string& strPath)
+{
+    wchar_t szPath[MAX_PATH] = {}, szLong[MAX_PATH] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, strPath.c_str(), -1, szPath, MAX_PATH);
+    return ::GetLongPathNameW(szPath, szLong, MAX_PATH) != 0 ? std::wstring(szLong) : std::wstring();
+}
+
 // A dialog run modally by the first step of a script of real input; the
 // later steps run inside its loop, and inside a message box's it opens.
 class TypingTestRun
@@ -188,6 +216,9 @@ public:
     {
         m_script.AddUntil([this, fn] { return !TypingTestShown(m_dlg) || fn(); });
     }
+    // A wait for a condition whether or not the dialog still shows (in a
+    // dialog of its own it opened).
+    void AddUntilAlways(std::function<bool()> fn) { m_script.AddUntil(std::move(fn)); }
     // Cancels the dialog if it still shows; the dialog's result.
     int Finish()
     {
@@ -576,6 +607,403 @@ TEST_F(FileDialogTypingTest, ACharacterTheCodePageLacksIsRefusedWithAMessageNeve
     EXPECT_EQ((std::vector<std::string>{message("U+03A9"), message("U+65E5"), message("U+65E5")}), messages);
     EXPECT_EQ((std::vector<std::string>{"x", "x", "x"}), boxes);
     EXPECT_EQ(std::vector<std::string>{m_temp.Path("show\\caf\xE9.txt")}, Paths(dlg));
+}
+
+// The answers to the dialog's questions and refusals (a part of its own).
+class FileDialogAnswerTest : public FileDialogTypingTest
+{};
+
+TEST_F(FileDialogAnswerTest, AfterAQuestionOrARefusalTheNextTypingReplacesTheName)
+{
+    // Whichever way the question or the refusal was reached and answered,
+    // the name box has the focus with its text selected: a focus left on
+    // the button took "n" as the mnemonic of "File name", "c" as Cancel's,
+    // and a name not selected took the next typing after it.
+    enum Answer
+    {
+        kClickNo,
+        kKeyNo,
+        kClickOk,
+        kEnter,
+        kNone,
+    };
+    struct Case
+    {
+        int nMode;
+        const char* pszTyped;
+        bool bClick;
+        Answer answer;
+        const char* pszNext;
+        std::string strMessage;
+    };
+    const int kSave = CExtShellDialogFile::__DM_SAVE, kSaveAs = CExtShellDialogFile::__DM_SAVE_AS;
+    const std::string strQuestion = "The file " + m_temp.Path("show\\a.txt") + " already exists. Overwrite it?";
+    const std::string strDot = "The name x. ends in '.', which a file name cannot end in.";
+    const std::vector<Case> cases = {
+        {kSave, "a.txt", true, kClickNo, "new.txt", strQuestion},
+        {kSaveAs, "a.txt", true, kKeyNo, "contract.txt", strQuestion},
+        {kSave, "a.txt", false, kClickNo, "copy.txt", strQuestion},
+        {kSave, "x.", true, kClickOk, "y.txt", strDot},
+        {kSaveAs, "x.", false, kEnter, "new.txt", strDot},
+        {CExtShellDialogFile::__DM_OPEN, "*.log", true, kNone, "w1", ""},
+        {CExtShellDialogFile::__DM_OPEN, "*.log", false, kNone, "w2", ""},
+    };
+    for (const Case& c : cases)
+    {
+        CExtShellDialogFile dlg(nullptr, c.nMode);
+        Prepare(dlg);
+        TypingTestRun run(dlg);
+        std::string strMessage;
+        run.Type(c.pszTyped);
+        run.Commit(c.bClick);
+        if (c.answer != kNone)
+        {
+            run.Until([] { return TypingTestMsgBox() != nullptr; });
+            run.Do([&c, &strMessage] {
+                CExtMsgBox* pBox = TypingTestMsgBox();
+                strMessage = pBox != nullptr ? std::string(pBox->GetMsgText()) : "-";
+                if (pBox == nullptr)
+                    return;
+                if (c.answer == kClickNo || c.answer == kClickOk)
+                    TypingTestClick(::GetDlgItem(pBox->GetSafeHwnd(), c.answer == kClickNo ? IDNO : IDOK));
+                else
+                    test_support::KeyPress(c.answer == kKeyNo ? 'N' : VK_RETURN);
+            });
+            run.Until([] { return TypingTestMsgBox() == nullptr; });
+        }
+        else
+            run.Until([&] { return dlg.GetList().GetItemCount() == 0; });
+        run.TypeAsIs(c.pszNext);
+        if (c.answer != kNone)
+            run.Do([] { test_support::KeyPress(VK_RETURN); });
+        const int nResult = run.Finish();
+        EXPECT_EQ(c.strMessage, strMessage) << c.pszTyped;
+        if (c.answer != kNone)
+        {
+            EXPECT_EQ(IDOK, nResult) << c.pszTyped << " " << c.pszNext;
+            EXPECT_EQ(std::vector<std::string>{m_temp.Path("show\\") + c.pszNext}, Paths(dlg)) << c.pszTyped;
+        }
+    }
+}
+
+TEST_F(FileDialogTypingTest, EveryReservedNameAndAPartOver255CharactersAreRefused)
+{
+    auto device = [](const std::string& strName) {
+        return "The name " + strName + " is the name of a device, which no file can have.";
+    };
+    // A 256-character part at the root: the path (259 characters) is short
+    // enough, its part is not.
+    const std::string strPart = "C:\\" + std::string(252, 'p');
+    const std::vector<std::string> typed = {"CONIN$",      "conout$", "CONIN$.txt",  "sub\\conin$",
+                                            "COM\xB9.txt", "COM\xB2", "lpt\xB3.log", strPart};
+    std::vector<std::string> expected;
+    for (size_t i = 0; i + 1 < typed.size(); ++i)
+        expected.push_back(device(typed[i]));
+    expected.push_back("The name " + strPart + " has a part of 256 characters; a part of a path can have at most 255.");
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg, CExtShellDialogFile::__FDO_PATH_MUST_EXIST);
+    TypingTestRun run(dlg);
+    std::vector<std::string> messages;
+    bool bClick = false;
+    for (const std::string& strTyped : typed)
+    {
+        run.Type(strTyped);
+        run.Commit(bClick = !bClick);
+        run.ReadMessage(messages);
+    }
+    // Names that only begin like one are files.
+    run.Type("conin$x.txt");
+    run.Commit(true);
+    EXPECT_EQ(IDOK, run.Finish());
+    EXPECT_EQ(expected, messages);
+    EXPECT_EQ(std::vector<std::string>{m_temp.Path("show\\conin$x.txt")}, Paths(dlg));
+}
+
+TEST_F(FileDialogTypingTest, AnOpenWithNoNameDoesNothing)
+{
+    for (int nMode : {CExtShellDialogFile::__DM_OPEN, CExtShellDialogFile::__DM_OPEN_MULTIPLE})
+    {
+        CExtShellDialogFile dlg(nullptr, nMode);
+        Prepare(dlg);
+        TypingTestRun run(dlg);
+        HWND hBox = nullptr;
+        run.Do([&] {
+            hBox = ::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT);
+            ::SetWindowTextA(hBox, "");
+        });
+        run.Until([&] { return ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)) != FALSE; });
+        run.Do([&] { TypingTestClick(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)); });
+        // The click leaves the dialog open, the focus in the box.
+        run.Until([&] { return ::GetFocus() == hBox; });
+        run.TypeAsIs("a.txt");
+        run.Do([] { test_support::KeyPress(VK_RETURN); });
+        EXPECT_EQ(IDOK, run.Finish()) << nMode;
+        EXPECT_EQ(std::vector<std::string>{m_temp.Path("show\\a.txt")}, Paths(dlg)) << nMode;
+    }
+}
+
+// Files whose names the program's code page lacks, beside one that the
+// best fit of such a name would give.
+class FileDialogCodePageTest : public FileDialogTypingTest
+{
+protected:
+    void SetUp() override
+    {
+        FileDialogTypingTest::SetUp();
+        for (const wchar_t* pszName : {L"\u03A9mega.txt", L"\u65E5\u672C.txt"})
+        {
+            const std::wstring strPath = TypingTestWidePath(m_temp.Path("show"), pszName);
+            const HANDLE hFile = ::CreateFileW(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+            // A size of its own: the best fit of its name must not give
+            // another file its data.
+            const std::string strContent(3000, 'w');
+            DWORD dwWritten = 0;
+            ::WriteFile(hFile, strContent.data(), static_cast<DWORD>(strContent.size()), &dwWritten, nullptr);
+            ::CloseHandle(hFile);
+            m_created.push_back(strPath);
+        }
+        ASSERT_TRUE(m_temp.AddFile("show\\Omega.txt"));
+    }
+    void TearDown() override
+    {
+        // The tree removes what it finds by ANSI names only.
+        for (const std::wstring& strPath : m_created)
+            ::DeleteFileW(strPath.c_str());
+        FileDialogTypingTest::TearDown();
+    }
+    std::vector<std::wstring> m_created;
+};
+
+TEST_F(FileDialogCodePageTest, AListRowTheCodePageCannotShowOpensItsOwnFile)
+{
+    for (const wchar_t* pszName : {L"\u03A9mega.txt", L"\u65E5\u672C.txt"})
+    {
+        const std::wstring strWanted = TypingTestWidePath(m_temp.Path("show"), pszName);
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, CExtShellDialogFile::__FDO_FILE_MUST_EXIST);
+        TypingTestRun run(dlg);
+        std::vector<std::string> rows, sizes;
+        int nRow = -1;
+        run.Until([&] { return dlg.GetList().GetItemCount() == 4; });
+        run.Do([&] {
+            CExtShellListCtrl& list = dlg.GetList();
+            for (int i = 0; i < list.GetItemCount(); ++i)
+            {
+                rows.emplace_back(list.GetItemText(i, 0));
+                const CExtShellItemData* pData = list.GetItemRecord(i);
+                // Each row with its own file's size (1 byte for the ASCII
+                // ones, 3000 for the others).
+                if (pData != nullptr)
+                    sizes.push_back(rows.back() + " " +
+                                    std::to_string(static_cast<const CExtShellListItemData*>(pData)->m_nFileSize));
+                wchar_t szPath[MAX_PATH] = {};
+                if (pData != nullptr && ::SHGetPathFromIDListW(pData->m_pidl.GetPtr(), szPath) &&
+                    ::lstrcmpiW(szPath, strWanted.c_str()) == 0)
+                    nRow = i;
+            }
+            RECT rc = {};
+            if (nRow < 0 || !list.GetItemRect(nRow, &rc, LVIR_LABEL))
+                return;
+            POINT pt = {rc.left + 4, (rc.top + rc.bottom) / 2};
+            ::ClientToScreen(list.GetSafeHwnd(), &pt);
+            test_support::MouseMoveTo(pt);
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        });
+        // The row's name comes into the box; Open takes that row's file.
+        run.Until([&] { return nRow >= 0 && TypingTestBox(dlg) == rows[static_cast<size_t>(nRow)]; });
+        run.Commit(true);
+        EXPECT_EQ(IDOK, run.Finish());
+        ASSERT_GE(nRow, 0);
+        // No two rows read alike; none reads as a pattern.
+        std::vector<std::string> sorted = rows;
+        for (std::string& strRow : sorted)
+            std::transform(strRow.begin(), strRow.end(), strRow.begin(), ::tolower);
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end())) << rows[0] << " " << rows[1];
+        EXPECT_EQ(std::string::npos, rows[static_cast<size_t>(nRow)].find_first_of("*?"));
+        for (const std::string& strSize : sizes)
+        {
+            const bool bAscii = strSize.rfind("a.txt ", 0) == 0 || strSize.rfind("Omega.txt ", 0) == 0;
+            EXPECT_EQ(bAscii ? " 1" : " 3000", strSize.substr(strSize.rfind(' '))) << strSize;
+        }
+        ASSERT_EQ(1, dlg.m_arrResultPaths.GetSize());
+        EXPECT_EQ(0, ::lstrcmpiW(strWanted.c_str(), TypingTestLongPath(std::string(dlg.m_arrResultPaths[0])).c_str()))
+            << dlg.m_arrResultPaths[0];
+    }
+}
+
+TEST_F(FileDialogCodePageTest, ANameTheCodePageLacksIsRefusedByEveryPasteAndInANewFolder)
+{
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg);
+    TypingTestRun run(dlg);
+    std::vector<std::string> messages;
+    HWND hBox = nullptr;
+    auto codePage = [](const char* pszCode) {
+        return std::string("The character ") + pszCode +
+               " is not in the program's code page (1252): a file name cannot hold it here.";
+    };
+    // The box's context menu, opened by a right click and by Shift+F10, its
+    // Paste chosen by P, its mnemonic.
+    auto menuShown = [] {
+        const HWND hMenu = ::FindWindowA("#32768", nullptr);
+        return (hMenu != nullptr && ::IsWindowVisible(hMenu) != FALSE) ||
+               CExtPopupMenuWnd::GetTrackingMenu() != nullptr;
+    };
+    for (bool bKeys : {false, true})
+    {
+        run.Do([&, bKeys] {
+            hBox = ::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT);
+            TypingTestSetClipboard(dlg.GetSafeHwnd(), bKeys ? L"\u65E5\u672C.txt" : L"\u03A9mega.txt");
+            ::SetFocus(hBox);
+            ::SetWindowTextA(hBox, "");
+            if (bKeys)
+                test_support::KeyPress(VK_F10, {VK_SHIFT});
+            else
+                TypingTestRightClick(hBox);
+        });
+        run.Until(menuShown);
+        run.Do([] { test_support::KeyPress('P'); });
+        run.ReadMessage(messages);
+        run.Always([&] { messages.push_back("box: " + TypingTestBox(dlg)); });
+    }
+    // The new folder's name: typed, pasted, a device's name; a good one
+    // is made.
+    auto createFolder = []() -> HWND {
+        const HWND hActive = ::GetActiveWindow();
+        return ::GetDlgItem(hActive, IDC_EXT_SHELL_CREATE_FOLDER_EDIT) != nullptr ? hActive : nullptr;
+    };
+    run.Do([&] { TypingTestClick(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NEW_FOLDER)); });
+    run.AddUntilAlways([&] { return createFolder() != nullptr; });
+    run.Always([] { TypingTestTypeWide(L"\u03A9"); });
+    run.ReadMessage(messages);
+    run.Always([&] {
+        TypingTestSetClipboard(createFolder(), L"\u03A9dir");
+        test_support::KeyPress('V', {VK_CONTROL});
+    });
+    run.ReadMessage(messages);
+    run.Always([] { TypingTestType("nul"); });
+    run.AddUntilAlways([&] {
+        char szText[64] = {};
+        ::GetDlgItemTextA(createFolder(), IDC_EXT_SHELL_CREATE_FOLDER_EDIT, szText, sizeof(szText));
+        return std::string(szText) == "nul";
+    });
+    run.Always([] { test_support::KeyPress(VK_RETURN); });
+    run.ReadMessage(messages);
+    // The refused name is selected: the next typing replaces it.
+    run.Always([] { TypingTestType("made"); });
+    run.AddUntilAlways([&] {
+        char szText[64] = {};
+        ::GetDlgItemTextA(createFolder(), IDC_EXT_SHELL_CREATE_FOLDER_EDIT, szText, sizeof(szText));
+        return std::string(szText) == "made";
+    });
+    run.Always([] { test_support::KeyPress(VK_RETURN); });
+    run.AddUntilAlways([&] { return createFolder() == nullptr; });
+    EXPECT_EQ(IDCANCEL, run.Finish());
+    EXPECT_EQ(
+        (std::vector<std::string>{codePage("U+03A9"), "box: ", codePage("U+65E5"), "box: ", codePage("U+03A9"),
+                                  codePage("U+03A9"), "The name nul is the name of a device, which no file can have."}),
+        messages);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_temp.Path("show\\made").c_str()));
+    for (const char* pszWrong : {"show\\Odir", "show\\O"})
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_temp.Path(pszWrong).c_str())) << pszWrong;
+}
+
+TEST_F(FileDialogCodePageTest, ARenameInTheListIsRefusedWithAMessageNeverChanged)
+{
+    ASSERT_TRUE(m_temp.AddFile("show\\ren.txt"));
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+    Prepare(dlg);
+    // The list shows every file, so that the row renamed stays in view.
+    dlg.GetFilterCombo().SetFilterString("All files|*.*||");
+    TypingTestRun run(dlg);
+    struct Case
+    {
+        std::wstring strTyped;
+        bool bPaste;
+        std::string strMessage;
+    };
+    auto holds = [](const char* pszName, const char* pszCharacter) {
+        return std::string("The name ") + pszName + " holds the character '" + pszCharacter +
+               "', which a file name cannot hold.";
+    };
+    auto ends = [](const char* pszName, const char* pszCharacter) {
+        return std::string("The name ") + pszName + " ends in '" + pszCharacter + "', which a file name cannot end in.";
+    };
+    const std::string strCodePage =
+        "The character U+03A9 is not in the program's code page (1252): a file name cannot hold it here.";
+    const std::vector<Case> cases = {
+        {L"\u03A9ren.txt", false, strCodePage},
+        {L"\u03A9ren.txt", true, strCodePage},
+        {L"nul.txt", false, "The name nul.txt is the name of a device, which no file can have."},
+        {L"sub2\\q.txt", false, holds("sub2\\q.txt", "\\")},
+        {L"y ", false, ends("y ", " ")},
+        {L"z.", false, ends("z.", ".")},
+    };
+    std::vector<std::string> expected, messages;
+    const DWORD dwDoubleClick = ::GetDoubleClickTime();
+    DWORD dwClicked = 0;
+    auto row = [&dlg]() { return FindListItemByName(dlg.GetList(), "ren.txt", -1, true); };
+    auto clickRow = [&dlg, &row, &dwClicked] {
+        RECT rc = {};
+        dlg.GetList().GetItemRect(row(), &rc, LVIR_LABEL);
+        POINT pt = {rc.left + 4, (rc.top + rc.bottom) / 2};
+        ::ClientToScreen(dlg.GetList().GetSafeHwnd(), &pt);
+        test_support::MouseMoveTo(pt);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        dwClicked = ::GetTickCount();
+    };
+    auto editor = [&dlg] {
+        return reinterpret_cast<HWND>(::SendMessageA(dlg.GetList().GetSafeHwnd(), LVM_GETEDITCONTROL, 0, 0));
+    };
+    for (const Case& c : cases)
+    {
+        expected.push_back(c.strMessage);
+        // A click on the row, and one more past the double click's time
+        // on the row selected, starts its rename.
+        run.Until([&] { return row() >= 0; });
+        run.Do(clickRow);
+        run.Until([&] {
+            return (dlg.GetList().GetItemState(row(), LVIS_SELECTED) & LVIS_SELECTED) != 0 &&
+                   ::GetTickCount() - dwClicked > dwDoubleClick + 50;
+        });
+        run.Do([&] {
+            if (editor() == nullptr)
+                clickRow();
+        });
+        run.Until([&] { return editor() != nullptr; });
+        run.Do([&, c] {
+            // The whole name replaced.
+            test_support::KeyPress(VK_HOME);
+            test_support::KeyPress(VK_END, {VK_SHIFT});
+            // The whole name, typed or pasted, is refused when the edit
+            // ends (a message at the character's key would end the edit
+            // with the name typed so far).
+            if (c.bPaste)
+            {
+                TypingTestSetClipboard(dlg.GetSafeHwnd(), c.strTyped);
+                test_support::KeyPress('V', {VK_CONTROL});
+            }
+            else
+                TypingTestTypeWide(c.strTyped);
+            test_support::KeyPress(VK_RETURN);
+        });
+        run.ReadMessage(messages);
+        run.Until([&] { return editor() == nullptr; });
+        run.Do([&] {
+            if (editor() != nullptr)
+                ::SendMessageA(dlg.GetList().GetSafeHwnd(), LVM_CANCELEDITLABEL, 0, 0);
+        });
+    }
+    EXPECT_EQ(IDCANCEL, run.Finish());
+    EXPECT_EQ(expected, messages);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_temp.Path("show\\ren.txt").c_str()));
+    // (The device's name gives attributes whether or not a file has it.)
+    for (const char* pszWrong : {"show\\Oren.txt", "show\\y", "show\\z", "show\\sub2"})
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_temp.Path(pszWrong).c_str())) << pszWrong;
 }
 
 } // namespace

@@ -195,7 +195,8 @@ TEST_F(ShellListCommands, RenamingRefusesSpecialRowsAndIsReadOnlyWithoutTheRenam
     Settle();
     m_pList->m_pCurrentFolder = pReal;
 
-    // The real folder renames; blanks around the same name change nothing.
+    // The real folder renames; blanks around the same name change nothing,
+    // blanks before a new name go.
     pEdit = m_pList->EditLabel(1);
     ASSERT_NE(nullptr, pEdit);
     EXPECT_EQ(0, pEdit->GetStyle() & ES_READONLY);
@@ -206,7 +207,7 @@ TEST_F(ShellListCommands, RenamingRefusesSpecialRowsAndIsReadOnlyWithoutTheRenam
     EXPECT_EQ("old.txt", CellText("old.txt", 0));
     pEdit = m_pList->EditLabel(1);
     ASSERT_NE(nullptr, pEdit);
-    pEdit->SetWindowText(" new.txt ");
+    pEdit->SetWindowText("  new.txt");
     KeyPress(VK_RETURN);
     Settle();
     EXPECT_TRUE(CommandFileExists(tree.Path("new.txt")));

@@ -582,6 +582,10 @@ TEST_F(PidlTest, DisplayNamesOfEachKindTheShellAnswersWith)
         const char* pszExpected;
     } cases[] = {
         {STRRET_WSTR, L"wide \x00E9", "", 0, "wide \xE9"},
+        // A name the code page lacks, with no path to give a short name: its
+        // characters as their codes, a text no file name can be (a best fit
+        // would read "Omega", another item's name).
+        {STRRET_WSTR, L"\x03A9mega \xD83D\xDE00", "", 0, "<U+03A9>mega <U+1F600>"},
         {STRRET_CSTR, L"", "inline", 0, "inline"},
         {STRRET_OFFSET, L"", "", 3, "offs"},
         {7, L"", "", 0, ""},

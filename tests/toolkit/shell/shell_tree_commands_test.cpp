@@ -5,6 +5,8 @@
 // items, which a parent can take over (no real verb runs here).
 #include "toolkit/shell/shell_tree_ctrl.h"
 
+#include "toolkit/controls/msg_box.h"
+
 #include "tests/support/dialog_responder.h"
 #include "tests/support/real_input.h"
 #include "tests/support/temp_tree.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,9 +170,9 @@ TEST_F(ShellTreeCommandsTest, RenamingThroughTheEditorChangesTheFolderOnlyForANe
     ASSERT_NE(nullptr, hOld);
     CExtPIDL pidlBefore(m_pTree->GetItemData(hOld)->m_pidl);
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"old", "old"},           // unchanged
-        {"  old \t", "old"},      // surrounding blanks only
-        {" renamed ", "renamed"}, // a new name, trimmed
+        {"old", "old"},          // unchanged
+        {"  old \t", "old"},     // surrounding blanks only
+        {" renamed", "renamed"}, // a new name, the blank before it gone
     };
     for (const auto& c : cases)
     {
@@ -190,6 +193,95 @@ TEST_F(ShellTreeCommandsTest, RenamingThroughTheEditorChangesTheFolderOnlyForANe
     EXPECT_FALSE(CommandsPathExists(temp.Path("old")));
     EXPECT_EQ(temp.Path("renamed"), ItemPath(hOld));
     EXPECT_EQ(temp.Path("renamed"), std::string(m_pTree->GetWatchClient(hOld)->GetPath()));
+}
+
+TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverChanged)
+{
+    test_support::TempTree temp("scmdbad");
+    ASSERT_TRUE(temp.AddFolder("keep"));
+    CreateTree(TVS_EDITLABELS);
+    const HTREEITEM hRoot = RootAt(temp.Root());
+    const HTREEITEM hKeep = CommandsFindChild(*m_pTree, hRoot, "keep");
+    ASSERT_NE(nullptr, hKeep);
+    struct Case
+    {
+        std::wstring strTyped;
+        bool bPaste;
+        std::string strMessage;
+    };
+    const std::vector<Case> cases = {
+        {L"nul", false, "The name nul is the name of a device, which no file can have."},
+        {L"y ", false, "The name y  ends in ' ', which a file name cannot end in."},
+        {L"z.", false, "The name z. ends in '.', which a file name cannot end in."},
+        {L"a\\b", false, "The name a\\b holds the character '\\', which a file name cannot hold."},
+        // Pasted: the editor holds the character, its ANSI text another one.
+        {L"\u03A9dir", true,
+         "The character U+03A9 is not in the program's code page (1252): a file name cannot hold it here."},
+    };
+    auto msgBox = [] {
+        CWnd* pWnd = CWnd::FromHandlePermanent(::GetActiveWindow());
+        return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CExtMsgBox)) ? static_cast<CExtMsgBox*>(pWnd) : nullptr;
+    };
+    std::vector<std::string> expected, messages;
+    test_support::StepScript script;
+    for (const Case& c : cases)
+    {
+        expected.push_back(c.strMessage);
+        script.Add([&, c] {
+            FocusTree();
+            const HWND hEdit =
+                reinterpret_cast<HWND>(m_pTree->SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hKeep)));
+            if (hEdit == nullptr)
+                return;
+            ::SetFocus(hEdit);
+            ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+            if (c.bPaste)
+            {
+                ASSERT_TRUE(::OpenClipboard(hEdit));
+                ::EmptyClipboard();
+                const size_t nBytes = (c.strTyped.size() + 1) * sizeof(wchar_t);
+                HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+                std::memcpy(::GlobalLock(hData), c.strTyped.c_str(), nBytes);
+                ::GlobalUnlock(hData);
+                ::SetClipboardData(CF_UNICODETEXT, hData);
+                ::CloseClipboard();
+                test_support::KeyPress('V', {VK_CONTROL});
+            }
+            else
+            {
+                std::vector<INPUT> inputs;
+                for (wchar_t ch : c.strTyped)
+                    for (DWORD dwUp : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)})
+                    {
+                        INPUT in = {};
+                        in.type = INPUT_KEYBOARD;
+                        in.ki.wScan = static_cast<WORD>(ch);
+                        in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
+                        inputs.push_back(in);
+                    }
+                ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+            }
+            test_support::KeyPress(VK_RETURN);
+        });
+        script.AddUntil([&] { return msgBox() != nullptr; });
+        script.Add([&] {
+            if (CExtMsgBox* pBox = msgBox())
+            {
+                messages.emplace_back(pBox->GetMsgText());
+                test_support::KeyPress(VK_RETURN);
+            }
+        });
+        script.AddUntil([&] { return msgBox() == nullptr && m_pTree->GetEditorWindow() == nullptr; });
+    }
+    script.Run([&] {
+        if (CExtMsgBox* pBox = msgBox())
+            pBox->EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(expected, messages);
+    EXPECT_EQ("keep", std::string(m_pTree->GetItemText(hKeep)));
+    EXPECT_TRUE(CommandsPathExists(temp.Path("keep")));
+    for (const char* pszWrong : {"y", "z", "a", "Odir"})
+        EXPECT_FALSE(CommandsPathExists(temp.Path(pszWrong))) << pszWrong;
 }
 
 TEST_F(ShellTreeCommandsTest, CreateNewFolderMakesTheFolderAndFocusesItsItem)
