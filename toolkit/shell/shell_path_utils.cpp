@@ -143,12 +143,12 @@ bool ShellNameNamesDevice(const CString& strName)
         if (strPart == "CON" || strPart == "PRN" || strPart == "AUX" || strPart == "NUL" || strPart == "CONIN$" ||
             strPart == "CONOUT$")
             return true;
-        // The digits 1 to 9, and the superscripts 1, 2 and 3 of the code
+        // The digits 0 to 9, and the superscripts 1, 2 and 3 of the code
         // page (0xB9, 0xB2, 0xB3), which the platform takes as digits here.
         if (strPart.GetLength() == 4 && (strPart.Left(3) == "COM" || strPart.Left(3) == "LPT"))
         {
             const unsigned char chDigit = static_cast<unsigned char>(strPart[3]);
-            if ((chDigit >= '1' && chDigit <= '9') || chDigit == 0xB9 || chDigit == 0xB2 || chDigit == 0xB3)
+            if ((chDigit >= '0' && chDigit <= '9') || chDigit == 0xB9 || chDigit == 0xB2 || chDigit == 0xB3)
                 return true;
         }
     }

@@ -694,8 +694,8 @@ TEST_F(FileDialogTypingTest, EveryReservedNameAndAPartOver255CharactersAreRefuse
     // A 256-character part at the root: the path (259 characters) is short
     // enough, its part is not.
     const std::string strPart = "C:\\" + std::string(252, 'p');
-    const std::vector<std::string> typed = {"CONIN$",      "conout$", "CONIN$.txt",  "sub\\conin$",
-                                            "COM\xB9.txt", "COM\xB2", "lpt\xB3.log", strPart};
+    const std::vector<std::string> typed = {"CONIN$",  "conout$",     "CONIN$.txt", "sub\\conin$", "COM\xB9.txt",
+                                            "COM\xB2", "lpt\xB3.log", "com0.txt",   "LPT0",        strPart};
     std::vector<std::string> expected;
     for (size_t i = 0; i + 1 < typed.size(); ++i)
         expected.push_back(device(typed[i]));
