@@ -33,6 +33,7 @@
 #include "toolkit/docking/bars/bar_nc_area_button.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/drag/drag_docking.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -786,6 +787,49 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
         test_support::PumpUntil(miniFirst, 5000);
         EXPECT_TRUE(miniFirst()) << click.pszWhere;
     }
+}
+
+// The history docked at the bottom of a window made small: the docked bar
+// gives way (down to its least height) before the lots list does, and takes
+// its height back when the window grows again.
+TEST_F(ClientFrameTest, ASmallWindowSharesItsHeightBetweenTheHistoryAndTheLots)
+{
+    auto* history = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_HISTORY_BAR));
+    ASSERT_NE(nullptr, history);
+    ASSERT_TRUE(history->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, frame, true));
+    const auto layOut = [&](int cy) {
+        frame->SetWindowPos(nullptr, 50, 50, 1000, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+        test_support::PumpPending();
+    };
+    const auto heightOf = [](CWnd* pWnd) {
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        return rc.Height();
+    };
+    // The central area: what the docked bars leave (the documents' tabs and
+    // the lots child).
+    const auto centralHeight = [&] { return ext_drag_docking::GetCentralArea(frame).Height(); };
+    layOut(760);
+    const int nHistoryTall = heightOf(history);
+    EXPECT_EQ(history->m_sizeDockedH.cy, nHistoryTall);
+    bool bGaveWay = false;
+    for (int cy = 720; cy >= 300; cy -= 40)
+    {
+        layOut(cy);
+        const int nHistory = heightOf(history);
+        const int nCentral = centralHeight();
+        EXPECT_GE(nHistory, history->GetMinHeight()) << cy;
+        EXPECT_LE(nHistory, nHistoryTall) << cy;
+        if (nHistory > history->GetMinHeight())
+        {
+            EXPECT_GE(nCentral, CExtDockBar::kMinCentralExtent) << cy << ": the history gives way first";
+        }
+        bGaveWay |= nHistory < nHistoryTall;
+    }
+    EXPECT_TRUE(bGaveWay);
+    layOut(760);
+    EXPECT_EQ(nHistoryTall, heightOf(history)) << "its height back";
 }
 
 // The start-up docking: both bars at the right edge in circle 1, each a row
