@@ -170,7 +170,9 @@ BEGIN_MESSAGE_MAP(CApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, &CApp::OnAppAbout)
 END_MESSAGE_MAP()
 
-CApp::CApp() = default;
+// The program's title names the application: it captions the framework's
+// and the toolkit's message boxes (the executable's file name would).
+CApp::CApp() : CWinApp(kProductName) {}
 
 void CApp::SetupCommandProfile()
 {
@@ -360,7 +362,7 @@ int CApp::ExitInstance()
 
 int CApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
 {
-    return AppMessageBox(lpszPrompt, "", nType);
+    return AppMessageBox(lpszPrompt, m_pszAppName, nType);
 }
 
 void CApp::OnAppAbout()

@@ -24,9 +24,8 @@ void CDlgStep::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_STEP_PRICE_GROUP, m_priceGroup);
     DDX_Control(pDX, IDOK, m_ok);
     DDX_Control(pDX, IDCANCEL, m_cancel);
-    DDX_Control(pDX, IDC_CMD_TENDER, m_tenderEdit);
-    DDX_Control(pDX, IDC_CMD_LOT, m_lotEdit);
-    DDX_Control(pDX, IDC_CMD_ITEM, m_itemEdit);
+    // The read-only fields keep the system's sunken edge, as in the other
+    // command dialogs.
     DDX_Text(pDX, IDC_CMD_TENDER, m_tenderNumber);
     DDX_Text(pDX, IDC_CMD_LOT, m_lotNumber);
     DDX_Text(pDX, IDC_CMD_ITEM, m_itemNumber);

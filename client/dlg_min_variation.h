@@ -47,8 +47,6 @@ private:
     CExtButton m_ok;
     CExtButton m_cancel;
     CAmountNotice m_notice;
-    // The read-only identification fields, flat in the theme's frame.
-    CExtEdit m_tenderEdit, m_lotEdit, m_itemEdit;
 
 public:
     // The notice on the variation field after it refused a paste.

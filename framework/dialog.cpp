@@ -280,8 +280,31 @@ INT_PTR CDialog::DoModal()
     return nResult;
 }
 
+namespace {
+
+// Gives the focus back to the window that had it before a modal dialog ran,
+// where that window is still there to take it: the platform hands it to
+// whatever window the owner's activation chooses (the owner itself, or
+// another window than the one the user was in), where the keys do nothing
+// the user expects.
+void RestoreFocusAfterModal(HWND hWndFocus)
+{
+    if (hWndFocus == nullptr || !::IsWindow(hWndFocus) || ::GetFocus() == hWndFocus)
+        return;
+    if (::GetWindowThreadProcessId(hWndFocus, nullptr) != ::GetCurrentThreadId())
+        return;
+    const HWND hWndTop = ::GetAncestor(hWndFocus, GA_ROOT);
+    if (!::IsWindowVisible(hWndFocus) || !::IsWindowEnabled(hWndFocus) || hWndTop == nullptr ||
+        !::IsWindowEnabled(hWndTop))
+        return;
+    ::SetFocus(hWndFocus);
+}
+
+} // namespace
+
 INT_PTR CDialog::RunModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, HINSTANCE hInst)
 {
+    const HWND hWndFocusBefore = ::GetFocus();
     HWND hWndParent = PreModal();
     AfxUnhookWindowCreate();
     BOOL bEnableParent = FALSE;
@@ -326,6 +349,7 @@ INT_PTR CDialog::RunModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, HINSTANCE hIn
 
     DestroyWindow();
     PostModal();
+    RestoreFocusAfterModal(hWndFocusBefore);
     return m_nModalResult;
 }
 
@@ -1390,6 +1414,18 @@ BOOL CPropertyPage::OnWizardFinish()
 void CPropertyPage::OnOK() {}     // a page does not end anything
 void CPropertyPage::OnCancel() {} // the sheet does
 void CPropertyPage::PreProcessPageTemplate(PROPSHEETPAGE&, BOOL) {}
+
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg)
+{
+    // The page's own dialog navigation would take every Alt+letter and Tab
+    // for itself, so that the sheet's buttons and the other controls of
+    // the sheet were out of reach: inside a sheet the keys go on to the
+    // sheet (next in the walk), whose navigation spans its pages.
+    if ((GetStyle() & WS_CHILD) != 0 &&
+        DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(::GetParent(m_hWnd))) != nullptr)
+        return CWnd::PreTranslateMessage(pMsg);
+    return CDialog::PreTranslateMessage(pMsg);
+}
 
 BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {

@@ -192,6 +192,9 @@ public:
 
     // Called for each page as the sheet builds its page array.
     virtual void PreProcessPageTemplate(PROPSHEETPAGE& psp, BOOL bWizard);
+    // A page inside a sheet leaves the dialog keys to the sheet (its
+    // mnemonics, Tab across the page, the tabs and the sheet's buttons).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     CString m_strCaption;

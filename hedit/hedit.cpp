@@ -1412,9 +1412,7 @@ void PaintBorder(HEditData* d)
     if (d->style & WS_HSCROLL)
         c.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
     HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-    HPEN face = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
     HPEN white = static_cast<HPEN>(::GetStockObject(WHITE_PEN));
-    HPEN black = static_cast<HPEN>(::GetStockObject(BLACK_PEN));
     auto frame = [&](int inset, HPEN topLeft, HPEN bottomRight) {
         int l = c.left - inset, t = c.top - inset, r = c.right + inset - 1, b = c.bottom + inset - 1;
         HGDIOBJ old = ::SelectObject(dc, topLeft);
@@ -1433,11 +1431,12 @@ void PaintBorder(HEditData* d)
     }
     else
     {
-        frame(2, shadow, white);
-        frame(1, black, face);
+        // The sunken edge of the system's edit fields, in the same colours,
+        // so that a formatted field beside a plain one shows one border.
+        RECT edge = {c.left - 2, c.top - 2, c.right + 2, c.bottom + 2};
+        ::DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
     }
     ::DeleteObject(shadow);
-    ::DeleteObject(face);
     ::ReleaseDC(d->hwnd, dc);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/auction/model_builders.h"
 #include "tests/client/child_pixels.h"
 #include "tests/client/modal_driver.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/auction/recording_client_seam.h"
 
@@ -27,6 +28,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <deque>
@@ -997,16 +999,96 @@ TEST(CommandDialogs, EveryControlIsOnTheScreenAfterItsGroupRepaints)
 {
     CommandDialogSet set;
     const auto dialogs = set.All();
+    int index = 0;
     for (const auto& [name, dialog] : dialogs)
     {
+        ++index;
         std::vector<std::string> missing;
         RunModal(*dialog, [&](HWND h) {
             child_pixels::PaintAsAfterAGroupChange(h);
             missing = child_pixels::ChildrenNotShown(h);
+            if (std::getenv("LEILAO_TEST_DUMP_DIR") != nullptr)
+            {
+                // For a look at each dialog.
+                test_support::PixelCapture picture;
+                if (picture.CaptureWindow(h, false))
+                    picture.SaveForDebug(("command_dialog_" + std::to_string(index)).c_str());
+            }
             Click(h, IDCANCEL);
         });
         EXPECT_TRUE(missing.empty()) << name << ": " << ::testing::PrintToString(missing);
     }
+}
+
+namespace {
+
+// The colours of a field's two border rings, read on the screen at the
+// middle of each side (outer then inner: left, top, right, bottom).
+std::vector<COLORREF> BorderRings(const test_support::PixelCapture& picture, HWND dialog, HWND field)
+{
+    CRect rc;
+    ::GetWindowRect(field, &rc);
+    CRect rcDialog;
+    ::GetWindowRect(dialog, &rcDialog);
+    rc.OffsetRect(-rcDialog.left, -rcDialog.top);
+    const int x = rc.CenterPoint().x, y = rc.CenterPoint().y;
+    std::vector<COLORREF> rings;
+    for (int ring = 0; ring < 2; ++ring)
+    {
+        rings.push_back(picture.GetPixel(rc.left + ring, y));
+        rings.push_back(picture.GetPixel(x, rc.top + ring));
+        rings.push_back(picture.GetPixel(rc.right - 1 - ring, y));
+        rings.push_back(picture.GetPixel(x, rc.bottom - 1 - ring));
+    }
+    return rings;
+}
+
+} // namespace
+
+// Every read-only field of the Lance, Permitir Correção and Variação Mínima
+// dialogs, plain or formatted, shows the border of the system's read-only
+// edit (the Lance dialog's "Aviso" field is the reference).
+TEST(CommandDialogs, ReadOnlyFieldsShowOneBorder)
+{
+    CommandDialogSet set;
+    std::vector<COLORREF> reference;
+    const struct
+    {
+        const char* name;
+        CDialog* dialog;
+        std::vector<int> fields;
+    } cases[] = {
+        {"Lance", &set.bid, {IDC_CMD_TENDER, IDC_CMD_LOT, IDC_CMD_ITEM, IDC_BID_BEST_VALUE}},
+        {"Permitir Correção", &set.unlock, {IDC_CMD_TENDER, IDC_CMD_LOT, IDC_CMD_ITEM}},
+        {"Variação Mínima",
+         &set.step,
+         {IDC_CMD_TENDER, IDC_CMD_LOT, IDC_CMD_ITEM, IDC_STEP_OPENING_PRICE, IDC_STEP_BEST_PRICE}},
+    };
+    for (const auto& c : cases)
+    {
+        RunModal(*c.dialog, [&](HWND h) {
+            ::RedrawWindow(h, nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            test_support::PixelCapture picture;
+            const bool captured = picture.CaptureWindow(h, false);
+            EXPECT_TRUE(captured) << c.name;
+            if (captured && reference.empty())
+                reference = BorderRings(picture, h, ::GetDlgItem(h, IDC_CMD_TENDER));
+            for (const int id : c.fields)
+            {
+                const HWND field = ::GetDlgItem(h, id);
+                EXPECT_NE(nullptr, field) << c.name << " " << id;
+                if (captured && field != nullptr)
+                {
+                    EXPECT_EQ(reference, BorderRings(picture, h, field)) << c.name << " " << id;
+                }
+            }
+            Click(h, IDCANCEL);
+        });
+    }
+    ASSERT_EQ(8u, reference.size());
+    // A sunken edge: not the field's own background all round.
+    EXPECT_NE(reference[0], reference[4]);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "client/frame.h"
 
 #include "auction/auction.h"
+#include "auction/client_seam.h"
 #include "auction/lot.h"
 #include "auction/lot_state.h"
 #include "auction/server_message.h"
@@ -32,6 +33,7 @@
 #include "toolkit/docking/bars/bar_nc_area_button.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/drag/drag_docking.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -787,6 +789,49 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     }
 }
 
+// The history docked at the bottom of a window made small: the docked bar
+// gives way (down to its least height) before the lots list does, and takes
+// its height back when the window grows again.
+TEST_F(ClientFrameTest, ASmallWindowSharesItsHeightBetweenTheHistoryAndTheLots)
+{
+    auto* history = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_HISTORY_BAR));
+    ASSERT_NE(nullptr, history);
+    ASSERT_TRUE(history->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, frame, true));
+    const auto layOut = [&](int cy) {
+        frame->SetWindowPos(nullptr, 50, 50, 1000, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+        test_support::PumpPending();
+    };
+    const auto heightOf = [](CWnd* pWnd) {
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        return rc.Height();
+    };
+    // The central area: what the docked bars leave (the documents' tabs and
+    // the lots child).
+    const auto centralHeight = [&] { return ext_drag_docking::GetCentralArea(frame).Height(); };
+    layOut(760);
+    const int nHistoryTall = heightOf(history);
+    EXPECT_EQ(history->m_sizeDockedH.cy, nHistoryTall);
+    bool bGaveWay = false;
+    for (int cy = 720; cy >= 300; cy -= 40)
+    {
+        layOut(cy);
+        const int nHistory = heightOf(history);
+        const int nCentral = centralHeight();
+        EXPECT_GE(nHistory, history->GetMinHeight()) << cy;
+        EXPECT_LE(nHistory, nHistoryTall) << cy;
+        if (nHistory > history->GetMinHeight())
+        {
+            EXPECT_GE(nCentral, CExtDockBar::kMinCentralExtent) << cy << ": the history gives way first";
+        }
+        bGaveWay |= nHistory < nHistoryTall;
+    }
+    EXPECT_TRUE(bGaveWay);
+    layOut(760);
+    EXPECT_EQ(nHistoryTall, heightOf(history)) << "its height back";
+}
+
 // The start-up docking: both bars at the right edge in circle 1, each a row
 // of its own, the bids list inner; each with a themed caption and its Close
 // button, and a splitter between them.
@@ -1024,6 +1069,86 @@ TEST_F(ClientFrameTest, F6MovesTheFocusAmongTheLists)
     ASSERT_FALSE(::IsWindowVisible(bids));
     ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
     EXPECT_EQ(history, ::GetFocus()) << "F6 past the hidden bids list";
+}
+
+// A dialog or a question opened while the bids list has the focus (the About
+// box by F1, closed by Escape; a Yes/No question answered "Não" by its
+// mnemonic) gives the focus back to the list when it closes, with the bar
+// docked and floating; Tab then goes round the bar's fields and back to the
+// list.
+TEST_F(ClientFrameTest, AfterADialogTheFocusIsBackOnTheBidsList)
+{
+    frame->SetWindowPos(nullptr, 100, 100, 1000, 700, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    frame->RecalcLayout();
+    test_support::PumpPending();
+    auto* bar = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    ASSERT_NE(nullptr, bar);
+    CDlgBidsList* bids = frame->GetBidsDialog();
+    ASSERT_NE(nullptr, bids);
+    const HWND list = bids->GetList().GetSafeHwnd();
+    const std::string question = "Confirma a operação?";
+    boxes.SetAnswer([&](const std::string& t, UINT style) {
+        return t == question ? -1 : MessageBoxRecorder::DefaultAnswer(style);
+    });
+    const auto closeWith = [](WORD key) {
+        return [key, calls = 0](HWND dialog) mutable {
+            if (++calls > 1)
+            {
+                // The key left it open: closed here, the test fails below.
+                ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return true;
+            }
+            test_support::KeyPress(key);
+            return false;
+        };
+    };
+    for (const bool floating : {false, true})
+    {
+        const char* where = floating ? "floating" : "docked";
+        if (floating)
+        {
+            bar->FloatControlBar(300, 300);
+            test_support::PumpPending();
+            ASSERT_TRUE(bar->IsFloating());
+        }
+        ::SetFocus(list);
+        test_support::PumpPending();
+        ASSERT_EQ(list, ::GetFocus()) << where;
+        DriveModal(
+            [&] {
+                ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F1);
+                return INT_PTR(0);
+            },
+            closeWith(VK_ESCAPE));
+        test_support::Settle();
+        EXPECT_EQ(list, ::GetFocus()) << where << ": About";
+
+        ::SetFocus(list);
+        int answer = 0;
+        DriveModal(
+            [&] {
+                answer = AppMessageBox(question.c_str(), "ATENÇÃO", MB_YESNO | MB_ICONQUESTION);
+                return INT_PTR(answer);
+            },
+            closeWith('N'));
+        test_support::Settle();
+        EXPECT_EQ(IDNO, answer) << where;
+        EXPECT_EQ(list, ::GetFocus()) << where << ": question";
+
+        // Tab goes round the bar's dialog: every stop inside it, back on
+        // the list within its few fields.
+        std::vector<HWND> stops;
+        for (int i = 0; i < 6 && (stops.empty() || stops.back() != list); ++i)
+        {
+            ribbon_clicks::PressWithTheProgramLoop(*frame, VK_TAB);
+            stops.push_back(::GetFocus());
+        }
+        ASSERT_FALSE(stops.empty());
+        EXPECT_EQ(list, stops.back()) << where;
+        for (HWND stop : stops)
+            EXPECT_TRUE(::IsChild(bids->GetSafeHwnd(), stop)) << where;
+    }
 }
 
 // Shift+F10 or the menu key (a context menu asked without a point) in the

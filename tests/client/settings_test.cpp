@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -250,6 +251,47 @@ TEST_F(SettingsTest, ConfigurationDialogValidatesPublishesAndStores)
     ASSERT_TRUE(LoadClientSettings(stored));
     EXPECT_EQ(70, stored.historyMaximum);
     EXPECT_STREQ("127.0.0.9", stored.serverName);
+}
+
+// A count the dialog cannot take (blank, not a number, zero, too large) is
+// refused with a Portuguese prompt captioned with the program's title, and
+// the dialog stays open; a good count after them is taken.
+TEST_F(SettingsTest, RefusedCountsArePromptedInPortugueseUnderTheProgramsTitle)
+{
+    CAuction session;
+    CDlgConfig dialog(session);
+    const struct
+    {
+        const char* typed;
+        const char* prompt;
+    } refused[] = {
+        {"", "Digite um número inteiro."},
+        {"dez", "Digite um número inteiro."},
+        {"0", "Digite um número inteiro entre 1 e 999."},
+        {"1000", "Digite um número inteiro entre 1 e 999."},
+    };
+    size_t step = 0;
+    const INT_PTR result =
+        DriveModal([&] { return dialog.DoModal(); },
+                   [&](HWND hWnd) {
+                       const char* typed = step < std::size(refused) ? refused[step].typed : "12";
+                       ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, typed);
+                       ++step;
+                       ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(hWnd, IDOK)));
+                       return step > std::size(refused);
+                   });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(12, session.GetHistoryMaximum());
+    const std::vector<MessageBoxRecorder::Box> shown = boxes.Boxes();
+    ASSERT_EQ(std::size(refused), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ(refused[i].prompt, shown[i].text) << "\"" << refused[i].typed << "\"";
+        EXPECT_EQ(kProductName, shown[i].caption) << "\"" << refused[i].typed << "\"";
+    }
+    // The toolkit's own message boxes (the keyboard sheet's questions) are
+    // captioned with the application's name.
+    EXPECT_STREQ(kProductName, AfxGetAppName());
 }
 
 // The dialog opens in the middle of the work area, not over the frame's

@@ -1400,16 +1400,18 @@ TEST_F(HEditWindowTest, BooleanReadsTheTextTyped)
 TEST_F(HEditWindowTest, ThreeDimensionalBorderDrawsBothFrames)
 {
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const COLORREF white = RGB(255, 255, 255);
-    const COLORREF black = RGB(0, 0, 0);
+    // The sunken edge of the system's edit fields (EDGE_SUNKEN).
+    const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF darkShadow = ::GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_3DLIGHT);
     const struct
     {
         const char* name;
         DWORD style;
         COLORREF outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
     } cases[] = {
-        {"sunken", HES_BORDER3D, shadow, white, black, face},
+        {"sunken", HES_BORDER3D, shadow, highlight, darkShadow, light},
         {"with WS_BORDER", HES_BORDER3D | WS_BORDER, white, shadow, shadow, white},
     };
     for (const auto& c : cases)

@@ -924,8 +924,10 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_GETDLGCODE:
+        // A button first, as the system control answers: the dialog's
+        // mnemonics look for buttons by that bit.
         if (m_nButtonType == BS_DEFPUSHBUTTON)
-            return DLGC_DEFPUSHBUTTON;
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         return IsCheckOrRadioType() ? DLGC_BUTTON : (DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -154,7 +154,14 @@ TEST_F(ButtonTest, AttachingMakesTheControlOwnerDrawnAndKeepsItsType)
     EXPECT_EQ(BS_OWNERDRAW, static_cast<int>(pDefault->GetStyle() & 0xF));
     EXPECT_EQ(BS_DEFPUSHBUTTON, pDefault->GetButtonType());
     EXPECT_TRUE(pDefault->IsDefaultButton(true));
-    EXPECT_EQ(DLGC_DEFPUSHBUTTON, pDefault->SendMessage(WM_GETDLGCODE));
+    // A button as the system's default push button answers (the dialog's
+    // mnemonics find buttons by DLGC_BUTTON).
+    HWND hSystem = ::CreateWindowA("Button", "&Sim", WS_CHILD | BS_DEFPUSHBUTTON, 100, 10, 80, 25, m_parent.m_hWnd,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hSystem);
+    EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, ::SendMessageA(hSystem, WM_GETDLGCODE, 0, 0));
+    ::DestroyWindow(hSystem);
+    EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, pDefault->SendMessage(WM_GETDLGCODE));
     EXPECT_EQ(DLGC_BUTTON, pCheck->SendMessage(WM_GETDLGCODE));
     // BM_SETSTYLE changes the dialog code but not the look it was created
     // with.

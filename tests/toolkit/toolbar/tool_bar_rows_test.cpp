@@ -189,15 +189,23 @@ TEST_F(ToolBarRowsTest, NarrowingCompressesThenWrapsAndWideningRestores)
 
 // A tool bar floated by a double click and docked back by a double click on
 // its floating frame's caption returns to its place in its row, the others
-// keeping theirs.
+// keeping theirs; so does one dragged out by its gripper, also when the
+// drag's first step goes along its row (the row moves it live) before the
+// pointer leaves the row.
 TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
 {
     const std::vector<CRect> rcBefore = Rects();
-    for (size_t i = 0; i < m_bars.size(); ++i)
+    const CSize firstSteps[] = {CSize(0, 0), CSize(10, 20), CSize(46, 0)};
+    for (size_t n = 0; n < 2 * m_bars.size(); ++n)
     {
-        SCOPED_TRACE(testing::Message() << "bar " << i);
+        const size_t i = n % m_bars.size();
+        const CSize firstStep = firstSteps[(n + n / m_bars.size()) % 3];
+        SCOPED_TRACE(testing::Message() << "bar " << i << ", first step " << firstStep.cx << "," << firstStep.cy);
         CRowToolBar& bar = *m_bars[i];
-        if (i % 2 == 0)
+        // The recorded place in the row, which the docking state stores
+        // (a later start docks the bar back by it).
+        const CRect rcRecordBefore(bar.GetDockedPositionRecord()->m_rc);
+        if (firstStep == CSize(0, 0))
             bar.ToggleDocking();
         else
         {
@@ -209,7 +217,7 @@ TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
             test_support::StepScript script;
             script.Add([&] { test_support::MouseMoveTo(ptFrom); });
             script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
-            script.Add([&] { test_support::MouseMoveTo(ptFrom + CSize(10, 20)); });
+            script.Add([&] { test_support::MouseMoveTo(ptFrom + firstStep); });
             script.Add([&] { test_support::MouseMoveTo(ptTo); });
             script.Add([&] { test_support::MouseMoveTo(ptTo + CSize(1, 1)); });
             script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
@@ -219,6 +227,7 @@ TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
         m_pFrame->RecalcLayout();
         test_support::PumpPending();
         ASSERT_TRUE(bar.IsFloating());
+        EXPECT_EQ(rcRecordBefore, CRect(bar.GetDockedPositionRecord()->m_rc));
         CFrameWnd* pMini = bar.GetParentFrame();
         ASSERT_NE(m_pFrame, pMini);
         CRect rcMini;

@@ -89,7 +89,8 @@ void CollapseOntoSide(CRect& rc, UINT nDockBarID, bool bMirrored)
 
 CExtDockBar::CExtDockBar(UINT nCircleNo)
     : CDockBar(FALSE), m_bLayoutLocked(false), m_nCircleNo(nCircleNo), m_pDockBarOuter(nullptr),
-      m_pDockBarInner(nullptr), m_rcInnerEdge(0, 0, 0, 0), m_pAutoHideArea(nullptr), m_bInDynamicLayoutUpdate(false)
+      m_pDockBarInner(nullptr), m_rcInnerEdge(0, 0, 0, 0), m_pAutoHideArea(nullptr), m_bInDynamicLayoutUpdate(false),
+      m_nAcrossCap(-1)
 {
     m_bAutoDelete = TRUE;
     RegisterDockBarClass();
@@ -313,7 +314,18 @@ LRESULT CExtDockBar::OnSizeParent(WPARAM, LPARAM lParam)
             dwMode |= LM_VERTDOCK;
         CRect rect(lpLayout->rect);
         const CSize sizeAvail = rect.Size();
+        // A ring of resizable bars docked in the frame gives way to the
+        // central area (the documents' view) down to its rows' least
+        // thickness: a small window keeps its view rather than every
+        // docked bar's full size.
+        m_nAcrossCap = -1;
+        if (m_nCircleNo >= 1 && !m_bFloating && DYNAMIC_DOWNCAST(CFrameWnd, GetParent()) != nullptr)
+        {
+            const int nAvail = (dwStyle & CBRS_ORIENT_HORZ) != 0 ? sizeAvail.cy : sizeAvail.cx;
+            m_nAcrossCap = AfxMax(0, nAvail - kMinCentralExtent);
+        }
         CSize size = CalcDynamicLayout(-1, dwMode);
+        m_nAcrossCap = -1;
         size.cx = AfxMax(0L, AfxMin(size.cx, sizeAvail.cx));
         size.cy = AfxMax(0L, AfxMin(size.cy, sizeAvail.cy));
         if ((dwStyle & CBRS_ORIENT_HORZ) != 0)
@@ -379,8 +391,13 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     AFX_SIZEPARENTPARAMS layout;
     ::ZeroMemory(&layout, sizeof layout);
     layout.hDWP = m_bLayoutQuery ? nullptr : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
+    // Under a thickness limit the rows' thicknesses shrink together, each
+    // from its bars' docked thickness towards its least one.
+    std::vector<int> arrRowThickness = CappedRowThicknesses(bHorz);
+    size_t nRow = 0;
     int x = 0, y = 0, nThickness = 0;
     const auto EndRow = [&]() {
+        ++nRow;
         if (bHorz)
         {
             y += nThickness;
@@ -463,8 +480,11 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             nTrail = nAlongSize;
         }
         const int nAcross = bHorz ? y : x;
-        CRect rc = bHorz ? CRect(nLead, nAcross, nTrail, nAcross + sizeBar.cy)
-                         : CRect(nAcross, nLead, nAcross + sizeBar.cx, nTrail);
+        int nAcrossSize = bHorz ? sizeBar.cy : sizeBar.cx;
+        if (bResizable && nRow < arrRowThickness.size())
+            nAcrossSize = AfxMin(nAcrossSize, arrRowThickness[nRow]);
+        CRect rc = bHorz ? CRect(nLead, nAcross, nTrail, nAcross + nAcrossSize)
+                         : CRect(nAcross, nLead, nAcross + nAcrossSize, nTrail);
         if (rc != rcCur)
         {
             if (!m_bLayoutQuery && (pBar->m_dwStyle & CBRS_FLOATING) == 0 && pBar->m_pDockContext != nullptr)
@@ -495,6 +515,58 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     if (!m_bLayoutQuery)
         OnDynamicLayoutUpdate();
     return sizeFixed;
+}
+
+std::vector<int> CExtDockBar::CappedRowThicknesses(BOOL bHorz)
+{
+    std::vector<int> arrRows;
+    if (m_nAcrossCap < 0 || m_bFloating)
+        return arrRows;
+    // Each row's docked and least thickness (its thickest bar's).
+    std::vector<int> arrLeast;
+    bool bRowOpen = false;
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+    {
+        void* pEntry = m_arrBars[i];
+        if (pEntry == nullptr)
+        {
+            bRowOpen = false;
+            continue;
+        }
+        if (IsPlaceHolder(pEntry))
+            continue;
+        CControlBar* pBar = static_cast<CControlBar*>(pEntry);
+        if (!pBar->IsVisible())
+            continue;
+        CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
+        if (pExt == nullptr || pExt->IsFixedSize())
+            return {};
+        const CSize sizeBar = pBar->CalcDynamicLayout(-1, bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
+        const int nDocked = bHorz ? sizeBar.cy : sizeBar.cx;
+        const int nLeast = AfxMin(nDocked, bHorz ? pExt->GetMinHeight() : pExt->GetMinWidth());
+        if (!bRowOpen)
+        {
+            arrRows.push_back(0);
+            arrLeast.push_back(0);
+            bRowOpen = true;
+        }
+        arrRows.back() = AfxMax(arrRows.back(), nDocked);
+        arrLeast.back() = AfxMax(arrLeast.back(), nLeast);
+    }
+    int nDocked = 0, nLeast = 0;
+    for (size_t r = 0; r < arrRows.size(); ++r)
+    {
+        nDocked += arrRows[r];
+        nLeast += arrLeast[r];
+    }
+    if (nDocked <= m_nAcrossCap || nDocked <= nLeast)
+        return {};
+    // What the rows give up above their least thickness, shared in
+    // proportion to what each has above it.
+    const int nRoom = AfxMax(0, m_nAcrossCap - nLeast);
+    for (size_t r = 0; r < arrRows.size(); ++r)
+        arrRows[r] = arrLeast[r] + ::MulDiv(arrRows[r] - arrLeast[r], nRoom, nDocked - nLeast);
+    return arrRows;
 }
 
 // ---------------------------------------------------------------------------

@@ -133,6 +133,12 @@ public:
     CRect m_rcInnerEdge;
     CExtDynAutoHideArea* m_pAutoHideArea;
     bool m_bInDynamicLayoutUpdate;
+    // The most a ring's dock bar of the frame may be thick in this layout
+    // (-1: no limit): what leaves the central area kMinCentralExtent, never
+    // less than its rows' least thickness. Its bars are laid out thinner
+    // for the time being; their own docked sizes stay.
+    int m_nAcrossCap;
+    static constexpr int kMinCentralExtent = 150;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -152,6 +158,9 @@ protected:
     // Creates one dock bar of a new ring (or an inserted one) for a side.
     static CExtDockBar* CreateRingBar(CFrameWnd* pFrame, UINT nCircleNo, UINT nDockBarID, CExtDockBar* pOuter,
                                       HWND hWndInsertAfter);
+    // The rows' thicknesses under m_nAcrossCap, in row order; empty when
+    // the rows fit (or the dock bar has no limit or holds a fixed-size bar).
+    std::vector<int> CappedRowThicknesses(BOOL bHorz);
     // Sets m_rcInnerEdge of a new ring bar from the dock bar outside it.
     void InitInnerEdgeFrom(CExtDockBar* pOuter);
     // One pass of OptimizeCircles; true when a container was collected.

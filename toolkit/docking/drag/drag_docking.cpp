@@ -473,13 +473,23 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
     // dragged: its place before the drag is the one it goes back to when it
     // ends floating (docked back by a double click on its floating frame),
     // not the place a step of the drag gave it on its way out.
+    // So is its recorded place in the row (which the row's layout restores
+    // where there is room, and the docking state stores): a first step
+    // along the row moves the bar and its record before it floats.
     UINT nDockIdBefore = 0;
     CRect rcDockedBefore(0, 0, 0, 0);
+    DockedPositionRecord recordBefore;
+    bool bRecordBefore = false;
     if (IsFixedSize() && m_pDockBar != nullptr && !m_pDockBar->m_bFloating && m_pDockContext != nullptr)
     {
         nDockIdBefore = static_cast<UINT>(m_pDockBar->GetDlgCtrlID());
         GetWindowRect(&rcDockedBefore);
         m_pDockBar->ScreenToClient(&rcDockedBefore);
+        if (const DockedPositionRecord* pRecord = GetDockedPositionRecord())
+        {
+            recordBefore.CopyFrom(*pRecord);
+            bRecordBefore = true;
+        }
     }
 
     const int t = CaptionSide(this);
@@ -614,6 +624,8 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
         {
             m_pDockContext->m_uMRUDockID = nDockIdBefore;
             m_pDockContext->m_rectMRUDockPos = rcDockedBefore;
+            if (bRecordBefore)
+                SetDockedPositionRecord(recordBefore);
         }
     }
     if (bQuit)

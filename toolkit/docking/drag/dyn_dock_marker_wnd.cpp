@@ -460,8 +460,12 @@ CRect CExtDynDockMarkerWnd::CalcHighlightRect(bool* pbShaped) const
     if (!IsDockKindPosition(m_nPosition))
         return rc;
     CExtControlBar* pDragged = CExtControlBar::GetDraggedBar();
-    const int nThickH = pDragged != nullptr ? pDragged->CalcDockedSize(true).cy : 0;
-    const int nThickV = pDragged != nullptr ? pDragged->CalcDockedSize(false).cx : 0;
+    // The depth the drop gives: the bar's docked extents (it floats while
+    // the markers show, when CalcDockedSize answers its floated size).
+    const int nThickH =
+        pDragged != nullptr ? AfxMax(static_cast<int>(pDragged->m_sizeDockedH.cy), pDragged->GetMinHeight()) : 0;
+    const int nThickV =
+        pDragged != nullptr ? AfxMax(static_cast<int>(pDragged->m_sizeDockedV.cx), pDragged->GetMinWidth()) : 0;
     const int nBandH = AfxMax(kMinHighlightBand, nThickH);
     const int nBandV = AfxMax(kMinHighlightBand, nThickV);
     const auto Band = [&](CRect r) {

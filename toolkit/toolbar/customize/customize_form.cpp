@@ -203,6 +203,17 @@ LRESULT CExtCustomizeForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (message == WM_TIMER)
             return 0;
     }
+    // The host activated (the display raised it over its floating bars and
+    // this dialog): once the activation is done they are raised again.
+    if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && lParam != 0 &&
+        reinterpret_cast<HWND>(lParam) == ::GetWindow(m_hWnd, GW_OWNER))
+        SetTimer(kTimerRaiseOwned, 10, nullptr);
+    if (message == WM_TIMER && wParam == kTimerRaiseOwned)
+    {
+        KillTimer(kTimerRaiseOwned);
+        CExtCustomizeSite::RaiseOwnedWindows(::GetWindow(m_hWnd, GW_OWNER), m_hWnd);
+        return 0;
+    }
     const bool bClosing = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ||
                           (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE);
     if (message == WM_ERASEBKGND && wParam != 0)

@@ -48,6 +48,10 @@ public:
     // The timer that keeps the dialog and the floating bars above the host.
     static constexpr UINT_PTR kTimerKeepAbove = 0x4B41;
     static constexpr UINT kKeepAboveMs = 100;
+    // The one-shot timer that, once the host took the activation from the
+    // dialog (a click on it), raises the floating bars and the dialog again
+    // (CExtCustomizeSite::RaiseOwnedWindows).
+    static constexpr UINT_PTR kTimerRaiseOwned = 0x4B42;
 
 protected:
     void PostNcDestroy() override;

@@ -442,6 +442,14 @@ public:
     // while customize mode runs (the display can raise the host over its
     // owned windows later and without a window message).
     static void KeepOwnedWindowsAbove(HWND hWndHost, HWND hWndForm);
+    // The same, and then the host's floating bar frames and the dialog are
+    // moved through the top of the window order (bottom one first, the
+    // dialog last): the display restacks a window only when it becomes the
+    // topmost one, so a host it raised over them (activated by a click)
+    // stayed over them on the screen while the window order said they were
+    // above it. Called after the host took the activation from the dialog
+    // and when customize mode ends.
+    static void RaiseOwnedWindows(HWND hWndHost, HWND hWndForm);
 
 protected:
     // Deletes the records and trees of the bars, the categories and contexts.

@@ -63,6 +63,31 @@ void CExtCustomizeSite::KeepOwnedWindowsAbove(HWND hWndHost, HWND hWndForm)
     }
 }
 
+void CExtCustomizeSite::RaiseOwnedWindows(HWND hWndHost, HWND hWndForm)
+{
+    KeepOwnedWindowsAbove(hWndHost, hWndForm);
+    if (hWndHost == nullptr || !::IsWindowVisible(hWndHost))
+        return;
+    // The host's floating bar frames above it, from the top down.
+    std::vector<HWND> arrAbove;
+    for (HWND h = ::GetWindow(hWndHost, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV))
+    {
+        if (::GetWindow(h, GW_OWNER) != hWndHost || !::IsWindowVisible(h) || h == hWndForm)
+            continue;
+        CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+            arrAbove.insert(arrAbove.begin(), h);
+    }
+    if (arrAbove.empty())
+        return;
+    const UINT nFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    // Lowest first, so that each ends above the ones below it.
+    for (auto it = arrAbove.rbegin(); it != arrAbove.rend(); ++it)
+        ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, nFlags);
+    if (hWndForm != nullptr && ::IsWindowVisible(hWndForm))
+        ::SetWindowPos(hWndForm, HWND_TOP, 0, 0, 0, 0, nFlags);
+}
+
 bool CExtCustomizeSite::DoCustomize(bool bDelay)
 {
     if ((m_nState & STATE_ENABLED) == 0 || (m_nState & STATE_CUSTOMIZE_MODE) != 0)
@@ -91,7 +116,7 @@ bool CExtCustomizeSite::DoCustomize(bool bDelay)
         SetNodePopupState(-3);
         m_nState &= ~STATE_CUSTOMIZE_MODE;
         OnCustomizeModeLeave();
-        KeepOwnedWindowsAbove(hWndHost, nullptr);
+        RaiseOwnedWindows(hWndHost, nullptr);
     }
     return true;
 }

@@ -972,7 +972,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, MarkerCompassTest,
                                            CompassCase{CExtDynDockMarkerWnd::POSITION_CENTRE, true}));
 
 // Marker mode: each arrow of the frame markers and of the central area's
-// cross previews the rectangle the drop gives the bar, and no other bar
+// cross previews the rectangle the drop gives the bar (as deep as the bar's
+// docked extent, not its floated size), and no other bar
 // changes size unless the preview covers it. The bids bar is docked at the
 // right and the history bar dragged from above it.
 struct PreviewCase
@@ -988,6 +989,11 @@ TEST_P(MarkerPreviewTest, ThePreviewIsWhereTheBarLands)
 {
     const PreviewCase c = GetParam();
     Setup(1);
+    // Floated larger than its docked extents (the bar floats while the
+    // markers show): the preview is still as deep as the drop.
+    m_history.m_sizeDockedH.cy = 150;
+    m_history.m_sizeDockedV.cx = 150;
+    m_history.m_sizeFloated = CSize(260, 240);
     CRect rcPreview(0, 0, 0, 0);
     CRect rcBidsDuringDrag(0, 0, 0, 0);
     bool bFound = false;

@@ -9,6 +9,7 @@
 
 #include "framework/framework.h"
 #include "tests/support/modal_steps.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
@@ -693,6 +694,45 @@ bool IsAbove(HWND hWnd, HWND hWndOther)
     return false;
 }
 
+// The pixels of a top-level window the screen shows differently from the
+// window's own picture: more than a few when another window covers it on
+// the display, whatever the platform's window order says.
+int PixelsCoveredOnTheScreen(HWND hWnd)
+{
+    test_support::PixelCapture own;
+    if (!own.CaptureWindow(hWnd, false))
+        return -1;
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    HDC hScreen = ::GetDC(nullptr);
+    test_support::PixelCapture screen;
+    const bool bScreen = screen.CaptureDC(hScreen, rc);
+    ::ReleaseDC(nullptr, hScreen);
+    if (!bScreen || screen.Width() != own.Width() || screen.Height() != own.Height())
+        return -1;
+    // What the windows above it in the window order cover is theirs.
+    std::vector<CRect> arrAbove;
+    for (HWND h = ::GetWindow(hWnd, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV))
+        if (::IsWindowVisible(h))
+        {
+            CRect rcAbove;
+            ::GetWindowRect(h, &rcAbove);
+            arrAbove.push_back(rcAbove);
+        }
+    int nDiffering = 0;
+    for (int y = 0; y < own.Height(); ++y)
+        for (int x = 0; x < own.Width(); ++x)
+        {
+            const CPoint pt(rc.left + x, rc.top + y);
+            bool bCovered = false;
+            for (const CRect& rcAbove : arrAbove)
+                bCovered = bCovered || rcAbove.PtInRect(pt);
+            if (!bCovered && own.GetPixel(x, y) != screen.GetPixel(x, y))
+                ++nDiffering;
+        }
+    return nDiffering;
+}
+
 // A point of the frame's client area that no other top-level window covers.
 CPoint UncoveredFramePoint(HWND hFrame)
 {
@@ -715,10 +755,11 @@ void ClickAt(CPoint pt)
 }
 
 // In customize mode the Customize dialog and the floating tool bars' frames
-// stay above the frame, in the window order the platform reports: after a
-// click on the frame, a click on a floating bar's caption (which leaves the
-// bar in its frame) and then on the frame, and the dialog dragged by its
-// caption; after customize mode the floating bars are still above it.
+// stay above the frame, in the window order the platform reports and on the
+// screen: after a click on the frame, a click on a floating bar's caption
+// (which leaves the bar in its frame) and then on the frame, and the dialog
+// dragged by its caption; after customize mode the floating bars are still
+// above it.
 TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
 {
     ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
@@ -743,7 +784,8 @@ TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
             [&] {
                 bool bAbove = hForm == nullptr || IsAbove(hForm, hFrame);
                 for (const HWND hMini : MiniFrames())
-                    bAbove = bAbove && hMini != nullptr && IsAbove(hMini, hFrame);
+                    bAbove =
+                        bAbove && hMini != nullptr && IsAbove(hMini, hFrame) && PixelsCoveredOnTheScreen(hMini) == 0;
                 return bAbove;
             },
             5000);
@@ -758,6 +800,8 @@ TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
             EXPECT_TRUE(::IsWindowVisible(hMini));
             EXPECT_EQ(hFrame, ::GetWindow(hMini, GW_OWNER));
             EXPECT_TRUE(IsAbove(hMini, hFrame)) << "a floating bar's frame";
+            // And so on the screen.
+            EXPECT_EQ(0, PixelsCoveredOnTheScreen(hMini)) << "a floating bar's frame on the screen";
         }
     };
     const std::vector<HWND> arrBefore = MiniFrames();

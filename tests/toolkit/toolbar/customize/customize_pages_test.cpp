@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/toolkit/base/pinned_locale.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
@@ -649,6 +650,53 @@ TEST_F(CustomizePagesTest, PortugueseKeyboardPageMnemonicsAreUniqueAndLeadToThei
         letters += c;
     }
     ::DestroyWindow(hPage);
+}
+
+// Alt+letter with the focus inside a page reaches the whole sheet: a label's
+// mnemonic of the page leads to its control, the sheet's Close button's
+// mnemonic closes the sheet (customize mode ends), as from the button itself.
+TEST_F(CustomizePagesTest, MnemonicsReachTheWholeSheetFromItsPage)
+{
+    // Portuguese: its Close button, "&Fechar", has a mnemonic.
+    const test_support::PinnedLocale portuguese(test_support::kLangPortugueseBrazil);
+    EnableSite(0xEF);
+    ASSERT_NE(nullptr, AddContextWithCtrlK());
+    CExtCustomizePageKeyboard page;
+    auto* pForm = new CExtCustomizeForm;
+    pForm->m_bAutoDelete = false;
+    m_pSheet = pForm;
+    const SheetCloser closer{this};
+    pForm->AddPage(&page);
+    ASSERT_TRUE(pForm->Create(m_pFrame));
+    pForm->SetWindowPos(&CWnd::wndTop, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    pForm->SetForegroundWindow();
+    test_support::PumpPending();
+    const auto programLoop = [](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; };
+    const auto mnemonicOf = [](HWND hWnd) {
+        char text[128] = {};
+        ::GetWindowTextA(hWnd, text, sizeof(text));
+        return MnemonicOf(text);
+    };
+
+    // The label before the key field.
+    const char cLabel = mnemonicOf(::GetWindow(page.m_wndHotKey.m_hWnd, GW_HWNDPREV));
+    ASSERT_NE(0, cLabel);
+    page.m_listCommands.SetFocus();
+    test_support::KeyPress(static_cast<WORD>(cLabel), {VK_MENU});
+    test_support::SettlePreTranslated(programLoop);
+    EXPECT_EQ(page.m_wndHotKey.m_hWnd, ::GetFocus());
+
+    const HWND hClose = ::GetDlgItem(pForm->m_hWnd, IDCANCEL);
+    ASSERT_NE(nullptr, hClose);
+    const char cClose = mnemonicOf(hClose);
+    ASSERT_NE(0, cClose);
+    const HWND hForm = pForm->m_hWnd;
+    page.m_listCommands.SetFocus();
+    ASSERT_EQ(page.m_listCommands.m_hWnd, ::GetFocus());
+    test_support::KeyPress(static_cast<WORD>(cClose), {VK_MENU});
+    test_support::SettlePreTranslated(programLoop);
+    EXPECT_FALSE(m_site.IsCustomizeMode());
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !::IsWindow(hForm); }, 5000));
 }
 
 TEST_F(CustomizePagesTest, ResetAllAsksAndRestoresTheLoadedKeys)
