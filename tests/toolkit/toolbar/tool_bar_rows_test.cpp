@@ -208,6 +208,7 @@ TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
             const CPoint ptTo(ptFrom.x + 30, ptFrom.y + 160);
             test_support::StepScript script;
             script.Add([&] { test_support::MouseMoveTo(ptFrom); });
+            script.AddUntil([&] { return test_support::PointerOver(bar.m_hWnd, ptFrom); });
             script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
             script.Add([&] { test_support::MouseMoveTo(ptFrom + CSize(10, 20)); });
             script.Add([&] { test_support::MouseMoveTo(ptTo); });
