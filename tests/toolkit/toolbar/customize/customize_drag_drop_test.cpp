@@ -637,4 +637,46 @@ TEST_F(CustomizeNodePopupTest, MiniFrameCaptionPressHidesTheNodePopupInCustomize
     }
 }
 
+// A press on the frame's own client area (around its bars) hides the node
+// popup in customize mode, as one on a floating bar's caption does: the
+// display may show the frame above the floating bar at the point pressed.
+// Out of customize mode the popup stays.
+TEST_F(CustomizeNodePopupTest, PressOnTheFramesOwnAreaHidesTheNodePopupInCustomizeMode)
+{
+    // Two points of it, one a press: two presses in a row at one place would
+    // make a double click.
+    CRect rcClient;
+    m_pFrame->GetClientRect(&rcClient);
+    m_pFrame->ClientToScreen(&rcClient);
+    std::vector<CPoint> bare;
+    for (int y = rcClient.bottom - 12; y > rcClient.top && bare.size() < 2; y -= 16)
+        for (int x = rcClient.right - 12; x > rcClient.left && bare.size() < 2; x -= 16)
+            if (::WindowFromPoint(CPoint(x, y)) == m_hFrame)
+                bare.push_back(CPoint(x, y));
+    ASSERT_EQ(2u, bare.size()) << "the frame shows some of its own client area";
+    for (const bool bCustomizeMode : {false, true})
+    {
+        SCOPED_TRACE(bCustomizeMode ? "customize mode" : "not in customize mode");
+        Open();
+        CExtPopupMenuWnd* pMenu = m_pMenu;
+        m_site.m_bCustomizeMode = bCustomizeMode;
+        test_support::MoveOver(m_hFrame, bare[bCustomizeMode ? 1 : 0]);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        test_support::Settle();
+        m_site.m_bCustomizeMode = false;
+        if (bCustomizeMode)
+        {
+            EXPECT_EQ(nullptr, m_site.GetPopupMenu()) << "parked";
+            ASSERT_NE(nullptr, pMenu->GetSafeHwnd()) << "not destroyed";
+            EXPECT_FALSE(pMenu->IsWindowVisible());
+        }
+        else
+        {
+            EXPECT_EQ(pMenu, m_site.GetPopupMenu());
+            EXPECT_TRUE(pMenu->IsWindowVisible());
+        }
+    }
+}
+
 } // namespace customize_drag_drop_test
