@@ -91,7 +91,15 @@ bool PointerOver(HWND hWnd, POINT ptScreen)
     if (!::GetCursorPos(&ptCursor) || ptCursor.x != ptScreen.x || ptCursor.y != ptScreen.y)
         return false;
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);
-    return hWndUnder != nullptr && ::GetAncestor(hWndUnder, GA_ROOT) == ::GetAncestor(hWnd, GA_ROOT);
+    if (hWndUnder == nullptr)
+        return false;
+    // The window's own popups (a tip or an expanded cell over it, a
+    // floating bar) stand over it on purpose: a press there is theirs.
+    const HWND hRoot = ::GetAncestor(hWnd, GA_ROOT);
+    for (HWND h = ::GetAncestor(hWndUnder, GA_ROOT); h != nullptr; h = ::GetWindow(h, GW_OWNER))
+        if (h == hRoot)
+            return true;
+    return false;
 }
 
 bool WaitForPointerOver(HWND hWnd, POINT ptScreen, DWORD dwTimeoutMs)

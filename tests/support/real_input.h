@@ -78,10 +78,11 @@ void Settle(DWORD ms);
 
 // Whether a press now would land where a test read it: the pointer stands
 // at ptScreen, and the window the platform finds there belongs to hWnd's
-// top-level window (hWnd, a child of it, or the window itself where hWnd is
-// a child). A point read from a window does not say that: the window may
-// have been shown, moved or raised a moment ago, or another window may cover
-// it until a timer restacks them, and a press then reaches that other window.
+// top-level window (hWnd, a child of it, the window itself where hWnd is a
+// child, or a popup it owns, such as a tip over it). A point read from a
+// window does not say that: the window may have been shown, moved or raised
+// a moment ago, or another window (its owner, say) may cover it until a
+// timer restacks them, and a press then reaches that other window.
 bool PointerOver(HWND hWnd, POINT ptScreen);
 // Pumps messages (timers too) until PointerOver holds; past dwTimeoutMs the
 // test fails, naming the window found at the point.
