@@ -56,24 +56,57 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 unset _leilao_root _leilao_key
 
 # Clones the target's template prefix for this build folder (or into the
-# prefix folder given, such as a test lane's) when it has none yet, or when
-# the template was renewed since.
+# prefix folder given, such as a test lane's) when it has none yet, when the
+# template was renewed since, or when it is a clone of an older layout.
+#
+# A clone shares the template's program files (DLLs, programs, drivers, code
+# pages, fonts: 99% of its 0.6-1.3 GB) by hard links, and has its own copy
+# of every other file: the registry files, ini files and whatever a program
+# writes. Wine writes the registry and ini files in place, so they are
+# never shared; it only reads the program files, except when it updates a
+# prefix after an upgrade of Wine itself, which would rewrite them in place
+# for every clone and the template at once: the clones' updates are
+# disabled (.update-timestamp "disable"), and tools/setup.sh renews the
+# template instead. A clone takes a few MB, so a build folder's prefix and
+# its 16 test lanes fit beside the template. Where the cache cannot hold hard
+# links (another file system) the clone is a whole copy.
+LEILAO_PREFIX_CLONE_LAYOUT="linked 1"
+# The program files a clone shares, as find -iregex takes them.
+LEILAO_PREFIX_SHARED_FILES='.*\.\(dll\|exe\|drv\|sys\|nls\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|ax\|com\|msstyles\|ttf\|ttc\|otf\|fon\)'
 leilao_ensure_prefix() {
   local prefix="${1:-$WINEPREFIX}"
   if [ ! -f "$LEILAO_PREFIX_TEMPLATE/.leilao-ready" ]; then
     echo "tools/env.sh: there is no $LEILAO_TARGET Wine prefix yet; run tools/setup.sh" >&2
     return 1
   fi
-  if [ "$(cat "$prefix/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_PREFIX_TEMPLATE/.leilao-ready")" ]; then
+  if [ "$(cat "$prefix/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_PREFIX_TEMPLATE/.leilao-ready")" ] ||
+    [ "$(cat "$prefix/.leilao-clone" 2>/dev/null)" != "$LEILAO_PREFIX_CLONE_LAYOUT" ]; then
     mkdir -p "$(dirname "$prefix")"
     rm -rf "$prefix.tmp"
-    cp -a --reflink=auto "$LEILAO_PREFIX_TEMPLATE" "$prefix.tmp"
+    leilao_clone_prefix "$LEILAO_PREFIX_TEMPLATE" "$prefix.tmp" || return 1
     # The build folder it serves: tools/setup.sh removes the clones of
     # folders that are gone.
     printf '%s\n' "$LEILAO_BUILD_DIR" >"$prefix.tmp/.leilao-owner"
     rm -rf "$prefix"
     mv "$prefix.tmp" "$prefix"
   fi
+}
+
+# Makes folder $2 a clone of the prefix $1 (see leilao_ensure_prefix).
+leilao_clone_prefix() {
+  local from=$1 to=$2
+  if cp -al "$from" "$to" 2>/dev/null; then
+    # Every file but the program files becomes the clone's own.
+    (cd "$from" && find . -type f ! -iregex "$LEILAO_PREFIX_SHARED_FILES" \
+      -exec sh -c 'to=$1; shift; for f; do cp -p --remove-destination "$f" "$to/$f" || exit 1; done' sh "$to" {} +) ||
+      return 1
+  else
+    rm -rf "$to"
+    cp -a --reflink=auto "$from" "$to" || return 1
+  fi
+  rm -f "$to/.update-timestamp"
+  printf 'disable\n' >"$to/.update-timestamp"
+  printf '%s\n' "$LEILAO_PREFIX_CLONE_LAYOUT" >"$to/.leilao-clone"
 }
 
 # Configures the target's build folder when it needs it and builds it;

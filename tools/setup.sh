@@ -149,13 +149,22 @@ done
 # Bump when the template changes: every template and clone is then renewed.
 PREFIX_VERSION=2
 # A template is trusted only when it says it is ready at this version, really
-# is of the target's architecture and holds the display settings (an older
-# set-up could leave a 32-bit prefix marked ready where it never worked).
+# is of the target's architecture, holds the display settings (an older
+# set-up could leave a 32-bit prefix marked ready where it never worked) and
+# was made by the Wine installed now: Wine stamps a prefix with the time of
+# its wine.inf and updates a prefix whose stamp differs. The clones, which
+# share the template's program files (tools/env.sh), never update
+# themselves: the template is made anew, and with it every clone.
 prefix_ok() {
-  local dir=$1 arch=$2 version
+  local dir=$1 arch=$2 version stamp inf=/usr/share/wine/wine.inf
   [ -f "$dir/.leilao-ready" ] && read -r version _ <"$dir/.leilao-ready" || return 1
   [ "$version" = "$PREFIX_VERSION" ] && grep -qx "#arch=$arch" "$dir/system.reg" 2>/dev/null &&
-    grep -q '"Managed"="N"' "$dir/user.reg" 2>/dev/null
+    grep -q '"Managed"="N"' "$dir/user.reg" 2>/dev/null || return 1
+  if [ -f "$inf" ]; then
+    # (Wine ends the stamp with a carriage return and no line end.)
+    stamp="$(tr -d '\r\n' <"$dir/.update-timestamp" 2>/dev/null)"
+    [ "$stamp" = "$(stat -c %Y "$inf")" ] || return 1
+  fi
 }
 
 make_prefix() {
@@ -210,8 +219,8 @@ for target in $LEILAO_TARGETS; do
 done
 
 # Each build folder's clones of a template (its own, its test lanes', the
-# client's) take about 700 MB apiece: those whose build folder is gone
-# (a deleted checkout or worktree) go.
+# client's; a few MB apiece beside the template, tools/env.sh): those whose
+# build folder is gone (a deleted checkout or worktree) go.
 for owner in "$CACHE_DIR"/prefixes/*/.leilao-owner; do
   [ -f "$owner" ] || continue
   read -r build_dir <"$owner" || continue

@@ -9,7 +9,9 @@
 #
 # Lanes, for test programs that run side by side: with LEILAO_TEST_LANES=N it
 # makes N lanes, each with a private Xvfb display and a Wine prefix of its own
-# (the build folder's prefix or a copy of the template at $WINEPREFIX-lane<k>)
+# (the build folder's prefix or a clone of the template at $WINEPREFIX-lane<k>,
+# which shares only the template's program files: tools/env.sh
+# leilao_ensure_prefix; tools/check-prefix-isolation.sh checks it)
 # served by its own wineserver, so that the focus,
 # activation, capture, clipboard and registry of one program never meet
 # another's. It exports LEILAO_LANE_<i>_DISPLAY and LEILAO_LANE_<i>_PREFIX
@@ -110,7 +112,9 @@ done
 for pid in "${start_pids[@]}"; do wait "$pid"; done
 
 export DISPLAY="$LEILAO_LANE_0_DISPLAY" WINEPREFIX="$LEILAO_LANE_0_PREFIX"
-if [ -n "${LEILAO_TEST_LANES:-}" ]; then
+# (LEILAO_NO_LANES_FILE=1: lanes for the command alone, such as a test's
+# inside a CTest run, which leaves the run's own file as it is.)
+if [ -n "${LEILAO_TEST_LANES:-}" ] && [ "${LEILAO_NO_LANES_FILE:-0}" != 1 ]; then
   mkdir -p "$LEILAO_BUILD_DIR"
   {
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": ['

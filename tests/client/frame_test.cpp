@@ -717,8 +717,7 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     ASSERT_NE(nullptr, history);
     CRect rcBar;
     history->GetWindowRect(&rcBar);
-    test_support::MouseMoveTo(CPoint(rcBar.left + 40, rcBar.top + 6));
-    test_support::Settle();
+    test_support::MoveOver(history->GetSafeHwnd(), CPoint(rcBar.left + 40, rcBar.top + 6));
     for (int i = 0; i < 2; ++i)
     {
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -760,8 +759,9 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
     };
     for (const auto& click : clicks)
     {
-        test_support::MouseMoveTo(click.pt);
-        test_support::Settle();
+        // The press waits until its point is over the window it is for (the
+        // mini frame is put back above the frame by a timer).
+        test_support::MoveOver(click.hWndActivated, click.pt);
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();

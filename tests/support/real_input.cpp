@@ -85,6 +85,39 @@ void Settle(DWORD ms)
     PumpFor(ms);
 }
 
+bool PointerOver(HWND hWnd, POINT ptScreen)
+{
+    POINT ptCursor = {};
+    if (!::GetCursorPos(&ptCursor) || ptCursor.x != ptScreen.x || ptCursor.y != ptScreen.y)
+        return false;
+    const HWND hWndUnder = ::WindowFromPoint(ptScreen);
+    if (hWndUnder == nullptr)
+        return false;
+    // The window's own popups (a tip or an expanded cell over it, a
+    // floating bar) stand over it on purpose: a press there is theirs.
+    const HWND hRoot = ::GetAncestor(hWnd, GA_ROOT);
+    for (HWND h = ::GetAncestor(hWndUnder, GA_ROOT); h != nullptr; h = ::GetWindow(h, GW_OWNER))
+        if (h == hRoot)
+            return true;
+    return false;
+}
+
+bool WaitForPointerOver(HWND hWnd, POINT ptScreen, DWORD dwTimeoutMs)
+{
+    if (PumpUntil([&] { return PointerOver(hWnd, ptScreen); }, dwTimeoutMs))
+        return true;
+    POINT ptCursor = {};
+    ::GetCursorPos(&ptCursor);
+    const HWND hWndUnder = ::WindowFromPoint(ptScreen);
+    char szClass[64] = "";
+    if (hWndUnder != nullptr)
+        ::GetClassNameA(hWndUnder, szClass, sizeof szClass);
+    ADD_FAILURE() << "the pointer did not come to stand over window " << hWnd << " at " << ptScreen.x << ","
+                  << ptScreen.y << " within " << dwTimeoutMs << " ms: the pointer is at " << ptCursor.x << ","
+                  << ptCursor.y << ", the window there is " << hWndUnder << " (class \"" << szClass << "\")";
+    return false;
+}
+
 namespace {
 
 StepScript* g_pRunningStepScript = nullptr;

@@ -76,10 +76,41 @@ void SettlePreTranslated(const std::function<bool(MSG&)>& fnPreTranslate);
 // tested (a double click's interval passing, a timer that must not fire).
 void Settle(DWORD ms);
 
-// The pointer moved to a point of the window's client area, and settled.
+// Whether a press now would land where a test read it: the pointer stands
+// at ptScreen, and the window the platform finds there belongs to hWnd's
+// top-level window (hWnd, a child of it, the window itself where hWnd is a
+// child, or a popup it owns, such as a tip over it). A point read from a
+// window does not say that: the window may have been shown, moved or raised
+// a moment ago, or another window (its owner, say) may cover it until a
+// timer restacks them, and a press then reaches that other window.
+bool PointerOver(HWND hWnd, POINT ptScreen);
+// Pumps messages (timers too) until PointerOver holds; past dwTimeoutMs the
+// test fails, naming the window found at the point.
+bool WaitForPointerOver(HWND hWnd, POINT ptScreen, DWORD dwTimeoutMs = 5000);
+
+// The pointer moved to a point of the screen over hWnd, ready for a press
+// there (WaitForPointerOver), and settled.
+inline void MoveOver(HWND hWnd, POINT ptScreen)
+{
+    MouseMoveTo(ptScreen);
+    WaitForPointerOver(hWnd, ptScreen);
+    Settle();
+}
+
+// The pointer moved to a point of the window's client area, and settled; a
+// point inside the client area is waited for until it is over the window
+// (MoveOver), one outside it (the pointer moved away) only moved to.
 inline void MoveToClient(HWND hWnd, POINT ptClient)
 {
+    RECT rcClient = {};
+    ::GetClientRect(hWnd, &rcClient);
+    const bool bInside = ::PtInRect(&rcClient, ptClient) != FALSE;
     ::ClientToScreen(hWnd, &ptClient);
+    if (bInside)
+    {
+        MoveOver(hWnd, ptClient);
+        return;
+    }
     MouseMoveTo(ptClient);
     Settle();
 }

@@ -193,8 +193,7 @@ TEST_F(ResizableDialogFrameTest, SkinnedDialogCannotBeDraggedSmallerThanItShowed
            dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) != static_cast<LRESULT>(HTBOTTOM))
         --pt.y;
     ASSERT_EQ(static_cast<LRESULT>(HTBOTTOM), dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
-    test_support::MouseMoveTo(pt);
-    test_support::Settle();
+    test_support::MoveOver(dlg.m_hWnd, pt);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseMoveTo({pt.x, pt.y - 30});
     test_support::MouseMoveTo({pt.x, pt.y - 60});

@@ -727,7 +727,7 @@ TEST_F(RibbonBarCaptionTest, ARealPressOnTheChevronInTheCaptionOpensItsMenu)
     CExtBarButton* pChevron = m_bar.GetQatbChevron();
     ASSERT_NE(nullptr, pChevron);
     ASSERT_FALSE(pChevron->GetRect().IsRectEmpty());
-    test_support::MouseMoveTo(BarToScreen(pChevron->GetRect().CenterPoint()));
+    test_support::MoveOver(m_bar.m_hWnd, BarToScreen(pChevron->GetRect().CenterPoint()));
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);

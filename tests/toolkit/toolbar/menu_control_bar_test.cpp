@@ -496,8 +496,7 @@ TEST_F(MenuControlBarTest, LoneMaximizePartRestoresTheChild)
 
     CPoint ptPart = lone.m_rcMaximize.CenterPoint();
     Bar().ClientToScreen(&ptPart);
-    MouseMoveTo(ptPart);
-    Settle();
+    MoveOver(Bar().m_hWnd, ptPart);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
     PumpUntil([&] { return !::IsZoomed(pChild->m_hWnd); }, 5000);

@@ -216,6 +216,7 @@ TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
             const CPoint ptTo(ptFrom.x + 30, ptFrom.y + 160);
             test_support::StepScript script;
             script.Add([&] { test_support::MouseMoveTo(ptFrom); });
+            script.AddUntil([&] { return test_support::PointerOver(bar.m_hWnd, ptFrom); });
             script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
             script.Add([&] { test_support::MouseMoveTo(ptFrom + firstStep); });
             script.Add([&] { test_support::MouseMoveTo(ptTo); });

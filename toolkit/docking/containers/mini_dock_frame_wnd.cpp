@@ -55,8 +55,8 @@ HWND g_hWndLastActiveMiniFrame = nullptr;
 bool g_bAdjustingAnyPlacement = false;
 // ResizingStep is running.
 bool g_bInResizingStep = false;
-// Checks above the owner after losing activation: half a second at 50 ms.
-constexpr int kAboveOwnerChecks = 10;
+// The period of the check that the frame is above its owner.
+constexpr UINT kAboveOwnerMs = 100;
 
 bool IsFixedSizeBar(const CExtControlBar* pBar)
 {
@@ -105,7 +105,7 @@ UINT SideOrCornerHit(UINT nSide, bool bNearFirst, UINT nFirstCorner, bool bNearS
 CExtMiniDockFrameWnd::CExtMiniDockFrameWnd()
     : m_bAdjustingPlacement(false), m_bNcActive(false), m_rcFrameButton(0, 0, 0, 0), m_bFrameButtonHover(false),
       m_rcFrameCaption(0, 0, 0, 0), m_ptLastResizeCursor(-32767, -32767), m_sizeResizeOffset(0, 0),
-      m_nResizingHitTest(0), m_rcResizingStart(0, 0, 0, 0), m_nAboveOwnerChecks(0)
+      m_nResizingHitTest(0), m_rcResizingStart(0, 0, 0, 0)
 {
     RegisterMiniFrameClass();
     JoinPaintManagerList();
@@ -161,6 +161,11 @@ BOOL CExtMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
     ModifyStyleEx(WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME | WS_EX_LAYOUTRTL | WS_EX_RTLREADING, 0,
                   SWP_FRAMECHANGED);
     SetTimer(TIMER_FLOATING_SIZE, 1, nullptr);
+    // The display can raise the owner over the frame at any time, later than
+    // the click or activation that caused it and with no window message
+    // (a frame just floated came up under its owner and stayed there under
+    // load): the frame checks all its life that it is above its owner.
+    SetTimer(TIMER_ABOVE_OWNER, kAboveOwnerMs, nullptr);
     if (g_bAutoActivate)
         SetTimer(TIMER_AUTO_ACTIVATE, 50, nullptr);
     EnableToolTips(TRUE);
@@ -558,13 +563,6 @@ BOOL CExtMiniDockFrameWnd::OnNcActivate(BOOL bActive)
         PostMessage(WM_NCPAINT);
     if (bActive && pBar != nullptr)
         pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    // Once the activation has moved on (to the owner frame, by a click in
-    // it), the frame checks it still shows above its owner.
-    if (!bActive && GetSafeHwnd() != nullptr)
-    {
-        m_nAboveOwnerChecks = kAboveOwnerChecks;
-        SetTimer(TIMER_ABOVE_OWNER, 50, nullptr);
-    }
     return bResult;
 }
 
@@ -1156,10 +1154,7 @@ void CExtMiniDockFrameWnd::OnTimer(UINT_PTR nIDEvent)
     switch (nIDEvent)
     {
     case TIMER_ABOVE_OWNER:
-        if (--m_nAboveOwnerChecks <= 0 || m_bNcActive)
-            KillTimer(nIDEvent);
-        if (!m_bNcActive)
-            KeepAboveOwner();
+        KeepAboveOwner();
         return;
     case TIMER_FLOATING_SIZE:
     {

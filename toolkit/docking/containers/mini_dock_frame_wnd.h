@@ -30,7 +30,7 @@ public:
         TIMER_BAR_BUTTONS = 4,   // 20 ms: hover of the bar's caption buttons
         TIMER_WORK_AREA = 5,     // 1 ms, once: back into the work area
         TIMER_AUTO_ACTIVATE = 6, // 50 ms: brought to the top under the cursor (option)
-        TIMER_ABOVE_OWNER = 7,   // 50 ms, a few times after losing activation: above its owner again
+        TIMER_ABOVE_OWNER = 7,   // 100 ms, while the frame lives: above its owner again
     };
 
     CExtMiniDockFrameWnd();
@@ -98,7 +98,6 @@ public:
     CSize m_sizeResizeOffset;
     UINT m_nResizingHitTest;
     CRect m_rcResizingStart;
-    int m_nAboveOwnerChecks; // checks of TIMER_ABOVE_OWNER still to run
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

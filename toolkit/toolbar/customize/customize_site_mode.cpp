@@ -406,6 +406,14 @@ bool CExtCustomizeSite::OnHostMessage(LRESULT& lResult, HWND hWnd, UINT nMessage
         }
         return false;
     }
+    // A press on the host's own client area (around its bars) hides an open
+    // node popup in customize mode, as one on a floating bar's caption
+    // does: whichever of the two the display shows on top at that point
+    // (it may raise the host above its floating bars for a moment), a press
+    // there hides the popup. The press goes on to the host.
+    if ((nMessage == WM_LBUTTONDOWN || nMessage == WM_RBUTTONDOWN || nMessage == WM_MBUTTONDOWN) &&
+        m_pPopupMenu != nullptr && IsCustomizeMode())
+        HideNodePopup();
     // 8.
     if (nMessage == WM_COMMAND && HIWORD(wParam) <= 1)
     {

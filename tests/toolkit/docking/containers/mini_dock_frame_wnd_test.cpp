@@ -3,8 +3,9 @@
 // bars collapse the corners), shows the caption text of the bar a container
 // holds, resizes itself in its own loop (a key cancels, the last step
 // stays), shrinks into the work area, repaints the previously active mini
-// frame when another one is activated, and comes to the top under the cursor
-// only with the class-wide option.
+// frame when another one is activated, keeps checking that it is above its
+// owner, and comes to the top under the cursor only with
+// the class-wide option.
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "tests/support/message_recorder.h"
@@ -390,6 +391,38 @@ TEST_F(MiniFrameTest, ActivatingASecondFrameRepaintsTheFirst)
     EXPECT_TRUE(recorder.Matches(expected)) << recorder.Dump();
     recorder.Unsubclass(pFirst->m_hWnd);
     recorder.Unsubclass(pSecond->m_hWnd);
+}
+
+// The display can put a floating frame's owner over it at any time, later
+// than what caused it and with no window message (a frame just floated came
+// up under its owner under load and stayed there; the platform's own calls
+// never put it there, so a test cannot either): the frame's check that it
+// is above its owner runs all its life, just floated, active and inactive
+// alike (a timer that exists is one KillTimer ends).
+TEST_F(MiniFrameTest, TheAboveOwnerCheckRunsAllTheFramesLife)
+{
+    SetUpBars();
+    CExtMiniDockFrameWnd* pMini = Float(m_bids, CPoint(200, 150));
+    ASSERT_NE(nullptr, pMini);
+    const HWND hMini = pMini->m_hWnd;
+    ASSERT_EQ(m_pFrame->m_hWnd, ::GetWindow(hMini, GW_OWNER));
+    const auto CheckRuns = [hMini] {
+        if (!::KillTimer(hMini, CExtMiniDockFrameWnd::TIMER_ABOVE_OWNER))
+            return false;
+        ::SetTimer(hMini, CExtMiniDockFrameWnd::TIMER_ABOVE_OWNER, 100, nullptr);
+        return true;
+    };
+    EXPECT_TRUE(CheckRuns()) << "just floated";
+    pMini->SendMessage(WM_NCACTIVATE, TRUE);
+    test_support::PumpPending();
+    EXPECT_TRUE(CheckRuns()) << "active";
+    pMini->SendMessage(WM_NCACTIVATE, FALSE);
+    test_support::PumpPending();
+    EXPECT_TRUE(CheckRuns()) << "inactive";
+    // A tick with the frame above its owner leaves the window order alone.
+    HWND hAbove = ::GetWindow(hMini, GW_HWNDPREV);
+    pMini->SendMessage(WM_TIMER, CExtMiniDockFrameWnd::TIMER_ABOVE_OWNER);
+    EXPECT_EQ(hAbove, ::GetWindow(hMini, GW_HWNDPREV));
 }
 
 // A mini frame comes to the top under the cursor only with the class-wide

@@ -198,6 +198,7 @@ TEST_P(DragModeTest, ASlipInsideTheDragRectangleStaysAClick)
         // Each step reaches the windows before the next, as a hand's do.
         test_support::StepScript script;
         script.Add([&] { test_support::MouseMoveTo(pt); });
+        script.AddUntil([&] { return test_support::PointerOver(m_history.m_hWnd, pt); });
         script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
         script.Add([&] { test_support::MouseMoveTo(pt + slip); });
         script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
@@ -216,6 +217,7 @@ TEST_P(DragModeTest, ASlipInsideTheDragRectangleStaysAClick)
     const CPoint pt = HistoryCaptionPoint() + CSize(40 * (nCase % 2), 0);
     test_support::StepScript script;
     script.Add([&] { test_support::MouseMoveTo(pt); });
+    script.AddUntil([&] { return test_support::PointerOver(m_history.m_hWnd, pt); });
     script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
     script.Add([&] { test_support::MouseMoveTo(pt + CSize(-(cx + 1), 0)); });
     script.AddUntil([&] { return m_probe.m_nStarts > 0; });

@@ -499,6 +499,7 @@ TEST_F(TabbedTest, DraggingATabTakesItsBarOutOfTheGroup)
         // do (moves queued at once would merge into one).
         test_support::StepScript script;
         script.Add([&] { test_support::MouseMoveTo(ptTab); });
+        script.AddUntil([&] { return test_support::PointerOver(pTabWnd->m_hWnd, ptTab); });
         script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
         for (int i = 1; i <= nSteps; ++i)
             script.Add([&, i] {
@@ -565,6 +566,7 @@ TEST_F(TabbedTest, AClickOnAFloatingGroupsCaptionKeepsTheGroup)
             // Each step reaches the windows before the next, as a hand's do.
             test_support::StepScript script;
             script.Add([&] { test_support::MouseMoveTo(ptCaption); });
+            script.AddUntil([&] { return test_support::PointerOver(pMini->m_hWnd, ptCaption); });
             for (int i = 0; i < c.nClicks; ++i)
             {
                 script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });

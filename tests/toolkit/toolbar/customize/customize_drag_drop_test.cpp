@@ -8,6 +8,7 @@
 
 #include "framework/framework.h"
 #include "framework/ole_drag_source.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
@@ -566,7 +567,9 @@ TEST_F(CustomizeNodePopupTest, RightClickOnAnItemOpensTheButtonContextMenu)
 // A press on a floating bar's mini frame caption hides the node popup in
 // customize mode (parked, not destroyed); out of customize mode the popup
 // stays. The bar refuses to be dragged, so that the press starts no drag
-// (a drag closes the site's popups altogether).
+// (a drag closes the site's popups altogether). Each press waits until it
+// would reach the caption (the frame a floating bar gets is sized and
+// restacked by its timers), and the check waits until it has.
 TEST_F(CustomizeNodePopupTest, MiniFrameCaptionPressHidesTheNodePopupInCustomizeMode)
 {
     m_pFrame->FloatControlBar(&m_barB, CPoint(380, 220));
@@ -576,15 +579,22 @@ TEST_F(CustomizeNodePopupTest, MiniFrameCaptionPressHidesTheNodePopupInCustomize
     CFrameWnd* pMini = m_barB.GetParentFrame();
     ASSERT_NE(nullptr, pMini);
     ASSERT_NE(m_pFrame, pMini);
+    const HWND hMini = pMini->GetSafeHwnd();
     // A point of the caption, dx from its left, as the mini frame stands now
-    // (the drag a press starts may move it). Each press is at another dx, so
-    // that two never make a double click.
-    const auto CaptionPoint = [pMini](int dx) {
+    // (the drag a press starts may move it), where the window found is the
+    // mini frame. Each press is at another dx, so that two never make a
+    // double click.
+    const auto CaptionPoint = [pMini, hMini](int dx) {
         CRect rcMini;
         pMini->GetWindowRect(&rcMini);
         for (int y = rcMini.top; y < rcMini.top + 30; ++y)
             if (pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcMini.left + dx, y)) == HTCAPTION)
-                return CPoint(rcMini.left + dx, y + 2);
+            {
+                const CPoint pt(rcMini.left + dx, y + 2);
+                if (pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTCAPTION &&
+                    ::WindowFromPoint(pt) == hMini)
+                    return pt;
+            }
         return CPoint(-1, -1);
     };
     for (const bool bCustomizeMode : {false, true})
@@ -594,17 +604,66 @@ TEST_F(CustomizeNodePopupTest, MiniFrameCaptionPressHidesTheNodePopupInCustomize
         CExtPopupMenuWnd* pMenu = m_pMenu;
         ASSERT_TRUE(pMenu->IsWindowVisible());
         m_site.m_bCustomizeMode = bCustomizeMode;
-        const CPoint ptCaption = CaptionPoint(bCustomizeMode ? 12 : 40);
-        ASSERT_GE(ptCaption.y, 0) << "the mini frame has a caption";
-        test_support::MouseMoveTo(ptCaption);
-        test_support::Settle();
+        CPoint ptCaption(-1, -1);
+        ASSERT_TRUE(test_support::PumpUntil([&] {
+            return (ptCaption = CaptionPoint(bCustomizeMode ? 12 : 40)).y >= 0;
+        })) << "the mini frame shows a caption that nothing covers";
+        test_support::MoveOver(hMini, ptCaption);
+        test_support::MessageRecorder presses;
+        presses.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NCLBUTTONDOWN}, {hMini}));
+        ASSERT_TRUE(presses.Subclass(hMini));
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !presses.Messages().empty(); }))
+            << "the press reached the mini frame's caption";
+        presses.Unsubclass(hMini);
         if (bCustomizeMode)
         {
             EXPECT_TRUE(test_support::PumpUntil([&] { return m_site.GetPopupMenu() == nullptr; }, 5000));
         }
+        m_site.m_bCustomizeMode = false;
+        if (bCustomizeMode)
+        {
+            EXPECT_EQ(nullptr, m_site.GetPopupMenu()) << "parked";
+            ASSERT_NE(nullptr, pMenu->GetSafeHwnd()) << "not destroyed";
+            EXPECT_FALSE(pMenu->IsWindowVisible());
+        }
+        else
+        {
+            EXPECT_EQ(pMenu, m_site.GetPopupMenu());
+            EXPECT_TRUE(pMenu->IsWindowVisible());
+        }
+    }
+}
+
+// A press on the frame's own client area (around its bars) hides the node
+// popup in customize mode, as one on a floating bar's caption does: the
+// display may show the frame above the floating bar at the point pressed.
+// Out of customize mode the popup stays.
+TEST_F(CustomizeNodePopupTest, PressOnTheFramesOwnAreaHidesTheNodePopupInCustomizeMode)
+{
+    // Two points of it, one a press: two presses in a row at one place would
+    // make a double click.
+    CRect rcClient;
+    m_pFrame->GetClientRect(&rcClient);
+    m_pFrame->ClientToScreen(&rcClient);
+    std::vector<CPoint> bare;
+    for (int y = rcClient.bottom - 12; y > rcClient.top && bare.size() < 2; y -= 16)
+        for (int x = rcClient.right - 12; x > rcClient.left && bare.size() < 2; x -= 16)
+            if (::WindowFromPoint(CPoint(x, y)) == m_hFrame)
+                bare.push_back(CPoint(x, y));
+    ASSERT_EQ(2u, bare.size()) << "the frame shows some of its own client area";
+    for (const bool bCustomizeMode : {false, true})
+    {
+        SCOPED_TRACE(bCustomizeMode ? "customize mode" : "not in customize mode");
+        Open();
+        CExtPopupMenuWnd* pMenu = m_pMenu;
+        m_site.m_bCustomizeMode = bCustomizeMode;
+        test_support::MoveOver(m_hFrame, bare[bCustomizeMode ? 1 : 0]);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        test_support::Settle();
         m_site.m_bCustomizeMode = false;
         if (bCustomizeMode)
         {

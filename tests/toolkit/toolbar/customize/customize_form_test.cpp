@@ -746,9 +746,24 @@ CPoint UncoveredFramePoint(HWND hFrame)
     return CPoint(-1, -1);
 }
 
-void ClickAt(CPoint pt)
+// A point of a floating bar's caption that no other top-level window covers
+// (the Customize dialog may cover the frame's left part).
+CPoint UncoveredCaptionPoint(HWND hMini)
 {
-    test_support::MouseMoveTo(pt);
+    CRect rc;
+    ::GetWindowRect(hMini, &rc);
+    for (int y = rc.top + 2; y < rc.top + 20; y += 4)
+        for (int x = rc.left + 12; x < rc.right - 40; x += 8)
+            if (::WindowFromPoint(CPoint(x, y)) == hMini &&
+                ::SendMessageA(hMini, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION)
+                return CPoint(x, y);
+    return CPoint(-1, -1);
+}
+
+// A click at a point of the screen, once the point is over hWnd's window.
+void ClickAt(HWND hWnd, CPoint pt)
+{
+    test_support::MoveOver(hWnd, pt);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::Settle();
@@ -814,14 +829,14 @@ TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
         ASSERT_GE(ptFrame.x, 0);
         ExpectAbove("customize mode", hForm);
 
-        ClickAt(ptFrame);
+        ClickAt(hFrame, ptFrame);
         ExpectAbove("a click on the frame", hForm);
 
-        CRect rcMini;
-        ::GetWindowRect(MiniFrames()[0], &rcMini);
-        ClickAt(CPoint(rcMini.left + 12, rcMini.top + 6));
+        const CPoint ptBarCaption = UncoveredCaptionPoint(MiniFrames()[0]);
+        ASSERT_GE(ptBarCaption.x, 0) << "a floating bar's caption shows beside the dialog";
+        ClickAt(MiniFrames()[0], ptBarCaption);
         EXPECT_EQ(arrBefore, MiniFrames()) << "a click leaves the bar in its frame";
-        ClickAt(ptFrame);
+        ClickAt(hFrame, ptFrame);
         ExpectAbove("a click on a bar's caption, then on the frame", hForm);
 
         // The dialog dragged by its caption.
@@ -831,6 +846,7 @@ TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
         ASSERT_EQ(HTCAPTION, ::SendMessageA(hForm, WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
         test_support::StepScript script;
         script.Add([&] { test_support::MouseMoveTo(ptCaption); });
+        script.AddUntil([&] { return test_support::PointerOver(hForm, ptCaption); });
         script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
         script.Add([&] { test_support::MouseMoveTo(ptCaption + CSize(20, 10)); });
         script.Add([&] { test_support::MouseMoveTo(ptCaption + CSize(40, 20)); });
@@ -838,12 +854,12 @@ TEST_F(CustomizeFormTest, TheDialogAndFloatingBarsStayAboveTheFrame)
         script.Run();
         EXPECT_FALSE(script.TimedOut());
         ExpectAbove("the dialog moved", hForm);
-        ClickAt(UncoveredFramePoint(hFrame));
+        ClickAt(hFrame, UncoveredFramePoint(hFrame));
         ExpectAbove("the dialog moved, then a click on the frame", hForm);
     }));
     test_support::PumpPending();
     ExpectAbove("after customize mode", nullptr);
-    ClickAt(UncoveredFramePoint(hFrame));
+    ClickAt(hFrame, UncoveredFramePoint(hFrame));
     ExpectAbove("after customize mode and a click on the frame", nullptr);
 }
 
