@@ -70,15 +70,7 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return OnUpdateScanDone();
     if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
     {
-        const CString strMessage = m_strRenameRefusal;
-        m_strRenameRefusal.Empty();
-        if (!strMessage.IsEmpty())
-        {
-            const HWND hWnd = m_hWnd;
-            ExtMsgBox(hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
-            if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd))
-                ::SetFocus(hWnd);
-        }
+        ShellTellPendingRefusal(m_hWnd, m_strRenameRefusal);
         return 0;
     }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))

@@ -1,5 +1,6 @@
 #include "toolkit/shell/shell_path_utils.h"
 
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 
 #include <io.h>
@@ -153,6 +154,17 @@ bool ShellNameNamesDevice(const CString& strName)
         }
     }
     return false;
+}
+
+void ShellTellPendingRefusal(HWND hWnd, CString& strPending)
+{
+    const CString strMessage = strPending;
+    strPending.Empty();
+    if (strMessage.IsEmpty())
+        return;
+    ExtMsgBox(hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+    if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd))
+        ::SetFocus(hWnd);
 }
 
 int ShellNameLongestPart(const CString& strName)

@@ -43,6 +43,11 @@ int ShellNameLongestPart(const CString& strName);
 // separator in it is a character it cannot hold.
 CString ShellItemNameRefusal(const CString& strName);
 
+// Shows a refusal kept for after an in-place edit closed (shown while the
+// edit is open, the box would end the edit again), empties it, and gives
+// the focus back to the window that refused, if it is still shown.
+void ShellTellPendingRefusal(HWND hWnd, CString& strPending);
+
 // The UTF-16 units of the first character of a text that does not go
 // through the program's ANSI code page and back unchanged (it would reach
 // the file system as another one): its index, nUnits 1 or 2 (a surrogate

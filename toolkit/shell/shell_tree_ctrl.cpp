@@ -1,7 +1,7 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 
 #include "toolkit/base/registered_message.h"
-#include "toolkit/controls/msg_box.h"
+#include "toolkit/shell/shell_path_utils.h"
 #include "toolkit/shell/shell_messages.h"
 
 #include "toolkit/shell/shell_services.h"
@@ -893,15 +893,7 @@ LRESULT CExtShellTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
     {
-        const CString strMessage = m_strRenameRefusal;
-        m_strRenameRefusal.Empty();
-        if (!strMessage.IsEmpty())
-        {
-            const HWND hWnd = m_hWnd;
-            ExtMsgBox(hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
-            if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd))
-                ::SetFocus(hWnd);
-        }
+        ShellTellPendingRefusal(m_hWnd, m_strRenameRefusal);
         return 0;
     }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgChangeChildrenState))
