@@ -18,6 +18,7 @@
 #include "tests/auction/model_builders.h"
 #include "tests/client/cell_capture.h"
 #include "tests/client/child_pixels.h"
+#include "tests/support/amount_fit_tally.h"
 #include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/stepping_key_clock.h"
@@ -547,12 +548,9 @@ TEST(BidsList, ABusyLotIsFilledAndEmptiedWithoutAMessagePerRow)
     EXPECT_EQ(22, f.list.GetSelectedItem()->idLow);
 }
 
-// A row narrower than its amount never shows a shorter number: the value is
-// drawn whole, or with its fraction cut and an ellipsis (every whole digit
-// kept), or as "#" marks, and always inside the row.
-TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
+// A purchase lot whose one bid, 1.234.567,125, is its best.
+CLot* AddLotWithAWideBestBid(OneTender& model, const char* code)
 {
-    OneTender model(BidsModel::Purchase());
     LotSpec l;
     l.quantity = 1.0;
     l.opening = 2000000.0;
@@ -560,10 +558,20 @@ TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
     BidSpec b;
     b.value = 1234567.125;
     b.low = 11;
-    b.code = "A";
+    b.code = code;
     b.order = 1;
     model.Bid(b);
     lot->RecalcBestBid();
+    return lot;
+}
+
+// A row narrower than its amount never shows a shorter number: the value is
+// drawn whole, or with its fraction cut and an ellipsis (every whole digit
+// kept), or as "#" marks, and always inside the row.
+TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
+{
+    OneTender model(BidsModel::Purchase());
+    CLot* lot = AddLotWithAWideBestBid(model, "A");
     CRecordingClientSeam seam;
     CClientSeamScope scope(&seam);
     UserToken user(kBroker);
@@ -577,7 +585,7 @@ TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
         font = ::GetStockObject(SYSTEM_FONT);
     HDC screen = ::GetDC(nullptr);
     HGDIOBJ oldFont = ::SelectObject(screen, font);
-    int cut = 0, marks = 0;
+    test_support::AmountFitTally tally(whole);
     for (int width = 200; width >= 40; width -= 5)
     {
         SCOPED_TRACE(width);
@@ -598,24 +606,12 @@ TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
         SIZE size = {};
         ::GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
         EXPECT_LE(size.cx, width - 6 - CCtlBids::kTextIndent) << "inside the row: " << text;
-        if (text == whole)
-            continue;
-        if (text.find_first_not_of('#') == std::string::npos)
-        {
-            ++marks;
-            continue;
-        }
-        ++cut;
-        ASSERT_GE(text.size(), 2u);
-        EXPECT_EQ("…", text.substr(text.size() - 1)) << text;
-        const std::string kept = text.substr(0, text.size() - 1);
-        EXPECT_EQ(whole.substr(0, kept.size()), kept);
-        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit: " << text;
+        tally.Add(text);
     }
     ::SelectObject(screen, oldFont);
     ::ReleaseDC(nullptr, screen);
-    EXPECT_GT(cut, 0);
-    EXPECT_GT(marks, 0);
+    EXPECT_GT(tally.Cut(), 0);
+    EXPECT_GT(tally.Marks(), 0);
 }
 
 TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
@@ -694,17 +690,7 @@ TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
 TEST(BidsListDialog, AnAmountWiderThanItsFieldIsNeverAShorterNumber)
 {
     OneTender model(BidsModel::Purchase());
-    LotSpec l;
-    l.quantity = 1.0;
-    l.opening = 2000000.0;
-    CLot* lot = model.AddLot(l);
-    BidSpec b;
-    b.value = 1234567.125;
-    b.low = 11;
-    b.code = "AAA01";
-    b.order = 1;
-    model.Bid(b);
-    lot->RecalcBestBid();
+    CLot* lot = AddLotWithAWideBestBid(model, "AAA01");
     CRecordingClientSeam seam;
     CClientSeamScope scope(&seam);
     UserToken user(kBroker);
@@ -722,28 +708,15 @@ TEST(BidsListDialog, AnAmountWiderThanItsFieldIsNeverAShorterNumber)
         return std::string(text);
     };
     EXPECT_EQ(whole, shown());
-    int cut = 0, marks = 0;
+    test_support::AmountFitTally tally(whole);
     for (int width = 420; width >= 90; width -= 10)
     {
         SCOPED_TRACE(width);
         dialog.MoveWindow(0, 0, width, 380);
-        const std::string text = shown();
-        if (text == whole)
-            continue;
-        if (text.find_first_not_of('#') == std::string::npos)
-        {
-            ++marks;
-            continue;
-        }
-        ++cut;
-        ASSERT_GE(text.size(), 2u);
-        EXPECT_EQ("…", text.substr(text.size() - 1)) << text;
-        const std::string kept = text.substr(0, text.size() - 1);
-        EXPECT_EQ(whole.substr(0, kept.size()), kept) << "a cut of the amount's own text";
-        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit: " << text;
+        tally.Add(shown());
     }
-    EXPECT_GT(cut, 0) << "the narrow bar cut the fraction";
-    EXPECT_GT(marks, 0) << "the narrowest shows marks";
+    EXPECT_GT(tally.Cut(), 0) << "the narrow bar cut the fraction";
+    EXPECT_GT(tally.Marks(), 0) << "the narrowest shows marks";
     dialog.MoveWindow(0, 0, 440, 380);
     EXPECT_EQ(whole, shown()) << "the whole amount again";
     dialog.DestroyWindow();

@@ -6,6 +6,7 @@
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 #include "tests/hedit/hedit_test_locale.h"
+#include "tests/support/amount_fit_tally.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
@@ -932,7 +933,7 @@ TEST_F(HEditWindowTest, AnAmountWiderThanItsFieldIsNeverDrawnShorter)
     HFONT font = reinterpret_cast<HFONT>(::SendMessageA(ctl, WM_GETFONT, 0, 0));
     HDC dc = ::GetDC(ctl);
     HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
-    int cut = 0, marks = 0;
+    test_support::AmountFitTally tally(whole);
     for (int width = 200; width >= 20; width -= 6)
     {
         SCOPED_TRACE(width);
@@ -945,24 +946,12 @@ TEST_F(HEditWindowTest, AnAmountWiderThanItsFieldIsNeverDrawnShorter)
         SIZE size = {};
         ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
         EXPECT_LE(size.cx, client.right) << "drawn whole inside the field: " << text;
-        if (text == whole)
-            continue;
-        if (text.find_first_not_of('#') == std::string::npos)
-        {
-            ++marks;
-            continue;
-        }
-        ++cut;
-        ASSERT_GE(text.size(), 2u);
-        EXPECT_EQ(text.back(), '\x85') << text;
-        const std::string kept = text.substr(0, text.size() - 1);
-        EXPECT_EQ(whole.substr(0, kept.size()), kept);
-        EXPECT_GE(kept.size(), whole.find(',')) << "every whole digit";
+        tally.Add(text);
     }
     ::SelectObject(dc, old);
     ::ReleaseDC(ctl, dc);
-    EXPECT_GT(cut, 0);
-    EXPECT_GT(marks, 0);
+    EXPECT_GT(tally.Cut(), 0);
+    EXPECT_GT(tally.Marks(), 0);
     ::SetFocus(ctl);
     // Drawn once, and once more over the selection.
     const std::vector<std::string> edited = DrawnTexts(ctl);
