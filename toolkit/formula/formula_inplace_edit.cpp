@@ -150,13 +150,14 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     // from its end (at most MAX_REPAIR_CUTS times, down to two characters),
     // then "()" and a quote appended.
     // Each parse costs the whole text, so a text known to fail is not
-    // parsed: one beginning with all the last failed parse looked at fails
-    // the same way, and, where the text holds no string and no comment
-    // (every parenthesis then a token), one whose parentheses do not pair
-    // cannot parse.
+    // parsed: one beginning with all a failed parse looked at fails the
+    // same way (the last few failures are kept from key to key: the same
+    // candidates fail again while a list or a chain is typed), and, where
+    // the text holds no string and no comment (every parenthesis then a
+    // token), one whose parentheses do not pair cannot parse.
     CExtFormulaParser* pParser = GetDataManager()->GetParser();
-    CString strFailed;
-    int nReach = -1;
+    if (bSetText)
+        m_vecFailedParses.clear();
     const int nTextLength = strText.GetLength();
     const bool bPairsKnown = strText.Find('"') < 0 && strText.Find("//") < 0 && strText.Find("/*") < 0;
     // The open parentheses after each prefix of the text, and whether a
@@ -183,18 +184,22 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     };
     const auto fnTry = [&](const CString& strCandidate, bool bUnpaired) -> CExtFormulaItem* {
         if (bUnpaired)
-        {
             return nullptr;
-        }
-        if (nReach >= 0 && strCandidate.GetLength() > nReach && strncmp(strCandidate, strFailed, size_t(nReach)) == 0)
-        {
-            return nullptr;
-        }
+        for (const FailedParse& failed : m_vecFailedParses)
+            if (strCandidate.GetLength() > failed.nReach &&
+                strncmp(strCandidate, failed.strSeen, size_t(failed.nReach)) == 0)
+                return nullptr;
         CExtFormulaItem* pRoot = ParseText(strCandidate);
         if (pRoot == nullptr)
         {
-            strFailed = strCandidate;
-            nReach = pParser->GetReach();
+            // (A parse that looked at nothing, as of an empty text, tells
+            // nothing of other texts.)
+            const int nReach = pParser->GetReach();
+            if (nReach <= 0)
+                return pRoot;
+            if (m_vecFailedParses.size() >= MAX_FAILED_PARSES)
+                m_vecFailedParses.erase(m_vecFailedParses.begin());
+            m_vecFailedParses.push_back({strCandidate.Left(nReach), nReach});
         }
         return pRoot;
     };

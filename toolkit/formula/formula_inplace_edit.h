@@ -145,6 +145,16 @@ protected:
     // The length of the text the repair cut and closed with ")" to parse
     // it; -1 when the tree is not such a cut's.
     LONG m_nClosedCutLength = -1;
+    // The last failed parses, as far as each looked: any text beginning
+    // with those characters (and longer) fails the same way. Forgotten when
+    // a text is set.
+    struct FailedParse
+    {
+        CString strSeen;
+        int nReach;
+    };
+    static constexpr size_t MAX_FAILED_PARSES = 8;
+    std::vector<FailedParse> m_vecFailedParses;
     // Parses a text into a tree; null when it does not parse.
     CExtFormulaItem* ParseText(const CString& strText);
     CString GetEditorText() const;
