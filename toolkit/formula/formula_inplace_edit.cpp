@@ -861,11 +861,15 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
                 int nBoldBegin = 0, nBoldEnd = 0;
                 const CString strSignature =
                     CExtFormulaInplaceTipWnd::FormatSignature(*pFunction, nPresent, nArgument, nBoldBegin, nBoldEnd);
+                const bool bSameBold = pTip->m_nBoldBegin == nBoldBegin && pTip->m_nBoldEnd == nBoldEnd;
                 pTip->m_nBoldBegin = nBoldBegin;
                 pTip->m_nBoldEnd = nBoldEnd;
                 if (pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible() && pTip->GetText() == strSignature)
                 {
-                    pTip->FormatTipText(nullptr);
+                    // The same text and bold range: shown as it is (each
+                    // format step lays the tip's text out again).
+                    if (!bSameBold)
+                        pTip->FormatTipText(nullptr);
                     return;
                 }
                 CRect rcEditor;
@@ -894,7 +898,9 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
             }
         }
     }
-    pTip->Hide();
+    // A tip neither shown nor placed for a target is hidden already.
+    if ((pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible()) || !pTip->GetTargetRect().IsRectEmpty())
+        pTip->Hide();
 }
 
 CExtFormulaItem* CExtFormulaInplaceEdit::FindCallOfOpenArgument(LONG nCaret, INT_PTR& nArgument, INT_PTR& nPresent)
