@@ -144,49 +144,89 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     pDataManager->ClearReferenceMarks();
     delete m_pTokenTree;
     m_pTokenTree = nullptr;
+    m_nClosedCutLength = -1;
 
     // The text as it is, else repaired: ")" appended, then that text cut
     // from its end (at most MAX_REPAIR_CUTS times, down to two characters),
     // then "()" and a quote appended.
-    m_pTokenTree = ParseText(strText);
+    // Each parse costs the whole text, so a text known to fail is not
+    // parsed: one beginning with all a failed parse looked at fails the
+    // same way (the last few failures are kept from key to key: the same
+    // candidates fail again while a list or a chain is typed), and, where
+    // the text holds no string and no comment (every parenthesis then a
+    // token), one whose parentheses do not pair cannot parse.
+    CExtFormulaParser* pParser = GetDataManager()->GetParser();
+    if (bSetText)
+        m_vecFailedParses.clear();
+    const int nTextLength = strText.GetLength();
+    const bool bPairsKnown = strText.Find('"') < 0 && strText.Find("//") < 0 && strText.Find("/*") < 0;
+    // The open parentheses after each prefix of the text, and whether a
+    // ")" closed none before its end.
+    std::vector<int> vecDepth, vecOverClosed;
+    if (bPairsKnown)
+    {
+        vecDepth.resize(size_t(nTextLength) + 1);
+        vecOverClosed.resize(size_t(nTextLength) + 1);
+        int nDepth = 0;
+        bool bOverClosed = false;
+        for (int i = 0; i < nTextLength; ++i)
+        {
+            nDepth += strText[i] == '(' ? 1 : strText[i] == ')' ? -1 : 0;
+            bOverClosed = bOverClosed || nDepth < 0;
+            vecDepth[size_t(i) + 1] = nDepth;
+            vecOverClosed[size_t(i) + 1] = bOverClosed ? 1 : 0;
+        }
+    }
+    // The first nPrefix characters of the text and nClosed ")" after them
+    // cannot parse.
+    const auto fnUnpaired = [&](int nPrefix, int nClosed) {
+        return bPairsKnown && (vecOverClosed[size_t(nPrefix)] != 0 || vecDepth[size_t(nPrefix)] != nClosed);
+    };
+    const auto fnTry = [&](const CString& strCandidate, bool bUnpaired) -> CExtFormulaItem* {
+        if (bUnpaired)
+            return nullptr;
+        for (const FailedParse& failed : m_vecFailedParses)
+            if (strCandidate.GetLength() > failed.nReach &&
+                strncmp(strCandidate, failed.strSeen, size_t(failed.nReach)) == 0)
+                return nullptr;
+        CExtFormulaItem* pRoot = ParseText(strCandidate);
+        if (pRoot == nullptr)
+        {
+            // (A parse that looked at nothing, as of an empty text, tells
+            // nothing of other texts.)
+            const int nReach = pParser->GetReach();
+            if (nReach <= 0)
+                return pRoot;
+            if (m_vecFailedParses.size() >= MAX_FAILED_PARSES)
+                m_vecFailedParses.erase(m_vecFailedParses.begin());
+            m_vecFailedParses.push_back({strCandidate.Left(nReach), nReach});
+        }
+        return pRoot;
+    };
+    m_pTokenTree = fnTry(strText, fnUnpaired(nTextLength, 0));
     if (m_pTokenTree == nullptr)
     {
         const CString strRepaired = strText + ")";
-        m_pTokenTree = ParseText(strRepaired);
-        // A cut that keeps every character the last failed parse looked at
-        // (and one more) fails the same way: it is counted, not parsed (each
-        // parse costs the whole text).
-        int nReach = GetDataManager()->GetParser()->GetReach();
+        m_pTokenTree = fnTry(strRepaired, fnUnpaired(nTextLength, 1));
         for (int nLength = strRepaired.GetLength() - 1, nCuts = 0;
              m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
-        {
-            if (nLength > nReach)
-                continue;
-            m_pTokenTree = ParseText(strRepaired.Left(nLength));
-            nReach = GetDataManager()->GetParser()->GetReach();
-        }
+            m_pTokenTree = fnTry(strRepaired.Left(nLength), fnUnpaired(nLength, 0));
         if (m_pTokenTree == nullptr)
-            m_pTokenTree = ParseText(strRepaired + "()");
+            m_pTokenTree = fnTry(strRepaired + "()", fnUnpaired(nTextLength, 1));
+        // A quote after a text without one opens a string never closed.
         if (m_pTokenTree == nullptr)
-            m_pTokenTree = ParseText(strRepaired + "\"");
+            m_pTokenTree = fnTry(strRepaired + "\"", bPairsKnown);
         // Still nothing, as with a list left open after its separator
         // ("=SUM(A1,B2,"): the text cut the same way, each cut closed with
         // ")", so that what was typed so far keeps its colours and frames
         // while the next argument is typed (else every key of the list
-        // coloured the whole formula plain and back). A cut whose text
-        // begins with all the last failed parse looked at fails the same
-        // way and is not parsed.
-        CString strFailed;
-        nReach = -1;
-        for (int nLength = strText.GetLength() - 1, nCuts = 0;
+        // coloured the whole formula plain and back).
+        for (int nLength = nTextLength - 1, nCuts = 0;
              m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
         {
-            const CString strCut = strText.Left(nLength) + ")";
-            if (nReach >= 0 && strCut.GetLength() > nReach && strncmp(strCut, strFailed, size_t(nReach)) == 0)
-                continue;
-            m_pTokenTree = ParseText(strCut);
-            strFailed = strCut;
-            nReach = GetDataManager()->GetParser()->GetReach();
+            m_pTokenTree = fnTry(strText.Left(nLength) + ")", fnUnpaired(nLength, 1));
+            if (m_pTokenTree != nullptr)
+                m_nClosedCutLength = nLength;
         }
     }
 
@@ -517,10 +557,11 @@ void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bS
         m_strShownText = strControlText;
         // The stretch keeps its place while the caret stays well inside it
         // (moved with the text before it): a stretch moved by each key
-        // would format the character it leaves behind on every key.
+        // would format the character it leaves behind on every key. Text
+        // typed at its end (as at the end of the formula) goes into it.
         const LONG nDelta = nNewLength - nOldLength;
         LONG nBegin = m_nColoredBegin > nPrefix ? std::max(nPrefix, m_nColoredBegin + nDelta) : m_nColoredBegin;
-        LONG nEnd = m_nColoredEnd > nPrefix ? std::max(nPrefix, m_nColoredEnd + nDelta) : m_nColoredEnd;
+        LONG nEnd = m_nColoredEnd >= nPrefix ? std::max(nPrefix, m_nColoredEnd + nDelta) : m_nColoredEnd;
         nBegin = std::min(nBegin, nLength);
         nEnd = std::min(std::max(nEnd, nBegin), nLength);
         LONG nWantedBegin = 0, nWantedEnd = 0;
@@ -801,6 +842,9 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
         SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));
         INT_PTR nArgument = -1;
         CExtFormulaItem* pCall = m_pTokenTree->FindCallAtPosition(cr.cpMax, nArgument);
+        INT_PTR nPresent = pCall != nullptr ? pCall->GetChildCount() : 0;
+        if (pCall == nullptr)
+            pCall = FindCallOfOpenArgument(cr.cpMax, nArgument, nPresent);
         CExtFormulaFunctionSet* pSet = GetDataManager()->GetFunctionSet();
         if (pCall != nullptr && nArgument >= 0 && pSet != nullptr)
         {
@@ -815,20 +859,28 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
             if (pFunction != nullptr)
             {
                 int nBoldBegin = 0, nBoldEnd = 0;
-                const CString strSignature = CExtFormulaInplaceTipWnd::FormatSignature(
-                    *pFunction, pCall->GetChildCount(), nArgument, nBoldBegin, nBoldEnd);
+                const CString strSignature =
+                    CExtFormulaInplaceTipWnd::FormatSignature(*pFunction, nPresent, nArgument, nBoldBegin, nBoldEnd);
+                const bool bSameBold = pTip->m_nBoldBegin == nBoldBegin && pTip->m_nBoldEnd == nBoldEnd;
                 pTip->m_nBoldBegin = nBoldBegin;
                 pTip->m_nBoldEnd = nBoldEnd;
                 if (pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible() && pTip->GetText() == strSignature)
                 {
-                    pTip->FormatTipText(nullptr);
+                    // The same text and bold range: shown as it is (each
+                    // format step lays the tip's text out again).
+                    if (!bSameBold)
+                        pTip->FormatTipText(nullptr);
                     return;
                 }
+                CRect rcEditor;
+                GetWindowRect(&rcEditor);
+                // Another argument of the same call mostly keeps the tip's
+                // size: the text changes in place.
+                if (pTip->ReplaceShownText(strSignature, rcEditor))
+                    return;
                 pTip->Hide();
                 pTip->SetText(strSignature);
                 pTip->FormatTipText(nullptr);
-                CRect rcEditor;
-                GetWindowRect(&rcEditor);
                 if (!pTip->ShowAtRect(this, rcEditor, true))
                 {
                     pTip->Hide();
@@ -846,7 +898,46 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
             }
         }
     }
-    pTip->Hide();
+    // A tip neither shown nor placed for a target is hidden already.
+    if ((pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible()) || !pTip->GetTargetRect().IsRectEmpty())
+        pTip->Hide();
+}
+
+CExtFormulaItem* CExtFormulaInplaceEdit::FindCallOfOpenArgument(LONG nCaret, INT_PTR& nArgument, INT_PTR& nPresent)
+{
+    // The tree of "=SUM(A1,B2," is that of "=SUM(A1,B2)": the caret after
+    // the separator is in the call's next argument, not yet written.
+    if (m_pTokenTree == nullptr || m_nClosedCutLength < 0 || nCaret <= m_nClosedCutLength)
+        return nullptr;
+    // The control's text as the colouring last showed it, when it still is.
+    const int nLength = ::GetWindowTextLength(m_hWnd);
+    const CString strText = m_strShownText.GetLength() == nLength ? m_strShownText : GetEditorText();
+    if (nCaret > strText.GetLength())
+        return nullptr;
+    int nSeparators = 0;
+    for (LONG i = m_nClosedCutLength; i < nCaret; ++i)
+    {
+        const char ch = strText[int(i)];
+        if (ch == ',')
+            ++nSeparators;
+        else if (ch != ' ' && ch != '\t')
+            return nullptr;
+    }
+    if (nSeparators != 1)
+        return nullptr;
+    INT_PTR nLast = -1;
+    CExtFormulaItem* pCall = m_pTokenTree->FindCallAtPosition(m_nClosedCutLength, nLast);
+    // The ")" the repair added closes this call's list: its last argument
+    // ends where the text was cut.
+    if (pCall == nullptr || pCall->GetChildCount() == 0 || nLast != pCall->GetChildCount())
+        return nullptr;
+    LONG nBegin = 0, nEnd = 0;
+    pCall->GetChild(pCall->GetChildCount() - 1)->GetSubtreeSpan(nBegin, nEnd);
+    if (nEnd != m_nClosedCutLength)
+        return nullptr;
+    nPresent = pCall->GetChildCount() + 1;
+    nArgument = nPresent;
+    return pCall;
 }
 
 HWND CExtFormulaInplaceEdit::CreateInplaceWindow(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName,

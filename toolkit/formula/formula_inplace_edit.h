@@ -138,6 +138,23 @@ protected:
     // A key while a live reference is animated (pointing file); true with
     // the answer when the key was taken.
     bool HandleLiveReferenceKey(UINT nKey, LRESULT& lResult);
+    // The call whose list the caret continues after a separator, where the
+    // repair closed the text before it ("=SUM(A1,B2," parsed as
+    // "=SUM(A1,B2)"): the argument after the last one; null otherwise.
+    CExtFormulaItem* FindCallOfOpenArgument(LONG nCaret, INT_PTR& nArgument, INT_PTR& nPresent);
+    // The length of the text the repair cut and closed with ")" to parse
+    // it; -1 when the tree is not such a cut's.
+    LONG m_nClosedCutLength = -1;
+    // The last failed parses, as far as each looked: any text beginning
+    // with those characters (and longer) fails the same way. Forgotten when
+    // a text is set.
+    struct FailedParse
+    {
+        CString strSeen;
+        int nReach;
+    };
+    static constexpr size_t MAX_FAILED_PARSES = 8;
+    std::vector<FailedParse> m_vecFailedParses;
     // Parses a text into a tree; null when it does not parse.
     CExtFormulaItem* ParseText(const CString& strText);
     CString GetEditorText() const;

@@ -133,6 +133,33 @@ void CExtFormulaInplaceTipWnd::SetText(const char* pszText)
     FormatTipText(pszText != nullptr ? pszText : "");
 }
 
+bool CExtFormulaInplaceTipWnd::ReplaceShownText(const CString& strText, const RECT& rcTarget)
+{
+    CRect rcTargetNormal(rcTarget);
+    rcTargetNormal.NormalizeRect();
+    if (m_hWnd == nullptr || !IsWindowVisible() || m_wndInnerEdit.GetSafeHwnd() == nullptr ||
+        rcTargetNormal != GetTargetRect())
+        return false;
+    const CString strOld = GetText();
+    CExtPopupMenuTipWnd::SetText(strText);
+    // The size Show gives the tip for this text, from the same target.
+    CSize size(0, 0);
+    {
+        CClientDC dc(this);
+        if (const HRGN hRgn = CalcRegion(&dc, &size))
+            ::DeleteObject(hRgn);
+    }
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    if (size != rcWnd.Size())
+    {
+        CExtPopupMenuTipWnd::SetText(strOld);
+        return false;
+    }
+    FormatTipText(GetText());
+    return true;
+}
+
 CString CExtFormulaInplaceTipWnd::FormatSignature(const CExtFormulaFunction& function, INT_PTR nPresent,
                                                   INT_PTR nArgument, int& nBoldBegin, int& nBoldEnd)
 {

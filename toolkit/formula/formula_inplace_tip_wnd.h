@@ -30,6 +30,11 @@ public:
 
     // The base's, then FormatTipText with the text ("" for null).
     void SetText(const char* pszText) override;
+    // A tip shown for rcTarget (screen coordinates) takes the new text where
+    // it stands, when the text takes the tip's size: the tip is not hidden
+    // and shown again (the window under it would repaint and the tip's
+    // shadow be taken again). False, with the text unchanged, otherwise.
+    bool ReplaceShownText(const CString& strText, const RECT& rcTarget);
 
     // The signature of a call of the function with nPresent arguments, the
     // argument nArgument (0: the name) in bold: the parameters shown, named

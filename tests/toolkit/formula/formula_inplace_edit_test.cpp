@@ -6,6 +6,7 @@
 // signature texts are tables.
 #include <gtest/gtest.h>
 
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
@@ -442,6 +443,60 @@ TEST_F(FormulaEditTest, TypingIntoALongFormulaColoursAsTheWholeTextDoes)
             << "': " << std::hex << vecTyped[i].clr << " typed, " << vecWhole[i].clr << " whole";
 }
 
+// Keys typed at the end of a long call format only the tokens they make
+// (coloured, upper-cased): no character left of them is formatted again (each step on the control lays
+// the whole line out again), and the typed text still shows as the whole
+// text does (see above).
+TEST_F(FormulaEditTest, KeysAtTheEndOfALongFormulaFormatOnlyTheirTokens)
+{
+    std::string strFormula = "=SUM(";
+    for (int i = 0; i < 300; ++i)
+        strFormula += (i > 0 ? "," : "") + std::string(1, char('A' + i % 8)) + std::to_string(1 + i / 8 % 8);
+    const LONG nLength = LONG(strFormula.size());
+    test_support::MessageRecorder recorder;
+    std::vector<std::pair<LONG, LONG>> vecSelected;
+    recorder.SetFilter([&](const test_support::RecordedMessage& msg) {
+        if (msg.message == EM_EXSETSEL && msg.lParam != 0)
+        {
+            const CHARRANGE& cr = *reinterpret_cast<const CHARRANGE*>(msg.lParam);
+            if (cr.cpMin != cr.cpMax && std::min(cr.cpMin, cr.cpMax) < nLength)
+            {
+                vecSelected.emplace_back(cr.cpMin, cr.cpMax);
+                return true;
+            }
+        }
+        return false;
+    });
+    std::string strTyped;
+    COLORREF clrTyped = 0;
+    RunEditing({
+        [&] {
+            ::SendMessage(EditorHwnd(), EM_EXLIMITTEXT, 0, 1 << 20);
+            ::SetWindowTextA(EditorHwnd(), strFormula.c_str());
+            SetCaret(nLength);
+        },
+        // Once the caret's move coloured the end of the text.
+        [&] {
+            ASSERT_TRUE(recorder.Subclass(EditorHwnd()));
+            Type(",B7,c3,12+A1");
+        },
+        [&] {
+            recorder.Unsubclass(EditorHwnd());
+            const int n = ::GetWindowTextLengthA(EditorHwnd());
+            strTyped.resize(size_t(n) + 1);
+            ::GetWindowTextA(EditorHwnd(), &strTyped[0], n + 1);
+            strTyped.resize(size_t(n));
+            clrTyped = ColorAt(nLength + 1, nLength + 3);
+        },
+    });
+    EXPECT_EQ(strFormula + ",B7,C3,12+A1", strTyped);
+    EXPECT_NE(::GetSysColor(COLOR_WINDOWTEXT), clrTyped);
+    std::string strSelected;
+    for (const auto& range : vecSelected)
+        strSelected += " " + std::to_string(range.first) + "-" + std::to_string(range.second);
+    EXPECT_TRUE(vecSelected.empty()) << "formatted before the typed text:" << strSelected;
+}
+
 TEST_F(FormulaEditTest, APastedFormulaGoesInWhole)
 {
     // Past the rich edit's own limit of 32,767 characters; the limit is
@@ -817,6 +872,50 @@ int PixelsBesideTheTextNotTheGround(CExtFormulaInplaceTipWnd* pTip, const char* 
 // text of row 6), the description tip below the list and the editor, and
 // each is one ground: right of its text only the tip's own ink, no block
 // of another colour (a place the inner edit once took, left unpainted).
+// After a separator the tip stays on the call, the next argument in bold
+// (where the text before the separator is what parses), and another
+// argument of a long call changes the tip's text where it stands, without
+// hiding and showing it again (the sheet under it repainted each time).
+TEST_F(FormulaEditTest, TheTipFollowsTheArgumentsOfACallInPlace)
+{
+    std::string strLong = "=SUM(";
+    for (int i = 0; i < 20; ++i)
+        strLong += (i > 0 ? "," : "") + std::string(1, char('A' + i % 8)) + std::to_string(1 + i / 8);
+    CExtFormulaInplaceTipWnd* pTip = nullptr;
+    std::string strBefore;
+    test_support::MessageRecorder recorder;
+    RunEditing({
+        [&] {
+            ::SetWindowTextA(EditorHwnd(), strLong.c_str());
+            SetCaret(LONG(strLong.size()));
+            Editor()->UpdateFunctionTip(false);
+        },
+        [&] {
+            pTip = Editor()->GetFunctionTip();
+            ASSERT_NE(nullptr, pTip);
+            ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
+            strBefore = pTip->GetText();
+            recorder.SetFilter(test_support::MessageRecorder::OnlyMessages(
+                {WM_WINDOWPOSCHANGING, WM_SHOWWINDOW, WM_DESTROY}, {pTip->GetSafeHwnd()}));
+            ASSERT_TRUE(recorder.Subclass(pTip->GetSafeHwnd()));
+            Type(",");
+        },
+        [&] {
+            recorder.Unsubclass(pTip->GetSafeHwnd());
+            ASSERT_TRUE(pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible());
+            EXPECT_NE(strBefore, std::string(pTip->GetText()));
+            // The 21st argument named and in bold.
+            const std::string strText(pTip->GetText());
+            const size_t nAt = strText.find("21");
+            ASSERT_NE(std::string::npos, nAt) << strText;
+            EXPECT_NE(0u, FormatAt(pTip->m_wndInnerEdit.GetSafeHwnd(), LONG(nAt), LONG(nAt + 2)).dwEffects & CFE_BOLD)
+                << strText;
+            EXPECT_EQ(0u, FormatAt(pTip->m_wndInnerEdit.GetSafeHwnd(), 0, 3).dwEffects & CFE_BOLD) << strText;
+            EXPECT_TRUE(recorder.Messages().empty()) << recorder.Dump();
+        },
+    });
+}
+
 TEST_F(FormulaEditTest, TheTipsLieRightBelowTheEditorOnTheirOwnGround)
 {
     for (int nColumn = 0; nColumn < 3; ++nColumn)
