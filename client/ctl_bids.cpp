@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -112,6 +113,22 @@ LRESULT CCtlBids::ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     return const_cast<CCtlBids*>(this)->DefWindowProc(message, wParam, lParam);
 }
 
+void CBidRows::resize(size_t count)
+{
+    if (count < m_count)
+    {
+        for (auto it = m_items.begin(); it != m_items.end();)
+            it = it->first >= count ? m_items.erase(it) : std::next(it);
+    }
+    m_count = count;
+}
+
+void CBidRows::push_back(const CBidItem& item)
+{
+    m_items[m_count] = item;
+    ++m_count;
+}
+
 void CCtlBids::Fill(CLot* lot)
 {
     if (m_hWnd == nullptr)
@@ -130,17 +147,10 @@ void CCtlBids::Fill(CLot* lot)
     }
     if (lot != nullptr)
     {
-        // One blank item a bid: a row is described from its bid when it is
-        // drawn or asked for (RefreshRow), so that a lot of a million bids
-        // fills as fast as one of ten (describing each took a second).
-        try
-        {
-            m_items.resize(size_t(lot->GetBidCount()));
-        }
-        catch (const std::bad_alloc&)
-        {
-            m_items.clear();
-        }
+        // A row a bid, described from its bid when it is drawn or asked for
+        // (RefreshRow), so that a lot of a million bids fills as fast as
+        // one of ten (describing each took a second).
+        m_items.resize(size_t(lot->GetBidCount()));
         SyncRowCount();
     }
     ListMessage(WM_SETREDRAW, TRUE);
