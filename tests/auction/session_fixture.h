@@ -141,7 +141,7 @@ public:
                   if (took > m_slowest)
                       m_slowest = took;
                   ++m_probes;
-                  Sleep(10); // time is what is measured: the window is asked every 10 ms
+                  Sleep(10); // time is what is tested: the window is asked every 10 ms
               }
               m_ended = true;
           })
