@@ -132,7 +132,7 @@ int HEditReadValue(void* value, int valueSize, char cls, char type, const char* 
         }
         if (!HEditDateTimeToValue(dt, value, type))
             return HEREAD_INVALID;
-        return corrected ? HEREAD_INVALID : HEREAD_OK;
+        return corrected ? HEREAD_CORRECTED : HEREAD_OK;
     }
     case 'h':
         *static_cast<char*>(value) = text[0];
