@@ -518,6 +518,18 @@ void Refresh(HEditData* d, bool editing)
         // A typed text that was not accepted stays as typed: the old value
         // must not show as if it were what the user entered.
     }
+    else if ((d->state & HESF_EMPTY) && editing && HEditIsDateClass(d->cls))
+    {
+        // An empty date or time is edited in its mask with blanks where the
+        // digits go: an empty text takes no typed digit (each date field
+        // has its place), so the field could not be filled in at all.
+        const unsigned char zero[64] = {};
+        HEditFormatValue(zero, d->cls, d->type, d->picture, d->text, d->textSize, true, nullptr);
+        for (char* p = d->text; *p; ++p)
+            if (*p >= '0' && *p <= '9')
+                *p = ' ';
+        d->state &= ~HESF_NEGATIVE;
+    }
     else if (d->state & HESF_EMPTY)
     {
         const char* empty = (!editing && d->emptyText) ? d->emptyText : "";

@@ -113,9 +113,12 @@ int HEditReadValue(void* value, int valueSize, char cls, char type, const char* 
     {
         if (std::strlen(text) > 127)
             return HEREAD_INVALID;
+        // No digit (blanks and separators, what is left of a date whose
+        // digits were all deleted): nothing typed, never a zero date
+        // corrected into 01/01/2000.
         bool blank = true;
         for (const char* p = text; *p; ++p)
-            if (*p != ' ')
+            if (IsDigit(*p))
                 blank = false;
         if (blank)
             return HEREAD_EMPTY;

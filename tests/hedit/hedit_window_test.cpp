@@ -1087,6 +1087,40 @@ TEST_F(HEditWindowTest, ACorrectedDateShowsWhatItHolds)
     }
 }
 
+// An empty date field is edited in its mask with blanks, so that a date can
+// be typed or pasted into it; a date whose digits were all deleted is empty
+// again, never a zero date corrected into 01/01/2000.
+TEST_F(HEditWindowTest, AnEmptyDateFieldTakesADateAndADeletedDateIsEmpty)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create("%dd", HES_BORDER3D);
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, 0);
+    ::SetFocus(ctl);
+    EXPECT_EQ(Shown(ctl), "  /  /    ");
+    TypeReal("16122026");
+    EXPECT_EQ(Shown(ctl), "16/12/2026");
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "16/12/2026");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 0);
+
+    ::SetFocus(ctl);
+    test_support::KeyPress(VK_DELETE);
+    test_support::Settle();
+    EXPECT_EQ(Shown(ctl), "  /  /    ");
+    g_codes.clear();
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
+    EXPECT_EQ(Checks(), "") << "nothing typed is no invalid date";
+
+    ::SetFocus(ctl);
+    SetClipboardText(parent_, "29/02/2024");
+    test_support::KeyPress('V', {VK_CONTROL});
+    test_support::Settle();
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "29/02/2024");
+}
+
 // A refused paste is no edit: Ctrl+Z after it and some typing undoes the
 // typing, back to the amount the field held.
 TEST_F(HEditWindowTest, RefusedPasteDoesNotTakeTheUndo)
