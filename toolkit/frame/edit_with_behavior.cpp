@@ -168,7 +168,7 @@ LRESULT CExtEditWithBehavior::PasteAndFilter()
         }
         ::CloseClipboard();
     }
-    if (!sPasted.IsEmpty() && PasteAsTyped(sPasted))
+    if (PasteAsTyped(sPasted))
         return 0;
     int nStart = 0, nEnd = 0;
     GetSel(nStart, nEnd);
@@ -1008,6 +1008,14 @@ bool CExtEditWithBehavior::CBehaviorMasked::TypeChar(UINT nChar, bool bPasted)
     {
         if (!QueryCharAllowed(nChar))
             return false;
+        if (!bSelection && nStart < nLength && sText[nStart] == ch)
+        {
+            // The literal stands there already: the caret passes it. (Put
+            // in again, it went into the raw text and pushed every later
+            // character one place on, and the last ones out.)
+            SetOwnerSel(nStart + 1, nStart + 1);
+            return true;
+        }
         if (!bSelection && nStart < nLength)
             SetOwnerSel(nStart, nStart + 1);
         ReplaceSelection(CString(ch, 1));
@@ -1172,6 +1180,11 @@ bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
     // Without a mask the edit pastes as the platform's does.
     if (m_sMask.IsEmpty())
         return false;
+    // Nothing to paste (an empty text, or none on the clipboard) changes
+    // nothing: the platform's paste would empty the selection and cut the
+    // text behind it at the first position it left out of place.
+    if (sPasted.IsEmpty())
+        return true;
     // A text the mask cannot take whole (a date in another order, a letter
     // among the digits, more characters than the mask holds) is refused:
     // a cut part of it would stand in the field as if it were the value.

@@ -43,8 +43,9 @@ public:
     // WM_PASTE: the control pastes, then the text is cut back to what the
     // behaviour accepts and the selection from before is restored.
     LRESULT PasteAndFilter();
-    // A behaviour that takes a pasted text as typed characters does so and
-    // answers true; false leaves the paste to the filter above.
+    // A behaviour that takes a pasted text (empty when the clipboard has
+    // none) as typed characters does so and answers true; false leaves the
+    // paste to the filter above.
     virtual bool PasteAsTyped(const CString& sPasted);
 
     // Sends the edit a key-down of its own (the Delete of a cut, a clear or

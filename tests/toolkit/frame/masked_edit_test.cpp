@@ -169,8 +169,9 @@ TEST_F(MaskedEditTest, PasteFillsTheMaskAsTypingWouldOrIsRefusedWhole)
 
 // Typing or pasting over one field of a full date changes that field alone:
 // the skip to the next field selects it with its value kept, a key over a
-// selection leaves every other position where it stands, the field's own
-// shown form pastes back, and only '0'-'9' are digits.
+// selection leaves every other position where it stands, a separator typed
+// on its own place only passes it, the field's own shown form pastes back,
+// nothing pasted changes nothing, and only '0'-'9' are digits.
 TEST_F(MaskedEditTest, EditingOneFieldOfAFullDateKeepsTheOthers)
 {
     ClipboardGuard guard;
@@ -192,27 +193,16 @@ TEST_F(MaskedEditTest, EditingOneFieldOfAFullDateKeepsTheOthers)
         {"a key over a selection across fields", 1, 7, "3", nullptr, "13/__/_026", {3, 5}},
         {"a key over the whole text", 0, 10, "5", nullptr, "5_/__/____", {1, 1}},
         {"a refused key over a selection", 3, 5, "x", nullptr, "16/12/2026", {3, 5}},
-        {"a superscript digit",
-         0,
-         0,
-         "1\xB2"
-         "3",
-         nullptr,
-         "13/12/2026",
-         {3, 5}},
+        // '\262' is '\xB2', the superscript two.
+        {"a superscript digit", 0, 0, "1\2623", nullptr, "13/12/2026", {3, 5}},
         {"the separator typed after a skip", 3, 3, "05/20", nullptr, "16/05/20__", {8, 8}},
         {"pasted over the selected month", 3, 5, nullptr, "05", "16/05/2026", {3, 5}},
         {"the field's own form pasted over everything", 0, 10, nullptr, "25/11/2024", "25/11/2024", {0, 10}},
         {"a shown form with placeholders", 0, 10, nullptr, "25/__/2024", "25/__/2024", {0, 10}},
-        {"a superscript digit pasted",
-         0,
-         0,
-         nullptr,
-         "1\xB2"
-         "3",
-         "16/12/2026",
-         {0, 0}},
+        {"a superscript digit pasted", 0, 0, nullptr, "1\2623", "16/12/2026", {0, 0}},
         {"other separators pasted", 0, 10, nullptr, "25-11-2024", "16/12/2026", {0, 10}},
+        {"a separator typed on its own place", 2, 2, "/", nullptr, "16/12/2026", {3, 3}},
+        {"nothing pasted over a selection", 3, 5, nullptr, "", "16/12/2026", {3, 5}},
     };
     for (const Case& c : cases)
     {
