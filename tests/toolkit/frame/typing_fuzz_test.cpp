@@ -95,8 +95,10 @@ public:
 
     std::string Begin(TypingRandom& rng) override
     {
-        static const char* const masks[] = {"##/##/####", "(###) ###-####", "@@@-$$##"};
-        const std::string sMask = masks[rng.Below(3)];
+        // A date, a telephone, letters and digits, literals at both ends
+        // and a run of them in front.
+        static const char* const masks[] = {"##/##/####", "(###) ###-####", "@@@-$$##", "(##)", "R$ ###,##"};
+        const std::string sMask = masks[rng.Below(5)];
         if (std::string(m_edit.GetMaskText()) != sMask)
             m_edit.SetMaskText(sMask.c_str());
         m_model = mask_model::MaskModel(sMask);
@@ -125,7 +127,7 @@ public:
     }
     TypingStep Draw(TypingRandom& rng) override
     {
-        const std::string sChars = "/-.() aZx_+";
+        const std::string sChars = "/-.() aZx_+R$,";
         return test_support::DrawTypingKeys(rng, sChars,
                                             [&] { return test_support::DrawPastedText(rng, m_model.Text(), sChars); });
     }
