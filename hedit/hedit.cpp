@@ -518,6 +518,18 @@ void Refresh(HEditData* d, bool editing)
         // A typed text that was not accepted stays as typed: the old value
         // must not show as if it were what the user entered.
     }
+    else if ((d->state & HESF_EMPTY) && editing && HEditIsDateClass(d->cls))
+    {
+        // An empty date or time is edited in its mask with blanks where the
+        // digits go: an empty text takes no typed digit (each date field
+        // has its place), so the field could not be filled in at all.
+        const unsigned char zero[64] = {};
+        HEditFormatValue(zero, d->cls, d->type, d->picture, d->text, d->textSize, true, nullptr);
+        for (char* p = d->text; *p; ++p)
+            if (*p >= '0' && *p <= '9')
+                *p = ' ';
+        d->state &= ~HESF_NEGATIVE;
+    }
     else if (d->state & HESF_EMPTY)
     {
         const char* empty = (!editing && d->emptyText) ? d->emptyText : "";
@@ -721,7 +733,11 @@ int Commit(HEditData* d, bool fromKillFocus = false)
         GFree(old);
         return 0;
     }
-    int result = read;
+    // A date the reader corrected by the rule is a value: it is kept (also
+    // in a field that was empty) and shown, unless the parent, told with
+    // HEN_INVALID, answers that the old value stays.
+    const bool corrected = read == HEREAD_CORRECTED;
+    int result = corrected ? HEREAD_INVALID : read;
     bool numberRejected = HEditIsNumberClass(d->cls) && read != HEREAD_OK;
     if (d->rangeFlags && !numberRejected && (HEditIsNumberClass(d->cls) || HEditIsDateClass(d->cls)))
     {
@@ -777,7 +793,8 @@ int Commit(HEditData* d, bool fromKillFocus = false)
             std::memcpy(d->value, old, size);
         }
     }
-    if (wasEmpty && result)
+    const bool keepCorrected = corrected && result != 0;
+    if (wasEmpty && result && !keepCorrected)
     {
         std::memcpy(d->value, old, size);
     }
@@ -795,18 +812,13 @@ int Commit(HEditData* d, bool fromKillFocus = false)
             d->state &= ~HESF_MODIFIED;
     }
     WriteBoundVariable(d);
-    if (result == 0)
-    {
-        d->state &= ~(HESF_CHANGED | HESF_EMPTY);
-    }
-    else if (HEditIsDateClass(d->cls) && read != HEREAD_OK && !d->validate && !wasEmpty &&
-             std::memcmp(d->value, old, size) != 0)
-    {
-        // The reader corrected the entry (an impossible date): the corrected
-        // value is what the control now holds and shows.
-        d->state &= ~HESF_CHANGED;
-    }
     GFree(old);
+    if (result == 0 || keepCorrected)
+        d->state &= ~(HESF_CHANGED | HESF_EMPTY);
+    // The corrected date replaces the typed text at once, whatever path
+    // committed it: the field always shows what it holds.
+    if (keepCorrected)
+        Refresh(d);
     return result;
 }
 
@@ -2149,7 +2161,9 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
             int r = Commit(d);
             if (!Alive(hwnd, d))
                 return 0;
-            if (r)
+            // A rejected entry gives no value; a corrected date is the
+            // value held and shown.
+            if (r && (d->state & HESF_CHANGED))
                 return 0;
         }
         if (d->state & HESF_EMPTY)

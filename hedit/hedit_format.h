@@ -99,8 +99,9 @@ int HEditFormatNumber(double v, const char* picture, char* out, int size, bool e
 enum
 {
     HEREAD_OK = 0,
-    HEREAD_INVALID = 1, // unreadable, out of the type's range, or corrected date/time fields
-    HEREAD_EMPTY = 2,   // nothing typed: the value becomes empty
+    HEREAD_INVALID = 1,   // unreadable, or out of the type's range
+    HEREAD_EMPTY = 2,     // nothing typed: the value becomes empty
+    HEREAD_CORRECTED = 3, // date or time fields out of range, corrected by the rule: the value stored
 };
 // Reads text into value (of the class's layout; variable-size classes get
 // at most valueSize-1 characters). Invalid numbers leave value untouched.

@@ -113,9 +113,12 @@ int HEditReadValue(void* value, int valueSize, char cls, char type, const char* 
     {
         if (std::strlen(text) > 127)
             return HEREAD_INVALID;
+        // No digit (blanks and separators, what is left of a date whose
+        // digits were all deleted): nothing typed, never a zero date
+        // corrected into 01/01/2000.
         bool blank = true;
         for (const char* p = text; *p; ++p)
-            if (*p != ' ')
+            if (IsDigit(*p))
                 blank = false;
         if (blank)
             return HEREAD_EMPTY;
@@ -132,7 +135,7 @@ int HEditReadValue(void* value, int valueSize, char cls, char type, const char* 
         }
         if (!HEditDateTimeToValue(dt, value, type))
             return HEREAD_INVALID;
-        return corrected ? HEREAD_INVALID : HEREAD_OK;
+        return corrected ? HEREAD_CORRECTED : HEREAD_OK;
     }
     case 'h':
         *static_cast<char*>(value) = text[0];

@@ -431,10 +431,10 @@ TEST(HEditDateReadTest, CorrectionAndTwoDigitYears)
         int result;
         int y, m, d;
     } cases[] = {
-        {"dd/mm/yyyy", "31/02/2023", HEREAD_INVALID, 2023, 2, 28},
+        {"dd/mm/yyyy", "31/02/2023", HEREAD_CORRECTED, 2023, 2, 28},
         {"dd/mm/yyyy", "29/02/2024", HEREAD_OK, 2024, 2, 29},
-        {"dd/mm/yyyy", "29/02/1900", HEREAD_INVALID, 1900, 2, 28},
-        {"dd/mm/yyyy", "00/13/2023", HEREAD_INVALID, 2023, 12, 1},
+        {"dd/mm/yyyy", "29/02/1900", HEREAD_CORRECTED, 1900, 2, 28},
+        {"dd/mm/yyyy", "00/13/2023", HEREAD_CORRECTED, 2023, 12, 1},
     };
     for (const auto& c : cases)
     {
@@ -474,7 +474,7 @@ TEST(HEditDateReadTest, CorrectionAndTwoDigitYears)
     EXPECT_EQ(t[1], 5);
     EXPECT_EQ(HEditReadValue(t, sizeof t, 't', 'i', "h:mm ap", "12:30 am", false), HEREAD_OK);
     EXPECT_EQ(t[0], 0);
-    EXPECT_EQ(HEditReadValue(t, sizeof t, 't', 'i', "hh:mm:ss", "25:61:00 am", false), HEREAD_INVALID);
+    EXPECT_EQ(HEditReadValue(t, sizeof t, 't', 'i', "hh:mm:ss", "25:61:00 am", false), HEREAD_CORRECTED);
     EXPECT_EQ(t[0], 23);
     EXPECT_EQ(t[1], 59);
 }

@@ -1013,6 +1013,114 @@ TEST_F(HEditWindowTest, RefusedDatePasteLeavesTheFieldAsItWas)
     EXPECT_EQ(Shown(ctl), "29/02/2024");
 }
 
+// A typed date the written rule corrects (a year past 2200 read as its
+// first two digits after 1900, a day past the month's end) is what the
+// field then holds and shows, however the entry is committed and whatever
+// it held before; the parent is told with HEN_INVALID.
+TEST_F(HEditWindowTest, ACorrectedDateShowsWhatItHolds)
+{
+    enum Commit
+    {
+        kFocusLeaves,
+        kValueRead,
+        kF2,
+        kCommitMessage
+    };
+    struct Case
+    {
+        const char* name;
+        const char* before; // typed and committed first, or "" for an empty field
+        const char* typed;
+        Commit commit;
+        short year, month, day;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"year 2500, focus leaves", "", "01012500", kFocusLeaves, 1925, 1, 1, "01/01/1925"},
+        {"year 2500, value read", "", "01012500", kValueRead, 1925, 1, 1, "01/01/1925"},
+        {"31 February, value read", "", "31022026", kValueRead, 2026, 2, 28, "28/02/2026"},
+        {"31 February over the same date", "28022026", "31022026", kValueRead, 2026, 2, 28, "28/02/2026"},
+        {"31 February over another date", "16122026", "31022026", kFocusLeaves, 2026, 2, 28, "28/02/2026"},
+        {"31 February, F2", "16122026", "31022026", kF2, 2026, 2, 28, "28/02/2026"},
+        {"year 2500, commit message", "16122026", "01012500", kCommitMessage, 1925, 1, 1, "01/01/1925"},
+    };
+    UseLocale(kBrazil);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND ctl = Create("%dd", HES_BORDER3D);
+        ::SetFocus(ctl);
+        if (*c.before)
+        {
+            TypeReal(c.before);
+            ::SetFocus(other_);
+            ::SetFocus(ctl);
+        }
+        g_codes.clear();
+        TypeReal(c.typed);
+        short value[3] = {};
+        switch (c.commit)
+        {
+        case kFocusLeaves:
+            ::SetFocus(other_);
+            break;
+        case kValueRead:
+            ::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value));
+            break;
+        case kF2:
+            test_support::KeyPress(VK_F2);
+            test_support::Settle();
+            break;
+        case kCommitMessage:
+            ::SendMessageA(ctl, HEM_COMMIT, 1, 0);
+            break;
+        }
+        EXPECT_EQ(Checks(), "INVALID") << "the parent is told of the correction";
+        EXPECT_EQ(Shown(ctl), c.shown);
+        EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value)), 6);
+        EXPECT_EQ(value[0], c.year);
+        EXPECT_EQ(value[1], c.month);
+        EXPECT_EQ(value[2], c.day);
+        ::SetFocus(other_);
+        EXPECT_EQ(Shown(ctl), c.shown) << "and once the focus has left";
+        ::DestroyWindow(ctl);
+    }
+}
+
+// An empty date field is edited in its mask with blanks, so that a date can
+// be typed or pasted into it; a date whose digits were all deleted is empty
+// again, never a zero date corrected into 01/01/2000.
+TEST_F(HEditWindowTest, AnEmptyDateFieldTakesADateAndADeletedDateIsEmpty)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create("%dd", HES_BORDER3D);
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, 0);
+    ::SetFocus(ctl);
+    EXPECT_EQ(Shown(ctl), "  /  /    ");
+    TypeReal("16122026");
+    EXPECT_EQ(Shown(ctl), "16/12/2026");
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "16/12/2026");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 0);
+
+    ::SetFocus(ctl);
+    test_support::KeyPress(VK_DELETE);
+    test_support::Settle();
+    EXPECT_EQ(Shown(ctl), "  /  /    ");
+    g_codes.clear();
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
+    EXPECT_EQ(Checks(), "") << "nothing typed is no invalid date";
+
+    ::SetFocus(ctl);
+    SetClipboardText(parent_, "29/02/2024");
+    test_support::KeyPress('V', {VK_CONTROL});
+    test_support::Settle();
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "29/02/2024");
+}
+
 // A refused paste is no edit: Ctrl+Z after it and some typing undoes the
 // typing, back to the amount the field held.
 TEST_F(HEditWindowTest, RefusedPasteDoesNotTakeTheUndo)

@@ -12,19 +12,21 @@ using ext_frame_detail::KeyDown;
 
 namespace {
 
+// Only '0'-'9' are digits: the code page's superscripts and other digits
+// ('\xB2', '\xB9') are no digits of a value.
 int ValidateDigit(UINT nChar)
 {
-    return _ismbcdigit(nChar & 0xFF);
+    return nChar >= '0' && nChar <= '9';
 }
 
 int ValidateLetter(UINT nChar)
 {
-    return _ismbcalpha(nChar & 0xFF);
+    return !ValidateDigit(nChar) && _ismbcalpha(nChar & 0xFF);
 }
 
 int ValidateLetterOrDigit(UINT nChar)
 {
-    return _ismbcalnum(nChar & 0xFF);
+    return ValidateDigit(nChar) || ValidateLetter(nChar);
 }
 
 DWORD CALLBACK StreamInFromString(DWORD_PTR dwCookie, LPBYTE pbBuff, LONG cb, LONG* pcb)
@@ -166,7 +168,7 @@ LRESULT CExtEditWithBehavior::PasteAndFilter()
         }
         ::CloseClipboard();
     }
-    if (!sPasted.IsEmpty() && PasteAsTyped(sPasted))
+    if (PasteAsTyped(sPasted))
         return 0;
     int nStart = 0, nEnd = 0;
     GetSel(nStart, nEnd);
@@ -810,13 +812,9 @@ bool CExtEditWithBehavior::CBehaviorMasked::SkipToNextField(int nPos)
         ++nLast;
     const int nLength = sText.GetLength();
     const int nSelStart = std::min(nFirst, nLength), nSelEnd = std::min(nLast + 1, nLength);
+    // The field is selected with its value kept: typing replaces it (a key
+    // over a selection), Tab or a move leaves it as it was.
     SetOwnerSel(nSelStart, nSelEnd);
-    if (GetFillMode() && nSelEnd > nSelStart)
-    {
-        const CString sFill(m_chPlaceholder, nSelEnd - nSelStart);
-        m_pEditWithBehaviorWnd->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(sFill)));
-        SetOwnerSel(nSelStart, nSelEnd);
-    }
     return true;
 }
 
@@ -882,7 +880,7 @@ void CExtEditWithBehavior::CBehaviorMasked::NormalizeText(bool bAppendLiterals)
         SetOwnerSel(nCaret, nCaret);
 }
 
-void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT, UINT)
 {
     if (m_sMask.IsEmpty())
     {
@@ -891,38 +889,110 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
     }
     if (IsReadOnlyOwner() || nChar == VK_BACK || !HasWindow())
         return;
+    TypeChar(nChar, false);
+}
+
+bool CExtEditWithBehavior::CBehaviorMasked::TakesAt(const CharRule& rule, UINT nChar, bool bPasted) const
+{
+    return rule.Validate(static_cast<BYTE>(nChar)) ||
+           (bPasted && GetFillMode() && static_cast<char>(nChar) == m_chPlaceholder);
+}
+
+bool CExtEditWithBehavior::CBehaviorMasked::IsPassedLiteral(int nPos, char ch) const
+{
+    if (!IsInputPosition(nPos))
+        return false;
+    for (int p = nPos - 1; p >= 0 && !IsInputPosition(p); --p)
+        if (m_sMask[p] == ch)
+            return true;
+    return false;
+}
+
+bool CExtEditWithBehavior::CBehaviorMasked::WouldTake(int nPos, UINT nChar, bool bPasted)
+{
+    const int nMask = m_sMask.GetLength();
+    const char ch = static_cast<char>(nChar);
+    if (nPos >= nMask)
+        return false;
+    if (const CharRule* pRule = RuleAt(nPos))
+        return TakesAt(*pRule, nChar, bPasted) && QueryCharAllowed(nChar);
+    if (ch == m_sMask[nPos])
+        return QueryCharAllowed(nChar);
+    int q = nPos;
+    while (q < nMask && !IsInputPosition(q))
+        ++q;
+    return q < nMask && TakesAt(*RuleAt(q), nChar, bPasted) && QueryCharAllowed(nChar);
+}
+
+bool CExtEditWithBehavior::CBehaviorMasked::TypeChar(UINT nChar, bool bPasted)
+{
     int nStart = 0, nEnd = 0;
     GetOwnerSel(nStart, nEnd);
-    const CString sText = GetOwnerText();
-    const int nLength = sText.GetLength(), nMask = m_sMask.GetLength();
+    const int nMask = m_sMask.GetLength();
     const bool bFill = GetFillMode(), bInsert = GetInsertMode();
+    const char ch = static_cast<char>(nChar);
+    const BYTE byChar = static_cast<BYTE>(nChar);
+    {
+        const CString sText = GetOwnerText();
+        if (sText.GetLength() >= nMask && bInsert && nStart == nEnd && (!bFill || sText.Find(m_chPlaceholder) < 0))
+        {
+            NormalizeText(true);
+            return false;
+        }
+    }
+    if (!_ismbcprint(byChar) && !::IsCharAlphaNumericA(ch))
+    {
+        // A control character: the platform's (Ctrl+C and the like); never
+        // part of a paste.
+        if (!bPasted && QueryCharAllowed(nChar))
+            DefaultAndRefresh();
+        return false;
+    }
+    if (nStart >= nMask)
+        return false;
+    // The separator in front of this field, typed again after the skip (or
+    // the caret) passed it: the field's own shown form is typed through.
+    const CharRule* pRuleAtStart = RuleAt(nStart);
+    if (IsPassedLiteral(nStart, ch) && !TakesAt(*pRuleAtStart, nChar, bPasted))
+        return true;
+    if (bFill && nStart != nEnd)
+    {
+        // A key over a selection keeps every position: the selection is
+        // cleared as Delete clears it, then the key is typed at its start.
+        // A key refused there changes nothing, the selection included.
+        if (!WouldTake(nStart, nChar, bPasted))
+            return false;
+        m_pEditWithBehaviorWnd->SendInternalKeyDown(VK_DELETE);
+        SetOwnerSel(nStart, nStart);
+        nEnd = nStart;
+    }
+    const CString sText = GetOwnerText();
+    const int nLength = sText.GetLength();
     const bool bPlaceholderAfter = bFill && sText.Find(m_chPlaceholder, std::min(nStart, nLength)) >= 0;
     const int nFirstPlaceholder = sText.Find(m_chPlaceholder);
     const bool bSelection = nStart != nEnd;
-    const char ch = static_cast<char>(nChar);
-    if (nLength >= nMask && bInsert && !bSelection && (!bFill || nFirstPlaceholder < 0))
+    if (pRuleAtStart != nullptr)
     {
-        NormalizeText(true);
-        return;
-    }
-    const BYTE byChar = static_cast<BYTE>(nChar);
-    if (!_ismbcprint(byChar) && !::IsCharAlphaNumericA(ch))
-    {
-        if (QueryCharAllowed(nChar))
-            DefaultAndRefresh();
-        return;
-    }
-    if (nStart >= nMask)
-        return;
-    const CharRule* pRule = RuleAt(nStart);
-    if (pRule != nullptr)
-    {
-        if (!pRule->Validate(byChar) || !QueryCharAllowed(nChar))
-            return;
+        if (!TakesAt(*pRuleAtStart, nChar, bPasted) || !QueryCharAllowed(nChar))
+            return false;
+        if (bFill && ch == m_chPlaceholder && !pRuleAtStart->Validate(byChar))
+        {
+            // A placeholder of a pasted shown form: the position is empty.
+            CString sNew = sText;
+            if (nStart < nLength)
+                sNew.SetAt(nStart, m_chPlaceholder);
+            else
+                sNew += m_chPlaceholder;
+            m_pEditWithBehaviorWnd->SetText(sNew);
+            SetOwnerSel(nStart + 1, nStart + 1);
+            NormalizeText(true);
+            SkipToNextField(nStart);
+            return true;
+        }
         const bool bPlaceholderAtStart = bFill && nStart < nLength && sText[nStart] == m_chPlaceholder;
         if ((!bInsert || bPlaceholderAtStart) && !bSelection && nStart < nLength)
             SetOwnerSel(nStart, nStart + 1);
-        ReplaceSelection(CString(static_cast<char>(pRule->Convert(byChar)), 1));
+        ReplaceSelection(CString(static_cast<char>(pRuleAtStart->Convert(byChar)), 1));
         SetOwnerSel(nStart + 1, nStart + 1);
         const bool bTrailing = CompleteTrailingLiterals();
         if (bInsert && nFirstPlaceholder >= 0 && nFirstPlaceholder < nStart && nStart < nLength &&
@@ -932,12 +1002,20 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
             NormalizeText(true);
         if (!bTrailing)
             SkipToNextField(nStart);
-        return;
+        return true;
     }
     if (ch == m_sMask[nStart])
     {
         if (!QueryCharAllowed(nChar))
-            return;
+            return false;
+        if (!bSelection && nStart < nLength && sText[nStart] == ch)
+        {
+            // The literal stands there already: the caret passes it. (Put
+            // in again, it went into the raw text and pushed every later
+            // character one place on, and the last ones out.)
+            SetOwnerSel(nStart + 1, nStart + 1);
+            return true;
+        }
         if (!bSelection && nStart < nLength)
             SetOwnerSel(nStart, nStart + 1);
         ReplaceSelection(CString(ch, 1));
@@ -945,12 +1023,12 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
         if (bInsert || bFill)
             NormalizeText(true);
         SkipToNextField(nStart);
-        return;
+        return true;
     }
     for (int r = 0; r < m_arrRules.GetSize(); ++r)
     {
         const CharRule& rule = m_arrRules.GetData()[r];
-        if (!rule.Validate(byChar))
+        if (!TakesAt(rule, nChar, bPasted))
             continue;
         int q = nStart;
         while (q < nMask && !IsInputPosition(q))
@@ -964,17 +1042,15 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
             m_pEditWithBehaviorWnd->SendMessage(EM_REPLACESEL, TRUE,
                                                 reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(sLiterals)));
             SetOwnerSel(q, q);
-            OnChar(nChar, nRepCnt, nFlags);
+            return TypeChar(nChar, bPasted);
         }
-        else
-        {
-            ReplaceSelection(CString(static_cast<char>(rule.Convert(byChar)), 1));
-            SetOwnerSel(q + 1, q + 1);
-            if (bFill)
-                NormalizeText(true);
-        }
-        return;
+        ReplaceSelection(CString(static_cast<char>(rule.Convert(byChar)), 1));
+        SetOwnerSel(q + 1, q + 1);
+        if (bFill)
+            NormalizeText(true);
+        return true;
     }
+    return false;
 }
 
 void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -1101,6 +1177,14 @@ void CExtEditMasked::GetValidText(CString& sText)
 
 bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
 {
+    // Without a mask the edit pastes as the platform's does.
+    if (m_sMask.IsEmpty())
+        return false;
+    // Nothing to paste (an empty text, or none on the clipboard) changes
+    // nothing: the platform's paste would empty the selection and cut the
+    // text behind it at the first position it left out of place.
+    if (sPasted.IsEmpty())
+        return true;
     // A text the mask cannot take whole (a date in another order, a letter
     // among the digits, more characters than the mask holds) is refused:
     // a cut part of it would stand in the field as if it were the value.
@@ -1111,21 +1195,12 @@ bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
     if (sPasted.GetLength() > m_sMask.GetLength())
         return refuse();
     CString sBefore;
-    GetWindowText(sBefore);
+    GetText(sBefore);
     int nStart = 0, nEnd = 0;
     GetSel(nStart, nEnd);
     for (int i = 0; i < sPasted.GetLength(); ++i)
     {
-        CString sText;
-        GetWindowText(sText);
-        int a = 0, b = 0;
-        GetSel(a, b);
-        SendMessage(WM_CHAR, static_cast<BYTE>(sPasted[i]), 1);
-        CString sAfter;
-        GetWindowText(sAfter);
-        int a2 = 0, b2 = 0;
-        GetSel(a2, b2);
-        if (sAfter == sText && a2 == a && b2 == b)
+        if (!TypeChar(static_cast<BYTE>(sPasted[i]), true))
         {
             // Refused: the field, its selection and its undo as they were.
             SetTextNow(sBefore);

@@ -43,8 +43,9 @@ public:
     // WM_PASTE: the control pastes, then the text is cut back to what the
     // behaviour accepts and the selection from before is restored.
     LRESULT PasteAndFilter();
-    // A behaviour that takes a pasted text as typed characters does so and
-    // answers true; false leaves the paste to the filter above.
+    // A behaviour that takes a pasted text (empty when the clipboard has
+    // none) as typed characters does so and answers true; false leaves the
+    // paste to the filter above.
     virtual bool PasteAsTyped(const CString& sPasted);
 
     // Sends the edit a key-down of its own (the Delete of a cut, a clear or
@@ -232,7 +233,20 @@ protected:
     void ReplaceSelection(const CString& s);
     void SetRawText(const CString& sRaw);
     bool CompleteTrailingLiterals();
+    // Selects the field after the input position when nPos ends a field,
+    // its value kept; true when a field was selected.
     bool SkipToNextField(int nPos);
+    // Types one character at the selection; false when the mask refuses it
+    // (nothing changed then). A pasted character may also be the
+    // placeholder, which leaves its position empty.
+    bool TypeChar(UINT nChar, bool bPasted);
+    // Whether the key would be typed at nPos (after a selection there is
+    // cleared).
+    bool WouldTake(int nPos, UINT nChar, bool bPasted);
+    bool TakesAt(const CharRule& rule, UINT nChar, bool bPasted) const;
+    // An input position behind literals one of which is the character: the
+    // separator already passed, typed again.
+    bool IsPassedLiteral(int nPos, char ch) const;
     void GetOwnerSel(int& nStart, int& nEnd) const;
     void SetOwnerSel(int nStart, int nEnd);
     CString GetOwnerText() const;

@@ -31,33 +31,6 @@ constexpr char kBack = '\b';
 constexpr char kDel = '\x7f';
 constexpr char kKeypadDecimal = '\x1f'; // the keypad's decimal key, as a key press
 
-// Makes the resource manager answer locale queries in a language.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(WORD nLang)
-    {
-        CExtResourceManager* pManager = g_ResourceManager.GetResourceManager();
-        m_bAllowed = pManager->IsCustomLangAllowed();
-        m_nLang = pManager->GetLangIdDesired();
-        Set(nLang);
-    }
-    ~LocaleScope()
-    {
-        g_ResourceManager->AllowCustomLang(m_bAllowed);
-        g_ResourceManager->SetLangIdDesired(m_nLang);
-    }
-    static void Set(WORD nLang)
-    {
-        g_ResourceManager->AllowCustomLang(true);
-        g_ResourceManager->SetLangIdDesired(nLang);
-    }
-
-private:
-    bool m_bAllowed;
-    WORD m_nLang;
-};
-
 // Opens the layout fields, so that a table can walk every format.
 template <class Base>
 class Exposed : public Base

@@ -1,11 +1,12 @@
 // Shared by the edit tests: a framework host window that reflects control
 // messages to its children, real keyboard input through SendInput with a pump
-// that runs the framework's pre-translation, and a guard that restores the
-// clipboard's text.
+// that runs the framework's pre-translation, the locale of the number edits,
+// and a guard that restores the clipboard's text.
 #pragma once
 
 #include "framework/framework.h"
 #include "tests/support/test_window.h"
+#include "toolkit/base/resource_manager.h"
 
 #include <string>
 #include <vector>
@@ -111,6 +112,36 @@ inline void TypeText(const std::string& s)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     PumpWithPreTranslate();
 }
+
+// Makes the resource manager answer locale queries in a language (the
+// number and currency edits read theirs when they are made).
+class LocaleScope
+{
+public:
+    explicit LocaleScope(WORD nLang)
+    {
+        CExtResourceManager* pManager = g_ResourceManager.GetResourceManager();
+        m_bAllowed = pManager->IsCustomLangAllowed();
+        m_nLang = pManager->GetLangIdDesired();
+        Set(nLang);
+    }
+    ~LocaleScope()
+    {
+        g_ResourceManager->AllowCustomLang(m_bAllowed);
+        g_ResourceManager->SetLangIdDesired(m_nLang);
+    }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    static void Set(WORD nLang)
+    {
+        g_ResourceManager->AllowCustomLang(true);
+        g_ResourceManager->SetLangIdDesired(nLang);
+    }
+
+private:
+    bool m_bAllowed;
+    WORD m_nLang;
+};
 
 // Keeps the clipboard's text for the life of the object and puts it back.
 class ClipboardGuard

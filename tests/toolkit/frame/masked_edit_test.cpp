@@ -167,6 +167,80 @@ TEST_F(MaskedEditTest, PasteFillsTheMaskAsTypingWouldOrIsRefusedWhole)
     }
 }
 
+// Typing or pasting over one field of a full date changes that field alone:
+// the skip to the next field selects it with its value kept, a key over a
+// selection leaves every other position where it stands, a separator typed
+// on its own place only passes it, the field's own shown form pastes back,
+// nothing pasted changes nothing, and only '0'-'9' are digits.
+TEST_F(MaskedEditTest, EditingOneFieldOfAFullDateKeepsTheOthers)
+{
+    ClipboardGuard guard;
+    struct Case
+    {
+        const char* sName;
+        int nStart, nEnd;    // the selection in 16/12/2026
+        const char* sTyped;  // typed keys, or null
+        const char* sPasted; // or a paste
+        const char* sExpect;
+        std::pair<int, int> selection;
+    };
+    const Case cases[] = {
+        {"the month overtyped", 3, 3, "05", nullptr, "16/05/2026", {6, 10}},
+        {"the day overtyped", 0, 0, "0", nullptr, "06/12/2026", {1, 1}},
+        {"the whole day overtyped", 0, 0, "07", nullptr, "07/12/2026", {3, 5}},
+        {"the year overtyped", 6, 6, "2027", nullptr, "16/12/2027", {10, 10}},
+        {"a key over the selected month", 3, 5, "0", nullptr, "16/0_/2026", {4, 4}},
+        {"a key over a selection across fields", 1, 7, "3", nullptr, "13/__/_026", {3, 5}},
+        {"a key over the whole text", 0, 10, "5", nullptr, "5_/__/____", {1, 1}},
+        {"a refused key over a selection", 3, 5, "x", nullptr, "16/12/2026", {3, 5}},
+        // '\262' is '\xB2', the superscript two.
+        {"a superscript digit", 0, 0, "1\2623", nullptr, "13/12/2026", {3, 5}},
+        {"the separator typed after a skip", 3, 3, "05/20", nullptr, "16/05/20__", {8, 8}},
+        {"pasted over the selected month", 3, 5, nullptr, "05", "16/05/2026", {3, 5}},
+        {"the field's own form pasted over everything", 0, 10, nullptr, "25/11/2024", "25/11/2024", {0, 10}},
+        {"a shown form with placeholders", 0, 10, nullptr, "25/__/2024", "25/__/2024", {0, 10}},
+        {"a superscript digit pasted", 0, 0, nullptr, "1\2623", "16/12/2026", {0, 0}},
+        {"other separators pasted", 0, 10, nullptr, "25-11-2024", "16/12/2026", {0, 10}},
+        {"a separator typed on its own place", 2, 2, "/", nullptr, "16/12/2026", {3, 3}},
+        {"nothing pasted over a selection", 3, 5, nullptr, "", "16/12/2026", {3, 5}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sName);
+        Create("##/##/####");
+        m_edit->SetWindowText("16/12/2026");
+        m_edit->SetSel(c.nStart, c.nEnd);
+        if (c.sTyped != nullptr)
+            TypeText(c.sTyped);
+        else
+        {
+            ASSERT_TRUE(ClipboardGuard::Set(c.sPasted));
+            PressCombo({VK_CONTROL, 'V'});
+        }
+        EXPECT_EQ(c.sExpect, WindowText(Edit()));
+        EXPECT_EQ(c.selection, Selection(Edit()));
+        ::SetFocus(m_host->GetSafeHwnd());
+        PumpWithPreTranslate();
+        EXPECT_EQ(c.sExpect, WindowText(Edit())) << "the focus leaving keeps it";
+        m_edit.reset();
+    }
+}
+
+// Ctrl+C of a full date, pasted into an empty date field, is the same date.
+TEST_F(MaskedEditTest, TheFieldsOwnCopiedTextPastesBack)
+{
+    ClipboardGuard guard;
+    Create("##/##/####");
+    m_edit->SetWindowText("16/12/2026");
+    m_edit->SetSel(0, -1);
+    PressCombo({VK_CONTROL, 'C'});
+    EXPECT_EQ("16/12/2026", ClipboardGuard::Get());
+    m_edit.reset();
+    Create("##/##/####");
+    PressCombo({VK_CONTROL, 'V'});
+    EXPECT_EQ("16/12/2026", WindowText(Edit()));
+}
+
 // Undo (Ctrl+Z, the context menu's command) undoes the last change the user
 // made and then itself; a text set by code leaves nothing to undo.
 TEST_F(MaskedEditTest, UndoTakesBackTheLastChange)
