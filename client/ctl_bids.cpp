@@ -485,7 +485,11 @@ void CCtlBids::ShowContextMenu(CPoint point)
     const int title = menu->ItemFindByCmdId(ID_BIDS_TITLE);
     if (title >= 0)
     {
-        menu->ItemSetText(title, item->text);
+        // The participant's text as the server sent it: an "&" in a name is
+        // shown, not taken for a mnemonic.
+        CString text(item->text);
+        text.Replace("&", "&&");
+        menu->ItemSetText(title, text);
         menu->ItemEnable(title, false);
         menu->ItemEnabledAppearanceSet(title, false);
     }

@@ -41,7 +41,10 @@ BOOL CDlgFinish::OnInitDialog()
     UpdateData(FALSE);
     m_publishCheck.EnableWindow(m_choice != kChoiceContinueTomorrow);
     // Continuing tomorrow can be where the dialog starts, not a choice.
+    // Checking a radio button moves the group's tab stop onto it: with the
+    // checked one disabled, the group is reached by Tab at "Encerrar".
     m_continueRadio.EnableWindow(FALSE);
+    m_endRadio.ModifyStyle(0, WS_TABSTOP);
     return TRUE;
 }
 

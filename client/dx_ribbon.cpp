@@ -18,6 +18,20 @@ constexpr COLORREF kImageKeyColor = RGB(255, 0, 255);
 constexpr UINT kAboutCmdID = ID_APP_ABOUT;
 constexpr const char kAboutText[] = "Sobre o Vuvuvo...";
 
+// Gives the node a key tip of one letter.
+void SetKeyTipLetter(CExtCustomizeCmdTreeNode* pNode, char chKeyTip)
+{
+    pNode->SetKeyTip(new CExtCustomizeCmdKeyTip(static_cast<DWORD>(static_cast<BYTE>(chKeyTip))), false);
+}
+
+// A tab page with its key tip.
+CExtRibbonNodeTabPage* CreatePage(LPCTSTR lpszText, char chKeyTip)
+{
+    auto* pPage = new CExtRibbonNodeTabPage(0, nullptr, lpszText);
+    SetKeyTipLetter(pPage, chKeyTip);
+    return pPage;
+}
+
 // Appends the child to the parent and answers the child.
 template <class TNode>
 TNode* Append(CExtCustomizeCmdTreeNode* pParent, TNode* pChild)
@@ -61,9 +75,9 @@ CExtRibbonNode* CDXRibbon::CreateButton(UINT nCmdID, UINT nLargeImageID, UINT nS
                                         TCHAR chKeyTip)
 {
     auto* pNode = new CExtRibbonNode(nCmdID, nCmdID, nullptr, 0, lpszText, nullptr, nullptr, 0, nullptr, 100, -2, 250);
-    // A key tip from the character 0 holds no character: no letter is
-    // defined, the ribbon numbers the button itself.
-    pNode->SetKeyTip(new CExtCustomizeCmdKeyTip(static_cast<DWORD>(static_cast<BYTE>(chKeyTip))), false);
+    // A key tip from the character 0 holds no character: the button shows
+    // no key tip.
+    SetKeyTipLetter(pNode, chKeyTip);
     if (nLargeImageID != 0)
         LoadKeyedImage(pNode->GetLargeIcon(), nLargeImageID);
     else
@@ -80,7 +94,7 @@ CExtRibbonNodeGroup* CDXRibbon::CreateGroup(UINT nGroupID, UINT nLargeImageID, U
 {
     auto* pGroup = new CExtRibbonNodeGroup(nGroupID);
     if (chKeyTip != 0)
-        pGroup->SetKeyTip(new CExtCustomizeCmdKeyTip(static_cast<DWORD>(static_cast<BYTE>(chKeyTip))), false);
+        SetKeyTipLetter(pGroup, chKeyTip);
     if (nLargeImageID != 0)
         LoadKeyedImage(pGroup->GetLargeIcon(), nLargeImageID);
     if (nSmallImageID != 0)
@@ -98,7 +112,7 @@ CExtRibbonNode* CDXRibbon::CreateSeparator()
 
 CExtRibbonNodeTabPage* CDXRibbon::CreateParticipantPage()
 {
-    auto* pPage = new CExtRibbonNodeTabPage(0, nullptr, "Participante");
+    auto* pPage = CreatePage("Participante", 'P');
     Append(pPage, CreateParticipantLotGroup());
     return pPage;
 }
@@ -107,11 +121,12 @@ CExtRibbonNodeGroup* CDXRibbon::CreateParticipantLotGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_PARTICIPANT_LOT, IDB_RIBBON_PARTICIPANT_LOT_LARGE,
                                               IDB_RIBBON_PARTICIPANT_LOT_SMALL, "Lote");
-    Append(pGroup, CreateButton(ID_LOT_BID, IDB_RIBBON_BID_LARGE, IDB_RIBBON_BID_SMALL, "Efetuar\nLance"));
-    Append(pGroup, CreateButton(ID_LOT_DETAIL, IDB_RIBBON_DETAIL_LARGE, IDB_RIBBON_DETAIL_SMALL, "Detalhar\nLote"));
-    Append(pGroup, CreateSeparator());
+    Append(pGroup, CreateButton(ID_LOT_BID, IDB_RIBBON_BID_LARGE, IDB_RIBBON_BID_SMALL, "Efetuar\nLance", 'L'));
     Append(pGroup,
-           CreateButton(ID_PRESENT_DEFENCE, IDB_RIBBON_DEFENCE_LARGE, IDB_RIBBON_DEFENCE_SMALL, "Apresentar\nDefesa"));
+           CreateButton(ID_LOT_DETAIL, IDB_RIBBON_DETAIL_LARGE, IDB_RIBBON_DETAIL_SMALL, "Detalhar\nLote", 'D'));
+    Append(pGroup, CreateSeparator());
+    Append(pGroup, CreateButton(ID_PRESENT_DEFENCE, IDB_RIBBON_DEFENCE_LARGE, IDB_RIBBON_DEFENCE_SMALL,
+                                "Apresentar\nDefesa", 'F'));
     return pGroup;
 }
 
@@ -119,7 +134,7 @@ CExtRibbonNodeGroup* CDXRibbon::CreateParticipantLotGroup()
 
 CExtRibbonNodeTabPage* CDXRibbon::CreateAuctioneerPage()
 {
-    auto* pPage = new CExtRibbonNodeTabPage(0, nullptr, "Pregoeiro");
+    auto* pPage = CreatePage("Pregoeiro", 'R');
     Append(pPage, CreateAuctioneerLotGroup());
     Append(pPage, CreateTenderGroup());
     Append(pPage, CreateOtherOperationsGroup());
@@ -131,9 +146,9 @@ CExtRibbonNodeGroup* CDXRibbon::CreateAuctioneerLotGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_AUCTIONEER_LOT, IDB_RIBBON_AUCTIONEER_LOT_LARGE,
                                               IDB_RIBBON_AUCTIONEER_LOT_SMALL, "Lote");
-    Append(pGroup, CreateButton(ID_OPEN_LOT, IDB_RIBBON_OPEN_LOT_LARGE, IDB_RIBBON_OPEN_LOT_SMALL, "Abrir\nLote"));
-    Append(pGroup, CreateButton(ID_HAMMER, IDB_RIBBON_HAMMER_LARGE, IDB_RIBBON_HAMMER_SMALL, "Martelar\nLote"));
-    Append(pGroup, CreateButton(ID_SEND_MESSAGE, IDB_RIBBON_MESSAGE_LARGE, IDB_RIBBON_MESSAGE_SMALL, "Mensagem"));
+    Append(pGroup, CreateButton(ID_OPEN_LOT, IDB_RIBBON_OPEN_LOT_LARGE, IDB_RIBBON_OPEN_LOT_SMALL, "Abrir\nLote", 'A'));
+    Append(pGroup, CreateButton(ID_HAMMER, IDB_RIBBON_HAMMER_LARGE, IDB_RIBBON_HAMMER_SMALL, "Martelar\nLote", 'M'));
+    Append(pGroup, CreateButton(ID_SEND_MESSAGE, IDB_RIBBON_MESSAGE_LARGE, IDB_RIBBON_MESSAGE_SMALL, "Mensagem", 'E'));
     return pGroup;
 }
 
@@ -141,8 +156,8 @@ CExtRibbonNodeGroup* CDXRibbon::CreateTenderGroup()
 {
     CExtRibbonNodeGroup* pGroup =
         CreateGroup(ID_RIBBON_GROUP_TENDER, IDB_RIBBON_TENDER_LARGE, IDB_RIBBON_TENDER_SMALL, "Edital");
-    Append(pGroup,
-           CreateButton(ID_PUBLISH_NAMES, IDB_RIBBON_TENDER_CLOSE_LARGE, IDB_RIBBON_TENDER_CLOSE_SMALL, "Encerrar"));
+    Append(pGroup, CreateButton(ID_PUBLISH_NAMES, IDB_RIBBON_TENDER_CLOSE_LARGE, IDB_RIBBON_TENDER_CLOSE_SMALL,
+                                "Encerrar", 'N'));
     return pGroup;
 }
 
@@ -151,17 +166,17 @@ CExtRibbonNodeGroup* CDXRibbon::CreateOtherOperationsGroup()
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_OTHER_OPERATIONS, IDB_RIBBON_OTHER_OPERATIONS_LARGE,
                                               IDB_RIBBON_OTHER_OPERATIONS_SMALL, "Outras Operações");
     Append(pGroup, CreateButton(ID_RANDOM_CLOSING, IDB_RIBBON_RANDOM_CLOSING_LARGE, IDB_RIBBON_RANDOM_CLOSING_SMALL,
-                                "Fechamento\nrandômico"));
+                                "Fechamento\nrandômico", 'F'));
     Append(pGroup, CreateSeparator());
     Append(pGroup, CreateButton(ID_MINIMUM_VARIATION, IDB_RIBBON_MIN_VARIATION_LARGE, IDB_RIBBON_MIN_VARIATION_SMALL,
-                                "Variação\nMínima"));
+                                "Variação\nMínima", 'V'));
     Append(pGroup, CreateSeparator());
-    Append(pGroup,
-           CreateButton(ID_WITHDRAW, IDB_RIBBON_WITHDRAW_LARGE, IDB_RIBBON_WITHDRAW_SMALL, "Martelar\npara Retirar"));
+    Append(pGroup, CreateButton(ID_WITHDRAW, IDB_RIBBON_WITHDRAW_LARGE, IDB_RIBBON_WITHDRAW_SMALL,
+                                "Martelar\npara Retirar", 'R'));
     Append(pGroup, CreateSeparator());
     // Shown small only: no large image.
-    Append(pGroup, CreateButton(ID_UNLOCK_BID, 0, IDB_RIBBON_UNLOCK_SMALL, "Permitir\nCorreção"));
-    Append(pGroup, CreateButton(ID_CANCEL_LOT, 0, IDB_RIBBON_CANCEL_LOT_SMALL, "Cancelar\nLote"));
+    Append(pGroup, CreateButton(ID_UNLOCK_BID, 0, IDB_RIBBON_UNLOCK_SMALL, "Permitir\nCorreção", 'C'));
+    Append(pGroup, CreateButton(ID_CANCEL_LOT, 0, IDB_RIBBON_CANCEL_LOT_SMALL, "Cancelar\nLote", 'L'));
     return pGroup;
 }
 
@@ -170,9 +185,9 @@ CExtRibbonNodeGroup* CDXRibbon::CreateExtensionGroup()
     CExtRibbonNodeGroup* pGroup =
         CreateGroup(ID_RIBBON_GROUP_EXTENSION, IDB_RIBBON_EXTENSION_LARGE, IDB_RIBBON_EXTENSION_SMALL, "Prorrogação");
     Append(pGroup,
-           CreateButton(ID_START_EXTENSION, IDB_RIBBON_EXTENSION_LARGE, IDB_RIBBON_EXTENSION_SMALL, "Prorrogar"));
-    Append(pGroup,
-           CreateButton(ID_END_EXTENSION, IDB_RIBBON_END_EXTENSION_LARGE, IDB_RIBBON_END_EXTENSION_SMALL, "Encerrar"));
+           CreateButton(ID_START_EXTENSION, IDB_RIBBON_EXTENSION_LARGE, IDB_RIBBON_EXTENSION_SMALL, "Prorrogar", 'P'));
+    Append(pGroup, CreateButton(ID_END_EXTENSION, IDB_RIBBON_END_EXTENSION_LARGE, IDB_RIBBON_END_EXTENSION_SMALL,
+                                "Encerrar", 'T'));
     return pGroup;
 }
 
@@ -180,7 +195,7 @@ CExtRibbonNodeGroup* CDXRibbon::CreateExtensionGroup()
 
 CExtRibbonNodeTabPage* CDXRibbon::CreateApplicationPage()
 {
-    auto* pPage = new CExtRibbonNodeTabPage(0, nullptr, "Aplicação");
+    auto* pPage = CreatePage("Aplicação", 'I');
     Append(pPage, CreateApplicationGroup());
     return pPage;
 }
@@ -189,11 +204,12 @@ CExtRibbonNodeGroup* CDXRibbon::CreateApplicationGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_APPLICATION, IDB_RIBBON_APPLICATION_LARGE,
                                               IDB_RIBBON_APPLICATION_SMALL, "Aplicação");
-    Append(pGroup, CreateButton(ID_CONNECT, IDB_RIBBON_CONNECT_LARGE, IDB_RIBBON_CONNECT_SMALL, "Conectar"));
-    Append(pGroup, CreateButton(ID_CONFIGURE, IDB_RIBBON_CONFIGURE_LARGE, IDB_RIBBON_CONFIGURE_SMALL, "Configurar"));
+    Append(pGroup, CreateButton(ID_CONNECT, IDB_RIBBON_CONNECT_LARGE, IDB_RIBBON_CONNECT_SMALL, "Conectar", 'C'));
+    Append(pGroup,
+           CreateButton(ID_CONFIGURE, IDB_RIBBON_CONFIGURE_LARGE, IDB_RIBBON_CONFIGURE_SMALL, "Configurar", 'O'));
     // The framework's exit command, as the menu's "&Sair" carries: the
     // frame's close question, then the end of the program.
-    Append(pGroup, CreateButton(ID_APP_EXIT, IDB_RIBBON_EXIT_LARGE, IDB_RIBBON_EXIT_SMALL, "Sair"));
+    Append(pGroup, CreateButton(ID_APP_EXIT, IDB_RIBBON_EXIT_LARGE, IDB_RIBBON_EXIT_SMALL, "Sair", 'S'));
     return pGroup;
 }
 
@@ -219,6 +235,22 @@ CExtRibbonNode* CDXRibbon::CreateQuickAccess()
     return pCollection;
 }
 
+// ---- the application button -------------------------------------------------------------
+
+CExtRibbonNodeFile* CDXRibbon::CreateFileMenu()
+{
+    // The application's own commands; the menu adds "Opções" and "Sair"
+    // at its foot.
+    auto* pFile = new CExtRibbonNodeFile();
+    SetKeyTipLetter(pFile, 'A');
+    Append(pFile, CreateButton(ID_CONNECT, IDB_RIBBON_CONNECT_LARGE, IDB_RIBBON_CONNECT_SMALL, "Conectar", 'C'));
+    Append(pFile,
+           CreateButton(ID_CONFIGURE, IDB_RIBBON_CONFIGURE_LARGE, IDB_RIBBON_CONFIGURE_SMALL, "Configurar", 'O'));
+    pFile->GetFileKeyTip(true) = CExtCustomizeCmdKeyTip('P');
+    pFile->GetFileKeyTip(false) = CExtCustomizeCmdKeyTip('S');
+    return pFile;
+}
+
 // ---- the whole tree -------------------------------------------------------------------
 
 bool CDXRibbon::BuildRibbon()
@@ -232,6 +264,7 @@ bool CDXRibbon::BuildRibbon()
     pTabs->SetSelectedPage(kInitialPage);
     Append(m_pRoot, CreateRightButtons());
     Append(m_pRoot, CreateQuickAccess());
+    Append(m_pRoot, CreateFileMenu());
     if (!InstallNodeTree(m_pRoot))
         return false;
     // The frame's keys go into the menu context the ribbon's keyboard

@@ -12,6 +12,7 @@
 
 class CExtCmdIcon;
 class CExtRibbonNode;
+class CExtRibbonNodeFile;
 class CExtRibbonNodeGroup;
 class CExtRibbonNodeTabPage;
 
@@ -55,6 +56,9 @@ public:
     static CExtRibbonNodeGroup* CreateApplicationGroup();
     static CExtRibbonNode* CreateRightButtons();
     static CExtRibbonNode* CreateQuickAccess();
+    // The application button's menu: the application's commands, with key
+    // tips.
+    static CExtRibbonNodeFile* CreateFileMenu();
 
     // The page selected after start-up: "Aplicação".
     static constexpr int kInitialPage = 2;

@@ -390,21 +390,27 @@ bool CFrame::MoveFocusAmongLists(bool forward)
 {
     // In order: the lots list, the bids list and the history, each while it
     // shows (a hidden or auto-hidden bar's list is passed over).
-    HWND lists[3] = {};
+    // A field of the bids bar counts as the bids list's place, so that F6
+    // from it goes on to the history.
+    HWND lists[3] = {}, places[3] = {};
     int count = 0;
     CCtlLots* lots = GetLots();
+    const HWND bidsBar = m_pBidsDialog != nullptr ? m_pBidsDialog->GetSafeHwnd() : nullptr;
     const HWND candidates[3] = {lots != nullptr ? lots->GetSafeHwnd() : nullptr,
                                 m_pBidsDialog != nullptr ? m_pBidsDialog->GetList().GetSafeHwnd() : nullptr,
                                 m_wndHistory.GetSafeHwnd()};
     for (HWND hWnd : candidates)
         if (hWnd != nullptr && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd))
+        {
+            places[count] = hWnd == candidates[1] && bidsBar != nullptr ? bidsBar : hWnd;
             lists[count++] = hWnd;
+        }
     if (count == 0)
         return false;
     const HWND focus = ::GetFocus();
     int current = -1;
     for (int i = 0; i < count; ++i)
-        if (focus == lists[i] || ::IsChild(lists[i], focus))
+        if (focus == places[i] || ::IsChild(places[i], focus))
             current = i;
     const int next = current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
     if (lots != nullptr && lists[next] == lots->GetSafeHwnd() && m_pListsChild != nullptr)

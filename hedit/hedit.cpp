@@ -2323,6 +2323,8 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
             return HE_NULLPTR;
         if (d->cls == 's')
             return 0;
+        if (HEditIsNumberClass(d->cls) && !HEditNumberPictureFits(pic))
+            return HE_BADARG;
         char* copy = GStrDup(pic);
         if (!copy)
             return HE_NOMEMORY;

@@ -84,6 +84,11 @@ struct HEditNumberPicture
 #define HENP_EXPSIGN 0x08
 #define HENP_EXPNEGATIVE 0x10
 
+// The longest number section a picture may have: its lengths and positions
+// are counted in 8 bits.
+constexpr size_t kMaxNumberSectionLength = 255;
+// Whether every number section of picture is short enough to be shown.
+bool HEditNumberPictureFits(const char* picture);
 // Analyses one section (starting at section, ending at ';' or the end).
 void HEditAnalyseNumberSection(const char* section, bool editing, HEditNumberPicture& out);
 // Start of section n (0-based) of a picture, or null when it has none or it is empty.

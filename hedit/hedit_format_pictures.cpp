@@ -300,6 +300,23 @@ bool IncrementDigits(char* d, int& len)
 }
 } // namespace
 
+bool HEditNumberPictureFits(const char* picture)
+{
+    // The two number sections (the text after a second ';' is the empty
+    // text, shown as it is); each one's lengths are kept in 8 bits.
+    for (int n = 0; n < 2; ++n)
+    {
+        const char* section = HEditPictureSection(picture, n);
+        if (!section)
+            continue;
+        const char* end = std::strchr(section, ';');
+        size_t length = end ? static_cast<size_t>(end - section) : std::strlen(section);
+        if (length > kMaxNumberSectionLength)
+            return false;
+    }
+    return true;
+}
+
 void HEditAnalyseNumberSection(const char* section, bool editing, HEditNumberPicture& out)
 {
     AnalyseSection(section, editing, out);
@@ -396,7 +413,10 @@ int HEditFormatNumber(double v, const char* picture, char* outBuf, int size, boo
     while (count < dec)
         d[count++] = '0';
     d[count] = 0;
-    char intDigits[160];
+    // The integer digits: at most the digits of d, or, for a mantissa, as
+    // many as the picture's integer positions (at most 255), and one more
+    // for a carry out of the first digit.
+    char intDigits[sizeof d + 2];
     char fracDigits[1300];
     int intLen = dec;
     std::memcpy(intDigits, d, static_cast<size_t>(intLen));

@@ -651,6 +651,8 @@ TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
     EXPECT_STREQ("11,000", text);
     ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_PARTICIPANT, text, sizeof(text));
     EXPECT_STREQ("BBB02", text);
+    // A participant's text is the server's: an "&" in it is no mnemonic.
+    EXPECT_NE(0, ::GetWindowLongA(::GetDlgItem(dialog.m_hWnd, IDC_BIDS_PARTICIPANT), GWL_STYLE) & SS_NOPREFIX);
     ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_VARIATION, text, sizeof(text));
     EXPECT_STREQ("10,00%", text);
 
@@ -939,6 +941,44 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
         {
             EXPECT_TRUE(boxes.empty());
         }
+    }
+}
+
+// A menu text as the menu shows it: "&&" is an "&", a lone "&" marks the
+// next character and is not shown.
+std::string ShownMenuText(const std::string& text)
+{
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '&')
+            shown += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == '&')
+            shown += text[++i];
+    }
+    return shown;
+}
+
+TEST(BidsListMenu, TheTitleShowsTheParticipantAsTheServerSentIt)
+{
+    for (const char* code : {"A&B", "&&", "R&", "Plain"})
+    {
+        SCOPED_TRACE(code);
+        BidsModel m;
+        m.Bid(130.0, 55, 0, code, 5);
+        m.lot->RecalcBestBid();
+        MenuFixture f;
+        theAuction.SetUserToken(kAuctioneer);
+        f.list.Fill(m.lot);
+        int row = -1;
+        for (int i = 0; i < f.list.GetCount(); ++i)
+            if (const CBidItem* item = f.list.GetItem(i); item != nullptr && item->idLow == 55)
+                row = i;
+        ASSERT_GE(row, 0);
+        f.RightClick(row);
+        ASSERT_EQ(1, f.list.menus);
+        ASSERT_FALSE(f.list.itemTexts.empty());
+        EXPECT_EQ(code, ShownMenuText(f.list.itemTexts[0]));
     }
 }
 

@@ -995,6 +995,64 @@ struct CommandDialogSet
 
 } // namespace
 
+namespace {
+
+// The ids of the enabled, visible radio buttons of a dialog, by group: a
+// group starts at a control with WS_GROUP.
+std::vector<std::vector<int>> EnabledRadioGroups(HWND hDialog)
+{
+    std::vector<std::vector<int>> groups;
+    bool inGroup = false;
+    for (HWND h = ::GetWindow(hDialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        // The toolkit draws its radio buttons itself: they answer as radio
+        // buttons, whatever their button style.
+        const LONG style = ::GetWindowLongA(h, GWL_STYLE);
+        const bool radio = (::SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+        if (!radio || (style & WS_GROUP) != 0 || !inGroup)
+            groups.emplace_back();
+        inGroup = radio;
+        if (radio && ::IsWindowVisible(h) && ::IsWindowEnabled(h))
+            groups.back().push_back(::GetDlgCtrlID(h));
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g.empty(); }), groups.end());
+    return groups;
+}
+
+} // namespace
+
+// Tab, pressed for real in each command dialog, reaches every group of
+// choices that holds an enabled button ("Encerrar" starts on a choice that
+// is disabled).
+TEST(CommandDialogs, TabReachesEveryGroupOfChoices)
+{
+    CommandDialogSet set;
+    for (const auto& [name, dialog] : set.All())
+    {
+        std::vector<std::vector<int>> groups;
+        std::vector<int> reached;
+        RunModal(*dialog, [&, dialog = dialog](HWND h) {
+            groups = EnabledRadioGroups(h);
+            int children = 0;
+            for (HWND c = ::GetWindow(h, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT))
+                ++children;
+            for (int i = 0; i < 2 * children; ++i)
+            {
+                test_support::KeyPress(VK_TAB);
+                test_support::SettlePreTranslated(
+                    [dialog](MSG& msg) { return dialog->PreTranslateMessage(&msg) != FALSE; });
+                reached.push_back(::GetDlgCtrlID(::GetFocus()));
+            }
+            Click(h, IDCANCEL);
+        });
+        for (const auto& group : groups)
+            EXPECT_TRUE(
+                std::any_of(group.begin(), group.end(),
+                            [&](int id) { return std::find(reached.begin(), reached.end(), id) != reached.end(); }))
+                << name << ": the group of " << group.front();
+    }
+}
+
 TEST(CommandDialogs, EveryControlIsOnTheScreenAfterItsGroupRepaints)
 {
     CommandDialogSet set;

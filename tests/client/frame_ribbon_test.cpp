@@ -7,7 +7,9 @@
 #include "tests/client/frame_fixture.h"
 #include "tests/client/ribbon_clicks.h"
 #include "tests/support/pixel_capture.h"
+#include "toolkit/menu/popup_key_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_options_dialog.h"
@@ -608,9 +610,54 @@ TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
     auto pressWithTheProgramLoop = [&](WORD key) { ribbon_clicks::PressWithTheProgramLoop(*frame, key); };
     pressWithTheProgramLoop(VK_MENU);
     EXPECT_TRUE(Ribbon().IsKeyTipMode());
+    // The tips shown: on every tab and on the application button.
+    const auto tipShown = [](CExtBarButton* pButton) {
+        CExtPopupKeyTipWnd* pTip = pButton != nullptr ? pButton->GetKeyTipWnd() : nullptr;
+        return pTip != nullptr && pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible();
+    };
+    EXPECT_TRUE(tipShown(Ribbon().GetFileButton())) << "the application button";
+    for (int i = 0; i < Ribbon().GetTabButtonCount(); ++i)
+        EXPECT_TRUE(tipShown(Ribbon().GetTabButton(i))) << "tab " << i;
     pressWithTheProgramLoop(VK_ESCAPE);
     pressWithTheProgramLoop(VK_ESCAPE);
     EXPECT_FALSE(Ribbon().IsKeyTipMode());
+}
+
+// The application button opens its menu (the application's commands) by
+// its key tip and by a click; Escape closes it with nothing run.
+TEST_F(FrameRibbonTest, TheApplicationButtonOpensItsMenu)
+{
+    frame->SetForegroundWindow();
+    ::SetFocus(frame->GetLots()->GetSafeHwnd());
+    const auto menuTexts = [] {
+        std::vector<std::string> texts;
+        if (CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu())
+            for (int i = 0; i < pMenu->ItemGetCount(); ++i)
+                texts.push_back(static_cast<LPCSTR>(pMenu->ItemGetText(i)));
+        return texts;
+    };
+    for (const bool byKeyTip : {true, false})
+    {
+        SCOPED_TRACE(byKeyTip ? "key tip" : "click");
+        if (byKeyTip)
+        {
+            ribbon_clicks::PressWithTheProgramLoop(*frame, VK_MENU);
+            ribbon_clicks::PressWithTheProgramLoop(*frame, 'A');
+        }
+        else
+        {
+            ribbon_clicks::MainWindowScope mainWindow(*frame);
+            ribbon_clicks::ClickAt(Ribbon(), Ribbon().GetFileButton()->GetRect());
+        }
+        ASSERT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000));
+        const std::vector<std::string> texts = menuTexts();
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Conectar"));
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Configurar"));
+        ribbon_clicks::PressWithTheProgramLoop(*frame, VK_ESCAPE);
+        EXPECT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000));
+        if (Ribbon().IsKeyTipMode() || Ribbon().IsKeyboardTrackingMode())
+            ribbon_clicks::PressWithTheProgramLoop(*frame, VK_ESCAPE);
+    }
 }
 
 // On "Pregoeiro" the arrows visit the buttons of "Outras Operações" in

@@ -16,6 +16,7 @@
 #include "client/ctl_history.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
+#include "client/bids_ids.h"
 #include "client/dlg_bids.h"
 #include "client/dlg_loading.h"
 #include "client/lots_view.h"
@@ -1063,6 +1064,20 @@ TEST_F(ClientFrameTest, F6MovesTheFocusAmongTheLists)
     {
         ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_SHIFT});
         EXPECT_EQ(expected, ::GetFocus()) << "Shift+F6";
+    }
+    // From a field of the bids bar (not its list), F6 goes on to the
+    // history and Shift+F6 back to the lots list, as from the list.
+    const HWND best = ::GetDlgItem(frame->GetBidsDialog()->GetSafeHwnd(), IDC_BIDS_BEST);
+    ASSERT_NE(nullptr, best);
+    for (const bool shift : {false, true})
+    {
+        ::SetFocus(best);
+        ASSERT_EQ(best, ::GetFocus());
+        if (shift)
+            ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6, {VK_SHIFT});
+        else
+            ribbon_clicks::PressWithTheProgramLoop(*frame, VK_F6);
+        EXPECT_EQ(shift ? lots : history, ::GetFocus()) << (shift ? "Shift+F6" : "F6") << " from a field";
     }
     frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
     test_support::PumpUntil([&] { return !::IsWindowVisible(bids); }, 3000);

@@ -13,9 +13,12 @@
 #include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/customize/customize_key_map.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -194,7 +197,7 @@ protected:
         ASSERT_TRUE(m_ribbon.BuildRibbon());
         m_pRoot = m_ribbon.GetRootNode();
         ASSERT_NE(nullptr, m_pRoot);
-        ASSERT_EQ(3, m_pRoot->GetNodeCount());
+        ASSERT_EQ(4, m_pRoot->GetNodeCount());
         m_pTabs = dynamic_cast<CExtRibbonNodeTabPageCollection*>(m_pRoot->ElementAt(0));
         ASSERT_NE(nullptr, m_pTabs);
     }
@@ -262,9 +265,10 @@ TEST_F(ClientRibbonTest, TreeHoldsThePagesGroupsAndButtonsWithTheirImages)
                 {
                     ExpectKeyedImage(pButton->GetLargeIcon(), button.large, 32, at);
                     ExpectKeyedImage(pButton->GetSmallIcon(), button.small, 16, at);
-                    // A key tip without a letter.
+                    // A key tip of one letter, checked with the page's
+                    // others below.
                     ASSERT_NE(nullptr, pButton->GetKeyTip()) << at;
-                    EXPECT_TRUE(pButton->GetKeyTip()->IsEmpty()) << at;
+                    EXPECT_EQ(1, pButton->GetKeyTip()->GetCharCount()) << at;
                 }
             }
         }
@@ -396,6 +400,55 @@ TEST_F(ClientRibbonTest, ApplicationPageIsSelectedAndAboutStandsAtTheRightEnd)
 }
 
 // The file button shows bitmap 154, magenta transparent.
+// The letter of a node's key tip, or 0.
+DWORD KeyTipLetter(CExtCustomizeCmdTreeNode* pNode)
+{
+    const CExtCustomizeCmdKeyTip* pTip = pNode->GetKeyTip();
+    return pTip != nullptr && pTip->GetCharCount() == 1 ? pTip->GetCharAt(0) : 0;
+}
+
+// Every tab, the application button and every command button has a key tip
+// of its own letter: the top level's letters differ, and so do those of the
+// buttons of one page (or of the application menu).
+TEST_F(ClientRibbonTest, KeyTipsAreLettersThatDifferWhereTheyShowTogether)
+{
+    const auto expectDistinct = [](const std::vector<CExtCustomizeCmdTreeNode*>& nodes, const char* where) {
+        std::vector<DWORD> letters;
+        for (CExtCustomizeCmdTreeNode* pNode : nodes)
+        {
+            const DWORD letter = KeyTipLetter(pNode);
+            EXPECT_TRUE(letter >= 'A' && letter <= 'Z')
+                << where << ": " << Visible(pNode->GetTextInToolbar(nullptr, true));
+            EXPECT_EQ(letters.end(), std::find(letters.begin(), letters.end(), letter))
+                << where << ": " << static_cast<char>(letter) << " twice";
+            letters.push_back(letter);
+        }
+    };
+    auto* pFile = dynamic_cast<CExtRibbonNodeFile*>(m_pRoot->ElementAt(3));
+    ASSERT_NE(nullptr, pFile);
+    std::vector<CExtCustomizeCmdTreeNode*> top{pFile};
+    for (int p = 0; p < m_pTabs->GetNodeCount(); ++p)
+    {
+        top.push_back(m_pTabs->ElementAt(p));
+        std::vector<CExtCustomizeCmdTreeNode*> buttons;
+        for (int g = 0; g < m_pTabs->ElementAt(p)->GetNodeCount(); ++g)
+            for (int b = 0; b < m_pTabs->ElementAt(p)->ElementAt(g)->GetNodeCount(); ++b)
+                if (m_pTabs->ElementAt(p)->ElementAt(g)->ElementAt(b)->GetCmdID(false) != 0)
+                    buttons.push_back(m_pTabs->ElementAt(p)->ElementAt(g)->ElementAt(b));
+        expectDistinct(buttons, Visible(m_pTabs->ElementAt(p)->GetTextInToolbar(nullptr, true)).c_str());
+    }
+    expectDistinct(top, "top level");
+    std::vector<CExtCustomizeCmdTreeNode*> menu;
+    for (int i = 0; i < pFile->GetNodeCount(); ++i)
+        menu.push_back(pFile->ElementAt(i));
+    ASSERT_FALSE(menu.empty());
+    expectDistinct(menu, "application menu");
+    // The menu's own two buttons at its foot ("Opções", "Sair").
+    EXPECT_EQ(1, pFile->GetFileKeyTip(true).GetCharCount());
+    EXPECT_EQ(1, pFile->GetFileKeyTip(false).GetCharCount());
+    EXPECT_NE(pFile->GetFileKeyTip(true).GetCharAt(0), pFile->GetFileKeyTip(false).GetCharAt(0));
+}
+
 TEST_F(ClientRibbonTest, FileButtonShowsItsPicture)
 {
     ASSERT_NE(nullptr, m_ribbon.GetFileButton());

@@ -199,6 +199,32 @@ TEST(HEditNumberFormatTest, TooWideForTheBufferShowsHashes)
     EXPECT_STREQ(buf, "#####");
 }
 
+TEST(HEditNumberFormatTest, AMantissaAsWideAsTheLongestPicture)
+{
+    // An unlimited integer part with an exponent fills every integer
+    // position but the first with the mantissa: 254 digits for the
+    // longest picture a section may have. The digits were once copied into
+    // a buffer of 160 on the stack.
+    UseDefaultLocale();
+    for (int positions : {160, 170, 250})
+    {
+        const std::string picture = "*" + std::string(static_cast<size_t>(positions), '#') + "E+00";
+        ASSERT_TRUE(HEditNumberPictureFits(picture.c_str()));
+        char buf[600];
+        HEditFormatNumber(1.0, picture.c_str(), buf, sizeof buf, false, nullptr);
+        const std::string expected =
+            "1" + std::string(static_cast<size_t>(positions) - 1, '0') + "E-" + std::to_string(positions - 1);
+        EXPECT_EQ(expected, buf) << positions;
+    }
+    // A section longer than its counts can hold is refused, in either
+    // number section; the empty text after the second ';' is not a picture.
+    const std::string longSection(kMaxNumberSectionLength + 1, '#');
+    EXPECT_FALSE(HEditNumberPictureFits(longSection.c_str()));
+    EXPECT_FALSE(HEditNumberPictureFits(("0;" + longSection).c_str()));
+    EXPECT_TRUE(HEditNumberPictureFits(("0;-0;" + longSection).c_str()));
+    EXPECT_TRUE(HEditNumberPictureFits(longSection.substr(1).c_str()));
+}
+
 TEST(HEditNumberReadTest, TypesAndRanges)
 {
     UseDefaultLocale();

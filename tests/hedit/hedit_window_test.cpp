@@ -588,6 +588,16 @@ TEST_F(HEditWindowTest, EmptyValuesAndPictures)
                    reinterpret_cast<LPARAM>("###,###,##0.00;[Red]-###,###,##0.00"));
     EXPECT_EQ(Shown(ctl), "1,234.50");
     EXPECT_EQ(::SendMessageA(ctl, HEM_SETPICTURE, 1, 0), HE_NULLPTR);
+    // A picture the field cannot show is refused, and the old one stays.
+    const std::string tooLong(kMaxNumberSectionLength + 1, '#');
+    EXPECT_EQ(::SendMessageA(ctl, HEM_SETPICTURE, 1, reinterpret_cast<LPARAM>(tooLong.c_str())), HE_BADARG);
+    EXPECT_EQ(Shown(ctl), "1,234.50");
+    // The longest integer part with an exponent, shown without the focus.
+    const std::string widest = "*" + std::string(kMaxNumberSectionLength - 5, '#') + "E+00";
+    d = 1;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&d));
+    EXPECT_EQ(::SendMessageA(ctl, HEM_SETPICTURE, 1, reinterpret_cast<LPARAM>(widest.c_str())), 1);
+    EXPECT_EQ(Shown(ctl), "1" + std::string(kMaxNumberSectionLength - 6, '0') + "E-249");
 }
 
 TEST_F(HEditWindowTest, WindowTextAppliesFormatsAndCommitsValues)

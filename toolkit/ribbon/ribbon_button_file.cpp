@@ -61,7 +61,18 @@ CExtCustomizeCmdTreeNode* CExtRibbonButtonFile::GetCmdNode(bool) const
     return nullptr;
 }
 
+CExtCustomizeCmdKeyTip* CExtRibbonButtonFile::GetKeyTipObject()
+{
+    CExtCustomizeCmdTreeNode* pNode = GetCmdNode();
+    return pNode != nullptr ? pNode->GetKeyTip(true) : nullptr;
+}
+
 bool CExtRibbonButtonFile::HasDropDown()
+{
+    return GetCmdNode() != nullptr;
+}
+
+bool CExtRibbonButtonFile::HasMenu(bool) const
 {
     return GetCmdNode() != nullptr;
 }

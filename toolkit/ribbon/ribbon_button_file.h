@@ -30,6 +30,8 @@ public:
     // child); none on another bar.
     CExtCustomizeCmdTreeNode* GetCmdNode(bool bInitial = false) const override;
     bool HasDropDown() override;
+    // The file node's commands are its menu.
+    bool HasMenu(bool bForCustomize = false) const override;
     CExtCmdIcon* GetIconPtr() override { return &m_iconFile; }
     int RibbonGetLayout() override { return 1; }
     // In the frame caption the size the bar stored; else the text measured
@@ -39,6 +41,8 @@ public:
                      bool bChildFlag = false) override;
     void HandleClick(CPoint point, bool bDown) override;
     bool OnDoubleClickVeto(CPoint point) override;
+    // The file node's key tip: the button itself is made without a node.
+    CExtCustomizeCmdKeyTip* GetKeyTipObject() override;
     // The centre of the button (screen).
     CPoint GetKeyTipPosition() override;
     // Opens the file menu; always -1.

@@ -375,7 +375,9 @@ int CExtRichContentItem::GetEffectiveDisplay()
         return 2;
     const CExtRichStyleDescription& style = GetStyle();
     int nDisplay = style.m_nDisplay == 17 ? 2 : style.m_nDisplay;
-    if (style.m_nPosition == 0 || style.m_nPosition == 1)
+    // An absolutely positioned or fixed box is a block (or a table), unless
+    // it is not displayed at all.
+    if ((style.m_nPosition == 0 || style.m_nPosition == 1) && nDisplay != 0)
         nDisplay = (nDisplay == 7 || nDisplay == 4) ? 7 : 1;
     return nDisplay;
 }

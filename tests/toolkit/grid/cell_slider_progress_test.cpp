@@ -7,6 +7,7 @@
 #include "toolkit/grid/cells/grid_cell_progress.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -150,6 +151,35 @@ TEST(GridCellProgress, TextModesAndFraction)
     undefinedCell.SetText("x");
     EXPECT_TRUE(undefinedCell.IsUndefined());
     EXPECT_NE(0u, undefinedCell.GetStyle() & EGCS_NO_INPLACE_CONTROL);
+}
+
+TEST(GridCellProgress, PercentIsExactAtEveryPosition)
+{
+    // Every position of a range, whole ranges whose ends are far apart
+    // (the difference overflows 32 bits) and a reversed range.
+    struct Range
+    {
+        LONG nLower, nUpper;
+    };
+    const Range ranges[] = {{0, 100}, {-50, 50}, {200, 300}, {100, 0}, {LONG_MIN, LONG_MAX}};
+    CExtGridCellProgress cell;
+    cell.SetTextMode(CExtGridCellProgress::kTextPercent);
+    for (const Range& range : ranges)
+    {
+        cell.SetRange(range.nLower, range.nUpper);
+        for (int nPercent = 0; nPercent <= 100; ++nPercent)
+        {
+            const long long nSpan = static_cast<long long>(range.nUpper) - range.nLower;
+            // The first position at or past nPercent of the way.
+            const long long nRounding = nSpan > 0 ? 99 : -99;
+            cell.SetPos(static_cast<LONG>(range.nLower + (nSpan * nPercent + nRounding) / 100));
+            CString strText;
+            cell.GetProgressText(strText);
+            CString strExpected;
+            strExpected.Format("%d%%", nPercent);
+            EXPECT_STREQ(strExpected, strText) << range.nLower << ".." << range.nUpper << " at " << nPercent;
+        }
+    }
 }
 
 TEST(GridCellProgress, TextOnBarColourOnlyOverTheBar)

@@ -203,6 +203,8 @@ TEST_F(RichItemTest, EffectiveDisplayPositionAndVisibility)
         {Item::ITEM_ELEMENT, 0, 3, 0, 0, 3, 0, false, false}, // display none
         {Item::ITEM_ELEMENT, 4, 0, 0, 7, 0, 0, true, true},   // absolute inline-table: table
         {Item::ITEM_ELEMENT, 2, 1, 0, 1, 1, 0, true, true},   // fixed inline: block
+        {Item::ITEM_ELEMENT, 0, 0, 0, 0, 0, 0, false, false}, // absolute, display none: none
+        {Item::ITEM_ELEMENT, 0, 1, 0, 0, 1, 0, false, false}, // fixed, display none: none
         {Item::ITEM_ELEMENT, 9, 2, 2, 9, 2, 2, true, false},  // collapse
     };
     for (const auto& row : rows)

@@ -252,6 +252,23 @@ TEST(RichItemPainting, DelayedDrawOrderOfSiblingsAndLayers)
     }
 }
 
+TEST(RichItemPainting, APositionedBoxNotDisplayedIsNotPainted)
+{
+    // A positioned box would be painted after the flow, over it.
+    for (const char* pszPosition : {"absolute", "fixed"})
+    {
+        const std::string strMarkup = std::string("<div id=a style='position: ") + pszPosition +
+                                      "; display: none; background-color: rgb(255,0,0)'></div>"
+                                      "<div id=b style='background-color: rgb(0,255,0)'></div>";
+        PaintedDocument doc(strMarkup.c_str());
+        SetRect(doc.Id("a"), 10, 10, 30, 30);
+        SetRect(doc.Id("b"), 10, 10, 30, 30);
+        DibDC dc(40, 40);
+        doc.Paint(dc, RECT{0, 0, 40, 40});
+        EXPECT_EQ(Rgb(RGB(0, 255, 0)), dc.Pixel(20, 20)) << pszPosition;
+    }
+}
+
 TEST(RichItemPainting, PostSiblingDelayKeepsCollectionOrderAndHiddenItemsStayUnpainted)
 {
     PaintedDocument doc("<div id=a style='ui-delayed-draw: post-sibling; background-color: rgb(255,0,0)'></div>"

@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/ux_theme.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CExtGridCellProgress, CExtGridCellString, VERSIONABLE_SCHEMA | 1)
@@ -249,7 +250,11 @@ void CExtGridCellProgress::GetProgressText(CString& strText) const
         strBase = m_strText;
     else
         GetText(strBase);
-    const int nPercent = int(GetFillFraction() * 100.0);
+    // In whole numbers: the fraction times 100 in floating point truncates
+    // 0.29 * 100 to 28.999... and shows "28%".
+    const long long nSpan = std::llabs(static_cast<long long>(m_nUpper) - m_nLower);
+    const long long nDone = std::llabs(static_cast<long long>(m_nPos) - m_nLower);
+    const int nPercent = nSpan == 0 ? 0 : static_cast<int>(nDone * 100 / nSpan);
     switch (m_nTextMode)
     {
     case kTextCell:

@@ -384,8 +384,35 @@ void CExtIconEditDlg::OnCancel()
     CExtNCW<CExtResizableDialog>::OnCancel();
 }
 
+namespace {
+
+// The dialog's push button that has the focus, or null.
+HWND FocusedPushButton(HWND hWndDialog)
+{
+    const HWND hWndFocus = ::GetFocus();
+    if (hWndFocus == nullptr || ::GetParent(hWndFocus) != hWndDialog)
+        return nullptr;
+    char szClass[16] = {};
+    ::GetClassNameA(hWndFocus, szClass, sizeof szClass);
+    if (lstrcmpiA(szClass, "Button") != 0)
+        return nullptr;
+    const LONG_PTR nType = ::GetWindowLongPtr(hWndFocus, GWL_STYLE) & BS_TYPEMASK;
+    return nType == BS_PUSHBUTTON || nType == BS_DEFPUSHBUTTON || nType == BS_OWNERDRAW ? hWndFocus : nullptr;
+}
+
+} // namespace
+
 BOOL CExtIconEditDlg::PreTranslateMessage(MSG* pMsg)
 {
+    // Enter on a focused push button presses that button; the editor's keys
+    // (where Enter is OK) are for the rest of the dialog.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_hWnd != nullptr)
+        if (const HWND hWndButton = FocusedPushButton(m_hWnd))
+        {
+            PostMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hWndButton), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(hWndButton));
+            return TRUE;
+        }
     if (pMsg->message == WM_KEYDOWN && m_wndEditor.GetSafeHwnd() != nullptr && m_wndEditor.PreTranslateMessage(pMsg))
         return TRUE;
     if (pMsg->message == WM_MOUSEWHEEL)

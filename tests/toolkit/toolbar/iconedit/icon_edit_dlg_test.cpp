@@ -207,6 +207,41 @@ TEST(IconEditDlgTest, CancelAfterAChangeAsksFirst)
     }
 }
 
+TEST(IconEditDlgTest, EnterPressesTheFocusedButtonElseItIsOk)
+{
+    // A pixel drawn, the focus moved by the dialog's own keyboard move, and
+    // a real Enter: on Cancel it cancels, on OK or in the editor it applies.
+    const struct
+    {
+        int nFocusID; // 0: the editor
+        int nResult;
+        COLORREF clrPixel;
+    } kCases[] = {{IDCANCEL, IDCANCEL, kBlue}, {IDOK, IDOK, kRed}, {0, IDOK, kRed}};
+    for (const auto& c : kCases)
+    {
+        CExtIconEditDlg dlg;
+        ASSERT_TRUE(MakeIcon(dlg.m_icon, 16, 16, kBlue));
+        HWND hWndFocused = nullptr;
+        const int nResult =
+            RunDialog(dlg, {[&](HWND) {
+                                dlg.GetEditor().SetLeftColor(kRed);
+                                dlg.SendMessage(WM_COMMAND, ID_EXT_IED_PENCIL);
+                                DragPixels(dlg.GetEditor(), CPoint(2, 2), CPoint(2, 2));
+                            },
+                            [&](HWND hWnd) {
+                                const HWND hWndTarget =
+                                    c.nFocusID != 0 ? ::GetDlgItem(hWnd, c.nFocusID) : dlg.GetEditor().m_hWnd;
+                                ::SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hWndTarget), TRUE);
+                                hWndFocused = ::GetFocus() == hWndTarget ? hWndTarget : nullptr;
+                                test_support::KeyPress(VK_RETURN);
+                            },
+                            [&](HWND) { dlg.EndDialog(-2); }});
+        EXPECT_NE(hWndFocused, nullptr) << c.nFocusID;
+        EXPECT_EQ(nResult, c.nResult) << c.nFocusID;
+        EXPECT_EQ(IconPixel(dlg.m_icon, 2, 2), c.clrPixel) << c.nFocusID;
+    }
+}
+
 TEST(IconEditDlgTest, CommandsSelectToolsAndAnswerTheirUpdates)
 {
     CExtIconEditDlg dlg;
