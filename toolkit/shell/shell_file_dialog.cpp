@@ -1584,15 +1584,13 @@ bool CExtShellDialogFile::NavigateToTypedFolder()
     const CString strText = FileDlgText(m_wndFileName);
     if (strText.IsEmpty())
         return false;
+    // A row named as typed (any letter case); a row whose name only starts
+    // with the text is none: "new" names new.txt through the filter's
+    // extension, or a new file, never the folder "newer".
     LVFINDINFOA find = {};
     find.flags = LVFI_STRING;
     find.psz = strText;
-    int nRow = m_wndList.FindItem(&find, -1);
-    if (nRow < 0)
-    {
-        find.flags = LVFI_PARTIAL | LVFI_STRING;
-        nRow = m_wndList.FindItem(&find, -1);
-    }
+    const int nRow = m_wndList.FindItem(&find, -1);
     if (nRow >= 0)
     {
         CExtShellItemData* pData = m_wndList.GetItemRecord(nRow);
@@ -1953,7 +1951,7 @@ void CExtShellDialogFile::OnOK()
     // file that will be written, as the results do.
     CStringArray arrBeforeResolving;
     arrBeforeResolving.Copy(m_arrResultPaths);
-    if (bOk && (m_dwOptions & __FDO_RESOLVE_SHORTCUTS) != 0)
+    if ((m_dwOptions & __FDO_RESOLVE_SHORTCUTS) != 0)
         ResolveShortcuts();
     bool bResolved = false;
     for (INT_PTR i = 0; i < m_arrResultPaths.GetSize(); ++i)

@@ -347,15 +347,7 @@ LRESULT CExtShellListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
     if (strTrimmed.IsEmpty() && nAt == std::wstring::npos)
         return 0;
     // The name as typed, for the editor opened again after a refusal.
-    std::wstring strTyped = strWide;
-    if (strTyped.empty())
-    {
-        CString strText = pInfo->item.pszText;
-        const int n = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
-        strTyped.assign(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0)
-            ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), &strTyped[0], n);
-    }
+    const std::wstring strTyped = !strWide.empty() ? strWide : ShellCodePageToWide(pInfo->item.pszText);
     // A name no file can have is refused and told, never changed into
     // another one; the row keeps its name.
     CString strRefusal = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)

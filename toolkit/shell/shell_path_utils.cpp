@@ -208,21 +208,21 @@ CString ShellItemNameRefusal(const CString& strName)
     return strMessage;
 }
 
-namespace {
-
-std::wstring PathUtilWide(const CString& str)
+std::wstring ShellCodePageToWide(const CString& strText)
 {
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, str, str.GetLength(), nullptr, 0);
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
     std::wstring strWide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
     if (n > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, str, str.GetLength(), &strWide[0], n);
+        ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), &strWide[0], n);
     return strWide;
 }
+
+namespace {
 
 // The long form of a path as UTF-16 (the path itself when it names nothing).
 std::wstring PathUtilLongPath(const CString& strPath)
 {
-    const std::wstring strWide = PathUtilWide(strPath);
+    const std::wstring strWide = ShellCodePageToWide(strPath);
     const DWORD n = ::GetLongPathNameW(strWide.c_str(), nullptr, 0);
     if (n == 0)
         return strWide;
@@ -358,7 +358,7 @@ bool ShellResolveShortcut(HWND hWndOwner, const CString& strPath, CString& strTa
         // The target by the link's item-id list first: the path text a link
         // keeps may be its ANSI form (a best fit naming another file).
         wchar_t szTarget[MAX_PATH * 2] = {};
-        if (SUCCEEDED(pFile->Load(PathUtilWide(strPath).c_str(), STGM_READ)) &&
+        if (SUCCEEDED(pFile->Load(ShellCodePageToWide(strPath).c_str(), STGM_READ)) &&
             SUCCEEDED(pLink->Resolve(hWndOwner, SLR_ANY_MATCH)))
         {
             LPITEMIDLIST pidlTarget = nullptr;

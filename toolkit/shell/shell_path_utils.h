@@ -76,6 +76,9 @@ size_t ShellFindCharacterNotInCodePage(const std::wstring& strText, int& nUnits)
 // the program's code page.
 CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUnits);
 
+// A text of the program's code page as UTF-16.
+std::wstring ShellCodePageToWide(const CString& strText);
+
 // A window's text as UTF-16, as the control holds it (an ANSI read gives
 // another character for one the code page lacks).
 std::wstring ShellWindowTextWide(HWND hWnd);

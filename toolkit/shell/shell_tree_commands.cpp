@@ -387,15 +387,8 @@ void CExtShellTreeCtrl::CommitLabelEdit(LPCTSTR lpszText, bool bLabel)
     if (nAt == std::wstring::npos && (strTrimmed.IsEmpty() || strTrimmed == GetItemText(hItem)))
         return;
     // The name as typed, for the editor opened again after a refusal.
-    std::wstring strTyped = strWide;
-    if (strTyped.empty())
-    {
-        const CString strText(lpszText != nullptr ? lpszText : "");
-        const int n = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
-        strTyped.assign(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0)
-            ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), &strTyped[0], n);
-    }
+    const std::wstring strTyped =
+        !strWide.empty() ? strWide : ShellCodePageToWide(CString(lpszText != nullptr ? lpszText : ""));
     // A name no folder can have is refused and told (once the editor is
     // gone), never changed into another one.
     CString strRefusal = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)

@@ -70,22 +70,28 @@ std::wstring ChoiceLiteral(const std::wstring& strPath)
     return L"\\\\?\\" + strPath;
 }
 
-// The long form of a path as the dialog answers it (a short form, a path in
-// other letters), as UTF-16; empty when it names nothing.
-std::wstring ChoiceLongPath(const std::string& strPath)
+// Whether an ANSI path the dialog answered reaches, opened as a program
+// opens it, the item of a path (its literal form): the same file or folder
+// of the same volume.
+bool ChoiceSameItem(const std::string& strPath, const std::wstring& strItem)
 {
-    wchar_t szLong[MAX_PATH * 2] = {};
-    const std::wstring strAsked = ChoiceLiteral(ChoiceWide(strPath));
-    const DWORD n = ::GetLongPathNameW(strAsked.c_str(), szLong, MAX_PATH * 2);
-    if (n == 0 || n >= MAX_PATH * 2)
-        return std::wstring();
-    std::wstring strLong = szLong;
-    return strLong.compare(0, 4, L"\\\\?\\") == 0 ? strLong.substr(4) : strLong;
-}
-
-bool ChoiceSamePath(const std::wstring& a, const std::wstring& b)
-{
-    return !a.empty() && ::lstrcmpiW(a.c_str(), b.c_str()) == 0;
+    auto identity = [](HANDLE hFile, BY_HANDLE_FILE_INFORMATION& info) {
+        const bool bRead = hFile != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(hFile, &info);
+        if (hFile != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hFile);
+        return bRead;
+    };
+    const DWORD dwShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    BY_HANDLE_FILE_INFORMATION a = {}, b = {};
+    return !strPath.empty() &&
+           identity(
+               ::CreateFileA(strPath.c_str(), 0, dwShare, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr),
+               a) &&
+           identity(::CreateFileW(ChoiceLiteral(strItem).c_str(), 0, dwShare, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr),
+                    b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
 }
 
 // What a file holds, read by the ANSI path the dialog answered, as a
@@ -132,6 +138,18 @@ public:
         ::CloseHandle(hFile);
         return dwWritten == strContent.size();
     }
+    // Folders, then files with their contents; false when one is not made.
+    bool Make(std::initializer_list<const wchar_t*> folders,
+              std::initializer_list<std::pair<const wchar_t*, const char*>> files) const
+    {
+        for (const wchar_t* pszFolder : folders)
+            if (!Folder(pszFolder))
+                return false;
+        for (const auto& file : files)
+            if (!File(file.first, file.second))
+                return false;
+        return true;
+    }
     // A shortcut (its name ends in ".lnk") to a file or folder of the tree.
     bool Shortcut(const std::wstring& strRelative, const std::wstring& strTarget) const
     {
@@ -160,8 +178,9 @@ public:
     }
 
 private:
-    static void Walk(const std::wstring& strFolder, const std::wstring& strRelative,
-                     std::map<std::wstring, std::string>& items)
+    // Calls fn with the name and attributes of each item of a folder, read
+    // by its literal form.
+    static void ForEachIn(const std::wstring& strFolder, const std::function<void(const std::wstring&, DWORD)>& fn)
     {
         WIN32_FIND_DATAW fd = {};
         const HANDLE hFind = ::FindFirstFileW(ChoiceLiteral(strFolder + L"\\*").c_str(), &fd);
@@ -170,14 +189,21 @@ private:
         do
         {
             const std::wstring strName = fd.cFileName;
-            if (strName == L"." || strName == L"..")
-                continue;
+            if (strName != L"." && strName != L"..")
+                fn(strName, fd.dwFileAttributes);
+        } while (::FindNextFileW(hFind, &fd));
+        ::FindClose(hFind);
+    }
+    static void Walk(const std::wstring& strFolder, const std::wstring& strRelative,
+                     std::map<std::wstring, std::string>& items)
+    {
+        ForEachIn(strFolder, [&](const std::wstring& strName, DWORD dwAttributes) {
             const std::wstring strItem = strRelative.empty() ? strName : strRelative + L"\\" + strName;
-            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             {
                 items[strItem] = "<folder>";
                 Walk(strFolder + L"\\" + strName, strItem, items);
-                continue;
+                return;
             }
             std::string strContent;
             const HANDLE hFile = ::CreateFileW(ChoiceLiteral(strFolder + L"\\" + strName).c_str(), GENERIC_READ,
@@ -191,34 +217,24 @@ private:
                 ::CloseHandle(hFile);
             }
             items[strItem] = strContent;
-        } while (::FindNextFileW(hFind, &fd));
-        ::FindClose(hFind);
+        });
     }
     // Removes what is below a folder by the literal forms (the temporary
     // tree's ANSI removal reaches no name a blank or dot ends, nor one the
     // code page lacks).
     static void RemoveBelow(const std::wstring& strFolder)
     {
-        WIN32_FIND_DATAW fd = {};
-        const HANDLE hFind = ::FindFirstFileW(ChoiceLiteral(strFolder + L"\\*").c_str(), &fd);
-        if (hFind == INVALID_HANDLE_VALUE)
-            return;
-        do
-        {
-            const std::wstring strName = fd.cFileName;
-            if (strName == L"." || strName == L"..")
-                continue;
+        ForEachIn(strFolder, [&](const std::wstring& strName, DWORD dwAttributes) {
             const std::wstring strItem = ChoiceLiteral(strFolder + L"\\" + strName);
-            ::SetFileAttributesW(strItem.c_str(), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            ::SetFileAttributesW(strItem.c_str(), dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+            if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             {
                 RemoveBelow(strFolder + L"\\" + strName);
                 ::RemoveDirectoryW(strItem.c_str());
             }
             else
                 ::DeleteFileW(strItem.c_str());
-        } while (::FindNextFileW(hFind, &fd));
-        ::FindClose(hFind);
+        });
     }
 
     test_support::TempTree m_temp;
@@ -315,13 +331,23 @@ public:
     void PressRow(const std::wstring& strRow, int nPresses, WORD vkModifier = 0)
     {
         CExtShellListCtrl& list = m_dlg.GetList();
-        Until([&list, strRow] { return ChoiceRow(list, strRow) >= 0; });
+        PressRowFound([&list, strRow] { return ChoiceRow(list, strRow); }, nPresses, vkModifier);
+    }
+    // The same on the row a finder answers (-1: none yet).
+    void PressRowFound(std::function<int()> fnRow, int nPresses, WORD vkModifier = 0)
+    {
+        CExtShellListCtrl& list = m_dlg.GetList();
+        Until([fnRow] { return fnRow() >= 0; });
         Press([this]() -> HWND { return ChoiceShown(m_dlg) ? m_dlg.GetList().GetSafeHwnd() : nullptr; },
-              [&list, strRow](HWND hWnd) {
-                  const int nRow = ChoiceRow(list, strRow);
+              [&list, fnRow](HWND hWnd) {
+                  const int nRow = fnRow();
                   list.EnsureVisible(nRow, FALSE);
-                  RECT rc = {};
+                  // The label's part inside the list (a long name passes
+                  // its right edge).
+                  RECT rc = {}, rcClient = {};
                   list.GetItemRect(nRow, &rc, LVIR_LABEL);
+                  ::GetClientRect(hWnd, &rcClient);
+                  ::IntersectRect(&rc, &rc, &rcClient);
                   POINT pt = {rc.left + std::min<LONG>(6, (rc.right - rc.left) / 2), (rc.top + rc.bottom) / 2};
                   ::ClientToScreen(hWnd, &pt);
                   return pt;
@@ -351,7 +377,7 @@ public:
                 test_support::KeyPress('V', {VK_CONTROL});
             }
             else
-                ChoiceType(strText);
+                test_support::TypeUnicode(strText);
         });
         Until([this, strText] { return ShellWindowTextWide(ChoiceNameBox(m_dlg)) == strText; });
     }
@@ -400,20 +426,6 @@ public:
         RECT rc = {};
         ::GetWindowRect(hWnd, &rc);
         return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    }
-    static void ChoiceType(const std::wstring& strText)
-    {
-        std::vector<INPUT> inputs;
-        for (wchar_t ch : strText)
-            for (DWORD dwUp : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)})
-            {
-                INPUT in = {};
-                in.type = INPUT_KEYBOARD;
-                in.ki.wScan = static_cast<WORD>(ch);
-                in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
-                inputs.push_back(in);
-            }
-        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     }
     static void ChoiceSetClipboard(HWND hWndOwner, const std::wstring& strText)
     {
@@ -507,10 +519,8 @@ protected:
 TEST_F(FileDialogChoiceTest, ARowWhoseNameStartsWithABlankIsTheFileChosen)
 {
     ChoiceTree tree("schoiceblank");
-    ASSERT_TRUE(tree.Folder(L"show"));
-    ASSERT_TRUE(tree.File(L"show\\ lead.txt", "blank"));
-    ASSERT_TRUE(tree.File(L"show\\lead.txt", "plain"));
-    ASSERT_TRUE(tree.File(L"show\\a.txt", "a"));
+    ASSERT_TRUE(
+        tree.Make({L"show"}, {{L"show\\ lead.txt", "blank"}, {L"show\\lead.txt", "plain"}, {L"show\\a.txt", "a"}}));
     const auto before = tree.Snapshot();
     const std::string strBlank = tree.AnsiPath("show\\ lead.txt");
     // Open: a double click.
@@ -558,12 +568,10 @@ TEST_F(FileDialogChoiceTest, ARowWhoseNameStartsWithABlankIsTheFileChosen)
 TEST_F(FileDialogChoiceTest, AShortcutIsResolvedBeforeTheQuestionAndOneToAFolderOpensIt)
 {
     ChoiceTree tree("schoicelnk");
-    for (const wchar_t* pszFolder : {L"show", L"other"})
-        ASSERT_TRUE(tree.Folder(pszFolder));
-    ASSERT_TRUE(tree.File(L"show\\a.txt", "a"));
-    ASSERT_TRUE(tree.File(L"other\\o.txt", "o"));
-    ASSERT_TRUE(tree.File(L"other\\\u03A9target.txt", "omega"));
-    ASSERT_TRUE(tree.File(L"other\\Otarget.txt", "best fit"));
+    ASSERT_TRUE(tree.Make({L"show", L"other"}, {{L"show\\a.txt", "a"},
+                                                {L"other\\o.txt", "o"},
+                                                {L"other\\\u03A9target.txt", "omega"},
+                                                {L"other\\Otarget.txt", "best fit"}}));
     ASSERT_TRUE(tree.Shortcut(L"show\\doc.lnk", L"other\\o.txt"));
     ASSERT_TRUE(tree.Shortcut(L"show\\omega.lnk", L"other\\\u03A9target.txt"));
     ASSERT_TRUE(tree.Shortcut(L"show\\dir.lnk", L"other"));
@@ -614,12 +622,12 @@ TEST_F(FileDialogChoiceTest, AShortcutIsResolvedBeforeTheQuestionAndOneToAFolder
         CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
         Prepare(dlg, tree);
         ChoiceRun run(dlg);
-        std::wstring strShown;
+        std::string strShown;
         run.PressRow(L"dir.lnk", 2);
         run.Until([&] { return ChoiceRow(dlg.GetList(), L"o.txt") >= 0; });
-        run.Do([&] { strShown = ChoiceLongPath(std::string(dlg.GetList().GetCurrentFolder().GetPath())); });
+        run.Do([&] { strShown = dlg.GetList().GetCurrentFolder().GetPath(); });
         EXPECT_EQ(IDCANCEL, run.Finish());
-        EXPECT_TRUE(ChoiceSamePath(tree.Path(L"other"), strShown)) << ChoiceShow(strShown);
+        EXPECT_TRUE(ChoiceSameItem(strShown, tree.Path(L"other"))) << strShown;
         EXPECT_EQ(std::vector<std::string>{kUnchanged}, ChoicePaths(dlg));
     }
     // Open several: a shortcut to a folder among the names is told.
@@ -641,9 +649,7 @@ TEST_F(FileDialogChoiceTest, AShortcutIsResolvedBeforeTheQuestionAndOneToAFolder
 TEST_F(FileDialogChoiceTest, TheFirstClickOnARowOnlySelectsIt)
 {
     ChoiceTree tree("schoiceclick");
-    for (const wchar_t* pszFolder : {L"show", L"show\\fold"})
-        ASSERT_TRUE(tree.Folder(pszFolder));
-    ASSERT_TRUE(tree.File(L"show\\a.txt", "a"));
+    ASSERT_TRUE(tree.Make({L"show", L"show\\fold"}, {{L"show\\a.txt", "a"}}));
     const auto before = tree.Snapshot();
     const DWORD dwDoubleClick = ::GetDoubleClickTime();
     auto editor = [](CExtShellDialogFile& dlg) {
@@ -669,11 +675,27 @@ TEST_F(FileDialogChoiceTest, TheFirstClickOnARowOnlySelectsIt)
         // the double click's time after the click.)
         run.Until([&] { return ::GetTickCount() - dwClicked > dwDoubleClick + 300; });
         run.Do([&] { bEditor = editor(dlg) != nullptr; });
+        // So does a click on the tree's focused folder, the tree not focused.
+        bool bTreeEditor = true;
+        run.Do([&] { ::SetFocus(ChoiceNameBox(dlg)); });
+        run.Press([&]() -> HWND { return dlg.GetTree().GetSafeHwnd(); },
+                  [&](HWND hWnd) {
+                      CRect rc;
+                      dlg.GetTree().GetItemPartRect(dlg.GetTree().GetFocusedItem(), rc, CExtTreeCtrl::PartLabel);
+                      POINT pt = {rc.left + 4, rc.CenterPoint().y};
+                      ::ClientToScreen(hWnd, &pt);
+                      return pt;
+                  },
+                  1);
+        run.Do([&] { dwClicked = ::GetTickCount(); });
+        run.Until([&] { return ::GetTickCount() - dwClicked > dwDoubleClick + 300; });
+        run.Do([&] { bTreeEditor = dlg.GetTree().GetEditorWindow() != nullptr; });
         run.Enter(L"new.txt");
         run.Key(VK_RETURN);
         EXPECT_EQ(IDOK, run.Finish());
         EXPECT_TRUE(bSelectedFirst);
         EXPECT_FALSE(bEditor);
+        EXPECT_FALSE(bTreeEditor);
         EXPECT_EQ(std::vector<std::string>{tree.AnsiPath("show\\new.txt")}, ChoicePaths(dlg));
     }
     // On the row selected and focused in the focused list: a double click
@@ -722,8 +744,7 @@ TEST_F(FileDialogChoiceTest, TheFirstClickOnARowOnlySelectsIt)
 TEST_F(FileDialogChoiceTest, ANameTypedWhereNoFolderIsShownIsRefused)
 {
     ChoiceTree tree("schoicepc");
-    ASSERT_TRUE(tree.Folder(L"show"));
-    ASSERT_TRUE(tree.File(L"show\\a.txt", "a"));
+    ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\a.txt", "a"}}));
     const auto before = tree.Snapshot();
     // The folders from "show" up to the drive's root, then My Computer
     // (no path).
@@ -736,18 +757,23 @@ TEST_F(FileDialogChoiceTest, ANameTypedWhereNoFolderIsShownIsRefused)
                                                                              : strLevel.substr(0, nSeparator);
         levels.push_back(strLevel);
     }
+    // Reached by Backspace from "show" (the current directory then the last
+    // folder shown), or shown first (no folder to start in).
     struct Case
     {
         int nMode;
         bool bChangeDirectory;
         bool bClick;
+        bool bBackspace;
     };
-    for (const Case& c :
-         {Case{CExtShellDialogFile::__DM_OPEN, true, true}, Case{CExtShellDialogFile::__DM_OPEN, false, false},
-          Case{CExtShellDialogFile::__DM_SAVE, true, false}})
+    for (const Case& c : {Case{CExtShellDialogFile::__DM_OPEN, true, true, true},
+                          Case{CExtShellDialogFile::__DM_OPEN, false, false, false},
+                          Case{CExtShellDialogFile::__DM_SAVE, true, false, false}})
     {
         CExtShellDialogFile dlg(nullptr, c.nMode);
         Prepare(dlg, tree, "All files|*.*||", c.bChangeDirectory);
+        if (!c.bBackspace)
+            dlg.m_strInitialFolderPath.Empty();
         // The current directory holds an e.txt: a name taken from it would
         // be found there.
         ::SetCurrentDirectoryA(tree.AnsiPath("show").c_str());
@@ -757,9 +783,14 @@ TEST_F(FileDialogChoiceTest, ANameTypedWhereNoFolderIsShownIsRefused)
         CString strView;
         for (const std::string& strLevel : levels)
         {
+            if (!c.bBackspace && !strLevel.empty())
+                continue;
             run.Do([&] {
-                dlg.GetList().SetFocus();
-                test_support::KeyPress(VK_BACK);
+                if (c.bBackspace)
+                {
+                    dlg.GetList().SetFocus();
+                    test_support::KeyPress(VK_BACK);
+                }
             });
             run.Until([&, strLevel] {
                 const CExtPIDL& pidl = dlg.GetList().GetCurrentFolder();
@@ -803,10 +834,7 @@ TEST_F(FileDialogChoiceTest, ANameTypedWhereNoFolderIsShownIsRefused)
 TEST_F(FileDialogChoiceTest, AMissingDriveAFolderAmongNamesAndTheQuestionAreAnsweredAndCancelKeepsTheResults)
 {
     ChoiceTree tree("schoicetold");
-    for (const wchar_t* pszFolder : {L"show", L"show\\fold"})
-        ASSERT_TRUE(tree.Folder(pszFolder));
-    ASSERT_TRUE(tree.File(L"show\\a.txt", "a"));
-    ASSERT_TRUE(tree.File(L"show\\exists.txt", "exists"));
+    ASSERT_TRUE(tree.Make({L"show", L"show\\fold"}, {{L"show\\a.txt", "a"}, {L"show\\exists.txt", "exists"}}));
     const auto before = tree.Snapshot();
     char chMissing = 0;
     for (char ch = 'Q'; ch <= 'Y' && chMissing == 0; ++ch)
@@ -848,7 +876,7 @@ TEST_F(FileDialogChoiceTest, AMissingDriveAFolderAmongNamesAndTheQuestionAreAnsw
             {
                 // The name box has the focus, its text selected: typing
                 // replaces it.
-                run.Do([] { ChoiceRun::ChoiceType(L"other.txt"); });
+                run.Do([] { test_support::TypeUnicode(L"other.txt"); });
                 run.Until([&] { return ShellWindowTextWide(ChoiceNameBox(dlg)) == L"other.txt"; });
                 run.Key(VK_RETURN);
             }
@@ -866,9 +894,7 @@ TEST_F(FileDialogChoiceTest, AMissingDriveAFolderAmongNamesAndTheQuestionAreAnsw
 TEST_F(FileDialogChoiceTest, ANewFolderNamedAfterAnItemIsRefusedAndItsNameStaysForAnother)
 {
     ChoiceTree tree("schoicenew");
-    for (const wchar_t* pszFolder : {L"show", L"show\\dir"})
-        ASSERT_TRUE(tree.Folder(pszFolder));
-    ASSERT_TRUE(tree.File(L"show\\a.txt", "a"));
+    ASSERT_TRUE(tree.Make({L"show", L"show\\dir"}, {{L"show\\a.txt", "a"}}));
     const auto before = tree.Snapshot();
     CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
     Prepare(dlg, tree);
@@ -884,7 +910,7 @@ TEST_F(FileDialogChoiceTest, ANewFolderNamedAfterAnItemIsRefusedAndItsNameStaysF
     for (const wchar_t* pszName : {L"A.TXT", L"DIR", L"x*", L"..", L"made"})
     {
         // The edit's text is selected: the typing replaces it.
-        run.Do([pszName] { ChoiceRun::ChoiceType(pszName); });
+        run.Do([pszName] { test_support::TypeUnicode(pszName); });
         run.Until([&, pszName] { return ShellWindowTextWide(edit()) == pszName; });
         run.Key(VK_RETURN);
         if (std::wstring(pszName) == L"made")
@@ -915,6 +941,549 @@ TEST_F(FileDialogChoiceTest, ANewFolderNamedAfterAnItemIsRefusedAndItsNameStaysF
     EXPECT_EQ("<folder>", after[L"show\\made"]);
     after.erase(L"show\\made");
     EXPECT_EQ(before, after);
+}
+
+TEST_F(FileDialogChoiceTest, ANameThatOnlyStartsAFolderNameNamesNoFolder)
+{
+    ChoiceTree tree("schoiceprefix");
+    ASSERT_TRUE(tree.Make({L"show", L"show\\newer"}, {{L"show\\new.txt", "new"}}));
+    // "new" is new.txt by the filter's extension (Open), "ne" a new file
+    // (Save); the folder "newer" opens only by its own name.
+    struct Case
+    {
+        int nMode;
+        const wchar_t* pszTyped;
+        bool bPressOk;
+        std::string strPath;
+    };
+    for (const Case& c :
+         {Case{CExtShellDialogFile::__DM_OPEN, L"new", false, tree.AnsiPath("show\\new.txt")},
+          Case{CExtShellDialogFile::__DM_SAVE, L"ne", true, tree.AnsiPath("show\\ne.txt")},
+          Case{CExtShellDialogFile::__DM_SAVE, L"newer\\ne", false, tree.AnsiPath("show\\newer\\ne.txt")}})
+    {
+        CExtShellDialogFile dlg(nullptr, c.nMode);
+        Prepare(dlg, tree, "Text files|*.txt|All files|*.*||");
+        ChoiceRun run(dlg);
+        run.Enter(c.pszTyped);
+        if (c.bPressOk)
+            run.PressControl(IDOK);
+        else
+            run.Key(VK_RETURN);
+        EXPECT_EQ(IDOK, run.Finish()) << c.strPath;
+        EXPECT_EQ(std::vector<std::string>{c.strPath}, ChoicePaths(dlg));
+    }
+}
+
+// ---- generated folders and ways in ---------------------------------------------------------------------------
+
+// What the model knows of one item of a generated tree.
+struct ChoiceItem
+{
+    enum Kind
+    {
+        kFile,
+        kFolder,
+        kLinkToFile,
+        kLinkToFolder,
+    };
+    Kind kind;
+    // Below the root ("show\\ lead.txt").
+    std::wstring strRelative;
+    // A file's content, a shortcut's target's.
+    std::string strMarker;
+    // A shortcut's target below the root.
+    std::wstring strTarget;
+    // Hidden (this platform hides a name starting with a dot): no row.
+    bool bHidden = false;
+
+    std::wstring Name() const { return strRelative.substr(strRelative.rfind(L'\\') + 1); }
+    bool InShow() const
+    {
+        return strRelative.compare(0, 5, L"show\\") == 0 && strRelative.find(L'\\', 5) == std::wstring::npos;
+    }
+    bool IsFile() const { return kind == kFile || kind == kLinkToFile; }
+};
+
+// A name the keyboard types into the box: the code page holds it and no
+// blank or dot ends it (a name typed so is refused).
+bool ChoiceTypable(const std::wstring& strName)
+{
+    int nUnits = 0;
+    return !strName.empty() && strName.back() != L' ' && strName.back() != L'.' &&
+           ShellFindCharacterNotInCodePage(strName, nUnits) == std::wstring::npos;
+}
+
+bool ChoiceEndsWithNoCase(const std::wstring& strName, const std::wstring& strEnd)
+{
+    return strName.size() >= strEnd.size() &&
+           ::lstrcmpiW(strName.c_str() + strName.size() - strEnd.size(), strEnd.c_str()) == 0;
+}
+
+// Makes a tree of hostile names: in "show" (the folder shown) a random
+// choice of files (blanks starting or ending a name, dots, names the code
+// page lacks beside their best fit, a long name), folders and shortcuts to
+// files and to a folder; "show\\sub" holds a name that differs by case only
+// from one of "show"; "other" holds the shortcuts' targets.
+std::vector<ChoiceItem> ChoiceMakeWorld(const ChoiceTree& tree, std::mt19937& random, int nWorld)
+{
+    std::vector<ChoiceItem> items;
+    auto marker = [&]() { return "w" + std::to_string(nWorld) + "#" + std::to_string(items.size()); };
+    auto chance = [&](int nPercent) { return static_cast<int>(random() % 100) < nPercent; };
+    auto file = [&](const std::wstring& strRelative) {
+        items.push_back({ChoiceItem::kFile, strRelative, marker(), std::wstring()});
+        EXPECT_TRUE(tree.File(strRelative, items.back().strMarker)) << ChoiceShow(strRelative);
+    };
+    for (const wchar_t* pszFolder : {L"show", L"show\\sub", L"other"})
+        EXPECT_TRUE(tree.Folder(pszFolder));
+    items.push_back({ChoiceItem::kFolder, L"show\\sub", std::string(), std::wstring()});
+    const std::vector<std::wstring> names = {
+        L" lead.txt", L"  lead.log",     L"lead.txt",    L"report.txt",
+        L"x y.txt",   L"a..b.txt",       L".hidden.txt", L"trail ",
+        L"dot.",      L"\u03A9mega.txt", L"Omega.txt",   L"\u65E5\u672C.txt",
+        L"Case.txt",  L"new.txt",        L"plain",       std::wstring(120, L'L') + L".txt"};
+    for (const std::wstring& strName : names)
+        if (chance(60))
+            file(L"show\\" + strName);
+    file(L"show\\sub\\CASE.txt");
+    file(L"show\\sub\\inner.txt");
+    for (const wchar_t* pszFolder : {L"newer", L" lead dir", L"dir."})
+        if (chance(60))
+        {
+            items.push_back({ChoiceItem::kFolder, std::wstring(L"show\\") + pszFolder, std::string(), std::wstring()});
+            EXPECT_TRUE(tree.Folder(items.back().strRelative));
+            file(items.back().strRelative + L"\\in.txt");
+        }
+    std::map<std::wstring, std::string> targets;
+    for (const wchar_t* pszTarget :
+         {L"other\\target.txt", L"other\\\u03A9target.txt", L"other\\Otarget.txt", L"other\\ lead target.txt"})
+    {
+        file(pszTarget);
+        targets[pszTarget] = items.back().strMarker;
+    }
+    const std::vector<std::pair<std::wstring, std::wstring>> links = {{L"doc.lnk", L"other\\target.txt"},
+                                                                      {L"omega.lnk", L"other\\\u03A9target.txt"},
+                                                                      {L" lead link.lnk", L"other\\ lead target.txt"},
+                                                                      {L"fold.lnk", L"other"}};
+    for (const auto& link : links)
+        if (chance(70))
+        {
+            const bool bFolder = link.second == L"other";
+            items.push_back({bFolder ? ChoiceItem::kLinkToFolder : ChoiceItem::kLinkToFile, L"show\\" + link.first,
+                             bFolder ? std::string() : targets[link.second], link.second});
+            EXPECT_TRUE(tree.Shortcut(items.back().strRelative, link.second)) << ChoiceShow(link.first);
+        }
+    for (ChoiceItem& item : items)
+        item.bHidden =
+            (::GetFileAttributesW(ChoiceLiteral(tree.Path(item.strRelative)).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    return items;
+}
+
+// The ways in.
+enum ChoiceWay
+{
+    kWayClickOk,
+    kWayClickEnter,
+    kWayDoubleClick,
+    kWayTyped,
+    kWayPasted,
+    kWayTypedPath,
+    kWayTypedNoExtension,
+    kWaySeveral,
+    kWayRefused,
+    kWayNewName,
+    kWayCount,
+};
+
+const char* ChoiceWayName(int nWay)
+{
+    static const char* const kNames[] = {"row clicked, OK",
+                                         "row clicked, Enter",
+                                         "row double-clicked",
+                                         "name typed",
+                                         "name pasted",
+                                         "path typed",
+                                         "name typed without its extension",
+                                         "several rows",
+                                         "refused text",
+                                         "new name"};
+    return kNames[nWay];
+}
+
+// One case: a mode, a way in and what it chooses, and the answer to a
+// question.
+struct ChoiceCase
+{
+    int nMode = CExtShellDialogFile::__DM_OPEN;
+    int nWay = kWayClickOk;
+    std::vector<const ChoiceItem*> chosen;
+    // What is typed or pasted.
+    std::wstring strText;
+    // OK pressed (else Enter) after a typed text.
+    bool bPressOk = false;
+    // The question's answer: IDYES or IDNO pressed, or VK_ESCAPE or VK_RETURN.
+    int nAnswer = IDYES;
+    bool bTextFilter = false;
+    bool bChangeDirectory = true;
+
+    std::string Describe() const
+    {
+        std::ostringstream out;
+        out << "mode " << nMode << ", " << ChoiceWayName(nWay) << ", items";
+        for (const ChoiceItem* pItem : chosen)
+            out << " " << ChoiceShow(pItem->strRelative);
+        out << ", text " << ChoiceShow(strText) << (bPressOk ? ", OK pressed" : ", Enter") << ", answer "
+            << (nAnswer == IDYES       ? "Yes"
+                : nAnswer == IDNO      ? "No"
+                : nAnswer == VK_ESCAPE ? "Escape"
+                                       : "Enter")
+            << (bTextFilter ? ", *.txt first" : ", all files") << (bChangeDirectory ? "" : ", current directory kept");
+        return out.str();
+    }
+};
+
+// Letters in other case, at random.
+std::wstring ChoiceOtherCase(const std::wstring& strName, std::mt19937& random)
+{
+    std::wstring strOther = strName;
+    for (wchar_t& ch : strOther)
+        if (ch < 0x80 && ::IsCharAlphaW(ch) && random() % 2 == 0)
+            ch = static_cast<wchar_t>(ch ^ 0x20);
+    return strOther;
+}
+
+// A row the list shows for an item under the filter.
+bool ChoiceShownAsRow(const ChoiceItem& item, bool bTextFilter)
+{
+    return item.InShow() && !item.bHidden &&
+           (!bTextFilter || item.kind == ChoiceItem::kFolder || ChoiceEndsWithNoCase(item.Name(), L".txt"));
+}
+
+// A random case over a world; false when the world has nothing for the way
+// drawn (another is drawn).
+bool ChoiceDrawCase(const std::vector<ChoiceItem>& items, const ChoiceTree& tree, std::mt19937& random, ChoiceCase& c)
+{
+    c = ChoiceCase();
+    c.nMode = static_cast<int>(random() % 3);
+    c.nWay = static_cast<int>(random() % kWayCount);
+    c.bPressOk = random() % 2 == 0;
+    static const int kAnswers[] = {IDYES, IDNO, VK_ESCAPE, VK_RETURN};
+    c.nAnswer = kAnswers[random() % 4];
+    c.bTextFilter = random() % 3 == 0;
+    c.bChangeDirectory = random() % 2 == 0;
+    const bool bSeveral = c.nMode == CExtShellDialogFile::__DM_OPEN_MULTIPLE;
+    auto pick = [&](const std::function<bool(const ChoiceItem&)>& fnFits) -> const ChoiceItem* {
+        std::vector<const ChoiceItem*> fits;
+        for (const ChoiceItem& item : items)
+            if (fnFits(item))
+                fits.push_back(&item);
+        return fits.empty() ? nullptr : fits[random() % fits.size()];
+    };
+    // A name as the box takes it exactly: quoted when it holds a blank.
+    auto asTyped = [&](const std::wstring& strName) {
+        return strName.find(L' ') != std::wstring::npos ? L"\"" + strName + L"\"" : strName;
+    };
+    const ChoiceItem* pItem = nullptr;
+    switch (c.nWay)
+    {
+    case kWayClickOk:
+    case kWayClickEnter:
+    case kWayDoubleClick:
+        pItem = pick([&](const ChoiceItem& item) {
+            return ChoiceShownAsRow(item, c.bTextFilter) &&
+                   (item.kind != ChoiceItem::kFolder || c.nWay == kWayDoubleClick);
+        });
+        break;
+    case kWayTyped:
+    case kWayPasted:
+        pItem = pick([](const ChoiceItem& item) { return item.InShow() && ChoiceTypable(item.Name()); });
+        if (pItem != nullptr)
+            c.strText = asTyped(ChoiceOtherCase(pItem->Name(), random));
+        break;
+    case kWayTypedPath:
+        pItem = pick([&](const ChoiceItem& item) {
+            return item.kind != ChoiceItem::kFolder && ChoiceTypable(item.Name()) &&
+                   item.strRelative.compare(0, 5, L"show\\") == 0;
+        });
+        if (pItem != nullptr)
+            c.strText = asTyped(random() % 2 == 0 ? tree.Path(pItem->strRelative)
+                                                  : ChoiceOtherCase(pItem->strRelative.substr(5), random));
+        break;
+    case kWayTypedNoExtension:
+        c.bTextFilter = true;
+        pItem = pick([](const ChoiceItem& item) {
+            return item.kind == ChoiceItem::kFile && item.InShow() && ChoiceTypable(item.Name()) &&
+                   ChoiceEndsWithNoCase(item.Name(), L".txt");
+        });
+        if (pItem != nullptr)
+        {
+            const std::wstring strBase = pItem->Name().substr(0, pItem->Name().size() - 4);
+            // The bare name must name no other item.
+            for (const ChoiceItem& item : items)
+                if (item.InShow() && ::lstrcmpiW(item.Name().c_str(), strBase.c_str()) == 0)
+                    return false;
+            c.strText = asTyped(strBase);
+        }
+        break;
+    case kWaySeveral:
+        if (!bSeveral)
+            return false;
+        for (int i = 0, n = 2 + static_cast<int>(random() % 2); i < n; ++i)
+            if (const ChoiceItem* pRow = pick([&](const ChoiceItem& item) {
+                    return ChoiceShownAsRow(item, c.bTextFilter) && item.IsFile() &&
+                           std::find(c.chosen.begin(), c.chosen.end(), &item) == c.chosen.end();
+                }))
+                c.chosen.push_back(pRow);
+        return c.chosen.size() >= 2;
+    case kWayRefused:
+    {
+        std::vector<std::wstring> texts = {L"con.txt", L"a<b.txt"};
+        if ((::GetLogicalDrives() & (1UL << ('Q' - 'A'))) == 0)
+            texts.push_back(L"Q:x.txt");
+        if (const ChoiceItem* pFile = pick([](const ChoiceItem& item) {
+                return item.InShow() && item.kind == ChoiceItem::kFile && ChoiceTypable(item.Name());
+            }))
+        {
+            texts.push_back(asTyped(pFile->Name() + L"."));
+            if (bSeveral)
+                texts.push_back(L"\"" + pFile->Name() + L"\" \"sub\"");
+        }
+        c.strText = texts[random() % texts.size()];
+        return true;
+    }
+    case kWayNewName:
+    {
+        if (c.nMode != CExtShellDialogFile::__DM_SAVE)
+            return false;
+        static const wchar_t* const kNew[] = {L"fresh", L"brand new", L" lead new", L"ne", L"su"};
+        c.strText = kNew[random() % 5];
+        for (const ChoiceItem& item : items)
+            if (item.InShow() && ChoiceEndsWithNoCase(item.Name(), c.strText) &&
+                item.Name().size() <= c.strText.size() + 4)
+                return false;
+        c.strText = asTyped(c.strText);
+        return true;
+    }
+    default:
+        return false;
+    }
+    if (pItem == nullptr)
+        return false;
+    c.chosen.push_back(pItem);
+    return true;
+}
+
+// What a case must give, by the model.
+struct ChoiceExpected
+{
+    bool bEnds = false;
+    // The markers of the files returned (sorted), or the path of a new file.
+    std::vector<std::string> markers;
+    std::string strNewPath;
+    // The question asked, with the marker of the file it names.
+    bool bQuestion = false;
+    std::string strQuestionMarker;
+    // The folder the dialog opens (empty: none).
+    std::wstring strOpened;
+    bool bRefused = false;
+};
+
+ChoiceExpected ChoiceModel(const ChoiceCase& c, const ChoiceTree& tree)
+{
+    ChoiceExpected e;
+    const bool bSave = c.nMode == CExtShellDialogFile::__DM_SAVE;
+    if (c.nWay == kWayRefused)
+    {
+        e.bRefused = true;
+        return e;
+    }
+    if (c.nWay == kWayNewName)
+    {
+        std::wstring strName = c.strText;
+        strName.erase(std::remove(strName.begin(), strName.end(), L'"'), strName.end());
+        if (c.bTextFilter && !ChoiceEndsWithNoCase(strName, L".txt"))
+            strName += L".txt";
+        e.bEnds = true;
+        e.strNewPath = std::string(CString((tree.Path(L"show\\" + strName)).c_str()));
+        return e;
+    }
+    if (c.nWay == kWaySeveral)
+    {
+        e.bEnds = true;
+        for (const ChoiceItem* pItem : c.chosen)
+            e.markers.push_back(pItem->strMarker);
+        std::sort(e.markers.begin(), e.markers.end());
+        return e;
+    }
+    const ChoiceItem& item = *c.chosen.front();
+    if (item.kind == ChoiceItem::kFolder || item.kind == ChoiceItem::kLinkToFolder)
+    {
+        e.strOpened = tree.Path(item.kind == ChoiceItem::kFolder ? item.strRelative : item.strTarget);
+        return e;
+    }
+    e.bQuestion = bSave;
+    e.strQuestionMarker = item.strMarker;
+    e.bEnds = !bSave || c.nAnswer == IDYES;
+    if (e.bEnds)
+        e.markers.push_back(item.strMarker);
+    return e;
+}
+
+// The case run for real and checked against the model.
+void ChoiceRunCase(const ChoiceCase& c, const ChoiceTree& tree, const std::string& strKey)
+{
+    const ChoiceExpected e = ChoiceModel(c, tree);
+    const auto before = tree.Snapshot();
+    CExtShellDialogFile dlg(nullptr, c.nMode);
+    dlg.m_strRegKey = strKey.c_str();
+    dlg.m_dwOptions &= ~(CExtShellDialogFile::__FDO_START_IN_CURRENT_DIR | CExtShellDialogFile::__FDO_REMEMBER_FOLDER |
+                         CExtShellDialogFile::__FDO_CHANGE_CURRENT_DIR);
+    if (c.bChangeDirectory)
+        dlg.m_dwOptions |= CExtShellDialogFile::__FDO_CHANGE_CURRENT_DIR;
+    dlg.m_strInitialFolderPath = tree.AnsiPath("show").c_str();
+    dlg.m_bAutoComplete = false;
+    // The details: one row under the other, whatever the names' lengths.
+    dlg.m_nListView = 1;
+    dlg.m_dwOptions &= ~CExtShellDialogFile::__FDO_PERSIST_STATE;
+    dlg.GetFilterCombo().SetFilterString(c.bTextFilter ? "Text files|*.txt|All files|*.*||" : "All files|*.*||");
+    dlg.m_arrResultPaths.Add("(as before)");
+    ChoiceRun run(dlg);
+    CExtShellListCtrl& list = dlg.GetList();
+    auto rowOf = [&list, &tree](const ChoiceItem* pItem) {
+        return [&list, &tree, pItem] {
+            for (int i = 0; i < list.GetItemCount(); ++i)
+                if (const CExtShellItemData* pData = list.GetItemRecord(i))
+                    if (ChoiceSameItem(std::string(pData->m_pidl.GetPath()), tree.Path(pItem->strRelative)))
+                        return i;
+            return -1;
+        };
+    };
+    std::vector<std::string> boxes, unexpected;
+    std::string strOpened, strRows;
+    run.Do([&] { strRows = ChoiceRows(list); });
+    switch (c.nWay)
+    {
+    case kWayClickOk:
+    case kWayClickEnter:
+        run.PressRowFound(rowOf(c.chosen.front()), 1);
+        run.Until([&] { return !ShellWindowTextWide(ChoiceNameBox(dlg)).empty(); });
+        if (c.nWay == kWayClickOk)
+            run.PressControl(IDOK);
+        else
+            run.Key(VK_RETURN);
+        break;
+    case kWayDoubleClick:
+        run.PressRowFound(rowOf(c.chosen.front()), 2);
+        break;
+    case kWaySeveral:
+        for (size_t i = 0; i < c.chosen.size(); ++i)
+            run.PressRowFound(rowOf(c.chosen[i]), 1, i == 0 ? 0 : VK_CONTROL);
+        run.Until([&] {
+            const std::wstring strBox = ShellWindowTextWide(ChoiceNameBox(dlg));
+            return static_cast<size_t>(std::count(strBox.begin(), strBox.end(), L'"')) == 2 * c.chosen.size();
+        });
+        run.PressControl(IDOK);
+        break;
+    default:
+        run.Enter(c.strText, c.nWay == kWayPasted);
+        if (c.bPressOk)
+            run.PressControl(IDOK);
+        else
+            run.Key(VK_RETURN);
+        break;
+    }
+    if (e.bQuestion)
+    {
+        if (c.nAnswer == IDYES || c.nAnswer == IDNO)
+            run.Answer(boxes, c.nAnswer);
+        else
+            run.Answer(boxes, 0, static_cast<WORD>(c.nAnswer));
+    }
+    else if (e.bRefused)
+        run.Answer(boxes, IDOK);
+    if (!e.strOpened.empty())
+    {
+        run.Until([&] { return ChoiceSameItem(std::string(list.GetCurrentFolder().GetPath()), e.strOpened); });
+        run.Do([&] { strOpened = list.GetCurrentFolder().GetPath(); });
+    }
+    // An end expected is waited for; no box may show besides the one
+    // expected.
+    if (e.bEnds)
+        run.Until([] { return false; });
+    run.Do([&] {
+        if (CExtMsgBox* pBox = ChoiceMsgBox())
+        {
+            unexpected.push_back(std::string(pBox->GetMsgText()));
+            pBox->EndDialog(IDCANCEL);
+        }
+    });
+    const int nResult = run.Finish();
+    EXPECT_EQ(e.bEnds ? IDOK : IDCANCEL, nResult) << "rows: " << strRows;
+    EXPECT_EQ(std::vector<std::string>(), unexpected);
+    if (e.bEnds && e.strNewPath.empty())
+    {
+        std::vector<std::string> contents = ChoiceContents(dlg);
+        std::sort(contents.begin(), contents.end());
+        EXPECT_EQ(e.markers, contents) << "paths: " << ::testing::PrintToString(ChoicePaths(dlg));
+    }
+    else if (e.bEnds)
+        EXPECT_EQ(std::vector<std::string>{e.strNewPath}, ChoicePaths(dlg));
+    else
+        EXPECT_EQ(std::vector<std::string>{"(as before)"}, ChoicePaths(dlg));
+    if (e.bQuestion)
+    {
+        ASSERT_EQ(1U, boxes.size());
+        EXPECT_EQ(e.strQuestionMarker, ChoiceContent(ChoiceQuestionPath(boxes[0]))) << boxes[0];
+    }
+    if (e.bRefused)
+    {
+        ASSERT_EQ(1U, boxes.size());
+        EXPECT_NE("(no box)", boxes[0]);
+        EXPECT_FALSE(boxes[0].empty());
+    }
+    if (!e.strOpened.empty())
+    {
+        EXPECT_TRUE(ChoiceSameItem(strOpened, e.strOpened)) << strOpened;
+    }
+    // Nothing on disk changed: the dialog writes nothing.
+    EXPECT_EQ(before, tree.Snapshot());
+}
+
+class FileDialogChoiceFuzzTest : public FileDialogChoiceTest
+{};
+
+// Random trees of hostile names and random ways in, each checked against
+// the model: the file returned is the one chosen (by its marker), the
+// question names that file, every refusal has its message, nothing on disk
+// changes. The pass is bounded by its number of cases; the seed and the
+// case are printed with any failure (LEILAO_CHOICE_SEED and
+// LEILAO_CHOICE_CASES run others).
+TEST_F(FileDialogChoiceFuzzTest, GeneratedFoldersAndWaysInGiveTheFileChosen)
+{
+    char szValue[32] = {};
+    const unsigned nSeed = ::GetEnvironmentVariableA("LEILAO_CHOICE_SEED", szValue, sizeof(szValue)) > 0
+                               ? std::strtoul(szValue, nullptr, 10)
+                               : 203U;
+    const int nCases =
+        ::GetEnvironmentVariableA("LEILAO_CHOICE_CASES", szValue, sizeof(szValue)) > 0 ? std::atoi(szValue) : 16;
+    const int kCasesAWorld = 8;
+    std::mt19937 random(nSeed);
+    for (int nWorld = 0; nWorld * kCasesAWorld < nCases; ++nWorld)
+    {
+        ChoiceTree tree("schoicegen");
+        const std::vector<ChoiceItem> items = ChoiceMakeWorld(tree, random, nWorld);
+        std::string strWorld;
+        for (const ChoiceItem& item : items)
+            strWorld += " " + ChoiceShow(item.strRelative);
+        for (int nCase = nWorld * kCasesAWorld; nCase < std::min(nCases, (nWorld + 1) * kCasesAWorld); ++nCase)
+        {
+            ChoiceCase c;
+            while (!ChoiceDrawCase(items, tree, random, c))
+            {}
+            SCOPED_TRACE("seed " + std::to_string(nSeed) + " case " + std::to_string(nCase) + ": " + c.Describe() +
+                         "; the tree:" + strWorld);
+            ChoiceRunCase(c, tree, m_strKey);
+        }
+    }
 }
 
 } // namespace

@@ -265,19 +265,7 @@ TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverC
                 test_support::KeyPress('V', {VK_CONTROL});
             }
             else
-            {
-                std::vector<INPUT> inputs;
-                for (wchar_t ch : c.strTyped)
-                    for (DWORD dwUp : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)})
-                    {
-                        INPUT in = {};
-                        in.type = INPUT_KEYBOARD;
-                        in.ki.wScan = static_cast<WORD>(ch);
-                        in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
-                        inputs.push_back(in);
-                    }
-                ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-            }
+                test_support::TypeUnicode(c.strTyped);
             test_support::KeyPress(VK_RETURN);
         });
         script.AddUntil([&] { return msgBox() != nullptr; });
