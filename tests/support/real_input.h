@@ -8,6 +8,7 @@
 #include "tests/support/test_window.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,24 @@ inline void KeyPress(WORD vk, std::initializer_list<WORD> modifiers = {})
     KeyEvent(vk, true);
     for (WORD m : modifiers)
         KeyEvent(m, true);
+}
+
+// A text typed as the keyboard's Unicode packets (each UTF-16 unit pressed
+// and released, in one go): characters of any code page, as typed.
+inline void TypeUnicode(const std::wstring& strText)
+{
+    std::vector<INPUT> inputs;
+    for (wchar_t ch : strText)
+        for (DWORD dwUp : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)})
+        {
+            INPUT in = {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = static_cast<WORD>(ch);
+            in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
+            inputs.push_back(in);
+        }
+    if (!inputs.empty())
+        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Waits until the input sent so far has been delivered and handled: pumps

@@ -14,6 +14,7 @@
 #include "toolkit/shell/shell_start_folder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,31 @@ bool FileDlgHasWildcard(const CString& str)
     return str.FindOneOf("*?") >= 0;
 }
 
+// Whether a path names an existing folder.
+bool FileDlgIsFolderPath(const CString& strPath)
+{
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The question before a file is written over: Yes or No, No the default
+// button, and Escape and the close box answer No (a question with no way
+// out but Yes wrote over a file on a stray Enter).
+class FileDlgOverwriteQuestion : public CExtMsgBox
+{
+public:
+    FileDlgOverwriteQuestion(HWND hWndParent, LPCTSTR lpszQuestion)
+        : CExtMsgBox(hWndParent, lpszQuestion, nullptr, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+    {}
+
+protected:
+    void DefineButtons() override
+    {
+        CExtMsgBox::DefineButtons();
+        m_nCancelButtonID = IDNO;
+    }
+};
+
 // Whether a list row is an ordinary file (not a folder, not the desktop).
 bool FileDlgIsPlainFile(const CExtShellItemData* pData)
 {
@@ -152,6 +178,28 @@ bool FileDlgFullPathFrom(const CString& strBase, const CString& strName, CString
 bool FileDlgIsSeparator(char ch)
 {
     return ch == '\\' || ch == '/';
+}
+
+// A path that names its folder whatever the folder shown: "X:\\..." or
+// "\\\\server\\share...".
+bool FileDlgIsFullPath(const CString& strName)
+{
+    if (strName.GetLength() >= 2 && FileDlgIsSeparator(strName[0]) && FileDlgIsSeparator(strName[1]))
+        return true;
+    return strName.GetLength() >= 3 && ::IsCharAlphaA(strName[0]) && strName[1] == ':' &&
+           FileDlgIsSeparator(strName[2]);
+}
+
+// False for a name that starts with the letter of a drive the system does
+// not have ("Q:x.txt"); true for every other name.
+bool FileDlgDriveExists(const CString& strName)
+{
+    if (strName.GetLength() < 2 || strName[1] != ':')
+        return true;
+    const int nDrive = std::toupper(static_cast<unsigned char>(strName[0])) - 'A';
+    if (nDrive < 0 || nDrive >= 26)
+        return true;
+    return (::GetLogicalDrives() & (1UL << nDrive)) != 0;
 }
 
 // A key to an edit that takes a name (hEdit): the key is translated here,
@@ -319,6 +367,8 @@ void CExtShellDialogCreateFolder::OnOK()
         const size_t nAt = ShellFindCharacterNotInCodePage(strWide, nUnits);
         strMessage = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
                                                : ShellItemNameRefusal(strName);
+        if (strMessage.IsEmpty() && m_fnMakeFolder)
+            strMessage = m_fnMakeFolder(strName);
     }
     if (!strMessage.IsEmpty())
     {
@@ -441,6 +491,7 @@ BOOL CExtShellDialogFile::OnInitDialog()
 {
     // 1.
     m_strResultText.Empty();
+    m_arrResultPathsAtStart.Copy(m_arrResultPaths);
     const CString strInitialPath = m_strInitialFolderPath;
     m_strInitialFolderPath.Empty();
     CExtPIDL pidlLocal(m_pidlInitialFolder);
@@ -802,10 +853,15 @@ void CExtShellDialogFile::EnableOkByParse(bool bSelectInList)
     const bool bOpen = m_nDialogMode == __DM_OPEN || m_nDialogMode == __DM_OPEN_MULTIPLE;
     const CExtPIDL pidl = TreeFocusedFolder();
     const bool bHasPath = pidl.GetPtr() != nullptr && !pidl.GetPath().IsEmpty();
+    // Where no folder of files is shown every name is examined, so that a
+    // name that needs one is told.
+    const bool bParseForOk = m_bParseForOk;
+    m_bParseForOk = bParseForOk || !bHasPath;
     const bool bParsed = ParseFileNameBox(bSelectInList);
-    // A refusal the user is to be told of keeps OK enabled: its click, or
-    // Enter, brings the message.
-    EnableControl(m_wndOk, (bHasPath || bOpen) && (bParsed || HasRefusalToTell()));
+    m_bParseForOk = bParseForOk;
+    // A refusal the user is to be told of keeps OK enabled, in a view with
+    // no folder of files too: its click, or Enter, brings the message.
+    EnableControl(m_wndOk, ((bHasPath || bOpen) && bParsed) || HasRefusalToTell());
 }
 
 // ---- keeping tree, list and combo on one folder -----------------------------------------------------------------
@@ -983,13 +1039,41 @@ void CExtShellDialogFile::OnDelete()
 void CExtShellDialogFile::OnCreateNewFolder()
 {
     CExtShellDialogCreateFolder dlg(this);
-    if (dlg.DoModal() != IDOK)
-        return;
-    const HTREEITEM hFocused = m_wndTree.GetFocusedItem();
-    if (hFocused == nullptr)
-        return;
-    m_wndTree.ExpandItemNotify(hFocused, TVE_EXPAND);
-    if (HTREEITEM hNew = m_wndTree.CreateNewFolder(dlg.GetFolderName(), hFocused))
+    // The folder is made while the dialog shows, so that a name the system
+    // refuses (one another item has) is told there and another one typed.
+    HTREEITEM hNew = nullptr;
+    dlg.m_fnMakeFolder = [this, &hNew](const CString& strName) {
+        const HTREEITEM hFocused = m_wndTree.GetFocusedItem();
+        const CExtPIDL pidlFolder = TreeFocusedFolder();
+        const CString strFolder = pidlFolder.GetPtr() != nullptr ? pidlFolder.GetPath() : CString();
+        CString strMessage;
+        if (hFocused == nullptr || strFolder.IsEmpty())
+        {
+            strMessage.Format(
+                IDS_EXT_SHELL_NO_FOLDER_SHOWN, static_cast<LPCTSTR>(strName),
+                static_cast<LPCTSTR>(pidlFolder.GetPtr() != nullptr ? pidlFolder.GetDisplayName() : CString()));
+            return strMessage;
+        }
+        strMessage = ShellNameTakenRefusal(strFolder, strName);
+        if (!strMessage.IsEmpty())
+            return strMessage;
+        m_wndTree.ExpandItemNotify(hFocused, TVE_EXPAND);
+        ::SetLastError(ERROR_SUCCESS);
+        hNew = m_wndTree.CreateNewFolder(strName, hFocused);
+        const DWORD dwError = ::GetLastError();
+        CString strPath = strFolder;
+        if (strPath.Right(1) != "\\")
+            strPath += '\\';
+        strPath += strName;
+        // (Made, though the tree does not show it, is made.)
+        const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+        if (hNew == nullptr &&
+            (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0))
+            strMessage =
+                ShellCreateFolderFailureMessage(strPath, dwError != ERROR_SUCCESS ? dwError : ERROR_CANNOT_MAKE);
+        return strMessage;
+    };
+    if (dlg.DoModal() == IDOK && hNew != nullptr && m_wndTree.IsValidItem(hNew))
         m_wndTree.SetFocusedItem(hNew, true, true);
 }
 
@@ -1122,18 +1206,23 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         if (strText.Find('"') >= 0)
             refuseName(strText, '"', __BAD_CHARACTER);
         strText.Remove('"');
-        if (strText.Find(' ') >= 0)
+        if (strText.FindOneOf(" \t") >= 0)
             strText = "\"" + strText + "\"";
     }
     // 5.
     m_arrChosenItems.RemoveAll();
     std::map<std::string, CString> mapNames;
     std::vector<std::string> orderNames;
-    auto finish = [&](CString strName) {
-        // A blank ending a quoted name is part of it (and refused).
-        strName.TrimLeft(kFileDlgBlanks);
-        if (strName.IsEmpty())
+    auto finish = [&](CString strName, bool bQuoted) {
+        // A quoted name is taken as it is: a blank starting it is part of
+        // it (a chosen row " lead.txt" is no "lead.txt"), one ending it too
+        // (and refused). Blanks alone name nothing.
+        CString strBare = strName;
+        strBare.Trim(kFileDlgBlanks);
+        if (strBare.IsEmpty())
             return;
+        if (!bQuoted)
+            strName.TrimLeft(kFileDlgBlanks);
         CString strLower = strName;
         strLower.MakeLower();
         const std::string key(strLower);
@@ -1159,7 +1248,7 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             const char ch = strText[i];
             if (!bQuoted && (ch == ' ' || ch == '\t'))
             {
-                finish(strName);
+                finish(strName, false);
                 strName.Empty();
             }
             else if (ch == '"')
@@ -1169,7 +1258,7 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
                     const char chNext = i + 1 < strText.GetLength() ? strText[i + 1] : ' ';
                     if (chNext != ' ' && chNext != '\t' && chNext != '"')
                         refuseName(wordAround(i), '"', __BAD_CHARACTER);
-                    finish(strName);
+                    finish(strName, true);
                     strName.Empty();
                 }
                 else if (!strName.IsEmpty())
@@ -1179,7 +1268,7 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             else
                 strName += ch;
         }
-        finish(strName);
+        finish(strName, bQuoted);
     }
     // Quotes and blanks alone name nothing.
     if (orderNames.empty())
@@ -1240,6 +1329,24 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
             r = false;
             continue;
         }
+        // A drive that does not exist ("Q:x.txt", "Q:") is told as the
+        // folder the path would be in.
+        if (!FileDlgDriveExists(strName))
+        {
+            if (m_strMissingFolder.IsEmpty())
+                m_strMissingFolder = strName.Left(2) + "\\";
+            r = false;
+            continue;
+        }
+        // A view with no folder of files (My Computer) gives a name none:
+        // only a full path names a file there (the current directory is no
+        // folder the user was shown).
+        if (strFolderBase.IsEmpty() && !FileDlgIsFullPath(strName))
+        {
+            refuseName(strName, 0, __BAD_NO_FOLDER);
+            r = false;
+            continue;
+        }
         // A text ending in a separator names a folder (one that opens never
         // comes here): it is never a file name.
         if (FileDlgIsSeparator(strName[strName.GetLength() - 1]))
@@ -1263,7 +1370,14 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         {
             CExtShellItemData* pData = m_wndList.GetItemRecord(i);
             if (!FileDlgIsPlainFile(pData))
+            {
+                // A folder among the names is told (OK opens a folder typed
+                // alone before it parses).
+                if (pData != nullptr && pData->m_dwEntryKind == 0 && pData->m_pidl.GetPtr() != nullptr &&
+                    (pData->m_pidl.GetAttributesOf(SFGAO_FOLDER) & SFGAO_FOLDER) != 0)
+                    refuseName(strName, 0, __BAD_FOLDER);
                 r = false;
+            }
             else
             {
                 m_arrChosenItems.InsertAt(-1, pData->m_pidl.GetPtr());
@@ -1332,6 +1446,14 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
                     strNew += '\\';
                 strNew += strName;
             }
+        }
+        // A folder the name gives ("..\\other") is no file: told (OK
+        // opens a folder typed alone before it parses).
+        if (FileDlgIsFolderPath(strNew))
+        {
+            refuseName(strName, 0, __BAD_FOLDER);
+            r = false;
+            continue;
         }
         // Under "file must exist" a name found nowhere is refused.
         if (bFileMustExist)
@@ -1424,10 +1546,12 @@ void CExtShellDialogFile::FillNameBoxFromSelection()
         CExtShellItemData* pData = m_wndList.GetItemRecord(rows[static_cast<size_t>(k)]);
         if (!FileDlgIsPlainFile(pData))
             continue;
+        // The row's exact name: quoted when it holds a blank anywhere (one
+        // starting or ending it too) or when several are chosen. No name
+        // holds a quote.
         CString strText = m_wndList.GetItemText(rows[static_cast<size_t>(k)], nNameColumn);
-        if (n > 1 || strText.Find(' ') > 0)
+        if (n > 1 || strText.FindOneOf(" \t") >= 0)
         {
-            strText.Trim("\" ");
             strText = "\"" + strText + "\"";
             if (k < n - 1)
                 strText += ' ';
@@ -1460,15 +1584,13 @@ bool CExtShellDialogFile::NavigateToTypedFolder()
     const CString strText = FileDlgText(m_wndFileName);
     if (strText.IsEmpty())
         return false;
+    // A row named as typed (any letter case); a row whose name only starts
+    // with the text is none: "new" names new.txt through the filter's
+    // extension, or a new file, never the folder "newer".
     LVFINDINFOA find = {};
     find.flags = LVFI_STRING;
     find.psz = strText;
-    int nRow = m_wndList.FindItem(&find, -1);
-    if (nRow < 0)
-    {
-        find.flags = LVFI_PARTIAL | LVFI_STRING;
-        nRow = m_wndList.FindItem(&find, -1);
-    }
+    const int nRow = m_wndList.FindItem(&find, -1);
     if (nRow >= 0)
     {
         CExtShellItemData* pData = m_wndList.GetItemRecord(nRow);
@@ -1477,9 +1599,15 @@ bool CExtShellDialogFile::NavigateToTypedFolder()
         DelayTreeFocus(pData->m_pidl.GetPtr());
         return true;
     }
-    // A path is taken from the folder shown, not from the current directory.
+    // A path is taken from the folder shown, not from the current directory
+    // (a view with no folder of files takes only full paths).
+    const CString strBase = ListFolderPath();
+    CString strTrimmed = strText;
+    strTrimmed.Trim(kFileDlgBlanks);
+    if ((strBase.IsEmpty() && !FileDlgIsFullPath(strTrimmed)) || !FileDlgDriveExists(strTrimmed))
+        return false;
     CString strFull;
-    if (!FileDlgFullPathFrom(ListFolderPath(), strText, strFull))
+    if (!FileDlgFullPathFrom(strBase, strText, strFull))
         return false;
     CExtPIDL pidl;
     if (!PathParsesAsShellItem(strFull) || !pidl.SetFromPath(strFull, m_hWnd) || !IsFileSystemFolder(pidl))
@@ -1551,11 +1679,16 @@ bool CExtShellDialogFile::HandleEnterInNameBox()
     {
         FileDlgDirectoryGuard guard;
         CString strBase = ListFolderPath();
-        if (strBase.IsEmpty())
-            strBase = guard.Saved();
         CString strLower = t;
         strLower.MakeLower();
         const bool bDrive = strLower.GetLength() == 2 && strLower[1] == ':' && ::IsCharAlphaA(strLower[0]);
+        // A view with no folder of files takes only full paths (and a
+        // drive): a name from the current directory would open a folder
+        // never shown.
+        if ((strBase.IsEmpty() && !bDrive && !FileDlgIsFullPath(t)) || !FileDlgDriveExists(t))
+            return false;
+        if (strBase.IsEmpty())
+            strBase = guard.Saved();
         if (!bDrive && !::SetCurrentDirectoryA(strBase))
             return false;
         CString strFull;
@@ -1715,22 +1848,25 @@ void CExtShellDialogFile::ResolveShortcuts()
 {
     if ((m_dwOptions & __FDO_RESOLVE_SHORTCUTS) == 0)
         return;
-    char szTarget[MAX_PATH + 1] = {};
+    // The targets as the code page reaches them (a target whose name it
+    // lacks by its short form, never by a best fit that names another
+    // file); a shortcut whose target is gone stays as it is.
+    CString strTarget;
     for (INT_PTR i = 0; i < m_arrChosenItems.GetSize(); ++i)
     {
         CExtPIDL* pPidl = m_arrChosenItems.GetAt(i);
         if (pPidl == nullptr)
             continue;
         const CString strPath = pPidl->GetPath();
-        if (strPath.IsEmpty() || !AfxResolveShortcut(this, strPath, szTarget, MAX_PATH))
+        if (strPath.IsEmpty() || !ShellResolveShortcut(m_hWnd, strPath, strTarget))
             continue;
         CExtPIDL pidlTarget;
-        if (pidlTarget.SetFromPath(szTarget, m_hWnd))
+        if (pidlTarget.SetFromPath(strTarget, m_hWnd))
             m_arrChosenItems.SetAt(i, pidlTarget);
     }
     for (INT_PTR i = 0; i < m_arrResultPaths.GetSize(); ++i)
-        if (AfxResolveShortcut(this, m_arrResultPaths[i], szTarget, MAX_PATH))
-            m_arrResultPaths[i] = szTarget;
+        if (ShellResolveShortcut(m_hWnd, m_arrResultPaths[i], strTarget))
+            m_arrResultPaths[i] = strTarget;
 }
 
 void CExtShellDialogFile::SaveOnClose(bool bOk)
@@ -1767,6 +1903,13 @@ bool CExtShellDialogFile::TellRefusal()
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_PART_TOO_LONG)
         strMessage.Format(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength,
                           kShellMaxNamePart);
+    else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_NO_FOLDER)
+        strMessage.Format(IDS_EXT_SHELL_NO_FOLDER_SHOWN, static_cast<LPCTSTR>(m_strBadName),
+                          static_cast<LPCTSTR>(m_wndList.GetCurrentFolder().GetPtr() != nullptr
+                                                   ? m_wndList.GetCurrentFolder().GetDisplayName()
+                                                   : CString()));
+    else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_FOLDER)
+        strMessage.Format(IDS_EXT_SHELL_FOLDER_AMONG_NAMES, static_cast<LPCTSTR>(m_strBadName));
     else if (!m_strBadName.IsEmpty())
         strMessage.Format(m_nBadKind == __BAD_ENDING ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
                           static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));
@@ -1804,15 +1947,53 @@ void CExtShellDialogFile::OnOK()
     // A refusal with a reason is told; the dialog stays open.
     if (!bOk && TellRefusal())
         return;
-    // 3. The question names the file; after No (or Escape) the next typing
-    // replaces the name.
+    // 6. Shortcuts are resolved before the question, so that it names the
+    // file that will be written, as the results do.
+    CStringArray arrBeforeResolving;
+    arrBeforeResolving.Copy(m_arrResultPaths);
+    if ((m_dwOptions & __FDO_RESOLVE_SHORTCUTS) != 0)
+        ResolveShortcuts();
+    bool bResolved = false;
+    for (INT_PTR i = 0; i < m_arrResultPaths.GetSize(); ++i)
+    {
+        if (m_arrResultPaths[i] != arrBeforeResolving[i])
+            bResolved = true;
+        if (!FileDlgIsFolderPath(m_arrResultPaths[i]))
+            continue;
+        // A shortcut to a folder opens the folder when it is the one name,
+        // and is told among several; it is never a file.
+        if (m_arrResultPaths.GetSize() == 1)
+        {
+            CExtPIDL pidl;
+            if (pidl.SetFromPath(m_arrResultPaths[i], m_hWnd) && IsFileSystemFolder(pidl))
+            {
+                DelayTreeFocus(pidl.GetPtr());
+                FocusNameBox();
+                m_wndFileName.SetWindowText("");
+                EnableControl(m_wndOk, false);
+                m_arrChosenItems.RemoveAll();
+                return;
+            }
+        }
+        const CString& strLink = arrBeforeResolving[i];
+        m_strBadName = strLink.Mid(strLink.ReverseFind('\\') + 1);
+        m_nBadKind = __BAD_FOLDER;
+        TellRefusal();
+        return;
+    }
+    // 3. The question names the file; it answers No unless Yes is chosen
+    // (the default button, Escape and the close box answer No); after No
+    // the next typing replaces the name.
     if ((m_nDialogMode == __DM_SAVE || m_nDialogMode == __DM_SAVE_AS) && bOk && m_arrChosenItems.GetSize() == 1 &&
         (m_dwOptions & __FDO_PROMPT_OVERWRITE) != 0)
     {
         CString strQuestion;
         const CString strPath = m_arrResultPaths.GetSize() > 0 ? m_arrResultPaths[0] : CString();
         strQuestion.Format(IDS_EXT_SHELL_OVERWRITE_FILE, static_cast<LPCTSTR>(strPath));
-        if (ExtMsgBox(m_hWnd, strQuestion, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        FileDlgOverwriteQuestion box(m_hWnd, strQuestion);
+        if (box.DoModal() != IDYES)
         {
             FocusNameBox();
             return;
@@ -1852,12 +2033,9 @@ void CExtShellDialogFile::OnOK()
             bQuoted = true;
         }
     }
-    // 6.
-    if ((m_dwOptions & __FDO_RESOLVE_SHORTCUTS) != 0)
-        ResolveShortcuts();
-    // 7.
+    // 7. (The shortcuts were resolved before the question.)
     CString u;
-    if (bRemoved)
+    if (bRemoved || bResolved)
     {
         for (INT_PTR i = 0; i < m_arrChosenItems.GetSize(); ++i)
         {
@@ -1889,6 +2067,9 @@ void CExtShellDialogFile::OnOK()
 
 void CExtShellDialogFile::OnCancel()
 {
+    // The results are those of before: what the parses of the run made
+    // (a name refused, a question answered No) is no result.
+    m_arrResultPaths.Copy(m_arrResultPathsAtStart);
     SaveOnClose(false);
     CleanupOnClose();
     CExtNCW<CExtResizableDialog>::OnCancel();

@@ -22,6 +22,7 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 #include "toolkit/shell/splitter_wnd.h"
 
+#include <functional>
 #include <vector>
 
 // The first row after nStart (from row 0 when negative) whose display name,
@@ -48,6 +49,12 @@ public:
 
     // The name as typed (not trimmed); empty unless the dialog ended with OK.
     const CString& GetFolderName() const { return m_strFolderName; }
+
+    // Run by OK with a name no rule refuses, when set: makes the folder and
+    // answers empty, or answers the message that tells why it could not
+    // (a name another item has, the system's refusal); the dialog then
+    // stays open with the name selected, for another one.
+    std::function<CString(const CString&)> m_fnMakeFolder;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -300,6 +307,9 @@ protected:
     SplitterWndForTreeAndList m_wndSplitter;
 
     CExtArrayOfPIDLs m_arrChosenItems;
+    // The result paths when the run began: a Cancel gives them back (the
+    // parses of the run write the result paths).
+    CStringArray m_arrResultPathsAtStart;
     CExtArrayOfPIDLs m_arrHistory;
     int m_nHistoryIndex;
     CString m_strObjectName;
@@ -324,6 +334,10 @@ protected:
         __BAD_DEVICE,
         __BAD_TOO_LONG,
         __BAD_PART_TOO_LONG,
+        // A name not a full path where the view shows no folder of files.
+        __BAD_NO_FOLDER,
+        // A name of a folder (among several, or not opened).
+        __BAD_FOLDER,
     };
     CString m_strMissingFolder;
     CString m_strMissingFile;

@@ -5,6 +5,8 @@
 
 #include "toolkit/base/registered_message.h"
 
+#include "framework/clock.h"
+
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -16,6 +18,7 @@
 #include <mbstring.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -71,6 +74,7 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
     {
         ShellTellPendingRefusal(m_hWnd, m_strRenameRefusal);
+        EditRefusedNameAgain();
         return 0;
     }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgDelayFocusPIDL))
@@ -94,6 +98,7 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return lResult;
     }
     case WM_KEYDOWN:
+        CancelClickRename();
         switch (wParam)
         {
         case VK_BACK:
@@ -125,22 +130,47 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_LBUTTONDOWN:
     {
-        const DWORD dwStyle = GetStyle();
+        // The click that focuses the list, or selects a row, does not start
+        // renaming; a click on the row selected and focused may, later.
         const bool bFocused = ::GetFocus() == m_hWnd;
-        // The click that focuses the list does not start renaming.
-        const bool bDropEdit = !bFocused && (dwStyle & LVS_EDITLABELS) != 0;
-        if (bDropEdit)
-            ModifyStyle(LVS_EDITLABELS, 0);
-        if ((dwStyle & WS_TABSTOP) != 0 && !bFocused)
+        int nRenameRow = -1;
+        const bool bRenameClick = bFocused && IsClickOnRenameRow(wParam, lParam, nRenameRow);
+        CancelClickRename();
+        m_nLastClickAt = CClock::Get().SteadyMilliseconds();
+        m_bClickedBefore = true;
+        if ((GetStyle() & WS_TABSTOP) != 0 && !bFocused)
             SetFocus();
         const HWND hWnd = m_hWnd;
-        const LRESULT lResult = CExtListCtrl::WindowProc(message, wParam, lParam);
-        if (bDropEdit && ::IsWindow(hWnd))
-            ModifyStyle(0, LVS_EDITLABELS);
+        const LRESULT lResult = DefaultWithoutEditLabels(message, wParam, lParam);
+        if (bRenameClick && ::IsWindow(hWnd))
+            ArmClickRename(nRenameRow, lParam);
         return lResult;
     }
+    case WM_LBUTTONUP:
+        return DefaultWithoutEditLabels(message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        // A drag is no click.
+        if (m_pClickRenameRecord != nullptr && (wParam & MK_LBUTTON) != 0 &&
+            (std::abs(static_cast<short>(LOWORD(lParam)) - m_ptClickRename.x) > ::GetSystemMetrics(SM_CXDRAG) ||
+             std::abs(static_cast<short>(HIWORD(lParam)) - m_ptClickRename.y) > ::GetSystemMetrics(SM_CYDRAG)))
+            CancelClickRename();
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_KILLFOCUS:
+        CancelClickRename();
+        break;
+    case WM_TIMER:
+        if (wParam == kClickRenameTimerId)
+        {
+            OnClickRenameTimer();
+            return 0;
+        }
+        break;
     case WM_LBUTTONDBLCLK:
     {
+        CancelClickRename();
         POINT pt = {};
         ::GetCursorPos(&pt);
         ::ScreenToClient(m_hWnd, &pt);
@@ -159,7 +189,15 @@ LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         const CExtShellItemData* pData = GetItemRecord(nRow);
         if (pData == nullptr || pData->m_dwEntryKind != __ENTRY_ITEM)
             return 0;
-        break;
+        // A rename asked by this message (F2, the menu's command, a click
+        // on the row selected, a program); the list view's own, started by
+        // a click it saw, is refused when it begins.
+        CancelClickRename();
+        const bool bAskedBefore = m_bEditLabelAsked;
+        m_bEditLabelAsked = true;
+        const LRESULT lResult = CExtListCtrl::WindowProc(message, wParam, lParam);
+        m_bEditLabelAsked = bAskedBefore;
+        return lResult;
     }
     case WM_CONTEXTMENU:
     {
@@ -253,6 +291,11 @@ BOOL CExtShellListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CExtShellListCtrl::OnBeginLabelEdit(NMLVDISPINFOA* pInfo)
 {
+    // The list view's own rename by a click (it arms it on a click on the
+    // row selected, the list focused or not) is none: renames begin by
+    // LVM_EDITLABEL only.
+    if (!m_bEditLabelAsked)
+        return 1;
     const HWND hWndEdit = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETEDITCONTROL, 0, 0));
     m_hWndLabelEdit = hWndEdit;
     if (m_pCurrentFolder != nullptr)
@@ -303,19 +346,32 @@ LRESULT CExtShellListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
         return 0;
     if (strTrimmed.IsEmpty() && nAt == std::wstring::npos)
         return 0;
+    // The name as typed, for the editor opened again after a refusal.
+    const std::wstring strTyped = !strWide.empty() ? strWide : ShellCodePageToWide(pInfo->item.pszText);
     // A name no file can have is refused and told, never changed into
     // another one; the row keeps its name.
     CString strRefusal = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
                                                    : ShellItemNameRefusal(strNew);
     if (!strRefusal.IsEmpty())
     {
-        m_strRenameRefusal = strRefusal;
-        ::PostMessageA(m_hWnd, g_nMsgTellRenameRefusal, 0, 0);
+        RefuseRename(nRow, strRefusal, strTyped);
         return 0;
     }
     CExtShellItemData* pData = GetItemRecord(nRow);
     if (pData == nullptr || pData->m_pidl.GetPtr() == nullptr)
         return 0;
+    // A name another item of the folder has is refused: a rename never
+    // takes the place of another file.
+    const CString strOldPath = pData->m_pidl.GetPath();
+    if (!strOldPath.IsEmpty())
+    {
+        strRefusal = ShellNameTakenRefusal(strOldPath.Left(strOldPath.ReverseFind('\\')), strNew, strOldPath);
+        if (!strRefusal.IsEmpty())
+        {
+            RefuseRename(nRow, strRefusal, strTyped);
+            return 0;
+        }
+    }
     IShellFolder* pParent = pData->m_pidl.GetParentFolder();
     if (pParent == nullptr)
         return 0;
@@ -328,6 +384,8 @@ LRESULT CExtShellListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
     {
         if (pidlNew != nullptr)
             ::CoTaskMemFree(pidlNew);
+        // The folder's refusal is told too, with its reason.
+        RefuseRename(nRow, ShellRenameFailureMessage(strOldPath, strNew, FAILED(hr) ? hr : E_FAIL), strTyped);
         return 0;
     }
     pData->m_pidl.Combine(m_pidlCurrent, pidlNew);
@@ -337,6 +395,120 @@ LRESULT CExtShellListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
     // The row has its trimmed text and may have moved: the list view must
     // not write the typed text over the row now at its old index.
     return 0;
+}
+
+void CExtShellListCtrl::RefuseRename(int nRow, const CString& strMessage, const std::wstring& strName)
+{
+    m_strRenameRefusal = strMessage;
+    m_pRenameRefusedRecord = GetItemRecord(nRow);
+    m_strRenameRefused = strName;
+    ::PostMessageA(m_hWnd, g_nMsgTellRenameRefusal, 0, 0);
+}
+
+void CExtShellListCtrl::EditRefusedNameAgain()
+{
+    const CExtShellItemData* pRecord = m_pRenameRefusedRecord;
+    const std::wstring strName = m_strRenameRefused;
+    m_pRenameRefusedRecord = nullptr;
+    m_strRenameRefused.clear();
+    if (pRecord == nullptr || !OwnsRecord(pRecord) || !IsWindowVisible() || ::GetFocus() != m_hWnd)
+        return;
+    const int nCount = GetItemCount();
+    for (int nRow = 0; nRow < nCount; ++nRow)
+    {
+        if (GetItemRecord(nRow) != pRecord)
+            continue;
+        const HWND hEdit = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_EDITLABELA, static_cast<WPARAM>(nRow), 0));
+        if (hEdit != nullptr)
+        {
+            ShellSetWindowTextWide(hEdit, strName);
+            ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        }
+        return;
+    }
+}
+
+// ---- renaming by a click -----------------------------------------------------------------------------
+
+bool CExtShellListCtrl::IsClickOnRenameRow(WPARAM wParam, LPARAM lParam, int& nRow)
+{
+    nRow = -1;
+    if ((wParam & (MK_SHIFT | MK_CONTROL)) != 0 || (GetStyle() & LVS_EDITLABELS) == 0)
+        return false;
+    UINT nFlags = 0;
+    const int nHit = HitTest(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))), &nFlags);
+    if (nHit < 0 || (nFlags & LVHT_ONITEMLABEL) == 0 ||
+        GetItemState(nHit, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED) ||
+        ::SendMessageA(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) != 1)
+        return false;
+    // The second click of a double click is none.
+    if (m_bClickedBefore &&
+        CClock::Get().SteadyMilliseconds() - m_nLastClickAt < static_cast<int64_t>(::GetDoubleClickTime()))
+        return false;
+    nRow = nHit;
+    return true;
+}
+
+void CExtShellListCtrl::ArmClickRename(int nRow, LPARAM lParam)
+{
+    m_pClickRenameRecord = GetItemRecord(nRow);
+    if (m_pClickRenameRecord == nullptr)
+        return;
+    m_nClickRenameRow = nRow;
+    m_nClickRenameArmedAt = CClock::Get().SteadyMilliseconds();
+    m_ptClickRename = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    SetTimer(kClickRenameTimerId, ::GetDoubleClickTime(), nullptr);
+}
+
+void CExtShellListCtrl::CancelClickRename()
+{
+    if (m_pClickRenameRecord == nullptr)
+        return;
+    m_pClickRenameRecord = nullptr;
+    m_nClickRenameRow = -1;
+    if (m_hWnd != nullptr)
+        KillTimer(kClickRenameTimerId);
+}
+
+void CExtShellListCtrl::OnClickRenameTimer()
+{
+    if (m_pClickRenameRecord == nullptr)
+    {
+        KillTimer(kClickRenameTimerId);
+        return;
+    }
+    // The double click's time on the installed clock.
+    const int64_t nLeft =
+        static_cast<int64_t>(::GetDoubleClickTime()) - (CClock::Get().SteadyMilliseconds() - m_nClickRenameArmedAt);
+    if (nLeft > 0)
+    {
+        SetTimer(kClickRenameTimerId, static_cast<UINT>(nLeft), nullptr);
+        return;
+    }
+    const CExtShellItemData* pRecord = m_pClickRenameRecord;
+    const int nRow = m_nClickRenameRow;
+    CancelClickRename();
+    // Still the one selected, focused row of the focused list, the button
+    // up (a press held that long is no click) and no rename open.
+    if (!OwnsRecord(pRecord) || GetItemRecord(nRow) != pRecord || ::GetFocus() != m_hWnd ||
+        (::GetKeyState(VK_LBUTTON) & 0x8000) != 0 ||
+        GetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED) ||
+        ::SendMessageA(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) != 1 ||
+        ::SendMessageA(m_hWnd, LVM_GETEDITCONTROL, 0, 0) != 0)
+        return;
+    ::SendMessageA(m_hWnd, LVM_EDITLABELA, static_cast<WPARAM>(nRow), 0);
+}
+
+LRESULT CExtShellListCtrl::DefaultWithoutEditLabels(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool bEditLabels = (GetStyle() & LVS_EDITLABELS) != 0;
+    if (bEditLabels)
+        ModifyStyle(LVS_EDITLABELS, 0);
+    const HWND hWnd = m_hWnd;
+    const LRESULT lResult = CExtListCtrl::WindowProc(message, wParam, lParam);
+    if (bEditLabels && ::IsWindow(hWnd))
+        ModifyStyle(0, LVS_EDITLABELS);
+    return lResult;
 }
 
 // ---- opening ---------------------------------------------------------------------------------------

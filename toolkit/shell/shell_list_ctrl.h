@@ -23,6 +23,7 @@
 #include "toolkit/shell/shell_list_scan.h"
 #include "toolkit/shell/shell_watch.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -262,9 +263,36 @@ protected:
     LRESULT OnBeginLabelEdit(NMLVDISPINFOA* pInfo);
     LRESULT OnEndLabelEdit(NMLVDISPINFOA* pInfo);
     // The label editor of the rename under way (its text read as UTF-16 at
-    // the end) and the reason the last new name was refused.
+    // the end), the reason the last new name was refused, and the row and
+    // name refused: once the message is read the editor opens again on that
+    // row with the name selected, for another one.
     HWND m_hWndLabelEdit = nullptr;
     CString m_strRenameRefusal;
+    const CExtShellItemData* m_pRenameRefusedRecord = nullptr;
+    std::wstring m_strRenameRefused;
+    void RefuseRename(int nRow, const CString& strMessage, const std::wstring& strName);
+    void EditRefusedNameAgain();
+    // A rename by a click: a click on the label of the one selected,
+    // focused row of the list that had the focus, the double click's time
+    // after the list's last click, starts it once the double click's time
+    // has passed with no other click, key or drag. The list view's own
+    // rename by a click is kept out (its button messages see no
+    // LVS_EDITLABELS): the click that focuses the list or selects a row
+    // only does that. Clicks are timed on the installed CClock.
+    static constexpr UINT_PTR kClickRenameTimerId = 0x5E11;
+    bool IsClickOnRenameRow(WPARAM wParam, LPARAM lParam, int& nRow);
+    void ArmClickRename(int nRow, LPARAM lParam);
+    void CancelClickRename();
+    void OnClickRenameTimer();
+    LRESULT DefaultWithoutEditLabels(UINT message, WPARAM wParam, LPARAM lParam);
+    // Set while LVM_EDITLABEL runs: a rename begins only then.
+    bool m_bEditLabelAsked = false;
+    const CExtShellItemData* m_pClickRenameRecord = nullptr;
+    int m_nClickRenameRow = -1;
+    int64_t m_nClickRenameArmedAt = 0;
+    POINT m_ptClickRename = {0, 0};
+    int64_t m_nLastClickAt = 0;
+    bool m_bClickedBefore = false;
     void OnContextMenu(HWND hWnd, POINT ptScreen);
     void OnCommandRange(UINT nCmdId);
     bool OnKeyBackspace(LRESULT& lResult, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,8 +2,11 @@
 
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
+#include "toolkit/shell/shell_pidl.h"
 
 #include <io.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -100,7 +103,8 @@ char ShellNameBadCharacter(const CString& strName, bool& bAtEnd)
     for (int i = 0; i < n; ++i)
     {
         const char ch = strName[i];
-        if (ch == '"' || ch == '<' || ch == '>' || ch == '|' || static_cast<unsigned char>(ch) < 32)
+        if (ch == '"' || ch == '<' || ch == '>' || ch == '|' || ch == '*' || ch == '?' ||
+            static_cast<unsigned char>(ch) < 32)
             return ch;
         if (ch == ':' && !(i == 1 && ::IsCharAlphaA(strName[0])))
             return ch;
@@ -191,7 +195,9 @@ CString ShellItemNameRefusal(const CString& strName)
         chBad = strName[nSeparator];
         bAtEnd = false;
     }
-    if (chBad != 0)
+    if (strName == "." || strName == "..")
+        strMessage.Format(IDS_EXT_SHELL_DOT_NAME, static_cast<LPCTSTR>(strName));
+    else if (chBad != 0)
         strMessage.Format(bAtEnd ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
                           static_cast<LPCTSTR>(strName), static_cast<LPCTSTR>(CString(chBad, 1)));
     else if (ShellNameNamesDevice(strName))
@@ -199,6 +205,87 @@ CString ShellItemNameRefusal(const CString& strName)
     else if (strName.GetLength() > kShellMaxNamePart)
         strMessage.Format(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(strName), strName.GetLength(),
                           kShellMaxNamePart);
+    return strMessage;
+}
+
+std::wstring ShellCodePageToWide(const CString& strText)
+{
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+    std::wstring strWide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), &strWide[0], n);
+    return strWide;
+}
+
+namespace {
+
+// The long form of a path as UTF-16 (the path itself when it names nothing).
+std::wstring PathUtilLongPath(const CString& strPath)
+{
+    const std::wstring strWide = ShellCodePageToWide(strPath);
+    const DWORD n = ::GetLongPathNameW(strWide.c_str(), nullptr, 0);
+    if (n == 0)
+        return strWide;
+    std::wstring strLong(n, L'\0');
+    const DWORD nCopied = ::GetLongPathNameW(strWide.c_str(), &strLong[0], n);
+    if (nCopied == 0 || nCopied >= n)
+        return strWide;
+    strLong.resize(nCopied);
+    return strLong;
+}
+
+CString PathUtilJoin(const CString& strFolder, const CString& strName)
+{
+    CString strPath = strFolder;
+    if (!strPath.IsEmpty() && !PathUtilIsSeparator(strPath[strPath.GetLength() - 1]))
+        strPath += '\\';
+    return strPath + strName;
+}
+
+} // namespace
+
+CString ShellNameTakenRefusal(const CString& strFolder, const CString& strName, const CString& strOldPath)
+{
+    CString strMessage;
+    if (strFolder.IsEmpty() || strName.IsEmpty())
+        return strMessage;
+    const CString strPath = PathUtilJoin(strFolder, strName);
+    if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return strMessage;
+    // The item's own name in other letters is no other item's.
+    if (!strOldPath.IsEmpty() &&
+        ::lstrcmpiW(PathUtilLongPath(strPath).c_str(), PathUtilLongPath(strOldPath).c_str()) == 0)
+        return strMessage;
+    strMessage.Format(IDS_EXT_SHELL_NAME_TAKEN, static_cast<LPCTSTR>(strName));
+    return strMessage;
+}
+
+CString ShellRenameFailureMessage(const CString& strOldPath, const CString& strName, HRESULT hr)
+{
+    CString strMessage;
+    char szCurrent[MAX_PATH + 1] = {};
+    const DWORD nCurrent = ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
+    CString strCurrent(nCurrent > 0 && nCurrent <= MAX_PATH ? szCurrent : "");
+    CString strOld = strOldPath;
+    strOld.TrimRight("\\/");
+    strCurrent.TrimRight("\\/");
+    const bool bHoldsCurrent =
+        !strOld.IsEmpty() && strCurrent.GetLength() >= strOld.GetLength() &&
+        strCurrent.Left(strOld.GetLength()).CompareNoCase(strOld) == 0 &&
+        (strCurrent.GetLength() == strOld.GetLength() || PathUtilIsSeparator(strCurrent[strOld.GetLength()]));
+    if (bHoldsCurrent)
+        strMessage.Format(IDS_EXT_SHELL_FOLDER_IN_USE, static_cast<LPCTSTR>(strOldPath));
+    else
+        strMessage.Format(IDS_EXT_SHELL_RENAME_FAILED, static_cast<LPCTSTR>(strOldPath), static_cast<LPCTSTR>(strName),
+                          static_cast<unsigned>(hr));
+    return strMessage;
+}
+
+CString ShellCreateFolderFailureMessage(const CString& strPath, DWORD dwError)
+{
+    CString strMessage;
+    strMessage.Format(IDS_EXT_SHELL_CREATE_FOLDER_FAILED, static_cast<LPCTSTR>(strPath),
+                      static_cast<unsigned>(dwError));
     return strMessage;
 }
 
@@ -250,6 +337,56 @@ void ShellReplaceSelectionWide(HWND hEdit, const std::wstring& strText)
 {
     if (hEdit != nullptr)
         PathUtilSendToClassW(hEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(strText.c_str()));
+}
+
+bool ShellResolveShortcut(HWND hWndOwner, const CString& strPath, CString& strTarget)
+{
+    strTarget.Empty();
+    SHFILEINFOA info = {};
+    if (strPath.IsEmpty() || ::SHGetFileInfoA(strPath, 0, &info, sizeof(info), SHGFI_ATTRIBUTES) == 0 ||
+        (info.dwAttributes & SFGAO_LINK) == 0)
+        return false;
+    IShellLinkW* pLink = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(&pLink))) ||
+        pLink == nullptr)
+        return false;
+    std::wstring strWide;
+    IPersistFile* pFile = nullptr;
+    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))) && pFile != nullptr)
+    {
+        // The target by the link's item-id list first: the path text a link
+        // keeps may be its ANSI form (a best fit naming another file).
+        wchar_t szTarget[MAX_PATH * 2] = {};
+        if (SUCCEEDED(pFile->Load(ShellCodePageToWide(strPath).c_str(), STGM_READ)) &&
+            SUCCEEDED(pLink->Resolve(hWndOwner, SLR_ANY_MATCH)))
+        {
+            LPITEMIDLIST pidlTarget = nullptr;
+            if (SUCCEEDED(pLink->GetIDList(&pidlTarget)) && pidlTarget != nullptr &&
+                ::SHGetPathFromIDListW(pidlTarget, szTarget))
+                strWide = szTarget;
+            else if (SUCCEEDED(pLink->GetPath(szTarget, MAX_PATH * 2, nullptr, 0)))
+                strWide = szTarget;
+            if (pidlTarget != nullptr)
+                ::CoTaskMemFree(pidlTarget);
+        }
+        pFile->Release();
+    }
+    pLink->Release();
+    if (!strWide.empty())
+        strTarget = PidlPathInCodePage(strWide.c_str());
+    if (strTarget.IsEmpty() || ::GetFileAttributesA(strTarget) == INVALID_FILE_ATTRIBUTES)
+    {
+        strTarget.Empty();
+        return false;
+    }
+    return true;
+}
+
+void ShellSetWindowTextWide(HWND hWnd, const std::wstring& strText)
+{
+    if (hWnd != nullptr)
+        PathUtilSendToClassW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.c_str()));
 }
 
 std::wstring ShellWindowTextWide(HWND hWnd)

@@ -24,9 +24,11 @@ bool FileExists(LPCTSTR lpszPath);
 constexpr int kShellMaxNamePart = 255;
 
 // The first character of a typed name that no file name holds: a double
-// quote, "<", ">", "|", a control character, or a ":" anywhere but after a
-// leading drive letter (bAtEnd false); or a dot or blank ending one of its
-// parts other than "." and ".." (bAtEnd true). 0 when there is none.
+// quote, "<", ">", "|", "*", "?", a control character, or a ":" anywhere
+// but after a leading drive letter (bAtEnd false); or a dot or blank ending
+// one of its parts other than "." and ".." (bAtEnd true). 0 when there is
+// none. (A typed path's "." and ".." parts name folders; as one item's own
+// name they are refused by ShellItemNameRefusal.)
 char ShellNameBadCharacter(const CString& strName, bool& bAtEnd);
 
 // Whether a part of a name is a name the platform keeps for a device (CON,
@@ -40,8 +42,24 @@ int ShellNameLongestPart(const CString& strName);
 
 // Why a new name for one item (a rename, a new folder) cannot be a file
 // name, as the message that tells it; empty when it can be one. A
-// separator in it is a character it cannot hold.
+// separator in it is a character it cannot hold; "." and ".." name the
+// folder itself and its parent.
 CString ShellItemNameRefusal(const CString& strName);
+
+// Why an item cannot take a name in a folder because another item there
+// has it (any letter case), as the message that tells it; empty when none
+// has. strOldPath is the item renamed (a change of letter case keeps its
+// own name), empty for a new item.
+CString ShellNameTakenRefusal(const CString& strFolder, const CString& strName, const CString& strOldPath = CString());
+
+// Why the rename of an item to a name no rule refuses failed (hr the
+// folder's answer), as the message that tells it: a folder that holds the
+// process's current directory is in use; otherwise the answer's code.
+CString ShellRenameFailureMessage(const CString& strOldPath, const CString& strName, HRESULT hr);
+
+// The message telling that a new folder could not be made (dwError the
+// system's error code).
+CString ShellCreateFolderFailureMessage(const CString& strPath, DWORD dwError);
 
 // Shows a refusal kept for after an in-place edit closed (shown while the
 // edit is open, the box would end the edit again), empties it, and gives
@@ -58,9 +76,23 @@ size_t ShellFindCharacterNotInCodePage(const std::wstring& strText, int& nUnits)
 // the program's code page.
 CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUnits);
 
+// A text of the program's code page as UTF-16.
+std::wstring ShellCodePageToWide(const CString& strText);
+
 // A window's text as UTF-16, as the control holds it (an ANSI read gives
 // another character for one the code page lacks).
 std::wstring ShellWindowTextWide(HWND hWnd);
+
+// The target of a shortcut file, resolved with the owner window, as a path
+// of the code page that reaches it (PidlPathInCodePage: a target whose name
+// the code page lacks by its short form, never a best fit naming another
+// file). False when the path is no shortcut, or its target cannot be read
+// or no longer exists.
+bool ShellResolveShortcut(HWND hWndOwner, const CString& strPath, CString& strTarget);
+
+// Sets a window's text as UTF-16, as it is (the control's own class
+// procedure is given it).
+void ShellSetWindowTextWide(HWND hWnd, const std::wstring& strText);
 
 // Replaces an edit control's selection by a UTF-16 text as it is (an ANSI
 // subclass between would turn a character the code page lacks into

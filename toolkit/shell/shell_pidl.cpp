@@ -140,16 +140,57 @@ bool PidlWideToCodePage(const wchar_t* pszText, CString& strText)
     return true;
 }
 
+namespace {
+
+// Whether a part of a path ends in a blank or a dot (other than "." and
+// ".."): the platform's parsing of a path drops those, so that the path
+// names another item, or none.
+bool PidlPathHasPartParsingDrops(const wchar_t* pszPath)
+{
+    const wchar_t* pszPart = pszPath;
+    for (const wchar_t* p = pszPath;; ++p)
+    {
+        if (*p != L'\\' && *p != L'/' && *p != 0)
+            continue;
+        const size_t nLength = static_cast<size_t>(p - pszPart);
+        const bool bDots =
+            (nLength == 1 && pszPart[0] == L'.') || (nLength == 2 && pszPart[0] == L'.' && pszPart[1] == L'.');
+        if (nLength > 0 && !bDots && (p[-1] == L' ' || p[-1] == L'.'))
+            return true;
+        if (*p == 0)
+            return false;
+        pszPart = p + 1;
+    }
+}
+
+} // namespace
+
 CString PidlPathInCodePage(const wchar_t* pszPath)
 {
     CString strPath;
-    if (pszPath == nullptr || PidlWideToCodePage(pszPath, strPath))
+    if (pszPath == nullptr)
         return strPath;
-    const DWORD nShort = ::GetShortPathNameW(pszPath, nullptr, 0);
+    const bool bDrops = PidlPathHasPartParsingDrops(pszPath);
+    if (!bDrops && PidlWideToCodePage(pszPath, strPath))
+        return strPath;
+    strPath.Empty();
+    // The short form: a path the platform's parsing would change is asked
+    // in its literal form ("\\?\C:\...").
+    const std::wstring strLiteralPrefix = L"\\\\?\\";
+    const bool bLiteral =
+        bDrops && pszPath[0] != 0 && pszPath[1] == L':' && (pszPath[2] == L'\\' || pszPath[2] == L'/');
+    const std::wstring strAsked = bLiteral ? strLiteralPrefix + pszPath : std::wstring(pszPath);
+    const DWORD nShort = ::GetShortPathNameW(strAsked.c_str(), nullptr, 0);
     if (nShort == 0)
         return CString();
     std::wstring strShort(nShort, L'\0');
-    if (::GetShortPathNameW(pszPath, &strShort[0], nShort) == 0 || !PidlWideToCodePage(strShort.c_str(), strPath))
+    const DWORD nCopied = ::GetShortPathNameW(strAsked.c_str(), &strShort[0], nShort);
+    if (nCopied == 0 || nCopied >= nShort)
+        return CString();
+    strShort.resize(nCopied);
+    if (bLiteral && strShort.compare(0, strLiteralPrefix.size(), strLiteralPrefix) == 0)
+        strShort.erase(0, strLiteralPrefix.size());
+    if (PidlPathHasPartParsingDrops(strShort.c_str()) || !PidlWideToCodePage(strShort.c_str(), strPath))
         return CString();
     return strPath;
 }

@@ -65,7 +65,10 @@ void PidlAnsiToWide(LPCSTR lpszText, WCHAR* pBuffer, int nChars);
 bool PidlWideToCodePage(const wchar_t* pszText, CString& strText);
 // A file-system path as text of the code page that names the same item:
 // the path itself when the code page holds it, else its short form where
-// the file system gives one the code page holds; empty otherwise.
+// the file system gives one the code page holds; empty otherwise. A path
+// with a part ending in a blank or a dot ("x ", "x.") is given by its short
+// form too: the platform's parsing drops that ending and would reach
+// another item, or none.
 CString PidlPathInCodePage(const wchar_t* pszPath);
 // The display name (SHGDN_...) of an item of a folder as text of the code
 // page. A name the code page cannot hold is given by the item's short name

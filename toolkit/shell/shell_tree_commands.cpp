@@ -386,20 +386,33 @@ void CExtShellTreeCtrl::CommitLabelEdit(LPCTSTR lpszText, bool bLabel)
     const size_t nAt = ShellFindCharacterNotInCodePage(strWide, nUnits);
     if (nAt == std::wstring::npos && (strTrimmed.IsEmpty() || strTrimmed == GetItemText(hItem)))
         return;
+    // The name as typed, for the editor opened again after a refusal.
+    const std::wstring strTyped =
+        !strWide.empty() ? strWide : ShellCodePageToWide(CString(lpszText != nullptr ? lpszText : ""));
     // A name no folder can have is refused and told (once the editor is
     // gone), never changed into another one.
-    const CString strRefusal = nAt != std::wstring::npos
-                                   ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
-                                   : ShellItemNameRefusal(strName);
+    CString strRefusal = nAt != std::wstring::npos ? ShellCharacterNotInCodePageMessage(strWide.data() + nAt, nUnits)
+                                                   : ShellItemNameRefusal(strName);
     if (!strRefusal.IsEmpty())
     {
-        m_strRenameRefusal = strRefusal;
-        ::PostMessageA(m_hWnd, g_nMsgTellRenameRefusal, 0, 0);
+        RefuseRename(hItem, strRefusal, strTyped);
         return;
     }
     CExtShellItemData* pData = GetItemData(hItem);
     if (pData == nullptr || pData->m_pidl.GetPtr() == nullptr)
         return;
+    // A name another item of the folder has is refused: a rename never
+    // takes the place of another one.
+    const CString strOldPath = pData->m_pidl.GetPath();
+    if (!strOldPath.IsEmpty())
+    {
+        strRefusal = ShellNameTakenRefusal(strOldPath.Left(strOldPath.ReverseFind('\\')), strName, strOldPath);
+        if (!strRefusal.IsEmpty())
+        {
+            RefuseRename(hItem, strRefusal, strTyped);
+            return;
+        }
+    }
     // 3.
     IShellFolder* pFolder = nullptr;
     LPITEMIDLIST pidlLast = nullptr;
@@ -419,6 +432,8 @@ void CExtShellTreeCtrl::CommitLabelEdit(LPCTSTR lpszText, bool bLabel)
     if (FAILED(hr))
     {
         PidlFree(pidlNewLast);
+        // The folder's refusal is told too, with its reason.
+        RefuseRename(hItem, ShellRenameFailureMessage(strOldPath, strName, hr), strTyped);
         return;
     }
     // 5.
@@ -434,6 +449,30 @@ void CExtShellTreeCtrl::CommitLabelEdit(LPCTSTR lpszText, bool bLabel)
     if (CExtSWDCTI* pClient = GetWatchClient(hItem))
         pClient->SetPath(pData->m_pidl.GetPath());
     SetItemText(hItem, strName);
+}
+
+void CExtShellTreeCtrl::RefuseRename(HTREEITEM hItem, const CString& strMessage, const std::wstring& strName)
+{
+    m_strRenameRefusal = strMessage;
+    m_hItemRenameRefused = hItem;
+    m_strRenameRefused = strName;
+    ::PostMessageA(m_hWnd, g_nMsgTellRenameRefusal, 0, 0);
+}
+
+void CExtShellTreeCtrl::EditRefusedNameAgain()
+{
+    const HTREEITEM hItem = m_hItemRenameRefused;
+    const std::wstring strName = m_strRenameRefused;
+    m_hItemRenameRefused = nullptr;
+    m_strRenameRefused.clear();
+    if (hItem == nullptr || !IsValidItem(hItem) || !IsWindowVisible() || ::GetFocus() != m_hWnd)
+        return;
+    SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hItem));
+    if (const HWND hEdit = GetEditorWindow())
+    {
+        ShellSetWindowTextWide(hEdit, strName);
+        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+    }
 }
 
 // ---- keys ----------------------------------------------------------------------------------------------------

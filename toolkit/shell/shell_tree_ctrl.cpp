@@ -894,6 +894,7 @@ LRESULT CExtShellTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (ExtIsRegisteredMessage(message, g_nMsgTellRenameRefusal))
     {
         ShellTellPendingRefusal(m_hWnd, m_strRenameRefusal);
+        EditRefusedNameAgain();
         return 0;
     }
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgChangeChildrenState))

@@ -322,6 +322,12 @@ protected:
     CExtPIDL m_pidlDelayFocus;
     // The reason the last new name typed for an item was refused.
     CString m_strRenameRefusal;
+    // The item and the name refused: once the message is read the editor
+    // opens again on that item with the name selected, for another one.
+    HTREEITEM m_hItemRenameRefused = nullptr;
+    std::wstring m_strRenameRefused;
+    void RefuseRename(HTREEITEM hItem, const CString& strMessage, const std::wstring& strName);
+    void EditRefusedNameAgain();
     CExtPIDL m_pidlRoot;
     DWORD m_dwShownAttributes;
     DWORD m_dwRequiredAttributes;

@@ -193,7 +193,8 @@ TEST_F(FileDialogTest, ParseOfTheFileNameBox)
         {0, kPath, 0, "a.txt", true, {"a.txt"}},
         {0, kPath, 0, "nosuch\\x.txt", false, {"nosuch\\x.txt"}},
         {2, kPath, 0, "nosuch\\x", false, {"nosuch\\x.txt"}},
-        {2, kPath, 0, "Q:\\nosuch\\x.txt", false, {"!Q:\\nosuch\\x.txt"}},
+        // A drive the system lacks gives no path.
+        {2, kPath, 0, "Q:\\nosuch\\x.txt", false, {}},
         {2, kPath, 0, "sub\\new", true, {"sub\\new.txt"}},
         {2, kPath, 0, "\"sub\\new file\"", true, {"sub\\new file.txt"}},
         // Neither rule: acceptable without a look at the names.
@@ -1206,6 +1207,8 @@ TEST(ShellCreateFolderDialog, FocusInTheEditEmptyNameAndNamesNoFolderCanHaveRefu
         {"   ", IDCANCEL, "", "The name     ends in ' ', which a file name cannot end in."},
         {"sub\\x", IDCANCEL, "", "The name sub\\x holds the character '\\', which a file name cannot hold."},
         {"aux", IDCANCEL, "", "The name aux is the name of a device, which no file can have."},
+        {"x*", IDCANCEL, "", "The name x* holds the character '*', which a file name cannot hold."},
+        {"..", IDCANCEL, "", "The name .. stands for a folder itself or its parent; no file or folder can have it."},
         {" New one", IDOK, " New one", ""},
     };
     for (const Case& c : cases)

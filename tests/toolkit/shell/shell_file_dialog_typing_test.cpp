@@ -8,6 +8,7 @@
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/shell/shell_ids.h"
+#include "toolkit/shell/shell_path_utils.h"
 
 #include "tests/support/real_input.h"
 #include "tests/support/temp_tree.h"
@@ -941,8 +942,14 @@ TEST_F(FileDialogCodePageTest, ARenameInTheListIsRefusedWithAMessageNeverChanged
         {L"sub2\\q.txt", false, holds("sub2\\q.txt", "\\")},
         {L"y ", false, ends("y ", " ")},
         {L"z.", false, ends("z.", ".")},
+        {L"q*.txt", false, holds("q*.txt", "*")},
+        {L"q?.txt", false, holds("q?.txt", "?")},
+        {L"..", false, "The name .. stands for a folder itself or its parent; no file or folder can have it."},
+        // Another file's name, in other letters: never written over.
+        {L"A.TXT", false, "The name A.TXT is already taken: this folder holds a file or folder of that name."},
     };
     std::vector<std::string> expected, messages;
+    std::vector<std::wstring> expectedAgain, editedAgain;
     const DWORD dwDoubleClick = ::GetDoubleClickTime();
     DWORD dwClicked = 0;
     auto row = [&dlg]() { return FindListItemByName(dlg.GetList(), "ren.txt", -1, true); };
@@ -992,14 +999,24 @@ TEST_F(FileDialogCodePageTest, ARenameInTheListIsRefusedWithAMessageNeverChanged
             test_support::KeyPress(VK_RETURN);
         });
         run.ReadMessage(messages);
-        run.Until([&] { return editor() == nullptr; });
+        // The edit opens again with the name refused, selected, for
+        // another one; Escape ends it.
+        expectedAgain.push_back(c.strTyped);
+        run.Until([&] { return editor() != nullptr; });
         run.Do([&] {
-            if (editor() != nullptr)
-                ::SendMessageA(dlg.GetList().GetSafeHwnd(), LVM_CANCELEDITLABEL, 0, 0);
+            editedAgain.push_back(ShellWindowTextWide(editor()));
+            DWORD dwStart = 0, dwEnd = 0;
+            ::SendMessageA(editor(), EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+            if (dwStart != 0 || dwEnd != editedAgain.back().size())
+                editedAgain.back() += L" (not selected)";
+            test_support::KeyPress(VK_ESCAPE);
         });
+        run.Until([&] { return editor() == nullptr; });
     }
     EXPECT_EQ(IDCANCEL, run.Finish());
     EXPECT_EQ(expected, messages);
+    EXPECT_EQ(expectedAgain, editedAgain);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_temp.Path("show\\a.txt").c_str()));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_temp.Path("show\\ren.txt").c_str()));
     // (The device's name gives attributes whether or not a file has it.)
     for (const char* pszWrong : {"show\\Oren.txt", "show\\y", "show\\z", "show\\sub2"})

@@ -6,6 +6,7 @@
 #include "toolkit/shell/shell_tree_ctrl.h"
 
 #include "toolkit/controls/msg_box.h"
+#include "toolkit/shell/shell_path_utils.h"
 
 #include "tests/support/dialog_responder.h"
 #include "tests/support/real_input.h"
@@ -199,6 +200,7 @@ TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverC
 {
     test_support::TempTree temp("scmdbad");
     ASSERT_TRUE(temp.AddFolder("keep"));
+    ASSERT_TRUE(temp.AddFolder("other"));
     CreateTree(TVS_EDITLABELS);
     const HTREEITEM hRoot = RootAt(temp.Root());
     const HTREEITEM hKeep = CommandsFindChild(*m_pTree, hRoot, "keep");
@@ -208,9 +210,21 @@ TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverC
         std::wstring strTyped;
         bool bPaste;
         std::string strMessage;
+        // The process's current directory is the folder renamed (as the
+        // file dialog's folder shown is).
+        bool bCurrent = false;
     };
+    char szCurrent[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
     const std::vector<Case> cases = {
         {L"nul", false, "The name nul is the name of a device, which no file can have."},
+        {L"q*", false, "The name q* holds the character '*', which a file name cannot hold."},
+        {L"q?", false, "The name q? holds the character '?', which a file name cannot hold."},
+        {L"..", false, "The name .. stands for a folder itself or its parent; no file or folder can have it."},
+        {L"OTHER", false, "The name OTHER is already taken: this folder holds a file or folder of that name."},
+        {L"moved", false,
+         "The folder " + temp.Path("keep") + " cannot be renamed while it is the program's current folder or holds it.",
+         true},
         {L"y ", false, "The name y  ends in ' ', which a file name cannot end in."},
         {L"z.", false, "The name z. ends in '.', which a file name cannot end in."},
         {L"a\\b", false, "The name a\\b holds the character '\\', which a file name cannot hold."},
@@ -223,11 +237,14 @@ TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverC
         return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CExtMsgBox)) ? static_cast<CExtMsgBox*>(pWnd) : nullptr;
     };
     std::vector<std::string> expected, messages;
+    std::vector<std::wstring> expectedAgain, editedAgain;
     test_support::StepScript script;
     for (const Case& c : cases)
     {
         expected.push_back(c.strMessage);
+        expectedAgain.push_back(c.strTyped);
         script.Add([&, c] {
+            ::SetCurrentDirectoryA(c.bCurrent ? temp.Path("keep").c_str() : szCurrent);
             FocusTree();
             const HWND hEdit =
                 reinterpret_cast<HWND>(m_pTree->SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hKeep)));
@@ -248,19 +265,7 @@ TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverC
                 test_support::KeyPress('V', {VK_CONTROL});
             }
             else
-            {
-                std::vector<INPUT> inputs;
-                for (wchar_t ch : c.strTyped)
-                    for (DWORD dwUp : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)})
-                    {
-                        INPUT in = {};
-                        in.type = INPUT_KEYBOARD;
-                        in.ki.wScan = static_cast<WORD>(ch);
-                        in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
-                        inputs.push_back(in);
-                    }
-                ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-            }
+                test_support::TypeUnicode(c.strTyped);
             test_support::KeyPress(VK_RETURN);
         });
         script.AddUntil([&] { return msgBox() != nullptr; });
@@ -271,16 +276,31 @@ TEST_F(ShellTreeCommandsTest, ANewNameNoFolderCanHaveIsRefusedWithAMessageNeverC
                 test_support::KeyPress(VK_RETURN);
             }
         });
-        script.AddUntil([&] { return msgBox() == nullptr && m_pTree->GetEditorWindow() == nullptr; });
+        // The edit opens again with the name refused, selected, for
+        // another one; Escape ends it.
+        script.AddUntil([&] { return msgBox() == nullptr && m_pTree->GetEditorWindow() != nullptr; });
+        script.Add([&] {
+            const HWND hEdit = m_pTree->GetEditorWindow();
+            editedAgain.push_back(ShellWindowTextWide(hEdit));
+            DWORD dwStart = 0, dwEnd = 0;
+            ::SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+            if (dwStart != 0 || dwEnd != editedAgain.back().size())
+                editedAgain.back() += L" (not selected)";
+            test_support::KeyPress(VK_ESCAPE);
+        });
+        script.AddUntil([&] { return m_pTree->GetEditorWindow() == nullptr; });
     }
     script.Run([&] {
         if (CExtMsgBox* pBox = msgBox())
             pBox->EndDialog(IDCANCEL);
     });
+    ::SetCurrentDirectoryA(szCurrent);
     EXPECT_EQ(expected, messages);
+    EXPECT_EQ(expectedAgain, editedAgain);
     EXPECT_EQ("keep", std::string(m_pTree->GetItemText(hKeep)));
     EXPECT_TRUE(CommandsPathExists(temp.Path("keep")));
-    for (const char* pszWrong : {"y", "z", "a", "Odir"})
+    EXPECT_TRUE(CommandsPathExists(temp.Path("other")));
+    for (const char* pszWrong : {"y", "z", "a", "Odir", "moved"})
         EXPECT_FALSE(CommandsPathExists(temp.Path(pszWrong))) << pszWrong;
 }
 

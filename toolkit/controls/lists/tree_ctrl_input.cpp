@@ -425,9 +425,14 @@ bool CExtTreeCtrl::OnItemMouseClick(HTREEITEM hItem, DWORD dwHitFlags, int nButt
         }
         return true;
     }
-    // 5. Left down and up.
+    // 5. Left down and up. The press that gives the tree the focus only
+    // does that: on the item focused already it times no edit (step 9).
     if (nKind == 0)
+    {
         m_hItemPressed = hItem;
+        if (::GetFocus() != hWnd)
+            m_hItemJustFocused = hItem;
+    }
     SetFocus();
     if (!::IsWindow(hWnd))
         return true;

@@ -178,6 +178,26 @@ TEST_F(TreeInputTest, SecondClickOnFocusedLabelEditsAndDoubleClickTogglesInstead
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
 }
 
+// The click that gives the tree the focus only focuses it, on the item
+// focused already too: it times no edit (a rename by the first click).
+TEST_F(TreeInputTest, TheClickThatFocusesTheTreeTimesNoEdit)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("a long label to click");
+    Insert("another long label");
+    RECT rc = {};
+    tree.GetItemPartRect(hA, rc, T::PartLabel);
+    tree.SetFocusedItem(hA, true, true, false);
+    ::SetFocus(m_pWindow->hwnd());
+    ASSERT_NE(tree.m_hWnd, ::GetFocus());
+    ClickAt(ToScreen(POINT{rc.left + 8, (rc.top + rc.bottom) / 2}));
+    EXPECT_EQ(tree.m_hWnd, ::GetFocus());
+    EXPECT_EQ(tree.GetFocusedItem(), hA);
+    EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+}
+
 TEST_F(TreeInputTest, CheckBoxTogglesOnTheButtonUp)
 {
     CExtTreeCtrl tree;
@@ -246,6 +266,9 @@ TEST_F(TreeInputTest, PressedAndJustFocusedItemsBelongToEachTree)
     ASSERT_EQ(tree.GetFocusedItem(), hLabel);
     EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID)) << "a first click edits nothing";
     send(other, WM_LBUTTONUP, hOther2, T::PartLabel);
+    // (The tree has the focus again: a press that gives it the focus times
+    // no edit either.)
+    tree.SetFocus();
     send(tree, WM_LBUTTONDOWN, hLabel, T::PartLabel);
     send(tree, WM_LBUTTONUP, hLabel, T::PartLabel);
     EXPECT_TRUE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID)) << "the second click times the edit";
