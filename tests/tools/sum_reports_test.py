@@ -43,12 +43,15 @@ class SumReportsTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def run_ctest(self, tests):
-        """tests: [(name, shell command)]; answers CTest's exit status."""
+    def run_ctest(self, tests, timeouts=None):
+        """tests: [(name, shell command)], timeouts: {name: seconds};
+        answers CTest's exit status."""
         with open(os.path.join(self.dir, "CTestTestfile.cmake"), "w") as f:
             for name, command in tests:
                 f.write(f'add_test({name} "sh" "-c" "{command}")\n')
                 f.write(f'set_tests_properties({name} PROPERTIES WORKING_DIRECTORY "{self.dir}")\n')
+                if timeouts and name in timeouts:
+                    f.write(f'set_tests_properties({name} PROPERTIES TIMEOUT {timeouts[name]})\n')
         return subprocess.run(
             [CTEST, "--test-dir", self.dir, "--output-junit", os.path.join(self.dir, "Testing", "ctest-results.xml")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
@@ -77,6 +80,30 @@ class SumReportsTest(unittest.TestCase):
                 code, lines = self.sum(status)
                 self.assertEqual(lines[-1], expected, lines)
                 self.assertEqual(code, expected_status)
+
+    def test_names_the_slowest_programs_with_their_share_of_the_time_out(self):
+        # Times and time-outs as CTest has them: each test's TIMEOUT, and
+        # the folder's default for a test without one.
+        with open(os.path.join(self.dir, "DartConfiguration.tcl"), "w") as f:
+            f.write("TimeOut: 40\n")
+        tests = [("quick", "exit 0"), ("slow", "sleep 1.2; exit 0"), ("default", "sleep 0.6; exit 0")]
+        self.run_ctest(tests, timeouts={"quick": 10, "slow": 4})
+        code, lines = self.sum(0)
+        self.assertEqual(code, 0)
+        start = lines.index("slowest test programs of " + os.path.basename(self.dir) + ":")
+        named = lines[start + 1:start + 4]
+        self.assertEqual([line.split(":")[0].strip() for line in named], ["slow", "default", "quick"], lines)
+        self.assertRegex(named[0], r"^  slow: 1 s, 3\d% of its 4 s time-out$")
+        self.assertRegex(named[1], r"^  default: 1 s, [12]% of its 40 s time-out$")
+        self.assertTrue(named[2].endswith("of its 10 s time-out"), named[2])
+        self.assertEqual(lines[-1], "Tests: 3 passed, 0 failed")
+        # Fewer on demand, none with 0.
+        result = subprocess.run([sys.executable, SUM_REPORTS, "--slowest", "1", self.dir], capture_output=True,
+                                text=True)
+        self.assertEqual(len([line for line in result.stdout.splitlines() if line.startswith("  ")]), 1)
+        result = subprocess.run([sys.executable, SUM_REPORTS, "--slowest", "0", self.dir], capture_output=True,
+                                text=True)
+        self.assertNotIn("slowest", result.stdout)
 
     def test_a_failed_run_never_says_zero_failed(self):
         # CTest ran and everything it counted passed, but the run failed
