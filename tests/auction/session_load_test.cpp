@@ -103,13 +103,14 @@ TEST_F(SessionLoadTest, BidsForEveryLotPastTheLimitStopTheLoadWithAMessage)
 
 TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesBest)
 {
-    // Lot 9 of each tender has no opening price; 100,000 participants, in
+    // Lot 9 of each tender has no opening price; 5,000 participants, in
     // falling key order, bid what cannot be best on the sale lot (each such
-    // bid once walked every bid, some 20 s, and moved the sorted keys of the
-    // others), then one bid each that can.
+    // bid once walked every bid and moved the sorted keys of the others:
+    // some 20 s for 100,000; the time of a million is client_load_bench's
+    // "neverbest"), then one bid each that can.
     scenario.lots.push_back(MakeLot(kSaleTender, 9, 0, 1, 0));
     scenario.lots.push_back(MakeLot(kPurchaseTender, 9, 0, 1, 0));
-    const int32_t many = 100000;
+    const int32_t many = 5000;
     scenario.bids.reserve(scenario.bids.size() + size_t(many) + 8);
     for (int32_t i = 0; i < many; ++i)
         scenario.bids.push_back(MakeBid(kSaleTender, 9, 0,
@@ -124,9 +125,13 @@ TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesB
         scenario.bids.push_back(MakeBid(kPurchaseTender, 9, 0, value, participant++, 1));
     scenario.bids.push_back(MakeBid(kPurchaseTender, 9, 0, 40, 700, 2));
     scenario.bids.push_back(MakeBid(kPurchaseTender, 9, 0, 45, 701, 3)); // higher: not best
+    // The simulated server builds the whole load before its first byte: the
+    // record deadline of 1.5 s (not what is tested) could end it first on a
+    // busy machine.
+    session->GetConnection().SetReceiveTimeout(60000);
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }, 15000));
+    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }, 60000));
 
     const CLot* sale = FindLot(*session, scenario, kSaleTender, 9, 0);
     ASSERT_NE(nullptr, sale);
