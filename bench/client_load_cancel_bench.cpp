@@ -101,13 +101,7 @@ double CancelBenchClick::s_clickedAt = 0;
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&icc);
-    theCancelBenchApp.SetupRegistry();
-    CApp::SetupCommandProfile();
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
+    StartBenchClientProgram(theCancelBenchApp);
     CClientSeamScope seam(&GetFrameSeam());
     if (argc > 1)
         CancelBenchClick::s_afterMs = std::atoi(argv[1]);
