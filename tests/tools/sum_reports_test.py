@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SUM_REPORTS = os.path.join(ROOT, "tools", "sum-reports.py")
@@ -83,24 +84,26 @@ class SumReportsTest(unittest.TestCase):
 
     def test_names_the_slowest_programs_with_their_share_of_the_time_out(self):
         # Times and time-outs as CTest has them: each test's TIMEOUT, and
-        # the folder's default for a test without one.
+        # the folder's default for a test without one. The lines follow the
+        # times CTest recorded, however long a busy machine made them.
         with open(os.path.join(self.dir, "DartConfiguration.tcl"), "w") as f:
             f.write("TimeOut: 40\n")
         tests = [("quick", "exit 0"), ("slow", "sleep 1.2; exit 0"), ("default", "sleep 0.6; exit 0")]
+        timeouts = {"quick": 10, "slow": 4, "default": 40}
         self.run_ctest(tests, timeouts={"quick": 10, "slow": 4})
+        recorded = {case.get("name"): float(case.get("time"))
+                    for case in ET.parse(os.path.join(self.dir, "Testing", "ctest-results.xml")).getroot().iter("testcase")}
         code, lines = self.sum(0)
         self.assertEqual(code, 0)
         start = lines.index("slowest test programs of " + os.path.basename(self.dir) + ":")
-        named = lines[start + 1:start + 4]
-        self.assertEqual([line.split(":")[0].strip() for line in named], ["slow", "default", "quick"], lines)
-        self.assertRegex(named[0], r"^  slow: 1 s, 3\d% of its 4 s time-out$")
-        self.assertRegex(named[1], r"^  default: 1 s, [12]% of its 40 s time-out$")
-        self.assertTrue(named[2].endswith("of its 10 s time-out"), named[2])
+        expected = [f"  {name}: {seconds:.0f} s, {100.0 * seconds / timeouts[name]:.0f}% of its {timeouts[name]} s time-out"
+                    for name, seconds in sorted(recorded.items(), key=lambda item: (-item[1], item[0]))]
+        self.assertEqual(lines[start + 1:start + 4], expected, lines)
         self.assertEqual(lines[-1], "Tests: 3 passed, 0 failed")
         # Fewer on demand, none with 0.
         result = subprocess.run([sys.executable, SUM_REPORTS, "--slowest", "1", self.dir], capture_output=True,
                                 text=True)
-        self.assertEqual(len([line for line in result.stdout.splitlines() if line.startswith("  ")]), 1)
+        self.assertEqual([line for line in result.stdout.splitlines() if line.startswith("  ")], expected[:1])
         result = subprocess.run([sys.executable, SUM_REPORTS, "--slowest", "0", self.dir], capture_output=True,
                                 text=True)
         self.assertNotIn("slowest", result.stdout)
