@@ -30,6 +30,19 @@ protected:
     }
 };
 
+// What the program's start does before its frame: the common controls, the
+// settings in the registry, the command profile, and Winsock.
+inline void StartBenchClientProgram(CApp& app)
+{
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&icc);
+    app.SetupRegistry();
+    CApp::SetupCommandProfile();
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+}
+
 // A fresh session object (one login per session) set to the server, as the
 // program's start makes it.
 inline void NewBenchSession(LPCSTR server)

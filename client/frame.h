@@ -223,8 +223,10 @@ private:
     bool m_bApplyingLoad = false;
     bool m_bLoadStopped = false;
     bool m_bCloseAfterLoad = false;
-    DWORD m_lastLoadPump = 0;
-    DWORD m_lastProgressTick = 0; // the transfer's progress last shown
+    // Readings of the installed clock (CClock), as every pacing of the
+    // program reads it.
+    int64_t m_lastLoadPump = 0;
+    int64_t m_lastProgressTick = 0; // the transfer's progress last shown
     int m_lastProgressShown = 0;
 };
 

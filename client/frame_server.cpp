@@ -13,8 +13,13 @@
 namespace {
 
 // While the bulk load is applied, the window's messages are served at least
-// this often (milliseconds).
-const DWORD kLoadPumpMs = 25;
+// this often (milliseconds of the installed clock).
+const int64_t kLoadPumpMs = 25;
+
+int64_t LoadClockNow()
+{
+    return CClock::Get().SteadyMilliseconds();
+}
 
 // Copies a 60-byte record out of the thread's block and frees the block.
 CServerMessage TakeRecord(LPARAM lParam)
@@ -95,7 +100,7 @@ LRESULT CFrame::OnBulkProgress(WPARAM wParam, LPARAM lParam)
     // A message comes for every 400 bytes: the dialog shows the first, the
     // end, and one every kLoadPumpMs between (redrawing it for each would
     // hold the transfer back many times over).
-    const DWORD now = GetTickCount();
+    const int64_t now = LoadClockNow();
     if (wParam == 0 || now - m_lastProgressTick >= kLoadPumpMs)
     {
         m_lastProgressTick = now;
@@ -116,10 +121,10 @@ bool CFrame::OnBulkStep(void* context, int done, int count)
         frame->m_lastProgressShown = done;
         frame->ShowProgress();
     }
-    if (GetTickCount() - frame->m_lastLoadPump >= kLoadPumpMs)
+    if (LoadClockNow() - frame->m_lastLoadPump >= kLoadPumpMs)
     {
         frame->PumpWhileLoading();
-        frame->m_lastLoadPump = GetTickCount();
+        frame->m_lastLoadPump = LoadClockNow();
     }
     // "Cancelar" closed the connection: the rest of the load has nowhere to go.
     return !frame->m_bLoadStopped && theAuction.GetConnection().IsConnected();
@@ -161,7 +166,7 @@ LRESULT CFrame::OnBulkData(WPARAM, LPARAM lParam)
     const bool wasEnabled = !EnableWindow(FALSE);
     m_bApplyingLoad = true;
     m_bLoadStopped = false;
-    m_lastLoadPump = GetTickCount();
+    m_lastLoadPump = LoadClockNow();
     theAuction.ApplyBulkTransfer(transfer, &CFrame::OnBulkStep, this);
     m_bApplyingLoad = false;
     if (wasEnabled)

@@ -70,7 +70,7 @@ unset _leilao_root _leilao_key
 # template instead. A clone takes a few MB, so a build folder's prefix and
 # its 16 test lanes fit beside the template. Where the cache cannot hold hard
 # links (another file system) the clone is a whole copy.
-LEILAO_PREFIX_CLONE_LAYOUT="linked 1"
+LEILAO_PREFIX_CLONE_LAYOUT="linked 2"
 # The program files a clone shares, as find -iregex takes them.
 LEILAO_PREFIX_SHARED_FILES='.*\.\(dll\|exe\|drv\|sys\|nls\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|ax\|com\|msstyles\|ttf\|ttc\|otf\|fon\)'
 leilao_ensure_prefix() {
@@ -104,9 +104,45 @@ leilao_clone_prefix() {
     rm -rf "$to"
     cp -a --reflink=auto "$from" "$to" || return 1
   fi
+  # The user folders (Desktop, Documents, Music, ...) the template links to
+  # the home directory become folders of the clone's own: through the links
+  # every lane, and the user, would see what a test writes there. Wine makes
+  # such a link only where the folder is missing, so the folders stay.
+  local link
+  for link in "$to"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    case "$(readlink "$link")" in
+    "$to"/* | [!/]*) ;;
+    *) rm -f "$link" && mkdir "$link" || return 1 ;;
+    esac
+  done
   rm -f "$to/.update-timestamp"
   printf 'disable\n' >"$to/.update-timestamp"
   printf '%s\n' "$LEILAO_PREFIX_CLONE_LAYOUT" >"$to/.leilao-clone"
+}
+
+# The state of the template's program files, one line each (size, time of
+# the last write, path), after a first line with the template's ready
+# stamp. A clone shares these files by hard links, so a program that writes
+# over one in a clone (a copy over an existing file, as "copy /y" or
+# CopyFileA do: they write into the file in place and give it the source's
+# time) writes into the template and every clone: its line changes.
+leilao_template_files_state() {
+  local template="${1:-$LEILAO_PREFIX_TEMPLATE}"
+  printf 'ready %s\n' "$(cat "$template/.leilao-ready" 2>/dev/null)"
+  (cd "$template" 2>/dev/null && find . -type f -iregex "$LEILAO_PREFIX_SHARED_FILES" -printf '%s %T@ %p\n' | LC_ALL=C sort -k3)
+}
+
+# Given a state leilao_template_files_state printed before (file $1), prints
+# the program files of the template ($2, the target's by default) that
+# were written, added or removed since; nothing when the template was made
+# anew meanwhile (tools/setup.sh) or is unchanged.
+leilao_template_files_changed() {
+  local before=$1 template="${2:-$LEILAO_PREFIX_TEMPLATE}" now
+  now="$(leilao_template_files_state "$template")"
+  [ "$(head -n 1 "$before")" = "$(head -n 1 <<<"$now")" ] || return 0
+  { diff <(tail -n +2 "$before") <(tail -n +2 <<<"$now") || true; } | sed -n 's/^[<>] [^ ]* [^ ]* \.\///p' |
+    LC_ALL=C sort -u
 }
 
 # Configures the target's build folder when it needs it and builds it;

@@ -17,14 +17,26 @@ failure.
 closing line never says 0 failed when N is not 0: where the counts and the
 status disagree, a line says so, and a failed run with no failed case counted
 is counted as one failure. The exit status is 0 only when nothing failed.
+
+Before the closing line it names the five slowest test programs of each
+build folder (--slowest N for another number, 0 for none) with their time
+and its share of their CTest time-out (each test's TIMEOUT, asked of CTest
+itself with --show-only=json-v1; CTest's default of the build folder where
+a test sets none): a program near its time-out is seen before it fails.
 """
 import argparse
 import glob
+import json
 import os
+import re
+import shutil
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 CTEST_RESULTS = os.path.join("Testing", "ctest-results.xml")
+# CTest's own default when neither the test nor the build folder sets one.
+CTEST_DEFAULT_TIMEOUT = 1500.0
 
 
 def ctest_results(build_dir):
@@ -45,6 +57,65 @@ def ctest_results(build_dir):
         else:
             results[case.get("name")] = "passed"
     return results
+
+
+def ctest_times(build_dir):
+    """{test name: seconds} of the CTest run, from its results file."""
+    try:
+        root = ET.parse(os.path.join(build_dir, CTEST_RESULTS)).getroot()
+    except (OSError, ET.ParseError):
+        return {}
+    times = {}
+    for case in root.iter("testcase"):
+        try:
+            times[case.get("name")] = float(case.get("time", ""))
+        except ValueError:
+            pass
+    return times
+
+
+def ctest_timeouts(build_dir):
+    """{test name: time-out in seconds} as CTest sets them for the folder."""
+    default = CTEST_DEFAULT_TIMEOUT
+    try:
+        with open(os.path.join(build_dir, "DartConfiguration.tcl")) as f:
+            found = re.search(r"^TimeOut:\s*([0-9.]+)", f.read(), re.M)
+            if found and float(found.group(1)) > 0:
+                default = float(found.group(1))
+    except OSError:
+        pass
+    ctest = shutil.which("ctest")
+    if ctest is None:
+        return {}, default
+    try:
+        listed = subprocess.run([ctest, "--test-dir", build_dir, "--show-only=json-v1"], capture_output=True,
+                                text=True, timeout=120)
+        tests = json.loads(listed.stdout).get("tests", [])
+    except (OSError, subprocess.SubprocessError, ValueError):
+        return {}, default
+    timeouts = {}
+    for test in tests:
+        for prop in test.get("properties", []):
+            if prop.get("name") == "TIMEOUT":
+                try:
+                    timeouts[test.get("name")] = float(prop.get("value"))
+                except (TypeError, ValueError):
+                    pass
+    return timeouts, default
+
+
+def slowest_lines(build_dir, count):
+    """Lines naming the `count` slowest programs of the run with the share
+    of their time-out they took."""
+    times = ctest_times(build_dir)
+    if count <= 0 or not times:
+        return []
+    timeouts, default = ctest_timeouts(build_dir)
+    lines = [f"slowest test programs of {os.path.basename(os.path.normpath(build_dir))}:"]
+    for name, seconds in sorted(times.items(), key=lambda item: (-item[1], item[0]))[:count]:
+        timeout = timeouts.get(name, default)
+        lines.append(f"  {name}: {seconds:.0f} s, {100.0 * seconds / timeout:.0f}% of its {timeout:.0f} s time-out")
+    return lines
 
 
 def report_counts(path):
@@ -108,11 +179,15 @@ def line(passed, failed, skipped):
 def main(argv):
     parser = argparse.ArgumentParser(description="Sums the test results of build folders.")
     parser.add_argument("--status", type=int, default=None, help="the exit status of the whole run")
+    parser.add_argument("--slowest", type=int, default=5, help="how many of the slowest programs to name")
     parser.add_argument("build_dirs", nargs="*")
     args = parser.parse_args(argv)
     total = [0, 0, 0]
     build_dirs = [os.path.dirname(os.path.normpath(d)) if os.path.basename(os.path.normpath(d)) == "test-reports" else d
                   for d in args.build_dirs]
+    for build_dir in build_dirs:
+        for text in slowest_lines(build_dir, args.slowest):
+            print(text)
     for build_dir in build_dirs:
         passed, failed, skipped, notes = sum_build(build_dir)
         for note in notes:

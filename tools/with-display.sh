@@ -76,6 +76,14 @@ take_free_prefix() {
 }
 
 fifo_dir="$(mktemp -d)"
+# The clones share the template's program files by hard links: a program
+# that writes over one of them (a copy over an existing file) writes into the
+# template and every other clone. The files are checked before the lanes
+# start and after the command; a write fails the command, and the template
+# is made anew by the next set-up (tools/setup.sh, which test.sh runs
+# first), its clones with it.
+template_state="$fifo_dir/template-files"
+leilao_template_files_state >"$template_state"
 for ((i = 0; i < lanes; i++)); do
   take_free_prefix
   prefix=$taken_prefix
@@ -125,4 +133,14 @@ if [ -n "${LEILAO_TEST_LANES:-}" ] && [ "${LEILAO_NO_LANES_FILE:-0}" != 1 ]; the
     printf ']}]}\n'
   } >"$LEILAO_BUILD_DIR/test-lanes.json"
 fi
-"$@"
+
+status=0
+"$@" || status=$?
+written="$(leilao_template_files_changed "$template_state")"
+if [ -n "$written" ]; then
+  echo "tools/with-display.sh: the command wrote into program files of the Wine prefix template $LEILAO_PREFIX_TEMPLATE, which every clone shares by hard links; the next set-up (tools/setup.sh) makes it anew. The files:" >&2
+  sed 's/^/  /' <<<"$written" | head -20 >&2
+  rm -f "$LEILAO_PREFIX_TEMPLATE/.leilao-ready"
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

@@ -256,7 +256,8 @@ protected:
     {
         return session->GetConnection().ResolveServer() && session->Connect(user, password);
     }
-    bool Pump(const std::function<bool()>& condition, DWORD ms = 5000)
+    // The default bound is a watchdog, far above what a busy machine takes.
+    bool Pump(const std::function<bool()>& condition, DWORD ms = 20000)
     {
         return CSessionFrame::PumpUntil(condition, ms);
     }
@@ -264,7 +265,7 @@ protected:
     // streams live records.
     bool ConnectLive()
     {
-        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) && server.WaitForLive(1, 5000);
+        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) && server.WaitForLive(1, 20000);
     }
     std::vector<std::string> MessageTexts() const
     {

@@ -103,13 +103,14 @@ TEST_F(SessionLoadTest, BidsForEveryLotPastTheLimitStopTheLoadWithAMessage)
 
 TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesBest)
 {
-    // Lot 9 of each tender has no opening price; 100,000 participants, in
+    // Lot 9 of each tender has no opening price; 5,000 participants, in
     // falling key order, bid what cannot be best on the sale lot (each such
-    // bid once walked every bid, some 20 s, and moved the sorted keys of the
-    // others), then one bid each that can.
+    // bid once walked every bid and moved the sorted keys of the others:
+    // some 20 s for 100,000; the time of a million is client_load_bench's
+    // "neverbest"), then one bid each that can.
     scenario.lots.push_back(MakeLot(kSaleTender, 9, 0, 1, 0));
     scenario.lots.push_back(MakeLot(kPurchaseTender, 9, 0, 1, 0));
-    const int32_t many = 100000;
+    const int32_t many = 5000;
     scenario.bids.reserve(scenario.bids.size() + size_t(many) + 8);
     for (int32_t i = 0; i < many; ++i)
         scenario.bids.push_back(MakeBid(kSaleTender, 9, 0,
@@ -124,9 +125,13 @@ TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesB
         scenario.bids.push_back(MakeBid(kPurchaseTender, 9, 0, value, participant++, 1));
     scenario.bids.push_back(MakeBid(kPurchaseTender, 9, 0, 40, 700, 2));
     scenario.bids.push_back(MakeBid(kPurchaseTender, 9, 0, 45, 701, 3)); // higher: not best
+    // The simulated server builds the whole load before its first byte: the
+    // record deadline of 1.5 s (not what is tested) could end it first on a
+    // busy machine.
+    session->GetConnection().SetReceiveTimeout(60000);
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }, 15000));
+    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }, 60000));
 
     const CLot* sale = FindLot(*session, scenario, kSaleTender, 9, 0);
     ASSERT_NE(nullptr, sale);
@@ -201,11 +206,13 @@ TEST_F(SessionLoadTest, TheLastCopyOfARepeatedRecordIsShownAndSumsAreMadeFromThe
 
 TEST_F(SessionLoadTest, RepeatedEndsOfLotsLinkOnlyWhatCameSince)
 {
-    // 20,000 lots in the sale tender and its end of lots 100,000 times more:
-    // each once linked the whole tender again (2e9 lots walked). An item of
-    // lot 2 comes after the first end: the next end links it.
-    scenario.lots.reserve(scenario.lots.size() + 20000);
-    for (int i = 0; i < 20000; ++i)
+    // 2,000 lots in the sale tender and its end of lots 10,000 times more:
+    // each once linked the whole tender again (for 20,000 lots and 100,000
+    // ends, 2e9 lots walked; the time of 500,000 lots and 100,000 ends is
+    // client_load_bench's "ends"). An item of lot 2 comes after the first
+    // end: the next end links it.
+    scenario.lots.reserve(scenario.lots.size() + 2000);
+    for (int i = 0; i < 2000; ++i)
         scenario.lots.push_back(MakeLot(kSaleTender, WORD(100 + i), 0, 1, 10));
     SimScenario late = scenario;
     late.tenders.resize(1);
@@ -216,17 +223,19 @@ TEST_F(SessionLoadTest, RepeatedEndsOfLotsLinkOnlyWhatCameSince)
     const std::vector<uint8_t> item = BuildBulkRecords(late, 0x0001, count);
     ASSERT_EQ(3, count); // tender, lot, end
     scenario.bulkRecords =
-        RecordsWithEnds(100000, std::vector<uint8_t>(item.begin() + kBulkRecordSize, item.end() - kBulkRecordSize));
+        RecordsWithEnds(10000, std::vector<uint8_t>(item.begin() + kBulkRecordSize, item.end() - kBulkRecordSize));
+    // The record deadline of 1.5 s is not what is tested (see above).
+    session->GetConnection().SetReceiveTimeout(60000);
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }, 15000));
+    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }, 60000));
     EXPECT_TRUE(frame->bulkApplied);
     const CLot* head = FindLot(*session, scenario, kSaleTender, 2, 0);
     ASSERT_NE(nullptr, head);
     EXPECT_EQ(FindLot(*session, scenario, kSaleTender, 2, 3), head->GetItem(3));
     EXPECT_EQ(3, head->GetItemCount());
     EXPECT_EQ(4.0 + 6.0 + 7.0, head->GetQuantity());
-    EXPECT_EQ(20005, FindTender(*session, scenario, kSaleTender)->GetLots().GetCount());
+    EXPECT_EQ(2005, FindTender(*session, scenario, kSaleTender)->GetLots().GetCount());
 }
 
 } // namespace

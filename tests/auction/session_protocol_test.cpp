@@ -378,12 +378,15 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         EXPECT_FALSE(connected);
         EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
         EXPECT_FALSE(session->GetConnection().IsConnected());
-        // The dripped record alone would take 6 to 20 s.
-        EXPECT_LT(took, 1500u + 3000u);
+        // The short deadline ended it (at least its 1.5 s), not the other
+        // phase's minute; the dripped record alone would take 6 to 20 s.
+        EXPECT_GE(took + 50, 1500u);
+        EXPECT_LT(took, 30000u);
         EXPECT_GT(prober.Probes(), 5);
-        // Some 20 ms on an idle machine; the bound leaves room for a loaded
-        // one, and a window held by the handshake takes seconds.
-        EXPECT_LT(prober.Slowest(), 500u) << prober.Probes() << " probes";
+        // The window answered all along: some 20 ms an answer on an idle
+        // machine, where a window held by the handshake answers only at its
+        // end. Half of the whole wait holds at any speed of the machine.
+        EXPECT_LT(prober.Slowest(), took / 2) << prober.Probes() << " probes";
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }
@@ -424,8 +427,10 @@ TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindo
         WindowProber prober(frame->GetHwnd());
         ASSERT_TRUE(session->Connect("leiloeiro", "segredo"));
         const DWORD start = GetTickCount();
-        const bool ended = Pump([&] { return !session->GetConnection().IsConnected(); }, 20000);
+        const int probesBefore = prober.Probes();
+        const bool ended = Pump([&] { return !session->GetConnection().IsConnected(); }, 30000);
         const DWORD took = GetTickCount() - start;
+        const int probesDuring = prober.Probes() - probesBefore;
         prober.Stop();
 
         EXPECT_TRUE(ended);
@@ -433,11 +438,18 @@ TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindo
         EXPECT_EQ(1, frame->sessionErrors);
         EXPECT_FALSE(frame->loadFinished);
         // Without the deadlines these wait for as long as the server likes;
-        // the bound leaves room for a loaded machine.
+        // the other phases' bounds are a minute, so ending within half of
+        // it shows the case's own deadline (or none) ended it.
         EXPECT_GE(took + 50, c.bound);
-        EXPECT_LT(took, c.bound + 3000u);
-        // Some 20 ms on an idle machine.
-        EXPECT_LT(prober.Slowest(), 500u) << prober.Probes() << " probes";
+        EXPECT_LT(took, 30000u);
+        // The window answered while the case waited for its deadline: a
+        // window held by the wait answers one question at its end, one that
+        // is served answers every 10 ms (some 20 ms an answer on an idle
+        // machine, against deadlines of 0.4 and 0.6 s, so no bound on the
+        // time of an answer would tell the two apart on a busy machine). A
+        // case that ends at once has nothing to hold the window for.
+        if (c.bound != 0)
+            EXPECT_GE(probesDuring, 2) << took << " ms, slowest answer " << prober.Slowest() << " ms";
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }

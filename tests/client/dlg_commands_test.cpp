@@ -1175,13 +1175,13 @@ void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {})
 }
 
 // The dialog's own message handling (its pre-translation included) runs
-// until the condition holds, five seconds at most.
+// until the condition holds (test_support::kConditionBoundMs at most).
 bool PumpDialogUntil(const std::function<bool()>& done)
 {
     const DWORD start = ::GetTickCount();
     while (!done())
     {
-        if (::GetTickCount() - start > 5000)
+        if (::GetTickCount() - start > test_support::kConditionBoundMs)
             return false;
         MSG msg;
         if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

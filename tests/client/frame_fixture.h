@@ -233,7 +233,7 @@ protected:
         theAuction.SetClosing(false);
     }
 
-    bool Pump(const std::function<bool()>& condition, DWORD ms = 6000)
+    bool Pump(const std::function<bool()>& condition, DWORD ms = test_support::kConditionBoundMs)
     {
         return test_support::PumpUntil(condition, ms);
     }

@@ -138,7 +138,9 @@ protected:
     void StartRun(CCountingSeam& seam)
     {
         ASSERT_TRUE(ConnectLive());
-        ASSERT_TRUE(frame->GetTicker().StopThread());
+        // The program's bound of 2 s is for its closing; here the thread must
+        // stop, however long a busy machine takes (the bound is a watchdog).
+        ASSERT_TRUE(frame->GetTicker().StopThread(60000));
         seam.events = 0;
         // The version record handled (the events count from it), then what
         // the load left queued.

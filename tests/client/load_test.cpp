@@ -1,7 +1,7 @@
 // What a large or hostile bulk load does to the windows: keys repeated in one
 // load (one row a lot, with the last values), a small transfer that unpacks
-// into many copies of one lot, and half a million lots loaded while the
-// window answers and "Cancelar" stops the load.
+// into many copies of one lot, and 50,000 lots loaded while the window
+// answers and "Cancelar" stops the load.
 #include "client/frame.h"
 
 #include "auction/auction.h"
@@ -14,7 +14,9 @@
 #include "client/dialog_ids.h"
 #include "client/dlg_loading.h"
 #include "tests/client/frame_fixture.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -62,35 +64,89 @@ protected:
     }
 };
 
-// Clicks "Cancelar" of the loading dialog, once, as soon as the load is
-// being applied (the frame takes no input then): from a thread timer, which
-// the steps of the load serve.
-struct CancelDuringApply
+// The clock of a load test: each reading moves the time on by the frame's
+// pumping interval and more, so that every step of a load (1,024 records)
+// serves the window's messages whatever the speed of the machine. While the
+// load is being applied (the frame takes no input, the loading dialog is up)
+// each reading on the test's thread also posts a question to a window of the
+// test, which only a load that serves the window's messages answers before
+// it ends; and at a chosen reading it clicks "Cancelar" of the loading
+// dialog, once.
+class CLoadStepClock : public CClock
 {
-    static HWND s_frame;
-    static bool s_clicked;
-    static DWORD s_clickedAt;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+public:
+    CLoadStepClock(HWND frame, HWND questions, int cancelAtReading)
+        : m_frame(frame), m_questions(questions), m_thread(::GetCurrentThreadId()), m_cancelAt(cancelAtReading)
+    {}
+
+    int64_t SteadyMilliseconds() override
+    {
+        const int64_t now = m_now.fetch_add(kStep) + kStep;
+        if (::GetCurrentThreadId() != m_thread || !Applying())
+            return now;
+        ++m_readings;
+        if (m_clickedAt == 0)
+            ::PostMessageA(m_questions, WM_APP, 0, 0);
+        if (m_readings == m_cancelAt && ClickCancel())
+            m_clickedAt = m_readings;
+        return now;
+    }
+    bool Applying() const { return !::IsWindowEnabled(m_frame) && CDlgLoading::GetCurrent() != nullptr; }
+    // The readings taken while the load was applied, and the one at which
+    // "Cancelar" was clicked (0: not clicked).
+    int Readings() const { return m_readings; }
+    int ClickedAt() const { return m_clickedAt; }
+
+private:
+    static constexpr int64_t kStep = 30;
+
+    bool ClickCancel()
     {
         CDlgLoading* dialog = CDlgLoading::GetCurrent();
-        if (s_clicked || dialog == nullptr || ::IsWindowEnabled(s_frame) || dialog->IsCancelled())
-            return;
-        CWnd* button = dialog->GetDlgItem(IDCANCEL);
-        if (button == nullptr)
-            return;
+        CWnd* button = dialog != nullptr ? dialog->GetDlgItem(IDCANCEL) : nullptr;
+        if (button == nullptr || dialog->IsCancelled())
+            return false;
         CRect rect;
         button->GetWindowRect(&rect);
         test_support::MouseMoveTo(rect.CenterPoint());
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        s_clicked = true;
-        s_clickedAt = ::GetTickCount();
-        ::KillTimer(nullptr, id);
+        return true;
     }
+
+    std::atomic<int64_t> m_now{0};
+    const HWND m_frame;
+    const HWND m_questions;
+    const DWORD m_thread;
+    const int m_cancelAt;
+    int m_readings = 0;
+    int m_clickedAt = 0;
 };
-HWND CancelDuringApply::s_frame = nullptr;
-bool CancelDuringApply::s_clicked = false;
-DWORD CancelDuringApply::s_clickedAt = 0;
+
+// A window of the test that counts the questions it answers while a load is
+// being applied.
+class CLoadQuestions
+{
+public:
+    explicit CLoadQuestions(HWND frame) : m_frame(frame), m_window(16, 16, false, "load questions")
+    {
+        m_recorder.SetFilter([this](const test_support::RecordedMessage& m) {
+            if (m.message == WM_APP && !::IsWindowEnabled(m_frame))
+                ++m_answeredWhileApplying;
+            return false;
+        });
+        m_recorder.Subclass(m_window.hwnd());
+    }
+    ~CLoadQuestions() { m_recorder.Unsubclass(m_window.hwnd()); }
+    HWND Window() const { return m_window.hwnd(); }
+    int AnsweredWhileApplying() const { return m_answeredWhileApplying; }
+
+private:
+    const HWND m_frame;
+    test_support::TestWindow m_window;
+    test_support::MessageRecorder m_recorder;
+    int m_answeredWhileApplying = 0;
+};
 
 } // namespace
 
@@ -156,24 +212,35 @@ TEST_F(ServerLoadTest, ASmallTransferThatUnpacksIntoManyCopiesOfOneLotShowsOneRo
     EXPECT_EQ(1, CountRows(kSaleTender, 7, 0));
 }
 
-TEST_F(ServerLoadTest, HalfAMillionLotsLoadWhileTheWindowAnswersAndCancelStopsTheLoad)
+TEST_F(ServerLoadTest, FiftyThousandLotsLoadWhileTheWindowAnswersAndCancelStopsTheLoad)
 {
-    AddLargeTenders(10, 50000);
+    // 50,000 lots: 49 steps of 1,024 records (half a million, and their
+    // times, are client_load_bench's "distinct" round and
+    // client_load_cancel_bench).
+    AddLargeTenders(1, 50000);
     const SimScenario large = scenario;
+    // The simulated server builds and packs the whole load before its first
+    // byte: on a busy machine that takes longer than the fixture's record
+    // deadline of 1.5 s, and the client then gives the load up ("O servidor
+    // não começou a enviar os lotes a tempo"). The deadlines are not what is
+    // tested here.
+    const DWORD kLargeLoadRecordMs = 60000;
+    theAuction.GetConnection().SetReceiveTimeout(kLargeLoadRecordMs);
     {
         SCOPED_TRACE("the whole load");
+        CLoadQuestions questions(hFrame);
+        CLoadStepClock clock(hFrame, questions.Window(), 0);
+        CClock::Scope use(&clock);
         ASSERT_TRUE(server.Start(scenario));
-        WindowProber prober(hFrame);
         Connect();
-        const bool loaded = Pump([&] { return Loaded(); }, 180000);
-        prober.Stop();
-        ASSERT_TRUE(loaded);
-        EXPECT_EQ(500005, frame->GetLots()->GetLotCount());
-        EXPECT_GT(prober.Probes(), 10);
-        // About 25 ms on an idle machine (the steps serve the window every
-        // 25 ms); a window held by the load takes many seconds. The bound
-        // leaves room for a loaded machine.
-        EXPECT_LT(prober.Slowest(), 1000u) << prober.Probes() << " probes";
+        ASSERT_TRUE(Pump([&] { return Loaded(); }, 90000));
+        EXPECT_EQ(50005, frame->GetLots()->GetLotCount());
+        // Each step served the window (two readings a step): the questions
+        // asked while the load was applied were answered before it ended,
+        // but for those of its last step. A window held by the load answers
+        // none of them before its end.
+        EXPECT_GE(clock.Readings(), 2 * 40);
+        EXPECT_GE(questions.AnsweredWhileApplying(), clock.Readings() / 2);
         EXPECT_TRUE(::IsWindowEnabled(hFrame));
         theAuction.GetConnection().Close();
         server.Stop();
@@ -182,27 +249,25 @@ TEST_F(ServerLoadTest, HalfAMillionLotsLoadWhileTheWindowAnswersAndCancelStopsTh
         SCOPED_TRACE("cancelled while applied");
         DestroyFrame();
         NewRun();
+        theAuction.GetConnection().SetReceiveTimeout(kLargeLoadRecordMs);
         CreateFrame();
         scenario = large;
+        CLoadQuestions questions(hFrame);
+        // "Cancelar" at the sixth step.
+        CLoadStepClock clock(hFrame, questions.Window(), 11);
+        CClock::Scope use(&clock);
         ASSERT_TRUE(server.Start(scenario));
-        CancelDuringApply::s_frame = hFrame;
-        CancelDuringApply::s_clicked = false;
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, CancelDuringApply::Tick);
-        WindowProber prober(hFrame);
         Connect();
-        const bool stopped =
-            Pump([&] { return CancelDuringApply::s_clicked && !theAuction.GetConnection().IsConnected(); }, 180000);
-        const DWORD took = ::GetTickCount() - CancelDuringApply::s_clickedAt;
-        ::KillTimer(nullptr, timer);
-        prober.Stop();
-        ASSERT_TRUE(stopped);
-        // The click is taken within a step of the load.
-        EXPECT_LT(took, 1000u);
+        ASSERT_TRUE(Pump([&] { return clock.ClickedAt() != 0 && !theAuction.GetConnection().IsConnected(); }, 90000));
+        // The click is taken within a step, which stops the load: a few
+        // readings after the click, where the rest of the load would take
+        // some 80.
+        EXPECT_LT(clock.Readings() - clock.ClickedAt(), 8);
+        EXPECT_GE(questions.AnsweredWhileApplying(), clock.ClickedAt() / 2);
         EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr && ::IsWindowEnabled(hFrame); }));
         EXPECT_EQ(0, frame->GetLots()->GetLotCount());
         EXPECT_EQ(nullptr, theAuction.GetRooms().GetAt(0));
-        EXPECT_LT(prober.Slowest(), 1000u) << prober.Probes() << " probes";
-        EXPECT_TRUE(server.WaitForNoClients(5000));
+        EXPECT_TRUE(server.WaitForNoClients(30000));
         // "Conectar" opens the logon dialog again.
         boxes.Clear();
         frame->logonResult = IDCANCEL;

@@ -67,8 +67,8 @@ private:
 // sent have been handled (a dialog it opens runs its loop inside): every
 // message goes through the framework's pre-translation, which offers it to
 // each window from the one it is for up to the frame (a dialog on the way
-// may take it first), then is dispatched. Past 5 s of work still queued the
-// test fails.
+// may take it first), then is dispatched. Past test_support::kConditionBoundMs
+// of work still queued the test fails.
 inline bool PressWithTheProgramLoop(CWnd& frame, WORD key, std::initializer_list<WORD> modifiers = {})
 {
     MainWindowScope mainWindow(frame);
@@ -92,9 +92,10 @@ inline bool PressWithTheProgramLoop(CWnd& frame, WORD key, std::initializer_list
         }
         if (HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
             return true;
-        if (::GetTickCount() - dwStart >= 5000)
+        if (::GetTickCount() - dwStart >= test_support::kConditionBoundMs)
         {
-            ADD_FAILURE() << "the key's handling still left input, posted or sent messages after 5 s";
+            ADD_FAILURE() << "the key's handling still left input, posted or sent messages after "
+                          << test_support::kConditionBoundMs << " ms";
             return false;
         }
     }

@@ -39,7 +39,7 @@ using Bytes = test_support::StateBytes;
 
 CApp theApp;
 
-constexpr int kWatchdogSeconds = 30;
+constexpr int kWatchdogSeconds = test_support::kFuzzStepWatchdogSeconds;
 constexpr char kProfile[] = "client_ribbon_state_fuzz";
 
 // A frame owned by the program (a frame window deletes itself when destroyed).

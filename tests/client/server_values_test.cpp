@@ -129,7 +129,25 @@ TEST_F(ServerValuesTest, ValuesThatAreNotNumbersShowAsQuestionMarksAndNeverWin)
     variation.SetValue(kInfinity);
     server.Broadcast(std::vector<CServerMessage>{Bid(kSaleTender, 1, 444, kNaN, 4), Bid(kSaleTender, 1, 555, 1e308, 5),
                                                  price, variation});
-    ASSERT_TRUE(Pump([&] { return sale->GetBidCount() == 5 && frame->GetHistory().GetCount() >= 2; }));
+    // The ticker's lines of the price and the variation (the last events)
+    // tell that all four were applied.
+    const auto tickerTexts = [&] {
+        std::vector<std::string> texts;
+        for (const CMarqueeThread::ItemInfo& item : frame->GetTicker().GetThread()->GetItems())
+            texts.push_back(std::string(item.text));
+        return texts;
+    };
+    const auto questionLines = [](const std::vector<std::string>& texts) {
+        int n = 0;
+        for (const std::string& text : texts)
+            n += text.size() > 2 && text.compare(text.size() - 1, 1, "?") == 0;
+        return n;
+    };
+    ASSERT_TRUE(Pump(
+        [&] {
+            return sale->GetBidCount() == 5 && frame->GetHistory().GetCount() >= 2 && questionLines(tickerTexts()) >= 2;
+        },
+        30000));
     frame->GetLots()->FlushChanges();
     frame->GetHistory().FlushPending();
     CCtlBids& list = frame->GetBidsDialog()->GetList();
@@ -180,16 +198,10 @@ TEST_F(ServerValuesTest, ValuesThatAreNotNumbersShowAsQuestionMarksAndNeverWin)
     EXPECT_EQ("12,000", std::string(frame->GetBidsDialog()->GetBestText()));
 
     // The ticker: the two lines with a value end with "?".
-    std::vector<std::string> ticker;
-    for (const CMarqueeThread::ItemInfo& item : frame->GetTicker().GetThread()->GetItems())
-        ticker.push_back(std::string(item.text));
-    int questionLines = 0;
+    const std::vector<std::string> ticker = tickerTexts();
     for (const std::string& text : ticker)
-    {
         EXPECT_FALSE(Unreadable(text)) << text;
-        questionLines += text.size() > 2 && text.compare(text.size() - 1, 1, "?") == 0;
-    }
-    EXPECT_EQ(2, questionLines);
+    EXPECT_EQ(2, questionLines(ticker));
 }
 
 namespace {

@@ -15,6 +15,11 @@ using namespace test_support;
 
 namespace {
 
+// A stop on the system's clock waits this long at most: the program's bound
+// of 2 s is for its closing, and a busy machine can take longer to end a
+// thread that must end here (the bound is a watchdog).
+constexpr DWORD kTickerTestStopBoundMs = 60000;
+
 // A plain top-level window as the bar's parent; remembers the ticker's
 // stop acknowledgement (WM_TICKER_STOPPED).
 class ParentWnd : public CWnd
@@ -152,7 +157,7 @@ TEST(TickerBar, LayoutAndMeasuredTextWidth)
     EXPECT_EQ(client.Width(), bar.GetThread()->GetStripEnd());
 
     // Stopped first so that the strip holds still while it is measured.
-    EXPECT_TRUE(bar.StopThread());
+    EXPECT_TRUE(bar.StopThread(kTickerTestStopBoundMs));
     const char* text = "Lote 12 - Lance de R$ 1.234,56";
     int before = bar.GetThread()->GetStripEnd();
     bar.AddText(text);
@@ -203,7 +208,7 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
             return !items.empty() && newestAt - items.back().x > 10;
         },
         10000);
-    ASSERT_TRUE(bar.StopThread());
+    ASSERT_TRUE(bar.StopThread(kTickerTestStopBoundMs));
 
     ASSERT_FALSE(items.empty());
     EXPECT_EQ("t" + std::to_string(kTexts - 1), std::string(items.back().text));
@@ -331,7 +336,7 @@ TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
     // Once it runs it sees the stop request and ends without scrolling (on
     // the system's clock).
     suspended.ResumeThread();
-    EXPECT_TRUE(suspended.Stop());
+    EXPECT_TRUE(suspended.Stop(kTickerTestStopBoundMs));
     EXPECT_FALSE(suspended.IsRunning());
 }
 
@@ -364,7 +369,7 @@ TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
     EXPECT_GE(a, 250);
 
     ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 240; }, 10000));
-    ASSERT_TRUE(bar.StopThread());
+    ASSERT_TRUE(bar.StopThread(kTickerTestStopBoundMs));
     // Stopping dropped the thread's items: the bar now paints nothing.
     bar.Invalidate();
     bar.UpdateWindow();

@@ -76,7 +76,7 @@ void Settle()
 
 void SettlePreTranslated(const std::function<bool(MSG&)>& fnPreTranslate)
 {
-    WaitForHandledInput(5000, &fnPreTranslate);
+    WaitForHandledInput(kConditionBoundMs, &fnPreTranslate);
 }
 
 void Settle(DWORD ms)

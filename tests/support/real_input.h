@@ -81,7 +81,7 @@ inline void TypeUnicode(const std::wstring& strText)
 // ends; a wheel turn brings a hit test to the window under the pointer).
 // Past dwTimeoutMs (a window that posts to itself without end) the test
 // fails.
-bool WaitForDeliveredInput(DWORD dwTimeoutMs = 5000);
+bool WaitForDeliveredInput(DWORD dwTimeoutMs = kConditionBoundMs);
 
 // Lets the input sent so far arrive and be handled (WaitForDeliveredInput).
 // What the input starts by a timer (a tip's or a menu's delay, a hover's
@@ -105,7 +105,7 @@ void Settle(DWORD ms);
 bool PointerOver(HWND hWnd, POINT ptScreen);
 // Pumps messages (timers too) until PointerOver holds; past dwTimeoutMs the
 // test fails, naming the window found at the point.
-bool WaitForPointerOver(HWND hWnd, POINT ptScreen, DWORD dwTimeoutMs = 5000);
+bool WaitForPointerOver(HWND hWnd, POINT ptScreen, DWORD dwTimeoutMs = kConditionBoundMs);
 
 // The pointer moved to a point of the screen over hWnd, ready for a press
 // there (WaitForPointerOver), and settled.
@@ -162,7 +162,7 @@ inline void ClickClient(HWND hWnd, POINT ptClient, WORD vkModifier = 0)
 class StepScript
 {
 public:
-    static constexpr DWORD kDefaultReadyBoundMs = 10000;
+    static constexpr DWORD kDefaultReadyBoundMs = 30000;
 
     void Add(std::function<void()> fn) { m_steps.push_back({std::move(fn), {}}); }
     // A step that holds the script until fnReady answers true (checked at

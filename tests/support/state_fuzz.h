@@ -20,6 +20,12 @@ using StateBytes = std::vector<BYTE>;
 // fewer than 8 bytes come back as they are.
 StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng);
 
+// A case or a step of the set-up that has not ended after this long is a
+// hang: the bound is a watchdog, far above the longest case on a core shared
+// with busy programs (a case takes 1 to 2 s there, the first one, with the
+// program's first windows, over 30 s).
+constexpr int kFuzzStepWatchdogSeconds = 300;
+
 // One fuzz run of the calling (main) thread, from the command line
 // `[--cases N] [--seconds S] [--seed S] [--watchdog W]` (2000 cases, 240 s,
 // seed 107, the program's own watchdog bound by default). Every run of the

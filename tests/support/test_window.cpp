@@ -2,7 +2,9 @@
 
 namespace test_support {
 
-int PumpPending()
+namespace {
+
+int PumpPendingDropping(const std::function<bool(const MSG&)>* fnDrop)
 {
     int count = 0;
     MSG msg;
@@ -14,6 +16,8 @@ int PumpPending()
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if (fnDrop != nullptr && (*fnDrop)(msg))
+            continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
         ++count;
@@ -21,12 +25,13 @@ int PumpPending()
     return count;
 }
 
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+bool PumpUntilOrDropping(const std::function<bool()>& condition, const std::function<bool(const MSG&)>* fnDrop,
+                         DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
     for (;;)
     {
-        PumpPending();
+        PumpPendingDropping(fnDrop);
         if (condition())
             return true;
         const DWORD elapsed = ::GetTickCount() - start;
@@ -37,6 +42,24 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
             wait = 10;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     }
+}
+
+} // namespace
+
+int PumpPending()
+{
+    return PumpPendingDropping(nullptr);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    return PumpUntilOrDropping(condition, nullptr, timeoutMs);
+}
+
+bool PumpUntilDropping(const std::function<bool()>& condition, const std::function<bool(const MSG&)>& fnDrop,
+                       DWORD timeoutMs)
+{
+    return PumpUntilOrDropping(condition, &fnDrop, timeoutMs);
 }
 
 void PumpFor(DWORD ms)

@@ -9,13 +9,25 @@
 
 namespace test_support {
 
+// The bound of a wait for a condition, or for input to be handled, where the
+// test names none: a watchdog against a wait that would never end, far above
+// what a machine whose cores are all busy takes, never a time a test relies
+// on (a passing test never waits it out).
+constexpr DWORD kConditionBoundMs = 20000;
+
 // Dispatches every message already queued for this thread; returns how many.
 int PumpPending();
 
 // Pumps messages until condition() is true or timeoutMs elapses; returns the
 // last value of condition(). The condition is checked before waiting, so a
 // condition that already holds returns at once.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = kConditionBoundMs);
+
+// PumpUntil, but a message fnDrop answers true for is taken from the queue
+// and not dispatched: a window's own timer ticks while the test gives the
+// ticks itself, which a busy machine would otherwise bring in between.
+bool PumpUntilDropping(const std::function<bool()>& condition, const std::function<bool(const MSG&)>& fnDrop,
+                       DWORD timeoutMs = kConditionBoundMs);
 
 // Pumps messages for the given time (timers, posted messages, paints).
 void PumpFor(DWORD ms);

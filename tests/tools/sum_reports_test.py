@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SUM_REPORTS = os.path.join(ROOT, "tools", "sum-reports.py")
@@ -43,12 +44,15 @@ class SumReportsTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def run_ctest(self, tests):
-        """tests: [(name, shell command)]; answers CTest's exit status."""
+    def run_ctest(self, tests, timeouts=None):
+        """tests: [(name, shell command)], timeouts: {name: seconds};
+        answers CTest's exit status."""
         with open(os.path.join(self.dir, "CTestTestfile.cmake"), "w") as f:
             for name, command in tests:
                 f.write(f'add_test({name} "sh" "-c" "{command}")\n')
                 f.write(f'set_tests_properties({name} PROPERTIES WORKING_DIRECTORY "{self.dir}")\n')
+                if timeouts and name in timeouts:
+                    f.write(f'set_tests_properties({name} PROPERTIES TIMEOUT {timeouts[name]})\n')
         return subprocess.run(
             [CTEST, "--test-dir", self.dir, "--output-junit", os.path.join(self.dir, "Testing", "ctest-results.xml")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
@@ -77,6 +81,32 @@ class SumReportsTest(unittest.TestCase):
                 code, lines = self.sum(status)
                 self.assertEqual(lines[-1], expected, lines)
                 self.assertEqual(code, expected_status)
+
+    def test_names_the_slowest_programs_with_their_share_of_the_time_out(self):
+        # Times and time-outs as CTest has them: each test's TIMEOUT, and
+        # the folder's default for a test without one. The lines follow the
+        # times CTest recorded, however long a busy machine made them.
+        with open(os.path.join(self.dir, "DartConfiguration.tcl"), "w") as f:
+            f.write("TimeOut: 40\n")
+        tests = [("quick", "exit 0"), ("slow", "sleep 1.2; exit 0"), ("default", "sleep 0.6; exit 0")]
+        timeouts = {"quick": 10, "slow": 4, "default": 40}
+        self.run_ctest(tests, timeouts={"quick": 10, "slow": 4})
+        recorded = {case.get("name"): float(case.get("time"))
+                    for case in ET.parse(os.path.join(self.dir, "Testing", "ctest-results.xml")).getroot().iter("testcase")}
+        code, lines = self.sum(0)
+        self.assertEqual(code, 0)
+        start = lines.index("slowest test programs of " + os.path.basename(self.dir) + ":")
+        expected = [f"  {name}: {seconds:.0f} s, {100.0 * seconds / timeouts[name]:.0f}% of its {timeouts[name]} s time-out"
+                    for name, seconds in sorted(recorded.items(), key=lambda item: (-item[1], item[0]))]
+        self.assertEqual(lines[start + 1:start + 4], expected, lines)
+        self.assertEqual(lines[-1], "Tests: 3 passed, 0 failed")
+        # Fewer on demand, none with 0.
+        result = subprocess.run([sys.executable, SUM_REPORTS, "--slowest", "1", self.dir], capture_output=True,
+                                text=True)
+        self.assertEqual([line for line in result.stdout.splitlines() if line.startswith("  ")], expected[:1])
+        result = subprocess.run([sys.executable, SUM_REPORTS, "--slowest", "0", self.dir], capture_output=True,
+                                text=True)
+        self.assertNotIn("slowest", result.stdout)
 
     def test_a_failed_run_never_says_zero_failed(self):
         # CTest ran and everything it counted passed, but the run failed

@@ -262,12 +262,19 @@ TEST_F(ScrollBarTrackingTest, HoverFollowsThePartWithItsCrossFade)
     EXPECT_NE(0, m_bar.GetTrackingState() & CExtScrollBar::Hovering);
     EXPECT_EQ(m_bar.m_hWnd, m_bar.GetCaptureWindow());
 
-    // A changed part cross-fades: the site's timer steps it to the end.
+    // A changed part cross-fades: the site's timer steps it to the end. The
+    // test gives the steps itself: the bar's own ticks are held back, or a
+    // busy machine brings some of them before the test looks.
     m_bar.StopClientAnimation(&m_bar);
     MouseMoveTo(ptPage);
-    test_support::PumpPending();
-    ASSERT_TRUE(test_support::PumpUntil([&] { return m_bar.GetCurrentPart() == CExtScrollBar::PART_PAGE_AFTER; }));
+    const auto barTick = [&](const MSG& msg) {
+        return msg.message == WM_TIMER && msg.hwnd == m_bar.GetAnimationHostWindow() &&
+               msg.wParam >= m_bar.GetFirstTimerId() && msg.wParam <= m_bar.GetLastTimerId();
+    };
+    ASSERT_TRUE(test_support::PumpUntilDropping(
+        [&] { return m_bar.GetCurrentPart() == CExtScrollBar::PART_PAGE_AFTER; }, barTick));
     ASSERT_TRUE(m_bar.IsAnimationRunning(CExtScrollBar::ANIM_HOVER_CHANGE));
+    EXPECT_EQ(0, m_bar.GetAnimationStep());
     std::vector<int> steps;
     for (UINT_PTR nTimer = m_bar.GetFirstTimerId(); nTimer <= m_bar.GetLastTimerId() && steps.empty(); ++nTimer)
         while (m_bar.IsAnimationRunning(CExtScrollBar::ANIM_HOVER_CHANGE) && steps.size() < 10 &&

@@ -328,12 +328,18 @@ TEST_F(OverlayTest, HeldArrowNotifiesEachStepAndADraggedThumbMovesByItsShare)
         MouseButton(MOUSEEVENTF_LEFTUP);
     });
     arrow.Run([] { MouseButton(MOUSEEVENTF_LEFTUP); });
-    EXPECT_TRUE(recorder.Matches({
-        {WM_HSCROLL, msgWParam, MAKEWPARAM(SB_THUMBPOSITION, 1)},
-        {WM_HSCROLL, msgWParam, MAKEWPARAM(SB_THUMBPOSITION, 2)},
-        {WM_HSCROLL, msgWParam, MAKEWPARAM(SB_THUMBPOSITION, 2)},
-        {WM_HSCROLL, msgWParam, SB_ENDSCROLL},
-    })) << recorder.Dump();
+    // The press's own step and the posted tick's at least; the arrow's own
+    // repeat timer may add steps on a busy machine before the release
+    // comes. Each step moves one position and is notified, and the release
+    // notifies the last position again, then the end.
+    const std::vector<test_support::RecordedMessage>& sent = recorder.Messages();
+    ASSERT_GE(sent.size(), 4u) << recorder.Dump();
+    const int nSteps = static_cast<int>(sent.size()) - 2;
+    for (int i = 0; i < nSteps; ++i)
+        EXPECT_EQ(MAKEWPARAM(SB_THUMBPOSITION, i + 1), sent[size_t(i)].wParam) << i << "\n" << recorder.Dump();
+    EXPECT_EQ(MAKEWPARAM(SB_THUMBPOSITION, nSteps), sent[sent.size() - 2].wParam) << recorder.Dump();
+    EXPECT_EQ(WPARAM(SB_ENDSCROLL), sent.back().wParam) << recorder.Dump();
+    EXPECT_EQ(nSteps, m_wnd.m_nPos[0]);
     EXPECT_FALSE(m_wnd.IsScrollWndFlag(CExtScrollWnd::OverlayTracking));
 
     // A drag of 50 pixels over a span of 180 moves 90 positions by 25.

@@ -86,7 +86,7 @@ public:
 CGridFuzzApp theGridFuzzApp;
 
 // A case that takes longer than this is a hang.
-constexpr int kGridWatchdogSeconds = 30;
+constexpr int kGridWatchdogSeconds = test_support::kFuzzStepWatchdogSeconds;
 
 // Runs fn; a framework exception it throws answers false.
 template <class Fn>

@@ -199,10 +199,14 @@ TEST_F(ToolBoxInputTest, ScrollButtonRepeatPausesOffTheButton)
 
     MouseMoveTo(ScreenPointOf(rcDown));
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    // The test gives the ticks itself: the timer goes as soon as the press
-    // arrived.
-    ASSERT_TRUE(test_support::PumpUntil(
-        [&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS) != 0; }, 5000));
+    // The test gives the ticks itself: the box's own are held back until
+    // the press has arrived, then its timer goes.
+    ASSERT_TRUE(test_support::PumpUntilDropping(
+        [&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS) != 0; },
+        [&](const MSG& msg) {
+            return msg.message == WM_TIMER && msg.hwnd == m_box.m_hWnd &&
+                   msg.wParam == CExtToolBoxWnd::TIMER_SCROLL_REPEAT;
+        }));
     m_box.KillTimer(CExtToolBoxWnd::TIMER_SCROLL_REPEAT);
     EXPECT_EQ(nDownBits, m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS);
     EXPECT_EQ(0, m_box.GetItemsScrollPos());

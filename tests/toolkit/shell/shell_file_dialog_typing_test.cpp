@@ -147,6 +147,8 @@ std::wstring TypingTestLongPath(const std::string& strPath)
     return ::GetLongPathNameW(szPath, szLong, MAX_PATH) != 0 ? std::wstring(szLong) : std::wstring();
 }
 
+constexpr DWORD kTypingTestReadyBoundMs = 30000;
+
 // A dialog run modally by the first step of a script of real input; the
 // later steps run inside its loop, and inside a message box's it opens.
 class TypingTestRun
@@ -154,6 +156,10 @@ class TypingTestRun
 public:
     explicit TypingTestRun(CExtShellDialogFile& dlg) : m_dlg(dlg)
     {
+        // A folder the shell lists anew after each text, on a machine whose
+        // cores are all busy, can take longer than the default bound: the
+        // bound is only there to end a script that would never go on.
+        m_script.SetReadyBound(kTypingTestReadyBoundMs);
         m_script.Add([this] { m_nResult = static_cast<int>(m_dlg.DoModal()); });
         m_script.AddUntil([this] { return TypingTestShown(m_dlg) && m_dlg.GetList().GetItemCount() > 0; });
     }

@@ -69,7 +69,7 @@ constexpr UINT kToolBarId = 0xE810;
 constexpr UINT kSiteBarId = 0xE811;
 constexpr UINT kUserBarCmd = 40011;
 // A case that takes longer than this is a hang.
-constexpr int kWatchdogSeconds = 30;
+constexpr int kWatchdogSeconds = test_support::kFuzzStepWatchdogSeconds;
 
 // ---- the docking frame ------------------------------------------------------
 
