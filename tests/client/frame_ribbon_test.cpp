@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -553,6 +554,100 @@ TEST_F(FrameRibbonTest, TheMenuShadowDarkensWhatLiesUnderIt)
     test_support::PumpPending();
     EXPECT_EQ(0, nBlack) << "solid black shadow pixels";
     EXPECT_GE(nDarker, 3) << "no darkened pixels right of the menu";
+}
+
+// A menu that comes up at a right press has its corner under the pointer,
+// its first row a slip away. A right press on "Conectar" or "Configurar"
+// (the ribbon's context menu) or on the caption of the maximized frame (its
+// system menu), slipped within the platform's drag distance and released,
+// chooses nothing: the button stays off the quick access bar, the frame
+// stays maximized, the menu stays open.
+TEST_F(FrameRibbonTest, ARightPressSlippedWithinTheDragDistanceChoosesNothing)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(ShowPage(Ribbon(), kApplicationPage));
+    const auto quickAccessButtons = [this] {
+        int n = 0;
+        for (int i = 0; i < Ribbon().GetButtonsCount(); ++i)
+            n += Ribbon().GetQuickAccessButtonIndex(Ribbon().GetButton(i)) >= 0 ? 1 : 0;
+        return n;
+    };
+    const int cx = ::GetSystemMetrics(SM_CXDRAG);
+    const int cy = ::GetSystemMetrics(SM_CYDRAG);
+    const POINT slips[] = {{1, 1}, {cx, cy}, {0, cy}, {cx, 0}};
+    struct Target
+    {
+        const char* name;
+        bool bMaximized;                    // the frame is maximized for it
+        std::function<bool(CPoint&)> place; // the press's point on the screen, once the frame is ready
+    };
+    const auto buttonCentre = [this](UINT nCmdID) {
+        return [this, nCmdID](CPoint& pt) {
+            CExtBarButton* pButton = FindShownButton(Ribbon(), nCmdID);
+            if (pButton == nullptr)
+                return false;
+            pt = pButton->GetRect().CenterPoint();
+            Ribbon().ClientToScreen(&pt);
+            return true;
+        };
+    };
+    const Target targets[] = {
+        {"Conectar", false, buttonCentre(ID_CONNECT)},
+        {"Configurar", false, buttonCentre(ID_CONFIGURE)},
+        {"the maximized frame's caption", true,
+         [&](CPoint& pt) {
+             frame->ShowWindow(SW_MAXIMIZE);
+             test_support::PumpPending();
+             if (!frame->IsZoomed())
+                 return false;
+             CRect rcClient;
+             Ribbon().GetClientRect(&rcClient);
+             pt = CPoint(rcClient.Width() / 2 + 40, Ribbon().GetCaptionHeight() / 2);
+             Ribbon().ClientToScreen(&pt);
+             return true;
+         }},
+    };
+    for (const Target& target : targets)
+    {
+        CPoint ptCentre;
+        ASSERT_TRUE(target.place(ptCentre)) << target.name;
+        const int nQuickAccess = quickAccessButtons();
+        for (size_t i = 0; i < std::size(slips); ++i)
+        {
+            const POINT& slip = slips[i];
+            SCOPED_TRACE(std::string(target.name) + ", slip " + std::to_string(slip.x) + "," + std::to_string(slip.y));
+            // Each press a little apart from the last: two at one point
+            // would make a double click.
+            const CPoint ptPress =
+                ptCentre + CPoint((static_cast<int>(i) * 2 - 3) * ::GetSystemMetrics(SM_CXDOUBLECLK), 0);
+            test_support::MoveOver(Ribbon().m_hWnd, ptPress);
+            test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+            test_support::Settle();
+            CExtPopupMenuWnd* pMenu = nullptr;
+            ASSERT_TRUE(test_support::PumpUntil(
+                [&] {
+                    pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+                    return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+                },
+                5000));
+            test_support::MouseMoveTo({ptPress.x + slip.x, ptPress.y + slip.y});
+            test_support::Settle();
+            test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+            test_support::Settle();
+            EXPECT_TRUE(CExtPopupMenuWnd::IsLiveMenuObject(pMenu) && pMenu->GetSafeHwnd() != nullptr &&
+                        pMenu->IsWindowVisible())
+                << "the menu stays";
+            CExtPopupMenuWnd::CancelMenuTracking();
+            test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
+            test_support::PumpPending();
+            EXPECT_EQ(nQuickAccess, quickAccessButtons());
+            EXPECT_EQ(target.bMaximized, frame->IsZoomed() != FALSE);
+        }
+    }
+    frame->ShowWindow(SW_RESTORE);
+    test_support::PumpPending();
 }
 
 // The minimized ribbon's popup page shows each command as the page does:

@@ -60,11 +60,11 @@ LRESULT CExtPopupMenuWnd::ExpandMenu()
     for (size_t i = 0; i < m_arrItems.size(); ++i)
         m_arrShownBeforeExpansion[i] = m_arrItems[i].IsDisplayed();
     m_nLayoutFlags |= LAYOUT_EXPANDED;
-    if (CExtPopupMenuWnd* pTop = GetTopMenu();
-        pTop != nullptr && (pTop->m_hWndPressMenu != nullptr || pTop->m_bBtnDownAtStart))
-        pTop->m_bExpandedSincePress = true;
     RecalcContentSize();
     RecalcLayout();
+    // The rows moved under the pointer: the one under it now was never
+    // pointed at.
+    NoteRowsPlaced();
     // 5.
     if (GetContentSize() == sizeOld)
         ::UpdateWindow(m_hWnd);

@@ -790,4 +790,6 @@ void CExtPopupMenuWnd::TrackResize(int xStart, int yStart, bool bVerticalOnly)
     m_bResizing = false;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    if (IsWnd(m_hWnd))
+        NoteRowsPlaced();
 }

@@ -590,6 +590,7 @@ bool CExtPopupMenuWnd::OnAutoScrollTick()
                             : nScrollCode == IDX_SCROLL_BOTTOM ? -m_nCurrentScrollStep
                                                                : 0;
     bool bStop = m_nScrollingDirection == 0;
+    const int nOffsetBefore = m_nDyScrollOffset;
     m_nDyScrollOffset += m_nScrollingDirection;
     const int nLowest = CalcMaxScrollOffset();
     if (m_nDyScrollOffset < nLowest)
@@ -616,6 +617,8 @@ bool CExtPopupMenuWnd::OnAutoScrollTick()
         }
     }
     ResetItemRects();
+    if (m_nDyScrollOffset != nOffsetBefore)
+        NoteRowsPlaced();
     if (m_hWnd != nullptr)
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
     return !bStop;

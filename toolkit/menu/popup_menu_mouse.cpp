@@ -9,6 +9,7 @@
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using ext_menu_detail::IsWnd;
@@ -16,6 +17,9 @@ using ext_menu_detail::IsWnd;
 bool CExtPopupMenuWnd::g_bEatClosingClick = true;
 
 namespace {
+
+// The hover time of the platform when it tells none (its own default).
+constexpr UINT HOVER_DEFAULT_MS = 400;
 
 bool IsButtonMessage(UINT nMessage)
 {
@@ -67,11 +71,22 @@ LRESULT HitTestOf(HWND hWnd, POINT ptScreen)
     return static_cast<LRESULT>(nResult);
 }
 
-POINT CursorNow()
+// Whether two points of the screen lie within the platform's drag distance
+// of each other (SM_CXDRAG by SM_CYDRAG on either side): a pointer that
+// stays so close has not moved on purpose.
+bool IsWithinDragDistance(const CPoint& a, const CPoint& b)
 {
-    POINT pt = {0, 0};
-    ::GetCursorPos(&pt);
-    return pt;
+    return std::abs(a.x - b.x) <= ::GetSystemMetrics(SM_CXDRAG) && std::abs(a.y - b.y) <= ::GetSystemMetrics(SM_CYDRAG);
+}
+
+// How long the pointer rests before it counts as pointing where it stands:
+// the platform's hover time.
+int64_t PointerRestMs()
+{
+    UINT nMs = 0;
+    if (!::SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &nMs, 0) || nMs == 0)
+        nMs = HOVER_DEFAULT_MS;
+    return static_cast<int64_t>(nMs);
 }
 
 bool IsMiniFrame(HWND hWnd)
@@ -85,6 +100,29 @@ bool IsMiniFrame(HWND hWnd)
 }
 
 } // namespace
+
+void CExtPopupMenuWnd::NoteRowsPlaced()
+{
+    POINT pt = {-32767, -32767};
+    ::GetCursorPos(&pt);
+    m_ptRowsPlaced = pt;
+    m_nRowsPlacedMs = CClock::Get().SteadyMilliseconds();
+    m_bPointerLeftRowsPlaced = false;
+    ++m_nRowsPlacement;
+}
+
+void CExtPopupMenuWnd::NotePointerMoveForAllMenus(const CPoint& ptScreen)
+{
+    for (CExtPopupMenuWnd* pMenu : GetAllMenus())
+        if (pMenu->m_hWnd != nullptr && !pMenu->m_bPointerLeftRowsPlaced &&
+            !IsWithinDragDistance(ptScreen, pMenu->m_ptRowsPlaced))
+            pMenu->m_bPointerLeftRowsPlaced = true;
+}
+
+bool CExtPopupMenuWnd::HasPointerSettledOnRows()
+{
+    return m_bPointerLeftRowsPlaced || CClock::Get().SteadyMilliseconds() - m_nRowsPlacedMs >= PointerRestMs();
+}
 
 bool CExtPopupMenuWnd::IsSiteLockedForMe()
 {
@@ -204,10 +242,7 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
 
     if (nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE)
     {
-        // The pointer left the element the top menu came up under.
-        if (CExtPopupMenuWnd* pTop = site.GetTopMenu();
-            pTop != nullptr && pTop->m_bOnStartHit && !pTop->IsOnStartHit(ptScreen))
-            pTop->m_bOnStartHit = false;
+        NotePointerMoveForAllMenus(ptScreen);
         CPoint ptClient = ptScreen;
         ::ScreenToClient(pActive->m_hWnd, &ptClient);
         if (!pActive->HandleMouseMoveEvent(nMessage, ptClient.x, ptClient.y, bNoEat))
@@ -597,41 +632,43 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         if (!bRelease)
         {
             // The press is remembered: its release chooses what lay under
-            // the pointer now, nothing else.
+            // the pointer now, nothing else, and no row the pointer has not
+            // settled on (one that came up or moved under a resting
+            // pointer a moment ago).
             pTop->m_hWndPressMenu = m_hWnd;
             pTop->m_nPressHit = nHit;
-            pTop->m_bExpandedSincePress = false;
+            pTop->m_nPressPlacement = m_nRowsPlacement;
+            pTop->m_bPressUnsettled = nHit >= 0 && !HasPointerSettledOnRows();
         }
         else if (pTop->m_hWndPressMenu != nullptr)
         {
-            // A release over another row than the press's, or after a menu
-            // of the chain expanded (its rows moved under the pointer),
-            // chooses nothing.
+            // A release over another element than the press's, after the
+            // rows of the press's menu moved, or of a press on a row the
+            // pointer had not settled on, chooses nothing.
             const bool bSame = pTop->m_hWndPressMenu == m_hWnd && pTop->m_nPressHit == nHit;
-            const bool bMoved = pTop->m_bExpandedSincePress;
+            const bool bMoved = bSame && pTop->m_nPressPlacement != m_nRowsPlacement;
+            const bool bUnsettled = pTop->m_bPressUnsettled;
             pTop->m_hWndPressMenu = nullptr;
-            pTop->m_bExpandedSincePress = false;
-            if (!bSame || bMoved)
+            pTop->m_bPressUnsettled = false;
+            if (!bSame || bMoved || bUnsettled)
                 return true;
         }
+        else if (!pTop->m_bBtnDownAtStart && nHit >= 0)
+            return true; // a release whose press no menu took (one on a menu's edge, or while it opened)
     }
     if (bRelease && pTop != nullptr && pTop->m_bBtnDownAtStart)
     {
-        // The release of the button that was down when the menu opened: the
-        // menu stays unless the mouse moved meanwhile. A menu that came up
-        // under the pointer stays while the pointer has not left the
-        // element it came up under (a slip of a pixel or two chose the row
-        // that lay under a press on a bar's button or arrow); once it left,
-        // the release chooses what it is on, that element too. Nothing is
-        // chosen once the menu's rows moved.
-        const bool bStays = pTop->m_bCameUnderPointer ? pTop->m_bOnStartHit && pTop->IsOnStartHit(ptScreen)
-                                                      : CPoint(CursorNow()) == pTop->m_ptBtnDownAtStart;
-        const bool bMoved = pTop->m_bExpandedSincePress;
+        // The release of the button that was down when the menu opened (a
+        // press on a bar's button or arrow, a right press for a context
+        // menu, a press on a caption) chooses only after a deliberate
+        // move: not within the drag distance of where it was pressed, and
+        // not before the pointer left the drag rectangle around where it
+        // stood when this menu's rows were placed (a menu that came up
+        // under the pointer had a row under a slip of a pixel). Resting
+        // does not count: the button was never let go. The menu stays.
+        const bool bStays = !m_bPointerLeftRowsPlaced || IsWithinDragDistance(ptScreen, pTop->m_ptBtnDownAtStart);
         pTop->m_bBtnDownAtStart = false;
-        pTop->m_bCameUnderPointer = false;
-        pTop->m_bOnStartHit = false;
-        pTop->m_bExpandedSincePress = false;
-        if (bStays || bMoved)
+        if (bStays)
             return true;
     }
     if (nHit < 0)
@@ -716,15 +753,6 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         return true;
     }
     return ClickItemAsCommand(nHit);
-}
-
-bool CExtPopupMenuWnd::IsOnStartHit(const CPoint& ptScreen)
-{
-    if (m_hWnd == nullptr || ::WindowFromPoint(ptScreen) != m_hWnd)
-        return false;
-    CPoint pt = ptScreen;
-    ::ScreenToClient(m_hWnd, &pt);
-    return HitTestItem(pt) == m_nStartHit;
 }
 
 bool CExtPopupMenuWnd::RunItemClickCallback(int nIndex)

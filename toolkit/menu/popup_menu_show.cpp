@@ -266,6 +266,7 @@ void CExtPopupMenuWnd::RecalcPosition(bool bMove)
         ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
         RecalcLayout();
+        NoteRowsPlaced();
     }
 }
 
@@ -368,11 +369,8 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     m_ptStartMousePosSkip = ptCursor;
     const bool bTop = IsTopLevel() || m_pWndParentMenu == nullptr;
     m_bBtnDownAtStart = false;
-    m_bCameUnderPointer = false;
-    m_bOnStartHit = false;
-    m_nStartHit = -1;
     m_hWndPressMenu = nullptr;
-    m_bExpandedSincePress = false;
+    m_bPressUnsettled = false;
     // A button held (physically) as the menu comes up.
     if (bTop && ((::GetAsyncKeyState(VK_LBUTTON) | ::GetAsyncKeyState(VK_RBUTTON)) & 0x8000) != 0)
     {
@@ -500,21 +498,8 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
         g_PaintManager.m_pfnSetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
     if (!IsWnd(m_hWnd))
         return false;
-    // The menu came up under the held button's pointer: the element there
-    // was never pointed at, and a release on it chooses nothing.
-    if (m_bBtnDownAtStart)
-    {
-        CRect rcWnd;
-        ::GetWindowRect(m_hWnd, &rcWnd);
-        if (rcWnd.PtInRect(m_ptBtnDownAtStart))
-        {
-            CPoint pt = m_ptBtnDownAtStart;
-            ::ScreenToClient(m_hWnd, &pt);
-            m_nStartHit = HitTestItem(pt);
-            m_bCameUnderPointer = true;
-            m_bOnStartHit = true;
-        }
-    }
+    // The rows are where the pointer may find them from now on.
+    NoteRowsPlaced();
     // 14.
     if (!bCustomize)
         ActivateMenu();
@@ -721,6 +706,7 @@ void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, 
         item.m_nFlagsA |= MENUITEMDATA::A_SELECTED;
         if ((m_nLayoutFlags & LAYOUT_SCROLLING) != 0)
         {
+            const int nOffsetBefore = m_nDyScrollOffset;
             CRect rcItem;
             GetItemRect(nIndex, rcItem, true);
             const int nTop = m_rcScrollTop.IsRectEmpty() ? m_rcItemArea.top : m_rcScrollTop.bottom;
@@ -733,6 +719,8 @@ void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, 
                 m_nDyScrollOffset += nTop - rcItem.top;
             m_nDyScrollOffset = std::min(0, std::max(m_nDyScrollOffset, CalcMaxScrollOffset()));
             ResetItemRects();
+            if (m_nDyScrollOffset != nOffsetBefore)
+                NoteRowsPlaced();
         }
     }
     // 4. The prompt in the status bar.

@@ -25,6 +25,7 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -1127,24 +1128,37 @@ protected:
     CPoint m_ptStartMousePosSkip;
     CPoint m_ptBtnDownAtStart;
     bool m_bBtnDownAtStart = false;
-    // With m_bBtnDownAtStart, when the menu came up under the pointer: the
-    // element it came up under, and whether the pointer has stayed on it
-    // since. The release of that button there chooses nothing (the user
-    // pressed on what lay there before, never on the row).
-    bool m_bCameUnderPointer = false;
-    int m_nStartHit = -1;
-    bool m_bOnStartHit = false;
-    // Whether a point of the screen lies on the element the menu came up
-    // under (its own window, m_nStartHit).
-    bool IsOnStartHit(const CPoint& ptScreen);
+    // Where the pointer stood when this menu's rows were last placed (shown,
+    // expanded, scrolled, moved or resized), when that was (the installed
+    // clock's steady reading, CClock), whether the pointer has left the
+    // platform's drag rectangle around that point since (SM_CXDRAG by
+    // SM_CYDRAG on either side), and a count of the placements. A row counts
+    // as chosen by the pointer only once it moved there deliberately, out
+    // of that rectangle, or rested there for the platform's hover time: a
+    // row that came up or moved under a resting pointer was never pointed
+    // at.
+    CPoint m_ptRowsPlaced = CPoint(-32767, -32767);
+    int64_t m_nRowsPlacedMs = 0;
+    bool m_bPointerLeftRowsPlaced = false;
+    unsigned m_nRowsPlacement = 0;
+    // The rows were placed anew under the pointer (call after any change
+    // that moves them on the screen).
+    void NoteRowsPlaced();
+    // The pointer moved to ptScreen (every menu with a window hears of it).
+    static void NotePointerMoveForAllMenus(const CPoint& ptScreen);
+    // Whether the pointer moved out of the drag rectangle around the
+    // placement, or rested in it for the hover time (read on the clock now).
+    bool HasPointerSettledOnRows();
     // The last press on a menu of the chain, kept by the top menu: the
     // menu's window (null when none waits for its release), the element
-    // under the pointer then, and whether a menu of the chain expanded
-    // since. A release acts only on that element, and only when nothing
-    // moved in between.
+    // under the pointer then, that menu's placement count then, and whether
+    // the press landed on a row the pointer had not settled on. A release
+    // acts only on that element, only when nothing moved in between, and
+    // never for such a row.
     HWND m_hWndPressMenu = nullptr;
     int m_nPressHit = -1;
-    bool m_bExpandedSincePress = false;
+    unsigned m_nPressPlacement = 0;
+    bool m_bPressUnsettled = false;
     bool m_bResizing = false;
     CSize m_sizeMinimal = CSize(10, 10);
     CSize m_sizeMaximal = CSize(32767, 32767);

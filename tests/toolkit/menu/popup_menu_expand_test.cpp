@@ -239,6 +239,80 @@ TEST_F(MenuExpand, RowsStayUnderAHeldButtonAndOnlyThePressedRowIsChosen)
     }
 }
 
+// Rows that moved under a resting pointer: an expansion (by a rest on the
+// expand button, by the automatic timer, by a click on the button) puts
+// another row where the pointer stands. A click there at once, or after a
+// slip within the drag distance, chooses nothing and the menu stays; once
+// the pointer rested the hover time there (on the clock the menus read), or
+// moved out of the drag rectangle and back, the click chooses the row that
+// lies there now.
+TEST_F(MenuExpand, ARowThatMovedUnderTheRestingPointerIsChosenOnlyAfterARestOrAMove)
+{
+    KeyClockSteps() = false;
+    const SIZE drag = {::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG)};
+    UINT nHoverMs = 0;
+    ::SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &nHoverMs, 0);
+    const auto click = [] {
+        LeftButton(true);
+        LeftButton(false);
+    };
+    struct Case
+    {
+        const char* name;
+        int nRestOn; // the element the pointer rests on (by its index, or the expand button)
+        std::function<void(CExtPopupMenuWnd*)> expand;
+        bool bRestNotMove; // then the rest, else a move out of the drag rectangle and back
+    };
+    const Case cases[] = {
+        {"the rest on the expand button", CExtPopupMenuWnd::IDX_EXPAND,
+         [](CExtPopupMenuWnd* pMenu) { PumpUntil([&] { return IsExpanded(pMenu); }, 5000); }, true},
+        {"the automatic expansion", 2,
+         [](CExtPopupMenuWnd* pMenu) {
+             // The timer's time has come (the real one waits 4 seconds).
+             ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
+             test_support::Settle();
+         },
+         true},
+        {"a click on the expand button", CExtPopupMenuWnd::IDX_EXPAND, [&](CExtPopupMenuWnd*) { click(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kExpandProfile));
+        m_nResult = 0;
+        CExtPopupMenuWnd* pMenu = OpenCommands();
+        ASSERT_NE(nullptr, pMenu);
+        const POINT pt = ItemCenter(pMenu, c.nRestOn);
+        MoveTo(pt);
+        c.expand(pMenu);
+        ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }, 5000));
+        POINT ptClient = pt;
+        pMenu->ScreenToClient(&ptClient);
+        const int nNow = pMenu->HitTestItem(ptClient);
+        ASSERT_GE(nNow, 0) << "a row lies under the pointer now";
+        ASSERT_NE(c.nRestOn, nNow) << "another row than before";
+        const UINT nNowCmd = pMenu->ItemGetCmdId(nNow);
+
+        click();
+        EXPECT_EQ(0u, m_nResult) << "a click at once";
+        MoveTo({pt.x + drag.cx, pt.y});
+        click();
+        EXPECT_EQ(0u, m_nResult) << "a click after a slip";
+        ASSERT_TRUE(IsOpen(pMenu));
+        if (c.bRestNotMove)
+            KeyNow() += static_cast<long>(nHoverMs);
+        else
+        {
+            MoveTo({pt.x + drag.cx + 1, pt.y});
+            MoveTo(pt);
+        }
+        click();
+        EXPECT_EQ(nNowCmd, m_nResult) << "the row there now, once the pointer settled on it";
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
+        MoveTo({5, 5});
+    }
+}
+
 // The expand animation opens the revealed items band by band: the menu's
 // list marks the item the expansion revealed (not a rarely used one that was
 // shown already), and each frame shows every band at its own height (a

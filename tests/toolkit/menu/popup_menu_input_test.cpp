@@ -6,6 +6,8 @@
 
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace menu_input;
@@ -13,7 +15,24 @@ using test_support::PumpFor;
 using test_support::PumpUntil;
 
 class MenuInput : public MenuFixture
-{};
+{
+protected:
+    // After a case that gave a menu a click or a release: the command
+    // chosen, or none and the menu still open (then closed); the pointer
+    // goes back off the menus.
+    void ExpectChosenOrStaying(CExtPopupMenuWnd* pMenu, UINT nExpected)
+    {
+        EXPECT_EQ(nExpected, m_nResult);
+        if (nExpected == 0)
+        {
+            EXPECT_TRUE(IsOpen(pMenu)) << "the menu stays";
+            KeyNow() += 100; // a standing clock would take the key for a repeat
+            Key(VK_ESCAPE);
+        }
+        EXPECT_TRUE(test_support::PumpUntil([] { return Closed(); }, 5000));
+        MoveTo({5, 5});
+    }
+};
 
 TEST_F(MenuInput, HoverSelectsAndAClickChooses)
 {
@@ -285,43 +304,6 @@ TEST(MenuHooks, WithNothingTrackedEveryKeyAndClickGoesOn)
         EXPECT_EQ(0, CExtPopupMenuWnd::MouseHookProc(HC_ACTION, msg, reinterpret_cast<LPARAM>(&mhs)));
 }
 
-// A context menu opened while the right button is down: releasing it where
-// it was pressed keeps the menu; releasing it over an item after a move
-// chooses that item.
-TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
-{
-    for (const bool bMove : {false, true})
-    {
-        SCOPED_TRACE(bMove ? "moved" : "not moved");
-        MoveTo(kMenuAt);
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-        ::SendInput(1, &in, sizeof in);
-        test_support::Settle();
-        CExtPopupMenuWnd* pMenu = BuildMenu();
-        ASSERT_TRUE(
-            pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001, nullptr, nullptr, nullptr, &m_nResult));
-        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }, 5000));
-        if (bMove)
-            MoveTo(ItemCenter(pMenu, IDX_SEARCH));
-        in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-        ::SendInput(1, &in, sizeof in);
-        test_support::Settle();
-        if (bMove)
-        {
-            EXPECT_TRUE(Closed());
-            EXPECT_EQ(static_cast<UINT>(ID_SEARCH), m_nResult);
-        }
-        else
-        {
-            EXPECT_TRUE(IsOpen(pMenu));
-            Key(VK_ESCAPE);
-            EXPECT_TRUE(Closed());
-        }
-    }
-}
-
 // The application while it lives: records the help asked of it, and gives
 // the program's application back when it goes.
 class CHelpRecordingApp : public CWinApp
@@ -361,63 +343,131 @@ TEST_F(MenuInput, TheHelpKeyAsksForTheHelpOfTheCurrentCommand)
     EXPECT_EQ(expected, app.m_requests);
 }
 
-// A menu that comes up under a held button (a press on a bar's button or
-// arrow opens it) chooses, on that button's release, only a row the pointer
-// moved onto: released on the row it came up under, after a slip of a pixel
-// or two, it chooses nothing and stays; moved onto another row (or away and
-// back), the release chooses the row; a menu that came up away from the
-// pointer keeps its drag-and-release choice.
-TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyARowMovedOnto)
+// The platform's drag distance and hover time, which tell a deliberate move
+// and a rest from a slip.
+SIZE DragDistance()
 {
-    // Where the rows will lie: the menu opened once and closed.
+    return {::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG)};
+}
+long HoverTimeMs()
+{
+    UINT nMs = 0;
+    ::SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &nMs, 0);
+    return static_cast<long>(nMs);
+}
+
+void MouseButtonNow(DWORD dwFlags)
+{
+    test_support::MouseButton(dwFlags);
+    test_support::Settle();
+}
+
+// The release of the button held as a menu comes up (a right press for a
+// context menu, a press on a bar's button or arrow) chooses a row only
+// after a deliberate move: not within the drag distance of the press, and
+// not before the pointer left the drag rectangle around where it stood as
+// the menu came up. A context menu comes up with its corner under the
+// pointer, its first row a slip away; such a release chooses nothing and the
+// menu stays. Resting counts for nothing while the button is held.
+TEST_F(MenuInput, TheOpeningPressChoosesOnlyAfterADeliberateMove)
+{
+    KeyClockSteps() = false;
+    const SIZE drag = DragDistance();
+    // Where the rows lie for a menu that comes up at kMenuAt.
     CExtPopupMenuWnd* pMeasured = Open();
     ASSERT_NE(nullptr, pMeasured);
     const POINT ptSearch = ItemCenter(pMeasured, IDX_SEARCH);
-    const POINT ptOpen = ItemCenter(pMeasured, IDX_OPEN);
+    CRect rcFirst;
+    pMeasured->GetItemRect(IDX_OPEN, rcFirst);
+    pMeasured->ClientToScreen(&rcFirst);
+    // The point of the first row nearest the corner.
+    const POINT ptSlip = {std::max(kMenuAt.x, rcFirst.left), std::max(kMenuAt.y, rcFirst.top)};
+    ASSERT_LE(ptSlip.x - kMenuAt.x, drag.cx) << "the first row lies a slip from the corner";
+    ASSERT_LE(ptSlip.y - kMenuAt.y, drag.cy);
     Key(VK_ESCAPE);
     ASSERT_TRUE(Closed());
-    const auto button = [](DWORD dwFlags) {
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = dwFlags;
-        ::SendInput(1, &in, sizeof in);
-        test_support::Settle();
-    };
     struct Case
     {
         const char* name;
-        POINT ptPress;            // where the button goes down before the menu opens
+        bool bRight;              // the right button (a context menu), else the left
+        POINT ptPress;            // where the button goes down; the menu comes up at kMenuAt
         std::vector<POINT> moves; // with the button held, once the menu is up
+        bool bRest;               // the hover time passes before the release
         UINT nExpected;           // the command chosen, 0 for none (the menu stays)
     };
     const Case cases[] = {
-        {"a slip on the row it came up under", ptSearch, {{ptSearch.x + 2, ptSearch.y + 1}}, 0},
-        {"no move at all", ptSearch, {}, 0},
-        {"onto another row", ptSearch, {ptOpen}, ID_OPEN},
-        {"away and back", ptSearch, {ptOpen, ptSearch}, ID_SEARCH},
-        {"opened away from the pointer", kOutside, {ptSearch}, ID_SEARCH},
+        {"right: no move", true, kMenuAt, {}, false, 0},
+        {"right: a slip of one pixel", true, kMenuAt, {{kMenuAt.x + 1, kMenuAt.y + 1}}, false, 0},
+        {"right: a slip onto the first row", true, kMenuAt, {ptSlip}, false, 0},
+        {"right: a slip onto the first row, rested", true, kMenuAt, {ptSlip}, true, 0},
+        {"right: at the drag distance", true, kMenuAt, {{kMenuAt.x + drag.cx, kMenuAt.y + drag.cy}}, false, 0},
+        {"right: onto a row", true, kMenuAt, {ptSearch}, false, ID_SEARCH},
+        {"right: onto a row and back within the drag distance", true, kMenuAt, {ptSearch, ptSlip}, false, 0},
+        {"left: a slip onto the first row", false, kMenuAt, {ptSlip}, false, 0},
+        {"left: opened away from the pointer, onto a row", false, kOutside, {ptSearch}, false, ID_SEARCH},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         m_nResult = 0;
         MoveTo(c.ptPress);
-        button(MOUSEEVENTF_LEFTDOWN);
+        MouseButtonNow(c.bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        CExtPopupMenuWnd* pMenu = BuildMenu();
+        ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
+                                          &m_nResult));
+        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }, 5000));
+        for (const POINT& pt : c.moves)
+            MoveTo(pt);
+        if (c.bRest)
+            KeyNow() += HoverTimeMs();
+        MouseButtonNow(c.bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+        ExpectChosenOrStaying(pMenu, c.nExpected);
+    }
+}
+
+// A click on a row that came up under a resting pointer (a menu opened by a
+// key, or where the pointer happened to be) chooses it only once the
+// pointer moved out of the drag rectangle around where it stood, or rested
+// there for the hover time; until then the click chooses nothing and the
+// menu stays.
+TEST_F(MenuInput, AClickChoosesARowThatCameUpUnderThePointerOnlyAfterAMoveOrARest)
+{
+    KeyClockSteps() = false;
+    const SIZE drag = DragDistance();
+    CExtPopupMenuWnd* pMeasured = Open();
+    ASSERT_NE(nullptr, pMeasured);
+    const POINT ptSearch = ItemCenter(pMeasured, IDX_SEARCH);
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Closed());
+    struct Case
+    {
+        const char* name;
+        std::vector<POINT> moves; // once the menu is up
+        long nRestMs;             // then the clock moves on
+        UINT nExpected;
+    };
+    const long nHover = HoverTimeMs();
+    const Case cases[] = {
+        {"at once", {}, 0, 0},
+        {"after a slip", {{ptSearch.x + drag.cx, ptSearch.y + drag.cy}}, 0, 0},
+        {"just before the hover time", {}, nHover - 1, 0},
+        {"after the hover time", {}, nHover, ID_SEARCH},
+        {"after a slip and the hover time", {{ptSearch.x - drag.cx, ptSearch.y}}, nHover, ID_SEARCH},
+        {"after a move away and back", {{ptSearch.x + drag.cx + 1, ptSearch.y}, ptSearch}, 0, ID_SEARCH},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_nResult = 0;
+        MoveTo(ptSearch);
         CExtPopupMenuWnd* pMenu = Open();
         ASSERT_NE(nullptr, pMenu);
         for (const POINT& pt : c.moves)
             MoveTo(pt);
-        button(MOUSEEVENTF_LEFTUP);
-        EXPECT_EQ(c.nExpected, m_nResult);
-        if (c.nExpected == 0)
-        {
-            EXPECT_TRUE(IsOpen(pMenu)) << "the menu stays";
-            // A click there now chooses the row.
-            ClickAt(c.moves.empty() ? c.ptPress : c.moves.back());
-            EXPECT_EQ(static_cast<UINT>(ID_SEARCH), m_nResult);
-        }
-        EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
-        MoveTo({5, 5});
+        KeyNow() += c.nRestMs;
+        MouseButtonNow(MOUSEEVENTF_LEFTDOWN);
+        MouseButtonNow(MOUSEEVENTF_LEFTUP);
+        ExpectChosenOrStaying(pMenu, c.nExpected);
     }
 }
 

@@ -120,12 +120,7 @@ protected:
     }
     void Relayout()
     {
-        CRect rcClient;
-        m_frame.GetClientRect(&rcClient);
-        const CSize size = m_bar.CalcFixedLayout(TRUE, TRUE);
-        m_bar.SetWindowPos(nullptr, 0, 0, rcClient.Width(), size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-        m_bar.RecalcLayout();
-        m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ribbon_bar_test::LayOutAtTheTop(m_frame, m_bar);
         test_support::PumpPending();
     }
     CPoint BarToScreen(CPoint pt)

@@ -80,6 +80,18 @@ inline std::vector<UINT> GroupCommands(const CExtRibbonPage& bar)
     return ids;
 }
 
+// Lays the bar out across the top of its frame's client area at the height
+// it asks for, and repaints the frame with it.
+inline void LayOutAtTheTop(CWnd& frame, CExtRibbonBar& bar)
+{
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    const CSize size = bar.CalcFixedLayout(TRUE, TRUE);
+    bar.SetWindowPos(nullptr, 0, 0, rcClient.Width(), size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.RecalcLayout();
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 // Composition scripted on (the caption is on glass), for the theme's
 // injectable composition query.
 inline HRESULT WINAPI CompositionOn(BOOL* pEnabled)
