@@ -438,10 +438,9 @@ bool CExtFormulaGridCell::StoreEnteredText(CExtFormulaDataManager* pDataManager,
     m_strFormula.Empty();
     ResetParsedFormula();
     pDataManager->UpdateFormulaCell(nColNo, nRowNo, nullptr);
-    // The old value goes before the text comes in, whatever its type: a text
-    // typed over a boolean or a date is typed as into a cell never used
+    // The text replaces the old value, whatever its type: a text typed over
+    // a boolean or a date is typed as into a cell never used
     // (TypeEnteredValue), never converted into the old type.
-    DeleteVariantValue();
     AssignString(pszText != nullptr ? pszText : "");
     return false;
 }

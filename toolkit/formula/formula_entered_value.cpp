@@ -284,6 +284,10 @@ bool ReadFormulaEnteredValue(LPCTSTR pszText, VARIANT& varValue)
         varValue.boolVal = EqualsNoCase(str, "TRUE") ? VARIANT_TRUE : VARIANT_FALSE;
         return true;
     }
+    // Without a digit it is no number, date or time: a word pasted by the
+    // thousand asks nothing of the regional settings.
+    if (str.find_first_of("0123456789") == std::string::npos)
+        return false;
     const EnteredTextLocale locale = ReadLocale();
     double dValue = 0.0;
     if (ReadNumber(str, locale, dValue))

@@ -23,7 +23,8 @@
 // A failure prints the seed, the old value, the steps and the step that
 // failed, then the steps reduced to those the failure still needs.
 //
-//   toolkit_formula_typing_fuzz.exe [--cases=N] [--seed=S]
+//   toolkit_formula_typing_fuzz.exe [--cases=N] [--seed=S] [--verbose]
+// (--verbose: each step, what followed it and how long it took)
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
@@ -87,7 +88,7 @@ enum class Action
     DoubleClick, // the same by the mouse
     ClearCell,   // Delete on the cell
     CopyCell,    // Ctrl+C on the cell
-    PasteOnCell, // Ctrl+V on the cell: the text (empty: the cell's own copy)
+    PasteOnCell, // Ctrl+V on the cell: a text, or the cell's own copy
     Backspace,
     Delete,
     Home,
@@ -416,7 +417,6 @@ private:
             SetUpNeighbours();
         m_grid.SetCellFormulaText(kTarget.x, kTarget.y, "");
         m_grid.AssignCells(kTarget.x, kTarget.y, nullptr, 1, 1, 0, 0, false);
-        auto make = [this](int nColumn, int nRow) { return MakeCell(nColumn, nRow); };
         const Value& old = kOldValues[m_nOld].value;
         m_cell = old;
         switch (old.kind)
@@ -424,16 +424,16 @@ private:
         case Kind::Blank:
             break;
         case Kind::Number:
-            make(kTarget.x, kTarget.y)->AssignDouble(old.dNumber);
+            MakeCell(kTarget.x, kTarget.y)->AssignDouble(old.dNumber);
             break;
         case Kind::Boolean:
-            make(kTarget.x, kTarget.y)->AssignBool(old.dNumber != 0);
+            MakeCell(kTarget.x, kTarget.y)->AssignBool(old.dNumber != 0);
             break;
         case Kind::Date:
-            make(kTarget.x, kTarget.y)->AssignDouble(old.dNumber, VT_DATE);
+            MakeCell(kTarget.x, kTarget.y)->AssignDouble(old.dNumber, VT_DATE);
             break;
         case Kind::Text:
-            make(kTarget.x, kTarget.y)->AssignString(old.strText.c_str());
+            MakeCell(kTarget.x, kTarget.y)->AssignString(old.strText.c_str());
             break;
         case Kind::Formula:
             m_grid.SetCellFormulaText(kTarget.x, kTarget.y, old.strText.c_str());
@@ -570,15 +570,16 @@ private:
             return !m_bEditing;
         case Action::Char:
             return true;
-        // Nor Left or Right from a selection past the text's end, nor
-        // Shift+Right at the end: the platform's rich edit moves onto the
-        // line's end mark there.
+        // Nor Left or Right from a selection past the text's end, nor Right
+        // with or without Shift from a caret at the end: one platform's rich
+        // edit moves the caret onto the line's end mark there (without Shift
+        // it moves the caret end of a selection one step), where the next
+        // character typed is lost.
         case Action::Left:
             return m_bEditing && !m_bAdoptSelection &&
                    (step.bShift || m_field.nAnchor != m_field.nCaret || m_field.nCaret > 0);
         case Action::Right:
-            return m_bEditing && !m_bAdoptSelection &&
-                   (m_field.nCaret < m_field.strText.size() || (!step.bShift && m_field.nAnchor != m_field.nCaret));
+            return m_bEditing && !m_bAdoptSelection && m_field.nCaret < m_field.strText.size();
         case Action::Backspace:
             // Nor Backspace from a caret the editor put on that mark (a
             // double click past the text): the platform's rich edit deletes
