@@ -2,6 +2,7 @@
 
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
+#include "toolkit/formula/formula_entered_value.h"
 #include "toolkit/formula/formula_errors.h"
 #include "toolkit/formula/formula_grid_wnd.h"
 #include "toolkit/formula/formula_inplace_edit.h"
@@ -132,6 +133,22 @@ void CExtFormulaGridCell::GetTextForEditing(CString& strText) const
         strText = m_strFormula;
     else
         CExtGridCellVariant::GetTextForEditing(strText);
+}
+
+void CExtFormulaGridCell::FormatNonTextValue(CString& strText, const VARIANT* pValue) const
+{
+    VARIANT varOwn;
+    ::VariantInit(&varOwn);
+    if (pValue == nullptr)
+    {
+        GetVariant(varOwn);
+        pValue = &varOwn;
+    }
+    if (pValue->vt == VT_BOOL)
+        strText = pValue->boolVal != VARIANT_FALSE ? "TRUE" : "FALSE";
+    else
+        CExtGridCellVariant::FormatNonTextValue(strText, pValue);
+    ::VariantClear(&varOwn);
 }
 
 HRESULT CExtFormulaGridCell::ParseText(LPCTSTR pszText) const
@@ -390,8 +407,10 @@ void CExtFormulaGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, L
         pGrid->OnInplaceEditCommitted(this, nColNo, nRowNo, 0, 0, hWndEditor != nullptr);
         return;
     }
-    CExtGridCellVariant::ApplyEditedText(hWndEditor, pGrid, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, 0, 0,
-                                         rcCellExtra, rcCell, rcEditor, pszText, bSave);
+    // The text is stored as typed; the grid is told as the base tells it,
+    // without the base's conversion into the value's old type.
+    pGrid->HookTextEdited(*this, hWndEditor, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, 0, 0, rcCellExtra, rcCell,
+                          rcEditor, pszText, bSave);
 }
 
 bool CExtFormulaGridCell::StoreEnteredText(CExtFormulaDataManager* pDataManager, LONG nColNo, LONG nRowNo,
@@ -419,13 +438,10 @@ bool CExtFormulaGridCell::StoreEnteredText(CExtFormulaDataManager* pDataManager,
     m_strFormula.Empty();
     ResetParsedFormula();
     pDataManager->UpdateFormulaCell(nColNo, nRowNo, nullptr);
-    if (pszText == nullptr || *pszText == '\0' || FAILED(ParseText(pszText)))
-    {
-        DeleteVariantValue();
-        AssignString("");
-    }
-    if (pszText != nullptr && *pszText != '\0')
-        SetText(pszText);
+    // The text replaces the old value, whatever its type: a text typed over
+    // a boolean or a date is typed as into a cell never used
+    // (TypeEnteredValue), never converted into the old type.
+    AssignString(pszText != nullptr ? pszText : "");
     return false;
 }
 
@@ -436,13 +452,15 @@ void CExtFormulaGridCell::TypeEnteredValue()
     VARIANT varValue;
     ::VariantInit(&varValue);
     GetVariant(varValue);
-    const VARTYPE vt = varValue.vt;
+    const bool bText = varValue.vt == VT_BSTR;
     ::VariantClear(&varValue);
-    for (const VARTYPE vtTry : {VARTYPE(VT_R8), VARTYPE(VT_BOOL), VARTYPE(VT_DATE)})
-    {
-        if (vt == vtTry || ChangeValueType(vtTry, nullptr, false))
-            break;
-    }
+    if (!bText)
+        return;
+    CString strText;
+    GetText(strText);
+    if (ReadFormulaEnteredValue(strText, varValue))
+        AssignVariant(varValue);
+    ::VariantClear(&varValue);
 }
 
 bool CExtFormulaGridCell::OnBeforeAccelCommand(DWORD dwCommand, CExtGridWnd* pGrid, CArchive* pArchive, LONG nColNo,

@@ -47,6 +47,10 @@ public:
                      const RECT& rcEditor, LONG nLastEditedColNo = -1, LONG nLastEditedRowNo = -1) override;
     // The formula, when there is one.
     void GetTextForEditing(CString& strText) const override;
+    // A boolean shows TRUE or FALSE, which typed gives it back (the variant
+    // cell's -1 and 0 would type as numbers); other values as the variant
+    // cell shows them.
+    void FormatNonTextValue(CString& strText, const VARIANT* pValue = nullptr) const override;
     // A formula (the first character other than blanks, tabs and line
     // breaks "=") is accepted as it is; other texts as the variant cell
     // converts them.
@@ -54,7 +58,8 @@ public:
     // In a formula grid's data area: a formula typed in place is registered,
     // completed with ")" when only that makes it parse, computed with its
     // dependents and reported to the grid; any other text unregisters the
-    // cell and is stored as the variant cell stores it.
+    // cell and is stored as a text (StoreEnteredText), then reported to the
+    // grid (HookTextEdited), which types it.
     void ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo, LONG nColNo,
                          LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra, const RECT& rcCell,
                          const RECT& rcEditor, LPCTSTR pszText, bool bSave) override;
@@ -128,13 +133,14 @@ public:
 
     // Stores a text as typed into the cell of a formula grid's data area,
     // computing nothing: a formula (closed by ")" when only that makes it
-    // parse) registered with the manager and true; else the formula and its
-    // registration go, the text replaces the value (as a text when the
-    // value's type cannot hold it; nothing for an empty text) and false.
+    // parse) registered with the manager and true; else the formula, its
+    // registration and the old value go, the text is the value (the empty
+    // text for none) and false.
     bool StoreEnteredText(CExtFormulaDataManager* pDataManager, LONG nColNo, LONG nRowNo, LPCTSTR pszText);
-    // A plain value as typed takes the first type that holds it: a number,
-    // else a boolean, else a date; else it stays a text. Nothing for a
-    // formula.
+    // A text value as typed takes the value it stands for
+    // (ReadFormulaEnteredValue): a number, a boolean, a date or a time;
+    // else it stays the text. Nothing for a formula or a value of another
+    // type.
     void TypeEnteredValue();
 
     void SetFormulaText(LPCSTR pszFormula);

@@ -6,6 +6,7 @@
 #include "toolkit/formula/formula_data_provider.h"
 #include "toolkit/formula/formula_inplace_edit.h"
 #include "toolkit/formula/formula_value.h"
+#include "toolkit/frame/message_box_services.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/grid_header_filter.h"
@@ -760,6 +761,35 @@ bool CExtFormulaGridWnd::PasteTextField(int nColumn, int nRow, const CString& st
             pCell->TypeEnteredValue();
     }
     return true;
+}
+
+bool CExtFormulaGridWnd::OnPastePastLastItem(DWORD, const CRect& rcTarget)
+{
+    CString strMessage;
+    strMessage.Format("The cells to paste (%d columns by %d rows) reach past the last column or row of the sheet. "
+                      "Nothing was pasted.",
+                      rcTarget.Width() + 1, rcTarget.Height() + 1);
+    CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool CExtFormulaGridWnd::BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType,
+                                          int nRowType, const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor,
+                                          bool bReplaceActive, LPCTSTR pszText, HWND hWndParent)
+{
+    const bool bDataCell = nColumnType == 0 && nRowType == 0;
+    const bool bStoredBefore = bDataCell && GetCell(nColumn, nRow, 0, 0, nullptr, false, false) != nullptr;
+    const bool bResult =
+        CExtNSB<CExtPPVW<CExtGridWnd>>::BeginInplaceEdit(nColumnPos, nRowPos, nColumn, nRow, nColumnType, nRowType,
+                                                         rcItem, rcCell, rcEditor, bReplaceActive, pszText, hWndParent);
+    // Once the edit has ended (a replacing editor returns while it runs).
+    if (!bDataCell || bStoredBefore || GetSafeHwnd() == nullptr || GetEditedCell() == CPoint(nColumn, nRow))
+        return bResult;
+    CExtFormulaGridCell* pCell =
+        DYNAMIC_DOWNCAST(CExtFormulaGridCell, GetCell(nColumn, nRow, 0, 0, nullptr, false, false));
+    if (pCell != nullptr && pCell->IsEmptyCell() && !pCell->HasFormula())
+        AssignCells(nColumn, nRow, nullptr, 1, 1, 0, 0, false);
+    return bResult;
 }
 
 namespace {

@@ -178,6 +178,16 @@ public:
     // CExtFormulaGridCell::StoreEnteredText): a formula, a number, a
     // boolean, a date or a text; an empty field leaves the cell blank.
     bool PasteTextField(int nColumn, int nRow, const CString& strField) override;
+    // A block that reaches past the sheet's last column or row is not
+    // pasted in part: the user is told (the message-box service) and
+    // nothing is pasted.
+    bool OnPastePastLastItem(DWORD dwCommand, const CRect& rcTarget) override;
+    // An edit that stores nothing (cancelled, or left by a key that stores
+    // nothing) leaves no cell behind where none was stored before: the cell
+    // made for the editor goes again.
+    bool BeginInplaceEdit(int nColumnPos, int nRowPos, int nColumn, int nRow, int nColumnType, int nRowType,
+                          const RECT& rcItem, const RECT& rcCell, const RECT& rcEditor, bool bReplaceActive,
+                          LPCTSTR pszText, HWND hWndParent) override;
     // The grid's answer, from the stored cells of the outer items only: the
     // provider makes the header cells asked for, and a header it makes is
     // never a filter, so that asking each of a million rows would only

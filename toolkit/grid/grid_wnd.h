@@ -719,6 +719,12 @@ public:
     // cell took it. The cells placed hear OnAfterAccelCommand once every
     // field is in.
     virtual bool PasteTextField(int nColumn, int nRow, const CString& strField);
+    // Asked before a paste or a drop (dwCommand) whose block would reach
+    // past the last column or row: rcTarget is where the whole block would
+    // go, in data-area indices (the right or bottom past the grid). True
+    // pastes the cells that fit and drops the rest (the grid's answer);
+    // false pastes nothing.
+    virtual bool OnPastePastLastItem(DWORD dwCommand, const CRect& rcTarget);
     // Where a paste lands: the focus, or the top-left cell of a single
     // selected range of more than one cell; false when the counts, the
     // focus or the anchor are not valid.
@@ -844,6 +850,9 @@ protected:
     // its place.
     bool PlaceLoadedCells(for_each_accmd_range_t& loaded, LONG nDX, LONG nDY, DWORD dwCommand);
     bool PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bRedraw);
+    // Whether a paste whose block goes to rcTarget goes on: within the
+    // grid, or past it where OnPastePastLastItem lets it.
+    bool PastesWithinGrid(DWORD dwCommand, const CRect& rcTarget);
     void FinishPaste(DWORD dwCommand, const CExtGridRangeSet& rangesTarget, bool bAnchorIsFocus, bool bRedraw);
 
     // The editing loop's parts: ending messages, the clipboard keys inside

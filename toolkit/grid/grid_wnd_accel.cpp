@@ -7,6 +7,7 @@
 #include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/grid_wnd_clipboard.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -108,6 +109,26 @@ bool IsAccelFieldBlank(TCHAR ch)
     return ch == _T(' ') || ch == _T('\r') || ch == _T('\n') || ch == _T('\t');
 }
 
+// Where the fields of pasted text go from the anchor, as PasteText walks
+// them: a tab steps one column right, a line feed one row down; one at the
+// very end starts no field.
+CRect TextBlockTarget(const CString& strText, const CPoint& ptAnchor)
+{
+    int nColumn = 0, nLastColumn = 0, nRow = 0;
+    const int nLength = strText.GetLength();
+    for (int i = 0; i + 1 < nLength; ++i)
+    {
+        if (strText[i] == _T('\t'))
+            nLastColumn = std::max(nLastColumn, ++nColumn);
+        else if (strText[i] == _T('\n'))
+        {
+            ++nRow;
+            nColumn = 0;
+        }
+    }
+    return CRect(ptAnchor.x, ptAnchor.y, ptAnchor.x + nLastColumn, ptAnchor.y + nRow);
+}
+
 } // namespace
 
 CRuntimeClass* CExtGridWnd::GetPastedTextCellClass()
@@ -123,6 +144,18 @@ bool CExtGridWnd::PasteTextField(int nColumn, int nRow, const CString& strField)
     pCell->Reset();
     pCell->SetTextWithContext(strField, false, nullptr);
     return true;
+}
+
+bool CExtGridWnd::OnPastePastLastItem(DWORD, const CRect&)
+{
+    return true;
+}
+
+bool CExtGridWnd::PastesWithinGrid(DWORD dwCommand, const CRect& rcTarget)
+{
+    if (rcTarget.right < GetInnerColumnCount() && rcTarget.bottom < GetInnerRowCount())
+        return true;
+    return OnPastePastLastItem(dwCommand, rcTarget);
 }
 
 void CExtGridWnd::FreeDragCache()
@@ -328,6 +361,10 @@ bool CExtGridWnd::PasteCellBlock(DWORD dwCommand, HGLOBAL hBlock, const CPoint& 
     if (!block.Read(hBlock, loaded))
         return false;
     const LONG nDX = ptAnchor.x - block.m_rcBounds.left, nDY = ptAnchor.y - block.m_rcBounds.top;
+    CRect rcTarget(block.m_rcBounds);
+    rcTarget.OffsetRect(nDX, nDY);
+    if (!PastesWithinGrid(dwCommand, rcTarget))
+        return false;
     CExtGridRangeSet rangesTarget = block.m_ranges;
     rangesTarget.Offset(nDX, nDY);
     PlaceLoadedCells(loaded, nDX, nDY, dwCommand);
@@ -397,10 +434,12 @@ bool CExtGridWnd::PasteText(const CPoint& ptAnchor, bool bAnchorIsFocus, bool bR
     if (m_hWnd != nullptr)
         SendMessage(WM_CANCELMODE);
     const int nColumns = GetInnerColumnCount(), nRows = GetInnerRowCount();
+    const int nLength = strText.GetLength();
+    if (!PastesWithinGrid(GBC_PASTE, TextBlockTarget(strText, ptAnchor)))
+        return false;
     CExtGridRangeSet rangesTarget;
     std::vector<CPoint> vecCells;
     int nColumn = ptAnchor.x, nRow = ptAnchor.y;
-    const int nLength = strText.GetLength();
     int i = 0;
     while (i < nLength && nRow < nRows)
     {

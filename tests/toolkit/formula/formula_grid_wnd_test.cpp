@@ -21,6 +21,7 @@
 #include "toolkit/grid/grid_hit_test_info.h"
 #include "toolkit/grid/join_manager.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolkit_services.h"
 
 #include <string>

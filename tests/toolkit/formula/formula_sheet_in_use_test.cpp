@@ -8,6 +8,7 @@
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/formula/user_input.h"
 #include "toolkit/grid/grid_ids.h"
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
@@ -18,6 +19,7 @@
 #include "toolkit/grid/cells/grid_cell_header_filter.h"
 #include "toolkit/grid/data_provider_sparse.h"
 #include "toolkit/grid/range_set.h"
+#include "toolkit/frame/message_box_services.h"
 
 #include <cstring>
 #include <functional>
@@ -139,6 +141,18 @@ public:
             {[this] { m_pGrid->EditCell(m_pGrid->GetFocusCell().x, m_pGrid->GetFocusCell().y, 0, 0, true, nullptr); },
              [this, strText] { ::SendMessage(m_pGrid->GetActiveEditorHwnd(), WM_SETTEXT, 0, LPARAM(strText.c_str())); },
              [] { test_support::KeyPress(VK_RETURN); }});
+    }
+
+    // Real input to the cell, focused and selected alone in the focused
+    // sheet, handled (an editor it opens runs its loop inside).
+    void InputToCell(int nColumn, int nRow, const std::function<void()>& fnInput)
+    {
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(nColumn, nRow));
+        m_pGrid->SelectRange(CRect(nColumn, nRow, nColumn, nRow), true, false, false);
+        test_support::PumpPending();
+        fnInput();
+        test_support::Settle();
     }
 
     test_support::TestWindow* m_pParent = nullptr;
@@ -318,10 +332,10 @@ TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=A1=12"));
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=A1>100"));
     TypeIntoCell(0, 0, "12");
-    EXPECT_EQ("-1 | -1 | 0", Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0));
+    EXPECT_EQ("TRUE | TRUE | FALSE", Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0));
     // A later reader of B1 reads its stored value, which is right.
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(6, 0, "=B1"));
-    EXPECT_EQ("-1", Text(6, 0));
+    EXPECT_EQ("TRUE", Text(6, 0));
     const std::string strShown = Sheet(7, 1);
     m_pGrid->RecalcRange(nullptr, false);
     EXPECT_EQ(strShown, Sheet(7, 1));
@@ -330,7 +344,7 @@ TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
     // "00123" stays a text, as a whole-sheet pass computes it.
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(4, 0, "=ISTEXT(A1)"));
     TypeIntoCell(0, 0, "=\"00123\"");
-    EXPECT_EQ("00123 | 0 | -1", Text(0, 0) + " | " + Text(1, 0) + " | " + Text(4, 0));
+    EXPECT_EQ("00123 | FALSE | TRUE", Text(0, 0) + " | " + Text(1, 0) + " | " + Text(4, 0));
     const std::string strTyped = Sheet(7, 1);
     m_pGrid->RecalcRange(nullptr, false);
     EXPECT_EQ(strTyped, Sheet(7, 1));
@@ -343,15 +357,6 @@ TEST_F(SheetInUseTest, ReadersOfATypedValueReadItsType)
 // formula typed later.
 TEST_F(SheetInUseTest, TextPastedFromAnotherProgramIsEnteredAsTyped)
 {
-    auto putOnClipboard = [](const std::string& strText) {
-        ASSERT_TRUE(::OpenClipboard(nullptr));
-        ::EmptyClipboard();
-        HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, strText.size() + 1);
-        std::memcpy(::GlobalLock(h), strText.c_str(), strText.size() + 1);
-        ::GlobalUnlock(h);
-        ::SetClipboardData(CF_TEXT, h);
-        ::CloseClipboard();
-    };
     const struct
     {
         const char* pszWay;
@@ -378,17 +383,17 @@ TEST_F(SheetInUseTest, TextPastedFromAnotherProgramIsEnteredAsTyped)
         std::vector<std::string> vecPastes; // in turn
         const char* pszExpected;
     } cases[] = {
-        {"text into a cell never used", nullptr, {"abc"}, "abc | 9 | (none) | (none) | 0 | 0"},
-        {"formula into a cell never used", nullptr, {"=B1*2"}, "10 | 9 | (none) | (none) | -1 | 1"},
-        {"number into a cell never used", nullptr, {"12"}, "12 | 9 | (none) | (none) | -1 | 0"},
-        {"text over a number", "7", {"hello"}, "hello | 9 | (none) | (none) | 0 | 0"},
-        {"number over a formula", "=B1+1", {"12"}, "12 | 9 | (none) | (none) | -1 | 0"},
-        {"formula over a formula", "=B1+1", {" =B1*3 "}, "15 | 9 | (none) | (none) | -1 | 1"},
-        {"formula left open", nullptr, {"=SUM(B1,2"}, "7 | 9 | (none) | (none) | -1 | 1"},
-        {"two fields", "7", {"x\ty"}, "x | y | (none) | (none) | 0 | 0"},
-        {"two rows of two", nullptr, {"=B1*2\tabc\r\n7\t=A7+A8\r\n"}, "10 | abc | 7 | 17 | -1 | 1"},
-        {"an empty field clears", "7", {"3\t\t"}, "3 | (none) | (none) | (none) | -1 | 0"},
-        {"a bad first copy, a good last one", nullptr, {"=1+", "=B1"}, "5 | 9 | (none) | (none) | -1 | 1"},
+        {"text into a cell never used", nullptr, {"abc"}, "abc | 9 | (none) | (none) | FALSE | 0"},
+        {"formula into a cell never used", nullptr, {"=B1*2"}, "10 | 9 | (none) | (none) | TRUE | 1"},
+        {"number into a cell never used", nullptr, {"12"}, "12 | 9 | (none) | (none) | TRUE | 0"},
+        {"text over a number", "7", {"hello"}, "hello | 9 | (none) | (none) | FALSE | 0"},
+        {"number over a formula", "=B1+1", {"12"}, "12 | 9 | (none) | (none) | TRUE | 0"},
+        {"formula over a formula", "=B1+1", {" =B1*3 "}, "15 | 9 | (none) | (none) | TRUE | 1"},
+        {"formula left open", nullptr, {"=SUM(B1,2"}, "7 | 9 | (none) | (none) | TRUE | 1"},
+        {"two fields", "7", {"x\ty"}, "x | y | (none) | (none) | FALSE | 0"},
+        {"two rows of two", nullptr, {"=B1*2\tabc\r\n7\t=A7+A8\r\n"}, "10 | abc | 7 | 17 | TRUE | 1"},
+        {"an empty field clears", "7", {"3\t\t"}, "3 | (none) | (none) | (none) | TRUE | 0"},
+        {"a bad first copy, a good last one", nullptr, {"=1+", "=B1"}, "5 | 9 | (none) | (none) | TRUE | 1"},
     };
     int nWay = 0;
     for (const auto& c : cases)
@@ -403,7 +408,7 @@ TEST_F(SheetInUseTest, TextPastedFromAnotherProgramIsEnteredAsTyped)
             TypeIntoCell(0, 6, c.pszBefore);
         for (const std::string& strPaste : c.vecPastes)
         {
-            putOnClipboard(strPaste);
+            formula_test::PutTextOnClipboard(strPaste);
             m_pGrid->SetFocus();
             m_pGrid->SetFocusCell(CPoint(0, 6));
             m_pGrid->SelectRange(CRect(0, 6, 0, 6), true, false, false);
@@ -422,6 +427,233 @@ TEST_F(SheetInUseTest, TextPastedFromAnotherProgramIsEnteredAsTyped)
         TypeIntoCell(1, 6, "=B1*3");
         ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=B7+1"));
         EXPECT_EQ("15 | 16", Text(1, 6) + " | " + Text(3, 0));
+    }
+}
+
+// ---- typed over any old value, lone signs, pastes past the end, cancelled edits ---------
+
+// What A1 holds, read back: its type and value as a formula reads them,
+// and what it shows.
+std::string Held(CExtFormulaGridWnd& wnd)
+{
+    CExtGridCellVariant* pCell = DYNAMIC_DOWNCAST(CExtGridCellVariant, wnd.GetCell(0, 0, 0, 0, nullptr, false, false));
+    if (pCell == nullptr)
+        return "(none)";
+    VARIANT var;
+    ::VariantInit(&var);
+    pCell->GetVariant(var);
+    std::string strHeld;
+    switch (var.vt)
+    {
+    case VT_R8:
+        strHeld = "number " + std::to_string(var.dblVal);
+        break;
+    case VT_BOOL:
+        strHeld = var.boolVal != 0 ? "boolean TRUE" : "boolean FALSE";
+        break;
+    case VT_DATE:
+        strHeld = "date " + std::to_string(var.date);
+        break;
+    case VT_BSTR:
+        strHeld = "text";
+        break;
+    default:
+        strHeld = "type " + std::to_string(var.vt);
+        break;
+    }
+    ::VariantClear(&var);
+    CString strShown;
+    pCell->GetText(strShown);
+    return strHeld + " \"" + LPCTSTR(strShown) + "\"";
+}
+
+// A value typed or pasted over a cell is typed as into a cell never used,
+// whatever the cell held: a boolean, a formula's boolean, a date, a time, a
+// number, a text. A lone sign is the text it is. Its readers read what it
+// holds.
+TEST_F(SheetInUseTest, ATextEnteredOverAnyValueIsTypedAsIntoACellNeverUsed)
+{
+    const struct
+    {
+        const char* pszOld;
+        std::function<void(SheetInUseTest&, CExtFormulaGridWnd&)> fnSet;
+    } olds[] = {
+        {"TRUE", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.MakeCell(0, 0)->AssignBool(true); }},
+        {"=1=1", [](SheetInUseTest&, CExtFormulaGridWnd& w) { w.SetCellFormulaText(0, 0, "=1=1"); }},
+        {"1/2/2020", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.MakeCell(0, 0)->AssignDouble(43832.0, VT_DATE); }},
+        {"12:30", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.MakeCell(0, 0)->AssignDouble(0.5, VT_DATE); }},
+        {"7", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.SetNumber(0, 0, 7); }},
+        {"a text", [](SheetInUseTest& t, CExtFormulaGridWnd&) { t.MakeCell(0, 0)->AssignString("abc"); }},
+        {"never used", [](SheetInUseTest&, CExtFormulaGridWnd&) {}},
+    };
+    const struct
+    {
+        const char* pszText;
+        const char* pszHeld;
+        const char* pszReaders; // =ISNUMBER(A1), =ISTEXT(A1)
+    } entered[] = {
+        {"12", "number 12.000000 \"12\"", "TRUE | FALSE"},
+        {"0.5", "number 0.500000 \"0.5\"", "TRUE | FALSE"},
+        {"-2", "number -2.000000 \"-2\"", "TRUE | FALSE"},
+        {"12:30", "date 0.520833 \"12:30:00 PM\"", "TRUE | FALSE"},
+        {"-", "text \"-\"", "FALSE | TRUE"},
+        {"+", "text \"+\"", "FALSE | TRUE"},
+        {"false", "boolean FALSE \"FALSE\"", "FALSE | FALSE"},
+        {"1,2", "text \"1,2\"", "FALSE | TRUE"},
+    };
+    const struct
+    {
+        const char* pszWay;
+        std::function<void(SheetInUseTest&, const std::string&)> fnEnter;
+    } ways[] = {
+        {"typed",
+         [](SheetInUseTest& t, const std::string& strText) {
+             t.InputToCell(0, 0, [strText] {
+                 formula_test::TypeCharacters(strText);
+                 test_support::KeyPress(VK_RETURN);
+             });
+         }},
+        {"pasted",
+         [](SheetInUseTest& t, const std::string& strText) {
+             formula_test::PutTextOnClipboard(strText);
+             t.InputToCell(0, 0, [] { test_support::KeyPress('V', {VK_CONTROL}); });
+         }},
+    };
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=ISNUMBER(A1)"));
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=ISTEXT(A1)"));
+    int nWay = 0;
+    for (const auto& old : olds)
+        for (const auto& c : entered)
+        {
+            const auto& way = ways[size_t(nWay++) % (sizeof(ways) / sizeof(ways[0]))];
+            SCOPED_TRACE(testing::Message() << "\"" << c.pszText << "\" " << way.pszWay << " over " << old.pszOld);
+            m_pGrid->SetCellFormulaText(0, 0, "");
+            m_pGrid->AssignCells(0, 0, nullptr, 1, 1, 0, 0, false);
+            old.fnSet(*this, *m_pGrid);
+            way.fnEnter(*this, c.pszText);
+            EXPECT_EQ(c.pszHeld, Held(*m_pGrid));
+            EXPECT_EQ(c.pszReaders, Text(2, 0) + " | " + Text(3, 0));
+        }
+}
+
+// A block of cells or of text that would reach past the sheet's last column
+// or row is not pasted in part: the user is told, and nothing is pasted. A
+// block that just fits is pasted whole.
+TEST_F(SheetInUseTest, ABlockPastedPastTheLastColumnOrRowIsRefusedWithAMessage)
+{
+    class CRecordedMessages : public CExtMessageBoxServices
+    {
+    public:
+        int ShowMessageBox(HWND, LPCTSTR sMessage, LPCTSTR, UINT) override
+        {
+            m_vecShown.push_back(sMessage != nullptr ? sMessage : "");
+            return IDOK;
+        }
+        std::vector<std::string> m_vecShown;
+    } messages;
+    CExtServices::Scope<CExtMessageBoxServices> scope(&messages);
+    // The sheet is 8 columns by 10 rows: H10 is its last cell.
+    const struct
+    {
+        const char* pszCase;
+        const char* pszText; // null: the block A1:B2 copied
+        CPoint ptAnchor;
+        bool bFits;
+    } cases[] = {
+        {"text past the last column", "1\t2\t3", CPoint(6, 3), false},
+        {"text past the last row", "1\r\n2\r\n3\r\n", CPoint(2, 8), false},
+        {"text reaching the last cell", "1\t2\r\n3\t4", CPoint(6, 8), true},
+        {"cells past the last column", nullptr, CPoint(7, 3), false},
+        {"cells past the last row", nullptr, CPoint(3, 9), false},
+        {"cells reaching the last cell", nullptr, CPoint(6, 8), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CreateGrid();
+        SetNumber(0, 0, 1);
+        SetNumber(1, 0, 2);
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(0, 1, "=A1+B1"));
+        SetNumber(1, 1, 4);
+        if (c.pszText != nullptr)
+            formula_test::PutTextOnClipboard(c.pszText);
+        else
+        {
+            m_pGrid->SelectRange(CRect(0, 0, 1, 1), true, false, false);
+            ASSERT_TRUE(m_pGrid->ExecuteAccelCommand(GBC_COPY, nullptr, true));
+        }
+        const std::string strBefore = Sheet(8, 10);
+        messages.m_vecShown.clear();
+        InputToCell(c.ptAnchor.x, c.ptAnchor.y, [] { test_support::KeyPress('V', {VK_CONTROL}); });
+        if (c.bFits)
+        {
+            EXPECT_TRUE(messages.m_vecShown.empty());
+            // The copied formula moved with its block: =G9+H9.
+            EXPECT_EQ("1 | 2 | 3 | 4", Text(6, 8) + " | " + Text(7, 8) + " | " + Text(6, 9) + " | " + Text(7, 9));
+            continue;
+        }
+        ASSERT_EQ(1u, messages.m_vecShown.size());
+        EXPECT_NE(std::string::npos, messages.m_vecShown[0].find("Nothing was pasted")) << messages.m_vecShown[0];
+        EXPECT_EQ(strBefore, Sheet(8, 10));
+    }
+}
+
+// An edit opened and left without storing (double click, a key or F2, then
+// Escape or Tab) leaves no cell where none was; Enter on an empty text
+// neither.
+TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
+{
+    const CExtGridDataProviderSparse* pProvider =
+        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    ASSERT_NE(nullptr, pProvider);
+    SetNumber(0, 0, 1);
+    ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=ISBLANK(B3)"));
+    CRect rcB3;
+    ASSERT_TRUE(m_pGrid->GetCellRect(1, 2, 0, 0, nullptr, &rcB3));
+    const CPoint ptB3 = rcB3.CenterPoint();
+    auto editorOpen = [this] { return m_pGrid->GetActiveEditorHwnd() != nullptr; };
+    const struct
+    {
+        const char* pszWay;
+        std::vector<std::function<void()>> vecOpen;
+        WORD vkEnd;
+    } ways[] = {
+        {"double click, Escape",
+         {[this, ptB3] { test_support::MoveToClient(m_pGrid->m_hWnd, ptB3); },
+          [] {
+              for (int i = 0; i < 2; ++i)
+              {
+                  test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+                  test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+              }
+          }},
+         VK_ESCAPE},
+        {"a key, Escape", {[] { formula_test::TypeCharacter('x'); }}, VK_ESCAPE},
+        {"F2, Escape", {[] { test_support::KeyPress(VK_F2); }}, VK_ESCAPE},
+        {"F2, Tab", {[] { test_support::KeyPress(VK_F2); }}, VK_TAB},
+        {"F2, Enter", {[] { test_support::KeyPress(VK_F2); }}, VK_RETURN},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.pszWay);
+        const INT_PTR nStored = pProvider->GetStoredCellCount();
+        test_support::StepScript script;
+        for (const auto& fn : way.vecOpen)
+            script.Add(fn);
+        script.AddUntil(editorOpen);
+        const WORD vkEnd = way.vkEnd;
+        script.Add([vkEnd] { test_support::KeyPress(vkEnd); });
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(1, 2));
+        test_support::PumpPending();
+        script.Run([this] {
+            if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+        });
+        EXPECT_EQ(nullptr, m_pGrid->GetActiveEditorHwnd());
+        EXPECT_EQ("(none)", Text(1, 2));
+        EXPECT_EQ(nStored, pProvider->GetStoredCellCount());
+        EXPECT_EQ("TRUE", Text(1, 0));
     }
 }
 
@@ -450,7 +682,7 @@ TEST_F(SheetInUseTest, ReadersOfAFailedFormulaGetTheFailureOnEveryPath)
     m_pGrid->SetCellFormulaText(0, 0, "=1/0");
     EnterReadersOfA1(*m_pGrid);
     const std::string strFresh = Sheet(8, 2);
-    EXPECT_EQ("-1 | " + strError10 + " | 9 | " + strError10 + " | bad | " + strError10 + " | " + strError10,
+    EXPECT_EQ("TRUE | " + strError10 + " | 9 | " + strError10 + " | bad | " + strError10 + " | " + strError10,
               Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0) + " | " +
                   Text(6, 0) + " | " + Text(7, 0));
     EXPECT_EQ(strError10, Text(3, 1));
@@ -506,7 +738,7 @@ TEST_F(SheetInUseTest, ACellClearedReadsAsACellNeverUsed)
         return Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0);
     };
     enterReaders(); // A4 never used
-    EXPECT_EQ("-1 | x | 2 | 0 | 0", readers());
+    EXPECT_EQ("TRUE | x | 2 | FALSE | 0", readers());
 
     const struct
     {
@@ -537,12 +769,12 @@ TEST_F(SheetInUseTest, ACellClearedReadsAsACellNeverUsed)
         CreateGrid();
         SetNumber(0, 3, 4);
         enterReaders();
-        EXPECT_EQ("0 | 4x | 2.5 | -1 | 1", readers()) << "before";
+        EXPECT_EQ("FALSE | 4x | 2.5 | TRUE | 1", readers()) << "before";
         way.fnClear(*m_pGrid);
         EXPECT_TRUE(Text(0, 3) == "" || Text(0, 3) == "(none)") << Text(0, 3);
-        EXPECT_EQ("-1 | x | 2 | 0 | 0", readers());
+        EXPECT_EQ("TRUE | x | 2 | FALSE | 0", readers());
         m_pGrid->RecalcRange(nullptr, false);
-        EXPECT_EQ("-1 | x | 2 | 0 | 0", readers()) << "then a whole-sheet pass";
+        EXPECT_EQ("TRUE | x | 2 | FALSE | 0", readers()) << "then a whole-sheet pass";
     }
 }
 
@@ -672,7 +904,7 @@ TEST_F(SheetInUseTest, PartialRecalculationComputesWhatItIsAsked)
 TEST_F(SheetInUseTest, AParseFailureTypedOverReadersReachesThemAtOnce)
 {
     const std::string strError10 = "Error: 10 - " + std::string(LPCTSTR(FormulaErrorMessage(FORMULA_ERROR_DEPENDENCY)));
-    const std::string strExpected = "-1 | " + strError10 + " | 5 | " + strError10 + " | " + strError10;
+    const std::string strExpected = "TRUE | " + strError10 + " | 5 | " + strError10 + " | " + strError10;
     auto readers = [this] {
         return Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0) + " | " + Text(6, 0);
     };
@@ -752,10 +984,10 @@ TEST_F(SheetInUseTest, AFillDraggedBackLeavesFormulaCellsBlank)
             EXPECT_TRUE(Text(0, nRow) == "" || Text(0, nRow) == "(none)") << "A" << nRow + 1 << ": " << Text(0, nRow);
             EXPECT_TRUE(Formula(0, nRow) == nullptr || !Formula(0, nRow)->HasFormula());
         }
-        EXPECT_EQ("1 | -1 | 0 | x | 5",
+        EXPECT_EQ("1 | TRUE | FALSE | x | 5",
                   Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0));
         m_pGrid->RecalcRange(nullptr, false);
-        EXPECT_EQ("1 | -1 | 0 | x | 5",
+        EXPECT_EQ("1 | TRUE | FALSE | x | 5",
                   Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0) + " | " + Text(4, 0) + " | " + Text(5, 0))
             << "then a whole-sheet pass";
     }
@@ -876,12 +1108,12 @@ TEST_F(SheetInUseTest, AFormulaReadingABlankGivesZero)
         {"=MIN(A4,5)", "0"},
         {"=MAX(A3,A4)", "0"},
         {"=AVERAGE(A1:A4)", "0"},
-        {"=ISBLANK(A1)", "0"},
-        {"=ISBLANK(A4)", "0"},
+        {"=ISBLANK(A1)", "FALSE"},
+        {"=ISBLANK(A4)", "FALSE"},
         {"=A1&\"x\"", "0x"},
-        {"=ISBLANK(A20)", "-1"},
-        {"=ISBLANK(A5)", "-1"},
-        {"=ISBLANK(A6)", "-1"},
+        {"=ISBLANK(A20)", "TRUE"},
+        {"=ISBLANK(A5)", "TRUE"},
+        {"=ISBLANK(A6)", "TRUE"},
         {"=MIN(5,A20)", "5"},
         {"=MAX(A3,A20,A5,A6)", "-4"},
         {"=MIN(A2,A5:A6)", "4"},
@@ -941,9 +1173,9 @@ TEST_F(SheetInUseTest, ASuccessfulComputationEndsTheFailure)
         ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=B1+B1"));
         EXPECT_EQ("0.5 | 1", Text(1, 0) + " | " + Text(2, 0));
         ASSERT_TRUE(m_pGrid->SetCellFormulaText(3, 0, "=ISERROR(B1)"));
-        EXPECT_EQ("0", Text(3, 0));
+        EXPECT_EQ("FALSE", Text(3, 0));
         m_pGrid->RecalcRange(nullptr, false);
-        EXPECT_EQ("0.5 | 1 | 0", Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0)) << "then a whole-sheet pass";
+        EXPECT_EQ("0.5 | 1 | FALSE", Text(1, 0) + " | " + Text(2, 0) + " | " + Text(3, 0)) << "then a whole-sheet pass";
     }
 }
 
