@@ -4,8 +4,10 @@
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_data_provider.h"
+#include "toolkit/formula/formula_ids.h"
 #include "toolkit/formula/formula_inplace_edit.h"
 #include "toolkit/formula/formula_value.h"
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/message_box_services.h"
 #include "toolkit/grid/cells/grid_cell_ex.h"
 #include "toolkit/grid/data_provider_sparse.h"
@@ -765,10 +767,11 @@ bool CExtFormulaGridWnd::PasteTextField(int nColumn, int nRow, const CString& st
 
 bool CExtFormulaGridWnd::OnPastePastLastItem(DWORD, const CRect& rcTarget)
 {
-    CString strMessage;
-    strMessage.Format("The cells to paste (%d columns by %d rows) reach past the last column or row of the sheet. "
-                      "Nothing was pasted.",
-                      rcTarget.Width() + 1, rcTarget.Height() + 1);
+    CString strFormat, strMessage;
+    if (!g_ResourceManager->LoadString(strFormat, IDS_EXT_FORMULA_PASTE_PAST_SHEET) || strFormat.IsEmpty())
+        strFormat = "The cells to paste (%d columns by %d rows) reach past the last column or row of the sheet. "
+                    "Nothing was pasted.";
+    strMessage.Format(strFormat, rcTarget.Width() + 1, rcTarget.Height() + 1);
     CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -13,3 +13,7 @@
 // written by res/make_formula_list_images.py).
 #define IDB_EXT_FORMULA_LIST_FUNCTION 30760
 #define IDB_EXT_FORMULA_LIST_NAME 30761
+
+// The message of a paste that would reach past the sheet's last column or
+// row (two numbers: the block's columns and rows).
+#define IDS_EXT_FORMULA_PASTE_PAST_SHEET 30764
