@@ -324,7 +324,11 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
     const EditCase cases[] = {
         {"bid", kBid, kDefault, "1234.5", nullptr, 0, "1,234.500", true, 1234.5, nullptr, ""},
         {"bid pt-BR", kBid, kBrazil, "1234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
-        {"bid pt-BR point key", kBid, kBrazil, "1234.5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
+        {"bid pt-BR as it is shown", kBid, kBrazil, "1.234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
+        // The group separator typed in the whole part is passed over, never
+        // the decimal point.
+        {"bid pt-BR group key", kBid, kBrazil, "1234.5", nullptr, 0, "12.345,000", true, 12345, nullptr, ""},
+        {"bid group key", kBid, kDefault, "1,234,5.5", nullptr, 0, "12,345.500", true, 12345.5, nullptr, ""},
         {"bid pt-BR negative", kBid, kBrazil, "-1234,5", nullptr, 0, "-1.234,500", true, -1234.5, nullptr, ""},
         {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999,
          nullptr, ""},
@@ -902,6 +906,65 @@ TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
         double value = 0;
         ASSERT_NE(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value)), 0);
         EXPECT_NEAR(value, c.value, 1e-9);
+        ::DestroyWindow(ctl);
+    }
+}
+
+// An amount written the way it is shown ("1.234,56") is typed whole: the
+// group separator typed in the whole part is passed over (no digit moves or
+// goes, nothing is refused, the selection stays), in the fraction it is
+// refused; the keypad's decimal key is the decimal point whatever character
+// the keyboard layout gives it.
+TEST_F(HEditWindowTest, TheGroupKeyIsPassedOverAndTheKeypadDecimalIsThePoint)
+{
+    struct Case
+    {
+        const char* name;
+        Locale locale;
+        double start;      // focused: all of it selected
+        const char* moves; // then: H Home, E End, R Right
+        const char* keys;  // '|' the keypad's decimal key
+        const char* text;  // the edit text after
+        int selStart, selEnd;
+        const char* codes; // the notifications (nullptr: not looked at)
+    };
+    const Case cases[] = {
+        {"typed as shown", kBrazil, 7, "", "1.234,56", "1234,560", 7, 7, nullptr},
+        {"the group key after the first digit", kBrazil, 1234, "HR", ".", "1234,000", 1, 1, ""},
+        {"the group key over the whole text", kBrazil, 1234, "", ".", "1234,000", 0, 8, ""},
+        {"the group key in the fraction", kBrazil, 1234, "E", ".", "1234,000", 8, 8, "REFUSEDKEY "},
+        {"the keypad's decimal key", kBrazil, 7, "", "12|5", "12,500", 4, 4, nullptr},
+        {"the keypad's decimal key, defaults", kDefault, 7, "", "12|5", "12.500", 4, 4, nullptr},
+        {"typed as shown, defaults", kDefault, 7, "", "1,234.5", "1234.500", 6, 6, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create(kBid);
+        ASSERT_TRUE(ctl);
+        ::SendMessageA(ctl, HEM_SETVALUE, sizeof c.start, reinterpret_cast<LPARAM>(&c.start));
+        ::SetFocus(ctl);
+        for (const char* m = c.moves; *m; ++m)
+            test_support::KeyPress(*m == 'H' ? VK_HOME : *m == 'E' ? VK_END : VK_RIGHT);
+        test_support::Settle();
+        g_codes.clear();
+        for (const char* k = c.keys; *k; ++k)
+        {
+            if (*k == '|')
+            {
+                test_support::KeyPress(VK_DECIMAL);
+                test_support::Settle();
+            }
+            else
+            {
+                TypeReal(std::string(1, *k).c_str());
+            }
+        }
+        EXPECT_EQ(Shown(ctl), c.text);
+        EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELRESULT(c.selStart, c.selEnd));
+        if (c.codes != nullptr)
+            EXPECT_EQ(Codes(), c.codes);
         ::DestroyWindow(ctl);
     }
 }
