@@ -979,6 +979,37 @@ std::vector<std::string> DrawnTexts(HWND ctl)
     return test_support::CloseAndReadTexts(meta);
 }
 
+// A read-only amount never shows its edit form: clicked (focused) in a
+// field narrower than it, it keeps drawing its display form fitted (its
+// edit form, right-aligned, lost its first digits off the left edge), with
+// no caret; no key changes it; Ctrl+C copies the whole display text.
+TEST_F(HEditWindowTest, AReadOnlyAmountFocusedKeepsItsFittedFormAndCopiesWhole)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create(kBid, HES_RIGHT | HES_BORDER3D | HES_EDITRIGHT | HES_READONLY, 60);
+    ASSERT_TRUE(ctl);
+    const double amount = 1234567.125;
+    ::SendMessageA(ctl, HEM_SETVALUE, sizeof amount, reinterpret_cast<LPARAM>(&amount));
+    const std::string whole = Shown(ctl);
+    ASSERT_EQ(whole, "1.234.567,125");
+    const std::vector<std::string> unfocused = DrawnTexts(ctl);
+    test_support::ClickClient(ctl, {30, 12});
+    ASSERT_EQ(::GetFocus(), ctl);
+    EXPECT_EQ(Shown(ctl), whole) << "the display form, not the edit form";
+    EXPECT_EQ(DrawnTexts(ctl), unfocused) << "drawn fitted, as without the focus";
+    for (WORD key : {WORD(VK_HOME), WORD('5'), WORD(VK_DELETE), WORD(VK_BACK), WORD(VK_END)})
+        test_support::KeyPress(key);
+    test_support::KeyPress(VK_LEFT, {VK_SHIFT});
+    test_support::Settle();
+    EXPECT_EQ(Shown(ctl), whole);
+    SetClipboardText(parent_, "nothing");
+    test_support::KeyPress('C', {VK_CONTROL});
+    test_support::Settle();
+    EXPECT_EQ(ClipboardText(parent_), whole);
+    EXPECT_EQ(Shown(ctl), whole) << "the character of Ctrl+C types nothing";
+    ::DestroyWindow(ctl);
+}
+
 // An amount shown in a field narrower than its text is never drawn as a
 // shorter number (right-aligned, it lost its leading digits: a number a
 // thousand times smaller): as the field narrows, every whole digit stays
