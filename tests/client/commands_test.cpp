@@ -274,6 +274,7 @@ TEST_F(CommandsTest, HammerAsksOnATieAndKeepsTheInterval)
     out = Run(ID_HAMMER, IDYES);
     EXPECT_TRUE(out.records.empty());
     EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
+    EXPECT_EQ(kProductName, out.boxes.back().caption) << "titled with the program's name";
     out = Run(ID_WITHDRAW, IDYES);
     EXPECT_TRUE(out.records.empty());
     EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
