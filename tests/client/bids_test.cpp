@@ -618,14 +618,20 @@ TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
             EXPECT_LE(code.x + width(code.text) + CCtlBids::kAmountGap, amount.x)
                 << "\"" << code.text << "\" beside \"" << amount.text << "\"";
             if (code.text == "ABC123")
+            {
                 ++codesWhole;
+            }
             else
+            {
                 EXPECT_EQ("...", code.text.substr(code.text.size() - std::min<size_t>(3, code.text.size())));
+            }
             codesCut += code.text != "ABC123";
         }
         // The code goes before the amount is cut.
         if (amount.text != whole)
+        {
             EXPECT_EQ(1u, runs.size()) << "a code beside the cut amount";
+        }
     }
     ::SelectObject(screen, oldFont);
     ::ReleaseDC(nullptr, screen);

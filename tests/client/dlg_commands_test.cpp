@@ -1179,9 +1179,13 @@ TEST(CommandDialogs, AmountsAreDrawnWholeInsideTheirFields)
                     const RECT ink = FieldInk(field);
                     const int past = InkPastTheAdvance(font, text);
                     if (highlighted)
+                    {
                         EXPECT_GE(ink.right, format.right + std::max(past, 0)) << "\"" << text << "\" whole";
+                    }
                     else
+                    {
                         EXPECT_EQ(format.right + past, ink.right) << "\"" << text << "\" whole";
+                    }
                     EXPECT_LT(ink.right, client.right) << "inside the field";
                 }
             }

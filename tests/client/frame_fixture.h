@@ -132,10 +132,12 @@ protected:
         choice = finish;
         return dialogResult;
     }
-    INT_PTR RunMinimumVariationDialog(CLot*, double& v) override
+    INT_PTR RunMinimumVariationDialog(CLot* lot, double& v) override
     {
         dialogs.push_back("variation");
         variationShown = v;
+        if (realDialogs)
+            return CFrame::RunMinimumVariationDialog(lot, v);
         v = variation;
         return dialogResult;
     }
