@@ -904,4 +904,58 @@ TEST_F(AmountTypingTest, TheBidsBarsAmountsChangeUnderNoKeyAndCopyWhole)
     EXPECT_GT(cut, 0) << "an amount shown cut";
 }
 
+// Amounts typed with real keys the way the program shows them, each ended
+// with Enter: the whole amount is what the server receives ("1.250,00"
+// went as 1,25, "1.234,5" as 1,234), and a group separator typed after the
+// first digit of "1234,00" changes nothing.
+TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
+{
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        int field;
+        const char* keys; // typed over the whole field ('|': Home, Right)
+        WORD code;
+        double sent;
+    } const cases[] = {
+        {"bid", ID_LOT_BID, IDC_BID_VALUE, "1.250,00", kCodeBid, 1250.0},
+        {"bid with cents", ID_LOT_BID, IDC_BID_VALUE, "1.234,56", kCodeBid, 1234.56},
+        {"group key inside the digits", ID_LOT_BID, IDC_BID_VALUE, "1234,00|.", kCodeBid, 1234.0},
+        {"minimum variation", ID_MINIMUM_VARIATION, IDC_STEP_MIN_VARIATION, "1.234,5", kCodeMinimumVariation, 1234.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t mark = server.Commands().size();
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, c.command)); },
+                   [&](HWND dialog) {
+                       HWND field = ::GetDlgItem(dialog, c.field);
+                       ::SetFocus(field);
+                       test_support::Settle();
+                       for (const char* key = c.keys; *key; ++key)
+                       {
+                           Step step;
+                           if (*key == '|')
+                           {
+                               step.kind = Step::kHome;
+                               Send(step, dialog, [] { test_support::Settle(); });
+                               step.kind = Step::kRight;
+                           }
+                           else
+                           {
+                               step.c = *key;
+                           }
+                           Send(step, dialog, [] { test_support::Settle(); });
+                       }
+                       Leave(dialog, true, true, SettleIn(dialog));
+                       return true;
+                   });
+        const std::vector<CServerMessage> records = ReceivedSince(mark);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(c.code, records[0].GetCode());
+        EXPECT_EQ(c.sent, records[0].GetValue());
+    }
+}
+
 } // namespace amount_typing_test
