@@ -49,8 +49,6 @@ using amount_model::Outcome;
 
 namespace {
 
-const int32_t kSentinel = -7; // participant of the record that closes a command's records
-
 uint32_t PassSeed(uint32_t fallback)
 {
     const char* text = std::getenv("AMOUNT_TYPING_SEED");
@@ -652,26 +650,6 @@ protected:
         boxes.SetAnswer(nullptr);
         ClientFrameFixture::TearDown();
         HEditGetLocale() = m_locale;
-    }
-
-    // The records the server received for what ran since `mark`, keep-alives
-    // left out (a sentinel record closes them).
-    std::vector<CServerMessage> ReceivedSince(size_t mark)
-    {
-        theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
-        std::vector<CServerMessage> all, records;
-        size_t end = 0;
-        EXPECT_TRUE(Pump([&] {
-            all = server.Commands();
-            for (end = mark; end < all.size(); ++end)
-                if (all[end].GetCode() == kCodeConvocationAnswer && all[end].GetParticipantLow() == kSentinel)
-                    return true;
-            return false;
-        }));
-        for (size_t i = mark; i < end && i < all.size(); ++i)
-            if (all[i].GetCode() != kCodeKeepAlive)
-                records.push_back(all[i]);
-        return records;
     }
 
     static std::function<void()> SettleIn(HWND dialog)

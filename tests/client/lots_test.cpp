@@ -263,9 +263,13 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
             for (unsigned state = kStateFirst; state <= kStateLast; ++state)
                 width = std::max(width, f.list.GetStringWidth(GetLotStateText(state)) + 17);
         if (CCtlLots::IsAmountColumn(i))
+        {
             EXPECT_GE(f.list.GetColumnWidth(i), width) << titles[i];
+        }
         else
+        {
             EXPECT_EQ(f.list.GetColumnWidth(i), width) << titles[i];
+        }
     }
 }
 
@@ -306,7 +310,9 @@ TEST(LotsList, AmountColumnsKeepAGapAndWidenWithTheWindow)
         const int before = f.list.GetColumnWidth(5) + f.list.GetColumnWidth(6);
         f.list.MoveWindow(0, 0, width, 280);
         if (width > 740)
+        {
             EXPECT_EQ(before + width - 740, f.list.GetColumnWidth(5) + f.list.GetColumnWidth(6));
+        }
         EXPECT_TRUE(columnsFillTheList());
         std::vector<TextRun> runs = PaintRow(f, 0);
         std::vector<const TextRun*> amounts;
