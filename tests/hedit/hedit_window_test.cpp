@@ -964,7 +964,9 @@ TEST_F(HEditWindowTest, TheGroupKeyIsPassedOverAndTheKeypadDecimalIsThePoint)
         EXPECT_EQ(Shown(ctl), c.text);
         EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELRESULT(c.selStart, c.selEnd));
         if (c.codes != nullptr)
+        {
             EXPECT_EQ(Codes(), c.codes);
+        }
         ::DestroyWindow(ctl);
     }
 }
