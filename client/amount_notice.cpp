@@ -53,6 +53,9 @@ CString CAmountNotice::RefusedKeyText()
 
 void CAmountNotice::Show(HWND dialog, HWND field, LPCSTR text)
 {
+    // Shown already, for the same field and reason: it stays as it is.
+    if (IsShown() && m_field == field && m_text == text)
+        return;
     Hide();
     if (dialog == nullptr || field == nullptr)
         return;

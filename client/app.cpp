@@ -230,7 +230,7 @@ bool CApp::InitOle()
         return true;
     CString text;
     text.LoadString(IDS_OLE_INIT_FAILED);
-    AppMessageBox(text, "", MB_OK);
+    AppMessageBox(text, kProductName, MB_OK);
     return false;
 }
 
@@ -309,7 +309,7 @@ BOOL CApp::InitInstance()
     {
         CString text;
         text.LoadString(IDS_WINSOCK_INIT_FAILED);
-        AppMessageBox(text, "", MB_OK);
+        AppMessageBox(text, kProductName, MB_OK);
         if (splash)
             splash->DestroyWindow();
         return FALSE;

@@ -416,14 +416,25 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
 
     rc.left += kTextIndent;
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    ::DrawTextA(hdc, item->text, -1, &rc, flags | DT_LEFT);
     char value[kFormatDecimalBufferSize];
     FormatValueTo(value, item->value, item->decimals);
-    // A row narrower than its amount shows it cut with an ellipsis or as "#"
-    // marks, never as a shorter number (right-aligned, the leading digits
-    // fell off the row's left end). Without DT_NOCLIP Wine cuts the last
-    // pixel column of a right-aligned number.
+    // The amount comes first: the participant's text gets the room left of
+    // it (less a gap), cut with an ellipsis, and none when there is none
+    // left. A row narrower than the amount itself shows it cut with an
+    // ellipsis or as "#" marks, never as a shorter number (right-aligned,
+    // the leading digits fell off the row's left end). Without DT_NOCLIP
+    // Wine cuts the last pixel column of a right-aligned number.
     const CString shown = FitAmountText(hdc, value, rc.right - rc.left);
+    SIZE amount = {};
+    ::GetTextExtentPoint32A(hdc, shown, shown.GetLength(), &amount);
+    RECT textRect = rc;
+    textRect.right = rc.right - amount.cx - kAmountGap;
+    SIZE text = {}, ellipsis = {};
+    ::GetTextExtentPoint32A(hdc, item->text, static_cast<int>(std::strlen(item->text)), &text);
+    ::GetTextExtentPoint32A(hdc, "...", 3, &ellipsis);
+    const int room = textRect.right - textRect.left;
+    if (text.cx <= room || ellipsis.cx <= room)
+        ::DrawTextA(hdc, item->text, -1, &textRect, flags | DT_LEFT | DT_END_ELLIPSIS);
     ::DrawTextA(hdc, shown, -1, &rc, flags | DT_RIGHT | DT_NOCLIP);
 
     ::SetTextColor(hdc, oldText);

@@ -71,6 +71,8 @@ public:
         kRowHeight = 18,
         kTextIndent = 25,
         kMarkLeft = 15,
+        // Between the participant's text and the amount.
+        kAmountGap = 8,
         // New rows below the rows in view change only the scroll bar, whose
         // refresh costs the platform about as much as the rest of a burst's
         // update: while bids keep coming the list box is given such rows at

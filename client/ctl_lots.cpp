@@ -2,6 +2,7 @@
 
 #include "auction/client_seam.h"
 #include "auction/lot.h"
+#include "auction/number_format.h"
 #include "auction/room.h"
 #include "auction/room_table.h"
 #include "auction/server_message.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -64,6 +66,7 @@ BEGIN_MESSAGE_MAP(CCtlLots, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
     ON_WM_TIMER()
     ON_WM_CONTEXTMENU()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CCtlLots::CCtlLots(const CRoomTable& rooms, CLotSelectionSink* sink) : m_rooms(rooms), m_pSink(sink) {}
@@ -113,6 +116,16 @@ void CCtlLots::AddColumn(LPCTSTR text, int index)
     InsertColumn(index, text, LVCFMT_LEFT, GetStringWidth(text) + 17);
 }
 
+int CCtlLots::TitleWidth(int column) const
+{
+    char title[64] = {};
+    LVCOLUMN lvc = {};
+    lvc.mask = LVCF_TEXT;
+    lvc.pszText = title;
+    lvc.cchTextMax = sizeof(title);
+    return GetColumn(column, &lvc) ? GetStringWidth(title) + 17 : 0;
+}
+
 void CCtlLots::InsertColumns()
 {
     // With its redraw off the list lays out its header and scroll bars once,
@@ -129,7 +142,79 @@ void CCtlLots::InsertColumns()
     for (unsigned state = kStateFirst; state <= kStateLast; ++state)
         stateWidth = std::max(stateWidth, GetStringWidth(GetLotStateText(state)) + 17);
     SetColumnWidth(kStateColumn, stateWidth);
+    for (CWidestAmount& widest : m_widest)
+        widest = CWidestAmount();
+    FitAmountColumns();
     SetRedraw(TRUE);
+}
+
+bool CCtlLots::TakeAmounts(const CLot& lot)
+{
+    const double amounts[kColumnCount] = {
+        0.0, 0.0, 0.0, lot.GetQuantity(), 0.0, lot.GetOpeningPrice(), lot.GetBestValueField(), 0.0};
+    bool wider = false;
+    for (int column = 0; column < kColumnCount; ++column)
+    {
+        // A value that is no amount shows as "?".
+        const double x = amounts[column];
+        if (!IsAmountColumn(column) || !IsShowableValue(x))
+            continue;
+        CWidestAmount& widest = m_widest[column];
+        if (std::fabs(x) > widest.magnitude)
+        {
+            widest.magnitude = std::fabs(x);
+            wider = true;
+        }
+        if (x < 0 && !widest.negative)
+        {
+            widest.negative = true;
+            wider = true;
+        }
+    }
+    return wider;
+}
+
+int CCtlLots::AmountWidth(int column) const
+{
+    const CWidestAmount& widest = m_widest[column];
+    const int decimals = column == 3 ? 1 : 3;
+    char text[kFormatDecimalBufferSize];
+    FormatValueTo(text, widest.negative ? -widest.magnitude : widest.magnitude, decimals);
+    return GetStringWidth(text) + 2 * kCellGap;
+}
+
+void CCtlLots::FitAmountColumns()
+{
+    if (m_hWnd == nullptr || m_fittingColumns || GetHeaderCtrl() == nullptr ||
+        GetHeaderCtrl()->GetItemCount() != kColumnCount)
+        return;
+    m_fittingColumns = true;
+    int widths[kColumnCount] = {};
+    int total = 0;
+    for (int column = 0; column < kColumnCount; ++column)
+    {
+        widths[column] =
+            IsAmountColumn(column) ? std::max(TitleWidth(column), AmountWidth(column)) : GetColumnWidth(column);
+        total += widths[column];
+    }
+    CRect client;
+    GetClientRect(&client);
+    const int spare = client.Width() - total;
+    if (spare > 0)
+    {
+        widths[5] += spare / 2;
+        widths[6] += spare - spare / 2;
+    }
+    for (int column = 0; column < kColumnCount; ++column)
+        if (IsAmountColumn(column) && GetColumnWidth(column) != widths[column])
+            SetColumnWidth(column, widths[column]);
+    m_fittingColumns = false;
+}
+
+void CCtlLots::OnSize(UINT nType, int cx, int cy)
+{
+    CListCtrl::OnSize(nType, cx, cy);
+    FitAmountColumns();
 }
 
 bool CCtlLots::Reserve(size_t lots)
@@ -182,6 +267,8 @@ void CCtlLots::Reload()
     m_reloading = true;
     SetRedraw(FALSE);
     Clear();
+    for (CWidestAmount& widest : m_widest)
+        widest = CWidestAmount();
     // The rows' array at its size at once: a large load is not copied
     // doubling after doubling.
     size_t lots = 0;
@@ -206,6 +293,7 @@ void CCtlLots::Reload()
                 // can never reach the wrong one.
                 if (lot == nullptr || !AppendLot(lot))
                     break;
+                TakeAmounts(*lot);
             }
             if (m_count > first)
             {
@@ -223,6 +311,7 @@ void CCtlLots::Reload()
     // The rows the platform list shows are a count: nothing is stored there
     // for each of them.
     SetItemCountEx(m_count, 0);
+    FitAmountColumns();
     SetRedraw(TRUE);
     m_reloading = false;
     if (m_count > 0)
@@ -302,6 +391,9 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
     if (row < 0)
         return;
     CLot* lot = m_pLots[row];
+    // An amount wider than its column widens it.
+    if (TakeAmounts(*lot))
+        FitAmountColumns();
     if (!lot->IsClusterItem())
     {
         // A cluster head's items follow it: their rows repaint whole.
@@ -452,7 +544,10 @@ void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     for (int column = 0; column < kColumnCount; ++column)
     {
         cell.right = cell.left + GetColumnWidth(column);
-        lot->DrawCell(hdc, column, cell);
+        // A gap between a cell's text and the next cell's.
+        RECT text = cell;
+        text.right -= kCellGap;
+        lot->DrawCell(hdc, column, text);
         cell.left = cell.right;
     }
     ::SetBkMode(hdc, oldMode);

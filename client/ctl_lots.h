@@ -50,7 +50,9 @@ public:
         kFlushTimer = 0x4C56,
         kFlushDelayMs = 40,
         kFlushDelayMaxMs = 250,
-        kFlushCostFactor = 9
+        kFlushCostFactor = 9,
+        // Between a cell's text and the next cell.
+        kCellGap = 6
     };
     // Selected rows are painted in this colour, focused or not.
     static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
@@ -67,8 +69,17 @@ public:
     CHeader& GetHeader() { return m_header; }
 
     // Deletes all rows and columns and adds the eight columns, each as wide
-    // as its title plus 17 pixels.
+    // as its title plus 17 pixels (the amount columns then as FitAmountColumns
+    // lays them out).
     void InsertColumns();
+    // The amount columns ("Qtd", "Pço Abertura", "Melhor Pço") as wide as
+    // their titles and their widest amounts with a gap, so that no amount
+    // runs into the next column; the two price columns share the room the
+    // list has beyond its columns, widening with the window. Done after a
+    // load, after an event that widened an amount, and when the list's
+    // size changes.
+    void FitAmountColumns();
+    static bool IsAmountColumn(int column) { return column == 3 || column == 5 || column == 6; }
     // Rebuilds every row from the rooms and selects the first row.
     void Reload();
     // Deletes every row and empties the lot array (its capacity stays).
@@ -112,6 +123,7 @@ protected:
     // parents show for a right click, at the selected row (the top of the
     // rows when none is selected) rather than at the pointer.
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -129,6 +141,24 @@ private:
     void SchedulePendingFlush();
     // Forgets marked changes (the rows they name are gone).
     void DropPendingChanges();
+    // Takes the lot's amounts into the widest ones of their columns; true
+    // when one of them is wider than what the columns were laid out for.
+    bool TakeAmounts(const CLot& lot);
+    // The width the amount column needs for its widest amount and the gap,
+    // and the width of a column's title with its room around it.
+    int AmountWidth(int column) const;
+    int TitleWidth(int column) const;
+
+    // The widest amount of each amount column, as the largest magnitude
+    // shown and whether a negative one is shown (the digits of the list's
+    // font are all as wide: the largest number is the widest text).
+    struct CWidestAmount
+    {
+        double magnitude = 0.0;
+        bool negative = false;
+    };
+    CWidestAmount m_widest[kColumnCount];
+    bool m_fittingColumns = false;
 
     const CRoomTable& m_rooms;
     CLotSelectionSink* m_pSink;

@@ -5,6 +5,7 @@
 #include "auction/client_seam.h"
 #include "auction/lot.h"
 #include "auction/number_format.h"
+#include "client/app.h"
 #include "client/command_dialog_ids.h"
 #include "hedit/hedit.h"
 #include "hedit/hedit_ddx.h"
@@ -406,7 +407,7 @@ void CDlgBid::OnOK()
     // Without a client there is nothing to bid for, whatever the value.
     if (m_clientLow == 0 && m_clientHigh == 0)
     {
-        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente antes de enviar o lance", "", MB_ICONHAND);
+        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente antes de enviar o lance", kProductName, MB_ICONHAND);
         EndDialog(IDCANCEL);
         return;
     }
@@ -418,6 +419,14 @@ void CDlgBid::OnOK()
     if (m_bidValue > kMaximumValue)
     {
         refuse("O valor do lance não pode passar de 1.000.000.000,00.");
+        return;
+    }
+    // A percentage travels unsigned: a negative one would go as 0.
+    if (m_icmsPercent < 0.0 || m_reductionPercent < 0.0)
+    {
+        AppMessageBoxEx(m_hWnd, "O percentual de ICMS ou de redução não pode ser negativo.", "Atenção", MB_ICONHAND);
+        if (CWnd* field = GetDlgItem(m_icmsPercent < 0.0 ? IDC_BID_ICMS : IDC_BID_REDUCTION))
+            field->SetFocus();
         return;
     }
     const BYTE mode = m_lot != nullptr ? m_lot->GetMode() : BYTE(kModeNotSet);
@@ -476,9 +485,13 @@ void CDlgBid::OnOK()
             const double variation = std::fabs(amount / previous - 1.0) * 100.0;
             if (variation > 10.0)
             {
+                // Every amount in the program's own format, as the lists
+                // show it: in a C format "1.234" (one point two three four)
+                // read as one thousand two hundred thirty-four.
                 CString question;
-                question.Format("Confirma lance com %.0f%% de variação ?\r\n( de %.2f para %.2f )", variation, previous,
-                                amount);
+                question.Format("Confirma lance com %s%% de variação ?\r\n( de %s para %s )",
+                                FormatDecimal(variation, 0).GetString(), FormatDecimal(previous, 2).GetString(),
+                                FormatDecimal(amount, 2).GetString());
                 if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
                     return;
             }

@@ -2,7 +2,6 @@
 
 #include "auction/lot.h"
 #include "auction/number_format.h"
-#include "client/amount_fit.h"
 #include "client/bids_ids.h"
 
 namespace {
@@ -34,10 +33,6 @@ void CDlgBidsList::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_BIDS_VALUE, m_value);
     DDX_Control(pDX, IDC_BIDS_VARIATION, m_variation);
     DDX_Control(pDX, IDC_BIDS_PARTICIPANT, m_participant);
-    DDX_Text(pDX, IDC_BIDS_BEST, m_bestText);
-    DDX_Text(pDX, IDC_BIDS_PARTICIPANT, m_participantText);
-    DDX_Text(pDX, IDC_BIDS_VALUE, m_valueText);
-    DDX_Text(pDX, IDC_BIDS_VARIATION, m_variationText);
 }
 
 BOOL CDlgBidsList::OnInitDialog()
@@ -52,8 +47,31 @@ BOOL CDlgBidsList::OnInitDialog()
     return TRUE;
 }
 
+bool CDlgBidsList::TabAround(const MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_TAB || m_hWnd == nullptr || ::GetKeyState(VK_CONTROL) < 0 ||
+        ::GetKeyState(VK_MENU) < 0)
+        return false;
+    const HWND focus = ::GetFocus();
+    if (focus == nullptr || !::IsChild(m_hWnd, focus))
+        return false;
+    const HWND next = ::GetNextDlgTabItem(m_hWnd, focus, ::GetKeyState(VK_SHIFT) < 0);
+    if (next == nullptr)
+        return false;
+    ::SetFocus(next);
+    // A field reached by Tab is all of it selected, as in any dialog.
+    if (::SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessage(next, EM_SETSEL, 0, -1);
+    return true;
+}
+
 BOOL CDlgBidsList::PreTranslateMessage(MSG* pMsg)
 {
+    // Tab and Shift+Tab go round the bar's fields and list and wrap, as in
+    // every dialog (the nested navigation looked for the next stop in the
+    // frame around the bar and came back to where it was).
+    if (TabAround(pMsg))
+        return TRUE;
     // Alt keys already reach the parents through the dialog's own
     // translation; every other key is offered to the main window (the
     // floating bar's too: its mini frame's owner) before the dialog's
@@ -136,23 +154,11 @@ void CDlgBidsList::ShowTexts()
         if (shown != text)
             SetDlgItemText(id, text);
     };
-    // An amount wider than its field is never shown as a shorter number.
-    const auto showAmount = [this, &show](int id, const CString& text) {
-        show(id, FitAmountToEdit(::GetDlgItem(m_hWnd, id), text));
-    };
     show(IDC_BIDS_GROUP, m_groupText);
-    showAmount(IDC_BIDS_BEST, m_bestText);
     show(IDC_BIDS_PARTICIPANT, m_participantText);
-    showAmount(IDC_BIDS_VALUE, m_valueText);
-    showAmount(IDC_BIDS_VARIATION, m_variationText);
-}
-
-LRESULT CDlgBidsList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CExtResizableDialog::WindowProc(message, wParam, lParam);
-    // The fields followed the bar's width (the anchors moved them): the
-    // amounts are fitted again.
-    if (message == WM_SIZE && m_best.m_hWnd != nullptr)
-        ShowTexts();
-    return result;
+    // An amount wider than its field is never shown as a shorter number
+    // (the fields fit it again as the bar's width changes them).
+    m_best.SetAmountText(m_bestText);
+    m_value.SetAmountText(m_valueText);
+    m_variation.SetAmountText(m_variationText);
 }

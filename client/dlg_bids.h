@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "client/amount_edit.h"
 #include "client/ctl_bids.h"
-#include "toolkit/frame/edit.h"
 #include "toolkit/frame/group_box.h"
 #include "toolkit/frame/label.h"
 #include "toolkit/frame/resizable_dialog.h"
@@ -54,17 +54,20 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnSelChange();
     DECLARE_MESSAGE_MAP()
 
 private:
     // Puts the texts into the controls, the amounts fitted to their fields.
     void ShowTexts();
+    // Tab or Shift+Tab on a control of the dialog: the focus to the next or
+    // previous tab stop of the dialog, wrapping round; false for any other
+    // message.
+    bool TabAround(const MSG* pMsg);
 
     CCtlBids m_list;
     CExtGroupBox m_group;
-    CExtEdit m_best, m_value, m_variation;
+    CAmountEdit m_best, m_value, m_variation;
     CExtLabel m_participant;
     CString m_bestText, m_participantText, m_valueText, m_variationText;
     CString m_groupText;

@@ -1,6 +1,7 @@
 #include "client/dlg_min_variation.h"
 
 #include "auction/client_seam.h"
+#include "auction/number_format.h"
 #include "client/command_dialog_ids.h"
 #include "hedit/hedit.h"
 #include "hedit/hedit_ddx.h"
@@ -70,7 +71,8 @@ void CDlgStep::OnOK()
     if (!UpdateData(TRUE))
         return;
     CString question;
-    question.Format("Confirma variação mínima de lance ?\r\n( %.3f )", m_minimumVariation);
+    // In the program's own format, as the field and the lists show it.
+    question.Format("Confirma variação mínima de lance ?\r\n( %s )", FormatDecimal(m_minimumVariation, 3).GetString());
     if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
     EndDialog(IDOK);

@@ -5,6 +5,7 @@
 #include "auction/client_seam.h"
 #include "auction/lot.h"
 #include "auction/number_format.h"
+#include "client/app.h"
 #include "client/command_dialog_ids.h"
 
 IMPLEMENT_DYNAMIC(CDlgUnlock, CExtResizableDialog)
@@ -134,7 +135,7 @@ void CDlgUnlock::OnOK()
         return;
     if (!HasClient())
     {
-        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente", "", MB_ICONHAND);
+        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente", kProductName, MB_ICONHAND);
         EndDialog(IDCANCEL);
         return;
     }

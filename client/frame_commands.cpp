@@ -27,6 +27,7 @@
 #include "client/resource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -180,7 +181,7 @@ bool CFrame::CheckHammerInterval()
         g_lastHammer = now;
         return true;
     }
-    AppMessageBox("Martelada consecutiva em menos de 3 segundos", "", MB_OK | MB_ICONERROR);
+    AppMessageBox("Martelada consecutiva em menos de 3 segundos", kProductName, MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -202,7 +203,7 @@ void CFrame::OnLotDetail()
     const CLot* lot = GetSelectedLot();
     if (!lot)
     {
-        AppMessageBox(kNoLots, "", MB_OK | MB_ICONERROR);
+        AppMessageBox(kNoLots, kProductName, MB_OK | MB_ICONERROR);
         return;
     }
     const std::string query =
@@ -217,7 +218,7 @@ void CFrame::OnPresentDefence()
     CLot* lot = GetSelectedLot();
     if (!lot)
     {
-        AppMessageBox(kNoLots, "", MB_OK | MB_ICONERROR);
+        AppMessageBox(kNoLots, kProductName, MB_OK | MB_ICONERROR);
         return;
     }
     const CTender* tender = lot->GetTender();
@@ -258,7 +259,7 @@ void CFrame::OnBid()
     CLot* lot = GetSelectedLot();
     if (!lot)
     {
-        AppMessageBox(kNoLots, "", MB_OK | MB_ICONERROR);
+        AppMessageBox(kNoLots, kProductName, MB_OK | MB_ICONERROR);
         return;
     }
     if (lot->IsClusterLot())
@@ -270,8 +271,10 @@ void CFrame::OnBid()
     // A bid goes out only on the dialog's OK.
     if (RunBidDialog(lot, choice) != IDOK)
         return;
-    theAuction.GetProtocol().SendBid(lot, choice.value, choice.icmsPercent * 100.0, choice.reductionPercent * 100.0,
-                                     choice.clientLow, choice.clientHigh);
+    // The percentages go as hundredths, whole: 0,29 is 28.999... hundredths
+    // in binary, which the record's truncation would send as 0,28.
+    theAuction.GetProtocol().SendBid(lot, choice.value, std::round(choice.icmsPercent * 100.0),
+                                     std::round(choice.reductionPercent * 100.0), choice.clientLow, choice.clientHigh);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "auction/auction.h"
 #include "auction/client_seam.h"
+#include "client/app.h"
 #include "framework/registry_key.h"
 
 #include <cstring>
@@ -18,12 +19,12 @@ const char kCipherKey[] = "CipherKey";
 
 void ShowLoadError()
 {
-    AppMessageBox("Erro criando configuração inicial!", "", MB_ICONHAND);
+    AppMessageBox("Erro criando configuração inicial!", kProductName, MB_ICONHAND);
 }
 
 void ShowSaveError()
 {
-    AppMessageBox("Erro salvando configuração!", "", MB_ICONHAND);
+    AppMessageBox("Erro salvando configuração!", kProductName, MB_ICONHAND);
 }
 
 // The count, when the value is a 4-byte REG_DWORD.

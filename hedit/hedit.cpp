@@ -52,9 +52,10 @@ struct HEditData
     int depth;           // window-procedure calls in progress for this control
     bool dead;           // destroyed while a call was in progress: freed when it returns
     int savedAnchor, savedCaret;
-    int lastCaret; // caret when it was last kept visible: its movement since sizes the scroll
-    int refusals;  // characters the class rules refused since the count was zeroed
-    bool trial;    // a paste tried out before it is made: refusals do not beep
+    int lastCaret;   // caret when it was last kept visible: its movement since sizes the scroll
+    int refusals;    // characters the class rules refused since the count was zeroed
+    bool trial;      // a paste tried out before it is made: refusals do not beep
+    bool decimalKey; // the next character comes from the keypad's decimal key
 };
 
 // Process-wide state.
@@ -559,9 +560,18 @@ void Refresh(HEditData* d, bool editing)
     ::InvalidateRect(d->hwnd, nullptr, TRUE);
 }
 
+// A read-only number or amount is never edited: focused, it keeps showing
+// its display form, fitted to the field, all of it selected (a copy takes
+// the whole value); its edit form, wider and right-aligned, lost its first
+// digits off the left edge.
+bool ShowsDisplayFormFocused(const HEditData* d)
+{
+    return (d->style & HES_READONLY) && (d->cls == 'n' || d->cls == 'c');
+}
+
 void Refresh(HEditData* d)
 {
-    Refresh(d, Focused(d) && !(d->state & HESF_DISPLAY && d->savedSelection));
+    Refresh(d, Focused(d) && !ShowsDisplayFormFocused(d) && !(d->state & HESF_DISPLAY && d->savedSelection));
 }
 
 // Converts the value to the range form, clamps, converts back.
@@ -1183,10 +1193,18 @@ bool TakesWholeValuesOnly(const HEditData* d)
 // amount or a date: a key typed over a selection is tried out first, so
 // that a refused one leaves the selection standing (its digits gone would
 // be another amount); the refusal is told with HEN_REFUSEDKEY.
-void TypeKey(HEditData* d, unsigned char ch)
+void TypeKey(HEditData* d, unsigned char ch, bool decimalKey)
 {
     HWND self = d->hwnd;
     const bool value = TakesWholeValuesOnly(d) && !(d->style & HES_READONLY) && !(d->state & HESF_SWALLOW);
+    // The keypad's decimal key is the decimal point whatever character the
+    // keyboard layout gives it; the group separator typed in the whole part
+    // is passed over (the amount written as it is shown, "1.234,56"),
+    // leaving the digits and the selection as they are.
+    if (decimalKey && HEditIsNumberClass(d->cls) && (ch == '.' || ch == ','))
+        ch = static_cast<unsigned char>(HEditGetLocale().decimalSep ? HEditGetLocale().decimalSep : '.');
+    else if (value && HEditPassesOverGroupSeparator(d->cls, d->text, SelStart(d), static_cast<char>(ch)))
+        return;
     if (value && d->anchor != d->caret && Printable(ch))
     {
         const char key[2] = {static_cast<char>(ch), 0};
@@ -1317,13 +1335,25 @@ const char* FitShownNumber(HDC dc, const char* s, int width, char* buf, int size
     return buf;
 }
 
+// How far the ink of a text's last character stands past its advance (its
+// C width below 0); 0 where the font does not say.
+int InkPastAdvance(HDC dc, const char* s, int n)
+{
+    if (n <= 0)
+        return 0;
+    const UINT last = static_cast<unsigned char>(s[n - 1]);
+    ABC abc = {};
+    return ::GetCharABCWidthsA(dc, last, last, &abc) && abc.abcC < 0 ? -abc.abcC : 0;
+}
+
 void PaintText(HEditData* d, HDC dc, const RECT& clip)
 {
     HGDIOBJ oldFont = ::SelectObject(dc, d->font ? static_cast<HGDIOBJ>(d->font) : ::GetStockObject(SYSTEM_FONT));
     char pw[1024];
     const char* s = DrawnText(d, pw, sizeof pw);
     bool fitted = false;
-    if ((d->cls == 'n' || d->cls == 'c') && !Focused(d) && !(d->style & (HES_NOHIDESEL | HES_PASSWORD)))
+    const bool displayed = !Focused(d) || (d->state & HESF_DISPLAY);
+    if ((d->cls == 'n' || d->cls == 'c') && displayed && !(d->style & (HES_NOHIDESEL | HES_PASSWORD)))
     {
         // One pixel to spare: a right-aligned text is drawn one pixel in.
         const char* shown = FitShownNumber(dc, s, d->rect.right - d->rect.left - 1, pw, sizeof pw);
@@ -1355,10 +1385,32 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
         count = len - static_cast<int>(from - s);
     }
     RECT r = d->rect;
+    // A right-aligned text that fits is not cut at the rectangle's edge: the
+    // ink of its last digit may stand a pixel or two past its advance (the
+    // dialogs' "MS Shell Dlg" under Wine), and the field has room for it
+    // (a highlight behind the text reaches as far).
+    int past = 0;
+    if ((flags & DT_RIGHT) && Extent(dc, from, count) <= r.right - r.left)
+    {
+        flags |= DT_NOCLIP;
+        past = InkPastAdvance(dc, from, count);
+    }
+    const RECT pastEnd = {r.right, r.top, r.right + past, r.bottom};
     bool disabled = (d->style & WS_DISABLED) != 0;
     COLORREF colour = disabled ? ::GetSysColor(COLOR_GRAYTEXT) : (d->state & HESF_NEGATIVE) ? d->colour2 : d->colour1;
-    ::SetTextColor(dc, colour);
-    ::SetBkMode(dc, TRANSPARENT);
+    if (Focused(d) && (d->state & HESF_DISPLAY) && ShowsDisplayFormFocused(d))
+    {
+        // A read-only value focused is all of it selected: the mark says so.
+        ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
+        ::SetBkMode(dc, OPAQUE);
+        ::FillRect(dc, &pastEnd, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    else
+    {
+        ::SetTextColor(dc, colour);
+        ::SetBkMode(dc, TRANSPARENT);
+    }
     ::DrawTextA(dc, from, count, &r, flags);
     bool showSelection = (Focused(d) || (d->style & HES_NOHIDESEL)) && !(d->state & HESF_DISPLAY);
     if (showSelection && d->anchor != d->caret)
@@ -1368,6 +1420,9 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
         int x2 = XOfIndex(d, dc, SelEnd(d));
         sel.left = x1 > d->rect.left ? x1 : d->rect.left;
         sel.right = x2 < d->rect.right ? x2 : d->rect.right;
+        // Selected to its end, the text's ink past the end is selected too.
+        if (SelEnd(d) >= TextLength(d))
+            sel.right += past;
         RECT hit;
         if (::IntersectRect(&hit, &sel, &clip))
         {
@@ -1376,6 +1431,7 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
             ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
             ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
             ::SetBkMode(dc, OPAQUE);
+            ::FillRect(dc, &pastEnd, ::GetSysColorBrush(COLOR_HIGHLIGHT));
             RECT r2 = d->rect;
             ::DrawTextA(dc, from, count, &r2, flags);
             ::RestoreDC(dc, saved);
@@ -1506,7 +1562,8 @@ LRESULT SetSelection(HEditData* d, int mode, int anchor, int caret)
         d->anchor = anchor;
         d->caret = caret;
     }
-    if (Focused(d))
+    // The display form shown focused has no caret.
+    if (Focused(d) && !(d->state & HESF_DISPLAY))
     {
         ::DestroyCaret();
         MakeCaret(d);
@@ -1668,6 +1725,14 @@ void ClockTick(HEditData* d)
 LRESULT OnKeyDown(HEditData* d, WPARAM vk)
 {
     HWND self = d->hwnd;
+    if ((d->state & HESF_DISPLAY) && ShowsDisplayFormFocused(d) && ::GetKeyState(VK_CONTROL) < 0 &&
+        (vk == 'C' || vk == VK_INSERT))
+    {
+        if (vk == 'C')
+            d->state |= HESF_SWALLOW;
+        ::SendMessageA(self, WM_COPY, 0, 0);
+        return 0;
+    }
     if (d->state & HESF_DISPLAY)
         return 0;
     bool shift = ::GetKeyState(VK_SHIFT) < 0;
@@ -1905,6 +1970,15 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         d->insertRun = false;
         d->state |= HESF_FOCUS;
         d->savedSelection = false;
+        if (ShowsDisplayFormFocused(d))
+        {
+            // No caret: nothing is typed here.
+            Refresh(d, false);
+            d->anchor = 0;
+            d->caret = TextLength(d);
+            Notify(d, EN_SETFOCUS);
+            return 1;
+        }
         Refresh(d, true);
         if (!(d->style & HES_NOHIDESEL))
         {
@@ -2001,6 +2075,7 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         return (d->style & HES_WANTALLKEYS) ? (DLGC_WANTALLKEYS | DLGC_HASSETSEL)
                                             : (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
     case WM_KEYDOWN:
+        d->decimalKey = wp == VK_DECIMAL;
         OnKeyDown(d, wp);
         return ::DefWindowProcA(hwnd, msg, wp, lp);
     case WM_KEYUP:
@@ -2022,10 +2097,13 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         }
         return ::DefWindowProcA(hwnd, msg, wp, lp);
     case WM_CHAR:
-        if (d->state & HESF_DISPLAY)
-            return 0;
-        TypeKey(d, static_cast<unsigned char>(wp));
+    {
+        const bool decimalKey = d->decimalKey;
+        d->decimalKey = false;
+        if (!(d->state & HESF_DISPLAY))
+            TypeKey(d, static_cast<unsigned char>(wp), decimalKey);
         return 0;
+    }
     case WM_HSCROLL:
         return OnHScroll(d, wp);
     case WM_LBUTTONDOWN:
@@ -2040,6 +2118,9 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
             if (!Alive(hwnd, d) || !Focused(d))
                 return 0;
         }
+        // The display form shown has no caret to place.
+        if (d->state & HESF_DISPLAY)
+            return 0;
         d->insertRun = false;
         int x = static_cast<short>(LOWORD(lp));
         int index = IndexFromX(d, x);

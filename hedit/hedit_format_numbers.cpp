@@ -301,6 +301,16 @@ bool HEditWholeDigitsFit(const char* picture, const char* text)
     return whole <= intMax;
 }
 
+bool HEditPassesOverGroupSeparator(char cls, const char* text, int caret, char ch)
+{
+    const char dsep = g_locale.decimalSep ? g_locale.decimalSep : '.';
+    const char tsep = g_locale.thousandSep;
+    if ((cls != 'n' && cls != 'c') || text == nullptr || ch != tsep || tsep == dsep || (tsep != '.' && tsep != ','))
+        return false;
+    const int point = Find(text, dsep);
+    return point < 0 || caret <= point;
+}
+
 namespace hedit_format_detail {
 
 int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HEditEdit& res, bool insertDigits)
@@ -308,13 +318,7 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
     const char dsep = g_locale.decimalSep ? g_locale.decimalSep : '.';
     HEditNumberPicture p;
     EditPicture(picture, p);
-    int len = static_cast<int>(std::strlen(text));
-    if (ch != '-' && caret < len && text[caret] == '-')
-    {
-        Remove(text, caret);
-        res.changed = 1;
-        --len;
-    }
+    const int len = static_cast<int>(std::strlen(text));
     if (ch == '-')
     {
         if (caret != 0)
@@ -339,6 +343,8 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
         int point = Find(text, dsep, caret);
         if (point >= 0)
         {
+            // The whole part ends at the caret: what stands from the caret
+            // to the point goes (a sign too; required digits become '0').
             int c = caret;
             int guard = 256;
             while (text[c] && text[c] != dsep && guard-- > 0)
@@ -365,70 +371,59 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
                 res.changed = 1;
                 return 0;
             }
-            int r = DeleteNumber(p, text, caret, res);
-            return r < 0 ? 1 : 0;
+            // A point in the middle of the digits would move the ones
+            // behind it into the fraction: refused, nothing changes.
+            return 1;
         }
         return 1;
     }
     if (IsDigit(ch))
     {
-        if (insertDigits && caret < len && IsDigit(text[caret]))
+        const int point = Find(text, dsep);
+        int intDigits = 0, fracDigits = 0;
+        for (int i = 0; text[i]; ++i)
+            if (IsDigit(text[i]))
+                ++(point >= 0 && i > point ? fracDigits : intDigits);
+        const int fracMax = p.fracMax < 0 ? 13 : p.fracMax;
+        const int intMax = p.intMax < 0 ? 127 - fracMax : p.intMax;
+        const bool inFraction = point >= 0 && caret > point;
+        const bool roomForOneMore = (inFraction ? fracDigits < fracMax : intDigits < intMax) && len + 2 <= size;
+        if (caret < len && text[caret] == '-')
+        {
+            // Typed over the sign, the digit takes its place (as over a
+            // digit): the digits behind it stay where they are.
+            if (!roomForOneMore)
+                return 1;
+            text[caret] = ch;
+        }
+        else if (insertDigits && caret < len && IsDigit(text[caret]))
         {
             // Typed over a selection: the digit takes the selection's place
             // and the digits behind it stay.
-            int point = Find(text, dsep);
-            int fracMax = p.fracMax < 0 ? 13 : p.fracMax;
-            int intMax = p.intMax < 0 ? 127 - fracMax : p.intMax;
-            int digits = 0;
-            bool inFraction = point >= 0 && caret > point;
-            for (int i = inFraction ? point + 1 : 0; text[i] && (inFraction || point < 0 || i < point); ++i)
-                if (IsDigit(text[i]))
-                    ++digits;
-            if (digits >= (inFraction ? fracMax : intMax) || len + 2 > size)
+            if (!roomForOneMore)
                 return 1;
             Insert(text, caret, ch);
-            res.advance = 1;
-            res.changed = 1;
-            return 0;
         }
-        if (caret < len && IsDigit(text[caret]))
+        else if (caret < len && IsDigit(text[caret]))
         {
             text[caret] = ch;
-            res.advance = 1;
-            res.changed = 1;
-            return 0;
         }
-        int point = Find(text, dsep);
-        int intDigits = 0;
-        for (int i = 0; text[i] && (point < 0 || i < point); ++i)
-            if (IsDigit(text[i]))
-                ++intDigits;
-        int fracMax = p.fracMax < 0 ? 13 : p.fracMax;
-        int intMax = p.intMax < 0 ? 127 - fracMax : p.intMax;
-        if (caret == len)
-        {
-            bool ok = point >= 0 ? (caret - point - 1 < fracMax) : (intDigits < intMax);
-            if (!ok || len + 2 > size)
-                return 1;
-            text[len] = ch;
-            text[len + 1] = 0;
-            res.advance = 1;
-            res.changed = 1;
-            return 0;
-        }
-        if (text[caret] == dsep)
+        else if (caret == len || text[caret] == dsep)
         {
             // A whole digit past the picture's count is refused: moved into
             // the fraction it would make another amount (a tenth of the one
             // meant). Only the decimal separator key moves on to the fraction.
-            if (intDigits >= intMax || len + 2 > size)
+            if (!roomForOneMore)
                 return 1;
             Insert(text, caret, ch);
-            res.advance = 1;
-            res.changed = 1;
-            return 0;
         }
-        return 1;
+        else
+        {
+            return 1;
+        }
+        res.advance = 1;
+        res.changed = 1;
+        return 0;
     }
     return 1;
 }

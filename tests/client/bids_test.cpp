@@ -567,11 +567,13 @@ CLot* AddLotWithAWideBestBid(OneTender& model, const char* code)
 
 // A row narrower than its amount never shows a shorter number: the value is
 // drawn whole, or with its fraction cut and an ellipsis (every whole digit
-// kept), or as "#" marks, and always inside the row.
+// kept), or as "#" marks, and always inside the row; the participant's code
+// takes the room left of it, cut first (with an ellipsis, then not drawn),
+// never under the amount (it read "ABC1999.999.999.999.999,875").
 TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
 {
     OneTender model(BidsModel::Purchase());
-    CLot* lot = AddLotWithAWideBestBid(model, "A");
+    CLot* lot = AddLotWithAWideBestBid(model, "ABC123");
     CRecordingClientSeam seam;
     CClientSeamScope scope(&seam);
     UserToken user(kBroker);
@@ -585,31 +587,56 @@ TEST(BidsList, ARowNarrowerThanItsAmountNeverShowsAShorterNumber)
         font = ::GetStockObject(SYSTEM_FONT);
     HDC screen = ::GetDC(nullptr);
     HGDIOBJ oldFont = ::SelectObject(screen, font);
+    const auto width = [screen](const std::string& text) {
+        SIZE size = {};
+        ::GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+        return int(size.cx);
+    };
     test_support::AmountFitTally tally(whole);
-    for (int width = 200; width >= 40; width -= 5)
+    int codesCut = 0, codesWhole = 0;
+    for (int rowWidth = 200; rowWidth >= 40; rowWidth -= 5)
     {
-        SCOPED_TRACE(width);
-        HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
-        ::SelectObject(meta, font);
+        SCOPED_TRACE(rowWidth);
         DRAWITEMSTRUCT dis = {};
         dis.CtlType = ODT_LISTBOX;
         dis.itemAction = ODA_DRAWENTIRE;
         dis.hwndItem = f.list.m_hWnd;
-        dis.hDC = meta;
-        dis.rcItem = {0, 0, width, CCtlBids::kRowHeight};
-        f.list.DrawItem(&dis);
-        std::vector<std::string> texts = test_support::CloseAndReadTexts(meta);
-        // The row's fill (an empty text), the name and the value.
-        texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
-        ASSERT_EQ(2u, texts.size()) << "the name and the value";
-        const std::string& text = texts[1];
-        SIZE size = {};
-        ::GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
-        EXPECT_LE(size.cx, width - 6 - CCtlBids::kTextIndent) << "inside the row: " << text;
-        tally.Add(text);
+        dis.rcItem = {0, 0, rowWidth, CCtlBids::kRowHeight};
+        std::vector<TextRun> runs = CaptureRow(f.list.m_hWnd, dis, RGB(1, 2, 3), [&f, font](LPDRAWITEMSTRUCT d) {
+            ::SelectObject(d->hDC, font);
+            f.list.DrawItem(d);
+        });
+        // The amount is the last text drawn; a code before it, or none.
+        ASSERT_FALSE(runs.empty());
+        ASSERT_LE(runs.size(), 2u);
+        const TextRun& amount = runs.back();
+        EXPECT_LE(amount.x + width(amount.text), rowWidth - 3) << "inside the row: " << amount.text;
+        tally.Add(amount.text);
+        if (runs.size() == 2)
+        {
+            const TextRun& code = runs.front();
+            EXPECT_LE(code.x + width(code.text) + CCtlBids::kAmountGap, amount.x)
+                << "\"" << code.text << "\" beside \"" << amount.text << "\"";
+            if (code.text == "ABC123")
+            {
+                ++codesWhole;
+            }
+            else
+            {
+                EXPECT_EQ("...", code.text.substr(code.text.size() - std::min<size_t>(3, code.text.size())));
+            }
+            codesCut += code.text != "ABC123";
+        }
+        // The code goes before the amount is cut.
+        if (amount.text != whole)
+        {
+            EXPECT_EQ(1u, runs.size()) << "a code beside the cut amount";
+        }
     }
     ::SelectObject(screen, oldFont);
     ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(codesWhole, 0);
+    EXPECT_GT(codesCut, 0);
     EXPECT_GT(tally.Cut(), 0);
     EXPECT_GT(tally.Marks(), 0);
 }

@@ -33,8 +33,6 @@ using namespace frame_test;
 
 namespace {
 
-const int32_t kSentinel = -7; // participant of the record that closes a case
-
 enum Target
 {
     kLot1,
@@ -142,23 +140,7 @@ protected:
         out.boxes = boxes.Boxes();
         out.dialogs = frame->dialogs;
 
-        theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
-        std::vector<CServerMessage> all;
-        const bool closed = Pump([&] {
-            all = server.Commands();
-            for (size_t i = mark; i < all.size(); ++i)
-                if (all[i].GetCode() == kCodeConvocationAnswer && all[i].GetParticipantLow() == kSentinel)
-                    return true;
-            return false;
-        });
-        EXPECT_TRUE(closed);
-        for (size_t i = mark; i < all.size(); ++i)
-        {
-            if (all[i].GetCode() == kCodeConvocationAnswer && all[i].GetParticipantLow() == kSentinel)
-                break;
-            if (all[i].GetCode() != kCodeKeepAlive)
-                out.records.push_back(all[i]);
-        }
+        out.records = ReceivedSince(mark);
         return out;
     }
 
@@ -274,6 +256,7 @@ TEST_F(CommandsTest, HammerAsksOnATieAndKeepsTheInterval)
     out = Run(ID_HAMMER, IDYES);
     EXPECT_TRUE(out.records.empty());
     EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
+    EXPECT_EQ(kProductName, out.boxes.back().caption) << "titled with the program's name";
     out = Run(ID_WITHDRAW, IDYES);
     EXPECT_TRUE(out.records.empty());
     EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
@@ -581,21 +564,7 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
                        return true;
                    });
         Outcome out;
-        theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
-        // This command's own closing record: the one of the command before
-        // is still the last record until this one arrives.
-        std::vector<CServerMessage> all;
-        size_t end = 0;
-        EXPECT_TRUE(Pump([&] {
-            all = server.Commands();
-            for (end = mark; end < all.size(); ++end)
-                if (all[end].GetCode() == kCodeConvocationAnswer && all[end].GetParticipantLow() == kSentinel)
-                    return true;
-            return false;
-        }));
-        for (size_t i = mark; i < end && i < all.size(); ++i)
-            if (all[i].GetCode() != kCodeKeepAlive)
-                out.records.push_back(all[i]);
+        out.records = ReceivedSince(mark);
         out.boxes = boxes.Boxes();
         boxes.Clear();
         return out;
@@ -713,20 +682,8 @@ TEST_F(CommandsTest, APastedBidIsSentWholeOrNotAtAll)
                });
     EXPECT_EQ(afterRefusal, before) << "the paste in the other layout changed the field";
 
-    theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
-    std::vector<CServerMessage> all;
-    size_t end = 0;
-    ASSERT_TRUE(Pump([&] {
-        all = server.Commands();
-        for (end = mark; end < all.size(); ++end)
-            if (all[end].GetCode() == kCodeConvocationAnswer && all[end].GetParticipantLow() == kSentinel)
-                return true;
-        return false;
-    }));
     Outcome out;
-    for (size_t i = mark; i < end; ++i)
-        if (all[i].GetCode() != kCodeKeepAlive)
-            out.records.push_back(all[i]);
+    out.records = ReceivedSince(mark);
     boxes.SetAnswer(nullptr);
     ExpectRecords({bid}, out);
 }

@@ -234,7 +234,7 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
          true,
          IDOK,
          115.0,
-         "Confirma lance com 15% de variação ?\r\n( de 100.00 para 115.00 )"},
+         "Confirma lance com 15% de variação ?\r\n( de 100,00 para 115,00 )"},
         {"9 % does not ask", CDlgBid::kModeTotal, 109.0, {}, false, IDOK, 109.0, ""},
         {"Não keeps the dialog open", CDlgBid::kModeTotal, 115.0, {IDNO}, true, IDCANCEL, 0.0, ""},
         {"closing the question keeps it open", CDlgBid::kModeTotal, 115.0, {IDCANCEL}, true, IDCANCEL, 0.0, ""},
@@ -246,7 +246,7 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
          true,
          IDOK,
          1000.0,
-         "Confirma lance com 900% de variação ?\r\n( de 100.00 para 1000.00 )"},
+         "Confirma lance com 900% de variação ?\r\n( de 100,00 para 1.000,00 )"},
         {"unit value near the total's unit does not ask", CDlgBid::kModeUnit, 26.0, {}, false, IDOK, 104.0, ""},
         // A client without a bid yet, on a lot without bids: measured against
         // the opening price 500.
@@ -257,7 +257,7 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
          true,
          IDCANCEL,
          0.0,
-         "Confirma lance com 900% de variação ?\r\n( de 500.00 para 5000.00 )",
+         "Confirma lance com 900% de variação ?\r\n( de 500,00 para 5.000,00 )",
          0.0},
         {"first bid near the best price does not ask", CDlgBid::kModeTotal, 480.0, {}, false, IDOK, 480.0, "", 0.0},
     };
@@ -441,6 +441,7 @@ TEST(BidDialog, WithoutAClientOkTellsAndCancels)
         EXPECT_EQ(dialog.GetRowCount(), 0);
         ASSERT_EQ(f.seam.boxes.size(), 1u);
         EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente antes de enviar o lance");
+        EXPECT_EQ(f.seam.boxes[0].caption, kProductName) << "titled with the program's name";
     }
 }
 
@@ -706,6 +707,7 @@ TEST(UnlockDialog, WithoutAChoiceTellsAndCancels)
     EXPECT_EQ(dialog.GetRowCount(), 0);
     ASSERT_EQ(f.seam.boxes.size(), 1u);
     EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente");
+    EXPECT_EQ(f.seam.boxes[0].caption, kProductName);
     EXPECT_EQ(f.seam.boxes[0].style, UINT(MB_ICONHAND));
 }
 
@@ -747,7 +749,7 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Var. Mínima :"), labels.end());
     EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, 0.5);
     ASSERT_EQ(seam.boxes.size(), 2u);
-    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( 0.500 )");
+    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( 0,500 )");
     EXPECT_EQ(seam.boxes[0].caption, "CONFIRMAR");
     EXPECT_EQ(seam.boxes[0].style, 289u);
 }
@@ -766,7 +768,7 @@ TEST(MinVariationDialog, AnyValueGoesToTheQuestion)
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, -1.0);
     ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( -1.000 )");
+    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( (1,000) )");
 }
 
 // ---------------------------------------------------------------------------
@@ -1147,6 +1149,107 @@ TEST(CommandDialogs, ReadOnlyFieldsShowOneBorder)
     ASSERT_EQ(8u, reference.size());
     // A sunken edge: not the field's own background all round.
     EXPECT_NE(reference[0], reference[4]);
+}
+
+// The extent of what a field draws in its client area: all that differs
+// from its background.
+RECT FieldInk(HWND field)
+{
+    ::RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    test_support::PixelCapture picture;
+    if (!picture.CaptureWindow(field, true))
+        return RECT{};
+    return picture.BoundsNot(picture.GetPixel(1, 1));
+}
+
+// How far a text's ink reaches past the end of its advance (negative: it
+// ends before it), drawn whole in the font.
+int InkPastTheAdvance(HFONT font, const std::string& text)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 40);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = ::SelectObject(memory, font);
+    RECT all = {0, 0, 400, 40};
+    ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetBkMode(memory, TRANSPARENT);
+    constexpr int kX = 20;
+    ::TextOutA(memory, kX, 5, text.c_str(), static_cast<int>(text.size()));
+    SIZE advance = {};
+    ::GetTextExtentPoint32A(memory, text.c_str(), static_cast<int>(text.size()), &advance);
+    test_support::PixelCapture picture;
+    picture.CaptureDC(memory, all);
+    ::SelectObject(memory, oldFont);
+    ::SelectObject(memory, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    return picture.BoundsNot(RGB(255, 255, 255)).right - (kX + advance.cx);
+}
+
+// The amounts of the formatted fields are drawn whole inside them, their
+// last fraction digit too, shown or edited: the ink of the text ends where
+// the text's own ink ends, right-aligned in the field, not cut at its edge.
+TEST(CommandDialogs, AmountsAreDrawnWholeInsideTheirFields)
+{
+    CommandDialogSet set;
+    set.step.m_openingPrice = 1234567.125;
+    set.step.m_bestPrice = 950.5;
+    set.step.m_minimumVariation = 12345.678;
+    const struct
+    {
+        const char* name;
+        CDialog* dialog;
+        std::vector<int> fields;
+    } cases[] = {
+        {"Lance", &set.bid, {IDC_BID_BEST_VALUE, IDC_BID_VALUE}},
+        {"Variação Mínima", &set.step, {IDC_STEP_OPENING_PRICE, IDC_STEP_BEST_PRICE, IDC_STEP_MIN_VARIATION}},
+    };
+    for (const auto& c : cases)
+    {
+        RunModal(*c.dialog, [&](HWND h) {
+            for (const bool focused : {false, true})
+            {
+                for (const int id : c.fields)
+                {
+                    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(id) + (focused ? " focused" : ""));
+                    const HWND field = ::GetDlgItem(h, id);
+                    if (focused)
+                    {
+                        // The caret at the start: the text's end alone.
+                        ::SetFocus(field);
+                        ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(0, 0));
+                    }
+                    else
+                    {
+                        ::SetFocus(::GetDlgItem(h, IDCANCEL));
+                    }
+                    test_support::Settle();
+                    // A read-only amount focused shows itself selected: its
+                    // highlight reaches the end of its advance.
+                    const bool highlighted = focused && (::GetWindowLongA(field, GWL_STYLE) & HES_READONLY);
+                    RECT format = {}, client = {};
+                    ::SendMessageA(field, HEM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+                    ::GetClientRect(field, &client);
+                    const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(field, WM_GETFONT, 0, 0));
+                    const std::string text = Text(field);
+                    const RECT ink = FieldInk(field);
+                    const int past = InkPastTheAdvance(font, text);
+                    if (highlighted)
+                    {
+                        EXPECT_GE(ink.right, format.right + std::max(past, 0)) << "\"" << text << "\" whole";
+                    }
+                    else
+                    {
+                        EXPECT_EQ(format.right + past, ink.right) << "\"" << text << "\" whole";
+                    }
+                    EXPECT_LT(ink.right, client.right) << "inside the field";
+                }
+            }
+            Click(h, IDCANCEL);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------

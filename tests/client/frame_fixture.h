@@ -7,6 +7,7 @@
 
 #include "auction/auction.h"
 #include "auction/lot.h"
+#include "auction/server_message.h"
 #include "client/app.h"
 #include "client/ctl_lots.h"
 #include "client/dlg_loading.h"
@@ -132,10 +133,12 @@ protected:
         choice = finish;
         return dialogResult;
     }
-    INT_PTR RunMinimumVariationDialog(CLot*, double& v) override
+    INT_PTR RunMinimumVariationDialog(CLot* lot, double& v) override
     {
         dialogs.push_back("variation");
         variationShown = v;
+        if (realDialogs)
+            return CFrame::RunMinimumVariationDialog(lot, v);
         v = variation;
         return dialogResult;
     }
@@ -261,6 +264,29 @@ protected:
         for (const std::string& text : boxes.Texts())
             failure << " [" << text << "]";
         return failure;
+    }
+    // The records the server received since `mark` (a count of
+    // server.Commands() taken before), keep-alives left out. A closing
+    // record sent now (a convocation answer from kClosingParticipant) says
+    // where they end: the records of a command before may still be on
+    // their way until it arrives.
+    static constexpr int32_t kClosingParticipant = -7;
+    std::vector<CServerMessage> ReceivedSince(size_t mark)
+    {
+        theAuction.GetProtocol().SendConvocationAnswer(nullptr, kClosingParticipant, kClosingParticipant);
+        std::vector<CServerMessage> all, records;
+        size_t end = 0;
+        EXPECT_TRUE(Pump([&] {
+            all = server.Commands();
+            for (end = mark; end < all.size(); ++end)
+                if (all[end].GetCode() == kCodeConvocationAnswer && all[end].GetParticipantLow() == kClosingParticipant)
+                    return true;
+            return false;
+        })) << "the closing record never arrived";
+        for (size_t i = mark; i < end && i < all.size(); ++i)
+            if (all[i].GetCode() != kCodeKeepAlive)
+                records.push_back(all[i]);
+        return records;
     }
     // The row of a lot of the scenario's tenders, or -1.
     int Row(int tender, WORD lot, WORD item = 0)

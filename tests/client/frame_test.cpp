@@ -13,6 +13,7 @@
 #include "auction/server_message.h"
 #include "client/settings.h"
 #include "client/app.h"
+#include "client/bids_ids.h"
 #include "client/ctl_history.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
@@ -1151,18 +1152,24 @@ TEST_F(ClientFrameTest, AfterADialogTheFocusIsBackOnTheBidsList)
         EXPECT_EQ(IDNO, answer) << where;
         EXPECT_EQ(list, ::GetFocus()) << where << ": question";
 
-        // Tab goes round the bar's dialog: every stop inside it, back on
-        // the list within its few fields.
-        std::vector<HWND> stops;
-        for (int i = 0; i < 6 && (stops.empty() || stops.back() != list); ++i)
+        // Tab goes round the bar's dialog and wraps, as in every dialog:
+        // each field, then the list again; Shift+Tab the other way round.
+        const HWND best = ::GetDlgItem(bids->GetSafeHwnd(), IDC_BIDS_BEST);
+        const HWND value = ::GetDlgItem(bids->GetSafeHwnd(), IDC_BIDS_VALUE);
+        const HWND variation = ::GetDlgItem(bids->GetSafeHwnd(), IDC_BIDS_VARIATION);
+        for (const bool back : {false, true})
         {
-            ribbon_clicks::PressWithTheProgramLoop(*frame, VK_TAB);
-            stops.push_back(::GetFocus());
+            std::vector<HWND> stops;
+            for (int i = 0; i < 4; ++i)
+            {
+                ribbon_clicks::PressWithTheProgramLoop(
+                    *frame, VK_TAB, back ? std::initializer_list<WORD>{VK_SHIFT} : std::initializer_list<WORD>{});
+                stops.push_back(::GetFocus());
+            }
+            const std::vector<HWND> expected = back ? std::vector<HWND>{variation, value, best, list}
+                                                    : std::vector<HWND>{best, value, variation, list};
+            EXPECT_EQ(expected, stops) << where << (back ? ", Shift+Tab" : ", Tab");
         }
-        ASSERT_FALSE(stops.empty());
-        EXPECT_EQ(list, stops.back()) << where;
-        for (HWND stop : stops)
-            EXPECT_TRUE(::IsChild(bids->GetSafeHwnd(), stop)) << where;
     }
 }
 

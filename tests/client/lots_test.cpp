@@ -4,6 +4,7 @@
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
 #include "client/lots_header.h"
+#include "client/lots_view.h"
 
 #include "auction/auction.h"
 #include "auction/client_seam.h"
@@ -255,13 +256,86 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
         EXPECT_STREQ(text, titles[i]);
         EXPECT_EQ(hd.fmt & HDF_JUSTIFYMASK, HDF_LEFT);
         // Each column as wide as its title; "Situação" as its longest
-        // state ("Em negociação").
+        // state ("Em negociação"); the amount columns at least as wide
+        // (AmountColumnsKeepAGapAndWidenWithTheWindow).
         int width = f.list.GetStringWidth(titles[i]) + 17;
         if (i == 2)
             for (unsigned state = kStateFirst; state <= kStateLast; ++state)
                 width = std::max(width, f.list.GetStringWidth(GetLotStateText(state)) + 17);
-        EXPECT_EQ(f.list.GetColumnWidth(i), width) << titles[i];
+        if (CCtlLots::IsAmountColumn(i))
+        {
+            EXPECT_GE(f.list.GetColumnWidth(i), width) << titles[i];
+        }
+        else
+        {
+            EXPECT_EQ(f.list.GetColumnWidth(i), width) << titles[i];
+        }
     }
+}
+
+// The amount columns never run into each other: each is as wide as its
+// widest amount with a gap on either side ("1.300.000,0001.300.000,000" at
+// the titles' widths), the price columns share the room the list has
+// beyond its columns, widening with the window, and an event that brings a
+// wider amount widens its column.
+TEST(LotsList, AmountColumnsKeepAGapAndWidenWithTheWindow)
+{
+    Model model;
+    TenderSpec t;
+    CTender* tender = model.AddTender(0, t);
+    LotSpec l;
+    l.opening = 1300000.0; // the best price too, without bids
+    Model::AddLot(tender, t, l);
+    l.lot = 2;
+    l.opening = 5.0;
+    CLot* second = Model::AddLot(tender, t, l);
+    ListFixture f(model.rooms);
+    // The list's font as the lots child gives it, the one the rows are
+    // measured in below.
+    f.list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    f.list.InsertColumns();
+    f.list.Reload();
+    const auto textWidth = [&f](const std::string& text) { return f.list.GetStringWidth(text.c_str()); };
+    const auto columnsFillTheList = [&f] {
+        CRect client;
+        f.list.GetClientRect(&client);
+        int total = 0;
+        for (int column = 0; column < CCtlLots::kColumnCount; ++column)
+            total += f.list.GetColumnWidth(column);
+        return total == client.Width();
+    };
+    for (const int width : {740, 1100})
+    {
+        SCOPED_TRACE(width);
+        const int before = f.list.GetColumnWidth(5) + f.list.GetColumnWidth(6);
+        f.list.MoveWindow(0, 0, width, 280);
+        if (width > 740)
+        {
+            EXPECT_EQ(before + width - 740, f.list.GetColumnWidth(5) + f.list.GetColumnWidth(6));
+        }
+        EXPECT_TRUE(columnsFillTheList());
+        std::vector<TextRun> runs = PaintRow(f, 0);
+        std::vector<const TextRun*> amounts;
+        for (const TextRun& run : runs)
+            if (run.text == "1.300.000,000")
+                amounts.push_back(&run);
+        ASSERT_EQ(2u, amounts.size()) << "the opening and the best price";
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const CRect cell = f.Cell(0, 5 + int(i));
+            EXPECT_GE(amounts[i]->x, cell.left + CCtlLots::kCellGap);
+            EXPECT_LE(amounts[i]->x + textWidth(amounts[i]->text), cell.right - CCtlLots::kCellGap);
+        }
+    }
+    // A wider amount from the server widens its column, at the narrow width
+    // too.
+    f.list.MoveWindow(0, 0, 380, 280);
+    const int needed = textWidth("987.654.321.987,500") + 2 * CCtlLots::kCellGap;
+    ASSERT_LT(f.list.GetColumnWidth(5), needed);
+    second->SetOpeningPrice(987654321987.5);
+    CServerMessage e = EventFor(*second, kCodeNewOpeningPrice);
+    f.list.OnLotChanged(kViewEvent, &e, 1);
+    EXPECT_GE(f.list.GetColumnWidth(5), needed);
 }
 
 TEST(LotsList, ReloadShowsExactlyTheModelOfThatMoment)
@@ -746,8 +820,6 @@ TEST(ConnectionStatus, BarGrowsPerSilentSecondAndBlinksWithoutConnection)
     EXPECT_NE(onRed[0], onRed[1]);
     pane.DestroyWindow();
 }
-
-#include "client/lots_view.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The client's settings through the real registry: first run, round trips,
 // values of the wrong type or size, bounds, the cipher key, the settings key,
 // and the configuration dialog.
+#include "client/app.h"
 #include "client/dlg_config.h"
 #include "client/frame.h"
 #include "client/settings.h"
@@ -82,6 +83,8 @@ TEST_F(SettingsTest, SavedSettingsReadBack)
     out.serverName = "leilao.exemplo.local";
     ASSERT_TRUE(SaveClientSettings(out) == false); // no key yet: saving reports
     EXPECT_EQ(std::vector<std::string>{"Erro salvando configuração!"}, boxes.Texts());
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(kProductName, boxes.Boxes()[0].caption) << "titled with the program's name";
     ::RegCloseKey(OpenKey());
     ASSERT_TRUE(SaveClientSettings(out));
     CSessionSettings in;

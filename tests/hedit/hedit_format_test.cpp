@@ -315,6 +315,15 @@ TEST(HEditTypingTest, RulesPerClass)
         {"%nd##0.00", "0.00", 0, "-5", "-5.00", 2, 0},
         {"%nd##0.00", "0.00", 2, "-", "0.00", 2, 1}, // '-' only at the start
         {"%nd##0.00", "0.00", 0, "x", "0.00", 0, 1},
+        // Over the sign: a digit takes its place while the whole part has
+        // room; a refused key leaves it; a space deletes it alone.
+        {"%nd##0.00", "-12.00", 0, "5", "512.00", 1, 0},
+        {"%nd##0.00", "-123.00", 0, "5", "-123.00", 0, 1},
+        {"%nd##0.00", "-12.00", 0, "+", "-12.00", 0, 1},
+        {"%nd##0.00", "-12.00", 0, " ", "12.00", 0, 0},
+        {"%nd##0.00", "-12.00", 0, ".", "0.00", 2, 0}, // the whole part ends at the caret
+        {"%nd##0.00", "12", 1, ".", "12", 1, 1},       // no point amid the digits
+        {"%nd##0.00", "12", 2, ".", "12.", 3, 0},
         {"%nd##0.00", "12.56", 1, "\b", "1.56", 1, 0},
         {"%nd##0.00", "1.56", 0, "\b", "0.56", 1, 0},   // a required digit becomes 0
         {"%nd##0.00", "12.56", 2, "\b", "12.56", 3, 0}, // the point is passed

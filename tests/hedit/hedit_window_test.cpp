@@ -324,7 +324,11 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
     const EditCase cases[] = {
         {"bid", kBid, kDefault, "1234.5", nullptr, 0, "1,234.500", true, 1234.5, nullptr, ""},
         {"bid pt-BR", kBid, kBrazil, "1234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
-        {"bid pt-BR point key", kBid, kBrazil, "1234.5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
+        {"bid pt-BR as it is shown", kBid, kBrazil, "1.234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
+        // The group separator typed in the whole part is passed over, never
+        // the decimal point.
+        {"bid pt-BR group key", kBid, kBrazil, "1234.5", nullptr, 0, "12.345,000", true, 12345, nullptr, ""},
+        {"bid group key", kBid, kDefault, "1,234,5.5", nullptr, 0, "12,345.500", true, 12345.5, nullptr, ""},
         {"bid pt-BR negative", kBid, kBrazil, "-1234,5", nullptr, 0, "-1.234,500", true, -1234.5, nullptr, ""},
         {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999,
          nullptr, ""},
@@ -916,6 +920,67 @@ TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
     }
 }
 
+// An amount written the way it is shown ("1.234,56") is typed whole: the
+// group separator typed in the whole part is passed over (no digit moves or
+// goes, nothing is refused, the selection stays), in the fraction it is
+// refused; the keypad's decimal key is the decimal point whatever character
+// the keyboard layout gives it.
+TEST_F(HEditWindowTest, TheGroupKeyIsPassedOverAndTheKeypadDecimalIsThePoint)
+{
+    struct Case
+    {
+        const char* name;
+        Locale locale;
+        double start;      // focused: all of it selected
+        const char* moves; // then: H Home, E End, R Right
+        const char* keys;  // '|' the keypad's decimal key
+        const char* text;  // the edit text after
+        int selStart, selEnd;
+        const char* codes; // the notifications (nullptr: not looked at)
+    };
+    const Case cases[] = {
+        {"typed as shown", kBrazil, 7, "", "1.234,56", "1234,560", 7, 7, nullptr},
+        {"the group key after the first digit", kBrazil, 1234, "HR", ".", "1234,000", 1, 1, ""},
+        {"the group key over the whole text", kBrazil, 1234, "", ".", "1234,000", 0, 8, ""},
+        {"the group key in the fraction", kBrazil, 1234, "E", ".", "1234,000", 8, 8, "REFUSEDKEY "},
+        {"the keypad's decimal key", kBrazil, 7, "", "12|5", "12,500", 4, 4, nullptr},
+        {"the keypad's decimal key, defaults", kDefault, 7, "", "12|5", "12.500", 4, 4, nullptr},
+        {"typed as shown, defaults", kDefault, 7, "", "1,234.5", "1234.500", 6, 6, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create(kBid);
+        ASSERT_TRUE(ctl);
+        ::SendMessageA(ctl, HEM_SETVALUE, sizeof c.start, reinterpret_cast<LPARAM>(&c.start));
+        ::SetFocus(ctl);
+        for (const char* m = c.moves; *m; ++m)
+            test_support::KeyPress(*m == 'H' ? VK_HOME : *m == 'E' ? VK_END : VK_RIGHT);
+        test_support::Settle();
+        g_codes.clear();
+        for (const char* k = c.keys; *k; ++k)
+        {
+            if (*k == '|')
+            {
+                test_support::KeyPress(VK_DECIMAL);
+                test_support::Settle();
+            }
+            else
+            {
+                TypeReal(std::string(1, *k).c_str());
+            }
+        }
+        EXPECT_EQ(Shown(ctl), c.text);
+        EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELRESULT(c.selStart, c.selEnd));
+        if (c.codes != nullptr)
+        {
+            EXPECT_EQ(Codes(), c.codes);
+        }
+        ::DestroyWindow(ctl);
+    }
+}
+
 // The texts a control draws when it paints into a metafile (WM_PRINTCLIENT).
 std::vector<std::string> DrawnTexts(HWND ctl)
 {
@@ -924,6 +989,37 @@ std::vector<std::string> DrawnTexts(HWND ctl)
     ::ReleaseDC(nullptr, screen);
     ::SendMessageA(ctl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(meta), PRF_CLIENT);
     return test_support::CloseAndReadTexts(meta);
+}
+
+// A read-only amount never shows its edit form: clicked (focused) in a
+// field narrower than it, it keeps drawing its display form fitted (its
+// edit form, right-aligned, lost its first digits off the left edge), with
+// no caret; no key changes it; Ctrl+C copies the whole display text.
+TEST_F(HEditWindowTest, AReadOnlyAmountFocusedKeepsItsFittedFormAndCopiesWhole)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create(kBid, HES_RIGHT | HES_BORDER3D | HES_EDITRIGHT | HES_READONLY, 60);
+    ASSERT_TRUE(ctl);
+    const double amount = 1234567.125;
+    ::SendMessageA(ctl, HEM_SETVALUE, sizeof amount, reinterpret_cast<LPARAM>(&amount));
+    const std::string whole = Shown(ctl);
+    ASSERT_EQ(whole, "1.234.567,125");
+    const std::vector<std::string> unfocused = DrawnTexts(ctl);
+    test_support::ClickClient(ctl, {30, 12});
+    ASSERT_EQ(::GetFocus(), ctl);
+    EXPECT_EQ(Shown(ctl), whole) << "the display form, not the edit form";
+    EXPECT_EQ(DrawnTexts(ctl), unfocused) << "drawn fitted, as without the focus";
+    for (WORD key : {WORD(VK_HOME), WORD('5'), WORD(VK_DELETE), WORD(VK_BACK), WORD(VK_END)})
+        test_support::KeyPress(key);
+    test_support::KeyPress(VK_LEFT, {VK_SHIFT});
+    test_support::Settle();
+    EXPECT_EQ(Shown(ctl), whole);
+    SetClipboardText(parent_, "nothing");
+    test_support::KeyPress('C', {VK_CONTROL});
+    test_support::Settle();
+    EXPECT_EQ(ClipboardText(parent_), whole);
+    EXPECT_EQ(Shown(ctl), whole) << "the character of Ctrl+C types nothing";
+    ::DestroyWindow(ctl);
 }
 
 // An amount shown in a field narrower than its text is never drawn as a

@@ -1,0 +1,939 @@
+// Every amount field of the client held to one reference by generated input:
+// thousands of sequences of real keys (digits, '.', ',', the keypad's
+// decimal key, '-', '+', letters, Backspace and Delete, Home, End, arrows,
+// Shift-selections) and pastes (grouped, ungrouped, with "R$", with blanks,
+// too long, empty), given to each field of a session logged on to the
+// simulated server. After every step the field must hold what the model of
+// tests/client/amount_model.h says: its text, its selection and the amount
+// it reads; no digit outside the step's reach moved or went; a refused
+// input changed nothing. At the end of each dialog the field's shown form
+// reads as the same amount, and the amount the server receives is that
+// amount too. The read-only amounts (the bids bar's fields, docked and
+// floating, and the dialogs' prices) change under no key and copy whole.
+//
+// A failure prints the seed and the failing sequence, reduced; the seed set
+// in AMOUNT_TYPING_SEED replays a pass.
+#include "tests/client/frame_fixture.h"
+
+#include "auction/lot_state.h"
+#include "auction/number_format.h"
+#include "auction/server_message.h"
+#include "client/bids_ids.h"
+#include "client/command_dialog_ids.h"
+#include "client/dlg_bids.h"
+#include "hedit/hedit.h"
+#include "hedit/hedit_format.h"
+#include "tests/client/amount_model.h"
+#include "tests/support/metafile_text.h"
+#include "tests/support/real_input.h"
+#include "toolkit/docking/bars/control_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace amount_typing_test {
+
+using namespace frame_test;
+using amount_model::AmountModel;
+using amount_model::AmountRules;
+using amount_model::Outcome;
+
+namespace {
+
+uint32_t PassSeed(uint32_t fallback)
+{
+    const char* text = std::getenv("AMOUNT_TYPING_SEED");
+    return text != nullptr && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+struct Step
+{
+    enum Kind
+    {
+        kChar,
+        kKeypadDecimal,
+        kBackspace,
+        kDelete,
+        kHome,
+        kEnd,
+        kLeft,
+        kRight,
+        kPaste,
+        kCopy
+    };
+    Kind kind = kChar;
+    char c = 0;
+    bool shift = false;
+    std::string clipboard; // kPaste
+
+    std::string Describe() const
+    {
+        static const char* const kNames[] = {"",    "KeypadDecimal", "Backspace", "Delete", "Home",
+                                             "End", "Left",          "Right",     "Paste",  "Ctrl+C"};
+        std::string text = kind == kChar ? std::string("'") + c + "'" : kNames[kind];
+        if (shift)
+            text = "Shift+" + text;
+        if (kind == kPaste)
+            text += "(\"" + clipboard + "\")";
+        return text;
+    }
+};
+
+std::string Describe(const std::vector<Step>& steps)
+{
+    std::string text;
+    for (const Step& step : steps)
+        text += (text.empty() ? "" : " ") + step.Describe();
+    return text;
+}
+
+// The generator of steps, start values and pasted texts.
+class StepSource
+{
+public:
+    explicit StepSource(uint32_t seed) : m_random(seed) {}
+
+    int Below(int n) { return static_cast<int>(m_random() % static_cast<uint32_t>(n)); }
+
+    Step Next(bool editable)
+    {
+        Step step;
+        const int roll = Below(100);
+        if (!editable && roll < 12)
+        {
+            step.kind = Step::kCopy;
+            return step;
+        }
+        if (roll < 28)
+            step.c = static_cast<char>('0' + Below(10));
+        else if (roll < 35)
+            step.c = '.';
+        else if (roll < 42)
+            step.c = ',';
+        else if (roll < 47)
+            step.kind = Step::kKeypadDecimal;
+        else if (roll < 51)
+            step.c = '-';
+        else if (roll < 53)
+            step.c = '+';
+        else if (roll < 55)
+            step.c = static_cast<char>('a' + Below(26));
+        else if (roll < 56)
+            step.c = ' ';
+        else if (roll < 63)
+            step.kind = Step::kBackspace;
+        else if (roll < 70)
+            step.kind = Step::kDelete;
+        else if (roll < 96)
+        {
+            static const Step::Kind kMoves[] = {Step::kHome, Step::kEnd,   Step::kLeft,
+                                                Step::kLeft, Step::kRight, Step::kRight};
+            step.kind = kMoves[Below(6)];
+            step.shift = Below(5) < 2;
+        }
+        else
+        {
+            step.kind = Step::kPaste;
+            step.clipboard = PasteText();
+        }
+        return step;
+    }
+
+    // Digits of a random amount: up to `whole` whole digits (at least one),
+    // up to `fraction` fraction digits.
+    void Amount(int whole, int fraction, std::string& wholeDigits, std::string& fractionDigits)
+    {
+        const int w = 1 + Below(whole);
+        wholeDigits = std::to_string(1 + Below(9));
+        for (int i = 1; i < w; ++i)
+            wholeDigits += static_cast<char>('0' + Below(10));
+        if (Below(6) == 0)
+            wholeDigits = "0";
+        fractionDigits.clear();
+        const int f = Below(fraction + 1);
+        for (int i = 0; i < f; ++i)
+            fractionDigits += static_cast<char>('0' + Below(10));
+    }
+
+    // A text a user might paste into an amount field.
+    std::string PasteText()
+    {
+        std::string whole, fraction;
+        Amount(Below(4) == 0 ? 13 : 9, 4, whole, fraction);
+        std::string grouped;
+        for (size_t i = 0; i < whole.size(); ++i)
+        {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                grouped += '.';
+            grouped += whole[i];
+        }
+        const std::string tail = fraction.empty() ? "" : "," + fraction;
+        switch (Below(8))
+        {
+        case 0:
+            return grouped + tail;
+        case 1:
+            return whole + tail;
+        case 2:
+            return "R$ " + grouped + tail;
+        case 3:
+            return "  " + whole + tail + " \r\n";
+        case 4:
+            return whole.substr(0, whole.size() / 2) + " " + whole.substr(whole.size() / 2) + tail;
+        case 5:
+            return "";
+        case 6:
+            return "-" + grouped + tail;
+        default:
+            // The other regional layout.
+            return whole + (fraction.empty() ? "" : "." + fraction);
+        }
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+// ---------------------------------------------------------------------------
+// Real input
+
+void SetClipboard(HWND owner, const std::string& text)
+{
+    if (!::OpenClipboard(owner))
+        return;
+    ::EmptyClipboard();
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1))
+    {
+        std::memcpy(::GlobalLock(memory), text.c_str(), text.size() + 1);
+        ::GlobalUnlock(memory);
+        if (!::SetClipboardData(CF_TEXT, memory))
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+}
+
+std::string ClipboardText(HWND owner)
+{
+    std::string text;
+    if (!::OpenClipboard(owner))
+        return "(no clipboard)";
+    if (HANDLE data = ::GetClipboardData(CF_TEXT))
+    {
+        if (const char* p = static_cast<const char*>(::GlobalLock(data)))
+        {
+            text = p;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+// A key pressed and released with the modifiers held around it, given to
+// the system's input in one call.
+void PressKey(WORD vk, bool shift = false, bool control = false)
+{
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD key, bool up) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, 0));
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
+    };
+    if (shift)
+        add(VK_SHIFT, false);
+    if (control)
+        add(VK_CONTROL, false);
+    add(vk, false);
+    add(vk, true);
+    if (control)
+        add(VK_CONTROL, true);
+    if (shift)
+        add(VK_SHIFT, true);
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Gives the step to the focused field as keys of the keyboard, and waits
+// until they were handled (through the dialog's own pre-translation when
+// one is given).
+void Send(const Step& step, HWND owner, const std::function<void()>& settle)
+{
+    static const WORD kKeys[] = {0, VK_DECIMAL, VK_BACK, VK_DELETE, VK_HOME, VK_END, VK_LEFT, VK_RIGHT, 'V', 'C'};
+    switch (step.kind)
+    {
+    case Step::kChar:
+    {
+        const SHORT key = ::VkKeyScanA(step.c);
+        PressKey(LOBYTE(key), (HIBYTE(key) & 1) != 0);
+        break;
+    }
+    case Step::kPaste:
+        SetClipboard(owner, step.clipboard);
+        PressKey('V', false, true);
+        break;
+    case Step::kCopy:
+        PressKey('C', false, true);
+        break;
+    default:
+        PressKey(kKeys[step.kind], step.shift);
+        break;
+    }
+    settle();
+}
+
+std::string WindowText(HWND window)
+{
+    char text[256] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// An amount as a field shows it, read without the edit's own code: group
+// separators dropped, the decimal separator a point; false when the text
+// holds no digit or anything but an amount's characters.
+bool ReadShownAmount(const std::string& shown, char decimal, char group, double& amount)
+{
+    std::string plain;
+    bool digit = false;
+    for (char c : shown)
+    {
+        if (c == group)
+            continue;
+        if (c == decimal)
+            plain += '.';
+        else if (c == '-' || (c >= '0' && c <= '9'))
+            plain += c;
+        else
+            return false;
+        digit |= c >= '0' && c <= '9';
+    }
+    if (!digit)
+        return false;
+    char* end = nullptr;
+    amount = std::strtod(plain.c_str(), &end);
+    return *end == '\0';
+}
+
+// ---------------------------------------------------------------------------
+// The editable fields
+
+struct EditableField
+{
+    const char* name;
+    int id;
+    AmountRules rules;
+};
+
+// The start of a sequence: the field holds an amount (or nothing), then
+// takes the focus, all of it selected.
+struct Start
+{
+    bool empty = false;
+    std::string text; // the edit form the field is expected to show
+    double value = 0.0;
+};
+
+Start MakeStart(StepSource& source, const AmountRules& rules)
+{
+    Start start;
+    const int roll = source.Below(10);
+    if (roll == 0)
+    {
+        start.empty = true;
+        return start;
+    }
+    std::string whole, fraction;
+    source.Amount(rules.wholeMax, rules.fractionMax, whole, fraction);
+    if (roll == 1)
+        whole = "0", fraction.clear();
+    const bool negative = roll == 2 && (whole != "0" || !fraction.empty());
+    start.value = std::strtod(((negative ? "-" : "") + whole + "." + fraction + "0").c_str(), nullptr);
+    fraction.resize(static_cast<size_t>(rules.fractionMax), '0');
+    start.text = (negative ? "-" : "") + whole + rules.decimal + fraction;
+    return start;
+}
+
+// Where a step may change a field's text: [first, last) of the text before
+// it, from its selection (or caret) and what the key does; every character
+// before the reach must stay where it was, and every one behind it must end
+// the text as before.
+void Reach(const Step& step, Outcome outcome, const std::string& text, int start, int end, const AmountRules& rules,
+           int& first, int& last)
+{
+    const int length = static_cast<int>(text.size());
+    first = last = start;
+    if (outcome != Outcome::kTaken)
+    {
+        first = last = length; // nothing changes
+        return;
+    }
+    const bool selected = start != end;
+    switch (step.kind)
+    {
+    case Step::kChar:
+    case Step::kKeypadDecimal:
+        if (step.kind == Step::kKeypadDecimal || step.c == rules.decimal || step.c == '.' || step.c == ',')
+        {
+            // The whole part ends here: up to the decimal point.
+            const size_t point = text.find(rules.decimal, size_t(start));
+            last = std::max(end, point == std::string::npos ? start : int(point) + 1);
+        }
+        else if (step.c == '-')
+        {
+            first = 0;
+            last = std::max(end, text.compare(0, 1, "-") == 0 ? 1 : 0);
+        }
+        else
+        {
+            last = selected ? end : std::min(length, start + 1);
+        }
+        break;
+    case Step::kBackspace:
+        first = selected ? start : std::max(0, start - 1);
+        last = selected ? end : start;
+        break;
+    case Step::kDelete:
+        last = selected ? end : std::min(length, start + 1);
+        break;
+    case Step::kPaste:
+        last = length; // the pasted characters are typed over what follows
+        break;
+    default:
+        first = last = length;
+        break;
+    }
+}
+
+// Checks the field against the model after a step; "" when they agree.
+std::string Mismatch(HWND field, const AmountModel& model, const AmountRules& rules, const Step& step, Outcome outcome,
+                     const std::string& before, LRESULT beforeSelection)
+{
+    std::ostringstream out;
+    const std::string text = WindowText(field);
+    const LRESULT selection = ::SendMessageA(field, HEM_GETSELRANGE, 0, 0);
+    if (text != model.Text())
+        out << "the field shows \"" << text << "\", the model \"" << model.Text() << "\"; ";
+    const LRESULT expected = MAKELRESULT(model.SelectionStart(), model.SelectionEnd());
+    if (selection != expected)
+        out << "selection " << LOWORD(selection) << ".." << HIWORD(selection) << ", the model's "
+            << model.SelectionStart() << ".." << model.SelectionEnd() << "; ";
+    if (outcome != Outcome::kTaken && (text != before || selection != beforeSelection))
+        out << "a refused or passed-over key changed the field; ";
+    int first = 0, last = 0;
+    Reach(step, outcome, before, LOWORD(beforeSelection), HIWORD(beforeSelection), rules, first, last);
+    const std::string behind = before.substr(size_t(last));
+    if (text.compare(0, size_t(first), before, 0, size_t(first)) != 0 || text.size() < behind.size() ||
+        text.compare(text.size() - behind.size(), behind.size(), behind) != 0)
+        out << "characters outside the step's reach " << first << ".." << last << " moved or went; ";
+    double shown = 0.0;
+    const bool readable = ReadShownAmount(text, rules.decimal, rules.group, shown);
+    if (readable != model.Readable())
+        out << "the text " << (readable ? "reads" : "does not read") << " as an amount; ";
+    if (model.Readable())
+    {
+        double read = 0.0;
+        const LRESULT size = ::SendMessageA(field, HEM_GETVALUE, sizeof read, reinterpret_cast<LPARAM>(&read));
+        if (size != sizeof read || read != model.Value() || shown != read)
+            out << "the field reads " << read << " (" << size << " bytes), shows " << shown << ", the model has "
+                << model.Value() << "; ";
+    }
+    return out.str();
+}
+
+// Puts a start into the focused field: the amount set, all of it selected
+// (as when the field takes the focus).
+void Reset(HWND field, const Start& start, AmountModel& model)
+{
+    if (::GetFocus() != field)
+        ::SetFocus(field);
+    double value = start.value;
+    ::SendMessageA(field, HEM_SETVALUE, sizeof value, start.empty ? 0 : reinterpret_cast<LPARAM>(&value));
+    ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(0, 0x7FFF));
+    model.Focus(start.empty ? std::string() : start.text);
+}
+
+// Runs the steps from the start; the first mismatch, or "".
+std::string Run(HWND dialog, HWND field, const AmountRules& rules, const Start& start, const std::vector<Step>& steps,
+                AmountModel& model, const std::function<void()>& settle)
+{
+    Reset(field, start, model);
+    if (WindowText(field) != model.Text())
+        return "focused, the field shows \"" + WindowText(field) + "\", the model \"" + model.Text() + "\"";
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const Step& step = steps[i];
+        const std::string before = WindowText(field);
+        const LRESULT selection = ::SendMessageA(field, HEM_GETSELRANGE, 0, 0);
+        Outcome outcome = Outcome::kTaken;
+        switch (step.kind)
+        {
+        case Step::kChar:
+            outcome = model.Type(step.c);
+            break;
+        case Step::kKeypadDecimal:
+            outcome = model.Type('.', true);
+            break;
+        case Step::kBackspace:
+            outcome = model.Backspace();
+            break;
+        case Step::kDelete:
+            outcome = model.Delete();
+            break;
+        case Step::kHome:
+            model.Home(step.shift);
+            break;
+        case Step::kEnd:
+            model.End(step.shift);
+            break;
+        case Step::kLeft:
+            model.Left(step.shift);
+            break;
+        case Step::kRight:
+            model.Right(step.shift);
+            break;
+        case Step::kPaste:
+            outcome = model.Paste(step.clipboard);
+            break;
+        case Step::kCopy:
+            break;
+        }
+        Send(step, dialog, settle);
+        const std::string mismatch = Mismatch(field, model, rules, step, outcome, before, selection);
+        if (!mismatch.empty())
+            return "step " + std::to_string(i + 1) + " (" + step.Describe() + "): " + mismatch;
+    }
+    return std::string();
+}
+
+// Drives `sequences` generated sequences on the field; at the first one the
+// field does not follow, the test fails with the seed and that sequence,
+// reduced to the steps that still make it fail. Leaves the model as the
+// last sequence left the field.
+bool DriveField(HWND dialog, const EditableField& field, StepSource& source, uint32_t seed, int sequences,
+                AmountModel& model, const std::function<void()>& settle)
+{
+    HWND window = ::GetDlgItem(dialog, field.id);
+    for (int sequence = 0; sequence < sequences; ++sequence)
+    {
+        const Start start = MakeStart(source, field.rules);
+        std::vector<Step> steps(size_t(1 + source.Below(8)));
+        for (Step& step : steps)
+            step = source.Next(true);
+        std::string mismatch = Run(dialog, window, field.rules, start, steps, model, settle);
+        if (mismatch.empty())
+            continue;
+        // The steps that still make it fail, one by one left out.
+        for (size_t i = steps.size(); i-- > 0;)
+        {
+            std::vector<Step> fewer = steps;
+            fewer.erase(fewer.begin() + std::ptrdiff_t(i));
+            const std::string still = Run(dialog, window, field.rules, start, fewer, model, settle);
+            if (!still.empty())
+            {
+                steps = fewer;
+                mismatch = still;
+            }
+        }
+        ADD_FAILURE() << field.name << ", seed " << seed << ", sequence " << sequence << ": from \""
+                      << (start.empty ? std::string("(empty)") : start.text) << "\", " << Describe(steps) << "\n"
+                      << mismatch;
+        return false;
+    }
+    // The focus gone to the default button, the field shows its display
+    // form: the same amount (or, typed unreadable, still no amount).
+    ::SetFocus(::GetDlgItem(dialog, IDOK));
+    settle();
+    const std::string shown = WindowText(window);
+    double amount = 0.0;
+    const bool readable = ReadShownAmount(shown, field.rules.decimal, field.rules.group, amount);
+    EXPECT_EQ(model.Readable(), readable) << field.name << " shows \"" << shown << "\"";
+    if (readable && model.Readable())
+    {
+        EXPECT_EQ(model.Value(), amount) << field.name << " shows \"" << shown << "\"";
+    }
+    return true;
+}
+
+// The read-only HEdit amounts of a dialog: focused by a click they keep
+// showing their whole display form, fitted (never the edit form cut at its
+// left), no key changes them, and a copy gives the whole amount.
+void CheckReadOnlyField(HWND dialog, int id, StepSource& source, uint32_t seed, const std::function<void()>& settle)
+{
+    HWND field = ::GetDlgItem(dialog, id);
+    const std::string whole = WindowText(field);
+    double value = 0.0;
+    ::SendMessageA(field, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(&value));
+    RECT client = {};
+    ::GetClientRect(field, &client);
+    test_support::ClickClient(field, {client.right / 2, client.bottom / 2});
+    settle();
+    ASSERT_EQ(::GetFocus(), field) << id;
+    // What it draws focused: the whole display form or its fitted form.
+    HDC screen = ::GetDC(nullptr);
+    HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    ::ReleaseDC(nullptr, screen);
+    ::SendMessageA(field, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(meta), PRF_CLIENT);
+    for (const std::string& drawn : test_support::CloseAndReadTexts(meta))
+    {
+        const bool fitted = drawn == whole || drawn.find_first_not_of('#') == std::string::npos ||
+                            (drawn.size() > 1 && drawn.back() == '\x85' &&
+                             whole.compare(0, drawn.size() - 1, drawn, 0, drawn.size() - 1) == 0);
+        EXPECT_TRUE(drawn.empty() || fitted) << id << " drew \"" << drawn << "\" of \"" << whole << "\"";
+    }
+    std::vector<Step> steps;
+    for (int i = 0; i < 40; ++i)
+    {
+        steps.push_back(source.Next(false));
+        SetClipboard(dialog, "(nada)");
+        Send(steps.back(), dialog, settle);
+        double now = 0.0;
+        ::SendMessageA(field, HEM_GETVALUE, sizeof now, reinterpret_cast<LPARAM>(&now));
+        const std::string copied = ClipboardText(dialog);
+        const bool copyRight = steps.back().kind != Step::kCopy || copied == whole;
+        if (WindowText(field) != whole || now != value || !copyRight)
+        {
+            ADD_FAILURE() << "read-only field " << id << ", seed " << seed << ": " << Describe(steps) << "\nshows \""
+                          << WindowText(field) << "\" of \"" << whole << "\", reads " << now << " of " << value
+                          << ", copied \"" << copied << "\"";
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The session
+
+class AmountTypingTest : public ClientFrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_locale = HEditGetLocale();
+        ClientFrameFixture::SetUp();
+        // The sale lot has ICMS: its bid dialog opens the two percentage
+        // fields.
+        scenario.lots[0].icms = 1;
+        ASSERT_TRUE(ConnectLive());
+        // The program's own separators, whatever the regional settings.
+        CApp::SetupAmountEdits();
+        RegisterHEditClasses();
+        frame->realDialogs = true;
+        const int row = Row(kSaleTender, 1, 0);
+        ASSERT_GE(row, 0);
+        frame->GetLots()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        lot = frame->GetSelectedLot();
+        ASSERT_NE(nullptr, lot);
+        lot->SetStateAll(kStateNegotiating);
+        lot->SetShowTotals(true);
+        // A fraction the variation question or the rounding question asks
+        // about is kept as typed: the answers that send the amount as is.
+        boxes.SetAnswer([](const std::string& text, UINT style) {
+            return text.find("arredondar") != std::string::npos ? IDNO : MessageBoxRecorder::DefaultAnswer(style);
+        });
+    }
+    void TearDown() override
+    {
+        boxes.SetAnswer(nullptr);
+        ClientFrameFixture::TearDown();
+        HEditGetLocale() = m_locale;
+    }
+
+    static std::function<void()> SettleIn(HWND dialog)
+    {
+        return [dialog] {
+            test_support::SettlePreTranslated([dialog](MSG& msg) {
+                CWnd* window = CWnd::FromHandlePermanent(dialog);
+                return window != nullptr && window->PreTranslateMessage(&msg) != FALSE;
+            });
+        };
+    }
+
+    CLot* lot = nullptr;
+    HEditLocale m_locale;
+};
+
+// Ends a command dialog whose fields all read as amounts with Enter: it
+// closes when the amounts can go (`sent`), else it refuses them and stays
+// open, and Escape then leaves it. A dialog with a field that reads as no
+// amount is left with Escape.
+void Leave(HWND dialog, bool readable, bool sent, const std::function<void()>& settle)
+{
+    if (readable)
+    {
+        test_support::KeyPress(VK_RETURN);
+        settle();
+        if (::IsWindowVisible(dialog) == (sent ? TRUE : FALSE))
+            ADD_FAILURE() << (sent ? "Enter left the dialog open" : "Enter took amounts the dialog must refuse");
+        if (!::IsWindowVisible(dialog))
+            return;
+    }
+    test_support::KeyPress(VK_ESCAPE);
+    settle();
+}
+
+AmountRules Rules(int wholeMax, int fractionMax)
+{
+    AmountRules rules;
+    rules.decimal = HEditGetLocale().decimalSep;
+    rules.group = HEditGetLocale().thousandSep;
+    rules.wholeMax = wholeMax;
+    rules.fractionMax = rules.fractionZeros = fractionMax;
+    return rules;
+}
+
+} // namespace
+
+// The bid dialog's amount, ICMS and reduction fields, opened by the frame's
+// "Efetuar Lance": each dialog drives its fields, then sends the bid with
+// Enter when its amount can go (else leaves with Escape); the bid record
+// the server receives carries the amounts the fields held.
+TEST_F(AmountTypingTest, TheBidDialogsFieldsFollowTheModelUpToTheServer)
+{
+    const uint32_t seed = PassSeed(2001);
+    StepSource source(seed);
+    const EditableField fields[] = {
+        {"Lance", IDC_BID_VALUE, Rules(9, 2)},
+        {"ICMS", IDC_BID_ICMS, Rules(3, 2)},
+        {"Redução", IDC_BID_REDUCTION, Rules(3, 2)},
+    };
+    constexpr int kDialogs = 8;
+    const int sequencesPerField[] = {40, 15, 10};
+    for (int run = 0; run < kDialogs && !HasFailure(); ++run)
+    {
+        SCOPED_TRACE("dialog " + std::to_string(run));
+        std::vector<AmountModel> models;
+        bool sent = false;
+        std::string question;
+        const size_t mark = server.Commands().size();
+        boxes.Clear();
+        DriveModal(
+            [&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+            [&](HWND dialog) {
+                const auto settle = [] { test_support::Settle(); };
+                ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BID_ICMS_BUTTON, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_BID_ICMS_BUTTON)));
+                for (size_t i = 0; i < 3; ++i)
+                {
+                    models.emplace_back(fields[i].rules);
+                    if (!DriveField(dialog, fields[i], source, seed, sequencesPerField[i], models.back(), settle))
+                        break;
+                }
+                if (run == 0 && !HasFailure())
+                    CheckReadOnlyField(dialog, IDC_BID_BEST_VALUE, source, seed, settle);
+                // The amount goes when the dialog lets it: above 0 and at
+                // most a thousand million, the percentages not below 0.
+                bool readable = !HasFailure() && models.size() == 3;
+                for (const AmountModel& model : models)
+                    readable = readable && model.Readable();
+                sent = readable && models[0].Value() > 0 && models[0].Value() <= 1e9 && models[1].Value() >= 0 &&
+                       models[2].Value() >= 0;
+                Leave(dialog, readable, sent, SettleIn(dialog));
+                return true;
+            });
+        const std::vector<CServerMessage> records = ReceivedSince(mark);
+        if (!sent)
+        {
+            EXPECT_TRUE(records.empty()) << "nothing goes out of a dialog left with Escape";
+            continue;
+        }
+        ASSERT_EQ(1u, records.size()) << "the bid";
+        EXPECT_EQ(kCodeBid, records[0].GetCode());
+        EXPECT_EQ(models[0].Value(), records[0].GetValue()) << "the bid sent is the amount typed";
+        EXPECT_EQ(std::lround(models[1].Value() * 100), long(records[0].GetAmount1())) << "ICMS";
+        EXPECT_EQ(std::lround(models[2].Value() * 100), long(records[0].GetAmount2())) << "reduction";
+        // A question about the amount names it in the program's format.
+        const std::string amount = "para " + std::string(FormatDecimal(models[0].Value(), 2)) + " )";
+        for (const MessageBoxRecorder::Box& box : boxes.Boxes())
+        {
+            const bool variation = box.text.find("variação") != std::string::npos;
+            EXPECT_TRUE(!variation || box.text.find(amount) != std::string::npos) << box.text;
+        }
+    }
+}
+
+// "Variação Mínima", opened by the frame: the field follows the model, and
+// the question and the record name the amount it held.
+TEST_F(AmountTypingTest, TheMinimumVariationFollowsTheModelUpToTheServer)
+{
+    const uint32_t seed = PassSeed(2002);
+    StepSource source(seed);
+    const EditableField field = {"Var. Mínima", IDC_STEP_MIN_VARIATION, Rules(9, 3)};
+    constexpr int kDialogs = 8;
+    constexpr int kSequences = 110;
+    for (int run = 0; run < kDialogs && !HasFailure(); ++run)
+    {
+        SCOPED_TRACE("dialog " + std::to_string(run));
+        AmountModel model(field.rules);
+        bool sent = false;
+        const size_t mark = server.Commands().size();
+        boxes.Clear();
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_MINIMUM_VARIATION)); },
+                   [&](HWND dialog) {
+                       const auto settle = [] { test_support::Settle(); };
+                       DriveField(dialog, field, source, seed, kSequences, model, settle);
+                       if (run == 0 && !HasFailure())
+                       {
+                           CheckReadOnlyField(dialog, IDC_STEP_OPENING_PRICE, source, seed, settle);
+                           CheckReadOnlyField(dialog, IDC_STEP_BEST_PRICE, source, seed, settle);
+                           ::SetFocus(::GetDlgItem(dialog, IDC_STEP_MIN_VARIATION));
+                       }
+                       sent = !HasFailure() && model.Readable();
+                       Leave(dialog, sent, sent, SettleIn(dialog));
+                       return true;
+                   });
+        const std::vector<CServerMessage> records = ReceivedSince(mark);
+        if (!sent)
+        {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(kCodeMinimumVariation, records[0].GetCode());
+        EXPECT_EQ(model.Value(), records[0].GetValue());
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_NE(std::string::npos,
+                  boxes.Boxes()[0].text.find("( " + std::string(FormatDecimal(model.Value(), 3)) + " )"))
+            << boxes.Boxes()[0].text;
+    }
+}
+
+// The bids bar's amounts (best bid, the clicked bid's value, its variation),
+// docked and floating: no key changes them, and a copy gives the whole
+// amount, also where the field shows it cut.
+TEST_F(AmountTypingTest, TheBidsBarsAmountsChangeUnderNoKeyAndCopyWhole)
+{
+    const uint32_t seed = PassSeed(2003);
+    StepSource source(seed);
+    auto* bar = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    ASSERT_NE(nullptr, bar);
+    CDlgBidsList* bids = frame->GetBidsDialog();
+    ASSERT_NE(nullptr, bids);
+    // A best bid wider than the fields (its unit value 9.876.543.210.987,500).
+    ASSERT_TRUE(lot->AddBid(777, 0, 98765432109875.0, 0.0, 0.0, 9, -1));
+    lot->RecalcBestBid();
+    bids->ShowLot(lot);
+    bids->GetList().SetCurSel(0);
+    bids->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BIDS_LIST, LBN_SELCHANGE), LPARAM(bids->GetList().m_hWnd));
+    const auto settle = [] { test_support::Settle(); };
+    int cut = 0;
+    for (const bool floating : {false, true})
+    {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating)
+        {
+            bar->FloatControlBar(300, 300);
+            test_support::PumpPending();
+            ASSERT_TRUE(bar->IsFloating());
+        }
+        struct Field
+        {
+            int id;
+            const CString& whole;
+        } const fieldsOfBar[] = {{IDC_BIDS_BEST, bids->GetBestText()},
+                                 {IDC_BIDS_VALUE, bids->GetValueText()},
+                                 {IDC_BIDS_VARIATION, bids->GetVariationText()}};
+        for (const Field& f : fieldsOfBar)
+        {
+            HWND field = ::GetDlgItem(bids->m_hWnd, f.id);
+            const std::string whole = f.whole.GetString();
+            ASSERT_FALSE(whole.empty()) << f.id;
+            const std::string shown = WindowText(field);
+            cut += shown != whole;
+            RECT client = {};
+            ::GetClientRect(field, &client);
+            test_support::ClickClient(field, {client.right / 2, client.bottom / 2});
+            ASSERT_EQ(field, ::GetFocus()) << f.id;
+            std::vector<Step> steps;
+            for (int i = 0; i < 60 && !HasFailure(); ++i)
+            {
+                steps.push_back(source.Next(false));
+                SetClipboard(bids->m_hWnd, "(nada)");
+                DWORD start = 0, end = 0;
+                ::SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                Send(steps.back(), bids->m_hWnd, settle);
+                // Copied: the whole amount from a field that shows it cut,
+                // else what is selected (nothing: the clipboard as it was).
+                const std::string copied = ClipboardText(bids->m_hWnd);
+                const std::string expected = shown != whole ? whole
+                                             : start < end  ? shown.substr(start, end - start)
+                                                            : std::string("(nada)");
+                if (WindowText(field) != shown || std::string(f.whole) != whole ||
+                    (steps.back().kind == Step::kCopy && copied != expected))
+                    ADD_FAILURE() << "field " << f.id << ", seed " << seed << ": " << Describe(steps) << "\nshows \""
+                                  << WindowText(field) << "\" of \"" << whole << "\", copied \"" << copied
+                                  << "\", expected \"" << expected << "\"";
+            }
+        }
+    }
+    EXPECT_GT(cut, 0) << "an amount shown cut";
+}
+
+// Amounts typed with real keys the way the program shows them, each ended
+// with Enter: the whole amount is what the server receives ("1.250,00"
+// went as 1,25, "1.234,5" as 1,234), and a group separator typed after the
+// first digit of "1234,00" changes nothing.
+TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
+{
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        int field;
+        const char* keys; // typed over the whole field ('|': Home, Right)
+        WORD code;
+        double sent;
+    } const cases[] = {
+        {"bid", ID_LOT_BID, IDC_BID_VALUE, "1.250,00", kCodeBid, 1250.0},
+        {"bid with cents", ID_LOT_BID, IDC_BID_VALUE, "1.234,56", kCodeBid, 1234.56},
+        {"group key inside the digits", ID_LOT_BID, IDC_BID_VALUE, "1234,00|.", kCodeBid, 1234.0},
+        {"minimum variation", ID_MINIMUM_VARIATION, IDC_STEP_MIN_VARIATION, "1.234,5", kCodeMinimumVariation, 1234.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t mark = server.Commands().size();
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, c.command)); },
+                   [&](HWND dialog) {
+                       HWND field = ::GetDlgItem(dialog, c.field);
+                       ::SetFocus(field);
+                       test_support::Settle();
+                       for (const char* key = c.keys; *key; ++key)
+                       {
+                           Step step;
+                           if (*key == '|')
+                           {
+                               step.kind = Step::kHome;
+                               Send(step, dialog, [] { test_support::Settle(); });
+                               step.kind = Step::kRight;
+                           }
+                           else
+                           {
+                               step.c = *key;
+                           }
+                           Send(step, dialog, [] { test_support::Settle(); });
+                       }
+                       Leave(dialog, true, true, SettleIn(dialog));
+                       return true;
+                   });
+        const std::vector<CServerMessage> records = ReceivedSince(mark);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(c.code, records[0].GetCode());
+        EXPECT_EQ(c.sent, records[0].GetValue());
+    }
+}
+
+} // namespace amount_typing_test
