@@ -208,9 +208,16 @@ protected:
         settings.historyMaximum = 50;
         settings.serverName = scenario.address.c_str();
         theAuction.SetSettings(settings);
-        theAuction.GetConnection().SetReceiveTimeout(1500);
-        theAuction.GetConnection().SetHandshakeTimeout(3000);
-        theAuction.GetConnection().SetConnectTimeout(2000);
+        // Bounds far above what a loopback server takes on a machine whose
+        // cores are all busy: only the tests of a server that stops set
+        // short ones, there the time-out is what they look at.
+        SetServerBounds(20000, 20000);
+        theAuction.GetConnection().SetConnectTimeout(20000);
+    }
+    static void SetServerBounds(DWORD recordMs, DWORD handshakeMs)
+    {
+        theAuction.GetConnection().SetReceiveTimeout(recordMs);
+        theAuction.GetConnection().SetHandshakeTimeout(handshakeMs);
     }
     void CreateFrame()
     {

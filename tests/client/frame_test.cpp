@@ -210,8 +210,8 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         {SimFault::NoRooms, "leiloeiro", "Nenhum tramvo disponível !", true},
         {SimFault::DropInRoomList, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
         // A server that stops or never ends before the first lot: its
-        // deadline or bound ends the connection (the fixture's record bound
-        // is 1.5 s, the room list's 3 s).
+        // deadline or bound ends the connection (the record bound is 1.5 s
+        // here, the room list's 3 s).
         {SimFault::SilentAfterReply, "leiloeiro", "O servidor não enviou a lista de salas a tempo", true},
         {SimFault::StallInRoomList, "leiloeiro", "O servidor não enviou a lista de salas a tempo", true},
         {SimFault::EndlessRoomList, "leiloeiro", "A lista de salas do servidor passou de 16 salas", true},
@@ -229,6 +229,7 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         SCOPED_TRACE(c.message);
         DestroyFrame();
         NewRun();
+        SetServerBounds(1500, 3000);
         CreateFrame();
         boxes.Clear();
         scenario = good;
@@ -249,6 +250,7 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         server.Stop();
 
         // Connect again to a sound server.
+        SetServerBounds(20000, 20000);
         boxes.Clear();
         scenario = good;
         frame->login = "leiloeiro";

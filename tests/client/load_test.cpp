@@ -220,9 +220,9 @@ TEST_F(ServerLoadTest, FiftyThousandLotsLoadWhileTheWindowAnswersAndCancelStopsT
     AddLargeTenders(1, 50000);
     const SimScenario large = scenario;
     // The simulated server builds and packs the whole load before its first
-    // byte: on a busy machine that takes longer than the fixture's record
-    // deadline of 1.5 s, and the client then gives the load up ("O servidor
-    // não começou a enviar os lotes a tempo"). The deadlines are not what is
+    // byte: on a busy machine that can take longer than a short record
+    // deadline, and the client then gives the load up ("O servidor não
+    // começou a enviar os lotes a tempo"). The deadlines are not what is
     // tested here.
     const DWORD kLargeLoadRecordMs = 60000;
     theAuction.GetConnection().SetReceiveTimeout(kLargeLoadRecordMs);
