@@ -39,11 +39,11 @@ CExtRichContentItem::CExtRichContentItem(CExtRichContentLayout* pLayout, int nKi
     : m_pParent(pParent), m_pPrev(pPrev), m_pNext(pNext), m_hWndEmbedded(nullptr), m_nKind(nKind), m_nParseStatus(0),
       m_bEndTag(false), m_bEmptyElement(false), m_bSynthetic(false), m_rcItem(), m_sizePreferred(), m_sizeSpan{1, 1},
       m_sizeMin(), m_nAscent(0), m_nExternalLeading(0), m_nListNumber(-1), m_nMarkerWidth(-1), m_bUnitStart(false),
-      m_bGeneratedBefore(false), m_bGeneratedAfter(false), m_bListMarker(false), m_posInDocument(nullptr),
-      m_pLayout(pLayout), m_bRuleValid(false), m_bStyleValid(false), m_ptScroll(), m_sizeOverflow(),
-      m_pListClassNames(nullptr), m_bTextProcessed(false), m_nFixedWidth(-1), m_nFixedHeight(-1), m_bUnderline(false),
-      m_bHiddenText(false), m_nScrollBarHitCode(-1), m_nScrollBarFlags(0), m_pTableLayout(nullptr), m_pRule(nullptr),
-      m_pStyle(nullptr), m_nClassification(0)
+      m_bGeneratedBefore(false), m_bGeneratedAfter(false), m_bListMarker(false), m_bNoWrapMetricsKnown(false),
+      m_posInDocument(nullptr), m_pLayout(pLayout), m_bRuleValid(false), m_bStyleValid(false), m_ptScroll(),
+      m_sizeOverflow(), m_pListClassNames(nullptr), m_bTextProcessed(false), m_nFixedWidth(-1), m_nFixedHeight(-1),
+      m_bUnderline(false), m_bHiddenText(false), m_nScrollBarHitCode(-1), m_nScrollBarFlags(0), m_pTableLayout(nullptr),
+      m_pRule(nullptr), m_pStyle(nullptr), m_nClassification(0)
 {
     if (m_pPrev == nullptr && m_pNext == nullptr && m_pParent != nullptr)
     {
@@ -152,6 +152,12 @@ CExtRichStyleDescription& CExtRichContentItem::ComputeStyle(HDC hDC, const CExtR
         // ApplyTo sets every field, starting from a copy of the parent.
         GetRule().ApplyTo(parentStyle, style);
         style.m_font.LimitSize();
+        // Tables nest at most MAX_TABLE_DEPTH deep, whatever makes them
+        // tables (the parser keeps deeper "table" tags flat; a deeper
+        // element displayed as a table is laid out as a block).
+        if ((style.m_nDisplay == 7 || style.m_nDisplay == 4) &&
+            TablesAround() >= CExtRichContentLayout::MAX_TABLE_DEPTH)
+            style.m_nDisplay = 1;
         m_bStyleValid = true;
         // The classification answers follow from the style.
         ResetClassification();
@@ -160,6 +166,19 @@ CExtRichStyleDescription& CExtRichContentItem::ComputeStyle(HDC hDC, const CExtR
         for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
             m_listChildren.GetNext(pos)->ComputeStyle(hDC, &style, bInvalidate, true);
     return style;
+}
+
+int CExtRichContentItem::TablesAround()
+{
+    int nTables = 0;
+    for (CExtRichContentItem* pAncestor = m_pParent; pAncestor != nullptr; pAncestor = pAncestor->m_pParent)
+    {
+        if (!pAncestor->IsElement())
+            continue;
+        const int nDisplay = pAncestor->GetStyle().m_nDisplay;
+        nTables += nDisplay == 7 || nDisplay == 4 ? 1 : 0;
+    }
+    return nTables;
 }
 
 CExtRichTableLayout& CExtRichContentItem::GetTableLayout()
@@ -342,19 +361,29 @@ int CExtRichContentItem::GetBaselineShift()
     return nShift;
 }
 
+void CExtRichContentItem::KnowNoWrapMetrics()
+{
+    if (m_bNoWrapMetricsKnown || !IsInlineNoWrap())
+        return;
+    m_nAscent = m_nExternalLeading = 0;
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+        m_nAscent = std::max(m_nAscent, pChild->GetAscent());
+        m_nExternalLeading = std::max(m_nExternalLeading, pChild->GetExternalLeading());
+    }
+    m_bNoWrapMetricsKnown = true;
+}
+
 int CExtRichContentItem::GetAscent()
 {
-    if (m_nAscent == 0 && IsInlineNoWrap())
-        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
-            m_nAscent = std::max(m_nAscent, m_listChildren.GetNext(pos)->GetAscent());
+    KnowNoWrapMetrics();
     return m_nAscent;
 }
 
 int CExtRichContentItem::GetExternalLeading()
 {
-    if (m_nExternalLeading == 0 && IsInlineNoWrap())
-        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
-            m_nExternalLeading = std::max(m_nExternalLeading, m_listChildren.GetNext(pos)->GetExternalLeading());
+    KnowNoWrapMetrics();
     return m_nExternalLeading;
 }
 

@@ -19,6 +19,9 @@
 #include "toolkit/text/rich_style_description.h"
 #include "toolkit/text/text_services.h"
 
+#include <algorithm>
+#include <climits>
+
 class CExtBitmap;
 class CExtRichContentLayout;
 class CExtRichStyleRule;
@@ -26,6 +29,53 @@ class CExtRichTableLayout;
 class CExtRichContentItem;
 
 typedef CTypedPtrList<CPtrList, CExtRichContentItem*> CExtRichContentItemList;
+
+// What the result of a box's layout depends on beyond the width of its
+// available box, collected while the box is laid out: the height of that
+// box; where it is (exactly); how far it may move left or right before an
+// edge inside crosses a coordinate the layout compares it with (a block is
+// stretched to its available box's right edge only when that lies before
+// the far right, RICH_UNBOUNDED_EXTENT; the first child of a no-wrap box
+// is held at the coordinate 0); and whether a no-wrap item measured inside
+// came out of another size than it went in with (measured again, with the
+// size it now has, it can give another result: no layout that holds it may
+// be taken again).
+struct CExtRichLayoutUses
+{
+    bool m_bHeight = false;
+    bool m_bPlace = false;
+    bool m_bUnsettled = false;
+    LONG m_nRoomLeft = LONG_MAX;
+    LONG m_nRoomRight = LONG_MAX;
+
+    void Add(const CExtRichLayoutUses& uses)
+    {
+        m_bHeight = m_bHeight || uses.m_bHeight;
+        m_bPlace = m_bPlace || uses.m_bPlace;
+        m_bUnsettled = m_bUnsettled || uses.m_bUnsettled;
+        m_nRoomLeft = std::min(m_nRoomLeft, uses.m_nRoomLeft);
+        m_nRoomRight = std::min(m_nRoomRight, uses.m_nRoomRight);
+    }
+    // An edge at x was found before (bBefore) or at or after the coordinate
+    // nLimit: it must stay on that side.
+    void KeepSide(LONG x, LONG nLimit, bool bBefore)
+    {
+        if (bBefore)
+            m_nRoomRight = std::min(m_nRoomRight, nLimit - 1 - x);
+        else
+            m_nRoomLeft = std::min(m_nRoomLeft, x - nLimit);
+    }
+    // Whether the result holds moved right by dx (left when negative).
+    bool AllowsMove(LONG dx) const { return dx >= 0 ? dx <= m_nRoomRight : -dx <= m_nRoomLeft; }
+    // The same dependencies, seen from the result moved right by dx.
+    void Move(LONG dx)
+    {
+        if (m_nRoomLeft != LONG_MAX)
+            m_nRoomLeft += dx;
+        if (m_nRoomRight != LONG_MAX)
+            m_nRoomRight -= dx;
+    }
+};
 
 // Hit codes of RichContentHitInfo::m_dwHitCode.
 enum e_rich_hit_code_t : DWORD
@@ -287,10 +337,15 @@ public:
     // Adds the embedded window, placed on the item's content box less the
     // origin, to a deferred window-position batch; the batch handle.
     virtual HDWP AddWindowPosition(HDWP hDwp, POINT ptOrigin);
+    // Lays the item out inside rcAvailable (an absolutely positioned or
+    // fixed one only when it is pPositionedItem). The layout has one pass:
+    // bSecondPass makes no difference (a box that scrolls keeps its bars'
+    // room beside its content).
     virtual void Layout(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass);
-    virtual void JustifyLine(const RECT& rcContent, int nUsedWidth, POSITION posFirst, POSITION posEnd,
-                             CExtRichContentItemList& listUnits, bool bFirstLine,
-                             const CExtRichStyleDescription& style);
+    // Spreads the free width of one line, the units [ppFirst, ppEnd) of
+    // its flow, over its gaps.
+    virtual void JustifyLine(const RECT& rcContent, int nUsedWidth, CExtRichContentItem* const* ppFirst,
+                             CExtRichContentItem* const* ppEnd, bool bFirstLine, const CExtRichStyleDescription& style);
     virtual void ComputeTableBounds();
     // The text of generated content.
     virtual CString ExpandContent(LPCTSTR pszText);
@@ -358,9 +413,10 @@ public:
     virtual CExtRichContentItem* FindChild(LPCTSTR pszName, bool bByDisplayText = false);
     virtual CExtRichContentItem* FindFirstChild(POSITION& pos, LPCTSTR pszName, bool bByDisplayText = false);
     virtual CExtRichContentItem* FindNextChild(POSITION& pos, LPCTSTR pszName, bool bByDisplayText = false);
-    // Vertical alignment of the images of one line; the new line height or
-    // 0 when the line is unchanged.
-    virtual int AlignLineImages(POSITION posFirst, POSITION posEnd, CExtRichContentItemList& listUnits,
+    // Vertical alignment of the images of one line, the units [ppFirst,
+    // ppEnd) of its flow; the new line height or 0 when the line is
+    // unchanged.
+    virtual int AlignLineImages(CExtRichContentItem* const* ppFirst, CExtRichContentItem* const* ppEnd,
                                 int nLineHeight);
     // Moves the item (bSelf) and its children (bChildren); absolutely
     // positioned and fixed items stay unless bForce.
@@ -437,6 +493,8 @@ public:
                                            bool bRecurse);
     // The table model, made on first use.
     CExtRichTableLayout& GetTableLayout();
+    // The ancestors displayed as tables ("table" or "inline-table").
+    int TablesAround();
     // Table sizing of an element displayed "table" or "inline-table"
     // (rich_content_item_table.cpp). MeasureTable, called by Measure after
     // the children were measured, collects the grid, measures the cells and
@@ -451,8 +509,20 @@ public:
     // last) and sets the table's rectangle and preferred size.
     void MeasureTable(HDC hDC, const RECT& rcAvailable, bool bCellsMeasured = false);
     void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
-    // Cached ascent and external leading: a positive value is kept; an
-    // inline-nowrap element takes the largest of its children's.
+    // Content of a table that its grid does not hold (beside the rows and
+    // groups, in a row beside its cells; all of it when the grid is empty,
+    // bGrid false) is not laid out: it and everything inside it but
+    // absolutely positioned and fixed boxes is left empty at the table's
+    // content origin, so that no rectangle of an earlier layout stays
+    // behind (PlaceStrayTableContent, on the table and then on its rows and
+    // groups). PlaceEmptyAt: one item and its content.
+    void PlaceStrayTableContent(bool bGrid, POINT pt);
+    void PlaceEmptyAt(POINT pt);
+    // Ascent and external leading: a run's or an image's from measuring; an
+    // inline-nowrap element takes the largest of its children's, worked out
+    // once a measuring pass (asked for each of nested no-wrap items, a walk
+    // through everything below each made the work grow with the square of
+    // their depth).
     int GetAscent();
     int GetExternalLeading();
     // Trims blanks from both ends of m_strValue and collapses runs of blanks.
@@ -527,6 +597,7 @@ public:
     bool m_bGeneratedBefore : 1;
     bool m_bGeneratedAfter : 1;
     bool m_bListMarker : 1;
+    bool m_bNoWrapMetricsKnown : 1; // GetAscent, GetExternalLeading of an inline-nowrap element
     // The item's node in the document's item list when a style pass made it
     // (generated content, a list marker): the next pass removes it there
     // without a search. nullptr for every other item.
@@ -607,22 +678,21 @@ protected:
 
     // What the last layout of a box gave within one layout of its document.
     // A box laid out again there with the same inputs (the width of its
-    // available box, its height and place too when the box used them, its
-    // preferred and minimum sizes, the pass and the options) takes that
-    // result moved to
-    // its new place instead of laying its content out once more: a parent
-    // that lays a child out a few times (a table cell at its column's width
-    // and again at its row's height, the two passes of a box with scroll
-    // bars, a no-wrap item measured inside each pass of its parent) would
-    // otherwise multiply the work at each level of nesting.
+    // available box; its height, place or the room it may move when the
+    // layout used them; its preferred and minimum sizes; the options and
+    // the positioned box) takes that result moved to its new place instead
+    // of laying its content out once more: a parent that lays a child out a
+    // few times (a table cell measured, at its column's width and at its
+    // row's height; a no-wrap item measured in each layout of its parent)
+    // would otherwise multiply the work at each level of nesting. The result
+    // taken is the one a fresh layout would give: everything a layout reads
+    // is among the inputs or the same as when the result was kept (a layout
+    // in which a no-wrap item's measure changed its size is not taken).
     struct LayoutMemo
     {
         unsigned m_nGeneration = 0; // the document's layout that made it; 0: nothing kept
         SIZE m_sizeBox = {0, 0};    // of the available box
-        bool m_bUnbounded = false;  // the available box reached the layout's far right
-        bool m_bUsesHeight = false; // the result depends on the available box's height
-        bool m_bUsesPlace = false;  // the result depends on where the available box is
-        bool m_bSecondPass = false;
+        CExtRichLayoutUses m_uses;
         bool m_bNoWrapMeasure = false; // laid out as the box of a no-wrap item being measured
         BYTE m_nOptions = 0;
         CExtRichContentItem* m_pPositionedItem = nullptr;
@@ -635,16 +705,16 @@ protected:
     };
     // The layout of one box and its content (Layout keeps and reuses the
     // results).
-    void LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass);
+    void LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem);
     // Whether this box's layout may be kept: an element with content, laid
     // out whole by its own layout (a block container or a table), in the
     // flow, during a layout of its document.
     bool CanKeepLayout();
     // The kept result for these inputs moved to the available box; false
     // when none matches.
-    bool TakeKeptLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass);
-    void KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass,
-                    const SIZE& sizePreferredIn, const SIZE& sizeMinIn, bool bUsesHeight, bool bUsesPlace);
+    bool TakeKeptLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem);
+    void KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, const SIZE& sizePreferredIn,
+                    const SIZE& sizeMinIn, const CExtRichLayoutUses& uses);
     LayoutMemo m_layoutMemo;
     // Set while MeasureInlineNoWrap lays the item out as its box.
     bool m_bMeasuringNoWrap = false;
@@ -661,6 +731,12 @@ protected:
     // absolutely or fixed), or to the whole subtree.
     void ApplyChildShift();
     void ApplyChildShiftsDeep();
+    // Works out an inline-nowrap element's ascent and external leading once
+    // a measuring pass.
+    void KnowNoWrapMetrics();
+    // Gives the moves still owed down the chain from the root to this item,
+    // so that every ancestor's rectangle is where its layout put it.
+    void ApplyAncestorShifts();
 
     CExtRichTableLayout* m_pTableLayout;
     CExtRichStyleRule* m_pRule;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <mbstring.h>
+#include <vector>
 
 namespace {
 
@@ -595,6 +596,15 @@ void CExtRichContentItem::ApplyChildShift()
         if (!IsPositionedAbsolutely(pChild))
             pChild->OffsetBy(sizeShift, true, true, false);
     }
+}
+
+void CExtRichContentItem::ApplyAncestorShifts()
+{
+    std::vector<CExtRichContentItem*> vecAncestors;
+    for (CExtRichContentItem* pAncestor = m_pParent; pAncestor != nullptr; pAncestor = pAncestor->m_pParent)
+        vecAncestors.push_back(pAncestor);
+    for (auto it = vecAncestors.rbegin(); it != vecAncestors.rend(); ++it)
+        (*it)->ApplyChildShift();
 }
 
 void CExtRichContentItem::ApplyChildShiftsDeep()

@@ -91,8 +91,8 @@ void CExtRichContentItem::LayoutDocument(HDC hDC, const RECT& rcLayout)
         // too (an item measured forgets what it kept).
         if (++m_pLayout->m_nLayoutGeneration == 0)
             m_pLayout->m_nLayoutGeneration = 1;
-        m_pLayout->m_bKeepingLayouts = true;
-        m_pLayout->m_bAvailableHeightUsed = m_pLayout->m_bAvailablePlaceUsed = false;
+        m_pLayout->m_bKeepingLayouts = m_pLayout->m_bKeepLayouts;
+        m_pLayout->m_layoutUses = CExtRichLayoutUses();
     }
     Measure(hDC, rc);
     Layout(hDC, rc, nullptr, false);
@@ -116,7 +116,7 @@ void CExtRichContentItem::LayoutDocument(HDC hDC, const RECT& rcLayout)
 }
 
 void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
-                                 bool bSecondPass)
+                                 bool /*bSecondPass*/)
 {
     if (!IsDisplayed() || !IsElement())
         return;
@@ -130,26 +130,26 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
         m_bClosedBox = false;
         if (pLayout != nullptr)
             ++pLayout->m_nBoxLayouts;
-        LayoutBox(hDC, rcAvailable, pPositionedItem, bSecondPass);
+        LayoutBox(hDC, rcAvailable, pPositionedItem);
         return;
     }
-    if (TakeKeptLayout(rcAvailable, pPositionedItem, bSecondPass))
+    if (TakeKeptLayout(rcAvailable, pPositionedItem))
     {
-        pLayout->m_bAvailableHeightUsed = pLayout->m_bAvailableHeightUsed || m_layoutMemo.m_bUsesHeight;
-        pLayout->m_bAvailablePlaceUsed = pLayout->m_bAvailablePlaceUsed || m_layoutMemo.m_bUsesPlace;
+        CExtRichLayoutUses uses = m_layoutMemo.m_uses;
+        uses.Move(rcAvailable.left - m_layoutMemo.m_ptOrigin.x);
+        pLayout->m_layoutUses.Add(uses);
         return;
     }
     ApplyChildShift();
     m_bClosedBox = false;
     const SIZE sizePreferredIn = m_sizePreferred, sizeMinIn = m_sizeMin;
-    const bool bOuterUsesHeight = pLayout->m_bAvailableHeightUsed, bOuterUsesPlace = pLayout->m_bAvailablePlaceUsed;
-    pLayout->m_bAvailableHeightUsed = pLayout->m_bAvailablePlaceUsed = false;
+    const CExtRichLayoutUses usesOuter = pLayout->m_layoutUses;
+    pLayout->m_layoutUses = CExtRichLayoutUses();
     ++pLayout->m_nBoxLayouts;
-    LayoutBox(hDC, rcAvailable, pPositionedItem, bSecondPass);
-    const bool bUsesHeight = pLayout->m_bAvailableHeightUsed, bUsesPlace = pLayout->m_bAvailablePlaceUsed;
-    pLayout->m_bAvailableHeightUsed = bOuterUsesHeight || bUsesHeight;
-    pLayout->m_bAvailablePlaceUsed = bOuterUsesPlace || bUsesPlace;
-    KeepLayout(rcAvailable, pPositionedItem, bSecondPass, sizePreferredIn, sizeMinIn, bUsesHeight, bUsesPlace);
+    LayoutBox(hDC, rcAvailable, pPositionedItem);
+    const CExtRichLayoutUses uses = pLayout->m_layoutUses;
+    pLayout->m_layoutUses.Add(usesOuter);
+    KeepLayout(rcAvailable, pPositionedItem, sizePreferredIn, sizeMinIn, uses);
 }
 
 bool CExtRichContentItem::CanKeepLayout()
@@ -161,35 +161,32 @@ bool CExtRichContentItem::CanKeepLayout()
     return nDisplay == 7 || nDisplay == 4 || nDisplay == 3 || IsBlockLevel() || IsRoot();
 }
 
-bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
-                                         bool bSecondPass)
+bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem)
 {
     LayoutMemo& memo = m_layoutMemo;
     if (m_pLayout == nullptr || !m_pLayout->m_bKeepingLayouts || memo.m_nGeneration == 0 ||
-        memo.m_nGeneration != m_pLayout->m_nLayoutGeneration)
+        memo.m_nGeneration != m_pLayout->m_nLayoutGeneration || memo.m_uses.m_bUnsettled)
         return false;
     // A no-wrap item's box is measured with the same options each time.
     if (memo.m_bNoWrapMeasure != m_bMeasuringNoWrap || memo.m_pPositionedItem != pPositionedItem ||
-        memo.m_bSecondPass != bSecondPass || (!m_bMeasuringNoWrap && memo.m_nOptions != m_pLayout->m_nLayoutOptions))
+        (!m_bMeasuringNoWrap && memo.m_nOptions != m_pLayout->m_nLayoutOptions))
         return false;
     if (memo.m_sizeBox.cx != rcAvailable.right - rcAvailable.left ||
-        (memo.m_bUsesHeight && memo.m_sizeBox.cy != rcAvailable.bottom - rcAvailable.top) ||
-        memo.m_bUnbounded != (rcAvailable.right >= RICH_UNBOUNDED_EXTENT))
+        (memo.m_uses.m_bHeight && memo.m_sizeBox.cy != rcAvailable.bottom - rcAvailable.top))
         return false;
-    if (memo.m_bUsesPlace && (memo.m_ptOrigin.x != rcAvailable.left || memo.m_ptOrigin.y != rcAvailable.top))
+    if (memo.m_uses.m_bPlace && (memo.m_ptOrigin.x != rcAvailable.left || memo.m_ptOrigin.y != rcAvailable.top))
         return false;
-    // A no-wrap item's box is measured once a layout (its parent's sizes
-    // do not reach it); a table sets its own preferred size.
+    if (!memo.m_uses.AllowsMove(rcAvailable.left - memo.m_ptOrigin.x))
+        return false;
+    // The layout reads the box's preferred and minimum sizes (a no-wrap
+    // item measured again goes in with the size its last measure gave); a
+    // table sets its own preferred size.
     const int nDisplay = GetEffectiveDisplay();
     const bool bTable = nDisplay == 7 || nDisplay == 4;
-    if (!m_bMeasuringNoWrap)
-    {
-        if (memo.m_sizeMinIn.cx != m_sizeMin.cx || memo.m_sizeMinIn.cy != m_sizeMin.cy)
-            return false;
-        if (!bTable &&
-            (memo.m_sizePreferredIn.cx != m_sizePreferred.cx || memo.m_sizePreferredIn.cy != m_sizePreferred.cy))
-            return false;
-    }
+    if (memo.m_sizeMinIn.cx != m_sizeMin.cx || memo.m_sizeMinIn.cy != m_sizeMin.cy)
+        return false;
+    if (!bTable && (memo.m_sizePreferredIn.cx != m_sizePreferred.cx || memo.m_sizePreferredIn.cy != m_sizePreferred.cy))
+        return false;
 
     // The content goes where the earlier layout put it, relative to the new
     // box, whatever moved it since; the box takes its earlier rectangle.
@@ -206,17 +203,13 @@ bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichConten
     return true;
 }
 
-void CExtRichContentItem::KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass,
-                                     const SIZE& sizePreferredIn, const SIZE& sizeMinIn, bool bUsesHeight,
-                                     bool bUsesPlace)
+void CExtRichContentItem::KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
+                                     const SIZE& sizePreferredIn, const SIZE& sizeMinIn, const CExtRichLayoutUses& uses)
 {
     LayoutMemo& memo = m_layoutMemo;
     memo.m_nGeneration = m_pLayout->m_nLayoutGeneration;
     memo.m_sizeBox = SIZE{rcAvailable.right - rcAvailable.left, rcAvailable.bottom - rcAvailable.top};
-    memo.m_bUnbounded = rcAvailable.right >= RICH_UNBOUNDED_EXTENT;
-    memo.m_bUsesHeight = bUsesHeight;
-    memo.m_bUsesPlace = bUsesPlace;
-    memo.m_bSecondPass = bSecondPass;
+    memo.m_uses = uses;
     memo.m_bNoWrapMeasure = m_bMeasuringNoWrap;
     memo.m_nOptions = m_pLayout->m_nLayoutOptions;
     memo.m_pPositionedItem = pPositionedItem;
@@ -229,8 +222,7 @@ void CExtRichContentItem::KeepLayout(const RECT& rcAvailable, CExtRichContentIte
     m_bClosedBox = true;
 }
 
-void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
-                                    bool bSecondPass)
+void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem)
 {
     CExtRichStyleDescription& style = GetStyle();
     const bool bAbsolute = IsPositionedAbsolutely(this);
@@ -240,6 +232,12 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
     const BYTE nLayoutOptions = m_pLayout != nullptr ? m_pLayout->m_nLayoutOptions : 0;
     const int nDisplay = GetEffectiveDisplay();
     const bool bCell = nDisplay == 9;
+    // A table's placement makes its rectangle's size its preferred size
+    // while the box is laid out; the measured size comes back after, so
+    // that what lays the table out again (a float's or a docked child's
+    // slot) gets the same box each time (a float of a 50% table narrowed by
+    // half with each layout of its container).
+    const SIZE sizePreferredMeasured = m_sizePreferred;
 
     // Size limits.
     CRect rcBox(rcAvailable);
@@ -258,6 +256,9 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
     {
         if (this != pPositionedItem)
             return;
+        // Its parent and the positioned box it goes by at their places: a
+        // move of a box laid out before may still be owed to them.
+        ApplyAncestorShifts();
         RECT rcOffset = style.m_rcOffset;
         if (m_pParent != nullptr && m_pParent->IsElement())
         {
@@ -360,19 +361,32 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         }
     }
     const CRect rcSizedBox = rcBox;
-    // What the result takes from the available box's height: the box's own
-    // limits and height, its docked children, a dock item's slot; and what
-    // the content takes (the boxes laid out inside say so themselves).
-    if (m_pLayout != nullptr && (bHeightSet || bAbsolute || nDisplay == 16 || style.m_nMaxHeight >= 0 ||
-                                 style.m_nMinHeight >= 0 || !m_listDockedSide.IsEmpty() || !m_listDockedFill.IsEmpty()))
-        m_pLayout->m_bAvailableHeightUsed = true;
+    // What the result takes from the available box's height: a percentage
+    // height, a height aligned in it, a positioned box's or a dock item's
+    // box, the strips of docked children; and what the content takes (the
+    // boxes laid out inside say so themselves), unless the box's own pixel
+    // height, aligned at the top, fixes the height the content is given. A
+    // pixel height alone does not depend on the box (every "br" has one).
+    const bool bHeightAligned = style.m_nVerticalAlign == 2 || style.m_nVerticalAlign == 3;
+    const bool bContentHeightFixed = bHeightSet && style.m_sizeExtentPercent.cy < 0 && !bHeightAligned;
+    if (m_pLayout != nullptr && ((bHeightSet && !bContentHeightFixed) || bAbsolute || nDisplay == 16 ||
+                                 !m_listDockedSide.IsEmpty() || !m_listDockedFill.IsEmpty()))
+        m_pLayout->m_layoutUses.m_bHeight = true;
+    const bool bHeightUsedBeforeContent = m_pLayout != nullptr && m_pLayout->m_layoutUses.m_bHeight;
 
-    // Room for the scroll bars.
+    // Room for the scroll bars: those shown whatever the content (ui-sbh,
+    // ui-sbv "visible"), and in a box that scrolls the bar of each dimension
+    // the box sets, shown when the content overflows there. The content is
+    // laid out once, beside that room: a second pass for the bars would lay
+    // each box inside out at one more width than the box around it, the
+    // work growing with the square of the depth of nested scrolling boxes,
+    // and measured the overflow on a layout other than the one shown.
+    const bool bScrollRoom = !bRotated && style.m_nOverflow == 2;
     bool bBarH = false, bBarV = false;
     if (!bRotated)
     {
-        bBarH = style.m_nScrollBarH == 2 || (bSecondPass && style.m_nOverflow == 2 && m_sizeOverflow.cx > 0);
-        bBarV = style.m_nScrollBarV == 2 || (bSecondPass && style.m_nOverflow == 2 && m_sizeOverflow.cy > 0);
+        bBarH = style.m_nScrollBarH == 2 || (bScrollRoom && bWidthSet);
+        bBarV = style.m_nScrollBarV == 2 || (bScrollRoom && bHeightSet);
         if (bBarH)
             rcBox.bottom -= GetHorizontalScrollBarHeight();
         if (bBarV)
@@ -433,6 +447,8 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         nPenTop = FormatInlineContent(hDC, rcContent, pPositionedItem, nLastLeading);
     else if (bTable)
         LayoutTable(hDC, rcContent, pPositionedItem);
+    if (bContentHeightFixed && m_pLayout != nullptr)
+        m_pLayout->m_layoutUses.m_bHeight = bHeightUsedBeforeContent;
     const bool bStretch =
         !bSingleDrawing && !bWidthSet && nDisplay == 1 && style.m_nFloat == 2 && GetEffectivePosition() == 3;
 
@@ -445,6 +461,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
     }
     else if (bRowGroup)
     {
+        m_rcItem = RECT{rcAvailableBox.left, rcAvailableBox.top, rcAvailableBox.left, rcAvailableBox.top};
         for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
         {
             CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
@@ -486,8 +503,13 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                 // Held at the document's origin: a result that does not
                 // move along with the box.
                 rcChild.left -= std::max(0, style.m_nTextIndent);
-                if (rcChild.left < 0 && m_pLayout != nullptr)
-                    m_pLayout->m_bAvailablePlaceUsed = true;
+                if (m_pLayout != nullptr)
+                {
+                    if (rcChild.left < 0)
+                        m_pLayout->m_layoutUses.m_bPlace = true;
+                    else
+                        m_pLayout->m_layoutUses.KeepSide(rcChild.left, 0, false);
+                }
                 rcChild.left = std::max(0L, rcChild.left);
             }
             Join(rcUnion, bFirst, rcChild);
@@ -552,8 +574,9 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         if (bStretch)
         {
             // A box that reaches the far right is not stretched to it.
-            if (rcAvailableBox.right >= RICH_UNBOUNDED_EXTENT && m_pLayout != nullptr)
-                m_pLayout->m_bAvailablePlaceUsed = true;
+            if (m_pLayout != nullptr)
+                m_pLayout->m_layoutUses.KeepSide(rcAvailableBox.right, RICH_UNBOUNDED_EXTENT,
+                                                 rcAvailableBox.right < RICH_UNBOUNDED_EXTENT);
             rcUnion.left = std::min(rcUnion.left, rcAvailableBox.left);
             if (rcAvailableBox.right < RICH_UNBOUNDED_EXTENT)
                 rcUnion.right = std::max(rcUnion.right, rcAvailableBox.right);
@@ -610,31 +633,28 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
     if (sizeShift.cx != 0 || sizeShift.cy != 0)
         OffsetBy(sizeShift, false, true, false);
 
-    // Overflow, and the second pass that gives the scroll bars their room:
-    // only a box that scrolls and whose content overflows gets bars the
-    // first pass did not reserve.
-    if (!bSecondPass)
+    // Overflow: how far the content reaches past the box of a set width or
+    // height. In a box that scrolls the room of its bars is not the
+    // content's; elsewhere both bars come in when both dimensions overflow.
+    m_sizeOverflow.cx = m_sizeOverflow.cy = 0;
+    if (bWidthSet)
+        m_sizeOverflow.cx = rcNatural.Width() - rcSizedBox.Width();
+    if (bHeightSet)
+        m_sizeOverflow.cy = rcNatural.Height() - rcSizedBox.Height();
+    if (bScrollRoom)
     {
-        m_sizeOverflow.cx = m_sizeOverflow.cy = 0;
-        if (bWidthSet)
-            m_sizeOverflow.cx = rcNatural.Width() - rcSizedBox.Width();
-        if (bHeightSet)
-            m_sizeOverflow.cy = rcNatural.Height() - rcSizedBox.Height();
-        if (m_sizeOverflow.cx > 0 && m_sizeOverflow.cy > 0)
-        {
+        if (bWidthSet && bBarV)
             m_sizeOverflow.cx += GetVerticalScrollBarWidth();
+        if (bHeightSet && bBarH)
             m_sizeOverflow.cy += GetHorizontalScrollBarHeight();
-        }
-        m_sizeOverflow.cx = std::max(m_sizeOverflow.cx, 0L);
-        m_sizeOverflow.cy = std::max(m_sizeOverflow.cy, 0L);
-        if ((bWidthSet || bHeightSet) && !bRotated && style.m_nOverflow == 2 &&
-            (m_sizeOverflow.cx > 0 || m_sizeOverflow.cy > 0))
-        {
-            const RECT rcFirstPass = m_rcItem;
-            Layout(hDC, rcAvailableBox, pPositionedItem, true);
-            m_rcItem = rcFirstPass;
-        }
     }
+    else if (m_sizeOverflow.cx > 0 && m_sizeOverflow.cy > 0)
+    {
+        m_sizeOverflow.cx += GetVerticalScrollBarWidth();
+        m_sizeOverflow.cy += GetHorizontalScrollBarHeight();
+    }
+    m_sizeOverflow.cx = std::max(m_sizeOverflow.cx, 0L);
+    m_sizeOverflow.cy = std::max(m_sizeOverflow.cy, 0L);
 
     // The reserved bars keep their scroll positions in range.
     if (bBarH)
@@ -647,6 +667,8 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         CExtTextServices::PAINTSCROLLBARDATA data;
         ComputeScrollBarData(false, RECT{0, 0, 200, 20}, data, true);
     }
+    if (nDisplay == 7 || nDisplay == 4)
+        m_sizePreferred = sizePreferredMeasured;
 }
 
 void CExtRichContentItem::UnionChildBounds()
@@ -662,9 +684,16 @@ void CExtRichContentItem::UnionChildBounds()
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
     {
         CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
-        if (pChild->m_nKind > ITEM_ELEMENT || !pChild->IsDisplayed())
+        // Absolutely positioned and fixed boxes are not in the flow (and
+        // are laid out after it).
+        if (pChild->m_nKind > ITEM_ELEMENT || !pChild->IsDisplayed() || IsPositionedAbsolutely(pChild))
             continue;
-        if (::IsRectEmpty(&pChild->m_rcItem) || pChild->IsInlineElement())
+        // An inline element is the union of its children; a box (a block,
+        // a table, an inline block, a no-wrap item, an image) keeps what
+        // its layout gave it, empty or not (its layout may be taken again
+        // as it was kept, and a union written into it would stay).
+        if (pChild->m_nKind == ITEM_ELEMENT && pChild->IsInlineElement() && !pChild->HasTagName("img") &&
+            !pChild->IsInlineNoWrap())
             pChild->UnionChildBounds();
         // Children that take no room (collapsed blanks, empty inline
         // elements) do not stretch the union.
@@ -672,6 +701,8 @@ void CExtRichContentItem::UnionChildBounds()
             continue;
         Join(rcUnion, bFirst, pChild->m_rcItem);
     }
-    if (!bFirst || bInline)
+    if (!bFirst)
         m_rcItem = rcUnion;
+    else if (bInline)
+        m_rcItem = RECT{m_rcItem.left, m_rcItem.top, m_rcItem.left, m_rcItem.top}; // empty, where it stands
 }

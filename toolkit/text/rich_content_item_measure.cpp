@@ -73,6 +73,7 @@ void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
     m_sizePreferred.cx = m_sizePreferred.cy = 0;
     m_sizeMin.cx = m_sizeMin.cy = 0;
     m_layoutMemo.m_nGeneration = 0;
+    m_bNoWrapMetricsKnown = false;
 
     // Children first. A child may add items after itself (preformatted text
     // split at its line feeds): they are measured in turn.

@@ -125,6 +125,12 @@ void DistributeDifference(CExtRichTableLayout& table, long nWidth)
         ShrinkInProportion(table, true, nDeficit);
 }
 
+bool IsRowGroup(int nDisplay)
+{
+    return nDisplay == DISPLAY_TABLE_ROW_GROUP || nDisplay == DISPLAY_TABLE_HEADER_GROUP ||
+           nDisplay == DISPLAY_TABLE_FOOTER_GROUP;
+}
+
 // The geometry of one placement of a table.
 struct TablePlacement
 {
@@ -150,7 +156,7 @@ struct TablePlacement
         const int cx = style.m_sizeExtent.cx >= 0 ? static_cast<int>(style.m_sizeExtent.cx) : nWidth;
         const int cy = style.m_sizeExtent.cy >= 0 ? static_cast<int>(style.m_sizeExtent.cy)
                                                   : static_cast<int>(pCell->m_sizePreferred.cy);
-        pCell->Layout(hDC, CRect(x, y, x + cx, y + cy), pPositionedItem, false);
+        LayoutInBoxOfOwnHeight(pCell, hDC, CRect(x, y, x + cx, y + cy), pPositionedItem);
     }
 
     // The row element's rectangle and the ordinary cells of a row laid out
@@ -240,7 +246,7 @@ struct TablePlacement
                 const int nLastRow = LastSpanned(r, sizeSpan.cy, nRows);
                 const CRect rcBox = SpanBox(c, r, nLastColumn, nLastRow);
                 pCell->m_sizePreferred = rcBox.Size();
-                pCell->Layout(hDC, rcBox, pPositionedItem, false);
+                LayoutInBoxOfOwnHeight(pCell, hDC, rcBox, pPositionedItem);
                 const long nExcess = (pCell->m_rcItem.bottom - pCell->m_rcItem.top) - rcBox.Height();
                 if (nExcess <= 0)
                     continue;
@@ -486,7 +492,7 @@ void CExtRichContentItem::LayoutTable(HDC hDC, const RECT& rcContent, CExtRichCo
                 const CRect rcBox = place.SpanBox(c, r, LastSpanned(c, sizeSpan.cx, place.nColumns),
                                                   LastSpanned(r, sizeSpan.cy, place.nRows));
                 pCell->m_sizePreferred = rcBox.Size();
-                pCell->Layout(hDC, rcBox, pPositionedItem, false);
+                LayoutInBoxOfOwnHeight(pCell, hDC, rcBox, pPositionedItem);
             }
         y = place.nRows > 0 ? place.arrRowTops[place.nRows - 1] + table.GetRow(place.nRows - 1).m_nHeight + place.nGapY
                             : y;
@@ -502,6 +508,8 @@ void CExtRichContentItem::LayoutTable(HDC hDC, const RECT& rcContent, CExtRichCo
     m_rcItem = CRect(rcTable.left, rcTable.top, rcTable.left + nOuterWidth, rcTable.top + nOuterHeight);
     m_sizePreferred = CSize(nOuterWidth, nOuterHeight);
 
+    PlaceStrayTableContent(!bEmpty, POINT{rcContent.left, rcContent.top});
+
     // Row groups take the bounds of their rows.
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
     {
@@ -511,6 +519,52 @@ void CExtRichContentItem::LayoutTable(HDC hDC, const RECT& rcContent, CExtRichCo
             nDisplay == DISPLAY_TABLE_FOOTER_GROUP)
             pChild->ComputeTableBounds();
     }
+}
+
+void CExtRichContentItem::PlaceStrayTableContent(bool bGrid, POINT pt)
+{
+    const int nOwnDisplay = GetEffectiveDisplay();
+    const bool bTable = nOwnDisplay == 7 || nOwnDisplay == 4;
+    const bool bRow = nOwnDisplay == DISPLAY_TABLE_ROW;
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+        const int nDisplay = pChild->m_nKind == ITEM_ELEMENT ? pChild->GetEffectiveDisplay() : 0;
+        if (!bGrid)
+        {
+            pChild->PlaceEmptyAt(pt);
+        }
+        else if (nDisplay == DISPLAY_TABLE_CELL)
+        {
+            // Held by the grid.
+        }
+        else if (!bRow && nDisplay == DISPLAY_TABLE_ROW)
+        {
+            pChild->PlaceStrayTableContent(true, pt);
+        }
+        else if (bTable && IsRowGroup(nDisplay))
+        {
+            // A group takes the bounds of its rows (none: empty here).
+            pChild->m_rcItem = RECT{pt.x, pt.y, pt.x, pt.y};
+            pChild->PlaceStrayTableContent(true, pt);
+        }
+        else
+        {
+            pChild->PlaceEmptyAt(pt);
+        }
+    }
+}
+
+void CExtRichContentItem::PlaceEmptyAt(POINT pt)
+{
+    if (m_nKind > ITEM_ELEMENT || IsPositionedAbsolutely(this))
+        return;
+    m_rcItem = RECT{pt.x, pt.y, pt.x, pt.y};
+    // A move still owed to the content is done with.
+    m_sizeChildShift = SIZE{0, 0};
+    m_layoutMemo.m_nGeneration = 0;
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+        m_listChildren.GetNext(pos)->PlaceEmptyAt(pt);
 }
 
 void CExtRichContentItem::ComputeTableBounds()
@@ -534,5 +588,7 @@ void CExtRichContentItem::ComputeTableBounds()
         rcUnion.right = std::max(rcUnion.right, rc.right);
         rcUnion.bottom = std::max(rcUnion.bottom, rc.bottom);
     }
+    if (bFirst)
+        rcUnion = CRect(m_rcItem.left, m_rcItem.top, m_rcItem.left, m_rcItem.top); // empty, where it stands
     m_rcItem = rcUnion;
 }

@@ -3,6 +3,7 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/rich_doc_object.h"
+#include "toolkit/text/rich_layout_scratch.h"
 #include "toolkit/text/rich_style_rule.h"
 #include "toolkit/text/rich_text_extent_cache.h"
 #include "toolkit/text/rich_value_text.h"
@@ -214,6 +215,13 @@ CExtRichContentLayout::~CExtRichContentLayout()
     Clear(true);
     m_mapWindows.RemoveAll();
     m_mapWindowIds.RemoveAll();
+}
+
+CExtRichLayoutScratch& CExtRichContentLayout::GetLayoutScratch()
+{
+    if (m_pLayoutScratch == nullptr)
+        m_pLayoutScratch = std::make_unique<CExtRichLayoutScratch>();
+    return *m_pLayoutScratch;
 }
 
 CExtRichContentItem* CExtRichContentLayout::GetRootItem() const

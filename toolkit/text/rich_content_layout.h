@@ -19,12 +19,14 @@
 #include "toolkit/text/rich_content_events.h"
 #include "toolkit/text/rich_content_item.h"
 
+#include <memory>
 #include <uxtheme.h>
 
 class CExtBitmap;
 class CExtRichDocObjectBase;
 class CExtRichDocObjectContainer;
 class CExtRichStyleRule;
+struct CExtRichLayoutScratch;
 
 class CExtRichContentLayout : public CExtRichContentEventsBroadcast
 {
@@ -270,16 +272,21 @@ public:
     // Layout bookkeeping. Each layout of the document is a new generation:
     // the results its boxes keep (CExtRichContentItem::LayoutMemo) hold
     // within it only, and only while m_bKeepingLayouts is set (inside the
-    // document's layout). m_bAvailableHeightUsed and m_bAvailablePlaceUsed
-    // collect, while a box is laid out, whether anything inside used the
-    // height of its available box or where that box is. m_nBoxLayouts counts the boxes laid out (each pass of each box,
-    // a kept result taken again not counted): the work of a layout in a
-    // unit that does not depend on the machine.
+    // document's layout). m_layoutUses collects, while a box is laid out,
+    // what its result depends on besides the width of its available box.
+    // m_nBoxLayouts counts the boxes laid out (each pass of each box, a kept
+    // result taken again not counted): the work of a layout in a unit that
+    // does not depend on the machine.
     unsigned m_nLayoutGeneration = 0;
+    // Whether boxes keep their results within a layout (on unless a test
+    // compares with the layout that lays every box out afresh).
+    bool m_bKeepLayouts = true;
     bool m_bKeepingLayouts = false;
-    bool m_bAvailableHeightUsed = false;
-    bool m_bAvailablePlaceUsed = false;
+    CExtRichLayoutUses m_layoutUses;
     unsigned long m_nBoxLayouts = 0;
+    // The scratch objects of the layouts (rich_layout_scratch.h), made on
+    // first use.
+    CExtRichLayoutScratch& GetLayoutScratch();
 
 private:
     CExtRichContentLayout(const CExtRichContentLayout&) = delete;
@@ -294,4 +301,6 @@ private:
 
     // Appends a sheet unless it has nothing to give.
     void AttachSheet(CExtRichContentLayout* pSheet);
+
+    std::unique_ptr<CExtRichLayoutScratch> m_pLayoutScratch;
 };

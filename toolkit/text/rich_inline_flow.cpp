@@ -6,10 +6,12 @@
 
 #include "toolkit/text/rich_content_layout.h"
 #include "toolkit/text/rich_item_box.h"
+#include "toolkit/text/rich_layout_scratch.h"
 #include "toolkit/text/rich_style_rule.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,6 +49,27 @@ bool IsAtomicFlowUnit(CExtRichContentItem* pItem)
            pItem->IsInlineNoWrap();
 }
 
+// The elements the flow passes through to reach its units (inline
+// elements, table parts outside a table) start empty at the content box's
+// top left corner, as the units do at their places: whatever the flow
+// does not place then stays where the container's content is, and no
+// rectangle of an earlier layout is left behind.
+void PlacePassedElementsAt(CExtRichContentItem* pContainer, POINT pt)
+{
+    for (POSITION pos = pContainer->m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = pContainer->m_listChildren.GetNext(pos);
+        if (pChild->m_nKind != CExtRichContentItem::ITEM_ELEMENT || IsAtomicFlowUnit(pChild))
+            continue;
+        const int nPosition = pChild->GetEffectivePosition();
+        const int nDisplay = pChild->GetEffectiveDisplay();
+        if (nPosition == 0 || nPosition == 1 || nDisplay == 0 || nDisplay == 16)
+            continue;
+        pChild->m_rcItem = RECT{pt.x, pt.y, pt.x, pt.y};
+        PlacePassedElementsAt(pChild, pt);
+    }
+}
+
 // Moves a unit with everything inside it.
 void MoveUnit(CExtRichContentItem* pUnit, LONG dx, LONG dy)
 {
@@ -63,7 +86,11 @@ class InlineFlow
 public:
     InlineFlow(CExtRichContentItem& container, HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem)
         : m_container(container), m_style(container.GetStyle()), m_hDC(hDC), m_rcContent(rcContent),
-          m_rcOriginal(rcContent), m_pPositionedItem(pPositionedItem), m_listUnits(UNIT_LIST_BLOCK)
+          m_rcOriginal(rcContent), m_pPositionedItem(pPositionedItem),
+          m_lease(container.m_pLayout != nullptr ? &container.m_pLayout->GetLayoutScratch().m_flowLists : nullptr),
+          m_lists(m_lease.Get().Cleared()), m_vecUnits(m_lists.m_vecUnits), m_vecLine(m_lists.m_vecLine),
+          m_vecGroup(m_lists.m_vecGroup), m_vecLeftFloats(m_lists.m_vecLeftFloats),
+          m_vecRightFloats(m_lists.m_vecRightFloats)
     {
         const int nWhiteSpace = m_style.m_nWhiteSpace;
         m_bCollapse = nWhiteSpace == 0 || nWhiteSpace == 1 || nWhiteSpace == 3;
@@ -77,45 +104,39 @@ public:
 
     int Run(int& nLastLeading)
     {
-        m_container.CollectFlowItems(m_listUnits, 0);
-        for (POSITION pos = m_listUnits.GetHeadPosition(); pos != nullptr;)
+        PlacePassedElementsAt(&m_container, m_rcContent.TopLeft());
         {
-            CExtRichContentItem* pUnit = m_listUnits.GetNext(pos);
+            // Collected in a list of small blocks given back before any box
+            // inside is laid out.
+            CExtRichContentItemList listUnits(UNIT_LIST_BLOCK);
+            m_container.CollectFlowItems(listUnits, 0);
+            m_vecUnits.reserve(static_cast<size_t>(listUnits.GetCount()));
+            for (POSITION pos = listUnits.GetHeadPosition(); pos != nullptr;)
+                m_vecUnits.push_back(listUnits.GetNext(pos));
+        }
+        for (CExtRichContentItem* pUnit : m_vecUnits)
+        {
             ::SetRectEmpty(&pUnit->m_rcItem);
             pUnit->m_bUnitStart = false;
         }
-        for (POSITION pos = m_listUnits.GetHeadPosition(); pos != nullptr;)
-        {
-            const POSITION posUnit = pos;
-            CExtRichContentItem* pUnit = m_listUnits.GetNext(pos);
-            Take(posUnit, pUnit);
-        }
+        // (Units laid out here may start flows of their own, which use other
+        // lists: the vector does not move.)
+        for (size_t i = 0; i < m_vecUnits.size(); ++i)
+            Take(i, m_vecUnits[i]);
         FlushGroup();
-        const int nPenTop = FinishLine(nullptr, true);
+        const int nPenTop = FinishLine(m_vecUnits.size(), true);
         nLastLeading = m_nLastLeading;
         return nPenTop;
     }
 
 private:
-    struct GroupUnit
-    {
-        POSITION m_pos;
-        CExtRichContentItem* m_pUnit;
-    };
+    // Units are collected in blocks of this many: the units of a caption
+    // fit in a few.
+    static const INT_PTR UNIT_LIST_BLOCK = 8;
 
-    // Units are listed in blocks of this many: the units of a caption fit in
-    // one.
-    static const INT_PTR UNIT_LIST_BLOCK = 32;
-
-    // The line and the group get room for the flow's units at once (a flow
-    // of blocks alone needs none), instead of growing step by step.
-    template <typename T>
-    void Append(std::vector<T>& vec, const T& value)
-    {
-        if (vec.capacity() == 0)
-            vec.reserve(std::min<size_t>(static_cast<size_t>(m_listUnits.GetCount()), 64));
-        vec.push_back(value);
-    }
+    // The current line's units among the flow's, and the place of a unit.
+    CExtRichContentItem* const* LineUnits() const { return m_vecUnits.data() + m_nLineFirst; }
+    CExtRichContentItem* const* UnitsAt(size_t nUnit) const { return m_vecUnits.data() + nUnit; }
 
     int LineStart() const { return m_rcContent.left + (m_bFirstLine ? std::max(0, m_style.m_nTextIndent) : 0); }
 
@@ -128,7 +149,7 @@ private:
         return nWidth;
     }
 
-    void Take(POSITION posUnit, CExtRichContentItem* pUnit)
+    void Take(size_t nUnit, CExtRichContentItem* pUnit)
     {
         if (pUnit->m_nKind == CExtRichContentItem::ITEM_ELEMENT)
         {
@@ -137,19 +158,24 @@ private:
             if (IsFloated(pUnit))
             {
                 FlushGroup();
+                // A floated no-wrap item floats as the box it is measured
+                // in (laid out as an inline element, it would place none of
+                // its content).
+                if (pUnit->IsInlineNoWrap())
+                    pUnit->MeasureInlineNoWrap(m_hDC, m_style);
                 PlaceFloat(pUnit, pUnit->GetStyle().m_nFloat == 0);
                 return;
             }
             if (pUnit->IsBlockLevel() || pUnit->GetEffectiveDisplay() == 7)
             {
                 FlushGroup();
-                FinishLine(posUnit, false);
+                FinishLine(nUnit, false);
                 PlaceBlock(pUnit);
                 return;
             }
             if (IsImage(pUnit))
             {
-                TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
+                TakeAlone(nUnit, pUnit, pUnit->m_sizePreferred.cx);
                 return;
             }
             if (pUnit->IsInlineNoWrap())
@@ -157,7 +183,7 @@ private:
                 FlushGroup();
                 pUnit->MeasureInlineNoWrap(m_hDC, m_style);
                 pUnit->m_bUnitStart = true;
-                TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
+                TakeAlone(nUnit, pUnit, pUnit->m_sizePreferred.cx);
                 return;
             }
             if (IsInlineBox(pUnit))
@@ -166,24 +192,24 @@ private:
                 ::SetRectEmpty(&pUnit->m_rcItem);
                 pUnit->Layout(m_hDC, m_rcContent, m_pPositionedItem, false);
                 pUnit->m_bUnitStart = true;
-                TakeAlone(posUnit, pUnit, pUnit->m_rcItem.right - pUnit->m_rcItem.left);
+                TakeAlone(nUnit, pUnit, pUnit->m_rcItem.right - pUnit->m_rcItem.left);
                 return;
             }
             return; // nothing the flow places
         }
         if (pUnit->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN && m_bWrap)
         {
-            TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
+            TakeAlone(nUnit, pUnit, pUnit->m_sizePreferred.cx);
             return;
         }
-        Append(m_vecGroup, GroupUnit{posUnit, pUnit});
+        m_vecGroup.push_back(CExtRichFlowGroupUnit{nUnit, pUnit});
         m_nGroupWidth += pUnit->m_sizePreferred.cx;
     }
 
-    void TakeAlone(POSITION posUnit, CExtRichContentItem* pUnit, int nWidth)
+    void TakeAlone(size_t nUnit, CExtRichContentItem* pUnit, int nWidth)
     {
         FlushGroup();
-        Append(m_vecGroup, GroupUnit{posUnit, pUnit});
+        m_vecGroup.push_back(CExtRichFlowGroupUnit{nUnit, pUnit});
         m_nGroupWidth = nWidth;
         FlushGroup();
     }
@@ -195,12 +221,15 @@ private:
         const bool bFits = !m_bWrap || m_vecLine.empty() || m_nPenX - m_rcContent.left + m_nGroupWidth <= LineWidth();
         if (!bFits)
         {
-            FinishLine(m_vecGroup.front().m_pos, false);
+            FinishLine(m_vecGroup.front().m_nIndex, false);
             CExtRichContentItem* pFirst = m_vecGroup.front().m_pUnit;
             if (m_vecGroup.size() == 1 && pFirst->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN)
             {
-                // The blank at which the line wraps takes no room.
-                ::SetRectEmpty(&pFirst->m_rcItem);
+                // The blank at which the line wraps takes no room: an empty
+                // rectangle at the start of the next line, where the
+                // container's content is (an empty one at the document's
+                // origin would not move with it).
+                pFirst->m_rcItem = RECT{m_nPenX, m_nLineTop, m_nPenX, m_nLineTop};
                 m_nLineHeight = pFirst->m_sizePreferred.cy;
                 m_nLineAscent = pFirst->GetAscent();
                 m_vecGroup.clear();
@@ -208,16 +237,16 @@ private:
                 return;
             }
         }
-        for (const GroupUnit& unit : m_vecGroup)
-            Place(unit.m_pos, unit.m_pUnit);
+        for (const CExtRichFlowGroupUnit& unit : m_vecGroup)
+            Place(unit.m_nIndex, unit.m_pUnit);
         m_vecGroup.clear();
         m_nGroupWidth = 0;
     }
 
-    void Place(POSITION posUnit, CExtRichContentItem* pUnit)
+    void Place(size_t nUnit, CExtRichContentItem* pUnit)
     {
         if (m_vecLine.empty())
-            m_posLineFirst = posUnit;
+            m_nLineFirst = nUnit;
         const bool bBox = IsInlineBox(pUnit);
         const bool bElement = pUnit->m_nKind == CExtRichContentItem::ITEM_ELEMENT && !IsImage(pUnit);
         LONG nWidth = pUnit->m_sizePreferred.cx, nHeight = pUnit->m_sizePreferred.cy;
@@ -242,12 +271,13 @@ private:
         m_nLineAscent = std::max(m_nLineAscent, bBox ? static_cast<int>(nHeight) : pUnit->GetAscent());
         m_nLineHeight = std::max(m_nLineHeight, static_cast<int>(nHeight));
         m_nLineLeading = std::max(m_nLineLeading, pUnit->GetExternalLeading());
-        Append(m_vecLine, pUnit);
+        m_vecLine.push_back(pUnit);
     }
 
     // Finishes the current line; answers the pen's top below it (for the
     // last line: its top plus its height and leading, unscaled).
-    int FinishLine(POSITION posEnd, bool bLast)
+    // (nEnd: the index of the unit after the line's last.)
+    int FinishLine(size_t nEnd, bool bLast)
     {
         if (m_vecLine.empty())
         {
@@ -308,13 +338,13 @@ private:
             {
                 const RECT rcLine = {m_rcContent.left, m_nLineTop, m_rcContent.left + nLineWidth,
                                      m_nLineTop + m_nLineHeight};
-                m_container.JustifyLine(rcLine, nUsed, m_posLineFirst, posEnd, m_listUnits, m_bFirstLine, m_style);
+                m_container.JustifyLine(rcLine, nUsed, LineUnits(), UnitsAt(nEnd), m_bFirstLine, m_style);
             }
         }
 
         // Images, and runs shifted above the line.
         int nLineHeight = m_nLineHeight;
-        const int nAligned = m_container.AlignLineImages(m_posLineFirst, posEnd, m_listUnits, nLineHeight);
+        const int nAligned = m_container.AlignLineImages(LineUnits(), UnitsAt(nEnd), nLineHeight);
         if (nAligned > 0)
             nLineHeight = nAligned;
         if (m_bLineShifted)
@@ -322,7 +352,9 @@ private:
             RECT rcUnion = m_vecLine.front()->m_rcItem;
             for (CExtRichContentItem* pUnit : m_vecLine)
                 ::UnionRect(&rcUnion, &rcUnion, &pUnit->m_rcItem);
-            if (rcUnion.top < m_nLineTop)
+            // (Units that take no room make no union: an empty one is
+            // all zero, the document's origin.)
+            if (!IsEmpty(rcUnion) && rcUnion.top < m_nLineTop)
             {
                 const int nDown = m_nLineTop - rcUnion.top;
                 for (CExtRichContentItem* pUnit : m_vecLine)
@@ -371,7 +403,7 @@ private:
     void ResetLine()
     {
         m_vecLine.clear();
-        m_posLineFirst = nullptr;
+        m_nLineFirst = 0;
         m_nLineAscent = m_nLineHeight = m_nLineLeading = 0;
         m_bLineShifted = false;
     }
@@ -428,11 +460,19 @@ private:
         const RECT rcSlot = bLeft
                                 ? RECT{m_rcContent.left, m_nLineTop, m_rcContent.left + nWidth, m_nLineTop + nHeight}
                                 : RECT{m_rcContent.right - nWidth, m_nLineTop, m_rcContent.right, m_nLineTop + nHeight};
-        ::SetRectEmpty(&pUnit->m_rcItem);
         if (IsImage(pUnit))
+        {
             pUnit->m_rcItem = rcSlot;
+        }
+        else if (pUnit->IsInlineNoWrap())
+        {
+            MoveUnit(pUnit, 0, rcSlot.top - pUnit->m_rcItem.top); // its measured box
+        }
         else
-            pUnit->Layout(m_hDC, rcSlot, m_pPositionedItem, false);
+        {
+            ::SetRectEmpty(&pUnit->m_rcItem);
+            LayoutInBoxOfOwnHeight(pUnit, m_hDC, rcSlot, m_pPositionedItem);
+        }
         MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : rcSlot.right - pUnit->m_rcItem.right, 0);
         const LONG nFloatWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         if (bLeft)
@@ -470,21 +510,23 @@ private:
     bool m_bCollapse = true;
     bool m_bWrap = true;
     bool m_bNoLeading = false;
-    CExtRichContentItemList m_listUnits;
+    CExtRichScratchLease<CExtRichFlowLists> m_lease;
+    CExtRichFlowLists& m_lists;
+    std::vector<CExtRichContentItem*>& m_vecUnits;
     int m_nPenX = 0;
     int m_nLineTop = 0;
     bool m_bFirstLine = true;
-    std::vector<CExtRichContentItem*> m_vecLine;
-    POSITION m_posLineFirst = nullptr;
+    std::vector<CExtRichContentItem*>& m_vecLine;
+    size_t m_nLineFirst = 0; // the index of the line's first unit
     int m_nLineAscent = 0;
     int m_nLineHeight = 0;
     int m_nLineLeading = 0;
     bool m_bLineShifted = false;
     int m_nLastLeading = 0;
-    std::vector<GroupUnit> m_vecGroup;
+    std::vector<CExtRichFlowGroupUnit>& m_vecGroup;
     int m_nGroupWidth = 0;
-    std::vector<CExtRichContentItem*> m_vecLeftFloats;
-    std::vector<CExtRichContentItem*> m_vecRightFloats;
+    std::vector<CExtRichContentItem*>& m_vecLeftFloats;
+    std::vector<CExtRichContentItem*>& m_vecRightFloats;
 };
 
 } // namespace
@@ -525,8 +567,8 @@ void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList& listUnits, D
     }
 }
 
-void CExtRichContentItem::JustifyLine(const RECT& rcContent, int nUsedWidth, POSITION posFirst, POSITION posEnd,
-                                      CExtRichContentItemList& listUnits, bool bFirstLine,
+void CExtRichContentItem::JustifyLine(const RECT& rcContent, int nUsedWidth, CExtRichContentItem* const* ppFirst,
+                                      CExtRichContentItem* const* ppEnd, bool bFirstLine,
                                       const CExtRichStyleDescription& style)
 {
     const int nContentWidth = rcContent.right - rcContent.left;
@@ -535,9 +577,9 @@ void CExtRichContentItem::JustifyLine(const RECT& rcContent, int nUsedWidth, POS
     std::vector<CExtRichContentItem*> vecUnits;
     std::vector<size_t> vecStarts;
     bool bAfterBlank = true;
-    for (POSITION pos = posFirst; pos != nullptr && pos != posEnd;)
+    for (CExtRichContentItem* const* ppUnit = ppFirst; ppUnit != ppEnd; ++ppUnit)
     {
-        CExtRichContentItem* pUnit = listUnits.GetNext(pos);
+        CExtRichContentItem* pUnit = *ppUnit;
         if (pUnit->IsBlockLevel())
             break;
         if (IsEmpty(pUnit->m_rcItem) || IsFloated(pUnit))
@@ -580,15 +622,15 @@ void CExtRichContentItem::JustifyLine(const RECT& rcContent, int nUsedWidth, POS
     }
 }
 
-int CExtRichContentItem::AlignLineImages(POSITION posFirst, POSITION posEnd, CExtRichContentItemList& listUnits,
+int CExtRichContentItem::AlignLineImages(CExtRichContentItem* const* ppFirst, CExtRichContentItem* const* ppEnd,
                                          int nLineHeight)
 {
     // The units of the line that take part; collected only when an image
     // is aligned (the first pass finds out).
     const auto forEachUnit = [&](auto&& fnVisit) {
-        for (POSITION pos = posFirst; pos != nullptr && pos != posEnd;)
+        for (CExtRichContentItem* const* ppUnit = ppFirst; ppUnit != ppEnd; ++ppUnit)
         {
-            CExtRichContentItem* pUnit = listUnits.GetNext(pos);
+            CExtRichContentItem* pUnit = *ppUnit;
             if (pUnit->IsBlockLevel())
                 break;
             if (IsEmpty(pUnit->m_rcItem) || IsFloated(pUnit))
@@ -667,48 +709,78 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
 {
     // The item is measured as a block of its own rules in the container's
     // style, laid out in an unbounded box; its style, rule and the layout
-    // options are given back after. Once a layout of the document the box
-    // is laid out: measured again in a later pass of a parent (each level
-    // of nested no-wrap items would double the work), it takes that result.
+    // options are given back after. Measured again with the same sizes
+    // within a layout of the document (in a later pass of a parent: each
+    // level of nested no-wrap items would double the work) it takes the
+    // box's kept result.
     const RECT rcMeasure = {0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT};
     m_bMeasuringNoWrap = true;
     // The box is not the parent's: nothing of the parent's box is used.
-    const bool bHeightUsed = m_pLayout != nullptr && m_pLayout->m_bAvailableHeightUsed;
-    const bool bPlaceUsed = m_pLayout != nullptr && m_pLayout->m_bAvailablePlaceUsed;
-    if (!TakeKeptLayout(rcMeasure, nullptr, false))
+    CExtRichContentLayout* pLayout = m_pLayout;
+    const CExtRichLayoutUses usesOuter = pLayout != nullptr ? pLayout->m_layoutUses : CExtRichLayoutUses();
+    const SIZE sizePreferredIn = m_sizePreferred, sizeMinIn = m_sizeMin;
+    if (pLayout != nullptr)
+        pLayout->m_layoutUses = CExtRichLayoutUses();
+    if (!TakeKeptLayout(rcMeasure, nullptr))
     {
-        const CExtRichStyleDescription styleSaved(GetStyle());
-        CExtRichStyleRule ruleSaved;
-        ruleSaved.Assign(GetRule());
-        const bool bRuleValid = m_bRuleValid;
-        CExtRichContentLayout* pLayout = m_pLayout;
-        const BYTE nOptions = pLayout != nullptr ? pLayout->m_nLayoutOptions : 0;
+        // The box's own style and rule stand in for the item's while it is
+        // laid out (the pointers swapped, so that nothing is copied on the
+        // way down nested no-wrap items, and put back whatever happens).
+        CExtRichScratchLease<CExtRichNoWrapBoxStyle> lease(
+            pLayout != nullptr ? &pLayout->GetLayoutScratch().m_noWrapStyles : nullptr);
+        CExtRichNoWrapBoxStyle& box = lease.Get();
+        class StyleSwap
+        {
+        public:
+            StyleSwap(CExtRichContentItem& item, CExtRichNoWrapBoxStyle& box)
+                : m_item(item), m_pStyle(item.m_pStyle), m_pRule(item.m_pRule), m_bRuleValid(item.m_bRuleValid)
+            {
+                item.m_pStyle = &box.m_style;
+                item.m_pRule = &box.m_rule;
+            }
+            ~StyleSwap()
+            {
+                m_item.m_pStyle = m_pStyle;
+                m_item.m_pRule = m_pRule;
+                m_item.m_bRuleValid = m_bRuleValid;
+                m_item.m_bStyleValid = true;
+                m_item.ResetClassification();
+            }
+            StyleSwap(const StyleSwap&) = delete;
+            StyleSwap& operator=(const StyleSwap&) = delete;
 
+        private:
+            CExtRichContentItem& m_item;
+            CExtRichStyleDescription* m_pStyle;
+            CExtRichStyleRule* m_pRule;
+            bool m_bRuleValid;
+        };
+        const BYTE nOptions = pLayout != nullptr ? pLayout->m_nLayoutOptions : 0;
+        StyleSwap swap(*this, box);
         m_bRuleValid = false;
-        CExtRichStyleDescription styleParent(styleContainer);
-        styleParent.m_nTextAlign = 0;
-        CExtRichStyleDescription& styleBox = ComputeStyle(hDC, &styleParent, true, false);
+        box.m_styleParent.Assign(styleContainer);
+        box.m_styleParent.m_nTextAlign = 0;
+        CExtRichStyleDescription& styleBox = ComputeStyle(hDC, &box.m_styleParent, true, false);
         styleBox.m_nDisplay = 1; // block
         ResetClassification();
         if (pLayout != nullptr)
             pLayout->m_nLayoutOptions = static_cast<BYTE>(nOptions & ~CExtRichContentLayout::LAYOUT_TRIM_LAST_LEADING);
         ::SetRectEmpty(&m_rcItem);
         Layout(hDC, rcMeasure, nullptr, false);
-
-        GetStyle().Assign(styleSaved);
-        GetRule().Assign(ruleSaved);
-        m_bRuleValid = bRuleValid;
-        m_bStyleValid = true;
-        ResetClassification();
         if (pLayout != nullptr)
             pLayout->m_nLayoutOptions = nOptions;
     }
     m_bMeasuringNoWrap = false;
-    if (m_pLayout != nullptr)
-    {
-        m_pLayout->m_bAvailableHeightUsed = bHeightUsed;
-        m_pLayout->m_bAvailablePlaceUsed = bPlaceUsed;
-    }
     m_sizePreferred.cx = m_sizeMin.cx = m_rcItem.right - m_rcItem.left;
     m_sizePreferred.cy = m_sizeMin.cy = m_rcItem.bottom - m_rcItem.top;
+    if (pLayout != nullptr)
+    {
+        // A measure that changed the item's sizes can give another result
+        // the next time: what holds it is not kept.
+        const bool bUnsettled = pLayout->m_layoutUses.m_bUnsettled || m_sizePreferred.cx != sizePreferredIn.cx ||
+                                m_sizePreferred.cy != sizePreferredIn.cy || m_sizeMin.cx != sizeMinIn.cx ||
+                                m_sizeMin.cy != sizeMinIn.cy;
+        pLayout->m_layoutUses = usesOuter;
+        pLayout->m_layoutUses.m_bUnsettled = pLayout->m_layoutUses.m_bUnsettled || bUnsettled;
+    }
 }

@@ -23,8 +23,12 @@ public:
           m_listRows(listRows), m_pAllCells(pAllCells)
     {}
 
+    // Loose cells (cells outside any row) make their group an implied row;
+    // those of the table itself an implied row without an element (the
+    // table's rectangle stays its own).
     void CollectGroup(CExtRichContentItem* pGroup, bool bIsTable)
     {
+        CExtRichContentItem* pImpliedRow = bIsTable ? nullptr : pGroup;
         int nLooseCells = 0, nLooseColumns = 0, nLooseCursor = 0;
         for (POSITION pos = pGroup->m_listChildren.GetHeadPosition(); pos != nullptr;)
         {
@@ -34,7 +38,7 @@ public:
             {
                 if (nLooseCells > 0)
                 {
-                    AppendRow(pGroup, nLooseColumns);
+                    AppendRow(pImpliedRow, nLooseColumns);
                     nLooseCells = nLooseColumns = nLooseCursor = 0;
                 }
                 const int nRow = static_cast<int>(m_sizeCount.cy);
@@ -47,7 +51,7 @@ public:
                 }
                 AppendRow(pChild, nColumns);
             }
-            else if (nDisplay == DISPLAY_TABLE_CELL && !bIsTable)
+            else if (nDisplay == DISPLAY_TABLE_CELL)
             {
                 // A loose cell belongs to the implied row that comes next.
                 AddCell(pChild, static_cast<int>(m_sizeCount.cy), nLooseCursor, nLooseColumns);
@@ -55,7 +59,7 @@ public:
             }
         }
         if (nLooseCells > 0)
-            AppendRow(pGroup, nLooseColumns);
+            AppendRow(pImpliedRow, nLooseColumns);
     }
 
 private:

@@ -18,7 +18,8 @@ class CExtRichTableRow : public CExtArray<CExtRichContentItem*, CExtRichContentI
 public:
     CExtRichTableRow() = default;
 
-    CExtRichContentItem* m_pRowItem = nullptr; // the element that stands for the row; not owned
+    CExtRichContentItem* m_pRowItem = nullptr; // the element that stands for the row (none for the implied
+                                               // row of a table's own cells); not owned
     int m_nHeight = 0;                         // preferred, pixels
     int m_nMinHeight = 0;
 };
@@ -78,8 +79,9 @@ public:
     // children displayed "table-header-group", those displayed
     // "table-row-group", the table itself, those displayed
     // "table-footer-group". Each row of a group is one grid row; cells that
-    // stand in a group without a row make the group itself an implied row
-    // (cells outside any group or row are ignored). A cell takes the first
+    // stand in a group without a row make the group itself an implied row,
+    // and cells of the table outside any group or row an implied row with
+    // no element (nullptr in listRows). A cell takes the first
     // column of its row that no earlier cell's span covers.
     //
     // sizeCount receives (columns, rows); the three lists the positions,

@@ -276,6 +276,20 @@ TEST_F(RichLayoutTest, DockedChildrenTakeStripsOfTheContentBox)
     EXPECT_EQ(Text(50, 30, 400, 200), Text(ById("fill")->m_rcItem));
 }
 
+// A percentage offset of a box positioned inside another positioned box is
+// taken from its parent's rectangle where the parent ends up: a move of a
+// box around the parent (here the centring of a cell's content) may still
+// be owed to the parent when the positioned boxes are laid out.
+TEST_F(RichLayoutTest, PercentOffsetGoesByTheParentsFinalRectangle)
+{
+    Lay("<div style='position: absolute'><div style='display: table'>"
+        "<div style='display: table-cell; text-align: center'><table width='50%'><tr><td>dolor sit amet</td>"
+        "<td id=parent><div id=pos style='position: absolute; left: 10%'>x</div></td></tr></table>"
+        "</div></div></div>");
+    const CRect rcParent(ById("parent")->m_rcItem);
+    EXPECT_EQ(rcParent.left + ::MulDiv(rcParent.Width(), 10, 100), ById("pos")->m_rcItem.left);
+}
+
 TEST_F(RichLayoutTest, AbsoluteOffsetsFromThePositionedAncestor)
 {
     Lay("<p>text before</p>"
@@ -290,29 +304,45 @@ TEST_F(RichLayoutTest, AbsoluteOffsetsFromThePositionedAncestor)
     EXPECT_EQ(112 + 3, Word("x")->m_rcItem.left);
 }
 
-TEST_F(RichLayoutTest, OverflowAndTheSecondPass)
+// A box that scrolls keeps the room of the bar of each dimension it sets
+// beside its content, whether the content overflows or not (the bar is
+// drawn only when it does), and lays the content out there once; "auto"
+// takes no room here.
+TEST_F(RichLayoutTest, ScrollingBoxLaysItsContentOutBesideItsBarsRoom)
 {
     const int nBar = ::GetSystemMetrics(SM_CXVSCROLL);
     const struct
     {
         const char* pszOverflow;
+        int nInnerHeight;
+        int nOverflow;
         int nInnerRight;
-    } rows[] = {{"scroll", 400 - nBar}, {"auto", 400}};
+        int nBarMode; // 2: shown
+    } rows[] = {{"scroll", 70, 50, 400 - nBar, 2}, {"scroll", 10, 0, 400 - nBar, 1}, {"auto", 70, 50, 400, 1}};
     for (const auto& row : rows)
     {
+        SCOPED_TRACE(std::string(row.pszOverflow) + " " + std::to_string(row.nInnerHeight));
         FixedRunLayout layout;
         const std::string strMarkup = std::string("<div id=o style='height: 20px; overflow: ") + row.pszOverflow +
-                                      "'><div id=i style='height: 70px'></div></div>";
+                                      "'><div id=i style='height: " + std::to_string(row.nInnerHeight) +
+                                      "px'></div></div>";
         layout.ParseMarkup(strMarkup.c_str());
         layout.Layout(m_dc, RECT{0, 0, 400, 300});
         Item* pOuter = layout.FindById("o");
-        EXPECT_EQ(50, pOuter->m_sizeOverflow.cy) << row.pszOverflow;
-        EXPECT_EQ(0, pOuter->m_sizeOverflow.cx) << row.pszOverflow;
-        // The first pass's rectangle stays; the content was laid out again
-        // beside the bar.
-        EXPECT_EQ(Text(0, 0, 400, 20), Text(pOuter->m_rcItem)) << row.pszOverflow;
-        EXPECT_EQ(row.nInnerRight, layout.FindById("i")->m_rcItem.right) << row.pszOverflow;
+        EXPECT_EQ(row.nOverflow, pOuter->m_sizeOverflow.cy);
+        EXPECT_EQ(0, pOuter->m_sizeOverflow.cx);
+        EXPECT_EQ(row.nBarMode, pOuter->GetVerticalScrollBarMode());
+        EXPECT_EQ(Text(0, 0, 400, 20), Text(pOuter->m_rcItem));
+        EXPECT_EQ(row.nInnerRight, layout.FindById("i")->m_rcItem.right);
     }
+
+    // The overflow is that of the lines as laid out beside the bar: ten
+    // words of two letters make two lines in 100 pixels but three beside
+    // the bar, and the third can be scrolled to.
+    ASSERT_LT(nBar, 100 - 77) << "four words and three blanks fit beside the bar";
+    Lay("<div id=o style='height: 20px; overflow: scroll'>aa bb cc dd ee ff gg hh ii jj</div>", RECT{0, 0, 100, 300});
+    EXPECT_EQ(2 * (H + Leading()), Word("jj")->m_rcItem.top) << "the third line";
+    EXPECT_EQ(Word("jj")->m_rcItem.bottom - 20, ById("o")->m_sizeOverflow.cy);
 }
 
 TEST_F(RichLayoutTest, RotatedDocumentIsLaidOutAcrossAndTurned)
@@ -337,6 +367,54 @@ TEST_F(RichLayoutTest, WordsFlowIntoLinesAndTheWrappingBlankTakesNoRoom)
     EXPECT_EQ(Text(4 * W, 0, 7 * W, H), Text(Word("bbb")->m_rcItem));
     EXPECT_EQ(Text(0, H + Leading(), 3 * W, 2 * H + Leading()), Text(Word("ccc")->m_rcItem));
     EXPECT_EQ(Text(0, 0, 60, 2 * H + Leading()), Text(ById("p")->m_rcItem));
+
+    // 52 pixels: the blank after "bbb" does not fit; it stands empty where
+    // the next line starts (with its container's content, not at the
+    // document's origin).
+    FixedRunLayout layout;
+    layout.ParseMarkup("<p style='padding: 3px'>aaa bbb ccc ddd</p>");
+    layout.Layout(m_dc, RECT{0, 0, 52 + 6, 100});
+    Item* pBlank = layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetAt(
+        layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.FindIndex(3));
+    ASSERT_EQ(Item::ITEM_SPACE_RUN, pBlank->m_nKind);
+    EXPECT_EQ(Text(3, 3 + H + Leading(), 3, 3 + H + Leading()), Text(pBlank->m_rcItem));
+}
+
+// What a layout passes over without placing it gets an empty rectangle with
+// its container's content each time, not one left from an earlier layout or
+// at the document's origin (the document moved, it would not have moved
+// with it): the elements the flow passes through to reach its words (a
+// table row outside any table), text of a table outside its cells, an inline
+// element whose only child is positioned.
+TEST_F(RichLayoutTest, WhatTheLayoutDoesNotPlaceStaysEmptyWithItsContainer)
+{
+    for (int nLayout = 0; nLayout < 2; ++nLayout)
+    {
+        SCOPED_TRACE(nLayout);
+        m_layout.m_nLayoutOptions = 0;
+        Lay("<p style='padding: 5px'>text</p>"
+            "<div id=box style='padding: 4px'>"
+            "<span><div id=row style='display: table-row'></div>ab</span>"
+            "<span id=span><div style='position: absolute; left: 200px; top: 300px'>far</div></span>"
+            "<table id=table style='border-spacing: 0'>stray<tr><td>cell</td></tr></table></div>",
+            RECT{0, 0, 300 - 10 * nLayout, 400});
+        const CRect rcBox(ById("box")->m_rcItem);
+        EXPECT_EQ(Text(rcBox.left + 4, rcBox.top + 4, rcBox.left + 4, rcBox.top + 4), Text(ById("row")->m_rcItem));
+        EXPECT_EQ(Text(rcBox.left + 4, rcBox.top + 4, rcBox.left + 4, rcBox.top + 4), Text(ById("span")->m_rcItem))
+            << "not reaching to its positioned child";
+        // The table's content origin: inside its four insets.
+        Item* pTable = ById("table");
+        const CExtRichStyleDescription& style = pTable->GetStyle();
+        POINT ptContent = {pTable->m_rcItem.left, pTable->m_rcItem.top};
+        for (const RECT* pInset :
+             {&style.m_rcCellPadding, &style.m_rcMargin, &style.m_rcBorderWidth, &style.m_rcPadding})
+        {
+            ptContent.x += pInset->left;
+            ptContent.y += pInset->top;
+        }
+        ASSERT_NE(nullptr, Word("stray"));
+        EXPECT_EQ(Text(ptContent.x, ptContent.y, ptContent.x, ptContent.y), Text(Word("stray")->m_rcItem));
+    }
 }
 
 TEST_F(RichLayoutTest, FirstGroupOnALineOverflowsIt)
@@ -489,6 +567,16 @@ TEST_F(RichLayoutTest, NoWrapElementStaysWhole)
     EXPECT_EQ(6 * W, Word("gh")->m_rcItem.left);
 }
 
+// A floated no-wrap element floats as the box it is measured in (laid out
+// as an inline element it placed none of its words).
+TEST_F(RichLayoutTest, FloatedNoWrapElementFloatsAsItsMeasuredBox)
+{
+    Lay("<div><span id=f style='white-space: nowrap; float: right'>dolor sit</span>x</div>");
+    EXPECT_EQ(Text(400 - 9 * W, 0, 400, H), Text(ById("f")->m_rcItem));
+    EXPECT_EQ(Text(400 - 9 * W, 0, 400 - 4 * W, H), Text(Word("dolor")->m_rcItem));
+    EXPECT_EQ(Text(400 - 3 * W, 0, 400, H), Text(Word("sit")->m_rcItem));
+}
+
 // Measured as a box of its own, a no-wrap element takes its own rules: none
 // of a paragraph's, and its own white-space, so that a width keeps its
 // words on one line.
@@ -544,6 +632,50 @@ TEST_F(RichLayoutTest, ParsedTableWithSpansAndSpacingIsPlacedAndTheParagraphFoll
     EXPECT_EQ(0, rcAfter.left);
     EXPECT_EQ(Word("after")->m_rcItem.top, rcAfter.top);
     EXPECT_EQ(Text(rcTable), Text(0, 0, 400, 2 * H + 12));
+}
+
+// A table floats in a slot as wide as its measured preferred width each
+// time its container is laid out: its placement does not change what the
+// next slot gets (a 50% table floated in a cell narrowed by half with each
+// layout of the cell, and the cell, measured first in an unbounded box,
+// stayed thousands of pixels wide).
+TEST_F(RichLayoutTest, FloatedTableGetsTheSameSlotEachTime)
+{
+    Lay("<table id=outer><tr><td><div><table id=f width='50%' style='float: left'><tr><td>x ipsum</td></tr>"
+        "</table></div></td></tr></table>");
+    Item* pFloat = ById("f");
+    const CRect rcFloat(pFloat->m_rcItem), rcOuter(ById("outer")->m_rcItem);
+    EXPECT_LE(rcFloat.Width(), pFloat->m_sizePreferred.cx) << "within its slot";
+    EXPECT_GE(rcFloat.Width(), pFloat->m_sizePreferred.cx / 2 - 4) << "half of it, less the insets";
+    EXPECT_LT(rcOuter.Width(), 100);
+}
+
+// Cells of a table outside any row (mark-up or CSS) are laid out as the
+// cells of an implied row, one row for each run of them, in their order
+// among the rows.
+TEST_F(RichLayoutTest, CellsOutsideAnyRowAreLaidOutAsImpliedRows)
+{
+    for (const char* pszMarkup :
+         {"<table id=t><td id=a>loose</td><tr><td id=b>row</td></tr><td id=c>after</td></table>",
+          "<div id=t style='display: table'><div id=a style='display: table-cell'>loose</div>"
+          "<div style='display: table-row'><div id=b style='display: table-cell'>row</div></div>"
+          "<div id=c style='display: table-cell'>after</div></div>"})
+    {
+        SCOPED_TRACE(pszMarkup);
+        FixedRunLayout layout;
+        layout.ParseMarkup(pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, 400, 300});
+        const CRect rcTable(layout.FindById("t")->m_rcItem), rcA(layout.FindById("a")->m_rcItem),
+            rcB(layout.FindById("b")->m_rcItem), rcC(layout.FindById("c")->m_rcItem);
+        for (const CRect* pCell : {&rcA, &rcB, &rcC})
+        {
+            EXPECT_GE(pCell->Height(), H) << Text(*pCell);
+            EXPECT_EQ(rcA.left, pCell->left);
+            EXPECT_TRUE(rcTable.PtInRect(pCell->TopLeft())) << Text(*pCell) << " in " << Text(rcTable);
+        }
+        EXPECT_LE(rcA.bottom, rcB.top);
+        EXPECT_LE(rcB.bottom, rcC.top);
+    }
 }
 
 } // namespace

@@ -29,7 +29,8 @@ Item* AddPart(FixedRunLayout& layout, Item* pParent, const char* pszTag, int nDi
 }
 
 // The grid of a table as text: "columns x rows", then every cell as
-// name@column,row (with its spans when it spans), then the rows' names.
+// name@column,row (with its spans when it spans), then the rows' names ("-"
+// for an implied row without an element).
 std::string DescribeGrid(Item* pTable)
 {
     CSize sizeCount;
@@ -49,7 +50,10 @@ std::string DescribeGrid(Item* pTable)
     }
     str += " |";
     for (POSITION pos = listRows.GetHeadPosition(); pos != nullptr;)
-        str += " " + std::string(listRows.GetNext(pos)->m_strText);
+    {
+        const Item* pRow = listRows.GetNext(pos);
+        str += " " + (pRow != nullptr ? std::string(pRow->m_strText) : std::string("-"));
+    }
     // The spanning cells' records agree with the whole list.
     EXPECT_EQ(listPositions.GetCount(), listSpans.GetCount());
     EXPECT_EQ(listPositions.GetCount(), listCells.GetCount());
@@ -147,9 +151,9 @@ TEST(RichTableGrid, CellsImpliedRowsAndSpans)
         {"loose cells after the last row make it an implied row again",
          {{"body", BODY, {{true, {{"a", {1, 1}}}}, {false, {{"b", {1, 1}}}}}}},
          "1x2: a@0,0 b@0,1 | tr body"},
-        {"cells of the table outside any row are ignored",
-         {{"table", TABLE, {{false, {{"x", {1, 1}}}}, {true, {{"a", {1, 1}}}}}}},
-         "1x1: a@0,0 | tr"},
+        {"cells of the table outside any row make an implied row without an element",
+         {{"table", TABLE, {{false, {{"x", {1, 1}}}}, {true, {{"a", {1, 1}}}}, {false, {{"y", {1, 1}}}}}}},
+         "1x3: x@0,0 a@0,1 y@0,2 | - tr -"},
         {"a wide last cell counts one column and is recorded at its place",
          {{"table", TABLE, {{true, {{"a", {1, 1}}, {"b", {3, 0}}}}}}},
          "2x1: a@0,0 b@1,0(3x1) | tr"},

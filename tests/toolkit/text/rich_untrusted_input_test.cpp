@@ -75,6 +75,14 @@ Item* FindWord(CExtRichContentLayout& layout, const char* pszText)
     return nullptr;
 }
 
+// Parses the mark-up into the document and lays it out in a width.
+void LayOut(CExtRichContentLayout& layout, const std::string& strMarkup, LONG nWidth = 800)
+{
+    layout.ParseMarkup(strMarkup.c_str());
+    DibDC dc(8, 8);
+    layout.Layout(dc, RECT{0, 0, nWidth, 600});
+}
+
 class RichUntrustedInput : public ::testing::Test
 {
 protected:
@@ -145,9 +153,7 @@ TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
     const auto measured = [](int nLevels) {
         const std::string strMarkup = Repeat("<table><tr><td>", nLevels) + "x" + Repeat("</td></tr></table>", nLevels);
         CountingLayout layout;
-        layout.ParseMarkup(strMarkup.c_str());
-        DibDC dc(8, 8);
-        layout.Layout(dc, RECT{0, 0, 800, 600});
+        LayOut(layout, strMarkup);
         Item* pWord = FindWord(layout, "x");
         EXPECT_NE(nullptr, pWord);
         if (pWord != nullptr)
@@ -180,14 +186,44 @@ TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
     EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left);
 }
 
+// Tables made by style (display: table) count toward the depth of tables as
+// "table" elements do: a table deeper than MAX_TABLE_DEPTH tables is laid
+// out as a block, and all of its content still is.
+TEST_F(RichUntrustedInput, TablesOfStyleNestNoDeeperThanTableElements)
+{
+    const char* pszCss = "<div style='display:table'><div style='display:table-row'><div style='display:table-cell'>";
+    const char* pszCssClose = "</div></div></div>";
+    for (bool bMixed : {false, true})
+    {
+        SCOPED_TRACE(bMixed ? "CSS tables and table elements" : "CSS tables");
+        std::string strMarkup;
+        for (int i = 0; i < 24; ++i)
+            strMarkup += bMixed && i % 2 == 1 ? "<table><tr><td>" : pszCss;
+        strMarkup += "x<br>y";
+        for (int i = 24; i-- > 0;)
+            strMarkup += bMixed && i % 2 == 1 ? "</td></tr></table>" : pszCssClose;
+        FixedRunLayout layout;
+        LayOut(layout, strMarkup);
+        Item* pWord = FindWord(layout, "y");
+        ASSERT_NE(nullptr, pWord);
+        int nTables = 0;
+        for (Item* p = pWord->m_pParent; p != nullptr; p = p->m_pParent)
+        {
+            const int nDisplay = p->IsElement() ? p->GetEffectiveDisplay() : 0;
+            nTables += nDisplay == 7 || nDisplay == 4 ? 1 : 0;
+        }
+        EXPECT_EQ(int(CExtRichContentLayout::MAX_TABLE_DEPTH), nTables);
+        EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left);
+        EXPECT_GT(pWord->m_rcItem.top, FindWord(layout, "x")->m_rcItem.top) << "below the line break";
+    }
+}
+
 // The boxes one layout of the mark-up lays out in a width (each pass of
 // each box counted).
 unsigned long BoxLayouts(const std::string& strMarkup, LONG nWidth = 800)
 {
     FixedRunLayout layout;
-    layout.ParseMarkup(strMarkup.c_str());
-    DibDC dc(8, 8);
-    layout.Layout(dc, RECT{0, 0, nWidth, 600});
+    LayOut(layout, strMarkup, nWidth);
     return layout.m_nBoxLayouts;
 }
 
@@ -244,20 +280,26 @@ TEST_F(RichUntrustedInput, NestedNoWrapItemsWithAWidthCostWorkInProportionToThei
 // laid out alone.
 TEST_F(RichUntrustedInput, NestedTablesWithAWidthCostASmallMultipleOfTheirContent)
 {
-    std::string strList = "<ul>";
-    for (int i = 0; i < 60; ++i)
-        strList += "<li><a href='#l" + std::to_string(i) + "'>ligação de número " + std::to_string(i) +
-                   " para a página</a></li>";
-    strList += "</ul>";
-    const unsigned long nFlat = BoxLayouts(strList, 300);
-    for (const char* pszOpen :
-         {"<table width='100%'><tr><td>", "<table width='50%'><tr><td>", "<table style='width:90%'><tr><td>x</td><td>"})
+    // A line break in each item (each "br" has a pixel height, which no box
+    // around it depends on).
+    for (const char* pszBreak : {"", "<br>"})
     {
-        SCOPED_TRACE(pszOpen);
-        const int nLevels = CExtRichContentLayout::MAX_TABLE_DEPTH;
-        const std::string strNested = Repeat(pszOpen, nLevels) + strList + Repeat("</td></tr></table>", nLevels);
-        const unsigned long nNested = BoxLayouts(strNested, 300);
-        EXPECT_LE(nNested, 8 * nFlat) << "the list alone lays out " << nFlat << " boxes";
+        SCOPED_TRACE(pszBreak);
+        std::string strList = "<ul>";
+        for (int i = 0; i < 60; ++i)
+            strList += "<li><a href='#l" + std::to_string(i) + "'>ligação de número " + std::to_string(i) + "</a>" +
+                       pszBreak + " para a página</li>";
+        strList += "</ul>";
+        const unsigned long nFlat = BoxLayouts(strList, 300);
+        for (const char* pszOpen : {"<table width='100%'><tr><td>", "<table width='50%'><tr><td>",
+                                    "<table style='width:90%'><tr><td>x</td><td>"})
+        {
+            SCOPED_TRACE(pszOpen);
+            const int nLevels = CExtRichContentLayout::MAX_TABLE_DEPTH;
+            const std::string strNested = Repeat(pszOpen, nLevels) + strList + Repeat("</td></tr></table>", nLevels);
+            const unsigned long nNested = BoxLayouts(strNested, 300);
+            EXPECT_LE(nNested, 8 * nFlat) << "the list alone lays out " << nFlat << " boxes";
+        }
     }
 }
 
