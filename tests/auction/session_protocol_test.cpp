@@ -449,7 +449,9 @@ TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindo
         // time of an answer would tell the two apart on a busy machine). A
         // case that ends at once has nothing to hold the window for.
         if (c.bound != 0)
+        {
             EXPECT_GE(probesDuring, 2) << took << " ms, slowest answer " << prober.Slowest() << " ms";
+        }
         EXPECT_TRUE(server.WaitForNoClients(3000));
     }
 }
