@@ -209,6 +209,8 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
                     tender->UpdateFromBulk(r);
                 else if (room->GetTenders().AddFromBulk(r, mask))
                     tender = m_rooms.FindTender(r[8], ReadAt<int32_t>(r, 10), r[14], ReadAt<WORD>(r, 16));
+                if (tender)
+                    tender->GetLots().BeginLoad();
             }
             lot = nullptr;
             break;
@@ -245,9 +247,9 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         }
         case 12: // end of a tender's lots
             // A tender of millions of lots is walked in steps too; an end
-            // repeated with no lot since walks nothing.
-            if (tender && (!tender->GetLots().RecomputeQuantities(tender, keepGoing, &step) ||
-                           !tender->GetLots().LinkClusters(tender, keepGoing, &step)))
+            // repeated with no lot since walks nothing. Sums a repeated lot
+            // record left are made once, at the end of the load.
+            if (tender && !tender->GetLots().LinkClusters(tender, keepGoing, &step))
                 return false;
             break;
         case 1: // bid
@@ -301,12 +303,18 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         if (++done % kBulkStepRecords == 0 && progress && !progress(context, done, total))
             return false;
     }
+    // What the records left for the end: the sums of the quantities a
+    // repeated lot record changed, then the standings and cluster sums.
+    LoadStep step = {progress, context, done, total};
+    const CLotArray::KeepGoing keepGoing = progress ? &LoadStep::Ask : nullptr;
     for (CTender* each : stale)
-    {
-        LoadStep step = {progress, context, done, total};
-        if (!each->GetLots().RecomputeQuantities(each, progress ? &LoadStep::Ask : nullptr, &step))
+        if (!each->GetLots().RecomputeQuantities(each, keepGoing, &step))
             return false;
-    }
+    for (int n = 0; n < CRoomTable::kRoomCount; ++n)
+        if (const CRoom* room = m_rooms.GetAt(n))
+            for (const auto& each : room->GetTenders())
+                if (!each->GetLots().EndLoad(keepGoing, &step))
+                    return false;
     if (progress && !progress(context, done, total))
         return false;
     return true;

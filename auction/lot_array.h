@@ -16,7 +16,6 @@
 #include "auction/lot.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CServerMessage;
@@ -84,14 +83,15 @@ public:
     // answers false the walk stops there and false is returned.
     enum
     {
-        kLinkStepLots = 8192
+        kLinkStepLots = CWalkPacer::kStep
     };
-    using KeepGoing = bool (*)(void* context);
+    using KeepGoing = KeepGoingFn;
 
-    // Bulk record type 12: recalculates every cluster head and links every
-    // other lot to its head. The lots it linked once are not walked again:
-    // an end record repeated in one load, with no lot since, costs nothing,
-    // and one after more lots links only those.
+    // Bulk record type 12: links every lot to its head, then recalculates
+    // every cluster head it met and every head that sums a newly linked
+    // item's bids. The lots it linked once are not walked again: an end
+    // record repeated in one load, with no lot since, costs nothing, and one
+    // after more lots links only those.
     bool LinkClusters(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
 
     // A bid for lot 0 item 0 where the tender has no such lot: applied with
@@ -121,6 +121,18 @@ public:
     bool RecomputeQuantities(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
 
     void RemoveAll();
+
+    // A bulk load: between BeginLoad and EndLoad, what the load's records
+    // may change again and again (a standing whose lot's worth changed, a
+    // head's sums) is made once, at EndLoad, instead of after each record;
+    // nothing reads it meanwhile (the lists show the model once loaded).
+    // EndLoad walks in steps (false: keepGoing stopped it half-way).
+    void BeginLoad() { m_loading = true; }
+    bool IsLoading() const { return m_loading; }
+    bool EndLoad(KeepGoing keepGoing = nullptr, void* context = nullptr);
+    // A lot with work left for EndLoad (once on the list). Out of memory,
+    // the work is done at once.
+    void Defer(CLot* lot);
 
     // Array order; each entry points into m_pool.
     using Storage = std::vector<CLot*>;
@@ -217,9 +229,12 @@ private:
     std::vector<std::pair<uint32_t, double>> m_ownQuantities;
     CLot* m_lastOwnHead = nullptr; // the head whose own quantity was noted last
     bool m_quantitiesStale = false;
-    // Lots a repeated record updated since the sums were made: their
-    // quantity copies follow the new sums.
-    std::unordered_set<CLot*> m_updatedLots;
+    // Lots a repeated record updated since the sums were made (each once,
+    // marked kQuantityUpdated): their quantity copies follow the new sums.
+    std::vector<CLot*> m_updatedLots;
+    // Lots with work left for the end of the load (marked kDeferred).
+    std::vector<CLot*> m_deferred;
+    bool m_loading = false;
     // Lots below this index have been linked (LinkClusters).
     size_t m_linkedCount = 0;
 };

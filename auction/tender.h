@@ -81,6 +81,8 @@ public:
     const CParticipantCode* FindParticipantCode(WORD lot, WORD item, int32_t low, int32_t high) const;
     // The first entry of the participant on the lot, whatever its item, or null.
     const CParticipantCode* FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const;
+    // The participant-code index's probes so far (what the keys' spread costs).
+    size_t GetCodeIndexProbes() const { return m_codeIndex.GetInsertProbes(); }
 
 private:
     // (lot, participant) packed with the lot number above the 64-bit key.
@@ -90,11 +92,13 @@ private:
         uint64_t participant;
         bool operator==(const CodeKey& o) const { return lot == o.lot && participant == o.participant; }
     };
+    // The participant hashed under the seed before the lot joins it: pairs
+    // whose participant and lot XOR to one number do not share a slot.
     struct CodeKeyHash
     {
-        size_t operator()(const CodeKey& k) const
+        size_t operator()(const CodeKey& k, uint64_t seed) const
         {
-            return CPackedKeyHash()(k.participant ^ (static_cast<uint64_t>(k.lot) * 0x9E3779B97F4A7C15ULL));
+            return static_cast<size_t>(SeededHash64(SeededHash64(k.participant, seed) ^ k.lot, seed));
         }
     };
 
