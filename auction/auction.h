@@ -56,7 +56,7 @@ public:
     // applied everything.
     enum
     {
-        kBulkStepRecords = 1024
+        kBulkStepRecords = 256
     };
     using BulkProgress = bool (*)(void* context, int done, int count);
     bool ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progress = nullptr, void* context = nullptr);

@@ -6,6 +6,8 @@
 #include <ntsecapi.h> // RtlGenRandom: the system's random source
 
 #include <atomic>
+#include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -33,4 +35,28 @@ uint64_t NewHashSeed()
     // A different seed for every index: the count of seeds given, spread by
     // the mixer (a bijection, so no two counts give one seed).
     return MixBits64(base + 0x9E3779B97F4A7C15ULL * ++drawn);
+}
+
+namespace {
+
+// From this size on a table is committed pages of its own.
+const size_t kPagedTableBytes = size_t(1) << 20;
+
+} // namespace
+
+void* AllocateZeroedTable(size_t bytes)
+{
+    void* table = bytes >= kPagedTableBytes ? ::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                                            : std::calloc(bytes, 1);
+    if (table == nullptr)
+        throw std::bad_alloc();
+    return table;
+}
+
+void FreeZeroedTable(void* table, size_t bytes)
+{
+    if (bytes >= kPagedTableBytes)
+        ::VirtualFree(table, 0, MEM_RELEASE);
+    else
+        std::free(table);
 }

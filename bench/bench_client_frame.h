@@ -30,6 +30,20 @@ protected:
     }
 };
 
+// What a client benchmark sets up before its first frame, as the program's
+// start does: the common controls, the program's registry key and command
+// profile, and the sockets.
+inline void SetUpBenchClient(CApp& app)
+{
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&icc);
+    app.SetupRegistry();
+    CApp::SetupCommandProfile();
+    WSADATA wsa;
+    ::WSAStartup(MAKEWORD(2, 2), &wsa);
+}
+
 // A fresh session object (one login per session) set to the server, as the
 // program's start makes it.
 inline void NewBenchSession(LPCSTR server)
