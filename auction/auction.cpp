@@ -188,12 +188,15 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
     std::vector<CTender*> stale;
     CTender* lastOwner = nullptr;
     CTenderKey lastOwnerKey;
+    // One pacer for the whole load: each record weighs one, each lot or bid
+    // a walk visits one more (a bid for every lot of a tender of 100 lots
+    // weighs 100).
+    LoadStep step = {progress, context, done, total};
+    CWalkPacer pacer(progress ? &LoadStep::Ask : nullptr, &step);
     // Records are applied in place, in order, without copying.
     for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize)
     {
         const BYTE* r = data + offset;
-        LoadStep step = {progress, context, done, total};
-        const CLotArray::KeepGoing keepGoing = progress ? &LoadStep::Ask : nullptr;
         switch (r[0])
         {
         case 2:
@@ -249,7 +252,7 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
             // A tender of millions of lots is walked in steps too; an end
             // repeated with no lot since walks nothing. Sums a repeated lot
             // record left are made once, at the end of the load.
-            if (tender && !tender->GetLots().LinkClusters(tender, keepGoing, &step))
+            if (tender && !tender->GetLots().LinkClusters(tender, &pacer))
                 return false;
             break;
         case 1: // bid
@@ -259,7 +262,7 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
             if (!lot && tender && CLotArray::IsTenderWideBid(r))
             {
                 // For every lot of the tender, in steps.
-                switch (tender->GetLots().ApplyTenderWideBid(r, m_tenderWideBudget, keepGoing, &step))
+                switch (tender->GetLots().ApplyTenderWideBid(r, m_tenderWideBudget, &pacer))
                 {
                 case CLotArray::kTenderWideApplied:
                     break;
@@ -300,20 +303,19 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         default: // 4 and unknown types: accepted, not used
             break;
         }
-        if (++done % kBulkStepRecords == 0 && progress && !progress(context, done, total))
+        step.done = ++done;
+        if (!pacer.Step())
             return false;
     }
     // What the records left for the end: the sums of the quantities a
     // repeated lot record changed, then the standings and cluster sums.
-    LoadStep step = {progress, context, done, total};
-    const CLotArray::KeepGoing keepGoing = progress ? &LoadStep::Ask : nullptr;
     for (CTender* each : stale)
-        if (!each->GetLots().RecomputeQuantities(each, keepGoing, &step))
+        if (!each->GetLots().RecomputeQuantities(each, &pacer))
             return false;
     for (int n = 0; n < CRoomTable::kRoomCount; ++n)
         if (const CRoom* room = m_rooms.GetAt(n))
             for (const auto& each : room->GetTenders())
-                if (!each->GetLots().EndLoad(keepGoing, &step))
+                if (!each->GetLots().EndLoad(&pacer))
                     return false;
     if (progress && !progress(context, done, total))
         return false;

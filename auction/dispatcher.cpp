@@ -144,10 +144,10 @@ bool CAuction::ApplyTenderWideEvent(const CServerMessage& record)
             return true;
         }
     };
+    CWalkPacer pacer(&LiveWalk::Step, nullptr);
     const CLotArray::TenderWideResult result = tender->GetLots().ApplyTenderWideBid(
         record.GetParticipantLow(), record.GetParticipantHigh(), record.GetAmount1() / 100.0,
-        record.GetAmount2() / 100.0, record.GetOrder(), record.GetUserToken(), m_tenderWideBudget, &LiveWalk::Step,
-        nullptr);
+        record.GetAmount2() / 100.0, record.GetOrder(), record.GetUserToken(), m_tenderWideBudget, &pacer);
     if (result == CLotArray::kTenderWideOverBudget)
     {
         if (!m_tenderWideRefusalShown)

@@ -488,13 +488,13 @@ void CLot::Recalc()
     FinishSums();
 }
 
-bool CLot::SettleDeferred(CWalkPacer& pacer)
+bool CLot::SettleDeferred(CWalkPacer* pacer)
 {
     SetFlag(kDeferred, false);
     const bool hadBest = HasBestBid();
     if ((m_flags & kSumsStale) != 0 && SumsItems())
     {
-        if (!RecalcSums(&pacer))
+        if (!RecalcSums(pacer))
             return false;
         FinishSums();
         return true;
@@ -502,7 +502,7 @@ bool CLot::SettleDeferred(CWalkPacer& pacer)
     SetFlag(kSumsStale, false);
     if ((m_flags & kRankStale) != 0)
     {
-        if (!RerankAll(&pacer))
+        if (!RerankAll(pacer))
             return false;
         SettleBest(hadBest);
     }

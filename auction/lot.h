@@ -49,16 +49,19 @@ struct CModelWalks
 };
 CModelWalks& ModelWalks();
 
-// A walk of many lots or bids asks keepGoing (may be null) after every
-// kStep units of work, so that it does not hold its caller's window; a
-// false answer stops it.
+// Work on the user-interface thread that may be long (a load's records, a
+// walk of a tender's lots or of a lot's bids) asks keepGoing (may be null)
+// after every kStep units of work (a record, a lot or a bid each), so that
+// it does not hold its caller's window; a false answer stops it. One pacer
+// serves a whole load, its records and its walks alike: a record that
+// walks a hundred lots weighs a hundred.
 using KeepGoingFn = bool (*)(void* context);
 class CWalkPacer
 {
 public:
     enum : size_t
     {
-        kStep = 8192
+        kStep = 256
     };
     CWalkPacer(KeepGoingFn keepGoing, void* context) : m_keepGoing(keepGoing), m_context(context) {}
     // Counts work done; false once keepGoing answered false.
@@ -298,8 +301,9 @@ private:
     // What a recalculation ends with: the quantity copy, and the best bid as
     // from none.
     void FinishSums();
-    // Work a load left for its end; false when the pacer stopped it.
-    bool SettleDeferred(CWalkPacer& pacer);
+    // Work a load left for its end; false when the pacer (may be null)
+    // stopped it.
+    bool SettleDeferred(CWalkPacer* pacer);
 
     // The lot's extras, made on first use; null when memory runs out.
     CLotExtras* Extras();

@@ -381,7 +381,7 @@ CLot* CLotArray::UpdateBulkLot(uint32_t index, const BYTE* record)
     return lot;
 }
 
-bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* context)
+bool CLotArray::RecomputeQuantities(CTender* tender, CWalkPacer* pacer)
 {
     if (!m_quantitiesStale)
         return true;
@@ -389,11 +389,10 @@ bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* 
         m_lots[own.first]->m_quantity = own.second;
     double total = 0.0;
     auto own = m_ownQuantities.begin(); // in step with the walk: both by index
-    CWalkPacer pacer(keepGoing, context);
     ModelWalks().lotsWalked += m_lots.size();
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
-        if (!pacer.Step())
+        if (pacer != nullptr && !pacer->Step())
             return false;
         CLot* lot = m_lots[i];
         if (own != m_ownQuantities.end() && own->first == i)
@@ -446,17 +445,15 @@ CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
     return lot;
 }
 
-CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(const BYTE* record, size_t& budget, KeepGoing keepGoing,
-                                                          void* context)
+CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(const BYTE* record, size_t& budget, CWalkPacer* pacer)
 {
     return ApplyTenderWideBid(ReadAt<int32_t>(record, kBidKeyLow), ReadAt<int32_t>(record, kBidKeyHigh),
                               ReadAt<double>(record, kBidPercent1), ReadAt<double>(record, kBidPercent2),
-                              ReadAt<WORD>(record, kBidOrder), -1, budget, keepGoing, context);
+                              ReadAt<WORD>(record, kBidOrder), -1, budget, pacer);
 }
 
 CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t high, double pct1, double pct2,
-                                                          WORD order, int32_t user, size_t& budget, KeepGoing keepGoing,
-                                                          void* context)
+                                                          WORD order, int32_t user, size_t& budget, CWalkPacer* pacer)
 {
     if (m_lots.size() > budget)
         return kTenderWideOverBudget;
@@ -465,11 +462,10 @@ CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t h
     // entries on the head's items grow with the walk: the heads are
     // recalculated once each, after the walk.
     std::vector<CLot*> heads;
-    CWalkPacer pacer(keepGoing, context);
     ModelWalks().lotsWalked += m_lots.size();
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
-        if (!pacer.Step())
+        if (pacer != nullptr && !pacer->Step())
             return kTenderWideStopped;
         CLot* lot = m_lots[i];
         lot->ApplyBid(low, high, 0.0, pct1, pct2, order, user, false);
@@ -489,7 +485,7 @@ CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t h
     // linked into its sum on the way).
     for (CLot* head : heads)
     {
-        if (!pacer.Step())
+        if (pacer != nullptr && !pacer->Step())
             return kTenderWideStopped;
         head->Recalc();
     }
@@ -557,7 +553,7 @@ void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
     lot->m_pHead = head;
 }
 
-bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context)
+bool CLotArray::LinkClusters(CTender* tender, CWalkPacer* pacer)
 {
     // A head appended during the walk is visited too; lots never move, so
     // the pointers taken here stay valid. Lots linked by an earlier end
@@ -577,11 +573,10 @@ bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context
             head->Recalc();
         }
     };
-    CWalkPacer pacer(keepGoing, context);
     ModelWalks().lotsWalked += m_lots.size() - m_linkedCount;
     for (size_t i = m_linkedCount; i < m_lots.size(); ++i)
     {
-        if (!pacer.Step())
+        if (pacer != nullptr && !pacer->Step())
         {
             m_linkedCount = i;
             return false;
@@ -620,7 +615,7 @@ bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context
     m_linkedCount = m_lots.size();
     for (CLot* head : heads)
     {
-        if (!pacer.Step())
+        if (pacer != nullptr && !pacer->Step())
             return false;
         head->Recalc();
     }
@@ -637,19 +632,17 @@ void CLotArray::Defer(CLot* lot)
     }
     catch (const std::bad_alloc&)
     {
-        CWalkPacer now(nullptr, nullptr);
-        lot->SettleDeferred(now);
+        lot->SettleDeferred(nullptr);
         return;
     }
     lot->SetFlag(CLot::kDeferred, true);
 }
 
-bool CLotArray::EndLoad(KeepGoing keepGoing, void* context)
+bool CLotArray::EndLoad(CWalkPacer* pacer)
 {
     // The load is over for the lots: what they left is made now, and from
     // here on each change is made as it comes.
     m_loading = false;
-    CWalkPacer pacer(keepGoing, context);
     for (size_t i = 0; i < m_deferred.size(); ++i)
     {
         if (!m_deferred[i]->SettleDeferred(pacer))

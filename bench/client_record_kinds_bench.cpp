@@ -116,15 +116,8 @@ public:
     // lots, the bids (skip leaves out the first records).
     void Tender(int tender, const std::vector<SimLot>& lots, const std::vector<SimBid>& bids, size_t skip = 0)
     {
-        SimScenario one = m_scenario;
-        one.lots = lots;
-        one.bids = bids;
-        one.clients.clear();
-        int32_t count = 0;
-        const std::vector<uint8_t> records =
-            BuildBulkRecords(one, uint16_t(1u << m_scenario.tenders[size_t(tender)].room), count);
-        m_load.bulk->insert(m_load.bulk->end(), records.begin() + std::ptrdiff_t(skip * kBulkRecordSize),
-                            records.end());
+        const std::vector<uint8_t> records = TenderRecords(tender, lots, bids);
+        Append(records, skip, records.size() / kBulkRecordSize - skip);
     }
     // The lot record alone (a lot sent again), or the end of lots alone.
     void LotAgain(int tender, const SimLot& lot) { Slice(tender, {lot}, {}, 1, 1); }
@@ -137,7 +130,7 @@ public:
         none.clients = {client};
         int32_t count = 0;
         const std::vector<uint8_t> records = BuildBulkRecords(none, 0x0005, count);
-        m_load.bulk->insert(m_load.bulk->end(), records.begin(), records.end());
+        Append(records, 0, size_t(count));
     }
     void Live(const CServerMessage& record) { m_load.live.push_back(record); }
     Load Take()
@@ -161,17 +154,19 @@ public:
     }
 
 private:
-    void Slice(int tender, const std::vector<SimLot>& lots, const std::vector<SimBid>& bids, size_t first, size_t count)
+    std::vector<uint8_t> TenderRecords(int tender, const std::vector<SimLot>& lots,
+                                       const std::vector<SimBid>& bids) const
     {
-        SimScenario one = m_scenario;
-        one.lots = lots;
-        one.bids = bids;
-        one.clients.clear();
-        int32_t n = 0;
-        const std::vector<uint8_t> records =
-            BuildBulkRecords(one, uint16_t(1u << m_scenario.tenders[size_t(tender)].room), n);
+        return BuildTenderRecords(m_scenario, tender, lots, bids);
+    }
+    void Append(const std::vector<uint8_t>& records, size_t first, size_t count)
+    {
         m_load.bulk->insert(m_load.bulk->end(), records.begin() + std::ptrdiff_t(first * kBulkRecordSize),
                             records.begin() + std::ptrdiff_t((first + count) * kBulkRecordSize));
+    }
+    void Slice(int tender, const std::vector<SimLot>& lots, const std::vector<SimBid>& bids, size_t first, size_t count)
+    {
+        Append(TenderRecords(tender, lots, bids), first, count);
     }
 
     const SimScenario& m_scenario;
@@ -569,6 +564,14 @@ std::vector<double> g_liveHandlers; // each live record's handler, in seconds
 int g_handlerDepth = 0;
 WNDPROC g_frameProc = nullptr;
 
+// Where the frame held its thread longest: the longest message other than
+// the records' handlers, and inside those the longest time between two
+// messages that their steps let through (the load's steps serve the window).
+double g_longestOther = 0;
+UINT g_longestOtherMessage = 0;
+double g_longestStep = 0;
+double g_lastStep = 0;
+
 LRESULT CALLBACK TimeRecordHandlers(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool records =
@@ -582,16 +585,32 @@ LRESULT CALLBACK TimeRecordHandlers(HWND hWnd, UINT message, WPARAM wParam, LPAR
             g_idleBeforeLoad = g_idleWatch->Restart();
         }
     }
-    if (!records || g_handlerDepth > 0)
-        return CallWindowProcA(g_frameProc, hWnd, message, wParam, lParam);
     const double start = Now();
+    if (g_handlerDepth > 0)
+    {
+        g_longestStep = std::max(g_longestStep, start - g_lastStep);
+        g_lastStep = start;
+        return CallWindowProcA(g_frameProc, hWnd, message, wParam, lParam);
+    }
+    if (!records)
+    {
+        const LRESULT result = CallWindowProcA(g_frameProc, hWnd, message, wParam, lParam);
+        if (Now() - start > g_longestOther)
+        {
+            g_longestOther = Now() - start;
+            g_longestOtherMessage = message;
+        }
+        return result;
+    }
+    g_lastStep = start;
     ++g_handlerDepth;
     const LRESULT result = CallWindowProcA(g_frameProc, hWnd, message, wParam, lParam);
     --g_handlerDepth;
-    const double took = Now() - start;
-    g_handling += took;
+    const double end = Now();
+    g_longestStep = std::max(g_longestStep, end - g_lastStep);
+    g_handling += end - start;
     if (message == WM_AUCTION_SERVER_MESSAGE)
-        g_liveHandlers.push_back(took);
+        g_liveHandlers.push_back(end - start);
     return result;
 }
 
@@ -604,32 +623,31 @@ struct Measure
     DWORD slowest = 0;   // the window's slowest answer (ms): bulk, from the bulk data on; live, to the records
     DWORD idle = 0;      // an idle window's slowest answer meanwhile (ms)
     DWORD before = 0;    // bulk: the window's slowest answer before the bulk data (connection, transfer)
+    double step = 0;     // the longest time the records' handlers held the thread at once
+    double other = 0;    // the longest other message of the frame, and which
+    UINT otherMessage = 0;
 };
 
 // The records applied to a model with no window: the bulk records, then the
 // live ones as the dispatcher takes them. Seconds of the kind's records
-// (the bulk load for a bulk shape, the live records for a live one), the
-// best of three rounds (the machine's other work weighs on one round or
-// another).
+// (the bulk load for a bulk shape, the live records for a live one). Each
+// size is measured in a process of its own, its memory fresh: under Wine the
+// first touch of a page costs some tens of microseconds on a busy machine,
+// and memory a smaller round got back from an earlier one would spare it.
 double ModelSeconds(const Load& load, bool live)
 {
     CClientSeamScope noWindows(nullptr);
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round)
+    CAuction model;
+    model.GetRooms().CreateFromMask(0x0005, model.GetRoomList());
+    double start = Now();
+    model.ApplyBulkRecords(load.bulk->data(), int(load.bulk->size()), 0, nullptr, nullptr);
+    if (live)
     {
-        CAuction model;
-        model.GetRooms().CreateFromMask(0x0005, model.GetRoomList());
-        double start = Now();
-        model.ApplyBulkRecords(load.bulk->data(), int(load.bulk->size()), 0, nullptr, nullptr);
-        if (live)
-        {
-            start = Now();
-            for (const CServerMessage& record : load.live)
-                model.OnServerMessage(record);
-        }
-        best = std::min(best, Now() - start);
+        start = Now();
+        for (const CServerMessage& record : load.live)
+            model.OnServerMessage(record);
     }
-    return best;
+    return Now() - start;
 }
 
 // The live records' handling: the median record's handler times the
@@ -662,6 +680,8 @@ Measure Round(const std::string& address, const Load& load, bool live)
             ::SetWindowLongPtrA(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimeRecordHandlers)));
         g_bulkArrived = 0;
         g_handling = 0;
+        g_longestStep = g_longestOther = 0;
+        g_longestOtherMessage = 0;
         const auto loaded = [&] {
             CCtlLots* lots = frame->GetLots();
             return lots && lots->GetLotCount() > 0 && !CDlgLoading::GetCurrent() && server.WaitForLive(1, 0);
@@ -687,6 +707,8 @@ Measure Round(const std::string& address, const Load& load, bool live)
             idleProber->Restart();
             const double start = Now();
             g_liveHandlers.clear();
+            g_longestStep = g_longestOther = 0;
+            g_longestOtherMessage = 0;
             server.Broadcast(load.live);
             m.ok = CSessionFrame::PumpUntil(
                 [&] {
@@ -701,6 +723,9 @@ Measure Round(const std::string& address, const Load& load, bool live)
         idleProber->Stop();
         m.slowest = prober->Slowest();
         m.idle = idleProber->Slowest();
+        m.step = g_longestStep;
+        m.other = g_longestOther;
+        m.otherMessage = g_longestOtherMessage;
     }
     EndBenchRound(frame, server);
     return m;
@@ -717,13 +742,86 @@ bool Wanted(const Shape& shape, const std::vector<std::string>& words)
     return false;
 }
 
+// Runs this program again for one round of one shape and reads its result
+// line; false when it failed.
+bool RoundInProcess(size_t shape, int n, Measure& m)
+{
+    char program[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, program, sizeof(program));
+    std::string command = std::string("\"") + program + "\" --round " + std::to_string(shape) + " " + std::to_string(n);
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return false;
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION child = {};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    const BOOL started =
+        ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+    ::CloseHandle(writeEnd);
+    std::string output;
+    char buffer[4096];
+    DWORD got = 0;
+    while (started && ::ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    ::CloseHandle(readEnd);
+    if (!started)
+        return false;
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+    ::CloseHandle(child.hProcess);
+    ::CloseHandle(child.hThread);
+    const size_t at = output.find("RESULT ");
+    if (at == std::string::npos)
+    {
+        std::printf("  a rodada de %d registros nao deu resultado: %s\n", n, output.c_str());
+        return false;
+    }
+    int ok = 0;
+    unsigned long slowest = 0, idle = 0, before = 0, otherMessage = 0;
+    const int fields = std::sscanf(output.c_str() + at, "RESULT %d %lf %lf %lf %lu %lu %lu %lf %lf %lu", &ok, &m.model,
+                                   &m.handling, &m.frame, &slowest, &idle, &before, &m.step, &m.other, &otherMessage);
+    m.ok = fields == 10 && ok != 0;
+    m.slowest = DWORD(slowest);
+    m.idle = DWORD(idle);
+    m.before = DWORD(before);
+    m.otherMessage = UINT(otherMessage);
+    return m.ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    CClientSeamScope seam(&GetFrameSeam());
-    SetUpBenchClient(theBenchApp);
+    const std::string address = LoopbackAddress(0, 253);
+    const std::vector<Shape> shapes = AllShapes();
+    if (argc == 4 && std::strcmp(argv[1], "--round") == 0)
+    {
+        // One round, in a process of its own.
+        const size_t index = size_t(std::atoi(argv[2]));
+        if (index >= shapes.size())
+            return 2;
+        CClientSeamScope seam(&GetFrameSeam());
+        SetUpBenchClient(theBenchApp);
+        const Shape& shape = shapes[index];
+        SimScenario base = MakeScenario(address);
+        CLoadBuilder builder(base);
+        shape.make(builder, std::atoi(argv[3]), shape.order, shape.live);
+        const Load load = builder.Take();
+        const Measure m = Round(address, load, shape.live);
+        std::printf("RESULT %d %.6f %.6f %.6f %lu %lu %lu %.6f %.6f %lu\n", m.ok ? 1 : 0, m.model, m.handling, m.frame,
+                    static_cast<unsigned long>(m.slowest), static_cast<unsigned long>(m.idle),
+                    static_cast<unsigned long>(m.before), m.step, m.other, static_cast<unsigned long>(m.otherMessage));
+        ::WSACleanup();
+        return m.ok ? 0 : 1;
+    }
     double scale = 1.0;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i)
@@ -733,37 +831,31 @@ int main(int argc, char** argv)
         else
             words.push_back(argv[i]);
     }
-    const std::string address = LoopbackAddress(0, 253);
     std::printf("tipo | ordem | carga | N | modelo sem janela: N, 8N, razao | moldura, tratamento dos registros: N, "
-                "8N, razao | moldura, relogio: N, 8N | pior resposta da janela: N, 8N (de uma janela ociosa: N, "
-                "8N; da moldura antes dos registros: N, 8N)\n");
+                "8N, razao | moldura, relogio: N, 8N | pior resposta da janela: N, 8N (de uma janela ociosa; da "
+                "moldura antes dos registros) | passo mais longo dos registros; a mensagem mais longa fora eles: N, "
+                "8N\n");
     int status = 0;
-    for (const Shape& shape : AllShapes())
+    for (size_t i = 0; i < shapes.size(); ++i)
     {
+        const Shape& shape = shapes[i];
         if (!Wanted(shape, words))
             continue;
         const int n = std::max(1, int(shape.n * scale));
         Measure sizes[2];
-        for (int s = 0; s < 2; ++s)
-        {
-            SimScenario base = MakeScenario(address);
-            CLoadBuilder builder(base);
-            shape.make(builder, s == 0 ? n : 8 * n, shape.order, shape.live);
-            sizes[s] = Round(address, builder.Take(), shape.live);
-        }
-        const bool ok = sizes[0].ok && sizes[1].ok;
-        std::printf("%s | %s | %s | %d | %.3f s, %.3f s, %.1f | %.3f s, %.3f s, %.1f | %.2f s, %.2f s | %lu ms, "
-                    "%lu ms (%lu ms, %lu ms; %lu ms, %lu ms)%s\n",
+        const bool ok = RoundInProcess(i, n, sizes[0]) && RoundInProcess(i, 8 * n, sizes[1]);
+        std::printf("%s | %s | %s | %d | %.3f s, %.3f s, %.1f | %.3f s, %.3f s, %.1f | %.2f s, %.2f s | %lu ms, %lu ms "
+                    "(%lu ms, %lu ms; %lu ms, %lu ms) | %.0f ms; 0x%04X %.0f ms, %.0f ms; 0x%04X %.0f ms%s\n",
                     shape.kind, OrderName(shape.order), shape.live ? "ao vivo" : "carga", n, sizes[0].model,
                     sizes[1].model, sizes[1].model / sizes[0].model, sizes[0].handling, sizes[1].handling,
                     sizes[1].handling / sizes[0].handling, sizes[0].frame, sizes[1].frame,
                     static_cast<unsigned long>(sizes[0].slowest), static_cast<unsigned long>(sizes[1].slowest),
                     static_cast<unsigned long>(sizes[0].idle), static_cast<unsigned long>(sizes[1].idle),
                     static_cast<unsigned long>(sizes[0].before), static_cast<unsigned long>(sizes[1].before),
-                    ok ? "" : " (uma rodada falhou)");
+                    sizes[0].step * 1000, sizes[0].otherMessage, sizes[0].other * 1000, sizes[1].step * 1000,
+                    sizes[1].otherMessage, sizes[1].other * 1000, ok ? "" : " (uma rodada falhou)");
         if (!ok)
             status = 1;
     }
-    WSACleanup();
     return status;
 }

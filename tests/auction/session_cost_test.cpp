@@ -30,18 +30,6 @@ protected:
         ModelWalks() = CModelWalks();
     }
 
-    // What BuildBulkRecords makes of these lots and bids of one of the
-    // scenario's tenders: its tender record, the lots, the end of its lots,
-    // then the bids.
-    std::vector<uint8_t> TenderRecords(int tender, const std::vector<SimLot>& lots, const std::vector<SimBid>& bids)
-    {
-        SimScenario one = scenario;
-        one.lots = lots;
-        one.bids = bids;
-        one.clients.clear();
-        int32_t count = 0;
-        return BuildBulkRecords(one, uint16_t(1u << scenario.tenders[size_t(tender)].room), count);
-    }
     // The scenario's own load, then these records.
     void LoadThen(const std::vector<uint8_t>& more)
     {
@@ -158,12 +146,13 @@ TEST_F(SessionCostTest, ALotSentAgainBetweenEndsOfLotsWalksTheTenderOnce)
     std::vector<SimLot> lots;
     for (int i = 0; i < 20000; ++i)
         lots.push_back(MakeLot(kSaleTender, WORD(100 + i), 0, 1, 10));
-    std::vector<uint8_t> more = TenderRecords(kSaleTender, lots, {});
+    std::vector<uint8_t> more = BuildTenderRecords(scenario, kSaleTender, lots, {});
     double last = 0;
     for (int k = 1; k <= 5000; ++k)
     {
         last = 1.0 + k % 97;
-        const std::vector<uint8_t> again = TenderRecords(kSaleTender, {MakeLot(kSaleTender, 100, 0, last, 10)}, {});
+        const std::vector<uint8_t> again =
+            BuildTenderRecords(scenario, kSaleTender, {MakeLot(kSaleTender, 100, 0, last, 10)}, {});
         Append(more, again, 1, 2); // the lot and the end
     }
     LoadThen(more);
@@ -210,21 +199,23 @@ TEST_F(SessionCostTest, ALotSentAgainWithOtherIcmsValuesRecalculatesItsBestBid)
     SimLot plain = taxed;
     plain.icms1 = 0;
     std::vector<uint8_t> more =
-        TenderRecords(kPurchaseTender, {taxed},
-                      {MakeBid(kPurchaseTender, 9, 0, 10, 701, 1), MakeBid(kPurchaseTender, 9, 0, 20, 702, 2)});
-    Append(more, TenderRecords(kPurchaseTender, {plain}, {}), 1, 1);
-    Append(more, TenderRecords(kPurchaseTender, {}, {MakeBid(kPurchaseTender, 9, 0, 30, 703, 3)}), 2, 1);
+        BuildTenderRecords(scenario, kPurchaseTender, {taxed},
+                           {MakeBid(kPurchaseTender, 9, 0, 10, 701, 1), MakeBid(kPurchaseTender, 9, 0, 20, 702, 2)});
+    Append(more, BuildTenderRecords(scenario, kPurchaseTender, {plain}, {}), 1, 1);
+    Append(more, BuildTenderRecords(scenario, kPurchaseTender, {}, {MakeBid(kPurchaseTender, 9, 0, 30, 703, 3)}), 2, 1);
     // Lot 10, sent again 5,000 times with ICMS 100 and 0 by turns, a new bid
     // after each: each such record once ranked every bid of the lot again.
     SimLot other = taxed;
     other.lot = 10;
-    Append(more, TenderRecords(kPurchaseTender, {other}, {}), 1, 2);
+    Append(more, BuildTenderRecords(scenario, kPurchaseTender, {other}, {}), 1, 2);
     for (int k = 0; k < 5000; ++k)
     {
         other.icms1 = k % 2 == 0 ? 0 : 100;
-        Append(more, TenderRecords(kPurchaseTender, {other}, {}), 1, 1);
-        Append(more, TenderRecords(kPurchaseTender, {}, {MakeBid(kPurchaseTender, 10, 0, 5000.0 - k, 800 + k, 1)}), 2,
-               1);
+        Append(more, BuildTenderRecords(scenario, kPurchaseTender, {other}, {}), 1, 1);
+        Append(more,
+               BuildTenderRecords(scenario, kPurchaseTender, {},
+                                  {MakeBid(kPurchaseTender, 10, 0, 5000.0 - k, 800 + k, 1)}),
+               2, 1);
     }
     LoadThen(more);
     ASSERT_TRUE(ConnectLive());
