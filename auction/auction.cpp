@@ -188,12 +188,15 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
     std::vector<CTender*> stale;
     CTender* lastOwner = nullptr;
     CTenderKey lastOwnerKey;
+    // One pacer for the whole load: each record weighs one, each lot or bid
+    // a walk visits one more (a bid for every lot of a tender of 100 lots
+    // weighs 100).
+    LoadStep step = {progress, context, done, total};
+    CWalkPacer pacer(progress ? &LoadStep::Ask : nullptr, &step);
     // Records are applied in place, in order, without copying.
     for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize)
     {
         const BYTE* r = data + offset;
-        LoadStep step = {progress, context, done, total};
-        const CLotArray::KeepGoing keepGoing = progress ? &LoadStep::Ask : nullptr;
         switch (r[0])
         {
         case 2:
@@ -209,6 +212,8 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
                     tender->UpdateFromBulk(r);
                 else if (room->GetTenders().AddFromBulk(r, mask))
                     tender = m_rooms.FindTender(r[8], ReadAt<int32_t>(r, 10), r[14], ReadAt<WORD>(r, 16));
+                if (tender)
+                    tender->GetLots().BeginLoad();
             }
             lot = nullptr;
             break;
@@ -245,9 +250,9 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         }
         case 12: // end of a tender's lots
             // A tender of millions of lots is walked in steps too; an end
-            // repeated with no lot since walks nothing.
-            if (tender && (!tender->GetLots().RecomputeQuantities(tender, keepGoing, &step) ||
-                           !tender->GetLots().LinkClusters(tender, keepGoing, &step)))
+            // repeated with no lot since walks nothing. Sums a repeated lot
+            // record left are made once, at the end of the load.
+            if (tender && !tender->GetLots().LinkClusters(tender, &pacer))
                 return false;
             break;
         case 1: // bid
@@ -257,7 +262,7 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
             if (!lot && tender && CLotArray::IsTenderWideBid(r))
             {
                 // For every lot of the tender, in steps.
-                switch (tender->GetLots().ApplyTenderWideBid(r, m_tenderWideBudget, keepGoing, &step))
+                switch (tender->GetLots().ApplyTenderWideBid(r, m_tenderWideBudget, &pacer))
                 {
                 case CLotArray::kTenderWideApplied:
                     break;
@@ -298,15 +303,20 @@ bool CAuction::ApplyBulkRecords(const BYTE* data, int length, int, BulkProgress 
         default: // 4 and unknown types: accepted, not used
             break;
         }
-        if (++done % kBulkStepRecords == 0 && progress && !progress(context, done, total))
+        step.done = ++done;
+        if (!pacer.Step())
             return false;
     }
+    // What the records left for the end: the sums of the quantities a
+    // repeated lot record changed, then the standings and cluster sums.
     for (CTender* each : stale)
-    {
-        LoadStep step = {progress, context, done, total};
-        if (!each->GetLots().RecomputeQuantities(each, progress ? &LoadStep::Ask : nullptr, &step))
+        if (!each->GetLots().RecomputeQuantities(each, &pacer))
             return false;
-    }
+    for (int n = 0; n < CRoomTable::kRoomCount; ++n)
+        if (const CRoom* room = m_rooms.GetAt(n))
+            for (const auto& each : room->GetTenders())
+                if (!each->GetLots().EndLoad(&pacer))
+                    return false;
     if (progress && !progress(context, done, total))
         return false;
     return true;

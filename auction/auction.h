@@ -47,16 +47,17 @@ public:
     bool ChooseRooms(WORD mask);
     // WM_AUCTION_BULK_DATA: takes the transfer's unpacked data, deletes the
     // transfer, and applies the bulk records to the model. progress (may be
-    // null) is called after every kBulkStepRecords records and after the
-    // last with (records done, whole records in the data): a load of any
-    // size reaches it every few milliseconds, so that the caller can keep
-    // its window answering. When it returns false the load stops there and
+    // null) is called after every kBulkStepRecords records (sooner where a
+    // record or the end of the load walks many lots or bids, each of which
+    // counts as a record: CWalkPacer) and after the last with (records done,
+    // whole records in the data): a load of any size reaches it every few
+    // milliseconds, so that the caller can keep its window answering. When it returns false the load stops there and
     // what it applied is dropped (the chosen rooms are emptied). On a failed
     // unpack shows "Erro na leitura" and applies nothing. Returns whether it
     // applied everything.
     enum
     {
-        kBulkStepRecords = 1024
+        kBulkStepRecords = CWalkPacer::kStep
     };
     using BulkProgress = bool (*)(void* context, int done, int count);
     bool ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progress = nullptr, void* context = nullptr);

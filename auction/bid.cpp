@@ -208,6 +208,7 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     bid->SetTime(time);
     bid->SetFlag(flag);
     bid->SetOrder(lot != nullptr ? lot->NextOrder() : 0);
+    bid->m_sequence = static_cast<uint32_t>(bids.size());
     bids.emplace_back(bid, CBidDeleter{m_entries->pool == nullptr}); // cannot fail: room reserved above
     if (toHash)
     {
@@ -219,12 +220,119 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     {
         index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, bid));
     }
+    if (lot != nullptr)
+        lot->Rank(*bid); // a new entry may stand first at once
     return bid;
 }
 
 void CBidArray::RemoveAll()
 {
     m_entries.reset();
+}
+
+bool CBidArray::StandsBefore(const RankSlot& a, const RankSlot& b, bool laterFirst)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    const WORD orderA = a.bid->GetOrder(), orderB = b.bid->GetOrder();
+    if (orderA != orderB)
+        return orderA < orderB;
+    return laterFirst ? a.bid->m_sequence > b.bid->m_sequence : a.bid->m_sequence < b.bid->m_sequence;
+}
+
+void CBidArray::Place(size_t pos, RankSlot slot)
+{
+    m_entries->rank[pos] = slot;
+    slot.bid->m_rankPos = static_cast<uint32_t>(pos);
+}
+
+void CBidArray::SiftUp(size_t pos)
+{
+    std::vector<RankSlot>& heap = m_entries->rank;
+    const RankSlot moving = heap[pos];
+    while (pos > 0)
+    {
+        const size_t parent = (pos - 1) / 2;
+        if (!StandsBefore(moving, heap[parent], m_entries->laterFirst))
+            break;
+        Place(pos, heap[parent]);
+        pos = parent;
+    }
+    Place(pos, moving);
+}
+
+void CBidArray::SiftDown(size_t pos)
+{
+    std::vector<RankSlot>& heap = m_entries->rank;
+    const RankSlot moving = heap[pos];
+    const size_t count = heap.size();
+    for (;;)
+    {
+        size_t child = 2 * pos + 1;
+        if (child >= count)
+            break;
+        if (child + 1 < count && StandsBefore(heap[child + 1], heap[child], m_entries->laterFirst))
+            ++child;
+        if (!StandsBefore(heap[child], moving, m_entries->laterFirst))
+            break;
+        Place(pos, heap[child]);
+        pos = child;
+    }
+    Place(pos, moving);
+}
+
+void CBidArray::Rank(CBid& bid, bool canBeBest, double key, bool laterFirst)
+{
+    if (!m_entries)
+        return;
+    std::vector<RankSlot>& heap = m_entries->rank;
+    m_entries->laterFirst = laterFirst;
+    const uint32_t pos = bid.m_rankPos;
+    if (!canBeBest)
+    {
+        if (pos == CBid::kNotRanked)
+            return;
+        // The last slot fills the hole and moves whichever way it must.
+        bid.m_rankPos = CBid::kNotRanked;
+        const RankSlot last = heap.back();
+        heap.pop_back();
+        if (pos < heap.size())
+        {
+            Place(pos, last);
+            SiftUp(pos);
+            SiftDown(last.bid->m_rankPos);
+        }
+        return;
+    }
+    if (pos == CBid::kNotRanked)
+    {
+        try
+        {
+            ReserveOneMore(heap, kFirstBidCapacity);
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_entries->rankComplete = false; // the lot walks its entries instead
+            return;
+        }
+        heap.push_back(RankSlot{key, &bid}); // cannot fail: room reserved above
+        bid.m_rankPos = static_cast<uint32_t>(heap.size() - 1);
+        SiftUp(heap.size() - 1);
+        return;
+    }
+    heap[pos].key = key;
+    SiftUp(pos);
+    SiftDown(bid.m_rankPos);
+}
+
+void CBidArray::ClearRank()
+{
+    if (!m_entries)
+        return;
+    for (const RankSlot& slot : m_entries->rank)
+        slot.bid->m_rankPos = CBid::kNotRanked;
+    m_entries->rank.clear();
+    m_entries->rankComplete = true;
 }
 
 bool CBidArray::HasTie() const

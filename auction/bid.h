@@ -47,6 +47,11 @@ public:
     BYTE GetFlag() const { return m_flag; }
     void SetFlag(BYTE flag) { m_flag = flag; }
 
+    // Value, percentages, order and disqualification decide where the entry
+    // stands on its lot. The lot's operations change them and keep its
+    // standing (CBidArray::Rank) and a head's sums in step; set here
+    // directly, they leave the standing as it was until the lot's
+    // RecalcBestBid ranks every entry again.
     double GetValue() const { return m_value; }
     void SetValue(double v) { m_value = v; }
     double GetIcmsPercent1() const { return m_percent1; }
@@ -63,6 +68,8 @@ public:
     void SetOrder(WORD order) { m_order = order; }
     bool IsDisqualified() const { return m_disqualified != 0; }
     void SetDisqualified(bool flag) { m_disqualified = flag ? 1 : 0; }
+    // Where the entry was made among its lot's entries (0 first).
+    uint32_t GetSequence() const { return m_sequence; }
     int32_t GetTime() const { return m_time; }
     void SetTime(int32_t t) { m_time = t; }
 
@@ -84,18 +91,35 @@ public:
     CString GetParticipantCode() const;
 
 private:
+    friend class CLot;
+    friend class CBidArray;
+
+    static constexpr uint32_t kNotRanked = 0xFFFFFFFFu;
+    enum : BYTE
+    {
+        kSummed = 1,   // an item's entry counted in its head's sum (on the head entry's chain)
+        kSumDirty = 2, // a head entry whose value is not its sum (a bid sent to the head itself)
+    };
+
     int32_t m_keyLow;
     int32_t m_keyHigh;
     int32_t m_lastUser = -1;
     BYTE m_flag = 0;
     BYTE m_flag2 = 0;
+    BYTE m_sumFlags = 0;
+    BYTE m_disqualified = 0;
     CLot* m_pLot;
     double m_value = 0.0;
     double m_percent1 = 0.0;
     double m_percent2 = 0.0;
     WORD m_order = 0;
-    BYTE m_disqualified = 0;
     int32_t m_time = 0;
+    uint32_t m_sequence = 0;
+    uint32_t m_rankPos = kNotRanked; // place in the lot's standing, or kNotRanked
+    // A cluster's sums: on a head's entry, the first (highest item) of the
+    // participant's entries on the head's items; on an item's entry, the
+    // next lower one. Null ends the chain.
+    CBid* m_chain = nullptr;
     std::vector<int32_t> m_users;
 };
 
@@ -134,6 +158,26 @@ public:
     CBid* FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user, CLot* lot,
                     int32_t time, BYTE flag);
     void RemoveAll();
+
+    // The standing: the entries that can be best, ordered by the lot's rule
+    // in a heap, so that a changed entry costs a logarithm and the best one
+    // is the first. The lot gives each entry's key (lower stands higher) and
+    // whether it can be best at all; equal keys go to the lower order, then
+    // by where the entries were made (laterFirst: the later one).
+    void Rank(CBid& bid, bool canBeBest, double key, bool laterFirst);
+    // The first entry of the standing, or null.
+    CBid* GetFirstRanked() const { return m_entries && !m_entries->rank.empty() ? m_entries->rank[0].bid : nullptr; }
+    int GetRankedCount() const { return m_entries ? static_cast<int>(m_entries->rank.size()) : 0; }
+    // Whether every entry that can be best is in the standing (false only
+    // after memory ran out while one was added).
+    bool IsRankComplete() const { return !m_entries || m_entries->rankComplete; }
+    // Empties the standing (the entries stay).
+    void ClearRank();
+    // The hash index's probes and new seeds so far (0 while the entries are
+    // few enough for the sorted index).
+    size_t GetIndexProbes() const { return m_entries ? m_entries->hashed.GetInsertProbes() : 0; }
+    size_t GetIndexReseeds() const { return m_entries ? m_entries->hashed.GetReseeds() : 0; }
+
     // Whether the best bid by the purchase rule (lowest non-zero equalized
     // value, disqualified entries left out, lower order wins ties) shares its
     // exact value with another participant's non-zero bid.
@@ -154,6 +198,11 @@ private:
     {
         kSortedIndexLimit = 256
     };
+    struct RankSlot
+    {
+        double key;
+        CBid* bid;
+    };
     struct Entries
     {
         Storage bids; // creation order; entries never move
@@ -164,7 +213,15 @@ private:
         // Where the entries are built: the lot array's storage, which
         // destroys them with its lots; null: each on the heap, owned here.
         CBlockPool<CBid>* pool = nullptr;
+        // The standing (a binary heap; each ranked entry knows its place).
+        std::vector<RankSlot> rank;
+        bool laterFirst = false;
+        bool rankComplete = true;
     };
+    static bool StandsBefore(const RankSlot& a, const RankSlot& b, bool laterFirst);
+    void Place(size_t pos, RankSlot slot);
+    void SiftUp(size_t pos);
+    void SiftDown(size_t pos);
     const Storage& GetStorage() const { return m_entries ? m_entries->bids : s_noBids; }
 
     static const Storage s_noBids;

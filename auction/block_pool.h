@@ -2,7 +2,10 @@
 // objects are built in place in blocks that are never moved or grown, so
 // pointers to them stay valid until Clear. One allocation per block instead
 // of one per object; blocks grow from small (a tender with a few lots stays
-// small) to a fixed largest size.
+// small) by doubling up to a largest size that keeps them few: under Wine
+// each large allocation costs more the more the process has (blocks of
+// 1,024 lots, 147 KB, took from 0.9 to 4.5 ms each as a load of 600 of them
+// went on).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +20,7 @@ public:
     enum : size_t
     {
         kFirstBlock = 8,
-        kLargestBlock = 1024
+        kLargestBlock = 65536
     };
 
     CBlockPool() = default;

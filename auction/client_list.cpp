@@ -5,8 +5,8 @@
 
 const CClientRecord* CClientList::Find(int32_t low, int32_t high) const
 {
-    auto it = m_index.find(Pack(low, high));
-    return it != m_index.end() ? &m_records[it->second] : nullptr;
+    const uint32_t position = m_index.Find(PackParticipant(low, high));
+    return position != m_index.kNone ? &m_records[position] : nullptr;
 }
 
 bool CClientList::Lookup(int32_t low, int32_t high, CClientRecord* out) const
@@ -35,7 +35,7 @@ bool CClientList::Add(int32_t low, int32_t high, const CClientRecord& record)
             m_records.reserve(grown);
             m_keys.reserve(grown);
         }
-        m_index.emplace(Pack(low, high), n); // keeps the first record of a key
+        m_index.Insert(PackParticipant(low, high), static_cast<uint32_t>(n)); // keeps the first record of a key
     }
     catch (const std::bad_alloc&)
     {
@@ -51,15 +51,15 @@ void CClientList::RemoveAll()
 {
     m_keys.clear();
     m_records.clear();
-    m_index.clear();
+    m_index.Clear();
 }
 
 bool CClientList::Put(int32_t low, int32_t high, const CClientRecord& record)
 {
-    auto it = m_index.find(Pack(low, high));
-    if (it == m_index.end())
+    const uint32_t position = m_index.Find(PackParticipant(low, high));
+    if (position == m_index.kNone)
         return Add(low, high, record);
-    CClientRecord& kept = m_records[it->second];
+    CClientRecord& kept = m_records[position];
     kept = record;
     kept.name[sizeof(kept.name) - 1] = '\0';
     return true;

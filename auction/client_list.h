@@ -1,12 +1,14 @@
 // The logged-in broker's clients, on whose behalf bids are placed. The client
 // windows own the list; the session core looks clients up and adds the ones
 // the bulk transfer names. Records are 272 bytes (name, key, one number, the
-// rest zero), kept in arrival order, with a hash index by participant key.
+// rest zero), kept in arrival order, with a hash index by participant key
+// (keyed: a server cannot choose keys that share its slots).
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/key_index.h"
+#include "auction/tender_key.h"
 
-#include <unordered_map>
 #include <vector>
 
 #pragma pack(push, 1)
@@ -25,6 +27,8 @@ class CClientList
 {
 public:
     CClientList() = default;
+    CClientList(const CClientList&) = delete;
+    CClientList& operator=(const CClientList&) = delete;
 
     // Copies the record of the key into *out and returns true, or zeroes *out
     // and returns false.
@@ -51,12 +55,7 @@ private:
         int32_t low;
         int32_t high;
     };
-    static uint64_t Pack(int32_t low, int32_t high)
-    {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
-    }
-
     std::vector<Key> m_keys; // parallel to m_records
     std::vector<CClientRecord> m_records;
-    std::unordered_map<uint64_t, size_t> m_index; // key -> first record with it
+    CKeyIndex<uint64_t, CPackedKeyHash> m_index; // packed key -> first record with it
 };

@@ -19,8 +19,9 @@ struct CSessionSettings;
 // and AddEvent).
 enum ViewUpdate : int
 {
-    kViewEvent = 0,       // a live event: its lot's rows and one history line
-    kViewModelRebuilt = 4 // the model was rebuilt (login, end of the load): reload the lists
+    kViewEvent = 0,        // a live event: its lot's rows and one history line
+    kViewModelRebuilt = 4, // the model was rebuilt (login, end of the load): reload the lists
+    kViewTenderLots = 5    // every lot of the record's tender changed (a bid for every lot): repaint their rows
 };
 
 class CClientSeam
@@ -29,8 +30,9 @@ public:
     virtual ~CClientSeam() = default;
 
     // The lots list: repaint the rows the record affects (index >= 0), or,
-    // with index < 0 and what == kViewModelRebuilt, rebuild the whole list. The bids list is
-    // refreshed when the selected row is affected.
+    // with index < 0 and what == kViewModelRebuilt, rebuild the whole list,
+    // or with kViewTenderLots repaint the rows of the record's tender (those
+    // shown). The bids list is refreshed when the selected row is affected.
     virtual void OnLotChanged(int what, const CServerMessage* record, int index) = 0;
     // The history: with what == kViewEvent append the event's line (built by the
     // session core's event-line formatter) and select the last line.
@@ -50,6 +52,11 @@ public:
     // The session's settings changed (CAuction::SetSettings); the windows
     // that follow a setting take it from here.
     virtual void OnSettingsChanged(const CSessionSettings& settings) {}
+    // A live record's walk of many lots is under way on the user-interface
+    // thread (called every few thousand lots): the windows may answer what
+    // was sent to them and paint, but take no input and run no command
+    // (the model is half-way through the change).
+    virtual void KeepAnswering() {}
 };
 
 // Installs the seam the core calls from now on and returns the previous one;

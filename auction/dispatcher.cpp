@@ -133,10 +133,21 @@ bool CAuction::ApplyTenderWideEvent(const CServerMessage& record)
     if (!tender)
         return false;
     m_lastSerial = record.GetSerial() + 1;
-    // As the load's record means: the participant on every lot, value 0.
+    // As the load's record means: the participant on every lot, value 0. A
+    // tender of many lots is walked in steps, the windows answering between
+    // them as during the load.
+    struct LiveWalk
+    {
+        static bool Step(void*)
+        {
+            GetClientSeam().KeepAnswering();
+            return true;
+        }
+    };
+    CWalkPacer pacer(&LiveWalk::Step, nullptr);
     const CLotArray::TenderWideResult result = tender->GetLots().ApplyTenderWideBid(
         record.GetParticipantLow(), record.GetParticipantHigh(), record.GetAmount1() / 100.0,
-        record.GetAmount2() / 100.0, record.GetOrder(), record.GetUserToken(), m_tenderWideBudget);
+        record.GetAmount2() / 100.0, record.GetOrder(), record.GetUserToken(), m_tenderWideBudget, &pacer);
     if (result == CLotArray::kTenderWideOverBudget)
     {
         if (!m_tenderWideRefusalShown)
@@ -144,7 +155,9 @@ bool CAuction::ApplyTenderWideEvent(const CServerMessage& record)
         m_tenderWideRefusalShown = 1;
         return true;
     }
-    UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
+    // The rows of that tender repaint (the lists stay as they are: a tender
+    // of one lot beside one of 500,000 costs one row).
+    UpdateViews(kViewTenderLots, nullptr, &record, -1);
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include "framework/clock.h"
 
+#include "auction/lot_array.h"
 #include "auction/number_format.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -16,6 +18,12 @@ void DebugNote(const char* text)
 }
 
 } // namespace
+
+CModelWalks& ModelWalks()
+{
+    static CModelWalks walks;
+    return walks;
+}
 
 int64_t CLot::Now()
 {
@@ -73,11 +81,24 @@ WORD CLot::NextOrder()
     return m_pHead->m_nextOrder++;
 }
 
+bool CLot::IsDeferring() const
+{
+    return m_pArray != nullptr && m_pArray->IsLoading();
+}
+
 CBid* CLot::RegisterParticipant(int32_t low, int32_t high, WORD order, int32_t user)
 {
     CBid* bid = m_bids.FindOrAdd(low, high, 0.0, 0.0, 0.0, user, this, static_cast<int32_t>(Now()), 0);
-    if (bid != nullptr)
-        bid->SetOrder(order);
+    if (bid == nullptr)
+        return nullptr;
+    bid->SetOrder(order);
+    Rank(*bid);
+    if (m_mode == kModeSale || m_mode == kModePurchase)
+        SettleBest(HasBestBid());
+    // A new entry on an item joins its participant's sum on the head (its
+    // value, 0, changes no sum).
+    if ((bid->m_sumFlags & CBid::kSummed) == 0 && IsSummedItem())
+        m_pHead->ItemEntryChanged(*bid, false);
     return bid;
 }
 
@@ -88,7 +109,7 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
 }
 
 void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user,
-                    bool recalcHead)
+                    bool sumNow)
 {
     const int32_t now = static_cast<int32_t>(Now());
     CBid* entry = m_bids.Find(low, high);
@@ -98,13 +119,13 @@ void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double
     {
         CBid* headEntry = m_pHead->m_bids.FindOrAdd(low, high, 0.0, 0.0, 0.0, user, m_pHead, now, 0);
         if (headEntry != nullptr)
+        {
             headEntry->SetOrder(order);
+            m_pHead->Rank(*headEntry);
+        }
     }
 
     bool changed;
-    // The entry's equalized value and order before this bid.
-    double previousValue = 0.0;
-    WORD previousOrder = order;
     if (entry == nullptr)
     {
         entry = m_bids.FindOrAdd(low, high, value, pct1, pct2, user, this, now, 0);
@@ -115,8 +136,6 @@ void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double
     else
     {
         changed = entry->GetValue() != value;
-        previousValue = entry->GetEqualizedValue();
-        previousOrder = entry->GetOrder();
     }
 
     if (m_mode == kModeSale || m_mode == kModePurchase)
@@ -126,17 +145,26 @@ void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double
         entry->SetOrder(order);
         if (m_mode == kModePurchase && m_icms != 0)
             entry->SetIcmsPercents(pct1, pct2);
-        // A busy lot takes thousands of bids: the best one follows from the
-        // changed entry alone whenever the rule allows.
-        if (!UpdateBestBidAfter(*entry, previousValue, previousOrder))
-            RecalcBestBid();
+        // A busy lot takes thousands of bids: the changed entry moves in the
+        // standing, and the best bid is its first.
+        Rank(*entry);
+        SettleBest(HasBestBid());
     }
+    // A bid sent to a head that sums its items stands until the head is
+    // summed again.
+    if (SumsItems())
+        MarkUnsummed(*entry);
 
     if (changed)
         RestartClosing();
 
-    if (recalcHead && m_item > 0 && m_pHead != nullptr)
-        m_pHead->Recalc();
+    if (m_item > 0 && m_pHead != nullptr && m_pHead != this)
+    {
+        if (IsSummedItem())
+            m_pHead->ItemEntryChanged(*entry, sumNow);
+        else if (sumNow)
+            m_pHead->Recalc();
+    }
 }
 
 void CLot::RestartClosing()
@@ -167,179 +195,318 @@ double CLot::GetBestValue() const
     return best != nullptr ? best->GetEqualizedValue() : 0.0;
 }
 
-bool CLot::Beats(const CBid& bid, double candidateValue, WORD candidateOrder, bool noCandidate) const
+// --- the standing ------------------------------------------------------------------
+
+void CLot::Rank(CBid& bid)
 {
+    if ((m_flags & kRankStale) != 0)
+        return;
     const double v = bid.GetEqualizedValue();
     // A value the program cannot show (not a number, infinite, absurdly
-    // large) is never a best bid.
-    if (!IsShowableValue(v))
-        return false;
+    // large) is never a best bid. Sale: the highest above 0; purchase: the
+    // lowest that is not 0, disqualified participants left out. Equal values
+    // go to the lower order, then as a walk of the entries from none meets
+    // them (sale: the later entry; purchase: the earlier one).
+    bool canBeBest = false;
     if (m_mode == kModeSale)
-        return v > candidateValue || (v == candidateValue && bid.GetOrder() <= candidateOrder);
-    if (m_mode == kModePurchase)
-    {
-        if (v == 0.0 || bid.IsDisqualified())
-            return false;
-        return noCandidate || v < candidateValue || (v == candidateValue && bid.GetOrder() < candidateOrder);
-    }
-    return false;
+        canBeBest = IsShowableValue(v) && v > 0.0;
+    else if (m_mode == kModePurchase)
+        canBeBest = IsShowableValue(v) && v != 0.0 && !bid.IsDisqualified();
+    m_bids.Rank(bid, canBeBest, m_mode == kModeSale ? -v : v, m_mode == kModeSale);
 }
 
-bool CLot::UpdateBestBidAfter(const CBid& changed, double previousValue, WORD previousOrder)
+bool CLot::RerankAll(CWalkPacer* pacer)
 {
-    if (m_mode != kModeSale && m_mode != kModePurchase)
-        return false;
-    if (!HasBestBid())
+    SetFlag(kRankStale, false);
+    m_bids.ClearRank();
+    ModelWalks().rankedBids += static_cast<size_t>(m_bids.GetCount());
+    for (const auto& bid : m_bids)
     {
-        // No bid beat "none" before this one changed, and none of the others
-        // changed: the changed entry is the best bid when it beats none, and
-        // otherwise there is still none.
-        const double v = changed.GetEqualizedValue();
-        if (v == 0.0 || !Beats(changed, 0.0, 0, true))
-        {
-            m_bestValue = 0.0;
-            return true;
-        }
-        if (m_openingPrice <= 0.0)
-        {
-            m_openingPrice = v;
-            m_valueBeforePriceChange = v;
-        }
-        m_bestLow = changed.GetKeyLow();
-        m_bestHigh = changed.GetKeyHigh();
-        m_bestValue = v;
-        return true;
-    }
-    const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
-    if (best == nullptr)
-        return false;
-    if (best == &changed)
-    {
-        // The best bid stays when it only got better with the same order:
-        // every other bid lost to it before, and loses to it still.
-        const double v = changed.GetEqualizedValue();
-        const bool better = m_mode == kModeSale ? v >= previousValue : v <= previousValue;
-        if (!better || v == 0.0 || !IsShowableValue(v) || changed.GetOrder() != previousOrder ||
-            changed.IsDisqualified())
+        Rank(*bid);
+        if (pacer != nullptr && !pacer->Step())
             return false;
-        m_bestValue = v;
-        return true;
     }
-    // Every other bid lost to the standing best bid before and is unchanged:
-    // only the changed entry can take its place, and then no other bid
-    // beats it either.
-    const double bestValue = best->GetEqualizedValue();
-    if (bestValue == 0.0)
-        return false;
-    if (!Beats(changed, bestValue, best->GetOrder(), false))
-        return true;
-    // A tie in value and order: where the two stand in the walk decides.
-    if (changed.GetEqualizedValue() == bestValue && changed.GetOrder() == best->GetOrder())
-        return false;
-    if (changed.GetEqualizedValue() == 0.0)
-        return false;
-    m_bestLow = changed.GetKeyLow();
-    m_bestHigh = changed.GetKeyHigh();
-    m_bestValue = changed.GetEqualizedValue();
     return true;
 }
 
-void CLot::RecalcBestBid()
+void CLot::SettleBest(bool hadBest)
 {
-    const bool hadBest = HasBestBid();
-    int32_t candLow = m_bestLow;
-    int32_t candHigh = m_bestHigh;
-    double candValue = GetBestValue();
-    // Ties go to the lower order. The standing best bid competes with its own
-    // order, so the outcome does not depend on the order bids arrived in.
-    WORD candOrder = 0;
-    if (hadBest)
-    {
-        const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
-        if (best != nullptr)
-            candOrder = best->GetOrder();
-        // In a purchase a standing best bid that went to zero (or was
-        // disqualified) no longer competes: the walk starts without a
-        // candidate, or every other bid would lose to its zero and the lot
-        // would be left without a best bid.
-        if (m_mode == kModePurchase && (best == nullptr || candValue == 0.0 || best->IsDisqualified()))
-            candLow = candHigh = -1;
-        // A standing best bid whose value can no longer be shown competes
-        // no more either: the walk starts as without a best bid.
-        if (!IsShowableValue(candValue))
-        {
-            candLow = candHigh = -1;
-            candValue = 0.0;
-            candOrder = 0;
-        }
-    }
-
-    if (m_mode == kModeSale || m_mode == kModePurchase)
-    {
-        for (const auto& bid : m_bids)
-        {
-            if (Beats(*bid, candValue, candOrder, candLow == -1 && candHigh == -1))
-            {
-                candLow = bid->GetKeyLow();
-                candHigh = bid->GetKeyHigh();
-                candValue = bid->GetEqualizedValue();
-                candOrder = bid->GetOrder();
-            }
-        }
-    }
-    else
-    {
-        candLow = candHigh = -1;
-        candValue = 0.0;
-    }
-
-    if (candValue == 0.0 || (candLow == -1 && candHigh == -1))
+    if ((m_flags & kRankStale) != 0)
+        return; // settled once the standing is made again
+    if (!m_bids.IsRankComplete())
+        RerankAll(); // memory ran out once: the whole standing again
+    const CBid* best = m_bids.GetFirstRanked();
+    if (best == nullptr)
     {
         m_bestLow = m_bestHigh = -1;
         m_bestValue = 0.0;
         return;
     }
+    const double value = best->GetEqualizedValue();
     if (!hadBest && m_openingPrice <= 0.0)
     {
-        m_openingPrice = candValue;
-        m_valueBeforePriceChange = candValue;
+        m_openingPrice = value;
+        m_valueBeforePriceChange = value;
     }
-    m_bestLow = candLow;
-    m_bestHigh = candHigh;
-    m_bestValue = candValue;
+    m_bestLow = best->GetKeyLow();
+    m_bestHigh = best->GetKeyHigh();
+    m_bestValue = value;
+}
+
+void CLot::RecalcBestBid()
+{
+    const bool hadBest = HasBestBid();
+    RerankAll();
+    SettleBest(hadBest);
+}
+
+void CLot::MarkRankStale()
+{
+    if (IsDeferring())
+    {
+        SetFlag(kRankStale, true);
+        m_pArray->Defer(this);
+        return;
+    }
+    const bool hadBest = HasBestBid();
+    RerankAll();
+    SettleBest(hadBest);
+}
+
+void CLot::BidsWorthChanged()
+{
+    MarkRankStale();
+    if (IsSummedItem())
+    {
+        m_pHead->MarkSumsStale();
+        if (!IsDeferring())
+            m_pHead->Recalc();
+    }
 }
 
 void CLot::ResetBids()
 {
     for (const auto& bid : m_bids)
         bid->SetValue(0.0);
+    m_bids.ClearRank(); // a value of 0 is never best
     m_bestLow = m_bestHigh = -1;
     if (m_mode == kModeSale || m_mode == kModePurchase)
         m_quantityCopy = m_quantity;
+    // The sums that held these bids wait for the next recalculation, as the
+    // head's own zeroed bids do.
+    if (SumsItems())
+        MarkSumsStale();
+    if (IsSummedItem())
+        m_pHead->MarkSumsStale();
+}
+
+// --- cluster sums ------------------------------------------------------------------
+
+bool CLot::IsSummedItem() const
+{
+    return m_item >= 1 && m_pHead != nullptr && m_pHead != this && m_pHead->SumsItems() &&
+           m_item < m_pHead->m_itemTableSize && m_pHead->m_items[m_item] == this;
+}
+
+void CLot::ItemEntryChanged(CBid& itemEntry, bool sumNow)
+{
+    if ((m_flags & kSumsStale) != 0)
+    {
+        // Every sum is made again: at the end of a load, or now.
+        if (sumNow && !IsDeferring())
+            Recalc();
+        return;
+    }
+    CBid* headEntry = m_bids.FindOrAdd(itemEntry.GetKeyLow(), itemEntry.GetKeyHigh(), 0.0, 0.0, 0.0,
+                                       itemEntry.GetLastUser(), this, 0, 0);
+    if (headEntry == nullptr)
+    {
+        MarkSumsStale(); // out of memory: made again whole later
+        return;
+    }
+    if ((itemEntry.m_sumFlags & CBid::kSummed) == 0)
+        LinkIntoSum(*headEntry, itemEntry);
+    if (!sumNow)
+    {
+        MarkUnsummed(*headEntry);
+        return;
+    }
+    // Only this participant's sum moved (and those that waited for a sum).
+    Resum(*headEntry);
+    ResumUnsummed();
+    FinishSums();
+}
+
+void CLot::LinkIntoSum(CBid& headEntry, CBid& itemEntry)
+{
+    // Highest item first, as the recalculation adds them up. Items usually
+    // come in rising order, which puts each new one first.
+    const WORD item = itemEntry.m_pLot->m_item;
+    CBid** link = &headEntry.m_chain;
+    size_t steps = 0;
+    while (*link != nullptr && (*link)->m_pLot->m_item > item)
+    {
+        link = &(*link)->m_chain;
+        ++steps;
+    }
+    ModelWalks().chainSteps += steps;
+    itemEntry.m_chain = *link;
+    *link = &itemEntry;
+    itemEntry.m_sumFlags |= CBid::kSummed;
+}
+
+void CLot::Resum(CBid& headEntry)
+{
+    double sum = 0.0;
+    size_t steps = 0;
+    for (const CBid* e = headEntry.m_chain; e != nullptr; e = e->m_chain, ++steps)
+        sum += e->GetEqualizedValue();
+    ModelWalks().chainSteps += steps;
+    headEntry.SetValue(sum);
+    headEntry.m_sumFlags &= static_cast<BYTE>(~CBid::kSumDirty);
+    Rank(headEntry);
+}
+
+void CLot::MarkUnsummed(CBid& headEntry)
+{
+    if ((headEntry.m_sumFlags & CBid::kSumDirty) != 0)
+        return;
+    CLotExtras* extras = Extras();
+    try
+    {
+        if (extras == nullptr)
+            throw std::bad_alloc();
+        extras->unsummed.push_back(&headEntry);
+    }
+    catch (const std::bad_alloc&)
+    {
+        MarkSumsStale(); // without the list every sum is made again
+        return;
+    }
+    headEntry.m_sumFlags |= CBid::kSumDirty;
+}
+
+void CLot::ResumUnsummed()
+{
+    if (!m_extras || m_extras->unsummed.empty())
+        return;
+    std::vector<CBid*> entries;
+    entries.swap(m_extras->unsummed);
+    for (CBid* entry : entries)
+        if ((entry->m_sumFlags & CBid::kSumDirty) != 0)
+            Resum(*entry);
+}
+
+void CLot::MarkSumsStale()
+{
+    SetFlag(kSumsStale, true);
+    if (IsDeferring())
+        m_pArray->Defer(this);
+}
+
+bool CLot::RecalcSums(CWalkPacer* pacer)
+{
+    // Each participant's entry is the sum of its items' entries, added in
+    // the order the recalculation always had: items from the highest down.
+    // Each item's entries join their participant's chain at its end.
+    SetFlag(kSumsStale, false);
+    for (const auto& bid : m_bids)
+    {
+        bid->SetValue(0.0);
+        bid->m_chain = nullptr;
+        bid->m_sumFlags &= static_cast<BYTE>(~CBid::kSumDirty);
+    }
+    if (m_extras)
+        std::vector<CBid*>().swap(m_extras->unsummed);
+    std::vector<CBid*> ends; // by head entry's sequence: the last link of its chain
+    for (size_t i = m_itemTableSize; i-- > 1;)
+    {
+        CLot* item = m_items[i];
+        if (item == nullptr || item == this)
+            continue;
+        ModelWalks().summedBids += static_cast<size_t>(item->m_bids.GetCount());
+        for (const auto& itemBid : item->m_bids)
+        {
+            CBid* entry = m_bids.FindOrAdd(itemBid->GetKeyLow(), itemBid->GetKeyHigh(), 0.0, 0.0, 0.0,
+                                           itemBid->GetLastUser(), this, 0, 0);
+            if (entry == nullptr)
+                continue;
+            entry->SetValue(entry->GetValue() + itemBid->GetEqualizedValue());
+            itemBid->m_chain = nullptr;
+            itemBid->m_sumFlags |= CBid::kSummed;
+            const size_t slot = entry->m_sequence;
+            try
+            {
+                if (ends.size() <= slot)
+                    ends.resize(std::max<size_t>(slot + 1, ends.size() * 2), nullptr);
+            }
+            catch (const std::bad_alloc&)
+            {
+                itemBid->m_sumFlags &= static_cast<BYTE>(~CBid::kSummed);
+                SetFlag(kSumsStale, true); // made again whole at the next chance
+                continue;
+            }
+            if (ends[slot] == nullptr)
+                entry->m_chain = itemBid.get();
+            else
+                ends[slot]->m_chain = itemBid.get();
+            ends[slot] = itemBid.get();
+            if (pacer != nullptr && !pacer->Step())
+                return false;
+        }
+    }
+    return RerankAll(pacer);
+}
+
+void CLot::FinishSums()
+{
+    if (m_mode == kModeSale || m_mode == kModePurchase)
+        m_quantityCopy = m_quantity;
+    m_bestLow = m_bestHigh = -1;
+    SettleBest(false);
 }
 
 void CLot::Recalc()
 {
     if (m_clusterFlag == 0)
         return;
-    if (m_itemCount > 0)
+    if (!SumsItems())
     {
-        ResetBids();
-        for (size_t i = m_itemTableSize; i-- > 1;)
-        {
-            CLot* item = m_items[i];
-            if (item == nullptr || item == this)
-                continue;
-            for (const auto& itemBid : item->m_bids)
-            {
-                CBid* entry = m_bids.FindOrAdd(itemBid->GetKeyLow(), itemBid->GetKeyHigh(), 0.0, 0.0, 0.0,
-                                               itemBid->GetLastUser(), this, 0, 0);
-                if (entry != nullptr)
-                    entry->SetValue(entry->GetValue() + itemBid->GetEqualizedValue());
-            }
-        }
+        SettleBest(HasBestBid());
+        return;
     }
-    RecalcBestBid();
+    if ((m_flags & kSumsStale) != 0)
+    {
+        if (IsDeferring())
+            return; // made once, at the end of the load
+        RecalcSums();
+    }
+    else
+    {
+        ResumUnsummed();
+    }
+    FinishSums();
+}
+
+bool CLot::SettleDeferred(CWalkPacer* pacer)
+{
+    SetFlag(kDeferred, false);
+    const bool hadBest = HasBestBid();
+    if ((m_flags & kSumsStale) != 0 && SumsItems())
+    {
+        if (!RecalcSums(pacer))
+            return false;
+        FinishSums();
+        return true;
+    }
+    SetFlag(kSumsStale, false);
+    if ((m_flags & kRankStale) != 0)
+    {
+        if (!RerankAll(pacer))
+            return false;
+        SettleBest(hadBest);
+    }
+    return true;
 }
 
 // --- classification --------------------------------------------------------------
@@ -349,7 +516,10 @@ bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
     if (!IsClusterLot())
         return false;
     if (CBid* own = m_bids.Find(low, high))
+    {
         own->SetDisqualified(flag);
+        Rank(*own);
+    }
     for (size_t i = m_itemTableSize; i-- > 1;)
     {
         CLot* item = m_items[i];
@@ -358,13 +528,11 @@ bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
         CBid* entry = item->m_bids.Find(low, high);
         if (entry == nullptr || entry->IsDisqualified() == flag)
             continue;
+        // The item's best bid follows at once: a bid classified again
+        // competes, a disqualified best gives way.
         entry->SetDisqualified(flag);
-        // The item's best bid follows from the entry whose standing changed
-        // (its incremental update assumes no other entry changed unseen): a
-        // bid classified again competes at once, a disqualified best gives
-        // way.
-        if (!item->UpdateBestBidAfter(*entry, entry->GetEqualizedValue(), entry->GetOrder()))
-            item->RecalcBestBid();
+        item->Rank(*entry);
+        item->SettleBest(item->HasBestBid());
     }
     return true;
 }
@@ -374,7 +542,7 @@ void CLot::Classify(int32_t low, int32_t high)
     if (SetDisqualified(low, high, false))
     {
         m_bestLow = m_bestHigh = -1;
-        RecalcBestBid();
+        SettleBest(false);
     }
 }
 
@@ -383,7 +551,7 @@ void CLot::Disqualify(int32_t low, int32_t high)
     if (SetDisqualified(low, high, true))
     {
         m_bestLow = m_bestHigh = -1;
-        RecalcBestBid();
+        SettleBest(false);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "auction/tender_key.h"
 
 #include <memory>
+#include <vector>
 
 class CServerMessage;
 class CTender;
@@ -36,6 +37,49 @@ enum BestBidCheck : unsigned
     kCheckValueDiffers = 8   // "Lance Divergente"
 };
 
+// What the model's walks have cost since the counts were last cleared
+// (ModelWalks() = CModelWalks()): tests hold a load's cost to a count of
+// entries visited, never to a time.
+struct CModelWalks
+{
+    size_t rankedBids = 0; // entries placed in a standing by a whole re-rank
+    size_t summedBids = 0; // items' entries added up by a whole cluster sum
+    size_t chainSteps = 0; // links of participants' sums followed or searched
+    size_t lotsWalked = 0; // lots visited by walks of a tender's lots
+};
+CModelWalks& ModelWalks();
+
+// Work on the user-interface thread that may be long (a load's records, a
+// walk of a tender's lots or of a lot's bids) asks keepGoing (may be null)
+// after every kStep units of work (a record, a lot or a bid each), so that
+// it does not hold its caller's window; a false answer stops it. One pacer
+// serves a whole load, its records and its walks alike: a record that
+// walks a hundred lots weighs a hundred.
+using KeepGoingFn = bool (*)(void* context);
+class CWalkPacer
+{
+public:
+    enum : size_t
+    {
+        kStep = 256
+    };
+    CWalkPacer(KeepGoingFn keepGoing, void* context) : m_keepGoing(keepGoing), m_context(context) {}
+    // Counts work done; false once keepGoing answered false.
+    bool Step(size_t units = 1)
+    {
+        m_done += units;
+        if (m_done < kStep)
+            return true;
+        m_done = 0;
+        return m_keepGoing == nullptr || m_keepGoing(m_context);
+    }
+
+private:
+    KeepGoingFn m_keepGoing;
+    void* m_context;
+    size_t m_done = 0;
+};
+
 // What only some lots ever get during a session (a minimum variation, a
 // defence deadline, a convocation), kept apart so that the tens of thousands
 // of lots of a bulk transfer stay small.
@@ -45,6 +89,9 @@ struct CLotExtras
     int64_t defenceDeadline = 0;
     int32_t convocationLow = 0;
     int32_t convocationHigh = 0;
+    // A cluster head's entries whose values are not their sums yet (bids
+    // sent to the head itself, or items' bids summed later).
+    std::vector<CBid*> unsummed;
 };
 
 class CLot
@@ -89,7 +136,7 @@ public:
     int32_t GetBestKeyLow() const { return m_bestLow; }
     int32_t GetBestKeyHigh() const { return m_bestHigh; }
     bool HasBestBid() const { return !(m_bestLow == -1 && m_bestHigh == -1); }
-    bool ArePricesHidden() const { return m_pricesHidden != 0; }
+    bool ArePricesHidden() const { return (m_flags & kPricesHiddenFlag) != 0; }
     int32_t GetCounter() const { return m_counter; }
     BYTE GetIcmsFlag() const { return m_icms; }
     double GetIcmsPercent1() const { return m_icms1; }
@@ -123,6 +170,9 @@ public:
     bool IsNegotiated() const { return IsLotStateIn(m_state, kGroupNegotiated); }
     bool IsNegotiatedOrConvocation() const { return IsLotStateIn(m_state, kGroupNegotiatedOrConvocation); }
     bool IsInExtension() const { return IsLotStateIn(m_state, kGroupExtension); }
+    // Whether the lot's bids are the sums of its items' bids (a cluster head
+    // that counts items: Recalc adds them up).
+    bool SumsItems() const { return m_clusterFlag != 0 && m_itemCount > 0; }
 
     // --- rules -------------------------------------------------------------------
     // Refuses states outside 8..19 (debugger note, false); otherwise counts
@@ -137,10 +187,17 @@ public:
     bool AddBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user);
     // Finds or creates the participant's entry (value 0) and sets its order.
     CBid* RegisterParticipant(int32_t low, int32_t high, WORD order, int32_t user);
+    // The best bid by the rule over every entry, every entry ranked again (a
+    // walk: the lot's own operations keep the standing in order a change
+    // at a time, and never call it; it is for entries set directly).
     void RecalcBestBid();
     // Equalized value of the best key's entry; 0 without one.
     double GetBestValue() const;
-    // Cluster recalculation (only with the cluster flag).
+    // Cluster recalculation (only with the cluster flag): a head that sums
+    // its items holds, for each participant, the sum of the participant's
+    // items' bids, kept up to date bid by bid (each bid adds up only its own
+    // participant's entries on the head's items); then the best bid as
+    // after a walk from none.
     void Recalc();
     // Value equalized by this lot's ICMS rule.
     double EqualizeIcmsValue(double value, double pct1, double pct2) const;
@@ -156,10 +213,10 @@ public:
     // False only when memory runs out (the variation is then not kept).
     bool SetMinimumVariation(double value);
     double GetMinimumVariation() const { return m_extras ? m_extras->minimumVariation : 0.0; }
-    void SetPricesHidden(bool flag) { m_pricesHidden = flag ? 1 : 0; }
+    void SetPricesHidden(bool flag) { SetFlag(kPricesHiddenFlag, flag); }
     void SetCounter(int32_t n) { m_counter = n; }
-    void SetShowTotals(bool flag) { m_showTotals = flag ? 1 : 0; }
-    bool GetShowTotals() const { return m_showTotals != 0; }
+    void SetShowTotals(bool flag) { SetFlag(kShowTotalsFlag, flag); }
+    bool GetShowTotals() const { return (m_flags & kShowTotalsFlag) != 0; }
     void SetDefenceTime(int64_t seconds);
     // The deadline while it has not passed; once passed it is cleared and 0
     // is returned.
@@ -188,25 +245,66 @@ private:
     friend class CLotArray;
     friend class CBidArray;
 
-    // AddBid; recalcHead false leaves an item's head as it was (a bid for
-    // every lot of a tender recalculates each head once, after its items).
+    enum : BYTE
+    {
+        kShowTotalsFlag = 1,
+        kPricesHiddenFlag = 2,
+        kRankStale = 4,        // the standing is to be made again whole (its lot's worth changed)
+        kSumsStale = 8,        // a head's sums are to be made again whole
+        kDeferred = 16,        // on its array's list of work left for the end of the load
+        kQuantityUpdated = 32, // a repeated record changed the quantity since the sums were made
+    };
+    void SetFlag(BYTE flag, bool on) { m_flags = static_cast<BYTE>(on ? m_flags | flag : m_flags & ~flag); }
+    // Whether work that a load may repeat is left for its end (the lot is in
+    // an array that is being loaded).
+    bool IsDeferring() const;
+
+    // AddBid; sumNow false leaves an item's head to be summed later (a bid
+    // for every lot of a tender recalculates each head once, after its
+    // items).
     void ApplyBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user,
-                  bool recalcHead);
+                  bool sumNow);
     void ResetBids();
-    // Whether a bid of this value and order, replaces the standing candidate
-    // of RecalcBestBid's walk by this lot's rule (sale: higher, ties to the
-    // lower or equal order; purchase: lower and not zero nor disqualified,
-    // ties to the lower order).
-    bool Beats(const CBid& bid, double candidateValue, WORD candidateOrder, bool noCandidate) const;
-    // The best bid after one entry changed (its value or order before), when
-    // the rule allows without walking every bid: the changed entry is the
-    // new best bid when it beats the standing one, nothing changes when it
-    // does not, and a best bid that only got better stays. Without a best
-    // bid no other bid can be best (every change of a bid passes here or
-    // through the walk), so only the changed entry can become it: a lot
-    // whose bids never become best costs no walk per bid. False when the
-    // whole walk is needed.
-    bool UpdateBestBidAfter(const CBid& changed, double previousValue, WORD previousOrder);
+    // Puts the entry where it now stands (or takes it out when it cannot be
+    // best: sale, 0 or less; purchase, 0 or disqualified; never a value that
+    // cannot be shown). Nothing while a whole re-rank is due.
+    void Rank(CBid& bid);
+    // The best bid from the standing; hadBest false lets a first best bid
+    // open a lot without an opening price.
+    void SettleBest(bool hadBest);
+    // Every entry ranked again (the lot's worth changed); false when the
+    // pacer stopped it.
+    bool RerankAll(CWalkPacer* pacer = nullptr);
+    // The standing is to be remade (a load leaves it for its end).
+    void MarkRankStale();
+    // The lot's bids are now worth something else (a repeated record with
+    // other ICMS values): its standing, and a head's sums that hold them.
+    void BidsWorthChanged();
+
+    // Cluster sums (on the head). Whether this lot's entries count in its
+    // head's sums (an item in its head's table).
+    bool IsSummedItem() const;
+    // An item's entry was made or changed its value: the head adds up that
+    // participant again (sumNow) or notes it for later.
+    void ItemEntryChanged(CBid& itemEntry, bool sumNow);
+    // Links an item's entry into the head entry's chain (highest item first).
+    void LinkIntoSum(CBid& headEntry, CBid& itemEntry);
+    // The head entry's value made again from its chain; it is then ranked.
+    void Resum(CBid& headEntry);
+    void MarkUnsummed(CBid& headEntry);
+    void ResumUnsummed();
+    // Every sum made again from every item (the chains too); false when the
+    // pacer stopped it.
+    bool RecalcSums(CWalkPacer* pacer = nullptr);
+    // The sums must be made again whole (a load leaves it for its end).
+    void MarkSumsStale();
+    // What a recalculation ends with: the quantity copy, and the best bid as
+    // from none.
+    void FinishSums();
+    // Work a load left for its end; false when the pacer (may be null)
+    // stopped it.
+    bool SettleDeferred(CWalkPacer* pacer);
+
     // The lot's extras, made on first use; null when memory runs out.
     CLotExtras* Extras();
     void RestartClosing(); // a changed bid in a closing state reopens the lot
@@ -249,8 +347,7 @@ private:
     BYTE m_year = 0;     // key
     BYTE m_mode = kModeNotSet;
     BYTE m_icms = 0;
-    BYTE m_showTotals = 1;
-    BYTE m_pricesHidden = 0;
+    BYTE m_flags = kShowTotalsFlag;
     BYTE m_clusterFlag = 0; // record bytes; widened by the getters
     BYTE m_totalsFlag = 0;
 };

@@ -5,6 +5,7 @@
 #include "auction/tender.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -285,7 +286,11 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
                     m_lastOwnHead = head;
                 }
                 head->m_quantity += lot->m_quantity;
-                ++head->m_itemCount;
+                // A head that starts to count items sums their bids from now
+                // on: its own bids and those of items linked to it before
+                // give way to the sums.
+                if (head->m_itemCount++ == 0 && (head->GetBidCount() > 0 || head->m_itemTableSize > 0))
+                    head->MarkSumsStale();
             }
             else
             {
@@ -345,25 +350,38 @@ CLot* CLotArray::UpdateBulkLot(uint32_t index, const BYTE* record)
         lot->m_quantity = quantity;
     lot->m_quantityCopy = lot->m_quantity;
     m_quantitiesStale = true;
-    try
+    if ((lot->m_flags & CLot::kQuantityUpdated) == 0)
     {
-        m_updatedLots.insert(lot);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Its quantity copy then keeps the value before the sums.
+        try
+        {
+            m_updatedLots.push_back(lot);
+            lot->SetFlag(CLot::kQuantityUpdated, true);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Its quantity copy then keeps the value before the sums.
+        }
     }
     lot->m_openingPrice = ReadAt<double>(record, kLotOpeningPrice);
     if (!lot->HasBestBid())
         lot->m_bestValue = lot->m_openingPrice;
     lot->m_state = ReadAt<WORD>(record, kLotState);
-    lot->m_icms = record[kLotIcmsFlag];
-    lot->m_icms1 = ReadAt<double>(record, kLotIcms1);
-    lot->m_icms2 = ReadAt<double>(record, kLotIcms2);
+    // Other ICMS values change what every bid of the lot is worth (compared
+    // as stored: a NaN sent twice is no change).
+    const BYTE icms = record[kLotIcmsFlag];
+    const double icms1 = ReadAt<double>(record, kLotIcms1);
+    const double icms2 = ReadAt<double>(record, kLotIcms2);
+    const bool worthChanged = icms != lot->m_icms || std::memcmp(&icms1, &lot->m_icms1, sizeof(double)) != 0 ||
+                              std::memcmp(&icms2, &lot->m_icms2, sizeof(double)) != 0;
+    lot->m_icms = icms;
+    lot->m_icms1 = icms1;
+    lot->m_icms2 = icms2;
+    if (worthChanged && lot->GetBidCount() > 0)
+        lot->BidsWorthChanged();
     return lot;
 }
 
-bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* context)
+bool CLotArray::RecomputeQuantities(CTender* tender, CWalkPacer* pacer)
 {
     if (!m_quantitiesStale)
         return true;
@@ -371,9 +389,10 @@ bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* 
         m_lots[own.first]->m_quantity = own.second;
     double total = 0.0;
     auto own = m_ownQuantities.begin(); // in step with the walk: both by index
+    ModelWalks().lotsWalked += m_lots.size();
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
-        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+        if (pacer != nullptr && !pacer->Step())
             return false;
         CLot* lot = m_lots[i];
         if (own != m_ownQuantities.end() && own->first == i)
@@ -389,8 +408,18 @@ bool CLotArray::RecomputeQuantities(CTender* tender, KeepGoing keepGoing, void* 
         }
     }
     m_totalQuantity = total;
+    // A head's copy is its sum, as its recalculation makes it.
+    for (const auto& head : m_ownQuantities)
+    {
+        CLot* lot = m_lots[head.first];
+        if (lot->m_mode == kModeSale || lot->m_mode == kModePurchase)
+            lot->m_quantityCopy = lot->m_quantity;
+    }
     for (CLot* lot : m_updatedLots)
+    {
         lot->m_quantityCopy = lot->m_quantity;
+        lot->SetFlag(CLot::kQuantityUpdated, false);
+    }
     m_updatedLots.clear();
     m_quantitiesStale = false;
     return true;
@@ -416,28 +445,27 @@ CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
     return lot;
 }
 
-CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(const BYTE* record, size_t& budget, KeepGoing keepGoing,
-                                                          void* context)
+CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(const BYTE* record, size_t& budget, CWalkPacer* pacer)
 {
     return ApplyTenderWideBid(ReadAt<int32_t>(record, kBidKeyLow), ReadAt<int32_t>(record, kBidKeyHigh),
                               ReadAt<double>(record, kBidPercent1), ReadAt<double>(record, kBidPercent2),
-                              ReadAt<WORD>(record, kBidOrder), -1, budget, keepGoing, context);
+                              ReadAt<WORD>(record, kBidOrder), -1, budget, pacer);
 }
 
 CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t high, double pct1, double pct2,
-                                                          WORD order, int32_t user, size_t& budget, KeepGoing keepGoing,
-                                                          void* context)
+                                                          WORD order, int32_t user, size_t& budget, CWalkPacer* pacer)
 {
     if (m_lots.size() > budget)
         return kTenderWideOverBudget;
     budget -= m_lots.size();
-    // Each item's bid would recalculate its head, which walks every item of
-    // the head: the heads are recalculated once each, after the walk.
+    // Each item's bid would add up its participant on the head, whose
+    // entries on the head's items grow with the walk: the heads are
+    // recalculated once each, after the walk.
     std::vector<CLot*> heads;
-    size_t i = 0;
-    for (; i < m_lots.size(); ++i)
+    ModelWalks().lotsWalked += m_lots.size();
+    for (size_t i = 0; i < m_lots.size(); ++i)
     {
-        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+        if (pacer != nullptr && !pacer->Step())
             return kTenderWideStopped;
         CLot* lot = m_lots[i];
         lot->ApplyBid(low, high, 0.0, pct1, pct2, order, user, false);
@@ -453,11 +481,13 @@ CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t h
             }
         }
     }
-    for (size_t h = 0; h < heads.size(); ++h)
+    // Each head adds up the one participant again (its items' entries were
+    // linked into its sum on the way).
+    for (CLot* head : heads)
     {
-        if (keepGoing != nullptr && (i + h) % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+        if (pacer != nullptr && !pacer->Step())
             return kTenderWideStopped;
-        heads[h]->Recalc();
+        head->Recalc();
     }
     return kTenderWideApplied;
 }
@@ -523,14 +553,30 @@ void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
     lot->m_pHead = head;
 }
 
-bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context)
+bool CLotArray::LinkClusters(CTender* tender, CWalkPacer* pacer)
 {
     // A head appended during the walk is visited too; lots never move, so
     // the pointers taken here stay valid. Lots linked by an earlier end
-    // record are not walked again.
+    // record are not walked again. The heads are recalculated after the
+    // walk, with every item linked (an item's bids that came before this end
+    // record count in its head at once).
+    std::vector<CLot*> heads;
+    const auto recalcLater = [&heads](CLot* head) {
+        if (!heads.empty() && heads.back() == head)
+            return;
+        try
+        {
+            heads.push_back(head);
+        }
+        catch (const std::bad_alloc&)
+        {
+            head->Recalc();
+        }
+    };
+    ModelWalks().lotsWalked += m_lots.size() - m_linkedCount;
     for (size_t i = m_linkedCount; i < m_lots.size(); ++i)
     {
-        if (keepGoing != nullptr && i % kLinkStepLots == kLinkStepLots - 1 && !keepGoing(context))
+        if (pacer != nullptr && !pacer->Step())
         {
             m_linkedCount = i;
             return false;
@@ -538,7 +584,7 @@ bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context
         CLot* lot = m_lots[i];
         if (lot->IsClusterLot())
         {
-            lot->Recalc();
+            recalcLater(lot);
         }
         else
         {
@@ -559,9 +605,50 @@ bool CLotArray::LinkClusters(CTender* tender, KeepGoing keepGoing, void* context
                 sizeHint = std::min<size_t>(highest, CLot::kMaxItemNumber) + 1;
             }
             LinkToHead(lot, head, sizeHint);
+            if (head != lot && lot->GetBidCount() > 0 && head->SumsItems())
+            {
+                head->MarkSumsStale(); // its sums lack this item's bids
+                recalcLater(head);
+            }
         }
     }
     m_linkedCount = m_lots.size();
+    for (CLot* head : heads)
+    {
+        if (pacer != nullptr && !pacer->Step())
+            return false;
+        head->Recalc();
+    }
+    return true;
+}
+
+void CLotArray::Defer(CLot* lot)
+{
+    if ((lot->m_flags & CLot::kDeferred) != 0)
+        return;
+    try
+    {
+        m_deferred.push_back(lot);
+    }
+    catch (const std::bad_alloc&)
+    {
+        lot->SettleDeferred(nullptr);
+        return;
+    }
+    lot->SetFlag(CLot::kDeferred, true);
+}
+
+bool CLotArray::EndLoad(CWalkPacer* pacer)
+{
+    // The load is over for the lots: what they left is made now, and from
+    // here on each change is made as it comes.
+    m_loading = false;
+    for (size_t i = 0; i < m_deferred.size(); ++i)
+    {
+        if (!m_deferred[i]->SettleDeferred(pacer))
+            return false;
+    }
+    std::vector<CLot*>().swap(m_deferred);
     return true;
 }
 
@@ -583,6 +670,8 @@ void CLotArray::RemoveAll()
     std::vector<std::pair<uint32_t, double>>().swap(m_ownQuantities);
     m_lastOwnHead = nullptr;
     m_quantitiesStale = false;
-    m_updatedLots.clear();
+    std::vector<CLot*>().swap(m_updatedLots);
+    std::vector<CLot*>().swap(m_deferred);
+    m_loading = false;
     m_linkedCount = 0;
 }

@@ -16,7 +16,6 @@
 #include "auction/lot.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CServerMessage;
@@ -78,21 +77,18 @@ public:
     // Whether a bid record's lot and item numbers are both 0.
     static bool IsTenderWideBid(const BYTE* record);
 
-    // Walks of every lot (linking, a bid for every lot, the quantities) ask
-    // keepGoing (may be null) after every kLinkStepLots lots, so that a
-    // tender of millions of lots does not hold its caller's window; when it
-    // answers false the walk stops there and false is returned.
-    enum
-    {
-        kLinkStepLots = 8192
-    };
-    using KeepGoing = bool (*)(void* context);
+    // Walks of every lot (linking, a bid for every lot, the quantities, the
+    // end of a load) count their lots on the caller's pacer (may be null),
+    // so that a tender of millions of lots does not hold its caller's
+    // window; when it answers false the walk stops there and false is
+    // returned.
 
-    // Bulk record type 12: recalculates every cluster head and links every
-    // other lot to its head. The lots it linked once are not walked again:
-    // an end record repeated in one load, with no lot since, costs nothing,
-    // and one after more lots links only those.
-    bool LinkClusters(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
+    // Bulk record type 12: links every lot to its head, then recalculates
+    // every cluster head it met and every head that sums a newly linked
+    // item's bids. The lots it linked once are not walked again: an end
+    // record repeated in one load, with no lot since, costs nothing, and one
+    // after more lots links only those.
+    bool LinkClusters(CTender* tender, CWalkPacer* pacer = nullptr);
 
     // A bid for lot 0 item 0 where the tender has no such lot: applied with
     // value 0 to every lot (the participant gets an entry on each, a closing
@@ -103,13 +99,12 @@ public:
     enum TenderWideResult
     {
         kTenderWideApplied,
-        kTenderWideStopped, // keepGoing answered false half-way
+        kTenderWideStopped, // the pacer stopped it half-way
         kTenderWideOverBudget
     };
     TenderWideResult ApplyTenderWideBid(int32_t low, int32_t high, double pct1, double pct2, WORD order, int32_t user,
-                                        size_t& budget, KeepGoing keepGoing = nullptr, void* context = nullptr);
-    TenderWideResult ApplyTenderWideBid(const BYTE* record, size_t& budget, KeepGoing keepGoing = nullptr,
-                                        void* context = nullptr);
+                                        size_t& budget, CWalkPacer* pacer = nullptr);
+    TenderWideResult ApplyTenderWideBid(const BYTE* record, size_t& budget, CWalkPacer* pacer = nullptr);
 
     // Whether a repeated lot record changed a quantity since the sums were
     // last made (RecomputeQuantities makes them again).
@@ -118,9 +113,21 @@ public:
     // the items counted in it, and the tender's total to the sum of every
     // lot's own quantity: sums made afresh from the kept values, never by
     // differences (a first copy of 1e16 or NaN would stay in them).
-    bool RecomputeQuantities(CTender* tender, KeepGoing keepGoing = nullptr, void* context = nullptr);
+    bool RecomputeQuantities(CTender* tender, CWalkPacer* pacer = nullptr);
 
     void RemoveAll();
+
+    // A bulk load: between BeginLoad and EndLoad, what the load's records
+    // may change again and again (a standing whose lot's worth changed, a
+    // head's sums) is made once, at EndLoad, instead of after each record;
+    // nothing reads it meanwhile (the lists show the model once loaded).
+    // EndLoad walks in steps (false: the pacer stopped it half-way).
+    void BeginLoad() { m_loading = true; }
+    bool IsLoading() const { return m_loading; }
+    bool EndLoad(CWalkPacer* pacer = nullptr);
+    // A lot with work left for EndLoad (once on the list). Out of memory,
+    // the work is done at once.
+    void Defer(CLot* lot);
 
     // Array order; each entry points into m_pool.
     using Storage = std::vector<CLot*>;
@@ -217,9 +224,12 @@ private:
     std::vector<std::pair<uint32_t, double>> m_ownQuantities;
     CLot* m_lastOwnHead = nullptr; // the head whose own quantity was noted last
     bool m_quantitiesStale = false;
-    // Lots a repeated record updated since the sums were made: their
-    // quantity copies follow the new sums.
-    std::unordered_set<CLot*> m_updatedLots;
+    // Lots a repeated record updated since the sums were made (each once,
+    // marked kQuantityUpdated): their quantity copies follow the new sums.
+    std::vector<CLot*> m_updatedLots;
+    // Lots with work left for the end of the load (marked kDeferred).
+    std::vector<CLot*> m_deferred;
+    bool m_loading = false;
     // Lots below this index have been linked (LinkClusters).
     size_t m_linkedCount = 0;
 };

@@ -89,7 +89,7 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
     case 4:
     { // "Vencedor"
         ::SetTextColor(hdc, kBlack);
-        if (m_pricesHidden != 0)
+        if (ArePricesHidden())
         {
             DrawRight(hdc, "?", rect);
         }
@@ -126,14 +126,14 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
     case 5: // "Pço Abertura"
         if (IsClusterLot())
             break;
-        if (m_pricesHidden != 0)
+        if (ArePricesHidden())
             DrawRight(hdc, "?", rect);
         else
             DrawRight(hdc, FormatValueTo(text, m_openingPrice, 3), rect);
         break;
 
     case 6: // "Melhor Pço"
-        if (m_pricesHidden != 0)
+        if (ArePricesHidden())
             DrawRight(hdc, "?", rect);
         else
             DrawRight(hdc, FormatValueTo(text, m_bestValue, 3), rect);

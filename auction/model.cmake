@@ -2,6 +2,7 @@
 # bids with their rules, number formatting, base64 and the
 # seam to the client windows.
 list(APPEND AUCTION_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/key_index.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lot_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_seam.cpp

@@ -1,7 +1,6 @@
 #include "auction/tender.h"
 
 #include "auction/record_field.h"
-#include "auction/vector_reserve.h"
 
 #include <cstring>
 #include <new>
@@ -24,9 +23,6 @@ enum : size_t
     kTenderKeptByte = 44,
     kTenderKeptDouble = 46
 };
-
-// The room a tender makes for its first participant code (doubled after).
-const size_t kFirstCodeCapacity = 16;
 
 // Bulk bid record (type 1): bytes 8..63 become a participant-code entry.
 enum : size_t
@@ -65,9 +61,6 @@ void CTender::Destroy()
 {
     m_lots.RemoveAll();
     m_codes.clear();
-    m_codes.shrink_to_fit();
-    m_codeNext.clear();
-    m_codeLast.clear();
     m_codeIndex.Clear();
 }
 
@@ -78,9 +71,10 @@ bool CTender::AddParticipantCode(const BYTE* record)
     std::memset(entry.reserved, 0, sizeof(entry.reserved));
     // A bid sent again for the same lot, item and participant: its entry is
     // the one the bid updated, not a second one.
-    if (const CParticipantCode* known = FindParticipantCode(entry.lot, entry.item, entry.keyLow, entry.keyHigh))
+    const uint32_t known = FindCodeIndex(entry.lot, entry.item, entry.keyLow, entry.keyHigh);
+    if (known != kNoCode)
     {
-        m_codes[static_cast<size_t>(known - m_codes.data())] = entry;
+        m_codes[known].code = entry;
         return true;
     }
     const uint32_t index = static_cast<uint32_t>(m_codes.size());
@@ -88,42 +82,44 @@ bool CTender::AddParticipantCode(const BYTE* record)
     // Make room first, so that nothing changes when memory runs out.
     try
     {
-        ReserveOneMore(m_codes, kFirstCodeCapacity);
-        ReserveOneMore(m_codeNext, kFirstCodeCapacity);
-        ReserveOneMore(m_codeLast, kFirstCodeCapacity);
+        m_codes.ReserveOneMore();
         const uint32_t first = m_codeIndex.Insert(key, index);
         if (first != index)
         {
             // Append to the participant's chain on this lot.
-            m_codeNext[m_codeLast[first]] = index;
-            m_codeLast[first] = index;
+            m_codes[m_codes[first].last].next = index;
+            m_codes[first].last = index;
         }
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
-    m_codes.push_back(entry); // cannot fail: room reserved above
-    m_codeNext.push_back(kNoCode);
-    m_codeLast.push_back(index);
+    m_codes.push_back(CodeSlot{entry, kNoCode, index}); // cannot fail: room reserved above
     return true;
+}
+
+uint32_t CTender::FindCodeIndex(WORD lot, WORD item, int32_t low, int32_t high) const
+{
+    const uint32_t first = m_codeIndex.Find(CodeKey{lot, PackParticipant(low, high)});
+    if (first == m_codeIndex.kNone)
+        return kNoCode;
+    for (uint32_t i = first; i != kNoCode; i = m_codes[i].next)
+        if (m_codes[i].code.item == item)
+            return i;
+    return kNoCode;
 }
 
 const CParticipantCode* CTender::FindParticipantCode(WORD lot, WORD item, int32_t low, int32_t high) const
 {
-    const uint32_t first = m_codeIndex.Find(CodeKey{lot, PackParticipant(low, high)});
-    if (first == m_codeIndex.kNone)
-        return nullptr;
-    for (uint32_t i = first; i != kNoCode; i = m_codeNext[i])
-        if (m_codes[i].item == item)
-            return &m_codes[i];
-    return nullptr;
+    const uint32_t i = FindCodeIndex(lot, item, low, high);
+    return i != kNoCode ? &m_codes[i].code : nullptr;
 }
 
 const CParticipantCode* CTender::FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const
 {
     const uint32_t first = m_codeIndex.Find(CodeKey{lot, PackParticipant(low, high)});
-    return first != m_codeIndex.kNone ? &m_codes[first] : nullptr;
+    return first != m_codeIndex.kNone ? &m_codes[first].code : nullptr;
 }
 
 CTender* CTenderArray::Find(const CTenderKey& key) const

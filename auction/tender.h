@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/chunked_array.h"
 #include "auction/key_index.h"
 #include "auction/lot_array.h"
 #include "auction/tender_key.h"
@@ -76,11 +77,13 @@ public:
     // False when memory runs out.
     bool AddParticipantCode(const BYTE* record);
     int GetParticipantCodeCount() const { return static_cast<int>(m_codes.size()); }
-    const CParticipantCode& GetParticipantCodeAt(int i) const { return m_codes[static_cast<size_t>(i)]; }
+    const CParticipantCode& GetParticipantCodeAt(int i) const { return m_codes[static_cast<size_t>(i)].code; }
     // The first entry with (lot, item, key), or null.
     const CParticipantCode* FindParticipantCode(WORD lot, WORD item, int32_t low, int32_t high) const;
     // The first entry of the participant on the lot, whatever its item, or null.
     const CParticipantCode* FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const;
+    // The participant-code index's probes so far (what the keys' spread costs).
+    size_t GetCodeIndexProbes() const { return m_codeIndex.GetInsertProbes(); }
 
 private:
     // (lot, participant) packed with the lot number above the 64-bit key.
@@ -90,11 +93,13 @@ private:
         uint64_t participant;
         bool operator==(const CodeKey& o) const { return lot == o.lot && participant == o.participant; }
     };
+    // The participant hashed under the seed before the lot joins it: pairs
+    // whose participant and lot XOR to one number do not share a slot.
     struct CodeKeyHash
     {
-        size_t operator()(const CodeKey& k) const
+        size_t operator()(const CodeKey& k, uint64_t seed) const
         {
-            return CPackedKeyHash()(k.participant ^ (static_cast<uint64_t>(k.lot) * 0x9E3779B97F4A7C15ULL));
+            return static_cast<size_t>(SeededHash64(SeededHash64(k.participant, seed) ^ k.lot, seed));
         }
     };
 
@@ -113,13 +118,20 @@ private:
     BYTE m_keptByte = 0;
     double m_keptDouble = 0.0;
 
+    // The index of the first entry with (lot, item, key), or kNoCode.
+    uint32_t FindCodeIndex(WORD lot, WORD item, int32_t low, int32_t high) const;
+
     CLotArray m_lots;
-    std::vector<CParticipantCode> m_codes;
     // The entries of one participant on one lot form a chain in arrival
-    // order: the index points at the first, m_codeNext at the following one.
+    // order: the index points at the first, next at the following one.
+    struct CodeSlot
+    {
+        CParticipantCode code;
+        uint32_t next; // kNoCode ends a chain
+        uint32_t last; // the last of the chain (valid on chain heads)
+    };
+    CChunkedArray<CodeSlot> m_codes;
     CKeyIndex<CodeKey, CodeKeyHash> m_codeIndex;
-    std::vector<uint32_t> m_codeNext; // parallel to m_codes; kNoCode ends a chain
-    std::vector<uint32_t> m_codeLast; // parallel to m_codes; last of the chain (valid on chain heads)
     static constexpr uint32_t kNoCode = 0xFFFFFFFFu;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/key_index.h"
 #include "auction/server_message.h"
 
 #include <cstddef>
@@ -48,14 +49,9 @@ inline uint64_t PackParticipant(int32_t low, int32_t high)
     return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
 }
 
-// A cheap, well-spread hash for the packed keys above (64-bit finaliser).
+// The keyed hash of the packed keys above (see CKeyIndex: the seed is the
+// index's own, so a server cannot choose keys that share slots).
 struct CPackedKeyHash
 {
-    size_t operator()(uint64_t k) const
-    {
-        k ^= k >> 33;
-        k *= 0xff51afd7ed558ccdULL;
-        k ^= k >> 33;
-        return static_cast<size_t>(k ^ (k >> 32));
-    }
+    size_t operator()(uint64_t k, uint64_t seed) const { return static_cast<size_t>(SeededHash64(k, seed)); }
 };

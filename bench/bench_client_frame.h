@@ -30,9 +30,10 @@ protected:
     }
 };
 
-// What the program's start does before its frame: the common controls, the
-// settings in the registry, the command profile, and Winsock.
-inline void StartBenchClientProgram(CApp& app)
+// What a client benchmark sets up before its first frame, as the program's
+// start does: the common controls, the program's registry key and command
+// profile, and the sockets.
+inline void SetUpBenchClient(CApp& app)
 {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
                                                 ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
@@ -40,7 +41,7 @@ inline void StartBenchClientProgram(CApp& app)
     app.SetupRegistry();
     CApp::SetupCommandProfile();
     WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
+    ::WSAStartup(MAKEWORD(2, 2), &wsa);
 }
 
 // A fresh session object (one login per session) set to the server, as the

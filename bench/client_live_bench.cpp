@@ -681,13 +681,7 @@ int main(int argc, char** argv)
     // before buffered output would be written.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int events = argc > 1 ? std::atoi(argv[1]) : 2000;
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&icc);
-    theBenchApp.SetupRegistry();
-    CApp::SetupCommandProfile();
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
+    SetUpBenchClient(theBenchApp);
     CClientSeamScope seam(&g_seam);
 
     const double bare = BareSendMessageTime(20000);

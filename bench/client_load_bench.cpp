@@ -392,13 +392,7 @@ bool Round(const char* name, std::shared_ptr<std::vector<uint8_t>> records, bool
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&icc);
-    theBenchApp.SetupRegistry();
-    CApp::SetupCommandProfile();
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
+    SetUpBenchClient(theBenchApp);
     CClientSeamScope seam(&GetFrameSeam());
     std::vector<std::string> rounds;
     for (int i = 1; i < argc; ++i)

@@ -101,7 +101,7 @@ double CancelBenchClick::s_clickedAt = 0;
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    StartBenchClientProgram(theCancelBenchApp);
+    SetUpBenchClient(theCancelBenchApp);
     CClientSeamScope seam(&GetFrameSeam());
     if (argc > 1)
         CancelBenchClick::s_afterMs = std::atoi(argv[1]);

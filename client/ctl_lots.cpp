@@ -377,6 +377,8 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
 {
     if (index < 0)
     {
+        if (what == kViewTenderLots && record != nullptr)
+            MarkTenderRows(*record);
         if (what != kViewModelRebuilt)
             return;
         Reload();
@@ -419,6 +421,26 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
         mask |= 1u << cells[i];
     MarkCells(row, mask);
     if (row == m_selected)
+        m_bSelectedChanged = true;
+    SchedulePendingFlush();
+}
+
+void CCtlLots::MarkTenderRows(const CServerMessage& record)
+{
+    const CTender* tender = m_rooms.FindTender(CTenderKey::FromMessage(record));
+    const auto first = tender != nullptr ? m_tenderRows.find(tender) : m_tenderRows.end();
+    if (first == m_tenderRows.end())
+        return; // no row of it shows
+    const int begin = first->second;
+    const int end = std::min(m_count, begin + tender->GetLots().GetCount());
+    if (m_hWnd != nullptr)
+    {
+        const int top = GetTopIndex();
+        const int last = std::min(end, top + GetCountPerPage() + 1);
+        for (int row = std::max(begin, top); row < last; ++row)
+            MarkCells(row, kWholeRow);
+    }
+    if (m_selected >= begin && m_selected < end)
         m_bSelectedChanged = true;
     SchedulePendingFlush();
 }

@@ -100,7 +100,8 @@ public:
     // rows and cells of the lot the record addresses for repainting (and the
     // selection sink for telling, when it is the selected lot) and starts
     // the flush timer; index < 0 with kViewModelRebuilt reloads the whole
-    // list at once.
+    // list at once, with kViewTenderLots marks the shown rows of the
+    // record's tender (and the sink, when the selected row is one of its).
     void OnLotChanged(int what, const CServerMessage* record, int index);
     // Does what the live events since the last flush left to do, at once:
     // invalidates each marked cell once, and tells the sink the selected lot
@@ -139,6 +140,9 @@ private:
     // the next flush, and schedules it.
     void MarkCells(int row, unsigned mask);
     void SchedulePendingFlush();
+    // Marks the rows of the record's tender that show now: the others paint
+    // what the model holds when they come into view.
+    void MarkTenderRows(const CServerMessage& record);
     // Forgets marked changes (the rows they name are gone).
     void DropPendingChanges();
     // Takes the lot's amounts into the widest ones of their columns; true

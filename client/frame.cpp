@@ -511,6 +511,12 @@ void CFrameSeam::OnLotChanged(int what, const CServerMessage* record, int index)
             lots->OnLotChanged(what, record, index);
 }
 
+void CFrameSeam::KeepAnswering()
+{
+    if (CFrame* frame = GetClientFrame())
+        frame->PumpWhileWalking();
+}
+
 void CFrameSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
     if (CFrame* frame = GetClientFrame())

@@ -190,6 +190,15 @@ private:
     // not (its keys go through it).
     void PumpWhileLoading();
     void ShowProgress();
+
+public:
+    // A live record's long walk of the model (CClientSeam::KeepAnswering):
+    // every kLoadPumpMs at most, what was sent to the thread's windows and
+    // their paints are served; input and posted messages wait for the walk
+    // to end (no command runs on a model half-way through a change).
+    void PumpWhileWalking();
+
+private:
     bool CreateHistoryBar();
     bool CreateBidsBar();
     // The MDI children that show (the lots child, so far the only one).
@@ -226,6 +235,7 @@ private:
     // Readings of the installed clock (CClock), as every pacing of the
     // program reads it.
     int64_t m_lastLoadPump = 0;
+    int64_t m_lastWalkPump = 0;     // a live walk's messages last served
     int64_t m_lastProgressTick = 0; // the transfer's progress last shown
     int m_lastProgressShown = 0;
 };
@@ -265,6 +275,7 @@ public:
     int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
     CClientList& GetClientList() override;
     void OnSettingsChanged(const CSessionSettings& settings) override;
+    void KeepAnswering() override;
 };
 
 // The process's seam object.

@@ -151,6 +151,19 @@ void CFrame::PumpWhileLoading()
     }
 }
 
+void CFrame::PumpWhileWalking()
+{
+    const int64_t now = LoadClockNow();
+    if (now - m_lastWalkPump < kLoadPumpMs)
+        return;
+    MSG msg;
+    // Messages sent from other threads are handled inside PeekMessage; of
+    // what waits in the queue only paints come out. Bounded, as the load's.
+    for (int i = 0; i < 256 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_PAINT); ++i)
+        ::DispatchMessage(&msg);
+    m_lastWalkPump = LoadClockNow();
+}
+
 LRESULT CFrame::OnBulkData(WPARAM, LPARAM lParam)
 {
     m_recordsDone = 0;

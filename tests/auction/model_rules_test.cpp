@@ -1,15 +1,19 @@
 // The rules by which bids, state changes and cluster recalculation change a lot.
 #include "model_builders.h"
+#include "reference_walk.h"
 
 #include "auction/server_message.h"
 #include "framework/clock.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace model_test;
+using reference_walk::ExpectAsAWalk;
 
 namespace {
 
@@ -338,6 +342,47 @@ TEST(LotBids, OpeningPriceResetsTheBids)
     EXPECT_DOUBLE_EQ(lot->GetQuantity(), lot->GetQuantityCopy());
 }
 
+TEST(LotBids, WhatZeroesAHeadsSumsStandsUntilTheNextItemBid)
+{
+    // The head's sums are kept bid by bid; what sets a head's entries
+    // otherwise (a bid sent to the head itself, a new opening price of the
+    // head or of an item) stands until the next bid on an item sums the head
+    // again, every participant at once.
+    Fixture f(kPurchaseModality);
+    CLot* head = f.Cluster(5, {1, 2});
+    CLot* one = f.m->Lot(5, 1);
+    CLot* two = f.m->Lot(5, 2);
+    one->AddBid(1, 0, 10.0, 0, 0, 1, -1);
+    two->AddBid(1, 0, 20.0, 0, 0, 1, -1);
+    one->AddBid(2, 0, 12.0, 0, 0, 2, -1);
+    two->AddBid(2, 0, 17.0, 0, 0, 2, -1);
+    ASSERT_EQ(2, head->GetBestKeyLow());
+
+    head->AddBid(1, 0, 5.0, 0, 0, 1, -1);
+    EXPECT_DOUBLE_EQ(5.0, head->FindBid(1, 0)->GetValue());
+    EXPECT_EQ(1, head->GetBestKeyLow());
+    two->AddBid(3, 0, 50.0, 0, 0, 3, -1); // another participant's bid sums the head again
+    EXPECT_DOUBLE_EQ(30.0, head->FindBid(1, 0)->GetValue());
+    EXPECT_EQ(2, head->GetBestKeyLow());
+
+    head->SetOpeningPrice(99.0);
+    EXPECT_DOUBLE_EQ(0.0, head->FindBid(2, 0)->GetValue());
+    EXPECT_FALSE(head->HasBestBid());
+    one->AddBid(3, 0, 1.0, 0, 0, 3, -1);
+    EXPECT_DOUBLE_EQ(30.0, head->FindBid(1, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(29.0, head->FindBid(2, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(51.0, head->FindBid(3, 0)->GetValue());
+    EXPECT_EQ(2, head->GetBestKeyLow());
+
+    two->SetOpeningPrice(99.0); // item 2's bids are 0 now
+    EXPECT_DOUBLE_EQ(29.0, head->FindBid(2, 0)->GetValue());
+    head->Recalc(); // event 210 recalculates the head as an item bid does
+    EXPECT_DOUBLE_EQ(10.0, head->FindBid(1, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(12.0, head->FindBid(2, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(1.0, head->FindBid(3, 0)->GetValue());
+    EXPECT_EQ(3, head->GetBestKeyLow());
+}
+
 TEST(LotBids, NewPriceOnlyForLotsWithoutSaleOrPurchaseMode)
 {
     Fixture f(kPurchaseModality);
@@ -605,4 +650,115 @@ TEST(LotBids, TheBestBidFollowsTheRuleThroughALongStream)
             ASSERT_DOUBLE_EQ(best->GetEqualizedValue(), lot->GetBestValue()) << "bid " << i;
         }
     }
+}
+
+// The standing and the cluster sums follow every change of an entry; a
+// repeated lot record with other ICMS values changes what every bid of its
+// lot is worth, in a load (made once at its end) as much as alone. After
+// each live step, and after each load of a few records, every lot's best bid
+// is the one a walk of all its entries gives, and a cluster head holds its
+// items' sums: random bids (raised, lowered, zero, not a number, of equal
+// orders), repeated lot records with random ICMS values (items and head
+// too), registrations, classifications and recalculations.
+TEST(LotBids, TheBestBidAndTheSumsFollowAFullWalkThroughRepeatedLotsWithOtherIcms)
+{
+    const double kValues[] = {0.0, 5.0, 10.0, 10.0, 15.0, 20.0, 25.5, 40.0, -5.0, 1e16, std::nan("")};
+    const double kPercents[] = {0.0, 7.5, 12.0, 18.0, 100.0};
+    for (BYTE modality : {kSaleModality, kPurchaseModality})
+        for (unsigned seed : {11u, 22u, 33u})
+        {
+            SCOPED_TRACE("modality " + std::to_string(modality) + ", seed " + std::to_string(seed));
+            unsigned state = seed;
+            const auto next = [&state](unsigned n) {
+                state = state * 1103515245u + 12345u;
+                return (state >> 16) % n;
+            };
+            Fixture f(modality);
+            // Lot 1, the items of cluster 2 and the head their records made,
+            // each as its record may come again.
+            std::vector<LotSpec> specs;
+            for (WORD item : {0, 1, 2, 3, 0})
+            {
+                LotSpec s;
+                s.lot = specs.empty() ? 1 : 2;
+                s.item = item;
+                s.cluster = s.totals = specs.empty() ? 0 : 1;
+                s.icms = modality == kPurchaseModality ? 1 : 0;
+                s.icms1 = 12.0;
+                if (specs.size() < 4)
+                    f.m->AddLot(s);
+                specs.push_back(s);
+            }
+            f.m->Link();
+            CLot* head = f.m->Lot(2, 0);
+            ASSERT_NE(nullptr, head);
+            std::vector<CLot*> lots = {f.m->Lot(1, 0), f.m->Lot(2, 1), f.m->Lot(2, 2), f.m->Lot(2, 3), head};
+            CLotArray& array = f.m->tender->GetLots();
+            const auto bidSpec = [&](WORD item) {
+                BidSpec b;
+                b.lot = item == 0 ? 1 : 2;
+                b.item = item;
+                b.low = int32_t(1 + next(30));
+                b.order = WORD(1 + b.low % 7); // equal orders: where entries stand decides
+                b.value = kValues[next(11)];
+                b.pct1 = kPercents[next(4)];
+                b.pct2 = kPercents[next(3)];
+                return b;
+            };
+            const auto checkAll = [&](int step) {
+                for (CLot* lot : lots)
+                    ExpectAsAWalk(*lot, "step " + std::to_string(step) + ", lot " +
+                                            std::to_string(lot->GetLotNumber()) + "." +
+                                            std::to_string(lot->GetItemNumber()));
+            };
+            for (int step = 0; step < 1500 && !::testing::Test::HasFatalFailure(); ++step)
+            {
+                if (next(6) == 0)
+                {
+                    // A load of a few records: lot records sent again with
+                    // other ICMS values (the head's too) and bids.
+                    array.BeginLoad();
+                    for (unsigned r = next(10); r-- > 0;)
+                    {
+                        if (next(3) == 0)
+                        {
+                            LotSpec s = specs[next(5)];
+                            s.icms = BYTE(next(2));
+                            s.icms1 = kPercents[next(5)];
+                            s.icms2 = kPercents[next(5)];
+                            s.quantity = double(1 + next(9));
+                            f.m->AddLot(s);
+                        }
+                        else
+                        {
+                            f.m->Bid(bidSpec(WORD(next(4))));
+                        }
+                    }
+                    ASSERT_TRUE(array.EndLoad());
+                    checkAll(step);
+                    continue;
+                }
+                CLot* lot = lots[next(4)];
+                const BidSpec b = bidSpec(lot->GetItemNumber());
+                switch (next(10))
+                {
+                case 0:
+                    lot->RegisterParticipant(b.low, 0, b.order, -1);
+                    break;
+                case 1:
+                    head->Classify(b.low, 0);
+                    break;
+                case 2:
+                    head->Disqualify(b.low, 0);
+                    break;
+                case 3:
+                    head->Recalc();
+                    break;
+                default:
+                    lot->AddBid(b.low, 0, b.value, b.pct1, b.pct2, b.order, -1);
+                    break;
+                }
+                checkAll(step);
+            }
+        }
 }

@@ -2,6 +2,8 @@
 // and item tables never move, the indexes find the first lot of a key
 // whatever keys the server sends, and the array can be emptied and rebuilt.
 #include "auction/key_index.h"
+#include "auction/tender_key.h"
+#include "tests/auction/colliding_keys.h"
 #include "tests/auction/model_builders.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +164,49 @@ TEST(KeyIndex, KeepsTheFirstPositionOfEveryKeyWhateverTheKeys)
     EXPECT_EQ(index.kNone, index.Find(keys[0]));
     EXPECT_EQ(7u, index.Insert(keys[0], 7));
     EXPECT_EQ(7u, index.Find(keys[0]));
+}
+
+// A hash that piles every key into one run of slots under the first seed any
+// index of it draws, and spreads them under every other seed.
+struct FirstSeedPilesUp
+{
+    static uint64_t& Bad()
+    {
+        static uint64_t bad = 0;
+        return bad;
+    }
+    size_t operator()(uint64_t key, uint64_t seed) const
+    {
+        if (Bad() == 0)
+            Bad() = seed;
+        return seed == Bad() ? 0 : static_cast<size_t>(SeededHash64(key, seed));
+    }
+};
+
+TEST(KeyIndex, KeysChosenToPileUpSpreadAndAPileUpDrawsANewSeed)
+{
+    // 50,000 keys that shared one slot under the fixed hash the index once
+    // had: each insert walked the run (2.5e9 probes in all). Under the keyed
+    // hash they cost about what random keys cost.
+    const uint32_t n = 50000;
+    CKeyIndex<uint64_t, CPackedKeyHash> chosen;
+    for (uint32_t i = 0; i < n; ++i)
+        chosen.Insert(colliding_keys::KeyForSlotZero(i + 1), i);
+    EXPECT_LE(chosen.GetInsertProbes(), size_t(2) * n);
+    for (uint32_t i = 0; i < n; ++i)
+        ASSERT_EQ(i, chosen.Find(colliding_keys::KeyForSlotZero(i + 1))) << i;
+
+    // A seed under which the keys still pile up is dropped at the first
+    // insert that probes past the bound: every key is placed again under a
+    // new one, and the rest of the inserts cost what random keys cost.
+    CKeyIndex<uint64_t, FirstSeedPilesUp> piled;
+    for (uint32_t i = 0; i < n; ++i)
+        piled.Insert(uint64_t(i) * 7919u, i);
+    EXPECT_EQ(1u, piled.GetReseeds());
+    EXPECT_LE(piled.GetInsertProbes(), size_t(2) * n + size_t(piled.kMaxProbe) * piled.kMaxProbe);
+    for (uint32_t i = 0; i < n; ++i)
+        ASSERT_EQ(i, piled.Find(uint64_t(i) * 7919u)) << i;
+    EXPECT_EQ(piled.kNone, piled.Find(7));
 }
 
 TEST(LotStorage, LookupsAgreeBeforeAndAfterLotsArriveOutOfOrder)

@@ -23,6 +23,11 @@ void CRecordingClientSeam::OnLotChanged(int what, const CServerMessage* record, 
     Record(Call{kLotChanged, what, index, record != nullptr ? record->GetCode() : WORD(0), nullptr, {}, {}, 0});
 }
 
+void CRecordingClientSeam::KeepAnswering()
+{
+    Record(Call{kKeepAnswering, 0, 0, 0, nullptr, {}, {}, 0});
+}
+
 void CRecordingClientSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
     Record(Call{kEvent, what, 0, record != nullptr ? record->GetCode() : WORD(0), lot, {}, {}, 0});

@@ -20,7 +20,8 @@ public:
         kTickerText,
         kNotification,
         kMessageBox,
-        kSettingsChanged
+        kSettingsChanged,
+        kKeepAnswering
     };
     struct Call
     {
@@ -44,6 +45,7 @@ public:
     int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
     CClientList& GetClientList() override;
     void OnSettingsChanged(const CSessionSettings& settings) override;
+    void KeepAnswering() override;
 
     void SetMessageBoxAnswer(int id);
     std::vector<Call> GetCalls() const;              // a copy, safe across threads

@@ -7,6 +7,7 @@ leilao_add_test(auction_session_tests
     ${CMAKE_CURRENT_LIST_DIR}/session_dispatch_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_scenario_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_load_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session_cost_test.cpp
   LIBS auction auction_test_support simserver lzo2 ws2_32)
 # Its servers listen on 127.N.0.x, port 5580, as does the client's smoke test.
 set_tests_properties(auction_session_tests PROPERTIES RESOURCE_LOCK loopback_127_0_0)

@@ -441,8 +441,8 @@ TEST_F(DispatchTest, BulkRecordEdgeCases)
     std::vector<uint8_t> orphan(88, 0);
     orphan[0] = 5;
     session->ApplyBulkRecords(orphan.data(), 88, 1, nullptr, nullptr);
-    // The whole data, with progress every 1024 records and at the end, with
-    // the data's own count (not the header's).
+    // The whole data, with progress every kBulkStepRecords records and at
+    // the end, with the data's own count (not the header's).
     struct Progress
     {
         std::vector<std::pair<int, int>> calls;
@@ -456,17 +456,19 @@ TEST_F(DispatchTest, BulkRecordEdgeCases)
     EXPECT_TRUE(session->ApplyBulkRecords(records.data(), int(records.size()), 1, record, &progress));
     EXPECT_EQ((std::vector<std::pair<int, int>>{{count, count}}), progress.calls);
     ASSERT_NE(nullptr, Lot(kSaleTender, 1));
-    std::vector<uint8_t> unused(2500 * 88, 0);
+    const int step = CAuction::kBulkStepRecords;
+    const int many = 2 * step + step / 2;
+    std::vector<uint8_t> unused(size_t(many) * 88, 0);
     for (size_t i = 0; i < unused.size(); i += 88)
         unused[i] = 4;
     progress.calls.clear();
     EXPECT_TRUE(session->ApplyBulkRecords(unused.data(), int(unused.size()), 1, record, &progress));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1024, 2500}, {2048, 2500}, {2500, 2500}}), progress.calls);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{step, many}, {2 * step, many}, {many, many}}), progress.calls);
     // A false answer stops the load at once.
     progress.calls.clear();
     progress.go = false;
-    EXPECT_FALSE(session->ApplyBulkRecords(unused.data(), int(unused.size()), 2500, record, &progress));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1024, 2500}}), progress.calls);
+    EXPECT_FALSE(session->ApplyBulkRecords(unused.data(), int(unused.size()), many, record, &progress));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{step, many}}), progress.calls);
     EXPECT_EQ(2, seam.GetClientList().GetCount());
     // The same clients again are not added twice.
     session->ApplyBulkRecords(records.data(), int(records.size()), count, nullptr, nullptr);

@@ -65,7 +65,7 @@ protected:
 };
 
 // The clock of a load test: each reading moves the time on by the frame's
-// pumping interval and more, so that every step of a load (1,024 records)
+// pumping interval and more, so that every step of a load (256 records)
 // serves the window's messages whatever the speed of the machine. While the
 // load is being applied (the frame takes no input, the loading dialog is up)
 // each reading on the test's thread also posts a question to a window of the
@@ -214,7 +214,7 @@ TEST_F(ServerLoadTest, ASmallTransferThatUnpacksIntoManyCopiesOfOneLotShowsOneRo
 
 TEST_F(ServerLoadTest, FiftyThousandLotsLoadWhileTheWindowAnswersAndCancelStopsTheLoad)
 {
-    // 50,000 lots: 49 steps of 1,024 records (half a million, and their
+    // 50,000 lots: 196 steps of 256 records (half a million, and their
     // times, are client_load_bench's "distinct" round and
     // client_load_cancel_bench).
     AddLargeTenders(1, 50000);

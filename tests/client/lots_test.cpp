@@ -654,6 +654,45 @@ TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
     EXPECT_EQ(f.sink.calls[0], head);
 }
 
+TEST(LotsList, ABidForEveryLotOfATenderRepaintsItsRowsAndKeepsTheSelection)
+{
+    // A live bid for lot 0 item 0 changes every lot of one tender: that
+    // tender's rows repaint, the list is not built again (its selection
+    // stays where the user put it), and the bids are shown again only when
+    // the selected lot is one of the tender's.
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    f.list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_EQ(2, f.list.GetSelectedRow());
+    const auto pendingRows = [&f] {
+        std::vector<int> rows;
+        for (const auto& c : f.PendingCells())
+            if (rows.empty() || rows.back() != c.first)
+                rows.push_back(c.first);
+        return rows;
+    };
+
+    f.Validate();
+    f.sink.calls.clear();
+    CServerMessage cluster = EventFor(*m.lots[3], kCodeBid);
+    cluster.SetLot(0);
+    cluster.SetItem(0);
+    f.list.OnLotChanged(kViewTenderLots, &cluster, -1);
+    f.FireFlushTimer();
+    EXPECT_EQ((std::vector<int>{3, 4, 5}), pendingRows());
+    EXPECT_EQ(2, f.list.GetSelectedRow());
+    EXPECT_TRUE(f.sink.calls.empty());
+
+    f.Validate();
+    CServerMessage selected = EventFor(*m.lots[2], kCodeBid);
+    selected.SetLot(0);
+    f.list.OnLotChanged(kViewTenderLots, &selected, -1);
+    f.FireFlushTimer();
+    EXPECT_EQ((std::vector<int>{2}), pendingRows());
+    EXPECT_EQ((std::vector<CLot*>{m.lots[2]}), f.sink.calls);
+}
+
 TEST(LotsHeader, PaintsTheGradientLookAndTheFirstShownColumnEdge)
 {
     TwoRooms m;

@@ -155,6 +155,17 @@ std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, i
     return out;
 }
 
+std::vector<uint8_t> BuildTenderRecords(const SimScenario& s, int tender, const std::vector<SimLot>& lots,
+                                        const std::vector<SimBid>& bids)
+{
+    SimScenario one = s;
+    one.lots = lots;
+    one.bids = bids;
+    one.clients.clear();
+    int32_t count = 0;
+    return BuildBulkRecords(one, uint16_t(1u << s.tenders[size_t(tender)].room), count);
+}
+
 CSimServer::CSimServer() = default;
 
 CSimServer::~CSimServer()

@@ -144,6 +144,11 @@ std::string LoopbackAddress(int third, int fourth);
 
 // Builds the bulk data (88-byte records) for the tenders of the given rooms.
 std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, int32_t& recordCount);
+// The bulk records of one of the scenario's tenders (by index) with these
+// lots and bids instead of the scenario's: its tender record, the lots, the
+// end of its lots, then the bids. Pieces of them make loads of any shape.
+std::vector<uint8_t> BuildTenderRecords(const SimScenario& s, int tender, const std::vector<SimLot>& lots,
+                                        const std::vector<SimBid>& bids);
 
 // Reads a scenario file (see scenario.cpp for the format); false with a
 // message on the first bad line.
