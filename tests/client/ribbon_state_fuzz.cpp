@@ -6,13 +6,14 @@
 // mutates one of them (tests/support/state_fuzz.h) and loads the result into
 // the live ribbon twice, under the checking heap of tests/support.
 //
-//   client_ribbon_state_fuzz [--cases N] [--seconds S] [--seed S]
+//   client_ribbon_state_fuzz [--cases N] [--part K/M | --first F] [--seconds S] [--seed S]
 //
 // Checked for every case: no fault; no hang (the watchdog names the case); a
 // refused state answers false and leaves the state the ribbon saves
 // byte-identical to before; after an applied one, the ribbon loads what it
-// saves and saves the same bytes again. Runs N cases, the same ones for the
-// same seed every time; reaching S seconds first fails the run. The exit
+// saves and saves the same bytes again. Runs the N cases of the pass, or the
+// part of them --part or --first names (tests/support/fuzz_part.h), the same
+// ones for the same seed every time; reaching S seconds first fails the run. The exit
 // status is 0 when every case ran and passed.
 #include "client/app.h"
 #include "client/dx_ribbon.h"
@@ -171,11 +172,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the frame could not be made\n");
         return 2;
     }
-    std::mt19937 rng(run.Seed());
-    long nCases = 0, nApplied = 0;
+    // Each case draws from its own generator (FuzzRun::CaseRandom).
+    std::mt19937 rng;
+    long nCases = run.First(), nApplied = 0;
     test_support::FuzzCounts tally;
     for (; run.Begin(nCases); ++nCases)
     {
+        rng = run.CaseRandom(nCases);
         // Now and then the ribbon starts again from a real state.
         const Bytes& restart = corpus[rng() % corpus.size()];
         const Bytes input = test_support::MutateStoredState(corpus[rng() % corpus.size()], rng);
@@ -190,9 +193,9 @@ int main(int argc, char** argv)
             tally.Fail(nCases, "an applied ribbon state does not load back as it was saved");
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
-    std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld ribbon states applied twice; %ld failures; %zu "
+    std::printf("%ld cases, %s, in %.1f s: %ld refused, %ld ribbon states applied twice; %ld failures; %zu "
                 "blocks on guarded pages, %zu from the C heap\n",
-                nCases, run.Seed(), run.Elapsed(), tally.nRefused, nApplied, tally.nFailures, counts.nGuarded,
-                counts.nUnguarded);
+                nCases - run.First(), run.Describe().c_str(), run.Elapsed(), tally.nRefused, nApplied, tally.nFailures,
+                counts.nGuarded, counts.nUnguarded);
     return tally.nFailures == 0 && !run.TimedOut() ? 0 : 1;
 }

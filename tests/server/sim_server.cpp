@@ -72,11 +72,11 @@ std::string LoopbackAddress(int third, int fourth)
     if (const char* value = std::getenv("LEILAO_TEST_PART"))
     {
         part = std::atoi(value);
-        if (part < 0 || part > 3)
+        if (part < 0 || part > 15)
             part = 0;
     }
     char address[32];
-    std::snprintf(address, sizeof(address), "127.%d.%d.%d", net, (third & 0x3F) + 64 * part, fourth & 0xFF);
+    std::snprintf(address, sizeof(address), "127.%d.%d.%d", net, (third & 0x0F) + 16 * part, fourth & 0xFF);
     return address;
 }
 

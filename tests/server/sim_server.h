@@ -138,8 +138,8 @@ struct SimScenario
 // it). Servers of two checkouts whose tests run at the same moment then never
 // bind the same address: the client always talks to port 5580. A program run
 // as several CTest tests at once (the build's SPLIT) has its part's number in
-// LEILAO_TEST_PART (0-3): the third number moves by 64 a part, so the parts'
-// servers never meet either (third is below 64).
+// LEILAO_TEST_PART (0-15): the third number moves by 16 a part, so the parts'
+// servers never meet either (third is below 16).
 std::string LoopbackAddress(int third, int fourth);
 
 // Builds the bulk data (88-byte records) for the tenders of the given rooms.

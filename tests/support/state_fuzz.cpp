@@ -20,6 +20,8 @@ std::atomic<long> g_nProgress{0};
 // The set-up step under way while no case has begun (g_nCase is -1).
 std::atomic<const char*> g_pszSetUpStep{"start"};
 HANDLE g_hMainThread = nullptr;
+// The run, for the replay hints of the watchdog and of failures.
+const FuzzRun* g_pRun = nullptr;
 
 // The hanging thread's return addresses (for addr2line).
 void PrintMainThreadStack()
@@ -88,7 +90,8 @@ DWORD WINAPI Watchdog(LPVOID)
                 std::fprintf(stderr, "hang: set-up step \"%s\" ran longer than %d s\n", g_pszSetUpStep.load(),
                              g_nFuzzWatchdogSeconds);
             else
-                std::fprintf(stderr, "hang: case %ld ran longer than %d s\n", nCase, g_nFuzzWatchdogSeconds);
+                std::fprintf(stderr, "hang: case %ld ran longer than %d s; %s\n", nCase, g_nFuzzWatchdogSeconds,
+                             g_pRun->ReplayHint(nCase).c_str());
             PrintMainThreadStack();
             std::fflush(stderr);
             ::TerminateProcess(::GetCurrentProcess(), 4);
@@ -157,13 +160,14 @@ StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng)
 FuzzRun::FuzzRun(int argc, char** argv, int nWatchdogSeconds)
 {
     bool bHangInSetUp = false;
+    long nCases = 2000;
     for (int i = 1; i < argc; ++i)
     {
         const bool bHasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--hang-in-set-up") == 0)
             bHangInSetUp = true;
         else if (bHasValue && std::strcmp(argv[i], "--cases") == 0)
-            m_nMaxCases = std::atol(argv[++i]);
+            nCases = std::atol(argv[++i]);
         else if (bHasValue && std::strcmp(argv[i], "--seconds") == 0)
             m_dMaxSeconds = std::atof(argv[++i]);
         else if (bHasValue && std::strcmp(argv[i], "--seed") == 0)
@@ -171,9 +175,15 @@ FuzzRun::FuzzRun(int argc, char** argv, int nWatchdogSeconds)
         else if (bHasValue && std::strcmp(argv[i], "--watchdog") == 0)
             nWatchdogSeconds = std::max(1, std::atoi(argv[++i]));
     }
+    if (!m_part.Parse(argc, argv, nCases))
+    {
+        std::fflush(stderr);
+        std::exit(2);
+    }
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     m_nStartTicks = ::GetTickCount64();
     g_nFuzzWatchdogSeconds = nWatchdogSeconds;
+    g_pRun = this;
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
     ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
@@ -192,12 +202,12 @@ void FuzzRun::SetUpStep(const char* pszStep)
 
 bool FuzzRun::Begin(long nCase)
 {
-    if (nCase >= m_nMaxCases)
+    if (nCase >= m_part.nEnd)
         return false;
     if (Elapsed() >= m_dMaxSeconds)
     {
-        std::fprintf(stderr, "time bound of %.0f s reached before case %ld of %ld: the run fails\n", m_dMaxSeconds,
-                     nCase, m_nMaxCases);
+        std::fprintf(stderr, "time bound of %.0f s reached before case %ld of %s: the run fails\n", m_dMaxSeconds,
+                     nCase, Describe().c_str());
         m_bTimedOut = true;
         return false;
     }
@@ -206,9 +216,24 @@ bool FuzzRun::Begin(long nCase)
     return true;
 }
 
+std::string FuzzRun::Describe() const
+{
+    return m_part.Describe() + " of seed " + std::to_string(m_nSeed);
+}
+
 double FuzzRun::Elapsed() const
 {
     return static_cast<double>(::GetTickCount64() - m_nStartTicks) / 1000.0;
+}
+
+void FuzzCounts::Fail(long nCase, const char* pszWhat)
+{
+    // A case below 0 is a check of the set-up, which every run makes.
+    if (nCase < 0 || g_pRun == nullptr)
+        std::fprintf(stderr, "case %ld: %s\n", nCase, pszWhat);
+    else
+        std::fprintf(stderr, "case %ld: %s; %s\n", nCase, pszWhat, g_pRun->ReplayHint(nCase).c_str());
+    ++nFailures;
 }
 
 void DumpFuzzCase(long nCase, const char* pszSuffix, const StateBytes& bytes)

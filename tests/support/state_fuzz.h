@@ -5,9 +5,11 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "tests/support/fuzz_part.h"
 
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -27,18 +29,22 @@ StateBytes MutateStoredState(const StateBytes& source, std::mt19937& rng);
 constexpr int kFuzzStepWatchdogSeconds = 300;
 
 // One fuzz run of the calling (main) thread, from the command line
-// `[--cases N] [--seconds S] [--seed S] [--watchdog W]` (2000 cases, 240 s,
-// seed 107, the program's own watchdog bound by default). Every run of the
-// same arguments runs the same N cases, so a failure is found again by its
-// case number. S bounds the whole run: a run that reaches it before its last
-// case stops there and fails (TimedOut), saying how far it came. Making it
-// turns off the platform's error boxes and starts the clock and the
-// watchdog: when neither a case nor a step of the set-up (SetUpStep) has
-// begun for W seconds, the watchdog prints the case or the step and the main
-// thread's stack and ends the process with exit code 4. So the bound is on
+// `[--cases N] [--part K/M | --first F] [--seconds S] [--seed S]
+// [--watchdog W]` (2000 cases, 240 s, seed 107, the program's own watchdog
+// bound by default). The pass is N cases; a run makes all of them or the
+// part --part or --first names (tests/support/fuzz_part.h), each case from
+// its own generator (CaseRandom), so every run of the same arguments runs
+// the same cases, and a failure is found again by its case number. S bounds
+// the whole run: a run that reaches it before its last case stops there and
+// fails (TimedOut), saying how far it came. Making it turns off the
+// platform's error boxes and starts the clock and the watchdog: when neither
+// a case nor a step of the set-up (SetUpStep) has begun for W seconds, the
+// watchdog prints the case or the step, how to run it again and the main
+// thread's stack, and ends the process with exit code 4. So the bound is on
 // one stuck unit of work, not on the whole set-up of a slow machine.
 // `--hang-in-set-up` makes the run begin a set-up step that never ends, to
-// show the watchdog firing.
+// show the watchdog firing. A command line naming a range of no cases ends
+// the process with exit code 2.
 class FuzzRun
 {
 public:
@@ -46,8 +52,9 @@ public:
     FuzzRun(const FuzzRun&) = delete;
     FuzzRun& operator=(const FuzzRun&) = delete;
 
-    // Whether case nCase is to run (below the count, and the time bound not
-    // reached); when it is, the watchdog learns that it begins.
+    // Whether case nCase is to run (before the end of the run's cases, and
+    // the time bound not reached); when it is, the watchdog learns that it
+    // begins.
     bool Begin(long nCase);
     // The watchdog learns that a unit of the work before the first case (a
     // corpus state made, a window created, a real state applied) begins;
@@ -56,11 +63,20 @@ public:
     // Whether the time bound ended the run before its last case.
     bool TimedOut() const { return m_bTimedOut; }
     unsigned Seed() const { return m_nSeed; }
-    long Cases() const { return m_nMaxCases; }
+    // The pass's number of cases, and the first case of this run.
+    long Cases() const { return m_part.nCount; }
+    long First() const { return m_part.nFirst; }
+    // The generator of case nCase: what it draws depends on the seed and
+    // the case alone.
+    std::mt19937 CaseRandom(long nCase) const { return test_support::CaseRandom(m_nSeed, nCase); }
+    // "cases 400 to 599 (part 3 of 6) of seed 107".
+    std::string Describe() const;
+    // How to run case nCase again (fuzz_part.h).
+    std::string ReplayHint(long nCase) const { return m_part.ReplayHint(nCase, m_nSeed); }
     double Elapsed() const;
 
 private:
-    long m_nMaxCases = 2000;
+    FuzzPart m_part;
     double m_dMaxSeconds = 240;
     unsigned m_nSeed = 107;
     ULONGLONG m_nStartTicks = 0;
@@ -73,12 +89,9 @@ struct FuzzCounts
     long nRefused = 0;
     long nFailures = 0;
 
-    // Counts a failure of case nCase, printing what went wrong.
-    void Fail(long nCase, const char* pszWhat)
-    {
-        std::fprintf(stderr, "case %ld: %s\n", nCase, pszWhat);
-        ++nFailures;
-    }
+    // Counts a failure of case nCase, printing what went wrong and how to
+    // run the case again.
+    void Fail(long nCase, const char* pszWhat);
 };
 
 // One case on a target that saves and loads its state (Save() answers the

@@ -10,7 +10,7 @@
 // heap of tests/support (see stored_state_fuzz.cpp), so a touch of freed or
 // foreign memory stops it with the fault's address.
 //
-//   toolkit_grid_state_fuzz [--cases N] [--seconds S] [--seed S]
+//   toolkit_grid_state_fuzz [--cases N] [--part K/M | --first F] [--seconds S] [--seed S]
 //
 // Checked for every case: no fault; no hang (the watchdog ends the program,
 // naming the case); a refused window state (report layout, column states,
@@ -19,8 +19,9 @@
 // leaves no list (its records are walked when accepted, never given to the
 // shell: a damaged list is the platform's to judge); every accepted record or
 // state stores one that loads again and, stored once more, gives the same
-// bytes. Runs N cases, the same ones for the same seed every time; reaching S
-// seconds first fails the run. Prints the number of cases of each reader, how
+// bytes. Runs the N cases of the pass, or the part of them --part or --first
+// names (tests/support/fuzz_part.h), the same ones for the same seed every
+// time; reaching S seconds first fails the run. Prints the number of cases of each reader, how
 // many were applied and refused, and the time taken; the exit status is 0
 // when every case ran and passed.
 //
@@ -828,7 +829,8 @@ int main(int argc, char** argv)
     SerialTarget<CExtGridDataSortOrder> orderTarget;
     SerialTarget<CExtPropertyStore> propertyTarget;
 
-    std::mt19937 rng(run.Seed());
+    // Each case draws from its own generator (FuzzRun::CaseRandom).
+    std::mt19937 rng;
     test_support::FuzzCounts tally;
     enum
     {
@@ -852,7 +854,7 @@ int main(int argc, char** argv)
     // of each other reader.
     static const int kSchedule[16] = {kCells, kVariants, kCells, kRanges,  kCells,    kOrders, kBlocks,   kLayouts,
                                       kPidls, kColumns,  kCells, kFilters, kFormulas, kBlocks, kFormulas, kProperties};
-    long nCases = 0;
+    long nCases = run.First();
     long nRun[kKinds] = {}, nAccepted[kKinds] = {};
     const auto fnPick = [&](const std::vector<Bytes>& corpus) -> const Bytes& { return corpus[rng() % corpus.size()]; };
     // A window state (report layout, column states, filter row): the mutated
@@ -879,6 +881,7 @@ int main(int argc, char** argv)
     };
     for (; run.Begin(nCases); ++nCases)
     {
+        rng = run.CaseRandom(nCases);
         const int nKind = kSchedule[nCases % 16];
         ++nRun[nKind];
         // The input of a cell, VARIANT, range, order, property, list or
@@ -946,7 +949,7 @@ int main(int argc, char** argv)
         if (tally.nFailures != nFailuresBefore && !input.empty())
             test_support::DumpFuzzCase(nCases, "", input);
     }
-    std::printf("%ld cases (seed %u) in %.1f s:", nCases, run.Seed(), run.Elapsed());
+    std::printf("%ld cases, %s, in %.1f s:", nCases - run.First(), run.Describe().c_str(), run.Elapsed());
     for (int i = 0; i < kKinds; ++i)
         std::printf("%s %ld %s (%ld applied, %ld refused)", i == 0 ? "" : ",", nRun[i], kKindNames[i], nAccepted[i],
                     nRun[i] - nAccepted[i]);

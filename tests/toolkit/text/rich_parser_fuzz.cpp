@@ -7,7 +7,12 @@
 // before its first byte, every other input), so a read outside the text
 // stops the program.
 //
-//   toolkit_text_fuzz [--inputs N] [--seed S]
+//   toolkit_text_fuzz [--inputs N] [--part K/M | --first F] [--seed S]
+//
+// The pass is N inputs (100,000 by default); a run makes all of them or the
+// part --part or --first names, each input from a generator of its own
+// (tests/support/fuzz_part.h), so an input is the same whichever run makes
+// it.
 //
 // Checked for every input: no crash and no read outside the text; mark-up
 // gives a tree (a root at the head of the item list whose links are sound
@@ -19,6 +24,7 @@
 #include "toolkit/text/rich_style_rule.h"
 
 #include "rich_test_layout.h"
+#include "tests/support/fuzz_part.h"
 
 #include <chrono>
 #include <cstdio>
@@ -153,7 +159,7 @@ const char* const g_arrCorpus[] = {
 class Fuzzer
 {
 public:
-    explicit Fuzzer(unsigned nSeed) : m_random(nSeed)
+    Fuzzer()
     {
         SYSTEM_INFO info;
         ::GetSystemInfo(&info);
@@ -165,9 +171,11 @@ public:
     Fuzzer(const Fuzzer&) = delete;
     Fuzzer& operator=(const Fuzzer&) = delete;
 
-    // The next input: random pieces, random bytes, or a mutated corpus text.
-    std::string Next()
+    // The input drawn from the generator (random pieces, random bytes, or
+    // a mutated corpus text); what its run draws comes from it too.
+    std::string Next(std::mt19937 random)
     {
+        m_random = random;
         std::string str;
         switch (Below(4))
         {
@@ -364,12 +372,15 @@ private:
 
 const std::string* g_pCurrentInput = nullptr;
 size_t g_nCurrentIndex = 0;
+unsigned g_nSeed = 0;
+test_support::FuzzPart g_part;
 
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
 {
-    std::fprintf(stderr, "input %u crashed (exception 0x%08lx); it is in rich_parser_fuzz_crash.txt\n",
+    std::fprintf(stderr, "input %u crashed (exception 0x%08lx); it is in rich_parser_fuzz_crash.txt; %s\n",
                  static_cast<unsigned>(g_nCurrentIndex),
-                 static_cast<unsigned long>(pInfo->ExceptionRecord->ExceptionCode));
+                 static_cast<unsigned long>(pInfo->ExceptionRecord->ExceptionCode),
+                 g_part.ReplayHint(static_cast<long>(g_nCurrentIndex), g_nSeed, "--inputs").c_str());
     if (g_pCurrentInput != nullptr)
         if (FILE* pFile = std::fopen("rich_parser_fuzz_crash.txt", "wb"))
         {
@@ -393,13 +404,16 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--seed") == 0)
             nSeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
     }
+    if (!g_part.Parse(argc, argv, static_cast<long>(nInputs)))
+        return 2;
+    g_nSeed = nSeed;
     ::SetUnhandledExceptionFilter(ReportCrash);
-    Fuzzer fuzzer(nSeed);
+    Fuzzer fuzzer;
     const auto start = std::chrono::steady_clock::now();
     size_t nFailed = 0, nBytes = 0;
-    for (size_t i = 0; i < nInputs; ++i)
+    for (size_t i = static_cast<size_t>(g_part.nFirst); i < static_cast<size_t>(g_part.nEnd); ++i)
     {
-        const std::string strInput = fuzzer.Next();
+        const std::string strInput = fuzzer.Next(test_support::CaseRandom(nSeed, static_cast<long>(i)));
         g_pCurrentInput = &strInput;
         g_nCurrentIndex = i;
         nBytes += strInput.size();
@@ -407,12 +421,13 @@ int main(int argc, char** argv)
         if (!fuzzer.Run(strInput, i % 2 == 0, strWhy))
         {
             if (++nFailed <= 10)
-                std::printf("input %u: %s\n", static_cast<unsigned>(i), strWhy.c_str());
+                std::printf("input %u: %s; %s\n", static_cast<unsigned>(i), strWhy.c_str(),
+                            g_part.ReplayHint(static_cast<long>(i), nSeed, "--inputs").c_str());
         }
     }
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("rich-content parser fuzz: %u inputs (%u bytes, seed %u) in %.1f s, %u failed\n",
-                static_cast<unsigned>(nInputs), static_cast<unsigned>(nBytes), nSeed, dSeconds,
+    std::printf("rich-content parser fuzz: %s (%u bytes, seed %u) in %.1f s, %u failed\n",
+                g_part.Describe("inputs").c_str(), static_cast<unsigned>(nBytes), nSeed, dSeconds,
                 static_cast<unsigned>(nFailed));
     return nFailed == 0 ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 // blocks stay inaccessible), so a
 // touch of freed or foreign memory stops it with the fault's address.
 //
-//   toolkit_state_fuzz [--cases N] [--seconds S] [--seed S]
+//   toolkit_state_fuzz [--cases N] [--part K/M | --first F] [--seconds S] [--seed S]
 //
 // Checked for every case: no fault; no case runs longer than the watchdog's
 // limit (it ends the program, naming the case); a refused state leaves the
@@ -26,8 +26,9 @@
 //   toolkit_state_fuzz --replay FILE [OUT]
 //
 // applies one docking state (after FILE's _before.bin, when there is one)
-// to a fresh frame; see ReplayDocking. Runs N cases, the same ones for the
-// same seed every time; reaching S seconds first fails the run. Prints the
+// to a fresh frame; see ReplayDocking. Runs the N cases of the pass, or the
+// part of them --part or --first names (tests/support/fuzz_part.h), the same
+// ones for the same seed every time; reaching S seconds first fails the run. Prints the
 // number of cases, how many were refused and applied, and the time taken;
 // the exit status is 0 when every case ran and passed.
 #include "framework/framework.h"
@@ -359,11 +360,13 @@ int main(int argc, char** argv)
         test_support::FuzzRun::SetUpStep("a real docking layout applied and stored");
         AppliesAndStoresTheSame(dock, layout, -1, tally);
     }
-    std::mt19937 rng(run.Seed());
+    // Each case draws from its own generator (FuzzRun::CaseRandom).
+    std::mt19937 rng;
     const bool bDumping = test_support::IsDumpingFuzzCases();
-    long nCases = 0, nDockApplied = 0, nSiteApplied = 0;
+    long nCases = run.First(), nDockApplied = 0, nSiteApplied = 0;
     for (; run.Begin(nCases); ++nCases)
     {
+        rng = run.CaseRandom(nCases);
         // Three docking cases to one of the customization site; now and then
         // the frame starts again from a real layout.
         if (nCases % 4 != 3)
@@ -397,9 +400,9 @@ int main(int argc, char** argv)
         }
     }
     const test_support::GuardHeapCounts counts = test_support::GetGuardHeapCounts();
-    std::printf("%ld cases (seed %u) in %.1f s: %ld refused, %ld docking and %ld customization states applied "
+    std::printf("%ld cases, %s, in %.1f s: %ld refused, %ld docking and %ld customization states applied "
                 "twice; %ld failures; %zu blocks on guarded pages, %zu from the C heap\n",
-                nCases, run.Seed(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied, tally.nFailures,
-                counts.nGuarded, counts.nUnguarded);
+                nCases - run.First(), run.Describe().c_str(), run.Elapsed(), tally.nRefused, nDockApplied, nSiteApplied,
+                tally.nFailures, counts.nGuarded, counts.nUnguarded);
     return tally.nFailures == 0 && !run.TimedOut() ? 0 : 1;
 }

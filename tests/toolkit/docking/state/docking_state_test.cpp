@@ -1249,17 +1249,49 @@ struct ToolBarFrame : FourBarFrame
     CFixedBar tool{CSize(80, 24)};
 };
 
-// A state the frame stores applies to the same places and, stored again,
-// gives the same bytes: in the frame that stored it and in a frame started
-// afresh, for each kind of place a bar can have.
-TEST_F(DockingStateTest, AStoredStateAppliesToTheSamePlacesAndBytes)
+// A layout made on a fresh frame, by its name.
+struct StoredLayout
 {
-    struct Case
+    const char* name;
+    std::function<void(ToolBarFrame&)> layout;
+};
+
+// The state a frame stores once the layout is made applies to the same
+// places and, stored again, gives the same bytes: in the frame that stored it
+// and in a frame started afresh.
+void ExpectAppliesToTheSamePlacesAndBytes(const StoredLayout& c)
+{
+    SCOPED_TRACE(c.name);
+    Bytes saved;
+    std::vector<std::string> places;
     {
-        const char* name;
-        std::function<void(ToolBarFrame&)> layout;
-    };
-    const Case cases[] = {
+        ToolBarFrame source;
+        ASSERT_NO_FATAL_FAILURE(source.Create());
+        ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(source.pFrame));
+        ASSERT_NO_FATAL_FAILURE(c.layout(source));
+        source.Layout();
+        saved = SaveState(source.pFrame);
+        places = source.Places();
+        ASSERT_TRUE(LoadState(source.pFrame, saved));
+        source.Layout();
+        EXPECT_EQ(places, source.Places()) << "applied to the frame that stored it";
+        const Bytes again = SaveState(source.pFrame);
+        EXPECT_EQ("", FirstDifference(saved, again)) << "stored again by the frame that stored it";
+    }
+    ToolBarFrame fresh;
+    ASSERT_NO_FATAL_FAILURE(fresh.Create());
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(fresh.pFrame));
+    ASSERT_TRUE(LoadState(fresh.pFrame, saved));
+    fresh.Layout();
+    EXPECT_EQ(places, fresh.Places()) << "applied to a frame started afresh";
+    EXPECT_EQ("", FirstDifference(saved, SaveState(fresh.pFrame))) << "stored again by a frame started afresh";
+}
+
+// Each kind of place a bar can have, in two tests of about one time (each
+// layout makes and lays out two frames): the bars as made and floated...
+TEST_F(DockingStateTest, AStoredStateOfBarsAsMadeOrFloatedAppliesToTheSamePlacesAndBytes)
+{
+    const StoredLayout layouts[] = {
         {"as made", [](ToolBarFrame&) {}},
         {"a resizable bar floated",
          [](ToolBarFrame& f) {
@@ -1272,6 +1304,15 @@ TEST_F(DockingStateTest, AStoredStateAppliesToTheSamePlacesAndBytes)
              const CRect rc = f.ClientScreen();
              f.pFrame->FloatControlBar(&f.tool, CPoint(rc.left + 200, rc.top + 150));
          }},
+    };
+    for (const StoredLayout& c : layouts)
+        ASSERT_NO_FATAL_FAILURE(ExpectAppliesToTheSamePlacesAndBytes(c));
+}
+
+// ...and a bar docked elsewhere, auto-hidden, grouped or in a container.
+TEST_F(DockingStateTest, AStoredStateOfBarsDockedHiddenOrGroupedAppliesToTheSamePlacesAndBytes)
+{
+    const StoredLayout layouts[] = {
         {"the tool bar docked at the left",
          [](ToolBarFrame& f) { f.pFrame->DockControlBar(&f.tool, AFX_IDW_DOCKBAR_LEFT); }},
         {"a bar auto-hidden", [](ToolBarFrame& f) { ASSERT_TRUE(f.bars[3].AutoHideModeSet(true, true, true)); }},
@@ -1279,33 +1320,8 @@ TEST_F(DockingStateTest, AStoredStateAppliesToTheSamePlacesAndBytes)
          [](ToolBarFrame& f) { ASSERT_TRUE(f.bars[2].DockControlBarIntoTabbed(&f.bars[3], -1, f.pFrame, true)); }},
         {"a floating container", [](ToolBarFrame& f) { f.FloatTwoBarContainer(); }},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Bytes saved;
-        std::vector<std::string> places;
-        {
-            ToolBarFrame source;
-            ASSERT_NO_FATAL_FAILURE(source.Create());
-            ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(source.pFrame));
-            ASSERT_NO_FATAL_FAILURE(c.layout(source));
-            source.Layout();
-            saved = SaveState(source.pFrame);
-            places = source.Places();
-            ASSERT_TRUE(LoadState(source.pFrame, saved));
-            source.Layout();
-            EXPECT_EQ(places, source.Places()) << "applied to the frame that stored it";
-            const Bytes again = SaveState(source.pFrame);
-            EXPECT_EQ("", FirstDifference(saved, again)) << "stored again by the frame that stored it";
-        }
-        ToolBarFrame fresh;
-        ASSERT_NO_FATAL_FAILURE(fresh.Create());
-        ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(fresh.pFrame));
-        ASSERT_TRUE(LoadState(fresh.pFrame, saved));
-        fresh.Layout();
-        EXPECT_EQ(places, fresh.Places()) << "applied to a frame started afresh";
-        EXPECT_EQ("", FirstDifference(saved, SaveState(fresh.pFrame))) << "stored again by a frame started afresh";
-    }
+    for (const StoredLayout& c : layouts)
+        ASSERT_NO_FATAL_FAILURE(ExpectAppliesToTheSamePlacesAndBytes(c));
 }
 
 } // namespace docking_state_test
