@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #ifndef AFX_IDS_MDICHILD
 #define AFX_IDS_MDICHILD 0xEF1F
@@ -140,6 +141,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_ACTIVATE()
+    ON_WM_ENABLE()
     ON_WM_ERASEBKGND()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
@@ -460,6 +462,43 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
         if (nState != WA_INACTIVE && !bMinimized)
             pActiveView->OnActivateView(TRUE, pActiveView, pActiveView);
         pActiveView->OnActivateFrame(nState, this);
+    }
+}
+
+// A frame disabled by a modal dialog takes its floating frames with it: a bar
+// floating beside it would go on taking clicks and opening windows of its
+// own over the dialog. Enabled again, it gives back only what it disabled.
+void CFrameWnd::OnEnable(BOOL bEnable)
+{
+    CWnd::OnEnable(bEnable);
+    struct Owned
+    {
+        HWND hWndOwner;
+        std::vector<HWND> frames;
+        static BOOL CALLBACK Collect(HWND hWnd, LPARAM lParam)
+        {
+            Owned* pOwned = reinterpret_cast<Owned*>(lParam);
+            if (::GetWindow(hWnd, GW_OWNER) == pOwned->hWndOwner)
+                pOwned->frames.push_back(hWnd);
+            return TRUE;
+        }
+    } owned{m_hWnd, {}};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Owned::Collect, reinterpret_cast<LPARAM>(&owned));
+    for (HWND hWnd : owned.frames)
+    {
+        CMiniDockFrameWnd* pFloating = dynamic_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+        if (pFloating == nullptr)
+            continue;
+        if (!bEnable && pFloating->IsWindowEnabled())
+        {
+            pFloating->m_bDisabledWithOwner = true;
+            pFloating->EnableWindow(FALSE);
+        }
+        else if (bEnable && pFloating->m_bDisabledWithOwner)
+        {
+            pFloating->m_bDisabledWithOwner = false;
+            pFloating->EnableWindow(TRUE);
+        }
     }
 }
 
@@ -1826,7 +1865,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
     ON_WM_NCLBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-CMiniDockFrameWnd::CMiniDockFrameWnd() : m_pDockBar(nullptr) {}
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_bDisabledWithOwner(false), m_pDockBar(nullptr) {}
 
 CDockBar* CMiniDockFrameWnd::CreateFloatingDockBarObject()
 {

@@ -170,6 +170,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnEnable(BOOL bEnable);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
@@ -316,6 +317,10 @@ public:
     virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
     // The floating dock bar (nullptr before Create).
     CDockBar* GetFloatingDockBar() const { return m_pDockBar; }
+    // Set while the frame is disabled because the frame that owns it is (a
+    // modal dialog runs over that frame); the owner enables it again with
+    // itself. A floating frame disabled for another reason stays disabled.
+    bool m_bDisabledWithOwner;
 
 protected:
     // Makes the floating dock bar object; a toolkit frame returns its own kind.

@@ -954,7 +954,8 @@ void CExtToolControlBar::ToggleDocking()
     CFrameWnd* pParentFrame = GetParentFrame();
     if (pParentFrame != nullptr && pParentFrame != m_pDockSite)
         pParentFrame->ShowWindow(SW_HIDE);
-    m_pDockContext->ToggleDocking();
+    if (!DockBackIntoOwnRow())
+        m_pDockContext->ToggleDocking();
     if (CFrameWnd* pFrame = GetDockingFrame())
         pFrame->DelayRecalcLayout(TRUE);
     RecalcNcFrame();

@@ -14,7 +14,14 @@
 #include "toolkit/docking/bars/dock_bar.h"
 #include "toolkit/theme/paint_manager.h"
 
+#include <ostream>
 #include <vector>
+
+// Rectangles in failure messages as their four coordinates.
+inline void PrintTo(const CRect& rc, std::ostream* os)
+{
+    *os << "(" << rc.left << "," << rc.top << ")-(" << rc.right << "," << rc.bottom << ")";
+}
 
 namespace docking_test {
 

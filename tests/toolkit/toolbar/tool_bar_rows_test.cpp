@@ -14,6 +14,7 @@
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tool_bar_rows_test {
@@ -103,6 +104,33 @@ protected:
             out.push_back(rc);
         }
         return out;
+    }
+    // Drags the bar by its gripper 160 pixels down, off the dock bar, the
+    // first step of the drag being firstStep; false when the input was not
+    // taken in time.
+    static bool DragOutByGripper(CWnd& bar, CSize firstStep)
+    {
+        CRect rcBar;
+        bar.GetWindowRect(&rcBar);
+        const CPoint ptFrom(rcBar.left + 3, rcBar.CenterPoint().y);
+        const CPoint ptTo(ptFrom.x + 30, ptFrom.y + 160);
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(ptFrom); });
+        script.AddUntil([&] { return test_support::PointerOver(bar.m_hWnd, ptFrom); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        script.Add([&] { test_support::MouseMoveTo(ptFrom + firstStep); });
+        script.Add([&] { test_support::MouseMoveTo(ptTo); });
+        script.Add([&] { test_support::MouseMoveTo(ptTo + CSize(1, 1)); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run();
+        return !script.TimedOut();
+    }
+    static std::string RectsText(const std::vector<CRect>& rects)
+    {
+        std::string sText;
+        for (const CRect& rc : rects)
+            sText += testing::PrintToString(std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom});
+        return sText;
     }
     int TopThickness() const
     {
@@ -210,20 +238,7 @@ TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
         else
         {
             // Dragged out of its row by its gripper.
-            CRect rcBar;
-            bar.GetWindowRect(&rcBar);
-            const CPoint ptFrom(rcBar.left + 3, rcBar.CenterPoint().y);
-            const CPoint ptTo(ptFrom.x + 30, ptFrom.y + 160);
-            test_support::StepScript script;
-            script.Add([&] { test_support::MouseMoveTo(ptFrom); });
-            script.AddUntil([&] { return test_support::PointerOver(bar.m_hWnd, ptFrom); });
-            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
-            script.Add([&] { test_support::MouseMoveTo(ptFrom + firstStep); });
-            script.Add([&] { test_support::MouseMoveTo(ptTo); });
-            script.Add([&] { test_support::MouseMoveTo(ptTo + CSize(1, 1)); });
-            script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
-            script.Run();
-            ASSERT_FALSE(script.TimedOut());
+            ASSERT_TRUE(DragOutByGripper(bar, firstStep));
         }
         m_pFrame->RecalcLayout();
         test_support::PumpPending();
@@ -247,6 +262,51 @@ TEST_F(ToolBarRowsTest, ADoubleClickDocksAFloatedToolBarBackToItsPlace)
                       testing::PrintToString(
                           std::vector<LONG>{rcAfter[j].left, rcAfter[j].top, rcAfter[j].right, rcAfter[j].bottom}))
                 << "bar " << j;
+    }
+}
+
+// A tool bar alone in its row, dragged out by its gripper to float, and
+// docked back by a double click on its floating frame's caption, gets its own
+// row back: the next row moves up into its place while it floats, and it came
+// back into that row. The drag's first step may carry it into the next row
+// live before it leaves the dock bar.
+TEST_F(ToolBarRowsTest, AToolBarDraggedOutOfItsOwnRowDocksBackIntoARowOfItsOwn)
+{
+    CExtDockBar* pTop = DYNAMIC_DOWNCAST(CExtDockBar, Top());
+    ASSERT_NE(nullptr, pTop);
+    CRowToolBar& bar = *m_bars[0];
+    pTop->DockControlBarNextTo(m_bars[1].get(), &bar, true);
+    m_pFrame->RecalcLayout();
+    test_support::PumpPending();
+    const std::vector<CRect> rcBefore = Rects();
+    ASSERT_EQ(0, rcBefore[0].top);
+    ASSERT_EQ(rcBefore[0].bottom, rcBefore[1].top) << "a row of its own above the others";
+    for (const CSize firstStep : {CSize(10, 20), CSize(30, 160)})
+    {
+        SCOPED_TRACE(testing::Message() << "first step " << firstStep.cx << "," << firstStep.cy);
+        ASSERT_TRUE(DragOutByGripper(bar, firstStep));
+        m_pFrame->RecalcLayout();
+        test_support::PumpPending();
+        ASSERT_TRUE(bar.IsFloating());
+        EXPECT_EQ(0, Rects()[1].top) << "the next row moved up";
+
+        CFrameWnd* pMini = bar.GetParentFrame();
+        ASSERT_NE(m_pFrame, pMini);
+        CRect rcMini;
+        pMini->GetWindowRect(&rcMini);
+        const CPoint ptCaption(rcMini.left + 8, rcMini.top + 6);
+        ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+        test_support::MoveOver(pMini->m_hWnd, ptCaption);
+        for (int i = 0; i < 2; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        test_support::Settle();
+        ASSERT_TRUE(test_support::PumpUntil([&] { return !bar.IsFloating(); }, 5000)) << "docked back";
+        m_pFrame->RecalcLayout();
+        test_support::PumpPending();
+        EXPECT_EQ(RectsText(rcBefore), RectsText(Rects()));
     }
 }
 

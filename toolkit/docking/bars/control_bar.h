@@ -748,6 +748,11 @@ public:
     // The dock bar that holds the bar as a toolkit dock bar (nullptr when
     // none or another kind).
     CExtDockBar* GetExtDockBar() const;
+    // A floating fixed-size bar toggled back docks into the row of its own
+    // that its last dock bar keeps for it (its placeholder alone there),
+    // rather than where its last rectangle now falls (in the row the next
+    // bars moved up into); false, and nothing done, without such a row.
+    bool DockBackIntoOwnRow();
 
     // A menu torn off into the bar (CExtPopupMenuWnd::ITearOffBar): the bar
     // floats in the toolkit's mini frame, which follows the cursor.

@@ -321,8 +321,9 @@ LRESULT CExtDockBar::OnSizeParent(WPARAM, LPARAM lParam)
         m_nAcrossCap = -1;
         if (m_nCircleNo >= 1 && !m_bFloating && DYNAMIC_DOWNCAST(CFrameWnd, GetParent()) != nullptr)
         {
-            const int nAvail = (dwStyle & CBRS_ORIENT_HORZ) != 0 ? sizeAvail.cy : sizeAvail.cx;
-            m_nAcrossCap = AfxMax(0, nAvail - kMinCentralExtent);
+            const BOOL bHorzSide = (dwStyle & CBRS_ORIENT_HORZ) != 0;
+            const int nAvail = bHorzSide ? sizeAvail.cy : sizeAvail.cx;
+            m_nAcrossCap = ShareOfCentralRoom(AfxMax(0, nAvail - kMinCentralExtent), bHorzSide);
         }
         CSize size = CalcDynamicLayout(-1, dwMode);
         m_nAcrossCap = -1;
@@ -517,13 +518,10 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     return sizeFixed;
 }
 
-std::vector<int> CExtDockBar::CappedRowThicknesses(BOOL bHorz)
+bool CExtDockBar::MeasureRows(BOOL bHorz, std::vector<int>& arrDocked, std::vector<int>& arrLeast)
 {
-    std::vector<int> arrRows;
-    if (m_nAcrossCap < 0 || m_bFloating)
-        return arrRows;
-    // Each row's docked and least thickness (its thickest bar's).
-    std::vector<int> arrLeast;
+    arrDocked.clear();
+    arrLeast.clear();
     bool bRowOpen = false;
     for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
     {
@@ -540,19 +538,41 @@ std::vector<int> CExtDockBar::CappedRowThicknesses(BOOL bHorz)
             continue;
         CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
         if (pExt == nullptr || pExt->IsFixedSize())
-            return {};
+            return false;
         const CSize sizeBar = pBar->CalcDynamicLayout(-1, bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
         const int nDocked = bHorz ? sizeBar.cy : sizeBar.cx;
         const int nLeast = AfxMin(nDocked, bHorz ? pExt->GetMinHeight() : pExt->GetMinWidth());
         if (!bRowOpen)
         {
-            arrRows.push_back(0);
+            arrDocked.push_back(0);
             arrLeast.push_back(0);
             bRowOpen = true;
         }
-        arrRows.back() = AfxMax(arrRows.back(), nDocked);
+        arrDocked.back() = AfxMax(arrDocked.back(), nDocked);
         arrLeast.back() = AfxMax(arrLeast.back(), nLeast);
     }
+    return true;
+}
+
+bool CExtDockBar::MeasureThickness(BOOL bHorz, int& nDocked, int& nLeast)
+{
+    std::vector<int> arrDocked, arrLeast;
+    nDocked = nLeast = 0;
+    if (!MeasureRows(bHorz, arrDocked, arrLeast))
+        return false;
+    for (size_t r = 0; r < arrDocked.size(); ++r)
+    {
+        nDocked += arrDocked[r];
+        nLeast += arrLeast[r];
+    }
+    return true;
+}
+
+std::vector<int> CExtDockBar::CappedRowThicknesses(BOOL bHorz)
+{
+    std::vector<int> arrRows, arrLeast;
+    if (m_nAcrossCap < 0 || m_bFloating || !MeasureRows(bHorz, arrRows, arrLeast))
+        return {};
     int nDocked = 0, nLeast = 0;
     for (size_t r = 0; r < arrRows.size(); ++r)
     {
@@ -567,6 +587,56 @@ std::vector<int> CExtDockBar::CappedRowThicknesses(BOOL bHorz)
     for (size_t r = 0; r < arrRows.size(); ++r)
         arrRows[r] = arrLeast[r] + ::MulDiv(arrRows[r] - arrLeast[r], nRoom, nDocked - nLeast);
     return arrRows;
+}
+
+CExtDockBar* CExtDockBar::OppositeSideLaidOutLater() const
+{
+    UINT nOpposite = 0;
+    switch (static_cast<UINT>(GetDlgCtrlID()))
+    {
+    case AFX_IDW_DOCKBAR_TOP:
+        nOpposite = AFX_IDW_DOCKBAR_BOTTOM;
+        break;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        nOpposite = AFX_IDW_DOCKBAR_TOP;
+        break;
+    case AFX_IDW_DOCKBAR_LEFT:
+        nOpposite = AFX_IDW_DOCKBAR_RIGHT;
+        break;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        nOpposite = AFX_IDW_DOCKBAR_LEFT;
+        break;
+    default:
+        return nullptr;
+    }
+    // The frame's layout reaches its children in their z-order.
+    for (HWND hWnd = ::GetWindow(m_hWnd, GW_HWNDNEXT); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        CExtDockBar* pDockBar = DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(hWnd));
+        if (pDockBar != nullptr && pDockBar->m_nCircleNo == m_nCircleNo && !pDockBar->m_bFloating &&
+            static_cast<UINT>(pDockBar->GetDlgCtrlID()) == nOpposite)
+            return pDockBar;
+    }
+    return nullptr;
+}
+
+int CExtDockBar::ShareOfCentralRoom(int nRoom, BOOL bHorz)
+{
+    // The side laid out first takes only its share, so that the other side
+    // is not left with whatever it leaves: both give up their excess in
+    // proportion to what each has above its least thickness. The other
+    // side then finds its share left to it.
+    CExtDockBar* pOpposite = OppositeSideLaidOutLater();
+    int nDocked = 0, nLeast = 0, nOtherDocked = 0, nOtherLeast = 0;
+    if (pOpposite == nullptr || !MeasureThickness(bHorz, nDocked, nLeast) ||
+        !pOpposite->MeasureThickness(bHorz, nOtherDocked, nOtherLeast))
+        return nRoom;
+    const int nExcess = nDocked + nOtherDocked - nRoom;
+    const int nSpare = nDocked - nLeast;
+    const int nOtherSpare = nOtherDocked - nOtherLeast;
+    if (nExcess <= 0 || nSpare + nOtherSpare <= 0)
+        return nRoom;
+    return nDocked - AfxMin(nSpare, ::MulDiv(nExcess, nSpare, nSpare + nOtherSpare));
 }
 
 // ---------------------------------------------------------------------------
@@ -687,6 +757,12 @@ void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
 
 void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bApplyRect, bool bKeepContainers)
 {
+    DockControlBarAt(pBar, lpRect, bApplyRect, bKeepContainers, -1);
+}
+
+void CExtDockBar::DockControlBarAt(CControlBar* pBar, LPCRECT lpRect, bool bApplyRect, bool bKeepContainers,
+                                   int nPlaceHolderPos)
+{
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
         return;
     CRect rcBar;
@@ -712,7 +788,20 @@ void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bApplyR
         bShow = true;
     }
     int nPos = -1;
-    if (lpRect != nullptr)
+    if (nPlaceHolderPos > 0)
+    {
+        // The row kept for the bar: the placeholder's entry becomes the bar.
+        m_arrBars[nPlaceHolderPos] = pBar;
+        nPos = nPlaceHolderPos;
+        if (lpRect != nullptr)
+        {
+            CRect rc(lpRect);
+            ScreenToClient(&rc);
+            pBar->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        }
+    }
+    else if (lpRect != nullptr)
     {
         CRect rc(lpRect);
         ScreenToClient(&rc);
@@ -815,6 +904,76 @@ void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bApplyR
     }
     if (CFrameWnd* pFrame = GetDockingFrame())
         pFrame->DelayRecalcLayout();
+}
+
+bool CExtDockBar::IsAloneInRow(int nPos) const
+{
+    const int nCount = static_cast<int>(m_arrBars.GetSize());
+    for (int i = nPos - 1; i > 0 && m_arrBars[i] != nullptr; --i)
+        if (IsBarEntry(m_arrBars[i]))
+            return false;
+    for (int i = nPos + 1; i < nCount && m_arrBars[i] != nullptr; ++i)
+        if (IsBarEntry(m_arrBars[i]))
+            return false;
+    return true;
+}
+
+int CExtDockBar::FindRowOfBar(CControlBar* pBar, bool* pbOwnRow)
+{
+    if (pbOwnRow != nullptr)
+        *pbOwnRow = false;
+    const int nPos = pBar != nullptr ? FindBar(pBar) : -1;
+    if (nPos <= 0)
+        return -1;
+    int nRow = 0;
+    for (int i = 1; i < nPos; ++i)
+        if (m_arrBars[i] == nullptr)
+            ++nRow;
+    if (pbOwnRow != nullptr)
+        *pbOwnRow = IsAloneInRow(nPos);
+    return nRow;
+}
+
+void CExtDockBar::RestorePlaceHolderRow(CControlBar* pBar, int nRow, bool bOwnRow)
+{
+    const UINT nID = pBar != nullptr && pBar->GetSafeHwnd() != nullptr ? static_cast<UINT>(pBar->GetDlgCtrlID()) : 0;
+    const int nPos = nID != 0 ? FindPlaceHolder(nID) : -1;
+    if (nPos <= 0)
+        return;
+    if (!bOwnRow)
+    {
+        // A row the drag made for the bar on its way out is none of its own.
+        if (IsAloneInRow(nPos))
+            RemoveEntryAt(nPos);
+        return;
+    }
+    RemoveEntryAt(nPos);
+    // The first entry of that row: past the nRow-th row break after entry 0.
+    int nAt = 1;
+    for (int nBreaks = 0; nAt < static_cast<int>(m_arrBars.GetSize()) && nBreaks < nRow; ++nAt)
+        if (m_arrBars[nAt] == nullptr)
+            ++nBreaks;
+    void* pHolder = reinterpret_cast<void*>(static_cast<UINT_PTR>(nID));
+    if (nAt >= static_cast<int>(m_arrBars.GetSize()))
+    {
+        // A new last row.
+        m_arrBars.Add(pHolder);
+        m_arrBars.Add(nullptr);
+        return;
+    }
+    m_arrBars.InsertAt(nAt, static_cast<void*>(nullptr));
+    m_arrBars.InsertAt(nAt, pHolder);
+}
+
+bool CExtDockBar::DockControlBarIntoOwnRow(CControlBar* pBar, LPCRECT lpRect)
+{
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || m_bFloating || pBar->m_pDockBar == this)
+        return false;
+    const int nPos = FindPlaceHolder(static_cast<UINT>(pBar->GetDlgCtrlID()));
+    if (nPos <= 0 || !IsAloneInRow(nPos))
+        return false;
+    DockControlBarAt(pBar, lpRect, false, false, nPos);
+    return true;
 }
 
 BOOL CExtDockBar::RemoveControlBarWithPlaceholder(CControlBar* pBar, int nPosExclude, int nPlaceholderMode,

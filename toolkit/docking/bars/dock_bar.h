@@ -69,6 +69,21 @@ public:
 
     // Docks a bar at a screen rectangle (nullptr: as a new last row).
     virtual void DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bApplyRect, bool bKeepContainers);
+    // Docks a floating bar back into the row it left, when that row was its
+    // own and its placeholder keeps it (no other bar stands there), at the
+    // screen rectangle (nullptr: where the row's layout puts it); false,
+    // and nothing done, when there is no such row.
+    bool DockControlBarIntoOwnRow(CControlBar* pBar, LPCRECT lpRect);
+    // The row (0: the first) holding the bar's entry, -1 when it has none;
+    // pbOwnRow tells whether no other bar stands in that row.
+    int FindRowOfBar(CControlBar* pBar, bool* pbOwnRow = nullptr);
+    // After a drag that floated the bar out of this dock bar (its steps move
+    // it along and between the rows first): when it had a row of its own
+    // (bOwnRow), its placeholder keeps one at row index nRow (a new last row
+    // past the last one); otherwise its placeholder stands in no row of its
+    // own (one the drag made on the way out is dropped). Nothing when this
+    // dock bar holds no placeholder of the bar.
+    void RestorePlaceHolderRow(CControlBar* pBar, int nRow, bool bOwnRow);
     // Takes the bar out of the list. Placeholder mode 1 leaves its control id
     // (never twice), 0 removes the entry and one placeholder of the bar, -1
     // only the entry. False for a bar without dock context.
@@ -153,6 +168,12 @@ protected:
     void ReleaseBarsImpl(bool bReparent);
     // Removes an entry and a row break that would be doubled by it.
     void RemoveEntryAt(int nPos);
+    // DockControlBar; with nPlaceHolderPos above 0 the bar takes that
+    // entry (its placeholder) instead of a place found by the rectangle.
+    void DockControlBarAt(CControlBar* pBar, LPCRECT lpRect, bool bApplyRect, bool bKeepContainers,
+                          int nPlaceHolderPos);
+    // No bar but the entry at nPos stands in its row (placeholders aside).
+    bool IsAloneInRow(int nPos) const;
     // Gives the bar this side's alignment and border bits.
     void ApplySideStyle(CControlBar* pBar) const;
     // Creates one dock bar of a new ring (or an inserted one) for a side.
@@ -161,6 +182,17 @@ protected:
     // The rows' thicknesses under m_nAcrossCap, in row order; empty when
     // the rows fit (or the dock bar has no limit or holds a fixed-size bar).
     std::vector<int> CappedRowThicknesses(BOOL bHorz);
+    // Each visible row's docked and least thickness (its thickest bar's);
+    // false when the dock bar holds a fixed-size bar.
+    bool MeasureRows(BOOL bHorz, std::vector<int>& arrDocked, std::vector<int>& arrLeast);
+    // The sums of MeasureRows.
+    bool MeasureThickness(BOOL bHorz, int& nDocked, int& nLeast);
+    // The dock bar across the central area from this one in the same ring,
+    // when the frame's layout reaches it after this one.
+    CExtDockBar* OppositeSideLaidOutLater() const;
+    // This side's limit out of the room the ring leaves the central area,
+    // shared with the opposite side laid out after it.
+    int ShareOfCentralRoom(int nRoom, BOOL bHorz);
     // Sets m_rcInnerEdge of a new ring bar from the dock bar outside it.
     void InitInnerEdgeFrom(CExtDockBar* pOuter);
     // One pass of OptimizeCircles; true when a container was collected.
@@ -315,6 +347,9 @@ public:
         int m_nMaxMinLength = 0;     // the largest per-row sum of minimum lengths
         int m_nBarCount = 0;         // visible bars
         int m_nDelayedShowCount = 0; // bars whose delayed show is pending
+        // Bars whose delayed hide is pending: the layout hides them and
+        // gives their room to the others.
+        std::vector<CControlBar*> m_arrHiding;
     };
 
     CExtDockDynBar();

@@ -166,7 +166,11 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
         if (pBar->IsVisible())
             VisibleLayoutAddBar(layout, DYNAMIC_DOWNCAST(CExtControlBar, pBar));
         else
+        {
             pBar->m_nStateFlags &= ~CControlBar::delayShow;
+            if ((pBar->m_nStateFlags & CControlBar::delayHide) != 0)
+                layout.m_arrHiding.push_back(pBar);
+        }
     }
     CRect rcClient(0, 0, 0, 0);
     if (m_hWnd != nullptr)
@@ -214,7 +218,7 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
 
 void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
 {
-    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0)
+    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0 && layout.m_arrHiding.empty())
         return;
     m_bSizeChanged = false;
     m_bLayoutDue = false;
@@ -327,6 +331,18 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
             nAlong += nLen;
         }
         nAcross += pRow->m_nThickness;
+    }
+    // A bar hidden with delay (pinned to an auto-hide area, say) goes with
+    // the move: its room is the others' now.
+    for (CControlBar* pBar : layout.m_arrHiding)
+    {
+        pBar->RecalcDelayShow(&params);
+        if (params.hDWP == nullptr)
+        {
+            pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            pBar->m_nStateFlags &= ~CControlBar::delayHide;
+        }
     }
     if (params.hDWP != nullptr)
         ::EndDeferWindowPos(params.hDWP);

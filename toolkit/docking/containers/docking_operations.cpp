@@ -590,7 +590,8 @@ void CExtControlBar::ToggleDocking()
         // A fixed-size bar toggles through the framework's dock context.
         if (m_pDockContext == nullptr)
             return;
-        m_pDockContext->ToggleDocking();
+        if (!DockBackIntoOwnRow())
+            m_pDockContext->ToggleDocking();
         if (CFrameWnd* pFrame = GetDockingFrame())
             pFrame->m_nIdleFlags |= kIdleRelayout;
         RecalcNcFrame();
@@ -602,6 +603,24 @@ void CExtControlBar::ToggleDocking()
     if (pParentFrame != nullptr && pParentFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
         return;
     FloatControlBarAtLastPosition(CBRS_ALIGN_TOP);
+}
+
+bool CExtControlBar::DockBackIntoOwnRow()
+{
+    if (m_pDockContext == nullptr || m_pDockSite == nullptr || m_pDockBar == nullptr || !m_pDockBar->m_bFloating ||
+        (m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
+        return false;
+    CExtDockBar* pDockBar = DYNAMIC_DOWNCAST(CExtDockBar, m_pDockSite->GetControlBar(m_pDockContext->m_uMRUDockID));
+    if (pDockBar == nullptr)
+        return false;
+    CRect rc = m_pDockContext->m_rectMRUDockPos;
+    const bool bRect = !rc.IsRectEmpty();
+    if (bRect)
+        pDockBar->ClientToScreen(&rc);
+    if (!pDockBar->DockControlBarIntoOwnRow(this, bRect ? &rc : nullptr))
+        return false;
+    m_pDockSite->RecalcLayout();
+    return true;
 }
 
 void CExtControlBar::SelectVisibleTab(int nIndex, bool bEnsureVisible, bool bUpdate)

@@ -476,15 +476,26 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
     // So is its recorded place in the row (which the row's layout restores
     // where there is room, and the docking state stores): a first step
     // along the row moves the bar and its record before it floats.
+    // So is its row: a bar that had a row of its own keeps one (the next
+    // rows move up while it floats, and it docks back into a row of its
+    // own), and one that shared its row gets none the drag made.
     UINT nDockIdBefore = 0;
     CRect rcDockedBefore(0, 0, 0, 0);
     DockedPositionRecord recordBefore;
     bool bRecordBefore = false;
+    HWND hWndDockBarBefore = nullptr;
+    int nRowBefore = -1;
+    bool bOwnRowBefore = false;
     if (IsFixedSize() && m_pDockBar != nullptr && !m_pDockBar->m_bFloating && m_pDockContext != nullptr)
     {
         nDockIdBefore = static_cast<UINT>(m_pDockBar->GetDlgCtrlID());
         GetWindowRect(&rcDockedBefore);
         m_pDockBar->ScreenToClient(&rcDockedBefore);
+        if (CExtDockBar* pDockBar = GetExtDockBar())
+        {
+            hWndDockBarBefore = pDockBar->m_hWnd;
+            nRowBefore = pDockBar->FindRowOfBar(this, &bOwnRowBefore);
+        }
         if (const DockedPositionRecord* pRecord = GetDockedPositionRecord())
         {
             recordBefore.CopyFrom(*pRecord);
@@ -626,6 +637,9 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
             m_pDockContext->m_rectMRUDockPos = rcDockedBefore;
             if (bRecordBefore)
                 SetDockedPositionRecord(recordBefore);
+            CExtDockBar* pDockBarBefore = DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(hWndDockBarBefore));
+            if (pDockBarBefore != nullptr && nRowBefore >= 0)
+                pDockBarBefore->RestorePlaceHolderRow(this, nRowBefore, bOwnRowBefore);
         }
     }
     if (bQuit)

@@ -4,7 +4,9 @@
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "toolkit/docking/bars/docked_position_record.h"
+#include "toolkit/docking/drag/drag_docking.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -92,6 +94,76 @@ TEST_F(DockBarTest, EnableFrameDockingWithTopOnlyChangesNothing)
         CControlBar* pDockBar = m_pFrame->GetControlBar(nSide);
         ASSERT_NE(nullptr, pDockBar) << nSide;
         EXPECT_FALSE(pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar))) << nSide;
+    }
+}
+
+// A window made small by a drag of its border, step by step: the two bars
+// docked at opposite sides of ring 1 (150 pixels thick each) give way alike
+// to the central area, which keeps 150 pixels while they are above their
+// least thickness; made large again, the window shows them whole.
+TEST_F(DockBarTest, OppositeSidesOfARingGiveWayAlikeInASmallWindow)
+{
+    struct Case
+    {
+        UINT nFirst, nSecond; // the sides, the one laid out first first
+        UINT nHitTest;        // the border dragged
+    };
+    const Case cases[] = {{AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT, HTRIGHT},
+                          {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, HTBOTTOM}};
+    for (CExtControlBar* pBar : {&m_history, &m_bids})
+    {
+        pBar->m_sizeDockedV = CSize(150, 200);
+        pBar->m_sizeDockedH = CSize(200, 150);
+    }
+    ASSERT_TRUE(MakeBar(m_history, m_historyList, "Barra A", ID_HISTORY));
+    ASSERT_TRUE(MakeBar(m_bids, m_bidsList, "Barra B", ID_BIDS));
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    for (const Case& c : cases)
+    {
+        const bool bAcross = c.nHitTest == HTRIGHT;
+        SCOPED_TRACE(bAcross ? "left and right" : "top and bottom");
+        ASSERT_TRUE(m_history.DockControlBarIntoCircle(c.nFirst, 1, m_pFrame, true));
+        ASSERT_TRUE(m_bids.DockControlBarIntoCircle(c.nSecond, 1, m_pFrame, true));
+        m_pFrame->SetWindowPos(nullptr, 40, 40, 800, 800, SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
+        const auto Thickness = [&](CWnd& wnd) {
+            const CRect rc = ScreenRect(wnd);
+            return bAcross ? rc.Width() : rc.Height();
+        };
+        ASSERT_EQ(150, Thickness(m_history));
+        ASSERT_EQ(150, Thickness(m_bids));
+        const int nLeast = bAcross ? m_history.GetMinWidth() : m_history.GetMinHeight();
+        bool bGaveWay = false;
+        for (int nSize = 700; nSize >= 300; nSize -= 100)
+        {
+            const CRect rcFrame = ScreenRect(*m_pFrame);
+            const CPoint ptGrab = bAcross ? CPoint(rcFrame.right - 2, rcFrame.CenterPoint().y)
+                                          : CPoint(rcFrame.CenterPoint().x, rcFrame.bottom - 2);
+            ASSERT_EQ(LRESULT(c.nHitTest), m_pFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptGrab.x, ptGrab.y)));
+            test_support::MoveOver(m_hFrame, ptGrab);
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseMoveTo(ptGrab - (bAcross ? CSize(50, 0) : CSize(0, 50)));
+            test_support::MouseMoveTo(ptGrab - (bAcross ? CSize(100, 0) : CSize(0, 100)));
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+            test_support::Settle();
+            const CRect rcNow = ScreenRect(*m_pFrame);
+            ASSERT_EQ(nSize, bAcross ? rcNow.Width() : rcNow.Height());
+            Layout();
+            const int nFirst = Thickness(m_history), nSecond = Thickness(m_bids);
+            const CRect rcCentral = ext_drag_docking::GetCentralArea(m_pFrame);
+            EXPECT_LE(std::abs(nFirst - nSecond), 1) << nSize << ": " << nFirst << " and " << nSecond;
+            EXPECT_GE(AfxMin(nFirst, nSecond), nLeast) << nSize;
+            if (AfxMin(nFirst, nSecond) > nLeast)
+            {
+                EXPECT_GE(bAcross ? rcCentral.Width() : rcCentral.Height(), CExtDockBar::kMinCentralExtent) << nSize;
+            }
+            bGaveWay |= nFirst < 150;
+        }
+        EXPECT_TRUE(bGaveWay);
+        m_pFrame->SetWindowPos(nullptr, 40, 40, 800, 800, SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
+        EXPECT_EQ(150, Thickness(m_history)) << "whole again";
+        EXPECT_EQ(150, Thickness(m_bids)) << "whole again";
     }
 }
 

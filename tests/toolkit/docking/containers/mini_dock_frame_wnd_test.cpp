@@ -9,8 +9,11 @@
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal_steps.h"
+#include "tests/support/toolkit_fixture_res.h"
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 
 using namespace docking_test;
 
@@ -391,6 +394,81 @@ TEST_F(MiniFrameTest, ActivatingASecondFrameRepaintsTheFirst)
     EXPECT_TRUE(recorder.Matches(expected)) << recorder.Dump();
     recorder.Unsubclass(pFirst->m_hWnd);
     recorder.Unsubclass(pSecond->m_hWnd);
+}
+
+// A modal dialog over the frame disables the frame's floating frames with it
+// (a floating list took right clicks and opened its commands' questions over
+// the dialog, which could outlive it): a right click on the floating list
+// reaches nothing while the dialog runs; after the dialog the floating frame
+// is enabled again and the click reaches the list. A floating frame the
+// program disabled itself stays disabled.
+TEST_F(MiniFrameTest, AModalDialogOverTheFrameDisablesItsFloatingFrames)
+{
+    SetUpBars();
+    m_bidsList.AddString("Lance 1");
+    m_bidsList.AddString("Lance 2");
+    CExtMiniDockFrameWnd* pMini = Float(m_bids, CPoint(760, 100));
+    CExtMiniDockFrameWnd* pDisabled = Float(m_history, CPoint(760, 420));
+    ASSERT_NE(nullptr, pMini);
+    ASSERT_NE(nullptr, pDisabled);
+    ASSERT_NE(pMini, pDisabled);
+    pDisabled->EnableWindow(FALSE);
+    test_support::MessageRecorder recorder;
+    ASSERT_TRUE(recorder.Subclass(m_bidsList.m_hWnd));
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}));
+    CRect rcList;
+    m_bidsList.GetWindowRect(&rcList);
+    // The pointer stands over the list before the dialog comes.
+    test_support::MoveOver(m_bidsList.m_hWnd, rcList.CenterPoint());
+    const auto RightClick = [] {
+        test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+        test_support::Settle();
+    };
+    CDialog dialog(IDD_TEST_RESIZABLE, m_pFrame);
+    bool bDisabledMeanwhile = false, bOtherDisabledMeanwhile = false;
+    bool bShown = false;
+    test_support::ModalSteps::Run(dialog,
+                                  {[&](HWND) {
+                                       bDisabledMeanwhile = !pMini->IsWindowEnabled() && !m_pFrame->IsWindowEnabled();
+                                       bOtherDisabledMeanwhile = !pDisabled->IsWindowEnabled();
+                                       RightClick();
+                                   },
+                                   [&](HWND) {
+                                       EXPECT_TRUE(recorder.Messages().empty()) << recorder.Dump();
+                                       EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+                                       dialog.EndDialog(IDCANCEL);
+                                   }},
+                                  &bShown);
+    ASSERT_TRUE(bShown);
+    EXPECT_TRUE(bDisabledMeanwhile);
+    EXPECT_TRUE(bOtherDisabledMeanwhile);
+    EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+    EXPECT_TRUE(pMini->IsWindowEnabled()) << "enabled again with the frame";
+    EXPECT_FALSE(pDisabled->IsWindowEnabled()) << "disabled by the program, not by the dialog";
+    test_support::MoveOver(m_bidsList.m_hWnd, rcList.CenterPoint());
+    RightClick();
+    EXPECT_TRUE(recorder.Matches({{WM_RBUTTONDOWN}, {WM_RBUTTONUP}, {WM_CONTEXTMENU}})) << recorder.Dump();
+    recorder.Unsubclass(m_bidsList.m_hWnd);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+
+    // A question the floating list asks itself disables its own floating
+    // frame with the frame, and gives both and the list's focus back.
+    m_bidsList.SetFocus();
+    CDialog question(IDD_TEST_RESIZABLE, &m_bidsList);
+    bool bOwnerDisabled = false;
+    bShown = false;
+    test_support::ModalSteps::Run(question, {[&](HWND) {
+                                      bOwnerDisabled = !pMini->IsWindowEnabled() && !m_pFrame->IsWindowEnabled();
+                                      question.EndDialog(IDOK);
+                                  }},
+                                  &bShown);
+    ASSERT_TRUE(bShown);
+    EXPECT_TRUE(bOwnerDisabled);
+    EXPECT_TRUE(pMini->IsWindowEnabled());
+    EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+    EXPECT_EQ(m_bidsList.m_hWnd, ::GetFocus());
 }
 
 // The display can put a floating frame's owner over it at any time, later

@@ -8,6 +8,7 @@
 
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/docking/tabbed/dyn_auto_hide_area.h"
 #include "toolkit/docking/tabbed/dyn_auto_hide_slider.h"
@@ -220,6 +221,66 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
     EXPECT_TRUE(m_history.IsWindowVisible());
     EXPECT_EQ(pRight->GetItemCount(), 0);
     EXPECT_FALSE(pRight->IsWindowVisible());
+}
+
+// Two bars split one column (a container at the right edge): the bar pinned
+// to the edge by its Auto Hide button leaves the whole column to the other
+// one (it kept its half, and the other half stayed empty), and pinned back
+// it shares the column again.
+TEST_F(AutoHideTest, TheBarLeftInASplitColumnTakesTheWholeColumn)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bPinLower;
+    };
+    const Case cases[] = {{"the lower bar pinned", true}, {"the upper bar pinned", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        if (m_history.GetSafeHwnd() == nullptr)
+        {
+            ASSERT_TRUE(MakeBar(m_history, m_historyList, "Histórico", ID_HISTORY));
+            ASSERT_TRUE(MakeBar(m_bids, m_bidsList, "Lista de Lances", ID_BIDS));
+            ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+            ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+        }
+        ASSERT_TRUE(m_history.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+        ASSERT_TRUE(m_bids.DockControlBarRelativeHalf(&m_history, AFX_IDW_DOCKBAR_BOTTOM, false));
+        Layout();
+        CExtDynControlBar* pColumn = m_history.GetDynContainer();
+        ASSERT_NE(nullptr, pColumn);
+        ASSERT_EQ(pColumn, m_bids.GetDynContainer());
+        ASSERT_LT(ScreenRect(m_history).bottom, ScreenRect(m_bids).bottom) << "the bids bar below";
+        CExtControlBar& pinned = c.bPinLower ? m_bids : m_history;
+        CExtControlBar& kept = c.bPinLower ? m_history : m_bids;
+        CExtBarNcAreaButton* pButton = nullptr;
+        for (CExtBarNcAreaButton* p : pinned.m_arrNcButtons)
+            if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)))
+                pButton = p;
+        ASSERT_NE(nullptr, pButton);
+        ASSERT_TRUE(pButton->IsVisible());
+        CRect rcButton = pButton->GetRect();
+        rcButton.OffsetRect(ScreenRect(pinned).TopLeft());
+        test_support::MoveOver(pinned.m_hWnd, rcButton.CenterPoint());
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        SettleTranslated();
+        Layout();
+        ASSERT_TRUE(pinned.AutoHideModeGet());
+        ASSERT_TRUE(::IsWindow(pColumn->m_hWnd));
+        CRect rcColumn;
+        pColumn->GetClientRect(&rcColumn);
+        pColumn->ClientToScreen(&rcColumn);
+        EXPECT_EQ(rcColumn, ScreenRect(kept)) << "the whole column";
+
+        ASSERT_TRUE(pinned.AutoHideModeSet(false, true, false));
+        Layout();
+        EXPECT_TRUE(pinned.IsWindowVisible());
+        EXPECT_EQ(rcColumn.Height(), ScreenRect(m_history).Height() + ScreenRect(m_bids).Height()) << "shared again";
+        m_pFrame->FloatControlBar(&m_bids, CPoint(100, 100));
+        Layout();
+    }
 }
 
 TEST_F(AutoHideTest, SlideDepthsOutAndInAndTheHooksLiveWhileShown)
