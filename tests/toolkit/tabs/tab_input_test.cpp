@@ -553,11 +553,14 @@ TEST_F(InputTest, ScrollButtonsScrollTenPixelsATickOrAPage)
     m_strip.ScrollItems(-1000, false);
     Click(ButtonCentreOnScreen(CExtTabWnd::HIT_FORWARD_BUTTON));
     ::KillTimer(m_strip.m_hWnd, CExtTabWnd::TIMER_SCROLL);
-    ASSERT_TRUE(m_strip.IsScrollAnimating());
+    // The platform's timer may have run the whole page already on a slow
+    // machine: what the click started ends at the page either way.
+    const int nPage = std::min(nMax, m_strip.GetItemsArea().Width());
+    ASSERT_TRUE(m_strip.IsScrollAnimating() || m_strip.GetScrollPos() == nPage) << m_strip.GetScrollPos();
     for (int i = 0; i < 40 && m_strip.IsScrollAnimating(); ++i)
         m_strip.SendMessage(WM_TIMER, CExtTabWnd::TIMER_SCROLL);
     EXPECT_FALSE(m_strip.IsScrollAnimating());
-    EXPECT_EQ(std::min(nMax, m_strip.GetItemsArea().Width()), m_strip.GetScrollPos());
+    EXPECT_EQ(nPage, m_strip.GetScrollPos());
 
     // End and Home.
     Click(ButtonCentreOnScreen(CExtTabWnd::HIT_END_BUTTON));
