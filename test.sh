@@ -39,6 +39,13 @@ leilao_probe_targets
 # otherwise. The programs spend most of their time waiting on Wine and the X
 # server: on two cores four lanes ran the x64 tests in 5m51s, two in 7m45s.
 lanes="${LEILAO_TEST_LANES:-$((2 * $(nproc) > 32 ? 32 : 2 * $(nproc)))}"
+# CTest starts no further test program while the machine's load average is
+# above three per core (LEILAO_TEST_LOAD sets another bound): on a machine
+# that also runs other builds and tests (two whole runs at once on 8 cores
+# went to a load of 58) the lanes then fill only as the machine has room,
+# and the programs running keep their pace instead of all slowing to their
+# time-outs together. Alone, this run's own lanes and build stay below it.
+test_load="${LEILAO_TEST_LOAD:-$((3 * $(nproc)))}"
 status=0
 built=() tested=() tested_dirs=() unbuilt=()
 
@@ -70,7 +77,7 @@ lowest_priority() {
 
 run_tests() {
   phase_start
-  echo "== $LEILAO_TARGET: tests ($lanes lanes)"
+  echo "== $LEILAO_TARGET: tests ($lanes lanes, no new program above a load of $test_load)"
   # CTest's own results (every test's status, read by tools/sum-reports.py
   # for the programs that write no report of their own) are written anew.
   rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/ctest-results.xml"
@@ -83,7 +90,7 @@ run_tests() {
   local result=0
   LEILAO_TEST_LANES=$lanes tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
     --output-junit "$LEILAO_BUILD_DIR/Testing/ctest-results.xml" \
-    -j"$lanes" --resource-spec-file "$LEILAO_BUILD_DIR/test-lanes.json" "$@" 2>&1 |
+    -j"$lanes" --test-load "$test_load" --resource-spec-file "$LEILAO_BUILD_DIR/test-lanes.json" "$@" 2>&1 |
     python3 tools/from-cp1252.py || result=1
   phase_end "$LEILAO_TARGET: tests"
   return $result
