@@ -543,12 +543,25 @@ TEST_F(FileDialogChoiceTest, ARowWhoseNameStartsWithABlankIsTheFileChosen)
         run.PressRow(L"a.txt", 1, VK_CONTROL);
         run.Until([&] { return ShellWindowTextWide(ChoiceNameBox(dlg)).find(L"a.txt") != std::wstring::npos; });
         run.Do([&] { strBox = ShellWindowTextWide(ChoiceNameBox(dlg)); });
-        run.PressControl(IDOK);
+        // What the box and the list hold as OK is pressed (for a failure).
+        std::string strAtOk;
+        run.Until([&] { return ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)) != FALSE; });
+        run.Press(
+            [&]() -> HWND {
+                if (!ChoiceShown(dlg))
+                    return nullptr;
+                std::vector<int> rows;
+                dlg.GetList().GetSelectedItems(rows);
+                strAtOk = ChoiceShow(ShellWindowTextWide(ChoiceNameBox(dlg))) + ", " + std::to_string(rows.size()) +
+                          " rows selected of " + ChoiceRows(dlg.GetList());
+                return ::GetDlgItem(dlg.GetSafeHwnd(), IDOK);
+            },
+            ChoiceRun::ChoiceCentre, 1);
         EXPECT_EQ(IDOK, run.Finish());
         EXPECT_EQ(L"\" lead.txt\" \"a.txt\"", strBox);
         std::vector<std::string> contents = ChoiceContents(dlg);
         std::sort(contents.begin(), contents.end());
-        EXPECT_EQ((std::vector<std::string>{"a", "blank"}), contents);
+        EXPECT_EQ((std::vector<std::string>{"a", "blank"}), contents) << "at OK: " << strAtOk;
     }
     // Save: the question names the row's own file.
     {
