@@ -7,6 +7,7 @@
 
 #include "framework/framework.h"
 #include "tests/support/real_input.h"
+#include "tests/support/stepping_key_clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -608,6 +609,9 @@ TEST_F(FieldButtonTest, LongListScrollsAndAChoiceIsStored)
         pList->ReleaseDC(pDC);
     });
     AddKey(script, VK_RETURN);
+    // The menu eats a key that follows another within its repeat interval:
+    // a busy machine can bring two steps' keys that close together.
+    test_support::SteppingKeyClock keyClock;
     Run(script);
     EXPECT_GT(nClientHeight, 0);
     EXPECT_LE(nClientHeight, 250);
@@ -872,6 +876,7 @@ TEST_F(FieldButtonTest, DatePickReachesTheSiteOrTheReceiver)
         script.Add([&] { bOpen = m_pDate->IsDropped(); });
         AddKey(script, VK_RIGHT);
         AddKey(script, VK_ESCAPE);
+        test_support::SteppingKeyClock keyClock; // Escape is not eaten as a repeat of Right
         Run(script);
         EXPECT_TRUE(bOpen);
         EXPECT_EQ(row.bReceiverHears, m_pFrame->m_nDateNotices > 0);
