@@ -66,7 +66,7 @@ protected:
         test_support::Settle();
         // The pointer left for another window: the ribbon's hover check (a
         // timer) ends the hover of the button it was over.
-        EXPECT_TRUE(test_support::PumpUntil([&] { return Ribbon().GetHoverButtonIndex() < 0; }, 5000));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return Ribbon().GetHoverButtonIndex() < 0; }));
         if (bRedraw)
             Ribbon().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         test_support::Settle();
@@ -159,7 +159,7 @@ TEST_F(FrameRibbonTest, RealClicksOnTheTabsSelectTheirPages)
         CExtBarButton* pTab = Ribbon().GetTabButton(c.nPage);
         ASSERT_NE(nullptr, pTab);
         ClickAt(Ribbon(), pTab->GetRect());
-        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; }, 5000);
+        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; });
         EXPECT_EQ(c.nPage, Ribbon().GetSelectedTabIndex());
         EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
         EXPECT_NE(nullptr, FindShownButton(Ribbon(), c.nShownCmd));
@@ -376,7 +376,7 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); }, 5000)) << "no tip came";
+    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); })) << "no tip came";
     // time is what is tested: no second tip comes while the pointer rests.
     test_support::Settle(600);
     EXPECT_EQ(1u, ShownTips().size());
@@ -396,10 +396,10 @@ TEST_F(FrameRibbonTest, OneTipAtATimeAndItGoesOnPressAndLeave)
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); }, 5000)) << "no tip came again";
+    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); })) << "no tip came again";
     EXPECT_EQ(1u, ShownTips().size());
     test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
-    EXPECT_TRUE(test_support::PumpUntil([] { return ShownTips().empty(); }, 5000)) << "after the pointer left";
+    EXPECT_TRUE(test_support::PumpUntil([] { return ShownTips().empty(); })) << "after the pointer left";
 }
 
 // Resting on a ribbon button (the ribbon asks for prompts, CBRS_FLYBY)
@@ -413,12 +413,12 @@ TEST_F(FrameRibbonTest, RestingOnAButtonShowsItsPromptThenPronto)
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    test_support::PumpUntil([&] { return prompt() == "Detalhes do lote"; }, 5000);
+    test_support::PumpUntil([&] { return prompt() == "Detalhes do lote"; });
     EXPECT_EQ("Detalhes do lote", prompt());
     CRect rcFrame;
     frame->GetWindowRect(&rcFrame);
     test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
-    test_support::PumpUntil([&] { return prompt() == "Pronto"; }, 5000);
+    test_support::PumpUntil([&] { return prompt() == "Pronto"; });
     EXPECT_EQ("Pronto", prompt());
 }
 
@@ -470,7 +470,7 @@ TEST_F(FrameRibbonTest, TheTipGoesWhenAKeyOpensAModalDialog)
     test_support::MouseMoveTo(CPoint(rc.CenterPoint().x - 2, rc.CenterPoint().y));
     test_support::Settle();
     test_support::MouseMoveTo(rc.CenterPoint());
-    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); }, 5000)) << "no tip came";
+    ASSERT_TRUE(test_support::PumpUntil([] { return !ShownTips().empty(); })) << "no tip came";
     ASSERT_EQ(1u, ShownTips().size());
 
     // The frame is the program's main window, as at start-up: the box is
@@ -516,10 +516,10 @@ TEST_F(FrameRibbonTest, TheMenuShadowDarkensWhatLiesUnderIt)
     const test_support::PixelCapture before = captureScreen();
     test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
     test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; });
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     ASSERT_NE(nullptr, pMenu);
-    EXPECT_TRUE(test_support::PumpUntil([pMenu] { return pMenu->IsAnimationFinished(); }, 5000))
+    EXPECT_TRUE(test_support::PumpUntil([pMenu] { return pMenu->IsAnimationFinished(); }))
         << "the menu's opening did not end";
     CRect rcMenu;
     pMenu->GetWindowRect(&rcMenu);
@@ -549,7 +549,7 @@ TEST_F(FrameRibbonTest, TheMenuShadowDarkensWhatLiesUnderIt)
         }
         return nDarker >= 3;
     };
-    test_support::PumpUntil(countShadow, 5000);
+    test_support::PumpUntil(countShadow);
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();
     EXPECT_EQ(0, nBlack) << "solid black shadow pixels";
@@ -631,7 +631,7 @@ TEST_F(FrameRibbonTest, ARightPressSlippedWithinTheDragDistanceChoosesNothing)
                     pMenu = CExtPopupMenuWnd::GetTrackingMenu();
                     return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
                 },
-                5000));
+                test_support::kConditionBoundMs));
             test_support::MouseMoveTo({ptPress.x + slip.x, ptPress.y + slip.y});
             test_support::Settle();
             test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
@@ -640,7 +640,7 @@ TEST_F(FrameRibbonTest, ARightPressSlippedWithinTheDragDistanceChoosesNothing)
                         pMenu->IsWindowVisible())
                 << "the menu stays";
             CExtPopupMenuWnd::CancelMenuTracking();
-            test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
+            test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
             test_support::PumpPending();
             EXPECT_EQ(nQuickAccess, quickAccessButtons());
             EXPECT_EQ(target.bMaximized, frame->IsZoomed() != FALSE);
@@ -744,12 +744,16 @@ TEST_F(FrameRibbonTest, TheApplicationButtonOpensItsMenu)
             ribbon_clicks::MainWindowScope mainWindow(*frame);
             ribbon_clicks::ClickAt(Ribbon(), Ribbon().GetFileButton()->GetRect());
         }
-        ASSERT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000));
+        // Shown and done with its opening animation: the menu takes keys.
+        ASSERT_TRUE(test_support::PumpUntil([] {
+            CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+            return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+        }));
         const std::vector<std::string> texts = menuTexts();
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Conectar"));
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Configurar"));
         ribbon_clicks::PressWithTheProgramLoop(*frame, VK_ESCAPE);
-        EXPECT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000));
+        EXPECT_TRUE(test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }));
         if (Ribbon().IsKeyTipMode() || Ribbon().IsKeyboardTrackingMode())
             ribbon_clicks::PressWithTheProgramLoop(*frame, VK_ESCAPE);
     }
@@ -867,7 +871,7 @@ TEST_F(FrameRibbonTest, TheQuickAccessMenuAndItsPromptsArePortugueseAndEndInPron
     Ribbon().ClientToScreen(&ptChevron);
     test_support::MouseMoveTo(ptChevron);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; });
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::PumpPending();
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
@@ -894,9 +898,9 @@ TEST_F(FrameRibbonTest, TheQuickAccessMenuAndItsPromptsArePortugueseAndEndInPron
     // prompt. A real Escape is not used here: it reaches the menu only while
     // the frame holds the foreground, which a test lane does not promise.
     CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }, 5000);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
     ASSERT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
-    test_support::PumpUntil([&] { return prompt() == "Pronto"; }, 5000);
+    test_support::PumpUntil([&] { return prompt() == "Pronto"; });
     EXPECT_EQ("Pronto", prompt());
 }
 
@@ -917,13 +921,13 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     Ribbon().ClientToScreen(&ptChevron);
     test_support::MouseMoveTo(ptChevron);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 5000);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; });
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::PumpPending();
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     ASSERT_NE(nullptr, pMenu);
     // The menu takes no click while its opening animation runs.
-    ASSERT_TRUE(test_support::PumpUntil([pMenu] { return pMenu->IsAnimationFinished(); }, 5000));
+    ASSERT_TRUE(test_support::PumpUntil([pMenu] { return pMenu->IsAnimationFinished(); }));
     const int nItem = pMenu->ItemFindByCmdId(ID_EXT_RIBBON_QATB_CUSTOMIZE);
     ASSERT_GE(nItem, 0);
     CRect rcItem;
