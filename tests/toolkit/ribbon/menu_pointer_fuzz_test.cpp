@@ -282,11 +282,12 @@ public:
 class Watchdog
 {
 public:
-    Watchdog() : m_thread([this] { Run(); }) {}
+    Watchdog() : m_hStop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this] { Run(); }) {}
     ~Watchdog()
     {
-        m_bStop = true;
+        ::SetEvent(m_hStop);
         m_thread.join();
+        ::CloseHandle(m_hStop);
     }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
@@ -304,9 +305,10 @@ public:
 private:
     void Run()
     {
-        while (!m_bStop)
+        // Time is what a watchdog looks at: it wakes to compare the last
+        // step's age with its bound, and ends at once when the pass ends.
+        while (::WaitForSingleObject(m_hStop, kLookEveryMs) == WAIT_TIMEOUT)
         {
-            ::Sleep(200);
             if (m_nLastStep != 0 && ::GetTickCount64() - m_nLastStep > kBoundMs)
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -318,7 +320,8 @@ private:
         }
     }
     static constexpr unsigned kBoundMs = 60000;
-    std::atomic<bool> m_bStop{false};
+    static constexpr DWORD kLookEveryMs = 200;
+    HANDLE m_hStop;
     std::atomic<ULONGLONG> m_nLastStep{0};
     std::mutex m_mutex;
     std::string m_sWhere;
