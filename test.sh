@@ -34,6 +34,7 @@ bash tools/setup.sh
 phase_end "setup"
 source tools/targets.sh
 leilao_probe_targets
+load_floor_library="$(tools/load-floor/build.sh)"
 
 # Test lanes: two per core (at most 32) unless LEILAO_TEST_LANES says
 # otherwise. The programs spend most of their time waiting on Wine and the X
@@ -45,7 +46,12 @@ lanes="${LEILAO_TEST_LANES:-$((2 * $(nproc) > 32 ? 32 : 2 * $(nproc)))}"
 # went to a load of 58) the lanes then fill only as the machine has room,
 # and the programs running keep their pace instead of all slowing to their
 # time-outs together. Alone, this run's own lanes and build stay below it.
+# The bound lowers the lanes, never below a floor (two, LEILAO_TEST_FLOOR):
+# CTest alone would start nothing at all for as long as other work holds the
+# load above the bound. The floor is tools/load-floor/load_floor.c, loaded
+# into ctest; while the bound holds tests back, it says so once a minute.
 test_load="${LEILAO_TEST_LOAD:-$((3 * $(nproc)))}"
+test_floor="${LEILAO_TEST_FLOOR:-2}"
 status=0
 built=() tested=() tested_dirs=() unbuilt=()
 
@@ -77,7 +83,7 @@ lowest_priority() {
 
 run_tests() {
   phase_start
-  echo "== $LEILAO_TARGET: tests ($lanes lanes, no new program above a load of $test_load)"
+  echo "== $LEILAO_TARGET: tests ($lanes lanes, no new program above a load of $test_load but for the first $test_floor)"
   # CTest's own results (every test's status, read by tools/sum-reports.py
   # for the programs that write no report of their own) are written anew.
   rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/ctest-results.xml"
@@ -87,11 +93,15 @@ run_tests() {
   # activation never race each other. CTest hands out the lanes through the
   # resource file with-display.sh writes; every test asks for one.
   # The programs' output is in their code page, 1252: shown in UTF-8.
-  local result=0
-  LEILAO_TEST_LANES=$lanes tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
+  local result=0 floor=$test_floor
+  ((floor <= lanes)) || floor=$lanes
+  # CTest's own note of a held start, every one to five seconds while the
+  # bound holds, gives way to the floor's, once a minute.
+  LEILAO_TEST_LANES=$lanes tools/with-display.sh env LD_PRELOAD="$load_floor_library" LEILAO_LOAD_FLOOR="$floor" \
+    LEILAO_LOAD_BOUND="$test_load" LEILAO_LOAD_LANES="$lanes" ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
     --output-junit "$LEILAO_BUILD_DIR/Testing/ctest-results.xml" \
     -j"$lanes" --test-load "$test_load" --resource-spec-file "$LEILAO_BUILD_DIR/test-lanes.json" "$@" 2>&1 |
-    python3 tools/from-cp1252.py || result=1
+    sed -u '/^\*\*\*\*\* WAITING, System Load: /d' | python3 tools/from-cp1252.py || result=1
   phase_end "$LEILAO_TARGET: tests"
   return $result
 }

@@ -44,7 +44,7 @@ case " $LEILAO_TARGETS " in *" x86 "*) want_x86=1 ;; esac
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 lld
           g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
           wine wine64 fonts-wine xvfb xauth cmake ninja-build ccache
-          googletest dpkg-dev xdotool imagemagick x11-utils x11-common fonts-liberation python3)
+          googletest dpkg-dev gcc libc6-dev xdotool imagemagick x11-utils x11-common fonts-liberation python3)
 if [ "$want_x86" = 1 ]; then
   packages+=(wine32:i386)
 fi

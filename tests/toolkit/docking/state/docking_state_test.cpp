@@ -1298,6 +1298,14 @@ TEST_F(DockingStateTest, AStoredStateOfBarsAsMadeOrFloatedAppliesToTheSamePlaces
              const CRect rc = f.ClientScreen();
              f.bars[1].FloatControlBar(rc.left + 60, rc.top + 80);
          }},
+    };
+    for (const StoredLayout& c : layouts)
+        ASSERT_NO_FATAL_FAILURE(ExpectAppliesToTheSamePlacesAndBytes(c));
+}
+
+TEST_F(DockingStateTest, AStoredStateOfBarsFloatedByTheirToggleAppliesToTheSamePlacesAndBytes)
+{
+    const StoredLayout layouts[] = {
         {"a resizable bar floated by its docking toggle", [](ToolBarFrame& f) { f.bars[0].ToggleDocking(); }},
         {"the tool bar floated",
          [](ToolBarFrame& f) {
@@ -1316,6 +1324,14 @@ TEST_F(DockingStateTest, AStoredStateOfBarsDockedHiddenOrGroupedAppliesToTheSame
         {"the tool bar docked at the left",
          [](ToolBarFrame& f) { f.pFrame->DockControlBar(&f.tool, AFX_IDW_DOCKBAR_LEFT); }},
         {"a bar auto-hidden", [](ToolBarFrame& f) { ASSERT_TRUE(f.bars[3].AutoHideModeSet(true, true, true)); }},
+    };
+    for (const StoredLayout& c : layouts)
+        ASSERT_NO_FATAL_FAILURE(ExpectAppliesToTheSamePlacesAndBytes(c));
+}
+
+TEST_F(DockingStateTest, AStoredStateOfBarsInAGroupOrAContainerAppliesToTheSamePlacesAndBytes)
+{
+    const StoredLayout layouts[] = {
         {"a tab group",
          [](ToolBarFrame& f) { ASSERT_TRUE(f.bars[2].DockControlBarIntoTabbed(&f.bars[3], -1, f.pFrame, true)); }},
         {"a floating container", [](ToolBarFrame& f) { f.FloatTwoBarContainer(); }},
