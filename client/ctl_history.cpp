@@ -220,8 +220,8 @@ void CCtlHistory::DrawItem(LPDRAWITEMSTRUCT dis)
     line[shown] = '\0';
 
     // Only the text is painted, on its kind's background; the row itself is
-    // not filled (but for the selected line), and an "&" marks the next
-    // character as DrawText does.
+    // not filled (but for the selected line). The line holds the server's
+    // names: an "&" in one is shown, not taken for a mnemonic.
     COLORREF back = KindColour(static_cast<char>(dis->itemData & 0xFF));
     COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
     if (bShowSelected)
@@ -236,7 +236,7 @@ void CCtlHistory::DrawItem(LPDRAWITEMSTRUCT dis)
     const int oldMode = ::SetBkMode(hdc, OPAQUE);
     const COLORREF oldText = ::SetTextColor(hdc, text);
     RECT rc = dis->rcItem;
-    ::DrawTextA(hdc, line, shown, &rc, DT_LEFT | DT_TOP);
+    ::DrawTextA(hdc, line, shown, &rc, DT_LEFT | DT_TOP | DT_NOPREFIX);
     if (bShowSelected)
         ::DrawFocusRect(hdc, &dis->rcItem);
     ::SetTextColor(hdc, oldText);
@@ -289,7 +289,7 @@ INT_PTR CCtlHistory::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     RECT need = row;
     HDC hdc = ::GetDC(m_hWnd);
     const HGDIOBJ oldFont = ::SelectObject(hdc, HGDIOBJ(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
-    ::DrawTextA(hdc, line, got, &need, DT_LEFT | DT_TOP | DT_CALCRECT);
+    ::DrawTextA(hdc, line, got, &need, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_CALCRECT);
     ::SelectObject(hdc, oldFont);
     ::ReleaseDC(m_hWnd, hdc);
     if (need.right <= client.right)
@@ -301,10 +301,14 @@ INT_PTR CCtlHistory::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         const AFX_THREAD_STATE* pState = AfxGetThreadState();
         if (pState->m_pToolTip != nullptr && pState->m_pToolTip->m_hWnd != nullptr)
             pState->m_pToolTip->SendMessage(TTM_SETMAXTIPWIDTH, 0, std::max<LONG>(300, client.right));
-        char* copy = static_cast<char*>(std::malloc(size_t(got) + 1));
+        // The tip takes an "&" for a mnemonic: each is doubled to be shown.
+        CString tip(line);
+        tip.Replace("&", "&&");
+        const size_t size = size_t(tip.GetLength()) + 1;
+        char* copy = static_cast<char*>(std::malloc(size));
         if (copy == nullptr)
             return -1;
-        std::memcpy(copy, line, size_t(got) + 1);
+        std::memcpy(copy, tip.GetString(), size);
         pTI->hwnd = m_hWnd;
         pTI->uId = UINT_PTR(index) + 1;
         pTI->rect = row;

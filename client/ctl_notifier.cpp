@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CCtlNotifier, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, &CCtlNotifier::OnPrintClient)
 END_MESSAGE_MAP()
 
 CCtlNotifier::CCtlNotifier() = default;
@@ -519,13 +520,31 @@ void CCtlNotifier::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    PaintText(hdc);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+LRESULT CCtlNotifier::OnPrintClient(WPARAM wParam, LPARAM lParam)
+{
+    CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+    if (pDC == nullptr)
+        return 0;
+    if ((lParam & PRF_ERASEBKGND) != 0)
+        OnEraseBkgnd(pDC);
+    PaintText(pDC->GetSafeHdc());
+    return 0;
+}
+
+void CCtlNotifier::PaintText(HDC hdc)
+{
     CFont& font = m_bHover ? m_fontHover : m_fontNormal;
     HGDIOBJ old = font.GetSafeHandle() != nullptr ? ::SelectObject(hdc, font.GetSafeHandle()) : nullptr;
     ::SetTextColor(hdc, m_bHover ? m_colHover : m_colNormal);
     ::SetBkMode(hdc, TRANSPARENT);
     RECT rc = m_textRect;
-    ::DrawTextA(hdc, m_text, m_text.GetLength(), &rc, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS);
+    // The text holds the server's names: an "&" in one is no mnemonic.
+    ::DrawTextA(hdc, m_text, m_text.GetLength(), &rc,
+                DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
     if (old != nullptr)
         ::SelectObject(hdc, old);
-    ::EndPaint(m_hWnd, &ps);
 }

@@ -150,9 +150,14 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
+    // WM_PRINTCLIENT: the skin (with PRF_ERASEBKGND) and the text into the
+    // given DC.
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The text in the hover or normal font and colour.
+    void PaintText(HDC hdc);
     HWND m_hOwner = nullptr;
     CBitmap m_skin;
     int m_cx = 0, m_cy = 0;

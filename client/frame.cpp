@@ -170,6 +170,9 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                           TWS_CLOSE_BUTTON | TWS_HELP_ENABLED | TWS_CLOSE_ENABLED | TWS_CENTERED_TEXT |
                               TWS_AUTOHIDE_SCROLL | TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED))
         return -1;
+    // The tabs show the rooms' names as the server sent them: an "&" in one
+    // is no mnemonic.
+    m_wndTabs.ModifyTabStyleEx(0, TWSX_NO_PREFIX);
     return 0;
 }
 

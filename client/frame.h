@@ -75,7 +75,11 @@ public:
     // WM_NOTIFIER_DONE with the flag and the lot's key.
     void ShowNotification(LPCSTR text, int flag, CLot* lot);
 
-    // The time (seconds since 1970) of the last hammer or withdrawal that
+    // The clock of the interval between hammers: whole seconds of the steady
+    // clock (CClock::SteadyMilliseconds), which no setting of the system's
+    // time moves.
+    static int64_t HammerClockSeconds();
+    // The time (HammerClockSeconds) of the last hammer or withdrawal that
     // passed the interval check; the program's start time at first.
     static int64_t GetLastHammerTime();
     static void SetLastHammerTime(int64_t seconds);

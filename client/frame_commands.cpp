@@ -25,6 +25,7 @@
 #include "client/dlg_timed_close.h"
 #include "client/dlg_unlock.h"
 #include "client/resource.h"
+#include "framework/clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +38,12 @@
 
 namespace {
 
-// The last hammer or withdrawal that passed the interval check; the
-// program's start at first (so the first one waits those seconds too).
-int64_t g_lastHammer = CLot::Now();
+// The last hammer or withdrawal that passed the interval check, in whole
+// seconds of the steady clock, and the clock it was read from; the program's
+// start at first (so the first one waits those seconds too). The wall clock
+// would refuse every hammer for an hour after it is set back an hour.
+int64_t g_lastHammer = CFrame::HammerClockSeconds();
+unsigned g_lastHammerClock = CClock::GetInstallCount();
 
 std::mutex g_shellLock;
 std::function<bool(LPCSTR, int)> g_shellOpener;
@@ -162,6 +166,11 @@ bool OpenOperatorPage(LPCSTR path, LPCSTR keyText, int show)
 // ---------------------------------------------------------------------------
 // The interval between hammers
 
+int64_t CFrame::HammerClockSeconds()
+{
+    return CClock::Get().SteadyMilliseconds() / 1000;
+}
+
 int64_t CFrame::GetLastHammerTime()
 {
     return g_lastHammer;
@@ -170,15 +179,19 @@ int64_t CFrame::GetLastHammerTime()
 void CFrame::SetLastHammerTime(int64_t seconds)
 {
     g_lastHammer = seconds;
+    g_lastHammerClock = CClock::GetInstallCount();
 }
 
 bool CFrame::CheckHammerInterval()
 {
-    const int64_t now = CLot::Now();
-    const int64_t elapsed = now - g_lastHammer;
-    if (elapsed >= 4)
+    const int64_t now = HammerClockSeconds();
+    const unsigned clock = CClock::GetInstallCount();
+    // A reading of a clock installed since tells nothing of the interval:
+    // none is measured.
+    if (clock != g_lastHammerClock || now - g_lastHammer >= 4)
     {
         g_lastHammer = now;
+        g_lastHammerClock = clock;
         return true;
     }
     AppMessageBox("Martelada consecutiva em menos de 3 segundos", kProductName, MB_OK | MB_ICONERROR);

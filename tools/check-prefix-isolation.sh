@@ -7,8 +7,9 @@
 #     files (tools/env.sh, LEILAO_PREFIX_SHARED_FILES), and no file of the
 #     template was written since the template was made (a write through a
 #     shared file would show there).
-#     Each lane's user folders (Desktop, Documents, ...) are folders of its
-#     own, where the template links them to the home directory.
+#     Each lane's user folders (Desktop, Documents, ..., Templates deep in
+#     AppData) are folders of its own wherever the template links them to
+#     the home directory: no link under a lane's drive_c leads out of it.
 #  2. What programs write in lane 0 (a registry value, saved to the
 #     registry files when its wineserver ends; a new file; a line appended
 #     in place to win.ini, a file every clone has; a file on the Desktop and
@@ -40,11 +41,16 @@ for p in "$p0" "$p1"; do
   shared_other="$(find "$p" -type f -links +1 ! -iregex "$LEILAO_PREFIX_SHARED_FILES" | head -5)"
   [ -z "$shared_other" ] || fail "$p shares files a program may write: $shared_other"
 done
+template_links="$(leilao_prefix_outward_links "$template")"
 for p in "$p0" "$p1"; do
-  for folder in "$p"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
-    [ -e "$folder" ] || [ -L "$folder" ] || continue
-    [ ! -L "$folder" ] || fail "$folder is a link to $(readlink "$folder"), shared with whatever else it reaches"
-  done
+  while IFS= read -r link; do
+    [ -n "$link" ] || continue
+    fail "$p/$link is a link to $(readlink "$p/$link"), shared with whatever else it reaches"
+  done <<<"$(leilao_prefix_outward_links "$p")"
+  while IFS= read -r link; do
+    [ -n "$link" ] || continue
+    [ -d "$p/$link" ] && [ ! -L "$p/$link" ] || fail "$p/$link, a link of the template, is no folder of the lane's own"
+  done <<<"$template_links"
 done
 written="$(find "$template" -type f -newer "$template/.leilao-ready" | head -5)"
 [ -z "$written" ] || fail "files of the template $template were written after it was made: $written"
@@ -114,4 +120,4 @@ if [ "$failures" -ne 0 ]; then
   echo "prefix isolation: $failures failed" >&2
   exit 1
 fi
-echo "prefix isolation: two lanes share only program files, neither sees what the other writes (their user folders included), and a write through a shared program file is found"
+echo "prefix isolation: two lanes share only program files, neither sees what the other writes (their user folders included: the template's $(grep -c . <<<"$template_links") links out of itself are folders of each lane's own), and a write through a shared program file is found"

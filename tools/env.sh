@@ -70,7 +70,7 @@ unset _leilao_root _leilao_key
 # template instead. A clone takes a few MB, so a build folder's prefix and
 # its 16 test lanes fit beside the template. Where the cache cannot hold hard
 # links (another file system) the clone is a whole copy.
-LEILAO_PREFIX_CLONE_LAYOUT="linked 2"
+LEILAO_PREFIX_CLONE_LAYOUT="linked 3"
 # The program files a clone shares, as find -iregex takes them.
 LEILAO_PREFIX_SHARED_FILES='.*\.\(dll\|exe\|drv\|sys\|nls\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|ax\|com\|msstyles\|ttf\|ttc\|otf\|fon\)'
 leilao_ensure_prefix() {
@@ -104,21 +104,34 @@ leilao_clone_prefix() {
     rm -rf "$to"
     cp -a --reflink=auto "$from" "$to" || return 1
   fi
-  # The user folders (Desktop, Documents, Music, ...) the template links to
+  # The user folders (Desktop, Documents, Music, ..., and deeper ones such
+  # as AppData/Roaming/Microsoft/Windows/Templates) the template links to
   # the home directory become folders of the clone's own: through the links
-  # every lane, and the user, would see what a test writes there. Wine makes
-  # such a link only where the folder is missing, so the folders stay.
+  # every lane, and the user, would see what a test writes there. Every link
+  # under drive_c that leads out of the clone is replaced. Wine makes such
+  # a link only where the folder is missing, so the folders stay.
   local link
-  for link in "$to"/drive_c/users/*/*; do
-    [ -L "$link" ] || continue
-    case "$(readlink "$link")" in
-    "$to"/* | [!/]*) ;;
-    *) rm -f "$link" && mkdir "$link" || return 1 ;;
-    esac
-  done
+  while IFS= read -r link; do
+    rm -f "$to/$link" && mkdir "$to/$link" || return 1
+  done < <(leilao_prefix_outward_links "$to")
   rm -f "$to/.update-timestamp"
   printf 'disable\n' >"$to/.update-timestamp"
   printf '%s\n' "$LEILAO_PREFIX_CLONE_LAYOUT" >"$to/.leilao-clone"
+}
+
+# The links under the prefix's drive_c ($1) that lead out of the prefix (a
+# new prefix links the user folders to the home directory), one a line,
+# relative to the prefix. The drives of dosdevices (z: is /) are left alone.
+leilao_prefix_outward_links() {
+  local prefix link
+  prefix="$(cd "$1" && pwd -P)" || return 1
+  [ -d "$prefix/drive_c" ] || return 0
+  while IFS= read -r -d '' link; do
+    case "$(readlink -m "$prefix/$link")" in
+    "$prefix"/*) ;;
+    *) printf '%s\n' "$link" ;;
+    esac
+  done < <(cd "$prefix" && find drive_c -type l -print0)
 }
 
 # The state of the template's program files, one line each (size, time of

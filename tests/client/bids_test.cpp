@@ -19,6 +19,7 @@
 #include "tests/client/cell_capture.h"
 #include "tests/client/child_pixels.h"
 #include "tests/support/amount_fit_tally.h"
+#include "tests/support/ampersand_names.h"
 #include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/stepping_key_clock.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -971,24 +973,9 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
     }
 }
 
-// A menu text as the menu shows it: "&&" is an "&", a lone "&" marks the
-// next character and is not shown.
-std::string ShownMenuText(const std::string& text)
-{
-    std::string shown;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '&')
-            shown += text[i];
-        else if (i + 1 < text.size() && text[i + 1] == '&')
-            shown += text[++i];
-    }
-    return shown;
-}
-
 TEST(BidsListMenu, TheTitleShowsTheParticipantAsTheServerSentIt)
 {
-    for (const char* code : {"A&B", "&&", "R&", "Plain"})
+    for (const char* code : test_support::kAmpersandNames)
     {
         SCOPED_TRACE(code);
         BidsModel m;
@@ -1005,7 +992,7 @@ TEST(BidsListMenu, TheTitleShowsTheParticipantAsTheServerSentIt)
         f.RightClick(row);
         ASSERT_EQ(1, f.list.menus);
         ASSERT_FALSE(f.list.itemTexts.empty());
-        EXPECT_EQ(code, ShownMenuText(f.list.itemTexts[0]));
+        EXPECT_EQ(code, test_support::ShownWithPrefixes(f.list.itemTexts[0]));
     }
 }
 
@@ -1300,8 +1287,7 @@ TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
 TEST(HistoryList, PaintsOnlyItsTextAsDrawTextDoes)
 {
     // Painted over a green row, a line must give exactly what the platform's
-    // DrawText gives with plain flags: no fill of the row, and "&" taken as
-    // the mark of the next character.
+    // DrawText gives: no fill of the row, and an "&" shown as it is.
     HistoryFixture f;
     f.history.SetMaximum(50);
     const char text[] = "Preço & Cia: A&B";
@@ -1329,7 +1315,7 @@ TEST(HistoryList, PaintsOnlyItsTextAsDrawTextDoes)
         {
             ::SetBkColor(dc, CCtlHistory::kPlainColour);
             ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-            ::DrawTextA(dc, text, -1, &row, DT_LEFT | DT_TOP);
+            ::DrawTextA(dc, text, -1, &row, DT_LEFT | DT_TOP | DT_NOPREFIX);
         }
         else
         {
@@ -1355,6 +1341,41 @@ TEST(HistoryList, PaintsOnlyItsTextAsDrawTextDoes)
     EXPECT_TRUE(drawn == paint(true));
     // The end of the row keeps what was there.
     EXPECT_EQ(0x008000u, drawn[size_t(height / 2) * width + width - 1] & 0xFFFFFFu);
+}
+
+// The lines carry the server's names: each is drawn as it came, and a line
+// cut at the list's edge shows it so in its tip too (which takes an "&" for a
+// mnemonic unless doubled).
+TEST(HistoryList, NamesFromTheServerAreShownWithTheirAmpersands)
+{
+    HistoryFixture f;
+    f.history.SetMaximum(50);
+    for (const char* name : test_support::kAmpersandNames)
+    {
+        SCOPED_TRACE(name);
+        const std::string line = std::string("PREGAO12:012 / Lote: 1 - ") + name;
+        std::string longLine = line;
+        while (longLine.size() < 300)
+            longLine += " lance recebido";
+        f.history.ResetContent();
+        f.history.AddLine(line.c_str());
+        f.history.AddLine(longLine.c_str());
+        f.history.FlushPending();
+        ASSERT_EQ(2, f.history.GetCount());
+        std::string drawn;
+        for (const TextRun& run : PaintRow(f.history, 0))
+            drawn += run.text;
+        EXPECT_EQ(line, drawn);
+
+        CRect rcLong;
+        f.history.GetItemRect(1, &rcLong);
+        TOOLINFOA info = {};
+        info.cbSize = sizeof(info);
+        ASSERT_NE(-1, f.history.OnToolHitTest(rcLong.CenterPoint(), &info)) << "the long line is cut";
+        ASSERT_NE(nullptr, info.lpszText);
+        EXPECT_EQ(longLine, test_support::ShownWithPrefixes(info.lpszText));
+        std::free(info.lpszText);
+    }
 }
 
 namespace {

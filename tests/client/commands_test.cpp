@@ -12,6 +12,7 @@
 #include "auction/tender.h"
 #include "client/command_dialog_ids.h"
 #include "client/ctl_notifier.h"
+#include "framework/clock.h"
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 #include "tests/client/ribbon_clicks.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -60,7 +62,7 @@ protected:
         AdjustScenario();
         ASSERT_TRUE(ConnectLive());
         // No hammer was accepted in the last seconds.
-        CFrame::SetLastHammerTime(CLot::Now() - 10);
+        CFrame::SetLastHammerTime(CFrame::HammerClockSeconds() - 10);
     }
     void TearDown() override
     {
@@ -190,7 +192,7 @@ struct Case
             c.prepare(lot);                                                                           \
         Select(c.target);                                                                             \
         lot->SetStateAll(c.state);                                                                    \
-        CFrame::SetLastHammerTime(CLot::Now() - 10);                                                  \
+        CFrame::SetLastHammerTime(CFrame::HammerClockSeconds() - 10);                                 \
         CServerMessage expected = Expected(c.code, lot);                                              \
         if (c.fill)                                                                                   \
             c.fill(expected);                                                                         \
@@ -261,6 +263,60 @@ TEST_F(CommandsTest, HammerAsksOnATieAndKeepsTheInterval)
     EXPECT_TRUE(out.records.empty());
     EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
     EXPECT_EQ(accepted, CFrame::GetLastHammerTime());
+}
+
+// A clock the test moves: the system's time set back or forward (the wall
+// clock) and the time that passed (the steady clock), each on its own.
+class CSettableClock : public CClock
+{
+public:
+    int64_t SteadyMilliseconds() override { return m_steadyMs.load(); }
+    int64_t SecondsSince1970() override { return m_wall.load(); }
+    // On a whole second, so that the steps below fall where they say.
+    std::atomic<int64_t> m_steadyMs{CClock().SteadyMilliseconds() / 1000 * 1000};
+    std::atomic<int64_t> m_wall{CClock().SecondsSince1970()};
+};
+
+TEST_F(CommandsTest, TheIntervalBetweenHammersIsTheTimeThatPassedWhateverTheSystemsTime)
+{
+    CSettableClock clock;
+    CClock::Scope use(&clock);
+    CLot* lot = Select(kLot1);
+    struct Step
+    {
+        const char* what;
+        int64_t wallSeconds, passedMs; // the clocks moved before the hammer
+        bool accepted;
+    };
+    const Step steps[] = {
+        {"the first on this clock", 0, 0, true},
+        {"the system's time set back an hour, 5 s later", -3600, 5000, true},
+        {"set back again, 1 s later", -3600, 1000, false},
+        {"set forward a day, 1 s later", 86400, 1000, false},
+        {"4 s after the last accepted", 0, 2000, true},
+        {"forward and back again at once", 3600, 0, false},
+        {"back a minute, 3.9 s after", -60, 3900, false},
+        {"4 s after", 0, 100, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        clock.m_wall += step.wallSeconds;
+        clock.m_steadyMs += step.passedMs;
+        lot->SetStateAll(kStateNegotiating);
+        const Outcome out = Run(ID_HAMMER, IDYES);
+        if (step.accepted)
+        {
+            ASSERT_EQ(1u, out.records.size());
+            EXPECT_EQ(kCodeHammer, out.records[0].GetCode());
+        }
+        else
+        {
+            EXPECT_TRUE(out.records.empty());
+            ASSERT_FALSE(out.boxes.empty());
+            EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
+        }
+    }
 }
 
 TEST_F(CommandsTest, Withdraw)
@@ -505,7 +561,7 @@ TEST_F(CommandsTest, RibbonClicksFollowTheCommandStates)
 
     Select(kLot1);
     lot->SetStateAll(kStateNegotiating);
-    CFrame::SetLastHammerTime(CLot::Now() - 10);
+    CFrame::SetLastHammerTime(CFrame::HammerClockSeconds() - 10);
     EXPECT_FALSE(hammerButton()->IsDisabled());
     const CServerMessage hammer = Expected(kCodeHammer, lot);
     out = Collect(IDYES, [&] { EXPECT_TRUE(ClickCommand(*frame, kAuctioneerPage, ID_HAMMER)); });
@@ -586,7 +642,7 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
 
     // The timed closing of a lot going once, with its default seconds.
     lot->SetStateAll(kStateGoingOnce);
-    CFrame::SetLastHammerTime(CLot::Now() - 10);
+    CFrame::SetLastHammerTime(CFrame::HammerClockSeconds() - 10);
     CServerMessage hammer = Expected(kCodeHammer, lot);
     hammer.SetValue(15.0);
     ExpectRecords({hammer}, command(ID_HAMMER, [&](HWND dialog) { click(dialog, IDOK); }));

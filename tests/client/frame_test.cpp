@@ -107,6 +107,7 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     frame->RecalcLayout();
     ASSERT_EQ(1, tabs.GetItemCount());
     EXPECT_STREQ("Sala Zero", tabs.GetItemAt(0)->GetText());
+    EXPECT_NE(0u, tabs.GetTabStyleEx() & TWSX_NO_PREFIX) << "a room's name is shown with its \"&\"";
     EXPECT_NE(nullptr, tabs.QueryItemIcon(tabs.GetItemAt(0)));
     EXPECT_EQ(0, tabs.GetSelection());
     EXPECT_EQ(0u, tabs.GetTabStyle() & TWS_CLOSE_ENABLED);

@@ -6,6 +6,8 @@
 
 #include "auction/lot.h"
 #include "tests/auction/model_builders.h"
+#include "tests/support/ampersand_names.h"
+#include "tests/support/metafile_text.h"
 #include "tests/support/test_window.h"
 
 #include <gtest/gtest.h>
@@ -289,4 +291,31 @@ TEST_F(NotifierFixture, TransparentColourCutsTheWindowRegion)
     EXPECT_TRUE(::PtInRegion(rgn, 4, 2));
     EXPECT_TRUE(::PtInRegion(rgn, 15, 7));
     ::DeleteObject(rgn);
+}
+
+// The text holds the server's names: each is drawn as it came, an "&" in it
+// shown and no character underlined in its place.
+TEST(NotifierText, NamesFromTheServerAreShownWithTheirAmpersands)
+{
+    for (const char* name : test_support::kAmpersandNames)
+    {
+        SCOPED_TRACE(name);
+        OwnerWnd owner;
+        ASSERT_TRUE(
+            owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr));
+        CCtlNotifier notifier;
+        ASSERT_TRUE(notifier.Create(&owner));
+        ASSERT_TRUE(notifier.SetSkin(MakeSkin(148, 120)));
+        notifier.SetFonts("Tahoma", 80, 0, 0);
+        notifier.SetTextRect(0, 0, 148, 120);
+        const std::string text = std::string("Lote 1 - ") + name;
+        notifier.Notify(text.c_str(), 0, static_cast<const CNotificationLotKey*>(nullptr));
+        ASSERT_EQ(text, std::string(notifier.GetText()));
+        HDC meta = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, meta);
+        notifier.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(meta), PRF_CLIENT);
+        EXPECT_EQ(text, test_support::Joined(test_support::CloseAndReadTexts(meta)));
+        notifier.DestroyWindow();
+        owner.DestroyWindow();
+    }
 }

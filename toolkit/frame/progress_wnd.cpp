@@ -108,9 +108,10 @@ CRect CExtProgressWnd::CalcBarRect(const CRect& rcClient) const
         return CRect(0, 0, 0, 0);
     int nLower = 0, nUpper = 0;
     GetRange(nLower, nUpper);
-    const int nSpan = nUpper - nLower;
+    // In 64 bits: the span of two 32-bit bounds reaches 2^32 - 1.
+    const long long nSpan = static_cast<long long>(nUpper) - nLower;
     // The control keeps the position inside its range; held there all the same.
-    const int nPos = std::max(0, std::min(GetPos() - nLower, std::max(nSpan, 0)));
+    const long long nPos = std::clamp(static_cast<long long>(GetPos()) - nLower, 0LL, std::max(nSpan, 0LL));
     const DWORD dwStyle = GetStyle();
     const bool bHorz = (dwStyle & PBS_VERTICAL) == 0;
     const bool bSmooth = (dwStyle & PBS_SMOOTH) != 0;
@@ -122,14 +123,14 @@ CRect CExtProgressWnd::CalcBarRect(const CRect& rcClient) const
         if (!bSmooth && nThickness > 0)
             nLength -= nLength % nThickness;
         const int nBlock = ::MulDiv(nLength, m_nEndlessNum, m_nEndlessDen);
-        nStart = nSpan > 0 ? ::MulDiv(nLength - nBlock, nPos, nSpan) : 0;
+        nStart = CExtPaintManager::ProgressPaintParams::ScaleToLength(nLength - nBlock, nPos, nSpan);
         nEnd = nStart + nBlock;
     }
     else
     {
         if (nPos < 1 || nSpan < 1)
             return CRect(0, 0, 0, 0);
-        nEnd = ::MulDiv(nLength, nPos, nSpan);
+        nEnd = CExtPaintManager::ProgressPaintParams::ScaleToLength(nLength, nPos, nSpan);
     }
     if (bHorz)
         return CRect(rcInner.left + nStart, rcInner.top, rcInner.left + nEnd, rcInner.bottom);
@@ -166,7 +167,8 @@ void CExtProgressWnd::OnPaintProgress(CDC& dc, const CRect& rcClient)
     {
         int nLower = 0, nUpper = 0;
         GetRange(nLower, nUpper);
-        CExtPaintManager::ProgressPaintParams params(GetPos() - nLower, nUpper - nLower, rcClient, bHorz, bSmooth,
+        CExtPaintManager::ProgressPaintParams params(static_cast<long long>(GetPos()) - nLower,
+                                                     static_cast<long long>(nUpper) - nLower, rcClient, bHorz, bSmooth,
                                                      (m_nOptions & OPT_BORDER) != 0, this, 0);
         params.m_bMarquee = IsEndless();
         params.m_nMarqueeNumerator = m_nEndlessNum;

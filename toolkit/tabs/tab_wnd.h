@@ -566,6 +566,7 @@ private:
     CString m_sKeptText;
     LOGFONT m_lfKept = {};
     int m_nKeptAngle = 0;
+    UINT m_nKeptFormat = 0;
     CSize m_sizeKeptText = CSize(0, 0);
 
     friend class CExtTabWnd;

@@ -20,6 +20,16 @@
 
 namespace {
 
+// An item's text for a tip or a menu, which take an "&" for a mnemonic: on a
+// strip without prefix processing every "&" is doubled, so that it is shown.
+CString TabTextShownAsIs(const CString& sText, DWORD dwTabStyleEx)
+{
+    CString sShown(sText);
+    if ((dwTabStyleEx & TWSX_NO_PREFIX) != 0)
+        sShown.Replace("&", "&&");
+    return sShown;
+}
+
 bool IsButtonCode(LONG nHitTest)
 {
     return nHitTest >= CExtTabWnd::HIT_END_BUTTON && nHitTest <= CExtTabWnd::HIT_BACK_BUTTON;
@@ -315,7 +325,7 @@ void CExtTabWnd::OnMouseMove(UINT, const POINT& point)
         return;
     CString sText = pTii->GetTooltipText();
     if (sText.IsEmpty() && pTii->IsShrunk())
-        sText = pTii->GetText();
+        sText = TabTextShownAsIs(pTii->GetText(), GetTabStyleEx());
     if (sText.IsEmpty())
     {
         ClearTips();
@@ -641,8 +651,9 @@ void CExtTabWnd::TrackTabListMenu()
         if (!pTii->IsVisible())
             continue;
         const CExtCmdIcon* pIcon = QueryItemIcon(pTii);
-        pMenu->ItemInsertSpecial(TAB_LIST_FIRST_CMD + static_cast<UINT>(i), -1, pTii->GetText(), nullptr,
-                                 i == m_nSelIndex ? 1 : 0, pIcon != nullptr ? *pIcon : s_iconEmpty, m_hWnd);
+        pMenu->ItemInsertSpecial(TAB_LIST_FIRST_CMD + static_cast<UINT>(i), -1,
+                                 TabTextShownAsIs(pTii->GetText(), GetTabStyleEx()), nullptr, i == m_nSelIndex ? 1 : 0,
+                                 pIcon != nullptr ? *pIcon : s_iconEmpty, m_hWnd);
         pMenu->ItemEnable(pMenu->ItemGetCount() - 1, pTii->IsEnabled());
     }
     CRect rcButton(m_rcBtnTabList);

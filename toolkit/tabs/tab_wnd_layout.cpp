@@ -37,15 +37,20 @@ CSize& CExtTabWnd::TAB_ITEM_INFO::Measure(CSize& sizeOut, CDC* pDC)
     LOGFONT lf = {};
     if (font.GetSafeHandle() != nullptr)
         ::GetObjectA(font.GetSafeHandle(), sizeof lf, &lf);
-    if (!m_bTextExtentKept || m_nKeptAngle != nAngle || m_sKeptText != lpszText ||
+    // Measured as the painter draws it: an "&" of a strip without prefix
+    // processing takes its room.
+    const UINT nFormat =
+        DT_SINGLELINE | (pOwner != nullptr && (pOwner->GetTabStyleEx() & TWSX_NO_PREFIX) != 0 ? DT_NOPREFIX : 0);
+    if (!m_bTextExtentKept || m_nKeptAngle != nAngle || m_nKeptFormat != nFormat || m_sKeptText != lpszText ||
         std::memcmp(&m_lfKept, &lf, sizeof lf) != 0)
     {
         CRect rcText;
-        MeasureTextRectEx(rcText, 0, nAngle, pDC, static_cast<HFONT>(font.GetSafeHandle()), lpszText, DT_SINGLELINE);
+        MeasureTextRectEx(rcText, 0, nAngle, pDC, static_cast<HFONT>(font.GetSafeHandle()), lpszText, nFormat);
         m_sizeKeptText = rcText.Size();
         m_sKeptText = lpszText;
         m_lfKept = lf;
         m_nKeptAngle = nAngle;
+        m_nKeptFormat = nFormat;
         m_bTextExtentKept = true;
     }
     const CSize sizeText = m_sizeKeptText;

@@ -8,6 +8,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_progress_bar.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/progress_ranges.h"
 #include "tests/support/test_window.h"
 
 #include <memory>
@@ -184,7 +185,8 @@ public:
     }
     static constexpr COLORREF kThemeColour = RGB(0, 200, 0);
     bool m_bAnswer = true;
-    int m_nCalls = 0, m_nPos = -1, m_nRange = -1;
+    int m_nCalls = 0;
+    long long m_nPos = -1, m_nRange = -1;
     CRect m_rc;
     bool m_bHorz = false, m_bSmooth = false, m_bBorder = false, m_bMarquee = false;
     CWnd* m_pWnd = nullptr;
@@ -229,6 +231,49 @@ TEST_F(ProgressTest, TheThemePaintsTheWholeBarFirstWhenAllowed)
     EXPECT_EQ(nCalls, pTheme->m_nCalls);
     EXPECT_EQ(kBorder, cap.GetPixel(0, 0));
 
+    m_pBar->DestroyWindow();
+    m_pBar.reset();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+}
+
+// Every range of the table, the wide ones included: the bar the window draws
+// (its fill's pixels), the endless block's place, and the record the theme
+// is handed, each the share due.
+TEST_F(ProgressTest, WideRangesFillTheirShare)
+{
+    for (const test_support::ProgressRangeCase& c : test_support::kProgressRanges)
+    {
+        SCOPED_TRACE(c.name);
+        CExtProgressWnd* pBar = Make(PBS_SMOOTH, CRect(5, 5, 209, 29)); // inside the border 200 x 20
+        pBar->SetRange32(c.nLower, c.nUpper);
+        pBar->SetPos(c.nPos);
+        ASSERT_EQ(c.nPos, pBar->GetPos());
+        test_support::PixelCapture cap = Print();
+        const int nFilled = cap.CountColor(kBar, CRect(2, 12, 202, 13));
+        EXPECT_TRUE(test_support::FillIsDue(c, 200, nFilled)) << nFilled << " of 200 pixels";
+
+        pBar->SetEndless(true);
+        CRect rcClient;
+        pBar->GetClientRect(&rcClient);
+        const CRect rcBlock = pBar->CalcBarRect(rcClient);
+        EXPECT_EQ(67, rcBlock.Width());
+        EXPECT_TRUE(test_support::FillIsDue(c, 200 - 67, rcBlock.left - 2)) << "block at " << rcBlock.left;
+    }
+
+    auto* pTheme = new CProgressPaintingTheme;
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(pTheme));
+    for (const test_support::ProgressRangeCase& c : test_support::kProgressRanges)
+    {
+        SCOPED_TRACE(c.name);
+        CExtProgressWnd* pBar = Make(PBS_SMOOTH, CRect(5, 5, 209, 29));
+        pBar->SetRange32(c.nLower, c.nUpper);
+        pBar->SetPos(c.nPos);
+        Print();
+        const CExtPaintManager::ProgressPaintParams params(pTheme->m_nPos, pTheme->m_nRange, CRect(0, 0, 200, 20), true,
+                                                           true, false);
+        EXPECT_TRUE(test_support::FillIsDue(c, 200, params.GetFillLength(200)))
+            << pTheme->m_nPos << " of " << pTheme->m_nRange;
+    }
     m_pBar->DestroyWindow();
     m_pBar.reset();
     ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));

@@ -3,11 +3,13 @@
 // extent, stepping, the Alt keys) without a grid window.
 #include <gtest/gtest.h>
 
+#include "tests/support/progress_ranges.h"
 #include "tests/toolkit/theme/fake_visual_style.h"
 #include "toolkit/grid/cells/grid_cell_progress.h"
 #include "toolkit/grid/cells/grid_cell_slider.h"
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,6 +181,56 @@ TEST(GridCellProgress, PercentIsExactAtEveryPosition)
             strExpected.Format("%d%%", nPercent);
             EXPECT_STREQ(strExpected, strText) << range.nLower << ".." << range.nUpper << " at " << nPercent;
         }
+    }
+}
+
+// Every range of the table, the wide ones included: the plain bar's fill
+// along its middle row (its 3D edge takes a pixel at each end) and the
+// percent shown. A position far past a narrow range shows its real percent,
+// never one wrapped to a negative number.
+TEST(GridCellProgress, WideRangesFillTheirShareAndShowTheirPercent)
+{
+    for (const test_support::ProgressRangeCase& c : test_support::kProgressRanges)
+    {
+        SCOPED_TRACE(c.name);
+        CExtGridCellProgress cell;
+        cell.SetRange(c.nLower, c.nUpper);
+        cell.SetPos(c.nPos);
+        cell.SetBarColors(kBar, kBar);
+        cell.SetTextMode(CExtGridCellProgress::kTextPercent);
+        CString strText;
+        cell.GetProgressText(strText);
+        CString strExpected;
+        strExpected.Format("%d%%", c.nPercent);
+        EXPECT_STREQ(strExpected, strText);
+        cell.SetTextMode(CExtGridCellProgress::kTextNone);
+        CProgressSurface surface(120, 60);
+        PaintProgress(cell, surface.DC(), CRect(10, 10, 110, 50));
+        const int nFilled = surface.Count(kBar, 10, 30, 110, 31);
+        EXPECT_TRUE(test_support::FillIsDue(c, 100, nFilled, 2)) << nFilled << " of 100";
+    }
+
+    struct Outside
+    {
+        LONG nLower, nUpper, nPos;
+        const char* pszText;
+    };
+    const Outside outside[] = {{0, 1, LONG_MAX, "214748364700%"},
+                               {0, 100, LONG_MIN, "2147483648%"},
+                               {LONG_MIN, LONG_MIN + 1, LONG_MAX, "429496729500%"}};
+    for (const Outside& f : outside)
+    {
+        CExtGridCellProgress cell;
+        cell.SetRange(f.nLower, f.nUpper);
+        cell.SetPos(f.nPos);
+        cell.SetTextMode(CExtGridCellProgress::kTextPercent);
+        CString strText;
+        cell.GetProgressText(strText);
+        EXPECT_STREQ(f.pszText, strText) << f.nLower << ".." << f.nUpper << " at " << f.nPos;
+        cell.SetText("Lote");
+        cell.SetTextMode(CExtGridCellProgress::kTextCellAndPercent);
+        cell.GetProgressText(strText);
+        EXPECT_STREQ((std::string("Lote ") + f.pszText).c_str(), strText);
     }
 }
 

@@ -8,6 +8,8 @@
 // loop and inside an open menu.
 #include "tabs_test_support.h"
 
+#include "tests/support/ampersand_names.h"
+
 #include "tests/support/message_recorder.h"
 #include "tests/support/stepping_key_clock.h"
 #include "toolkit/menu/content_expand_wnd.h"
@@ -614,6 +616,44 @@ TEST_F(InputTest, TheTabListMenuIsChosenByKeys)
     const std::vector<std::string> expected = {"A", "B*", "-", "C", "D", "E"};
     EXPECT_EQ(expected, entries);
     EXPECT_EQ(3, m_strip.GetSelection()) << "the fourth entry is item 3";
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+}
+
+// A strip without prefix processing lists its items in the tab list menu as
+// they are: the menu, which takes an "&" for a mnemonic, shows every "&".
+TEST_F(InputTest, TheTabListMenuShowsTheItemsOfAStripWithoutPrefixesAsTheyAre)
+{
+    CreateStrip(TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED, 400);
+    m_strip.ModifyTabStyleEx(0, TWSX_NO_PREFIX);
+    std::vector<std::string> names;
+    for (const char* name : test_support::kAmpersandNames)
+    {
+        m_strip.InsertItem(name);
+        names.push_back(name);
+    }
+    const int nAnimation = CExtPopupMenuWnd::g_nDefAnimationType;
+    CExtPopupMenuWnd::g_nDefAnimationType = 0;
+    const CPoint ptList = ButtonCentreOnScreen(CExtTabWnd::HIT_TAB_LIST_BUTTON);
+    std::vector<std::string> shown;
+    StepScript script;
+    script.Add([&] { MouseMoveTo(ptList); });
+    script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.AddUntil([] {
+        CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+        return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+    });
+    script.Add([&] {
+        CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+        if (pMenu == nullptr)
+            return;
+        for (int i = 0; i < pMenu->ItemGetCount(); ++i)
+            shown.push_back(test_support::ShownWithPrefixes(static_cast<const char*>(pMenu->ItemGetAt(i).GetText())));
+    });
+    script.Add([] { KeyPress(VK_ESCAPE); });
+    script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
+    CExtPopupMenuWnd::g_nDefAnimationType = nAnimation;
+    EXPECT_EQ(names, shown);
     EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
 }
 

@@ -4,7 +4,11 @@
 // into a frame's layout on every side and right to left.
 #include "tabs_test_support.h"
 
+#include "tests/support/ampersand_names.h"
+#include "tests/support/metafile_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+
+#include <cstring>
 
 namespace {
 
@@ -14,12 +18,12 @@ class LayoutTest : public StripFixture
 {
 protected:
     // The theme's measure of a label in its normal font.
-    CSize MeasureLabel(const char* pszText, int nAngle = 0)
+    CSize MeasureLabel(const char* pszText, int nAngle = 0, UINT nFormat = DT_SINGLELINE)
     {
         CWindowDC dc(nullptr);
         CRect rc;
         MeasureTextRectEx(rc, 0, nAngle, &dc, static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle()), pszText,
-                          DT_SINGLELINE);
+                          nFormat);
         return rc.Size();
     }
     // The length the buttons take at the far end for the strip's style.
@@ -92,6 +96,51 @@ TEST_F(LayoutTest, ANewTextOrFontIsMeasuredAfresh)
                       DT_SINGLELINE);
     EXPECT_EQ(rcBold.Width(), m_strip.GetItemAt(1)->GetTextSize().cx);
     EXPECT_GT(rcBold.Width(), cxNormal);
+}
+
+// A strip without prefix processing (names from elsewhere, such as the rooms
+// of a server) measures and draws every "&" of its items; the style switched
+// off, an "&" marks the next character again.
+TEST_F(LayoutTest, AStripWithoutPrefixesMeasuresAndDrawsEveryAmpersand)
+{
+    CreateStrip(0, 410, 40);
+    for (const char* name : test_support::kAmpersandNames)
+        m_strip.InsertItem(name);
+    for (const bool bNoPrefix : {true, false})
+    {
+        SCOPED_TRACE(bNoPrefix ? "no prefix" : "prefix");
+        m_strip.ModifyTabStyleEx(TWSX_NO_PREFIX, bNoPrefix ? TWSX_NO_PREFIX : 0);
+        Layout();
+        // Painted straight into a metafile (a printing DC: no off-screen
+        // surface in between), whose texts are read back.
+        HDC meta = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, meta);
+        {
+            CDC dc;
+            dc.Attach(meta);
+            dc.m_bPrinting = TRUE;
+            CRect rcClient;
+            m_strip.GetClientRect(&rcClient);
+            m_strip.PaintTabWnd(dc, rcClient);
+            dc.Detach();
+        }
+        const std::string drawn = test_support::Joined(test_support::CloseAndReadTexts(meta));
+        for (int i = 0; i < m_strip.GetItemCount(); ++i)
+        {
+            const char* name = test_support::kAmpersandNames[i];
+            SCOPED_TRACE(name);
+            EXPECT_EQ(MeasureLabel(name, 0, DT_SINGLELINE | (bNoPrefix ? DT_NOPREFIX : 0)),
+                      m_strip.GetItemAt(i)->GetTextSize());
+            // With prefixes, an "&" between two letters is taken (at an
+            // end, the texts drawn joined could meet a neighbour's).
+            const char* pszAmpersand = std::strchr(name, '&');
+            if (bNoPrefix)
+                EXPECT_NE(std::string::npos, drawn.find(name)) << "drawn: " << drawn;
+            else if (pszAmpersand != nullptr && pszAmpersand != name && pszAmpersand[1] != '\0' &&
+                     pszAmpersand[1] != ' ')
+                EXPECT_EQ(std::string::npos, drawn.find(name)) << "drawn: " << drawn;
+        }
+    }
 }
 
 TEST_F(LayoutTest, ARunLongerThanTheAreaScrollsAndEnablesItsButtons)

@@ -6,6 +6,7 @@
 #include "button_paint_support.h"
 #include "fake_visual_style.h"
 #include "synthetic_skins.h"
+#include "tests/support/progress_ranges.h"
 
 #include <algorithm>
 #include <string>
@@ -94,6 +95,33 @@ TEST_F(ProgressPaint, SkinnedFillEndsAtTheValue)
             EXPECT_EQ(clrBorder, m_surface.At(rcBar.right - 1, rcBar.bottom - 1)) << strCase;
             EXPECT_TRUE(UntouchedOutside(m_surface, rcBar, 240, 240)) << strCase;
         }
+    }
+}
+
+// Every range of the table, as a bar hands it over (position and span from
+// the lower bound, in 64 bits): the skinned fill's pixels and the marquee
+// block's place are the share due; the record's own arithmetic, which the
+// native theme shares, likewise.
+TEST_F(ProgressPaint, WideRangesFillTheirShare)
+{
+    const COLORREF clrFill = synthetic_skins::CellColor("m_bmpProgressH", 0);
+    for (const test_support::ProgressRangeCase& c : test_support::kProgressRanges)
+    {
+        SCOPED_TRACE(c.name);
+        const long long nPos = static_cast<long long>(c.nPos) - c.nLower;
+        const long long nRange = static_cast<long long>(c.nUpper) - c.nLower;
+        m_surface.Clear();
+        Params params(nPos, nRange, kBarH, true, true, true);
+        EXPECT_TRUE(m_pm.PaintProgress(m_surface.DC(), params));
+        const CRect rcFill = m_surface.Bounds(clrFill);
+        EXPECT_TRUE(test_support::FillIsDue(c, kWorkLength, rcFill.Width())) << rcFill.Width();
+        EXPECT_TRUE(test_support::FillIsDue(c, 1000, params.GetFillLength(1000)));
+
+        params.m_bMarquee = true;
+        int nOffset = 0, nBlock = 0;
+        params.GetMarqueeBlock(300, nOffset, nBlock);
+        EXPECT_EQ(100, nBlock);
+        EXPECT_TRUE(test_support::FillIsDue(c, 200, nOffset)) << nOffset;
     }
 }
 

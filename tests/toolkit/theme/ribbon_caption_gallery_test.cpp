@@ -8,6 +8,7 @@
 #include "button_paint_support.h"
 #include "ribbon_stand_ins.h"
 #include "synthetic_skins.h"
+#include "tests/support/ampersand_names.h"
 #include "tests/support/test_window.h"
 
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -97,6 +98,24 @@ TEST_F(RibbonCaption, CentredTitleOrLeftAlignedWhenTooWide)
     ASSERT_FALSE(rcClipped.IsRectEmpty());
     EXPECT_LE(rcClipped.left, rcNarrow.left + 2) << "left-aligned";
     EXPECT_LE(rcClipped.right, rcNarrow.right) << "ended with an ellipsis inside the rectangle";
+}
+
+// The title is the frame's window text, which holds the room's name: an "&"
+// in it is drawn as it is, as a caption shows it, in every look.
+TEST_F(RibbonCaption, TitleKeepsEveryAmpersand)
+{
+    TextRecorder texts(m_surface.Hdc());
+    for (const char* name : test_support::kAmpersandNames)
+    {
+        SCOPED_TRACE(name);
+        const std::string title = std::string(name) + " - Leilao";
+        texts.Reset();
+        m_luna.PaintRibbonCaptionText(m_surface.DC(), true, title.c_str(), CRect(0, 0, 320, 30), " - ", &m_bar);
+        EXPECT_TRUE(texts.Has(name)) << "split at the separator";
+        texts.Reset();
+        m_base.PaintRibbonCaptionText(m_surface.DC(), true, name, CRect(0, 0, 320, 30), " - ", &m_bar);
+        EXPECT_TRUE(texts.Has(name)) << "the whole title";
+    }
 }
 
 TEST_F(RibbonCaption, RightToLeftRibbonMirrorsTheTitleRectangle)

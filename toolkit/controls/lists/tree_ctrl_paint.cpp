@@ -600,7 +600,8 @@ void CExtTreeCtrl::PaintItemControl(HTREEITEM hItem, CDC& dc, const CRect& rc, C
     }
     if (nKind == ControlProgressThemed)
     {
-        CExtPaintManager::ProgressPaintParams params(nPos - nMin, nMax - nMin, rc, true, false, true, this, 0);
+        CExtPaintManager::ProgressPaintParams params(
+            static_cast<long long>(nPos) - nMin, static_cast<long long>(nMax) - nMin, rc, true, false, true, this, 0);
         if (g_PaintManager->PaintProgress(dc, params))
             return;
         nKind = ControlProgressSmooth;
@@ -634,16 +635,19 @@ void CExtTreeCtrl::PaintItemControl(HTREEITEM hItem, CDC& dc, const CRect& rc, C
     }
     if (!(nMin < nMax && nMin <= nPos && nPos <= nMax))
         return;
+    // In 64 bits: the span of two int bounds reaches 2^32 - 1.
+    const long long nSpan = static_cast<long long>(nMax) - nMin, nDone = static_cast<long long>(nPos) - nMin;
     if (nKind == ControlProgressEndless)
     {
         const int k = std::max(1, ::MulDiv(n, 1, 3));
-        int x = rcInner.left + ::MulDiv(rcInner.Width() - k * (s + 2) + 2, nPos - nMin, nMax - nMin);
+        int x = rcInner.left +
+                CExtPaintManager::ProgressPaintParams::ScaleToLength(rcInner.Width() - k * (s + 2) + 2, nDone, nSpan);
         for (int i = 0; i < k; ++i, x += s + 2)
             FillSolid(dc, CRect(x, rcInner.top, x + s, rcInner.bottom), clrBar);
         return;
     }
     CRect rcBar = rcInner;
-    rcBar.right = rcInner.left + ::MulDiv(rcInner.Width(), nPos - nMin, nMax - nMin);
+    rcBar.right = rcInner.left + CExtPaintManager::ProgressPaintParams::ScaleToLength(rcInner.Width(), nDone, nSpan);
     if (nKind == ControlProgressSmooth)
     {
         FillSolid(dc, rcBar, clrBar);

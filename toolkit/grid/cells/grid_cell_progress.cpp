@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 IMPLEMENT_SERIAL(CExtGridCellProgress, CExtGridCellString, VERSIONABLE_SCHEMA | 1)
 
@@ -254,20 +255,25 @@ void CExtGridCellProgress::GetProgressText(CString& strText) const
     // 0.29 * 100 to 28.999... and shows "28%".
     const long long nSpan = std::llabs(static_cast<long long>(m_nUpper) - m_nLower);
     const long long nDone = std::llabs(static_cast<long long>(m_nPos) - m_nLower);
-    const int nPercent = nSpan == 0 ? 0 : static_cast<int>(nDone * 100 / nSpan);
+    // A position far outside a narrow range (LONG_MAX of 0..1) gives a
+    // percent past what an int holds: it stays 64-bit, never wraps to a
+    // negative one.
+    const long long nPercent = nSpan == 0 ? 0 : nDone * 100 / nSpan;
+    const std::string sPercent = std::to_string(nPercent);
+    const char* szPercent = sPercent.c_str();
     switch (m_nTextMode)
     {
     case kTextCell:
         strText = strBase;
         break;
     case kTextPercent:
-        strText.Format("%d%%", nPercent);
+        strText.Format("%s%%", szPercent);
         break;
     case kTextPosition:
         strText.Format("%d", int(m_nPos));
         break;
     case kTextCellAndPercent:
-        strText.Format("%s %d%%", strBase.GetString(), nPercent);
+        strText.Format("%s %s%%", strBase.GetString(), szPercent);
         break;
     case kTextCellAndPosition:
         strText.Format("%s %d", strBase.GetString(), int(m_nPos));

@@ -11,13 +11,13 @@ class CExtPaintManager::ProgressPaintParams
 public:
     // A bar in normal mode (no marquee), the marquee block a third of the
     // bar.
-    ProgressPaintParams(int nPos, int nRange, const RECT& rcProgress, bool bHorzBar, bool bSmooth, bool bBorder,
-                        CWnd* pWnd = nullptr, LPARAM lParam = 0);
+    ProgressPaintParams(long long nPos, long long nRange, const RECT& rcProgress, bool bHorzBar, bool bSmooth,
+                        bool bBorder, CWnd* pWnd = nullptr, LPARAM lParam = 0);
 
     // The position within the range and the range, both from the lower
-    // bound.
-    int m_nPos;
-    int m_nRange;
+    // bound: 64-bit, as a range of 32-bit bounds spans up to 2^32 - 1.
+    long long m_nPos;
+    long long m_nRange;
     // The bar in the DC's coordinates.
     RECT m_rcProgress;
     // Clear: a vertical bar, filling from the bottom up.
@@ -41,4 +41,9 @@ public:
     // The start (from the bar's beginning) and the length of the marquee
     // block of a bar nLength pixels long, both within 0..nLength.
     void GetMarqueeBlock(int nLength, int& nOffset, int& nBlock) const;
+
+    // nLength * nPos / nRange rounded to the nearest pixel, as MulDiv does,
+    // without its 32-bit limits: nPos held to 0..nRange, 0 for a range below
+    // 1 or a length below 0. Exact for every span of two 32-bit bounds.
+    static int ScaleToLength(int nLength, long long nPos, long long nRange);
 };

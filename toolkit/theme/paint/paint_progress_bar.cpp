@@ -14,19 +14,35 @@
 #include <algorithm>
 #include <vssym32.h>
 
-CExtPaintManager::ProgressPaintParams::ProgressPaintParams(int nPos, int nRange, const RECT& rcProgress, bool bHorzBar,
-                                                           bool bSmooth, bool bBorder, CWnd* pWnd, LPARAM lParam)
+CExtPaintManager::ProgressPaintParams::ProgressPaintParams(long long nPos, long long nRange, const RECT& rcProgress,
+                                                           bool bHorzBar, bool bSmooth, bool bBorder, CWnd* pWnd,
+                                                           LPARAM lParam)
     : m_nPos(nPos), m_nRange(nRange), m_rcProgress(rcProgress), m_bHorzBar(bHorzBar), m_bSmooth(bSmooth),
       m_bBorder(bBorder), m_bMarquee(false), m_nMarqueeNumerator(1), m_nMarqueeDenominator(3), m_pWnd(pWnd),
       m_lParam(lParam)
 {}
 
+int CExtPaintManager::ProgressPaintParams::ScaleToLength(int nLength, long long nPos, long long nRange)
+{
+    if (nLength <= 0 || nRange < 1)
+        return 0;
+    // A span of 32-bit bounds is below 2^32 and a length below 2^31: the
+    // product stays below 2^63. Wider spans are first brought down to 32
+    // bits, both by the same shift.
+    while (nRange > 0xFFFFFFFFLL)
+    {
+        nRange >>= 1;
+        nPos >>= 1;
+    }
+    nPos = std::clamp(nPos, 0LL, nRange);
+    return static_cast<int>((static_cast<long long>(nLength) * nPos + nRange / 2) / nRange);
+}
+
 int CExtPaintManager::ProgressPaintParams::GetFillLength(int nLength) const
 {
     if (nLength <= 0 || m_nRange < 1 || m_nPos < 1)
         return 0;
-    const int nPos = std::min(m_nPos, m_nRange);
-    return std::clamp(::MulDiv(nLength, nPos, m_nRange), 0, nLength);
+    return ScaleToLength(nLength, m_nPos, m_nRange);
 }
 
 void CExtPaintManager::ProgressPaintParams::GetMarqueeBlock(int nLength, int& nOffset, int& nBlock) const
@@ -38,8 +54,7 @@ void CExtPaintManager::ProgressPaintParams::GetMarqueeBlock(int nLength, int& nO
     nBlock = m_nMarqueeDenominator > 0 ? ::MulDiv(nLength, std::max(m_nMarqueeNumerator, 0), m_nMarqueeDenominator)
                                        : nLength;
     nBlock = std::clamp(nBlock, 0, nLength);
-    if (m_nRange >= 1)
-        nOffset = ::MulDiv(nLength - nBlock, std::clamp(m_nPos, 0, m_nRange), m_nRange);
+    nOffset = ScaleToLength(nLength - nBlock, m_nPos, m_nRange);
     nOffset = std::clamp(nOffset, 0, nLength - nBlock);
 }
 

@@ -5,6 +5,7 @@
 #include "tree_test_support.h"
 
 #include "tests/support/pixel_capture.h"
+#include "tests/support/progress_ranges.h"
 
 #include <list>
 
@@ -471,6 +472,52 @@ TEST_F(TreePaintTest, ProgressKindsFillTheirShare)
         EXPECT_GE(nBar * 100, c.nMinBar * nArea) << name;
         EXPECT_LE(nBar * 100, c.nMaxBar * nArea) << name;
         EXPECT_GT(pixels.CountColor(RGB(0, 0, 255), rc), 0) << name; // the frame is there
+    }
+}
+
+// Every range of the table, the wide ones included: the smooth bar's fill
+// along its middle row and the endless blocks' start are the share due.
+TEST_F(TreePaintTest, ProgressItemsFillTheirShareOfWideRanges)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    tree.m_clrProgressBar = RGB(255, 0, 0);
+    tree.m_clrProgressBackground = RGB(0, 255, 0);
+    tree.m_clrProgressBorder = RGB(0, 0, 255);
+    tree.SetItemHeight(20);
+    const HTREEITEM hItem = Insert("p");
+    for (const test_support::ProgressRangeCase& c : test_support::kProgressRanges)
+    {
+        SCOPED_TRACE(c.name);
+        T::TREEITEMINFO_t& info = tree.GetItemInfo(hItem);
+        info.m_eControlType = T::ControlProgressSmooth;
+        info.m_nControlWidth = 120;
+        info.m_nProgressMin = c.nLower, info.m_nProgressMax = c.nUpper, info.m_nProgressPos = c.nPos;
+        CRect rc;
+        tree.GetItemPartRect(hItem, rc, T::PartControl);
+        // The frame 1 pixel in from the top, 2 from the bottom; the bar 2
+        // more inside it.
+        const CRect rcInner(rc.left + 2, rc.top + 3, rc.right - 2, rc.bottom - 4);
+        const CRect rcRow(rcInner.left, rcInner.CenterPoint().y, rcInner.right, rcInner.CenterPoint().y + 1);
+        test_support::PixelCapture pixels = Capture();
+        const int nFilled = pixels.CountColor(RGB(255, 0, 0), rcRow);
+        EXPECT_TRUE(test_support::FillIsDue(c, rcInner.Width(), nFilled)) << nFilled << " of " << rcInner.Width();
+
+        info.m_eControlType = T::ControlProgressEndless;
+        pixels = Capture();
+        int nFirst = -1;
+        for (int x = rcRow.left; x < rcRow.right && nFirst < 0; ++x)
+            if (pixels.GetPixel(x, rcRow.top) == RGB(255, 0, 0))
+                nFirst = x;
+        ASSERT_GE(nFirst, 0) << "the blocks are drawn";
+        // Blocks 3/5 of the bar's height long with gaps of 2, a third of
+        // those that fit: they start between the bar's start and the place
+        // where the last one ends at its end.
+        const int s = std::max(1, ::MulDiv(rcInner.Height(), 3, 5));
+        const int n = (rcInner.Width() + 2) / (s + 2);
+        const int k = std::max(1, ::MulDiv(n, 1, 3));
+        EXPECT_TRUE(test_support::FillIsDue(c, rcInner.Width() - k * (s + 2) + 2, nFirst - rcInner.left))
+            << "blocks from " << nFirst - rcInner.left;
     }
 }
 

@@ -101,10 +101,13 @@ void PaintCaptionTitle(CExtPaintManager& pm, CDC& dc, LPCTSTR lpszText, CRect rc
     dc.SelectObject(&pm.m_FontCaption);
     dc.SetBkMode(TRANSPARENT);
     nFormat &= ~UINT(DT_END_ELLIPSIS);
+    // The window's title, as a caption shows it: an "&" in it (a name it
+    // holds, such as a room's) is no mnemonic, drawn and measured as it is.
+    nFormat |= DT_NOPREFIX;
     const auto measure = [&dc](const CString& str) {
         RECT rcCalc = {0, 0, 0, 0};
         if (!str.IsEmpty())
-            ExtDrawText(dc.GetSafeHdc(), str, -1, &rcCalc, DT_SINGLELINE | DT_CALCRECT);
+            ExtDrawText(dc.GetSafeHdc(), str, -1, &rcCalc, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
         return int(rcCalc.right - rcCalc.left);
     };
     const int w1 = measure(strFirst);
