@@ -9,9 +9,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -128,10 +126,11 @@ bool FormulaRoundDecimal(double x, double dDigits, FormulaRoundWay way, double& 
         return true;
     }
     char szRounded[64] = {};
-    std::snprintf(szRounded, sizeof szRounded, "%llue%lld", nValue, -nDigits);
+    char* pEnd = std::to_chars(szRounded, szRounded + 30, nValue).ptr;
+    *pEnd++ = 'e';
+    pEnd = std::to_chars(pEnd, szRounded + sizeof szRounded, -nDigits).ptr;
     double dRounded = 0.0;
-    const std::from_chars_result read =
-        std::from_chars(szRounded, szRounded + std::strlen(szRounded), dRounded, std::chars_format::scientific);
+    const std::from_chars_result read = std::from_chars(szRounded, pEnd, dRounded, std::chars_format::scientific);
     if (read.ec != std::errc() || !std::isfinite(dRounded))
         return false;
     dResult = x < 0.0 ? -dRounded : dRounded;

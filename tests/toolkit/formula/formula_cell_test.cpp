@@ -358,9 +358,13 @@ TEST_F(FormulaCellTest, AnEditOpenedAndClosedKeepsEveryKindOfValue)
         std::snprintf(szValue, sizeof szValue, "type %d, %.17g", static_cast<int>(value.vt), value.dblVal);
         EXPECT_EQ(value.vt, held.vt) << szValue << " edited as \"" << LPCTSTR(strEdit) << "\"";
         if (value.vt == VT_BOOL)
+        {
             EXPECT_EQ(value.boolVal, held.boolVal) << szValue;
+        }
         else if (held.vt == value.vt)
+        {
             EXPECT_EQ(value.dblVal, held.dblVal) << szValue << " edited as \"" << LPCTSTR(strEdit) << "\"";
+        }
         ::VariantClear(&held);
     }
     // Texts and formulas keep their text.

@@ -138,9 +138,11 @@ TEST_F(FormulaMathTest, RoundingGoesByTheDecimalDigits)
     };
     const auto number = [](unsigned long long n, long long nExponent) {
         char sz[64] = {};
-        std::snprintf(sz, sizeof sz, "%llue%lld", n, nExponent);
+        char* pEnd = std::to_chars(sz, sz + 30, n).ptr;
+        *pEnd++ = 'e';
+        pEnd = std::to_chars(pEnd, sz + sizeof sz, nExponent).ptr;
         double d = 0.0;
-        std::from_chars(sz, sz + std::strlen(sz), d, std::chars_format::scientific);
+        std::from_chars(sz, pEnd, d, std::chars_format::scientific);
         return d;
     };
     for (int nCase = 0; nCase < 3000; ++nCase)
@@ -166,7 +168,7 @@ TEST_F(FormulaMathTest, RoundingGoesByTheDecimalDigits)
         const double dUp = sign * number(m + 1, -nDigits);
         Cell(5, 0)->AssignDouble(x);
         char szDigits[32] = {};
-        std::snprintf(szDigits, sizeof szDigits, "%lld)", nDigits);
+        *std::to_chars(szDigits, szDigits + 30, nDigits).ptr = ')';
         const std::string sDigits = szDigits;
         char szX[40] = {};
         std::snprintf(szX, sizeof szX, "%.17g", x);
