@@ -832,6 +832,29 @@ int Commit(HEditData* d, bool fromKillFocus = false)
     return result;
 }
 
+// What the entry being typed reads as, taking nothing: the text parsed into
+// out (a buffer of the value's size, starting as a copy of the value), the
+// HEREAD_* result. The control, its value, text and flags stay as they are:
+// the range and the correction of a date are applied when the entry ends.
+int PeekEntry(const HEditData* d, void* out)
+{
+    std::memcpy(out, d->value, static_cast<size_t>(d->valueSize));
+    if (IsVariable(d->cls))
+        static_cast<char*>(out)[d->valueSize - 1] = 0;
+    return HEditReadValue(out, d->valueSize, d->cls, d->type, d->picture, d->text, d->validate != nullptr);
+}
+
+// Whether a value read from the entry lies within the control's range.
+bool PeekInRange(const HEditData* d, const void* v)
+{
+    if (!d->rangeFlags || !(HEditIsNumberClass(d->cls) || HEditIsDateClass(d->cls)))
+        return true;
+    double x;
+    if (!HEditValueToDouble(&x, v, d->cls, d->type))
+        return true;
+    return !((d->rangeFlags & 2) && x > d->maximum) && !((d->rangeFlags & 1) && x < d->minimum);
+}
+
 // ---- Editing -------------------------------------------------------------------
 bool Printable(unsigned char c)
 {
@@ -1589,14 +1612,29 @@ LRESULT CommonHandler(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
             return reinterpret_cast<LRESULT>(d->font);
         case HEM_GETMODIFY:
         case EM_GETMODIFY:
-            if (Focused(d) && (d->state & HESF_CHANGED) && !(d->state & HESF_MODIFIED))
-            {
-                Commit(d);
-                if (!Alive(hwnd, d))
-                    return 0;
-            }
             if (msg == EM_GETMODIFY)
                 return 0;
+            if (Focused(d) && (d->state & HESF_CHANGED) && !(d->state & HESF_MODIFIED))
+            {
+                // A read while the user types takes nothing: whether the
+                // text, taken now, would give another value.
+                void* peek = GAlloc(static_cast<size_t>(d->valueSize));
+                if (!peek)
+                    return 0;
+                const int read = PeekEntry(d, peek);
+                const bool wasEmpty = (d->state & HESF_EMPTY) != 0;
+                bool differs;
+                if (read == HEREAD_EMPTY)
+                    differs = !wasEmpty;
+                else if (wasEmpty)
+                    differs = read != HEREAD_INVALID;
+                else
+                    differs = IsVariable(d->cls)
+                                  ? std::strcmp(static_cast<char*>(peek), static_cast<char*>(d->value)) != 0
+                                  : std::memcmp(peek, d->value, static_cast<size_t>(d->valueSize)) != 0;
+                GFree(peek);
+                return differs ? 1 : 0;
+            }
             return (d->state & HESF_MODIFIED) ? 1 : 0;
         case HEM_SETMODIFY:
             if (wp)
@@ -2236,8 +2274,49 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
     }
     case HEM_GETVALUE:
     {
-        // A pending edit is read first; an edit that was rejected gives no value.
-        if (Focused(d) || (d->state & HESF_CHANGED))
+        // While the user types, the entry is read without being taken: a
+        // text that is a whole value within the range gives it; an empty
+        // text passes on; anything else (half a date, a date the rule would
+        // correct, a number out of the range) gives no value yet (0). Nothing
+        // the user sees changes: the range and the correction come when the
+        // entry ends.
+        if (Focused(d) && (d->state & HESF_CHANGED))
+        {
+            void* peek = GAlloc(static_cast<size_t>(d->valueSize));
+            if (!peek)
+                return 0;
+            const int read = PeekEntry(d, peek);
+            LRESULT result = 0;
+            if (read == HEREAD_EMPTY)
+                result = ::DefWindowProcA(hwnd, msg, wp, lp);
+            else if (read == HEREAD_OK && PeekInRange(d, peek) && lp)
+            {
+                if (IsVariable(d->cls))
+                {
+                    if (wp != 0)
+                    {
+                        int n = static_cast<int>(std::strlen(static_cast<char*>(peek)));
+                        if (n > static_cast<int>(wp) - 1)
+                            n = static_cast<int>(wp) - 1;
+                        std::memcpy(reinterpret_cast<char*>(lp), peek, static_cast<size_t>(n));
+                        reinterpret_cast<char*>(lp)[n] = 0;
+                        result = n;
+                    }
+                }
+                else if (wp != 0 && static_cast<int>(wp) < d->valueSize)
+                    result = HE_BADARG;
+                else
+                {
+                    std::memcpy(reinterpret_cast<void*>(lp), peek, static_cast<size_t>(d->valueSize));
+                    result = d->valueSize;
+                }
+            }
+            GFree(peek);
+            return result;
+        }
+        // An entry changed by the program, not focused, is taken first; one
+        // that was rejected gives no value.
+        if (d->state & HESF_CHANGED)
         {
             int r = Commit(d);
             if (!Alive(hwnd, d))

@@ -1,10 +1,13 @@
 // Generated input against a reference model kept apart from the code: the
 // formatted date field ("%dd", day/month/year) against date_model.h. Real
-// keys and pastes, and the ways an entry is committed (F2, the value read,
-// the focus leaving and coming back), from every kind of old value; after
-// every step the field must show and hold what the model does, keep its
-// selection as the model does, change nothing for a refused input and tell
-// its parent of every refusal and correction.
+// keys and pastes, the ways an entry is committed (F2, the focus leaving
+// and coming back) and the program's read of the value, from every kind of
+// old value; after every step the field must show and hold what the model
+// does, keep its selection as the model does, change nothing for a refused
+// input and tell its parent of every refusal and correction. A read changes
+// nothing: it gives the value of a whole date typed, none for half a date
+// or one to be corrected, and every case runs again with the value read
+// after each step, showing what it showed without the reads.
 #include <gtest/gtest.h>
 
 #include "hedit/hedit.h"
@@ -147,10 +150,10 @@ public:
     {
         m_corrected = false;
         m_taken = true;
-        if (step.kind == TypingStep::kOwn)
-            m_corrected = step.nOwn == kF2        ? m_model.CommitAndShow()
-                          : step.nOwn == kRefocus ? m_model.Refocus()
-                                                  : m_model.Commit();
+        if (step.kind == TypingStep::kOwn && step.nOwn == kValueRead)
+            m_taken = false; // a read takes nothing
+        else if (step.kind == TypingStep::kOwn)
+            m_corrected = step.nOwn == kF2 ? m_model.CommitAndShow() : m_model.Refocus();
         else
             m_taken = test_support::ApplyTypingStep(m_model, step);
         m_refusedKey = step.kind == TypingStep::kChar && !m_taken;
@@ -172,25 +175,50 @@ public:
                                   : "HEN_INVALID told for nothing refused or corrected";
         if (step.kind != TypingStep::kOwn)
             return std::string();
-        // Committed: what is shown is what is held (its own form, or a text
-        // read as it).
         Date read;
         bool corrected = false;
         const bool hasValue = DateModel::Read(text, read, corrected);
+        if (step.nOwn == kValueRead)
+        {
+            // Nothing pending: the value held (a date set by the program
+            // that the rule would correct may also read as none yet). Else
+            // the date typed when it is whole and needs no correction.
+            const Date got = {m_read[0], m_read[1], m_read[2]};
+            bool right;
+            if (text == m_model.EditForm() && !m_model.Empty())
+                right = (m_readResult == 6 && got == m_model.Held()) || (corrected && m_readResult == 0);
+            else if (!hasValue || corrected)
+                right = m_readResult == 0;
+            else
+                right = m_readResult == 6 && got == read;
+            if (!right)
+                return "the value read is " + (m_readResult != 0 ? DateModel::Format(got) : std::string("none")) +
+                       " while the field shows " + test_support::DescribeShown(text, sel) + ", holding " +
+                       Describe(m_model.Empty(), m_model.Held());
+            return std::string();
+        }
+        // Committed: what is shown is what is held (its own form, or a text
+        // read as it).
         if (text != m_model.EditForm() && (hasValue == m_model.Empty() || (hasValue && !(read == m_model.Held()))))
             return "shows " + test_support::DescribeShown(text, sel) + " while the model holds " +
                    Describe(m_model.Empty(), m_model.Held());
-        if (step.nOwn == kValueRead)
-        {
-            const Date got = {m_read[0], m_read[1], m_read[2]};
-            if (m_model.Empty() ? m_readResult != 0 : m_readResult != 6 || !(got == m_model.Held()))
-                return "the value read is " + (m_readResult != 0 ? DateModel::Format(got) : std::string("none")) +
-                       ", the model holds " + Describe(m_model.Empty(), m_model.Held());
-        }
         if (step.nOwn == kRefocus && m_displayed != m_model.DisplayForm())
             return "without the focus it showed \"" + m_displayed + "\", the model holds " +
                    Describe(m_model.Empty(), m_model.Held());
         return std::string();
+    }
+
+    bool ReadsValue() const override { return true; }
+    void ReadValue() override
+    {
+        short read[8] = {};
+        ::SendMessageA(m_ctl, HEM_GETVALUE, sizeof read, reinterpret_cast<LPARAM>(read));
+        ::SendMessageA(m_ctl, HEM_GETMODIFY, 0, 0);
+    }
+    std::string Seen() override
+    {
+        const std::pair<int, int> sel = Selection(m_ctl);
+        return test_support::DescribeShown(WindowText(m_ctl), sel);
     }
 
 private:

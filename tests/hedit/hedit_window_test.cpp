@@ -1128,7 +1128,7 @@ TEST_F(HEditWindowTest, ACorrectedDateShowsWhatItHolds)
     enum Commit
     {
         kFocusLeaves,
-        kValueRead,
+        kReadThenFocusLeaves,
         kF2,
         kCommitMessage
     };
@@ -1143,9 +1143,9 @@ TEST_F(HEditWindowTest, ACorrectedDateShowsWhatItHolds)
     };
     const Case cases[] = {
         {"year 2500, focus leaves", "", "01012500", kFocusLeaves, 1925, 1, 1, "01/01/1925"},
-        {"year 2500, value read", "", "01012500", kValueRead, 1925, 1, 1, "01/01/1925"},
-        {"31 February, value read", "", "31022026", kValueRead, 2026, 2, 28, "28/02/2026"},
-        {"31 February over the same date", "28022026", "31022026", kValueRead, 2026, 2, 28, "28/02/2026"},
+        {"year 2500, value read", "", "01012500", kReadThenFocusLeaves, 1925, 1, 1, "01/01/1925"},
+        {"31 February, value read", "", "31022026", kReadThenFocusLeaves, 2026, 2, 28, "28/02/2026"},
+        {"31 February over the same date", "28022026", "31022026", kReadThenFocusLeaves, 2026, 2, 28, "28/02/2026"},
         {"31 February over another date", "16122026", "31022026", kFocusLeaves, 2026, 2, 28, "28/02/2026"},
         {"31 February, F2", "16122026", "31022026", kF2, 2026, 2, 28, "28/02/2026"},
         {"year 2500, commit message", "16122026", "01012500", kCommitMessage, 1925, 1, 1, "01/01/1925"},
@@ -1170,9 +1170,18 @@ TEST_F(HEditWindowTest, ACorrectedDateShowsWhatItHolds)
         case kFocusLeaves:
             ::SetFocus(other_);
             break;
-        case kValueRead:
-            ::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value));
+        case kReadThenFocusLeaves:
+        {
+            // The read gives no value yet and changes nothing; the entry
+            // ending corrects it.
+            const std::string typed = Shown(ctl);
+            EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value)), 0);
+            EXPECT_EQ(Shown(ctl), typed);
+            EXPECT_EQ(Checks(), "");
+            ::SetFocus(other_);
+            ::SetFocus(ctl);
             break;
+        }
         case kF2:
             test_support::KeyPress(VK_F2);
             test_support::Settle();
@@ -1191,6 +1200,129 @@ TEST_F(HEditWindowTest, ACorrectedDateShowsWhatItHolds)
         EXPECT_EQ(Shown(ctl), c.shown) << "and once the focus has left";
         ::DestroyWindow(ctl);
     }
+}
+
+// A program reading the value while the user types (a dialog enabling OK on
+// every change) changes nothing: the same real keys, with the value read
+// after each and without, show the same texts key by key and leave the same
+// value and text once the entry ends. The read gives the value of a whole
+// text within the range, else nothing yet.
+TEST_F(HEditWindowTest, AReadWhileTheUserTypesChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* format;
+        const char* before;      // typed and committed first
+        const char* typed;       // after Home
+        double minimum, maximum; // a range when minimum < maximum
+        const char* ended;       // shown once the focus has left
+    };
+    const Case cases[] = {
+        {"a date over 01/01/1925", "%dd", "01011925", "16122026", 0, 0, "16/12/2026"},
+        {"29 February of a leap year", "%dd", "01011925", "29022024", 0, 0, "29/02/2024"},
+        {"the last day of 2099", "%dd", "01011925", "31122099", 0, 0, "31/12/2099"},
+        {"a corrected date, corrected once it ends", "%dd", "01011925", "31022026", 0, 0, "28/02/2026"},
+        {"an amount of 10 to 100", "%nd##0.00", "", "50", 10, 100, "50,00"},
+        {"an amount above the range, taken at its end", "%nd##0.00", "", "500", 10, 100, "100,00"},
+    };
+    UseLocale(kBrazil);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> shown[2];
+        std::string ended[2];
+        std::vector<char> value[2];
+        for (int nReads = 0; nReads < 2; ++nReads)
+        {
+            HWND ctl = Create(c.format, HES_BORDER3D);
+            if (c.minimum < c.maximum)
+            {
+                double minimum = c.minimum, maximum = c.maximum;
+                ::SendMessageA(ctl, HEM_SETMIN, 0, reinterpret_cast<LPARAM>(&minimum));
+                ::SendMessageA(ctl, HEM_SETMAX, 0, reinterpret_cast<LPARAM>(&maximum));
+            }
+            ::SetFocus(ctl);
+            if (*c.before)
+            {
+                TypeReal(c.before);
+                ::SetFocus(other_);
+                ::SetFocus(ctl);
+            }
+            test_support::KeyPress(VK_HOME);
+            test_support::Settle();
+            for (const char* p = c.typed; *p; ++p)
+            {
+                const char key[2] = {*p, 0};
+                TypeReal(key);
+                if (nReads)
+                {
+                    char read[64] = {};
+                    const std::string before = Shown(ctl);
+                    ::SendMessageA(ctl, HEM_GETVALUE, sizeof read, reinterpret_cast<LPARAM>(read));
+                    ::SendMessageA(ctl, HEM_GETMODIFY, 0, 0);
+                    EXPECT_EQ(Shown(ctl), before) << "the read at key " << (p - c.typed);
+                }
+                shown[nReads].push_back(Shown(ctl));
+            }
+            ::SetFocus(other_);
+            ended[nReads] = Shown(ctl);
+            const int nSize = static_cast<int>(::SendMessageA(ctl, HEM_GETVALUESIZE, 0, 0));
+            value[nReads].assign(static_cast<size_t>(nSize > 0 ? nSize : 1), 0);
+            ::SendMessageA(ctl, HEM_GETVALUE, static_cast<WPARAM>(value[nReads].size()),
+                           reinterpret_cast<LPARAM>(value[nReads].data()));
+            ::DestroyWindow(ctl);
+        }
+        EXPECT_EQ(shown[1], shown[0]) << "key by key, with the reads and without";
+        EXPECT_EQ(ended[0], c.ended);
+        EXPECT_EQ(ended[1], c.ended);
+        EXPECT_EQ(value[1], value[0]);
+    }
+}
+
+// The value read while the user types: a whole date gives it, half a date,
+// a date the rule would correct and a number out of the range give none yet.
+TEST_F(HEditWindowTest, AReadWhileTheUserTypesGivesOnlyAWholeValue)
+{
+    UseLocale(kBrazil);
+    HWND date = Create("%dd", HES_BORDER3D);
+    ::SetFocus(date);
+    TypeReal("01011925");
+    ::SetFocus(other_);
+    ::SetFocus(date);
+    test_support::KeyPress(VK_HOME);
+    test_support::Settle();
+    short value[3] = {};
+    TypeReal("1612");
+    EXPECT_EQ(::SendMessageA(date, HEM_GETMODIFY, 0, 0), 1) << "16/12/1925 is another date";
+    EXPECT_EQ(::SendMessageA(date, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value)), 6);
+    EXPECT_EQ(value[0], 1925);
+    EXPECT_EQ(value[1], 12);
+    EXPECT_EQ(value[2], 16);
+    TypeReal("2");
+    EXPECT_EQ(::SendMessageA(date, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value)), 0)
+        << "the year 2925 is corrected only when the entry ends";
+    EXPECT_EQ(Shown(date), "16/12/2925");
+    TypeReal("026");
+    EXPECT_EQ(::SendMessageA(date, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value)), 6);
+    EXPECT_EQ(value[0], 2026);
+    EXPECT_EQ(Checks(), "") << "a read tells nothing";
+
+    HWND amount = Create("%nd##0.00", HES_BORDER3D);
+    double minimum = 10, maximum = 100, got = 0;
+    ::SendMessageA(amount, HEM_SETMIN, 0, reinterpret_cast<LPARAM>(&minimum));
+    ::SendMessageA(amount, HEM_SETMAX, 0, reinterpret_cast<LPARAM>(&maximum));
+    ::SetFocus(amount);
+    TypeReal("5");
+    EXPECT_EQ(::SendMessageA(amount, HEM_GETVALUE, sizeof got, reinterpret_cast<LPARAM>(&got)), 0)
+        << "5 is below the range";
+    TypeReal("0");
+    EXPECT_EQ(::SendMessageA(amount, HEM_GETVALUE, sizeof got, reinterpret_cast<LPARAM>(&got)), 8);
+    EXPECT_EQ(got, 50);
+    EXPECT_EQ(Checks(), "");
+    ::SetFocus(other_);
+    EXPECT_EQ(::SendMessageA(amount, HEM_GETVALUE, sizeof got, reinterpret_cast<LPARAM>(&got)), 8);
+    EXPECT_EQ(got, 50);
 }
 
 // An empty date field is edited in its mask with blanks, so that a date can

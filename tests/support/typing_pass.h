@@ -278,6 +278,14 @@ public:
     // every step keeps), else what differs.
     virtual std::string Compare(const TypingStep& step) = 0;
     virtual std::string DescribeOwn(const TypingStep& step) const { return DescribeStep(step); }
+    // The program's read of the value, as a parent that reads on every
+    // change does (ReadsValue: the subject has one). A subject with one has
+    // every case run a second time with the read after each step: the
+    // model must hold, and what the user sees (Seen) be the same step by
+    // step, as without the reads.
+    virtual bool ReadsValue() const { return false; }
+    virtual void ReadValue() {}
+    virtual std::string Seen() { return std::string(); }
 };
 
 class TypingPass
@@ -302,13 +310,17 @@ public:
             TypingRandom rng(nCaseSeed);
             const std::string sOld = m_subject.Begin(rng);
             std::vector<TypingStep> steps;
+            std::vector<std::string> seen;
             const int nSteps = 1 + rng.Below(nMaxSteps);
             std::string sWhat;
             for (int i = 0; i < nSteps && sWhat.empty(); ++i)
             {
                 steps.push_back(m_subject.Draw(rng));
                 sWhat = Take(steps.back());
+                seen.push_back(m_subject.Seen());
             }
+            if (sWhat.empty() && m_subject.ReadsValue())
+                sWhat = WithReads(nCase, steps, seen);
             if (!sWhat.empty())
             {
                 Report(nCase, sOld, steps, sWhat);
@@ -324,6 +336,27 @@ private:
         m_subject.Send(step);
         m_subject.Expect(step);
         return m_subject.Compare(step);
+    }
+    // The case again with the value read after every step: "" when the
+    // model holds and each step shows what it showed without the reads.
+    std::string WithReads(int nCase, const std::vector<TypingStep>& steps, const std::vector<std::string>& seen)
+    {
+        TypingRandom rng(CaseSeed(nCase));
+        m_subject.Begin(rng);
+        for (size_t i = 0; i < steps.size(); ++i)
+        {
+            m_subject.Send(steps[i]);
+            m_subject.ReadValue();
+            m_subject.Expect(steps[i]);
+            const std::string sWhat = m_subject.Compare(steps[i]);
+            if (!sWhat.empty())
+                return "with the value read after every step, at step " + std::to_string(i + 1) + ": " + sWhat;
+            const std::string sSeen = m_subject.Seen();
+            if (sSeen != seen[i])
+                return "with the value read after every step, step " + std::to_string(i + 1) + " shows " + sSeen +
+                       ", without the reads " + seen[i];
+        }
+        return std::string();
     }
     // Plays the steps from the case's old value: the index of the first
     // failing step and what differs, or -1.

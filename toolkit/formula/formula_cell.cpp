@@ -12,6 +12,10 @@
 #include "toolkit/grid/cells/grid_cell_styles.h"
 #include "toolkit/grid/grid_hit_test_info.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 IMPLEMENT_SERIAL(CExtFormulaGridCell, CExtGridCellVariant, VERSIONABLE_SCHEMA | 1)
 
 namespace {
@@ -130,9 +134,51 @@ HWND CExtFormulaGridCell::OnBeginEdit(CWnd* pWndParent, CExtGridWnd* pGrid, LONG
 void CExtFormulaGridCell::GetTextForEditing(CString& strText) const
 {
     if (HasFormula())
+    {
         strText = m_strFormula;
-    else
-        CExtGridCellVariant::GetTextForEditing(strText);
+        return;
+    }
+    CExtGridCellVariant::GetTextForEditing(strText);
+    // The editor gets a text that reads back as the value: an edit opened
+    // and closed without a change keeps the cell as it was. The shown text
+    // of a number has 15 digits; where that is another number, the editor
+    // gets the number's shortest exact digits, in the user's decimal
+    // separator.
+    VARIANT var;
+    ::VariantInit(&var);
+    GetVariant(var);
+    if (var.vt == VT_R8 && std::isfinite(var.dblVal) && !strText.IsEmpty())
+    {
+        VARIANT varBack;
+        ::VariantInit(&varBack);
+        const bool bExact =
+            ReadFormulaEnteredValue(strText, varBack) && varBack.vt == VT_R8 && varBack.dblVal == var.dblVal;
+        ::VariantClear(&varBack);
+        if (!bExact)
+        {
+            char szDigits[64] = {};
+            const std::to_chars_result digits = std::to_chars(szDigits, szDigits + sizeof szDigits - 1, var.dblVal);
+            if (digits.ec == std::errc())
+            {
+                char szDecimal[8] = {};
+                if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, szDecimal, int(sizeof(szDecimal))) <= 1)
+                    std::strcpy(szDecimal, ".");
+                CString strExact;
+                for (const char* p = szDigits; p < digits.ptr; ++p)
+                {
+                    if (*p == '.')
+                        strExact += szDecimal;
+                    else
+                        strExact += *p == 'e' ? 'E' : *p;
+                }
+                ::VariantInit(&varBack);
+                if (ReadFormulaEnteredValue(strExact, varBack) && varBack.vt == VT_R8 && varBack.dblVal == var.dblVal)
+                    strText = strExact;
+                ::VariantClear(&varBack);
+            }
+        }
+    }
+    ::VariantClear(&var);
 }
 
 void CExtFormulaGridCell::FormatNonTextValue(CString& strText, const VARIANT* pValue) const

@@ -1,5 +1,6 @@
 #include "toolkit/formula/formula_entered_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,14 @@ bool ReadNumber(const std::string& str, const EnteredTextLocale& locale, double&
     }
     if (nAt != str.size())
         return false;
+    // The nearest double to the digits, whatever the runtime's strtod
+    // rounds: a number's editing text (its shortest exact digits) must
+    // read back as that number.
+    const char* pszFirst = strPlain.c_str() + (strPlain[0] == '+' ? 1 : 0);
+    const char* pszLast = strPlain.c_str() + strPlain.size();
+    const std::from_chars_result read = std::from_chars(pszFirst, pszLast, dValue);
+    if (read.ec == std::errc())
+        return read.ptr == pszLast && std::isfinite(dValue);
     char* pszEnd = nullptr;
     dValue = std::strtod(strPlain.c_str(), &pszEnd);
     return pszEnd != nullptr && *pszEnd == '\0' && std::isfinite(dValue);

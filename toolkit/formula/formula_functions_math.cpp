@@ -7,8 +7,10 @@
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -64,23 +66,76 @@ int FormulaMathStore(int nError, double dResult, CExtFormulaValue& result, CExtF
     return FORMULA_ERROR_NONE;
 }
 
-// The power of ten of a digit count (its fraction dropped) applied to x:
-// the scaled value, and the way back.
-struct FormulaDigits
+// How a number is rounded to a count of decimals.
+enum class FormulaRoundWay
 {
-    FormulaDigits(double x, double dDigits)
-    {
-        const double d = std::trunc(dDigits);
-        bNegative = d < 0.0;
-        f = std::pow(10.0, bNegative ? -d : d);
-        v = bNegative ? x / f : x * f;
-    }
-    double Back(double r) const { return bNegative ? r * f : r / f; }
-
-    bool bNegative;
-    double f;
-    double v;
+    kHalfAwayFromZero, // ROUND
+    kTowardZero,       // ROUNDDOWN, TRUNC
+    kAwayFromZero,     // ROUNDUP
 };
+
+// x rounded to dDigits decimals (the count's fraction dropped; a negative
+// count rounds to tens, hundreds ...) as the decimal number the user reads:
+// the shortest decimal text that reads back as x is rounded in decimal and
+// read again, so 0.285 goes to 0.29 and 1.005 to 1.01, where x times a power
+// of ten rounded in binary gave 0.28 and 1. A count past every digit gives x,
+// one before the first digit 0 (ROUNDUP: one unit of that place). False when
+// the result is no finite number.
+bool FormulaRoundDecimal(double x, double dDigits, FormulaRoundWay way, double& dResult)
+{
+    dResult = x;
+    if (!std::isfinite(x) || std::isnan(dDigits))
+        return std::isfinite(x);
+    if (x == 0.0)
+        return true;
+    // No double has digits past 10^-1100 or before 10^400.
+    const long long nDigits = static_cast<long long>(std::trunc(std::fmax(-400.0, std::fmin(1100.0, dDigits))));
+    char szShortest[64] = {};
+    const std::to_chars_result shortest =
+        std::to_chars(szShortest, szShortest + sizeof szShortest - 1, std::fabs(x), std::chars_format::scientific);
+    if (shortest.ec != std::errc())
+        return false;
+    // "d[.ddd]e[+-]XX": the significant digits and the power of the first.
+    std::string sDigits;
+    const char* p = szShortest;
+    for (; p < shortest.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            sDigits += *p;
+    long long nExponent = 0;
+    if (p < shortest.ptr && *p == 'e')
+        nExponent = std::strtoll(p + 1, nullptr, 10);
+    while (sDigits.size() > 1 && sDigits.back() == '0')
+        sDigits.pop_back();
+    // The digits kept: those down to 10^-nDigits.
+    const long long nKept = nExponent + 1 + nDigits;
+    if (nKept >= static_cast<long long>(sDigits.size()))
+        return true;
+    unsigned long long nValue = 0;
+    for (long long i = 0; i < nKept; ++i)
+        nValue = nValue * 10u + static_cast<unsigned>(sDigits[static_cast<size_t>(i)] - '0');
+    bool bUp = false;
+    if (way == FormulaRoundWay::kAwayFromZero)
+        bUp = true; // digits follow the kept ones (the text has no trailing zero)
+    else if (way == FormulaRoundWay::kHalfAwayFromZero)
+        bUp = nKept >= 0 && sDigits[static_cast<size_t>(nKept)] >= '5';
+    if (bUp)
+        ++nValue;
+    if (nValue == 0)
+    {
+        dResult = 0.0;
+        return true;
+    }
+    char szRounded[64] = {};
+    char* pEnd = std::to_chars(szRounded, szRounded + 30, nValue).ptr;
+    *pEnd++ = 'e';
+    pEnd = std::to_chars(pEnd, szRounded + sizeof szRounded, -nDigits).ptr;
+    double dRounded = 0.0;
+    const std::from_chars_result read = std::from_chars(szRounded, pEnd, dRounded, std::chars_format::scientific);
+    if (read.ec != std::errc() || !std::isfinite(dRounded))
+        return false;
+    dResult = x < 0.0 ? -dRounded : dRounded;
+    return true;
+}
 
 } // namespace
 
@@ -354,9 +409,8 @@ void CExtFormulaFunctionSet::FF_MathTrig_TRUNC::GetHelpText(int nIndex, CString&
 
 int CExtFormulaFunctionSet::FF_MathTrig_TRUNC::Compute(double& dResult, double x, double y)
 {
-    const FormulaDigits digits(x, y);
-    dResult = digits.Back(std::trunc(digits.v));
-    return FORMULA_ERROR_NONE;
+    return FormulaRoundDecimal(x, y, FormulaRoundWay::kTowardZero, dResult) ? FORMULA_ERROR_NONE
+                                                                            : FORMULA_ERROR_FUNCTION_RESULT;
 }
 
 void CExtFormulaFunctionSet::FF_MathTrig_ROUND::GetHelpText(int nIndex, CString& strText) const
@@ -367,10 +421,8 @@ void CExtFormulaFunctionSet::FF_MathTrig_ROUND::GetHelpText(int nIndex, CString&
 // Halves away from zero.
 int CExtFormulaFunctionSet::FF_MathTrig_ROUND::Compute(double& dResult, double x, double y)
 {
-    const FormulaDigits digits(x, y);
-    const double r = std::floor(std::fabs(digits.v) + 0.5);
-    dResult = digits.Back(digits.v < 0.0 ? -r : r);
-    return FORMULA_ERROR_NONE;
+    return FormulaRoundDecimal(x, y, FormulaRoundWay::kHalfAwayFromZero, dResult) ? FORMULA_ERROR_NONE
+                                                                                  : FORMULA_ERROR_FUNCTION_RESULT;
 }
 
 void CExtFormulaFunctionSet::FF_MathTrig_ROUNDDOWN::GetHelpText(int nIndex, CString& strText) const
@@ -380,9 +432,8 @@ void CExtFormulaFunctionSet::FF_MathTrig_ROUNDDOWN::GetHelpText(int nIndex, CStr
 
 int CExtFormulaFunctionSet::FF_MathTrig_ROUNDDOWN::Compute(double& dResult, double x, double y)
 {
-    const FormulaDigits digits(x, y);
-    dResult = digits.Back(std::trunc(digits.v));
-    return FORMULA_ERROR_NONE;
+    return FormulaRoundDecimal(x, y, FormulaRoundWay::kTowardZero, dResult) ? FORMULA_ERROR_NONE
+                                                                            : FORMULA_ERROR_FUNCTION_RESULT;
 }
 
 void CExtFormulaFunctionSet::FF_MathTrig_ROUNDUP::GetHelpText(int nIndex, CString& strText) const
@@ -392,10 +443,8 @@ void CExtFormulaFunctionSet::FF_MathTrig_ROUNDUP::GetHelpText(int nIndex, CStrin
 
 int CExtFormulaFunctionSet::FF_MathTrig_ROUNDUP::Compute(double& dResult, double x, double y)
 {
-    const FormulaDigits digits(x, y);
-    const double r = std::ceil(std::fabs(digits.v));
-    dResult = digits.Back(digits.v < 0.0 ? -r : r);
-    return FORMULA_ERROR_NONE;
+    return FormulaRoundDecimal(x, y, FormulaRoundWay::kAwayFromZero, dResult) ? FORMULA_ERROR_NONE
+                                                                              : FORMULA_ERROR_FUNCTION_RESULT;
 }
 
 void CExtFormulaFunctionSet::FF_MathTrig_CEILING::GetHelpText(int nIndex, CString& strText) const

@@ -145,10 +145,14 @@ protected:
     // Inside a change the user makes: notes that the range is due and
     // answers true (the change is left alone).
     bool DeferRange();
-    // The range of a text the user typed, before its value is read.
+    // The range of a text the user typed, before its value is read: only
+    // once the entry has ended. A read while the control has the focus (a
+    // parent that reads on every change) gives the value of the text as
+    // typed and changes nothing; Enter or the focus leaving applies the
+    // range.
     void TakeDueValue()
     {
-        if (m_bRangeDue && !m_bClamping)
+        if (m_bRangeDue && !m_bClamping && (m_hWnd == nullptr || ::GetFocus() != m_hWnd))
             TakeValue();
     }
     // The value of the text as it stands, the range not taken first.

@@ -815,6 +815,8 @@ bool CExtEditWithBehavior::CBehaviorMasked::SkipToNextField(int nPos)
     // The field is selected with its value kept: typing replaces it (a key
     // over a selection), Tab or a move leaves it as it was.
     SetOwnerSel(nSelStart, nSelEnd);
+    m_nSkippedTo = nSelStart;
+    m_sTextAtSkip = sText;
     return true;
 }
 
@@ -952,8 +954,13 @@ bool CExtEditWithBehavior::CBehaviorMasked::TypeChar(UINT nChar, bool bPasted)
         return false;
     // The separator in front of this field, typed again after the skip (or
     // the caret) passed it: the field's own shown form is typed through.
+    // Right after the skip the key is that separator even where the field
+    // would take it as data (a literal "x" before a field of any
+    // characters): "12x34" typed or pasted into `$$x$$` is 12x34.
+    const bool bJustSkipped = m_nSkippedTo >= 0 && nStart == m_nSkippedTo && GetOwnerText() == m_sTextAtSkip;
+    m_nSkippedTo = -1;
     const CharRule* pRuleAtStart = RuleAt(nStart);
-    if (IsPassedLiteral(nStart, ch) && !TakesAt(*pRuleAtStart, nChar, bPasted))
+    if (IsPassedLiteral(nStart, ch) && (bJustSkipped || !TakesAt(*pRuleAtStart, nChar, bPasted)))
         return true;
     if (bFill && nStart != nEnd)
     {
@@ -1077,11 +1084,20 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
             pEdit->SendInternalKeyDown(VK_DELETE);
         else
         {
+            // The literals that end the mask come back by themselves: the
+            // key passes them and takes the character before them (End then
+            // Backspace in "##:##h" takes the last digit).
+            const auto endsTheMask = [&](int p) {
+                for (int q = p; q < nMask; ++q)
+                    if (IsInputPosition(q))
+                        return false;
+                return holdsLiteral(p);
+            };
             bool bSkipped = false;
             for (int p = nStart - 1; p >= 0; --p)
             {
-                if (p == nMask - 1 && holdsLiteral(p))
-                    break;
+                if (p < nMask && endsTheMask(p))
+                    continue;
                 if (IsInputPosition(p))
                 {
                     if (bSkipped)

@@ -220,6 +220,11 @@ protected:
     BYTE m_nMaskOptions;
     char m_chPlaceholder;
     BYTE m_nMaskState; // bit 0: the current Delete comes from a Backspace
+    // Where the last skip to the next field left the selection's start, and
+    // the text then (-1: no skip since the last key): the literal it passed,
+    // typed next, is that literal even where the field would take it as data.
+    int m_nSkippedTo = -1;
+    CString m_sTextAtSkip;
 
     void SetOption(BYTE nBit, bool bOn)
     {

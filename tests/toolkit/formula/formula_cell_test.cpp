@@ -12,7 +12,11 @@
 #include "toolkit/formula/formula_value.h"
 #include "toolkit/grid/cells/grid_cell_styles.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -279,6 +283,113 @@ TEST_F(FormulaCellTest, EmptyCellsAreBlanks)
     value.m_cell.GetVariant(var);
     EXPECT_EQ(VT_BOOL, var.vt);
     EXPECT_EQ(VARIANT_TRUE, var.boolVal);
+}
+
+} // namespace
+
+namespace {
+
+// An edit opened on a cell and closed without a change (the editor's text
+// entered again, as Enter after F2 enters it) keeps what the cell held, of
+// every kind: numbers of any number of digits (a number's shown text has
+// 15), dates and times, booleans, texts, formulas. Generated from a fixed
+// seed; the value's description names the failing one.
+TEST_F(FormulaCellTest, AnEditOpenedAndClosedKeepsEveryKindOfValue)
+{
+    std::mt19937_64 rng(216);
+    std::vector<VARIANT> values;
+    const auto number = [&values](double d) {
+        VARIANT var;
+        ::VariantInit(&var);
+        var.vt = VT_R8;
+        var.dblVal = d;
+        values.push_back(var);
+    };
+    number(123456789012345678.0);
+    number(0.12345678901234567);
+    number(0.1 + 0.2);
+    number(-1234.5);
+    number(1e300);
+    number(5e-324);
+    for (int i = 0; i < 600; ++i)
+    {
+        // Any bits of a finite double, and decimal numbers of 1 to 17 digits.
+        const unsigned long long nBits = rng();
+        double d = 0.0;
+        std::memcpy(&d, &nBits, sizeof d);
+        if (std::isfinite(d))
+            number(d);
+        const int nDigits = 1 + static_cast<int>(rng() % 17);
+        double dDecimal = static_cast<double>(rng() % 10);
+        for (int k = 1; k < nDigits; ++k)
+            dDecimal = dDecimal * 10.0 + static_cast<double>(rng() % 10);
+        number((rng() % 2 ? -1.0 : 1.0) * dDecimal * std::pow(10.0, static_cast<int>(rng() % 40) - 20));
+    }
+    for (int i = 0; i < 100; ++i)
+    {
+        VARIANT var;
+        ::VariantInit(&var);
+        var.vt = VT_DATE;
+        const int nSeconds = static_cast<int>(rng() % 86400);
+        var.date = static_cast<double>(1 + rng() % 80000) * (i % 3 != 0 ? 1 : 0) + nSeconds / 86400.0;
+        values.push_back(var);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        VARIANT var;
+        ::VariantInit(&var);
+        var.vt = VT_BOOL;
+        var.boolVal = i ? VARIANT_TRUE : VARIANT_FALSE;
+        values.push_back(var);
+    }
+    for (const VARIANT& value : values)
+    {
+        CExtFormulaGridCell* pCell = Cell(1, 1);
+        pCell->AssignVariant(value);
+        pCell->ModifyStyleEx(0, EGCSEX_UNDEFINED);
+        CString strEdit;
+        pCell->GetTextForEditing(strEdit);
+        pCell->StoreEnteredText(&m_manager, 1, 1, strEdit);
+        pCell->TypeEnteredValue();
+        VARIANT held;
+        ::VariantInit(&held);
+        pCell->GetVariant(held);
+        char szValue[64] = {};
+        std::snprintf(szValue, sizeof szValue, "type %d, %.17g", static_cast<int>(value.vt), value.dblVal);
+        EXPECT_EQ(value.vt, held.vt) << szValue << " edited as \"" << LPCTSTR(strEdit) << "\"";
+        if (value.vt == VT_BOOL)
+        {
+            EXPECT_EQ(value.boolVal, held.boolVal) << szValue;
+        }
+        else if (held.vt == value.vt)
+        {
+            EXPECT_EQ(value.dblVal, held.dblVal) << szValue << " edited as \"" << LPCTSTR(strEdit) << "\"";
+        }
+        ::VariantClear(&held);
+    }
+    // Texts and formulas keep their text.
+    for (const char* pszText : {"abc", "1,2", " 12 ", "=1+1", "=A1*2", "TRUE "})
+    {
+        CExtFormulaGridCell* pCell = Cell(1, 1);
+        pCell->StoreEnteredText(&m_manager, 1, 1, pszText);
+        pCell->TypeEnteredValue();
+        CString strBefore;
+        pCell->GetTextForEditing(strBefore);
+        VARIANT before;
+        ::VariantInit(&before);
+        pCell->GetVariant(before);
+        pCell->StoreEnteredText(&m_manager, 1, 1, strBefore);
+        pCell->TypeEnteredValue();
+        CString strAfter;
+        pCell->GetTextForEditing(strAfter);
+        VARIANT after;
+        ::VariantInit(&after);
+        pCell->GetVariant(after);
+        EXPECT_EQ(std::string(LPCTSTR(strBefore)), std::string(LPCTSTR(strAfter))) << pszText;
+        EXPECT_EQ(before.vt, after.vt) << pszText;
+        ::VariantClear(&before);
+        ::VariantClear(&after);
+    }
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 // their properties over a fixed seed.
 #include "tests/toolkit/formula/function_table.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -72,6 +77,23 @@ TEST_F(FormulaMathTest, Table)
         {"=ROUNDUP(1.21, 1)", "R8:1.3", 0, ""},
         {"=TRUNC(-1.5, 0)", "R8:-1", 0, ""},
         {"=TRUNC(8.97, 1)", "R8:8.9", 0, ""},
+        // Decimal halves round as the decimal number written.
+        {"=ROUND(0.285, 2)", "R8:0.29", 0, ""},
+        {"=ROUND(1.005, 2)", "R8:1.01", 0, ""},
+        {"=ROUND(2.675, 2)", "R8:2.68", 0, ""},
+        {"=ROUND(-1.005, 2)", "R8:-1.01", 0, ""},
+        // Digit counts past every digit, or before the first.
+        {"=ROUND(1.5, 309)", "R8:1.5", 0, ""},
+        {"=ROUND(1.5, 400)", "R8:1.5", 0, ""},
+        {"=TRUNC(1.5, 309)", "R8:1.5", 0, ""},
+        {"=ROUNDUP(1.5, 309)", "R8:1.5", 0, ""},
+        {"=ROUNDDOWN(1.5, 309)", "R8:1.5", 0, ""},
+        {"=ROUND(1E+300, -309)", "R8:0", 0, ""},
+        {"=TRUNC(1.5, -309)", "R8:0", 0, ""},
+        {"=ROUNDDOWN(-1.5, -400)", "R8:0", 0, ""},
+        {"=ROUNDUP(0, -400)", "R8:0", 0, ""},
+        {"=ROUNDUP(1.5, -300)", "R8:1e+300", 0, ""},
+        {"=ROUNDUP(1.5, -309)", "", 8, "=ROUNDUP(1.5e0,(-(309)))"}, // 1E+309 is no number
         // CEILING and FLOOR refuse negatives; a significance of 0 gives 0.
         {"=CEILING(2.1, 1)", "R8:3", 0, ""},
         {"=CEILING(3, 1)", "R8:3", 0, ""},
@@ -102,6 +124,61 @@ TEST_F(FormulaMathTest, Table)
     EXPECT_TRUE(std::isfinite(Number("=FACT(170)")));
     std::string strValue, strBlamed;
     EXPECT_EQ(FORMULA_ERROR_UNKNOWN_IDENTIFIER, Evaluate("=PI", strValue, strBlamed));
+}
+
+// ROUND, ROUNDUP, ROUNDDOWN and TRUNC over generated decimal numbers of at
+// most 15 significant digits (each the shortest text of its double), their
+// answers worked out on the decimal digits: x = (m * 10^j + tail) * 10^-e,
+// rounded to e - j decimals, keeps m or goes to m + 1 by the tail alone.
+TEST_F(FormulaMathTest, RoundingGoesByTheDecimalDigits)
+{
+    std::mt19937 rng(216);
+    const auto below = [&rng](unsigned long long n) {
+        return std::uniform_int_distribution<unsigned long long>(0, n - 1)(rng);
+    };
+    const auto number = [](unsigned long long n, long long nExponent) {
+        char sz[64] = {};
+        char* pEnd = std::to_chars(sz, sz + 30, n).ptr;
+        *pEnd++ = 'e';
+        pEnd = std::to_chars(pEnd, sz + sizeof sz, nExponent).ptr;
+        double d = 0.0;
+        std::from_chars(sz, pEnd, d, std::chars_format::scientific);
+        return d;
+    };
+    for (int nCase = 0; nCase < 3000; ++nCase)
+    {
+        const int j = 1 + static_cast<int>(below(6));
+        unsigned long long nPower = 1;
+        for (int i = 0; i < j; ++i)
+            nPower *= 10;
+        const int nWhole = static_cast<int>(below(static_cast<unsigned long long>(15 - j + 1)));
+        unsigned long long nTop = 1;
+        for (int i = 0; i < nWhole; ++i)
+            nTop *= 10;
+        const unsigned long long m = below(nTop);
+        // A half in a third of the cases, else any tail.
+        const unsigned long long nTail = below(3) == 0 ? nPower / 2 : 1 + below(nPower - 1);
+        const long long e = static_cast<long long>(below(16)) - 3;
+        const long long nDigits = e - j;
+        const bool bNegative = below(2) == 1;
+        const double x = (bNegative ? -1.0 : 1.0) * number(m * nPower + nTail, -e);
+        const double sign = bNegative ? -1.0 : 1.0;
+        const double dRound = sign * number(m + (nTail >= nPower / 2 ? 1 : 0), -nDigits);
+        const double dDown = sign * number(m, -nDigits);
+        const double dUp = sign * number(m + 1, -nDigits);
+        Cell(5, 0)->AssignDouble(x);
+        char szDigits[32] = {};
+        *std::to_chars(szDigits, szDigits + 30, nDigits).ptr = ')';
+        const std::string sDigits = szDigits;
+        char szX[40] = {};
+        std::snprintf(szX, sizeof szX, "%.17g", x);
+        SCOPED_TRACE(std::string("case ") + std::to_string(nCase) + " of seed 216: x = " + szX + ", digits " +
+                     std::to_string(nDigits));
+        ASSERT_EQ(dRound, Number(("=ROUND(F1," + sDigits).c_str()));
+        ASSERT_EQ(dDown, Number(("=ROUNDDOWN(F1," + sDigits).c_str()));
+        ASSERT_EQ(dDown, Number(("=TRUNC(F1," + sDigits).c_str()));
+        ASSERT_EQ(dUp, Number(("=ROUNDUP(F1," + sDigits).c_str()));
+    }
 }
 
 TEST_F(FormulaMathTest, RandomNumbers)

@@ -19,7 +19,11 @@
 //     shows in a cell never used; while an edit is open B2 is as before it;
 //   - B2's readers read it; every other cell is as the case found it, and a
 //     cell never used stays unstored (an edit cancelled stores nothing);
-//   - a refused input (Tab in the editor) changed nothing.
+//   - a refused input (Tab in the editor) changed nothing;
+//   - the editor opened on the cell's own text holds a text that reads back
+//     as the value, so an edit opened and closed without a change (F2 or a
+//     double click, then Enter) leaves every kind of value as it was, also
+//     a number of more digits than the 15 shown.
 // A failure prints the seed, the old value, the steps and the step that
 // failed, then the steps reduced to those the failure still needs.
 //
@@ -219,6 +223,10 @@ const OldValue kOldValues[] = {
     {"a date", MakeValue(Kind::Date, 43832)},
     {"a time", MakeValue(Kind::Date, 0.5208333333333334)},
     {"a date with a time", MakeValue(Kind::Date, 43832.75)},
+    // More digits than the 15 shown: the editor's text must still read back
+    // as the number.
+    {"a number of 18 digits", MakeValue(Kind::Number, 123456789012345678.0)},
+    {"a fraction of 17 digits", MakeValue(Kind::Number, 0.12345678901234567)},
     {"a text", MakeValue(Kind::Text, 0, "abc")},
     {"a text like a number", MakeValue(Kind::Text, 0, "1,2")},
     {"a formula", MakeValue(Kind::Formula, 0, "=1+1")},
@@ -311,6 +319,14 @@ std::string ShownOf(const Value& value)
         break;
     }
     return "";
+}
+
+// The number rounded to 15 significant digits, as a C text.
+std::string FifteenDigits(double d)
+{
+    char sz[40] = {};
+    std::snprintf(sz, sizeof sz, "%.15g", d);
+    return sz;
 }
 
 // ---- one pass ------------------------------------------------------------------------
@@ -791,6 +807,10 @@ private:
         {
             m_field.SetText(strOwn, 0, strOwn.size());
             m_bAdoptSelection = true;
+            // A number whose shown text is another number: the editor may
+            // give any text that reads back as the value (checked when it
+            // opens), so that F2 then Enter changes nothing.
+            m_bAdoptOwnText = m_cell.kind != Kind::Formula && typed_model::Entered(strOwn, m_locale) != m_cell;
         }
         else
             m_field.SetText(strTyped, 1, 1);
@@ -824,12 +844,26 @@ private:
             ::SendMessage(hWndEditor, EM_EXGETSEL, 0, LPARAM(&cr));
             const bool bFormula = strText.find_first_not_of(" \t") != std::string::npos &&
                                   strText[strText.find_first_not_of(" \t")] == '=';
-            if (m_bAdoptField)
+            if (m_bAdoptOwnText)
+            {
+                m_bAdoptOwnText = false;
+                const Value read = typed_model::Entered(strText, m_locale);
+                if (read != m_cellBeforeEdit)
+                    out << "the editor opened on " << typed_model::Describe(m_cellBeforeEdit) << " with "
+                        << Quoted(strText) << ", which reads as " << typed_model::Describe(read) << "\n";
+                m_field.SetText(strText, size_t(cr.cpMin), size_t(cr.cpMax));
+                m_vecTexts.front() = strText;
+            }
+            else if (m_bAdoptField)
             {
                 // Undo: back to a text this edit had.
                 bool bHad = false;
                 for (const std::string& str : m_vecTexts)
                     bHad = bHad || ::lstrcmpiA(str.c_str(), strText.c_str()) == 0;
+                // The editor's own text of the value, whichever text that
+                // reads back as it.
+                bHad = bHad || (m_cellBeforeEdit.kind != Kind::Formula && m_cellBeforeEdit.kind != Kind::Blank &&
+                                typed_model::Entered(strText, m_locale) == m_cellBeforeEdit);
                 if (!bHad && strText != m_field.strText)
                     out << "Ctrl+Z gave " << Quoted(strText) << ", no text this edit had\n";
                 m_field.SetText(strText, size_t(cr.cpMin), size_t(cr.cpMax));
@@ -939,7 +973,10 @@ private:
         if (strShown != ShownOf(m_cell))
             out << "B2 shows " << Quoted(strShown) << ", its value's text is " << Quoted(ShownOf(m_cell)) << "\n";
         const Value retyped = typed_model::Entered(strShown, m_locale);
-        if (retyped != m_cell)
+        // A number of more than 15 digits shows 15 of them.
+        const bool bMoreDigits = m_cell.kind == Kind::Number && retyped.kind == Kind::Number &&
+                                 std::strtod(FifteenDigits(m_cell.dNumber).c_str(), nullptr) == retyped.dNumber;
+        if (retyped != m_cell && !bMoreDigits)
             out << "B2 shows " << Quoted(strShown) << ", which typed would hold " << typed_model::Describe(retyped)
                 << ", not " << typed_model::Describe(m_cell) << "\n";
         if (strRead != strShown)
@@ -977,7 +1014,7 @@ private:
     bool m_bEditing = false, m_bStoredBeforeEdit = false;
     TextField m_field;
     std::vector<std::string> m_vecTexts;
-    bool m_bAdoptSelection = false, m_bAdoptField = false;
+    bool m_bAdoptSelection = false, m_bAdoptField = false, m_bAdoptOwnText = false;
     bool m_bHasCopy = false, m_bCopyAwaited = false;
     bool m_bClickRight = false;
     std::string m_strCopiedText;

@@ -445,7 +445,7 @@ void TypeKeys(const std::string& sKeys)
 }
 
 // A range is kept when the value is taken (the focus leaving, Enter, the
-// value read), never at each key: a partial entry below the minimum, or an
+// value read without the focus), never at each key: a partial entry below the minimum, or an
 // emptied field, stays as typed until then.
 TEST_F(SystemNumberEditTest, RangeIsKeptWhenTheValueIsTakenNotWhileTyping)
 {
@@ -471,7 +471,10 @@ TEST_F(SystemNumberEditTest, RangeIsKeptWhenTheValueIsTakenNotWhileTyping)
         {false, 10, 100, "500", "500", kEnter, "100", 100},
         {false, 1000, 5000, "2500", "2,500", kFocus, "2,500", 2500},
         {false, 1000, 5000, "2500\b\b\b\b", "", kFocus, "1,000", 1000},
-        {false, 1000, 5000, "2", "2", kRead, "1,000", 1000},
+        // Read while the control has the focus: the text as typed, the
+        // range applied when the entry ends.
+        {false, 1000, 5000, "2", "2", kRead, "2", 2},
+        {true, 10, 100, "5", "$5", kRead, "$5", 5},
         {true, 10, 100, "5", "$5", kFocus, "$10", 10},
         {true, 1000, 5000, "2500", "$2,500", kEnter, "$2,500", 2500},
     };
@@ -495,6 +498,69 @@ TEST_F(SystemNumberEditTest, RangeIsKeptWhenTheValueIsTakenNotWhileTyping)
         EXPECT_EQ(row.sTaken, Text(p));
         EXPECT_DOUBLE_EQ(row.dValue, dValue);
         p->DestroyWindow();
+    }
+}
+
+// A program reading the value while the user types (on every change, as a
+// dialog that enables OK does) changes nothing: the same keys with every
+// reader called after each and without show the same texts key by key, and
+// the same text and value once the entry ends (Enter or the focus leaving).
+TEST_F(SystemNumberEditTest, AReadWhileTheUserTypesChangesNothing)
+{
+    struct Row
+    {
+        bool bCurrency;
+        const char* sKeys; // typed over the whole text "50"
+        bool bEnter;       // the entry ends by Enter, else by the focus leaving
+        const char* sEnded;
+    };
+    const Row rows[] = {
+        {false, "50", false, "50"},       {false, "50", true, "50"},     {true, "50", false, "$50"},
+        {false, "5", false, "10"},        {false, "500", true, "100"},   {true, "75.5", true, "$75.5"},
+        {false, "-5\b\b99", false, "99"}, {true, "1\b20", false, "$20"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.bCurrency ? "currency " : "number ") + row.sKeys);
+        std::vector<std::string> vecShown[2];
+        std::string sEnded[2];
+        double dEnded[2] = {};
+        for (int nReads = 0; nReads < 2; ++nReads)
+        {
+            CExtEditSystemNumberCurrencyBase* p =
+                row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(9, 2)))
+                              : Create(std::make_unique<Number>(9, 2));
+            p->SetValue(50);
+            p->SetRange(10, 100);
+            p->SetFocus();
+            p->SendMessage(EM_SETSEL, 0, -1);
+            for (const char* k = row.sKeys; *k; ++k)
+            {
+                const char key[2] = {*k, 0};
+                TypeKeys(key);
+                if (nReads)
+                {
+                    const std::string sBefore = Text(p);
+                    p->GetValue();
+                    p->GetIntValue();
+                    p->GetCurrencyValue();
+                    p->IsValueInRange();
+                    EXPECT_EQ(sBefore, Text(p)) << "read after key " << (k - row.sKeys);
+                }
+                vecShown[nReads].push_back(Text(p));
+            }
+            if (row.bEnter)
+                PressCombo({VK_RETURN});
+            else
+                m_host->SetFocus();
+            sEnded[nReads] = Text(p);
+            dEnded[nReads] = p->GetValue();
+            p->DestroyWindow();
+        }
+        EXPECT_EQ(vecShown[0], vecShown[1]) << "key by key, without reads and with them";
+        EXPECT_EQ(row.sEnded, sEnded[0]);
+        EXPECT_EQ(row.sEnded, sEnded[1]);
+        EXPECT_EQ(dEnded[0], dEnded[1]);
     }
 }
 

@@ -7,7 +7,9 @@
 //
 // - A character typed where a field starts again after the separator in
 //   front of it (the caret or the skip passed it) is taken and changes
-//   nothing.
+//   nothing: where the field does not take it, and right after the skip
+//   (the text as the skip left it) also where the field takes it as data
+//   ("x" in `$$x$$`), so the shown form typed or pasted gives itself back.
 // - A character over a selection: when it is taken at the selection's start
 //   once the selection is emptied, the selection's input positions become
 //   placeholders and it is typed there; else nothing changes.
@@ -16,7 +18,8 @@
 //   value kept. On a literal: the same literal passes it; a character the
 //   next input position takes goes there.
 // - Backspace and Delete empty one input position (or the selection); over
-//   literals they only move the caret.
+//   literals they only move the caret. Backspace passes the literals that
+//   end the mask and empties the position before them.
 // - A paste is the same characters typed one by one, a placeholder emptying
 //   its position; refused whole when one is refused or it is longer than
 //   the mask; the selection then stands as before the paste.
@@ -95,19 +98,23 @@ public:
         return Change([&] {
             if (Start() != End())
                 return ClearSelection();
+            bool overLiterals = false;
             for (int q = m_caret - 1; q >= 0; --q)
             {
-                if (q == Length() - 1 && !IsInput(q))
-                    return true;
-                if (IsInput(q))
+                if (!IsInput(q))
                 {
-                    // Over literals the caret only moves behind this position.
-                    const bool overLiterals = q < m_caret - 1;
-                    if (!overLiterals)
-                        m_state[static_cast<size_t>(q)] = kPlaceholder;
-                    Select(overLiterals ? q + 1 : q, overLiterals ? q + 1 : q);
-                    return true;
+                    // Literals up to the mask's end come back by themselves.
+                    bool ending = true;
+                    for (int r = q; r < Length(); ++r)
+                        ending = ending && !IsInput(r);
+                    overLiterals = overLiterals || !ending;
+                    continue;
                 }
+                // Over literals the caret only moves behind this position.
+                if (!overLiterals)
+                    m_state[static_cast<size_t>(q)] = kPlaceholder;
+                Select(overLiterals ? q + 1 : q, overLiterals ? q + 1 : q);
+                return true;
             }
             return true;
         });
@@ -164,7 +171,9 @@ private:
         const int s = Start();
         if (s >= Length())
             return false;
-        if (IsInput(s) && !TakesTyped(s, c, pasted))
+        const bool justSkipped = m_skippedTo >= 0 && s == m_skippedTo && m_state == m_textAtSkip;
+        m_skippedTo = -1;
+        if (IsInput(s) && (justSkipped || !TakesTyped(s, c, pasted)))
         {
             for (int p = s - 1; p >= 0 && !IsInput(p); --p)
                 if (m_mask[static_cast<size_t>(p)] == c)
@@ -207,12 +216,17 @@ private:
                 while (last + 1 < Length() && IsInput(last + 1))
                     ++last;
                 Select(first, last + 1);
+                m_skippedTo = first;
+                m_textAtSkip = m_state;
             }
         }
         return true;
     }
 
     std::string m_mask;
+    // Where the last skip left the selection's start, and the text then.
+    int m_skippedTo = -1;
+    std::string m_textAtSkip;
 };
 
 } // namespace mask_model

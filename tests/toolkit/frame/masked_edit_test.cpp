@@ -22,6 +22,7 @@ const RECT kEditRect = {20, 20, 260, 48};
 constexpr char kBack = '\b';
 constexpr char kDel = '\x7f';
 constexpr char kHome = '\x01';
+constexpr char kEnd = '\x02';
 
 class MaskedEditTest : public ::testing::Test
 {
@@ -51,9 +52,9 @@ protected:
     {
         for (char c : script)
         {
-            if (c == kBack || c == kDel || c == kHome)
+            if (c == kBack || c == kDel || c == kHome || c == kEnd)
             {
-                const WORD vk = c == kBack ? VK_BACK : c == kDel ? VK_DELETE : VK_HOME;
+                const WORD vk = c == kBack ? VK_BACK : c == kDel ? VK_DELETE : c == kHome ? VK_HOME : VK_END;
                 KeyEvent(vk, false);
                 KeyEvent(vk, true);
             }
@@ -111,6 +112,16 @@ TEST_F(MaskedEditTest, TypingTable)
         {"without placeholders", "###-##", false, false, true, "12345", "123-45", 6},
         {"Backspace without placeholders", "###-##", false, false, true, "12345\b", "123-4", 5},
         {"trailing literals are completed", "##)", false, false, true, "12", "12)", 2},
+        // The literal that ends the mask comes back by itself: Backspace
+        // after it takes the digit before it.
+        {"Backspace after the last literal", "##:##h", true, false, true,
+         "1234\x02"
+         "\b",
+         "12:3_h", 4},
+        {"Backspace after the last literal, no placeholders", "##:##h", false, false, true,
+         "1234\x02"
+         "\b",
+         "12:3", 4},
         {"letters and digits", "@@-$$", true, false, true, "ab-1c", "ab-1c", 5},
         {"a digit refused by a letter position", "@@-$$", true, false, true, "1", "__-__", 0},
     };
@@ -239,6 +250,46 @@ TEST_F(MaskedEditTest, TheFieldsOwnCopiedTextPastesBack)
     Create("##/##/####");
     PressCombo({VK_CONTROL, 'V'});
     EXPECT_EQ("16/12/2026", WindowText(Edit()));
+}
+
+// A literal the next field would also take as data ("x" before a field of
+// any characters, a letter before letter fields): right after the skip it
+// is the literal, typed again it is data. What the field shows, typed or
+// pasted back into it empty, holds the same.
+TEST_F(MaskedEditTest, ALiteralTheNextFieldAlsoTakesIsTypedThrough)
+{
+    ClipboardGuard guard;
+    struct Case
+    {
+        const char* sMask;
+        bool bFill;
+        const char* sTyped;
+        const char* sShown;
+    };
+    const Case cases[] = {
+        {"$$x$$", true, "12x34", "12x34"},  {"$$x$$", true, "12xx3", "12xx3"}, {"$$x$$", true, "12xab", "12xab"},
+        {"$$x$$", false, "12x34", "12x34"}, {"$$x$$", true, "1234", "12x34"},  {"@@a@@", true, "xyazw", "xyazw"},
+        {"@@a@@", true, "xyaaw", "xyaaw"},  {"@@a@@", true, "xyzw", "xyazw"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.sMask) + " typed " + c.sTyped);
+        Create(c.sMask, c.bFill);
+        Play(c.sTyped);
+        const std::string sShown = WindowText(Edit());
+        EXPECT_EQ(c.sShown, sShown);
+        m_edit.reset();
+        // The shown form typed, and pasted, into the empty field.
+        Create(c.sMask, c.bFill);
+        Play(sShown);
+        EXPECT_EQ(sShown, WindowText(Edit())) << "typed back";
+        m_edit.reset();
+        Create(c.sMask, c.bFill);
+        ASSERT_TRUE(ClipboardGuard::Set(sShown));
+        PressCombo({VK_CONTROL, 'V'});
+        EXPECT_EQ(sShown, WindowText(Edit())) << "pasted back";
+        m_edit.reset();
+    }
 }
 
 // Undo (Ctrl+Z, the context menu's command) undoes the last change the user

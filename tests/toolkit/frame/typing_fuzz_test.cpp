@@ -3,7 +3,10 @@
 // edits against an amount (amount_model.h). Real keys and pastes from every
 // kind of old value; after every step the control must show what the model
 // holds, keep its selection as the model does, change nothing outside it
-// and nothing at all for a refused input.
+// and nothing at all for a refused input. Every case runs again with the
+// program's reads after each step (the value, with a range around the old
+// amount that typing leaves; the window and valid texts): it must show
+// what it showed without them.
 #include <gtest/gtest.h>
 
 #include "amount_model.h"
@@ -14,6 +17,7 @@
 #include "toolkit/frame/edit_system_number.h"
 #include "toolkit/frame/edit_with_behavior.h"
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 
@@ -96,9 +100,10 @@ public:
     std::string Begin(TypingRandom& rng) override
     {
         // A date, a telephone, letters and digits, literals at both ends
-        // and a run of them in front.
-        static const char* const masks[] = {"##/##/####", "(###) ###-####", "@@@-$$##", "(##)", "R$ ###,##"};
-        const std::string sMask = masks[rng.Below(5)];
+        // and a run of them in front, literals the next field also takes.
+        static const char* const masks[] = {"##/##/####", "(###) ###-####", "@@@-$$##", "(##)",
+                                            "R$ ###,##",  "$$x$$",          "@@a@@"};
+        const std::string sMask = masks[rng.Below(7)];
         if (std::string(m_edit.GetMaskText()) != sMask)
             m_edit.SetMaskText(sMask.c_str());
         m_model = mask_model::MaskModel(sMask);
@@ -184,6 +189,20 @@ public:
         return std::string();
     }
 
+    // The program's reads: the window text and the valid text.
+    bool ReadsValue() const override { return true; }
+    void ReadValue() override
+    {
+        CString sText;
+        m_edit.GetWindowText(sText);
+        m_edit.GetValidText(sText);
+    }
+    std::string Seen() override
+    {
+        const Shown now = Read(m_edit);
+        return test_support::DescribeShown(now.sText, now.sel);
+    }
+
 private:
     CExtEditMasked& m_edit;
     mask_model::MaskModel m_model{""};
@@ -255,14 +274,21 @@ public:
             bNegative = false;
         m_model.Set(sDigits, bNegative, 0, 0);
         const std::string sText = m_model.Text();
+        m_pEdit->pEdit->SetRange(-DBL_MAX, DBL_MAX);
         m_pEdit->pEdit->SetWindowText(sText.c_str());
+        // Often a range just around the old value, which most of what is
+        // typed leaves: a value read while the user types (every step
+        // reads it) must not apply it.
+        const bool bRange = rng.OneIn(2);
+        if (bRange)
+            m_pEdit->pEdit->SetRange(m_model.Value() - 1, m_model.Value() + 1);
         const int n = static_cast<int>(sText.size());
         const int nAnchor = rng.Below(n + 1), nCaret = rng.Below(n + 1);
         m_pEdit->pEdit->SendMessage(EM_SETSEL, static_cast<WPARAM>(nAnchor), nCaret);
         m_model.Select(nAnchor, nCaret);
         m_model.Clipboard() = sText;
         EXPECT_TRUE(test_support::SetClipboardText(sText));
-        return std::string(m_pEdit->sName) + " holding " +
+        return std::string(m_pEdit->sName) + (bRange ? " with a range of 1 around it" : "") + " holding " +
                test_support::DescribeShown(sText, {m_model.Start(), m_model.End()});
     }
     TypingStep Draw(TypingRandom& rng) override
@@ -307,6 +333,22 @@ public:
                    test_support::DescribeShown(m_before.sText, m_before.sel) + " became " +
                    test_support::DescribeShown(now.sText, now.sel);
         return std::string();
+    }
+
+    // The program's reads, as a parent reading on every change does.
+    bool ReadsValue() const override { return true; }
+    void ReadValue() override
+    {
+        CExtEditSystemNumberCurrencyBase& edit = *m_pEdit->pEdit;
+        edit.GetValue();
+        edit.GetIntValue();
+        edit.GetCurrencyValue();
+        edit.IsValueInRange();
+    }
+    std::string Seen() override
+    {
+        const Shown now = Read(*m_pEdit->pEdit);
+        return test_support::DescribeShown(now.sText, now.sel);
     }
 
 private:
