@@ -97,8 +97,9 @@ private:
     static constexpr uint32_t kNotRanked = 0xFFFFFFFFu;
     enum : BYTE
     {
-        kSummed = 1,   // an item's entry counted in its head's sum (on the head entry's chain)
-        kSumDirty = 2, // a head entry whose value is not its sum (a bid sent to the head itself)
+        kSummed = 1,        // an item's entry counted in its head's sum (on the head entry's chain)
+        kSumDirty = 2,      // a head entry whose value is not its sum (a bid sent to the head itself)
+        kSetSinceReset = 4, // on its lot's list of entries set since the last reset
     };
 
     int32_t m_keyLow;

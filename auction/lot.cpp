@@ -132,6 +132,7 @@ void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double
         if (entry == nullptr)
             return; // out of memory: the bid is dropped, the lot stays as it was
         changed = true;
+        NoteValueSet(*entry);
     }
     else
     {
@@ -142,6 +143,7 @@ void CLot::ApplyBid(int32_t low, int32_t high, double value, double pct1, double
     {
         entry->SetLastUser(user);
         entry->SetValue(value);
+        NoteValueSet(*entry);
         entry->SetOrder(order);
         if (m_mode == kModePurchase && m_icms != 0)
             entry->SetIcmsPercents(pct1, pct2);
@@ -286,18 +288,67 @@ void CLot::BidsWorthChanged()
 
 void CLot::ResetBids()
 {
-    for (const auto& bid : m_bids)
-        bid->SetValue(0.0);
+    // Every entry becomes 0. Once a lot has been reset, the entries set
+    // since are listed as they are set, and only those are walked: a stream
+    // of new opening prices between bids costs what the bids changed, not
+    // every entry each time.
+    std::vector<CBid*> changed;
+    const bool listed = (m_flags & kResetsListed) != 0 && m_extras;
+    if (listed)
+    {
+        changed.swap(m_extras->setSinceReset);
+        for (CBid* bid : changed)
+        {
+            bid->SetValue(0.0);
+            bid->m_sumFlags &= static_cast<BYTE>(~CBid::kSetSinceReset);
+        }
+    }
+    else
+    {
+        ModelWalks().resetBids += static_cast<size_t>(m_bids.GetCount());
+        for (const auto& bid : m_bids)
+        {
+            bid->SetValue(0.0);
+            bid->m_sumFlags &= static_cast<BYTE>(~CBid::kSetSinceReset);
+        }
+        SetFlag(kResetsListed, Extras() != nullptr);
+    }
     m_bids.ClearRank(); // a value of 0 is never best
+    // As a walk of the entries from none ends: no best bid, and no best value.
     m_bestLow = m_bestHigh = -1;
+    m_bestValue = 0.0;
     if (m_mode == kModeSale || m_mode == kModePurchase)
         m_quantityCopy = m_quantity;
-    // The sums that held these bids wait for the next recalculation, as the
-    // head's own zeroed bids do.
-    if (SumsItems())
-        MarkSumsStale();
-    if (IsSummedItem())
-        m_pHead->MarkSumsStale();
+    // The head sums again the participants whose entries here changed.
+    if (!IsSummedItem())
+        return;
+    if (listed)
+    {
+        for (CBid* bid : changed)
+            m_pHead->ItemEntryChanged(*bid, false);
+    }
+    else
+    {
+        for (const auto& bid : m_bids)
+            m_pHead->ItemEntryChanged(*bid, false);
+    }
+    m_pHead->Recalc();
+}
+
+void CLot::NoteValueSet(CBid& bid)
+{
+    if ((m_flags & kResetsListed) == 0 || (bid.m_sumFlags & CBid::kSetSinceReset) != 0 || bid.GetValue() == 0.0)
+        return;
+    try
+    {
+        m_extras->setSinceReset.push_back(&bid);
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetFlag(kResetsListed, false); // the next reset walks every entry
+        return;
+    }
+    bid.m_sumFlags |= CBid::kSetSinceReset;
 }
 
 // --- cluster sums ------------------------------------------------------------------
@@ -561,6 +612,16 @@ void CLot::SetOpeningPrice(double value)
 {
     ++m_counter;
     m_openingPrice = value;
+    if (SumsItems())
+    {
+        // A head's entries are its items' sums: reset and summed again, as
+        // the recalculation does (zeroed, they stood until the next bid on
+        // an item brought every sum back).
+        m_bestLow = m_bestHigh = -1;
+        m_bestValue = 0.0;
+        Recalc();
+        return;
+    }
     ResetBids();
 }
 

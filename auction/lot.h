@@ -46,6 +46,7 @@ struct CModelWalks
     size_t summedBids = 0; // items' entries added up by a whole cluster sum
     size_t chainSteps = 0; // links of participants' sums followed or searched
     size_t lotsWalked = 0; // lots visited by walks of a tender's lots
+    size_t resetBids = 0;  // entries zeroed by a reset that walked every entry of its lot
 };
 CModelWalks& ModelWalks();
 
@@ -92,6 +93,9 @@ struct CLotExtras
     // A cluster head's entries whose values are not their sums yet (bids
     // sent to the head itself, or items' bids summed later).
     std::vector<CBid*> unsummed;
+    // Once the lot's bids have been reset (a new opening price): the
+    // entries whose value was set since, which the next reset zeroes.
+    std::vector<CBid*> setSinceReset;
 };
 
 class CLot
@@ -253,6 +257,7 @@ private:
         kSumsStale = 8,        // a head's sums are to be made again whole
         kDeferred = 16,        // on its array's list of work left for the end of the load
         kQuantityUpdated = 32, // a repeated record changed the quantity since the sums were made
+        kResetsListed = 64,    // the extras list the entries set since the last reset
     };
     void SetFlag(BYTE flag, bool on) { m_flags = static_cast<BYTE>(on ? m_flags | flag : m_flags & ~flag); }
     // Whether work that a load may repeat is left for its end (the lot is in
@@ -264,7 +269,11 @@ private:
     // items).
     void ApplyBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user,
                   bool sumNow);
+    // Every entry's value to 0, no best bid (a new opening price); an item
+    // then has its head sum its changed participants again.
     void ResetBids();
+    // An entry's value was set: listed for the next reset.
+    void NoteValueSet(CBid& bid);
     // Puts the entry where it now stands (or takes it out when it cannot be
     // best: sale, 0 or less; purchase, 0 or disqualified; never a value that
     // cannot be shown). Nothing while a whole re-rank is due.

@@ -17,9 +17,15 @@
 // lots, bids for every lot of a tender, classifications; in random, rising
 // and falling order where an order means something; bulk and live where
 // the kind exists live.
-// Usage: client_record_kinds_bench [--scale F] [WORD...] — only the shapes
-// whose kind or load (bulk, live) holds one of the words; F multiplies
-// every N. Address 127.N.0.253 (the checkout's loopback network), port 5580.
+// With --pares: ordered pairs of live kinds that touch one cluster (its
+// items and its head: new bids, bids again, registrations, new opening
+// prices, classifications, disqualifications, new states, bids on the head,
+// count-down events), every kind followed by every kind, N pairs and 8N, in
+// one table of the pair, its ratios and the window's slowest answers.
+// Usage: client_record_kinds_bench [--pares] [--scale F] [WORD...] — only
+// the shapes whose kind or load (bulk, live) holds one of the words; F
+// multiplies every N. Address 127.N.0.253 (the checkout's loopback network),
+// port 5580.
 #include "bench/bench_clock.h"
 #include "bench/bench_client_frame.h"
 #include "client/app.h"
@@ -44,6 +50,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -414,13 +421,111 @@ void Classifications(CLoadBuilder& b, int n, Order order, bool)
     }
 }
 
+// --- pairs of live kinds on one cluster ------------------------------------------
+
+// A kind of live record for the pairs: the k-th record of the kind on the
+// sale tender's cluster 3 (ten items and their head, 1,000 participants'
+// bids loaded on them), on item 1 + k % 10 or on the head.
+struct PairKind
+{
+    const char* name;
+    void (*add)(CLoadBuilder& b, int k);
+};
+
+const WORD kPairLot = 3;
+const int kPairItems = 10;
+const int kPairLoaded = 1000; // participants 1000.. with a bid on item 1 + p % 10
+
+WORD PairItem(int k)
+{
+    return WORD(1 + k % kPairItems);
+}
+
+// A participant loaded with a bid on the k-th record's item.
+int32_t LoadedOnItem(int k)
+{
+    return 1000 + (k / kPairItems % (kPairLoaded / kPairItems)) * kPairItems + (PairItem(k) - 1);
+}
+
+CServerMessage WithParticipant(CServerMessage record, int32_t low)
+{
+    record.SetParticipant(low, 0);
+    return record;
+}
+
+const PairKind kPairKinds[] = {
+    {"lance novo",
+     [](CLoadBuilder& b, int k) {
+         b.Live(b.Bid(kSaleTender, kPairLot, PairItem(k), 100000 + k, 20.0 + k % 1000, WORD(1 + k % 60000)));
+     }},
+    {"lance de novo",
+     [](CLoadBuilder& b, int k) {
+         b.Live(b.Bid(kSaleTender, kPairLot, PairItem(k), LoadedOnItem(k), 30.0 + k % 97, WORD(1 + k % 60000)));
+     }},
+    {"registro",
+     [](CLoadBuilder& b, int k) {
+         CServerMessage r =
+             WithParticipant(b.Event(kCodeParticipantOrder, kSaleTender, kPairLot, PairItem(k)), 300000 + k);
+         r.SetOrder(WORD(1 + k % 60000));
+         b.Live(r);
+     }},
+    {"novo preco de abertura",
+     [](CLoadBuilder& b, int k) {
+         CServerMessage r = b.Event(kCodeNewOpeningPrice, kSaleTender, kPairLot, PairItem(k));
+         r.SetValue(10.0 + k % 5);
+         b.Live(r);
+     }},
+    {"classificacao",
+     [](CLoadBuilder& b, int k) {
+         b.Live(WithParticipant(b.Event(kCodeClassify, kSaleTender, kPairLot, 0), 1000 + k % kPairLoaded));
+     }},
+    {"desclassificacao",
+     [](CLoadBuilder& b, int k) {
+         b.Live(WithParticipant(b.Event(kCodeDisqualify, kSaleTender, kPairLot, 0), 1000 + k % kPairLoaded));
+     }},
+    {"nova situacao",
+     [](CLoadBuilder& b, int) {
+         CServerMessage r = b.Event(kCodeNewState, kSaleTender, kPairLot, 0);
+         r.SetState(kStateNegotiating);
+         b.Live(r);
+     }},
+    {"lance no grupo",
+     [](CLoadBuilder& b, int k) {
+         b.Live(b.Bid(kSaleTender, kPairLot, 0, 1000 + k % kPairLoaded, 50.0 + k % 13, WORD(1 + k % 60000)));
+     }},
+    {"dou-lhe ou aberto",
+     [](CLoadBuilder& b, int k) {
+         b.Live(b.Event(k % 2 == 0 ? kCodeGoingOnce : kCodeOpened, kSaleTender, kPairLot, PairItem(k)));
+     }},
+};
+const int kPairKindCount = int(sizeof(kPairKinds) / sizeof(kPairKinds[0]));
+
+// The cluster loaded, then n times the first kind's record and the second's.
+void PairOfKinds(CLoadBuilder& b, int n, int first, int second)
+{
+    BaseLots(b);
+    std::vector<SimLot> lots;
+    for (int item = 1; item <= kPairItems; ++item)
+        lots.push_back(MakeLot(kSaleTender, kPairLot, WORD(item), 1, 10, 9, 1));
+    std::vector<SimBid> bids;
+    for (int p = 0; p < kPairLoaded; ++p)
+        bids.push_back(NumberedBid(kSaleTender, kPairLot, WORD(1 + p % kPairItems), p, 10.0 + (p * 7919) % 1000));
+    b.Tender(kSaleTender, lots, bids);
+    for (int k = 0; k < n; ++k)
+    {
+        kPairKinds[first].add(b, k);
+        kPairKinds[second].add(b, k);
+    }
+}
+
 struct Shape
 {
-    const char* kind;
+    std::string kind;
     Make make;
     Order order;
     bool live;
     int n;
+    bool pair = false; // a pair of live kinds (--pares)
 };
 
 std::vector<Shape> AllShapes()
@@ -463,6 +568,16 @@ std::vector<Shape> AllShapes()
                     shapes.push_back({k.name, k.make, o, live, n});
             else
                 shapes.push_back({k.name, k.make, Order::None, live, n});
+        }
+    // Every live kind followed by every one, on the same cluster: N pairs.
+    for (int first = 0; first < kPairKindCount; ++first)
+        for (int second = 0; second < kPairKindCount; ++second)
+        {
+            const Make make = [first, second](CLoadBuilder& b, int n, Order, bool) {
+                PairOfKinds(b, n, first, second);
+            };
+            shapes.push_back({std::string(kPairKinds[first].name) + " | " + kPairKinds[second].name, make, Order::None,
+                              true, 1000, true});
         }
     return shapes;
 }
@@ -614,6 +729,71 @@ LRESULT CALLBACK TimeRecordHandlers(HWND hWnd, UINT message, WPARAM wParam, LPAR
     return result;
 }
 
+// With BENCH_WINDOW_TIMES set in the environment, a round also times every
+// message of the frame's windows during the live records, by window class
+// and message (each handler's time includes what it calls), and prints the
+// longest totals before its result: where the window's thread spends a
+// stream's time outside the records' handlers.
+struct CWindowTimes
+{
+    std::map<HWND, WNDPROC> procs;
+    std::map<std::pair<std::string, UINT>, std::pair<double, long>> totals;
+    bool on = false;
+};
+CWindowTimes g_windowTimes;
+
+LRESULT CALLBACK TimeWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = g_windowTimes.procs.find(hWnd);
+    if (it == g_windowTimes.procs.end())
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    const WNDPROC proc = it->second;
+    if (message == WM_NCDESTROY)
+    {
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        g_windowTimes.procs.erase(hWnd);
+        return CallWindowProcA(proc, hWnd, message, wParam, lParam);
+    }
+    const double start = Now();
+    const LRESULT result = CallWindowProcA(proc, hWnd, message, wParam, lParam);
+    if (g_windowTimes.on)
+    {
+        char name[64] = {};
+        ::GetClassNameA(hWnd, name, sizeof(name));
+        auto& total = g_windowTimes.totals[std::make_pair(std::string(name), message)];
+        total.first += Now() - start;
+        ++total.second;
+    }
+    return result;
+}
+
+BOOL CALLBACK SubclassForTimes(HWND hWnd, LPARAM)
+{
+    if (g_windowTimes.procs.count(hWnd) == 0)
+    {
+        const WNDPROC proc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimeWindowMessage)));
+        if (proc != nullptr)
+            g_windowTimes.procs[hWnd] = proc;
+    }
+    return TRUE;
+}
+
+void PrintWindowTimes()
+{
+    std::vector<std::pair<double, std::string>> rows;
+    for (const auto& t : g_windowTimes.totals)
+    {
+        char line[160];
+        std::snprintf(line, sizeof(line), "%s 0x%04X: %.3f s em %ld mensagens", t.first.first.c_str(), t.first.second,
+                      t.second.first, t.second.second);
+        rows.emplace_back(t.second.first, line);
+    }
+    std::sort(rows.rbegin(), rows.rend());
+    for (size_t i = 0; i < rows.size() && i < 12; ++i)
+        std::printf("  %s\n", rows[i].second.c_str());
+}
+
 struct Measure
 {
     bool ok = false;
@@ -650,16 +830,25 @@ double ModelSeconds(const Load& load, bool live)
     return Now() - start;
 }
 
-// The live records' handling: the median record's handler times the
-// records (a handler that the system's scheduler interrupted on a busy
-// machine counts as a usual one).
+// The live records' handling: the mean of the records' handlers without
+// the slowest tenth, times the records (a handler that the system's
+// scheduler interrupted on a busy machine is left out). It was the median
+// handler times the records: where half the records cost more than the
+// other half (rising best bids, each widening the amount columns, then as
+// many re-bids that do not), the median fell on either side by chance, and
+// the same records read 8 times or 32 times the handling of an eighth of
+// them.
 double LiveHandling()
 {
     if (g_liveHandlers.empty())
         return 0;
     std::vector<double> sorted = g_liveHandlers;
-    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
-    return sorted[sorted.size() / 2] * double(sorted.size());
+    std::sort(sorted.begin(), sorted.end());
+    const size_t kept = std::max<size_t>(1, sorted.size() - sorted.size() / 10);
+    double sum = 0;
+    for (size_t i = 0; i < kept; ++i)
+        sum += sorted[i];
+    return sum / double(kept) * double(sorted.size());
 }
 
 Measure Round(const std::string& address, const Load& load, bool live)
@@ -709,6 +898,12 @@ Measure Round(const std::string& address, const Load& load, bool live)
             g_liveHandlers.clear();
             g_longestStep = g_longestOther = 0;
             g_longestOtherMessage = 0;
+            const bool timeWindows = std::getenv("BENCH_WINDOW_TIMES") != nullptr;
+            if (timeWindows)
+            {
+                ::EnumChildWindows(frame->GetSafeHwnd(), SubclassForTimes, 0);
+                g_windowTimes.on = true;
+            }
             server.Broadcast(load.live);
             m.ok = CSessionFrame::PumpUntil(
                 [&] {
@@ -718,6 +913,11 @@ Measure Round(const std::string& address, const Load& load, bool live)
                 1800000);
             m.frame = Now() - start;
             m.handling = LiveHandling();
+            if (timeWindows)
+            {
+                g_windowTimes.on = false;
+                PrintWindowTimes();
+            }
         }
         prober->Stop();
         idleProber->Stop();
@@ -731,11 +931,13 @@ Measure Round(const std::string& address, const Load& load, bool live)
     return m;
 }
 
-bool Wanted(const Shape& shape, const std::vector<std::string>& words)
+bool Wanted(const Shape& shape, bool pairs, const std::vector<std::string>& words)
 {
+    if (shape.pair != pairs)
+        return false;
     if (words.empty())
         return true;
-    const std::string name = std::string(shape.kind) + (shape.live ? " live" : " bulk");
+    const std::string name = shape.kind + (shape.live ? " live" : " bulk");
     for (const std::string& w : words)
         if (name.find(w) != std::string::npos)
             return true;
@@ -795,6 +997,34 @@ bool RoundInProcess(size_t shape, int n, Measure& m)
     return m.ok;
 }
 
+// The pairs' one table: for each pair, N and 8N pairs through the frame,
+// the ratio of the frame's times and of the model's, and the window's
+// slowest answer to the records.
+int RunPairs(const std::vector<Shape>& shapes, double scale, const std::vector<std::string>& words)
+{
+    std::printf("par (N vezes cada um, depois 8N) | N | razao 8N/N: moldura, tratamento; relogio; modelo sem janela | "
+                "moldura, relogio: N, 8N | pior resposta da janela: N, 8N (de uma janela ociosa)\n");
+    int status = 0;
+    for (size_t i = 0; i < shapes.size(); ++i)
+    {
+        const Shape& shape = shapes[i];
+        if (!Wanted(shape, true, words))
+            continue;
+        const int n = std::max(1, int(shape.n * scale));
+        Measure sizes[2];
+        const bool ok = RoundInProcess(i, n, sizes[0]) && RoundInProcess(i, 8 * n, sizes[1]);
+        std::printf("%s | %d | %.1f; %.1f; %.1f | %.2f s, %.2f s | %lu ms, %lu ms (%lu ms, %lu ms)%s\n",
+                    shape.kind.c_str(), n, sizes[1].handling / sizes[0].handling, sizes[1].frame / sizes[0].frame,
+                    sizes[1].model / sizes[0].model, sizes[0].frame, sizes[1].frame,
+                    static_cast<unsigned long>(sizes[0].slowest), static_cast<unsigned long>(sizes[1].slowest),
+                    static_cast<unsigned long>(sizes[0].idle), static_cast<unsigned long>(sizes[1].idle),
+                    ok ? "" : " (uma rodada falhou)");
+        if (!ok)
+            status = 1;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -823,14 +1053,19 @@ int main(int argc, char** argv)
         return m.ok ? 0 : 1;
     }
     double scale = 1.0;
+    bool pairs = false;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
             scale = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--pares") == 0)
+            pairs = true;
         else
             words.push_back(argv[i]);
     }
+    if (pairs)
+        return RunPairs(shapes, scale, words);
     std::printf("tipo | ordem | carga | N | modelo sem janela: N, 8N, razao | moldura, tratamento dos registros: N, "
                 "8N, razao | moldura, relogio: N, 8N | pior resposta da janela: N, 8N (de uma janela ociosa; da "
                 "moldura antes dos registros) | passo mais longo dos registros; a mensagem mais longa fora eles: N, "
@@ -839,14 +1074,14 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < shapes.size(); ++i)
     {
         const Shape& shape = shapes[i];
-        if (!Wanted(shape, words))
+        if (!Wanted(shape, false, words))
             continue;
         const int n = std::max(1, int(shape.n * scale));
         Measure sizes[2];
         const bool ok = RoundInProcess(i, n, sizes[0]) && RoundInProcess(i, 8 * n, sizes[1]);
         std::printf("%s | %s | %s | %d | %.3f s, %.3f s, %.1f | %.3f s, %.3f s, %.1f | %.2f s, %.2f s | %lu ms, %lu ms "
                     "(%lu ms, %lu ms; %lu ms, %lu ms) | %.0f ms; 0x%04X %.0f ms, %.0f ms; 0x%04X %.0f ms%s\n",
-                    shape.kind, OrderName(shape.order), shape.live ? "ao vivo" : "carga", n, sizes[0].model,
+                    shape.kind.c_str(), OrderName(shape.order), shape.live ? "ao vivo" : "carga", n, sizes[0].model,
                     sizes[1].model, sizes[1].model / sizes[0].model, sizes[0].handling, sizes[1].handling,
                     sizes[1].handling / sizes[0].handling, sizes[0].frame, sizes[1].frame,
                     static_cast<unsigned long>(sizes[0].slowest), static_cast<unsigned long>(sizes[1].slowest),

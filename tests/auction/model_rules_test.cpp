@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -339,15 +340,31 @@ TEST(LotBids, OpeningPriceResetsTheBids)
     EXPECT_DOUBLE_EQ(150.0, lot->GetOpeningPrice());
     EXPECT_DOUBLE_EQ(0.0, lot->FindBid(1, 0)->GetValue());
     EXPECT_FALSE(lot->HasBestBid());
+    EXPECT_DOUBLE_EQ(0.0, lot->GetBestValueField()); // no best price that no bid holds
     EXPECT_DOUBLE_EQ(lot->GetQuantity(), lot->GetQuantityCopy());
+
+    // Bids after it, old participants and new, are reset by the next price.
+    lot->AddBid(2, 0, 80.0, 0, 0, 2, -1);
+    lot->AddBid(1, 0, 70.0, 0, 0, 1, -1);
+    lot->AddBid(3, 0, 75.0, 0, 0, 3, -1);
+    ASSERT_EQ(1, lot->GetBestKeyLow());
+    lot->SetOpeningPrice(120.0);
+    for (int32_t p : {1, 2, 3})
+        EXPECT_DOUBLE_EQ(0.0, lot->FindBid(p, 0)->GetValue()) << p;
+    EXPECT_FALSE(lot->HasBestBid());
+    EXPECT_DOUBLE_EQ(0.0, lot->GetBestValueField());
+    lot->AddBid(3, 0, 60.0, 0, 0, 3, -1);
+    EXPECT_EQ(3, lot->GetBestKeyLow());
+    EXPECT_DOUBLE_EQ(60.0, lot->GetBestValueField());
 }
 
-TEST(LotBids, WhatZeroesAHeadsSumsStandsUntilTheNextItemBid)
+TEST(LotBids, ABidToTheHeadStandsUntilTheNextItemBidAndANewOpeningPriceSumsAtOnce)
 {
-    // The head's sums are kept bid by bid; what sets a head's entries
-    // otherwise (a bid sent to the head itself, a new opening price of the
-    // head or of an item) stands until the next bid on an item sums the head
-    // again, every participant at once.
+    // The head's sums are kept bid by bid; a bid sent to the head itself
+    // stands until the next bid on an item sums the head again, every
+    // participant at once. A new opening price of the head leaves it its
+    // items' sums (zeroed, they stood until the next item bid); one of an
+    // item has the head sum that item's participants again at once.
     Fixture f(kPurchaseModality);
     CLot* head = f.Cluster(5, {1, 2});
     CLot* one = f.m->Lot(5, 1);
@@ -365,18 +382,24 @@ TEST(LotBids, WhatZeroesAHeadsSumsStandsUntilTheNextItemBid)
     EXPECT_DOUBLE_EQ(30.0, head->FindBid(1, 0)->GetValue());
     EXPECT_EQ(2, head->GetBestKeyLow());
 
+    head->AddBid(1, 0, 5.0, 0, 0, 1, -1);
     head->SetOpeningPrice(99.0);
-    EXPECT_DOUBLE_EQ(0.0, head->FindBid(2, 0)->GetValue());
-    EXPECT_FALSE(head->HasBestBid());
-    one->AddBid(3, 0, 1.0, 0, 0, 3, -1);
+    EXPECT_DOUBLE_EQ(99.0, head->GetOpeningPrice());
     EXPECT_DOUBLE_EQ(30.0, head->FindBid(1, 0)->GetValue());
     EXPECT_DOUBLE_EQ(29.0, head->FindBid(2, 0)->GetValue());
-    EXPECT_DOUBLE_EQ(51.0, head->FindBid(3, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(50.0, head->FindBid(3, 0)->GetValue());
     EXPECT_EQ(2, head->GetBestKeyLow());
+    EXPECT_DOUBLE_EQ(29.0, head->GetBestValueField());
 
     two->SetOpeningPrice(99.0); // item 2's bids are 0 now
-    EXPECT_DOUBLE_EQ(29.0, head->FindBid(2, 0)->GetValue());
-    head->Recalc(); // event 210 recalculates the head as an item bid does
+    EXPECT_FALSE(two->HasBestBid());
+    EXPECT_DOUBLE_EQ(0.0, two->GetBestValueField());
+    EXPECT_DOUBLE_EQ(10.0, head->FindBid(1, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(12.0, head->FindBid(2, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(0.0, head->FindBid(3, 0)->GetValue());
+    EXPECT_EQ(1, head->GetBestKeyLow());
+    one->AddBid(3, 0, 1.0, 0, 0, 3, -1);
+    head->Recalc(); // event 210 changes nothing more
     EXPECT_DOUBLE_EQ(10.0, head->FindBid(1, 0)->GetValue());
     EXPECT_DOUBLE_EQ(12.0, head->FindBid(2, 0)->GetValue());
     EXPECT_DOUBLE_EQ(1.0, head->FindBid(3, 0)->GetValue());
@@ -759,6 +782,192 @@ TEST(LotBids, TheBestBidAndTheSumsFollowAFullWalkThroughRepeatedLotsWithOtherIcm
                     break;
                 }
                 checkAll(step);
+            }
+        }
+}
+
+// Records come in pairs that touch the same lot, item or head: a bid, a
+// registration, a new opening price (event 360), a classification or a
+// disqualification, a recalculation (event 210), the lot's record sent
+// again in a load with other ICMS values, or with another quantity and a
+// bid beside it; each pair once or a few times over. After every record
+// each lot shows what a walk from nothing gives, read from the rules alone
+// and not from the model's kept standing and sums: every entry's value as
+// the records set it (a bid sets it, a new opening price zeroes the lot's
+// and leaves its head's sums to its items), the best key and value (none
+// and 0 without a best bid), a head's sums, and the last opening price.
+TEST(LotBids, PairsOfRecordsOnOneLotShowWhatAWalkFromNothingGives)
+{
+    const double kValues[] = {0.0, 5.0, 10.0, 10.0, 15.0, 20.0, 25.5, 40.0, -5.0, 1e16, std::nan("")};
+    const double kPercents[] = {0.0, 7.5, 12.0, 18.0, 100.0};
+    const double kPrices[] = {0.0, 30.0, 55.5};
+    const char* const kKinds[] = {"lance",         "registro",     "preco 360",   "classificacao", "desclassificacao",
+                                  "recalculo 210", "ICMS de novo", "lote de novo"};
+    const int kKindCount = 8;
+    for (BYTE modality : {kSaleModality, kPurchaseModality})
+        for (unsigned seed : {5u, 17u, 29u, 41u})
+        {
+            unsigned state = seed;
+            const auto next = [&state](unsigned n) {
+                state = state * 1103515245u + 12345u;
+                return (state >> 16) % n;
+            };
+            Fixture f(modality);
+            // Lot 1, the items of cluster 2 and its head, each record as it
+            // may come again; no opening price, so that a lot without a best
+            // bid shows none from its load either.
+            std::vector<LotSpec> specs;
+            for (WORD item : {0, 1, 2, 3, 0})
+            {
+                LotSpec s;
+                s.lot = specs.empty() ? 1 : 2;
+                s.item = item;
+                s.opening = 0.0;
+                s.cluster = s.totals = specs.empty() ? 0 : 1;
+                s.icms = modality == kPurchaseModality ? 1 : 0;
+                s.icms1 = 12.0;
+                if (specs.size() < 4)
+                    f.m->AddLot(s);
+                specs.push_back(s);
+            }
+            f.m->Link();
+            CLot* head = f.m->Lot(2, 0);
+            ASSERT_NE(nullptr, head);
+            const std::vector<CLot*> lots = {f.m->Lot(1, 0), f.m->Lot(2, 1), f.m->Lot(2, 2), f.m->Lot(2, 3), head};
+            CLotArray& array = f.m->tender->GetLots();
+            // What the records set: each entry's value on lot 1 and the items,
+            // by participant, and each lot's last opening price while known.
+            std::vector<std::map<int32_t, double>> values(4);
+            std::vector<double> prices(5, -1.0);
+
+            const auto bidSpec = [&](size_t target) {
+                BidSpec b;
+                b.lot = target == 0 ? 1 : 2;
+                b.item = WORD(target);
+                b.low = int32_t(1 + next(30));
+                b.order = WORD(1 + b.low % 7);
+                b.value = kValues[next(11)];
+                b.pct1 = kPercents[next(4)];
+                b.pct2 = kPercents[next(3)];
+                return b;
+            };
+            const auto lotAgain = [&](size_t target, bool otherIcms) {
+                LotSpec s = specs[target];
+                if (otherIcms)
+                {
+                    s.icms = BYTE(next(2));
+                    s.icms1 = kPercents[next(5)];
+                    s.icms2 = kPercents[next(5)];
+                }
+                s.quantity = double(1 + next(9));
+                specs[target] = s;
+                prices[target] = -1.0; // the record's own, 0: a first best bid may set it
+                return s;
+            };
+            // One record of the kind on the target (0: lot 1, 1..3: the
+            // items, 4: the head; a bid or registration for the head goes to
+            // one of its items).
+            const auto apply = [&](int kind, size_t target) {
+                const size_t bidTarget = target == 4 ? 1 + next(3) : target;
+                CLot* lot = lots[target];
+                switch (kind)
+                {
+                case 0:
+                {
+                    const BidSpec b = bidSpec(bidTarget);
+                    lots[bidTarget]->AddBid(b.low, 0, b.value, b.pct1, b.pct2, b.order, -1);
+                    values[bidTarget][b.low] = b.value;
+                    break;
+                }
+                case 1:
+                {
+                    const BidSpec b = bidSpec(bidTarget);
+                    lots[bidTarget]->RegisterParticipant(b.low, 0, b.order, -1);
+                    values[bidTarget].emplace(b.low, 0.0);
+                    break;
+                }
+                case 2:
+                {
+                    const double price = kPrices[next(3)];
+                    lot->SetOpeningPrice(price);
+                    prices[target] = price > 0.0 ? price : -1.0;
+                    if (target < 4)
+                        for (auto& entry : values[target])
+                            entry.second = 0.0;
+                    break;
+                }
+                case 3:
+                    head->Classify(int32_t(1 + next(30)), 0);
+                    break;
+                case 4:
+                    head->Disqualify(int32_t(1 + next(30)), 0);
+                    break;
+                case 5:
+                    head->Recalc();
+                    break;
+                case 6:
+                case 7:
+                {
+                    array.BeginLoad();
+                    f.m->AddLot(lotAgain(target, kind == 6));
+                    if (kind == 7)
+                    {
+                        const BidSpec b = bidSpec(bidTarget);
+                        f.m->Bid(b);
+                        values[bidTarget][b.low] = b.value;
+                    }
+                    ASSERT_TRUE(array.EndLoad());
+                    break;
+                }
+                default:
+                    break;
+                }
+            };
+            const auto check = [&](const std::string& where) {
+                for (size_t i = 0; i < lots.size(); ++i)
+                {
+                    const CLot& lot = *lots[i];
+                    const std::string at = where + ", lot " + std::to_string(lot.GetLotNumber()) + "." +
+                                           std::to_string(lot.GetItemNumber());
+                    ExpectAsAWalk(lot, at);
+                    if (::testing::Test::HasFatalFailure())
+                        return;
+                    if (!lot.HasBestBid())
+                    {
+                        ASSERT_EQ(0.0, lot.GetBestValueField()) << at << ": a best price no bid holds";
+                    }
+                    if (prices[i] >= 0.0)
+                    {
+                        ASSERT_EQ(prices[i], lot.GetOpeningPrice()) << at;
+                    }
+                    if (i == 4)
+                        continue;
+                    ASSERT_EQ(values[i].size(), size_t(lot.GetBidCount())) << at;
+                    for (const auto& entry : values[i])
+                    {
+                        const CBid* bid = lot.FindBid(entry.first, 0);
+                        ASSERT_NE(nullptr, bid) << at;
+                        ASSERT_TRUE(reference_walk::SameValue(entry.second, bid->GetValue()))
+                            << at << " participant " << entry.first << ": " << bid->GetValue() << " for "
+                            << entry.second;
+                    }
+                }
+            };
+            for (int pair = 0; pair < 700 && !::testing::Test::HasFatalFailure(); ++pair)
+            {
+                const int first = int(next(kKindCount)), second = int(next(kKindCount));
+                const size_t target = next(5);
+                const unsigned times = 1 + (next(4) == 0 ? next(4) : 0);
+                for (unsigned t = 0; t < times && !::testing::Test::HasFatalFailure(); ++t)
+                    for (int kind : {first, second})
+                    {
+                        apply(kind, target);
+                        check("modality " + std::to_string(modality) + ", seed " + std::to_string(seed) + ", pair " +
+                              std::to_string(pair) + " (" + kKinds[first] + " | " + kKinds[second] + ")" + ", " +
+                              kKinds[kind]);
+                        if (::testing::Test::HasFatalFailure())
+                            break;
+                    }
             }
         }
 }

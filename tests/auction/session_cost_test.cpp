@@ -106,6 +106,101 @@ TEST_F(SessionCostTest, BidsOnAClusterItemSumOnlyTheirOwnParticipantOnTheHead)
     ExpectAsAWalk(*head, "head");
 }
 
+TEST_F(SessionCostTest, NewOpeningPricesOnAClusterItemSumOnlyWhatTheyChanged)
+{
+    // 20,000 bids on item 1 of the sale tender's cluster 2, then live pairs:
+    // a new opening price on item 1, a bid on item 2 (every tenth on item 1,
+    // by a new participant). Each such bid once summed every bid of the head
+    // again (2,000 pairs did not finish in 150 s beside 100,000 bids); a
+    // price also walks only the entries set since the last one.
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        scenario.bids.push_back(MakeBid(kSaleTender, 2, 1, 100.0 + i, 10000 + i, WORD(3 + i)));
+    ASSERT_TRUE(ConnectLive());
+    ModelWalks() = CModelWalks();
+    const int pairs = 1000;
+    std::vector<CServerMessage> records;
+    for (int k = 0; k < pairs; ++k)
+    {
+        CServerMessage price = MakeEvent(scenario, kCodeNewOpeningPrice, kSaleTender, 2, 1);
+        price.SetValue(50.0 + k);
+        records.push_back(price);
+        if (k % 10 == 9)
+            records.push_back(LiveBid(kSaleTender, 2, 1, 40000 + k, 7.0 + k, WORD(1 + k)));
+        else
+            records.push_back(LiveBid(kSaleTender, 2, 2, 10000 + k % 50, 1.0 + k, WORD(3 + k % 50)));
+    }
+    CServerMessage last = MakeEvent(scenario, kCodeNewOpeningPrice, kSaleTender, 2, 1);
+    last.SetValue(50.0 + pairs);
+    records.push_back(last);
+    SendLive(records);
+    const CModelWalks walks = ModelWalks();
+    // The scenario's own bid on item 1 and the 20,000.
+    EXPECT_EQ(size_t(n) + 1, walks.resetBids) << "only the first price walks every entry";
+    EXPECT_EQ(0u, walks.summedBids);
+    EXPECT_LE(walks.chainSteps, size_t(2) * n + size_t(10) * pairs);
+
+    // Item 1 was reset last: every entry 0, no best bid, no best value, the
+    // opening price the last one; the head holds item 2's bids.
+    const CLot* item1 = FindLot(*session, scenario, kSaleTender, 2, 1);
+    const CLot* head = FindLot(*session, scenario, kSaleTender, 2, 0);
+    ASSERT_NE(nullptr, item1);
+    ASSERT_NE(nullptr, head);
+    EXPECT_FALSE(item1->HasBestBid());
+    EXPECT_EQ(0.0, item1->GetBestValueField());
+    EXPECT_EQ(50.0 + pairs, item1->GetOpeningPrice());
+    for (int i = 0; i < item1->GetBidCount(); ++i)
+        ASSERT_EQ(0.0, item1->GetBid(i)->GetValue());
+    ExpectAsAWalk(*item1, "item 1");
+    ExpectAsAWalk(*FindLot(*session, scenario, kSaleTender, 2, 2), "item 2");
+    ExpectAsAWalk(*head, "head");
+    EXPECT_TRUE(head->HasBestBid());
+    EXPECT_EQ(1.0 + 998, head->GetBestValueField()); // the last bid on item 2
+}
+
+TEST_F(SessionCostTest, ANewOpeningPriceLeavesNoBestPriceThatNoBidHolds)
+{
+    // Lot 1 (best bid 120), cluster 2's item 1 (35) and its head, then
+    // new opening prices: the lot and the item have no best bid and show no
+    // best price; the head shows its sums as a recalculation makes them, at
+    // once, before any other bid; a price on the head changes none of them.
+    ASSERT_TRUE(ConnectLive());
+    const CLot* lot = FindLot(*session, scenario, kSaleTender, 1, 0);
+    const CLot* item = FindLot(*session, scenario, kSaleTender, 2, 1);
+    const CLot* head = FindLot(*session, scenario, kSaleTender, 2, 0);
+    ASSERT_NE(nullptr, lot);
+    ASSERT_NE(nullptr, item);
+    ASSERT_NE(nullptr, head);
+    ASSERT_TRUE(lot->HasBestBid());
+    ASSERT_TRUE(item->HasBestBid());
+    std::vector<CServerMessage> prices;
+    for (WORD i : {0, 1})
+    {
+        CServerMessage price = MakeEvent(scenario, kCodeNewOpeningPrice, kSaleTender, WORD(1 + i), i);
+        price.SetValue(50.0);
+        prices.push_back(price);
+    }
+    SendLive(prices);
+    for (const CLot* reset : {lot, item})
+    {
+        EXPECT_FALSE(reset->HasBestBid());
+        EXPECT_EQ(0.0, reset->GetBestValueField());
+        EXPECT_EQ(50.0, reset->GetOpeningPrice());
+        ExpectAsAWalk(*reset, "reset");
+    }
+    ExpectAsAWalk(*head, "head");
+    const double headBest = head->GetBestValueField();
+    const int32_t headWinner = head->GetBestKeyLow();
+
+    CServerMessage onHead = MakeEvent(scenario, kCodeNewOpeningPrice, kSaleTender, 2, 0);
+    onHead.SetValue(80.0);
+    SendLive({onHead});
+    ExpectAsAWalk(*head, "head after its own price");
+    EXPECT_EQ(headBest, head->GetBestValueField());
+    EXPECT_EQ(headWinner, head->GetBestKeyLow());
+    EXPECT_EQ(80.0, head->GetOpeningPrice());
+}
+
 TEST_F(SessionCostTest, KeysChosenToShareSlotsAreSpreadByTheKeyedHashes)
 {
     // 20,000 bids that cannot be best on one lot, from participants whose

@@ -704,6 +704,13 @@ TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
     EXPECT_GT(shot.CountColor(CCtlBids::kOwnColour, r1), 10);
     EXPECT_GT(shot.CountColor(CCtlBids::kNoBidColour, r3), 10);
 
+    // A new opening price zeroes the bids: the bar shows no best price that
+    // no bid holds.
+    m.lot->SetOpeningPrice(120.0);
+    dialog.ShowLot(m.lot);
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_BEST, text, sizeof(text));
+    EXPECT_STREQ("0,000", text);
+
     // A cluster head shows totals; no lot empties the values and keeps the caption.
     dialog.ShowLot(nullptr);
     EXPECT_EQ(0, list.GetCount());

@@ -180,6 +180,26 @@ TEST(BidDialog, ListsTheBrokersClientsAndOpensInTheLotsUnitMode)
     EXPECT_EQ(gross, std::string(FormatDecimal(2.5, 3)));
 }
 
+// After a new opening price every bid is 0: the dialog shows no best price
+// that no bid holds.
+TEST(BidDialog, ShowsNoBestPriceAfterANewOpeningPrice)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 100.0);
+    f.lot->SetShowTotals(true);
+    ASSERT_GT(f.lot->GetBestValueField(), 0.0);
+    f.lot->SetOpeningPrice(50.0);
+    CDlgBid dialog(f.lot, kUser);
+    double best = -1;
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
+        best = GetValue(h, IDC_BID_BEST_VALUE);
+        Click(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(0.0, best);
+}
+
 TEST(BidDialog, SwitchingModesConvertsTheTypedValue)
 {
     BidFixture f(4.0);

@@ -654,6 +654,49 @@ TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
     EXPECT_EQ(f.sink.calls[0], head);
 }
 
+// A new opening price zeroes the item's bids: its row shows the price and
+// no best price that no bid holds, and the head's row its sums without the
+// item's bids, at once.
+TEST(LotsList, ANewOpeningPriceOnAnItemShowsNoBestPriceThatNoBidHolds)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    CLot* head = nullptr;
+    for (CLot* lot : m.lots)
+        if (lot->IsClusterLot())
+            head = lot;
+    ASSERT_NE(head, nullptr);
+    CLot* item = head->GetItem(1);
+    ASSERT_NE(item, nullptr);
+    item->AddBid(7, 0, 100099.0, 0, 0, 1, -1);
+    head->GetItem(2)->AddBid(8, 0, 30.0, 0, 0, 2, -1);
+    f.list.Reload();
+    for (int column = 0; column < CCtlLots::kColumnCount; ++column)
+        f.list.SetColumnWidth(column, 110);
+    const int headRow =
+        f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(), head->GetTenderNumber(), 5, 0);
+    ASSERT_GE(headRow, 0);
+    ASSERT_NE(FindRun(PaintRow(f, headRow + 1), "100.099,000"), nullptr);
+
+    // As the session applies event 360.
+    item->SetOpeningPrice(50.0);
+    CServerMessage e = EventFor(*item, kCodeNewOpeningPrice);
+    f.Validate();
+    f.list.OnLotChanged(kViewEvent, &e, 1);
+    f.FireFlushTimer();
+    const std::vector<std::pair<int, int>> pending = f.PendingCells();
+    for (const auto& cell :
+         {std::make_pair(headRow, 6), std::make_pair(headRow + 1, 5), std::make_pair(headRow + 1, 6)})
+        EXPECT_NE(std::find(pending.begin(), pending.end(), cell), pending.end()) << cell.first << ", " << cell.second;
+    const std::vector<TextRun> itemRow = PaintRow(f, headRow + 1);
+    EXPECT_NE(FindRun(itemRow, "50,000"), nullptr);
+    EXPECT_NE(FindRun(itemRow, "0,000"), nullptr);
+    EXPECT_EQ(FindRun(itemRow, "100.099,000"), nullptr);
+    const std::vector<TextRun> headRowRuns = PaintRow(f, headRow);
+    EXPECT_NE(FindRun(headRowRuns, "30,000"), nullptr);
+    EXPECT_EQ(FindRun(headRowRuns, "100.099,000"), nullptr);
+}
+
 TEST(LotsList, ABidForEveryLotOfATenderRepaintsItsRowsAndKeepsTheSelection)
 {
     // A live bid for lot 0 item 0 changes every lot of one tender: that
