@@ -98,6 +98,7 @@ public:
         CExtRichContentLayout* pLayout = container.m_pLayout;
         m_bNoLeading =
             pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING) != 0;
+        m_bUnbounded = pLayout != nullptr && pLayout->m_bUnboundedBox;
         m_nLineTop = m_rcContent.top;
         m_nPenX = LineStart();
     }
@@ -163,7 +164,10 @@ private:
                 // its content).
                 if (pUnit->IsInlineNoWrap())
                     pUnit->MeasureInlineNoWrap(m_hDC, m_style);
-                PlaceFloat(pUnit, pUnit->GetStyle().m_nFloat == 0);
+                // In the unbounded measuring box a right float has no right
+                // edge to go to: it takes its room from the left, as a left
+                // one does.
+                PlaceFloat(pUnit, pUnit->GetStyle().m_nFloat == 0 || m_bUnbounded);
                 return;
             }
             if (pUnit->IsBlockLevel() || pUnit->GetEffectiveDisplay() == 7)
@@ -304,7 +308,9 @@ private:
             if (!IsEmpty(pUnit->m_rcItem))
                 nUsed += pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         const int nLineWidth = LineWidth();
-        if (nUsed <= nLineWidth)
+        // A line in the unbounded measuring box keeps to its start: its
+        // width is its content's.
+        if (nUsed <= nLineWidth && !m_bUnbounded)
         {
             int nShift = 0;
             bool bJustify = false;
@@ -510,6 +516,7 @@ private:
     bool m_bCollapse = true;
     bool m_bWrap = true;
     bool m_bNoLeading = false;
+    bool m_bUnbounded = false;
     CExtRichScratchLease<CExtRichFlowLists> m_lease;
     CExtRichFlowLists& m_lists;
     std::vector<CExtRichContentItem*>& m_vecUnits;
@@ -712,15 +719,20 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
     // options are given back after. Measured again with the same sizes
     // within a layout of the document (in a later pass of a parent: each
     // level of nested no-wrap items would double the work) it takes the
-    // box's kept result.
+    // box's kept result. The box is unbounded: what stretches to it inside
+    // takes its content's own width (the item's size is its content's).
     const RECT rcMeasure = {0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT};
     m_bMeasuringNoWrap = true;
     // The box is not the parent's: nothing of the parent's box is used.
     CExtRichContentLayout* pLayout = m_pLayout;
     const CExtRichLayoutUses usesOuter = pLayout != nullptr ? pLayout->m_layoutUses : CExtRichLayoutUses();
     const SIZE sizePreferredIn = m_sizePreferred, sizeMinIn = m_sizeMin;
+    const bool bWasUnbounded = pLayout != nullptr && pLayout->m_bUnboundedBox;
     if (pLayout != nullptr)
+    {
         pLayout->m_layoutUses = CExtRichLayoutUses();
+        pLayout->m_bUnboundedBox = true;
+    }
     if (!TakeKeptLayout(rcMeasure, nullptr))
     {
         // The box's own style and rule stand in for the item's while it is
@@ -771,6 +783,8 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
             pLayout->m_nLayoutOptions = nOptions;
     }
     m_bMeasuringNoWrap = false;
+    if (pLayout != nullptr)
+        pLayout->m_bUnboundedBox = bWasUnbounded;
     m_sizePreferred.cx = m_sizeMin.cx = m_rcItem.right - m_rcItem.left;
     m_sizePreferred.cy = m_sizeMin.cy = m_rcItem.bottom - m_rcItem.top;
     if (pLayout != nullptr)
