@@ -47,6 +47,24 @@ void Join(RECT& rcUnion, bool& bFirst, const RECT& rc)
     rcUnion.bottom = std::max(rcUnion.bottom, rc.bottom);
 }
 
+// A cell, row or row group with no table around it (the flow passes
+// through it to its words, as through an inline element): its rectangle is
+// the union of its children's.
+bool IsStrayTablePart(CExtRichContentItem* pItem)
+{
+    if (pItem->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        return false;
+    for (CExtRichContentItem* p = pItem; p != nullptr && p->IsElement(); p = p->m_pParent)
+    {
+        const int nDisplay = p->GetEffectiveDisplay();
+        if (nDisplay == 7 || nDisplay == 4)
+            return false;
+        if (nDisplay != 9 && !IsRowOrRowGroup(nDisplay))
+            return p != pItem;
+    }
+    return true;
+}
+
 // The first absolutely positioned or fixed ancestor.
 CExtRichContentItem* PositionedAncestor(CExtRichContentItem* pItem)
 {
@@ -530,7 +548,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                 continue;
             if (pChild->m_nKind == ITEM_ELEMENT)
             {
-                const bool bInline = pChild->IsInlineElement();
+                const bool bInline = pChild->IsInlineElement() || IsStrayTablePart(pChild);
                 if (!bInline && !pChild->IsBlockLevel() && nChildDisplay != 7 && nChildDisplay != 4 &&
                     nChildDisplay != 3)
                     continue;
@@ -708,7 +726,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
 void CExtRichContentItem::UnionChildBounds()
 {
-    const bool bInline = IsInlineElement();
+    const bool bInline = IsInlineElement() || IsStrayTablePart(this);
     if (!bInline && !::IsRectEmpty(&m_rcItem))
         return;
     if (m_nKind == ITEM_ELEMENT && HasTagName("img"))
@@ -727,8 +745,8 @@ void CExtRichContentItem::UnionChildBounds()
         // a table, an inline block, a no-wrap item, an image) keeps what
         // its layout gave it, empty or not (its layout may be taken again
         // as it was kept, and a union written into it would stay).
-        if (pChild->m_nKind == ITEM_ELEMENT && pChild->IsInlineElement() && !pChild->HasTagName("img") &&
-            !pChild->IsInlineNoWrap())
+        if (pChild->m_nKind == ITEM_ELEMENT && (pChild->IsInlineElement() || IsStrayTablePart(pChild)) &&
+            !pChild->HasTagName("img") && !pChild->IsInlineNoWrap())
             pChild->UnionChildBounds();
         // Children that take no room (collapsed blanks, empty inline
         // elements) do not stretch the union.

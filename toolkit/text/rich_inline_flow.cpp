@@ -308,19 +308,23 @@ private:
             if (!IsEmpty(pUnit->m_rcItem))
                 nUsed += pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         const int nLineWidth = LineWidth();
+        // The first line's indent stays before its units: a centred or
+        // right-aligned line shares out only what is left after it.
+        const int nIndent = LineStart() - m_rcContent.left;
         // A line in the unbounded measuring box keeps to its start: its
         // width is its content's.
         if (nUsed <= nLineWidth && !m_bUnbounded)
         {
             int nShift = 0;
             bool bJustify = false;
+            const int nFree = std::max(0, nLineWidth - nIndent - nUsed);
             switch (m_style.m_nTextAlign)
             {
             case 1:
-                nShift = (nLineWidth - nUsed) / 2;
+                nShift = nFree / 2;
                 break;
             case 2:
-                nShift = nLineWidth - nUsed;
+                nShift = nFree;
                 break;
             case 3:
                 bJustify = !bLast;
@@ -330,7 +334,7 @@ private:
                 break;
             case 5:
                 if (bLast)
-                    nShift = nLineWidth - nUsed;
+                    nShift = nFree;
                 else
                     bJustify = true;
                 break;
@@ -479,7 +483,13 @@ private:
             ::SetRectEmpty(&pUnit->m_rcItem);
             LayoutInBoxOfOwnHeight(pUnit, m_hDC, rcSlot, m_pPositionedItem);
         }
-        MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : rcSlot.right - pUnit->m_rcItem.right, 0);
+        // A right float wider than the room left for it starts at the
+        // room's left and overflows on the right, as other content does:
+        // its right edge at the room's would put its start off the page.
+        LONG nRight = rcSlot.right;
+        if (!bLeft && pUnit->m_rcItem.right - pUnit->m_rcItem.left > m_rcContent.right - m_rcContent.left)
+            nRight = m_rcContent.left + (pUnit->m_rcItem.right - pUnit->m_rcItem.left);
+        MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : nRight - pUnit->m_rcItem.right, 0);
         const LONG nFloatWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         if (bLeft)
         {
