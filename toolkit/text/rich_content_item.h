@@ -33,13 +33,11 @@ typedef CTypedPtrList<CPtrList, CExtRichContentItem*> CExtRichContentItemList;
 // What the result of a box's layout depends on beyond the width of its
 // available box, collected while the box is laid out: the height of that
 // box; where it is (exactly); how far it may move left or right before an
-// edge inside crosses a coordinate the layout compares it with (a block is
-// stretched to its available box's right edge only when that lies before
-// the far right, RICH_UNBOUNDED_EXTENT; the first child of a no-wrap box
-// is held at the coordinate 0); and whether a no-wrap item measured inside
-// came out of another size than it went in with (measured again, with the
-// size it now has, it can give another result: no layout that holds it may
-// be taken again).
+// edge inside crosses a coordinate the layout compares it with (the first
+// child of a no-wrap box is held at the coordinate 0); and whether a
+// no-wrap item measured inside came out of another size than it went in
+// with (measured again, with the size it now has, it can give another
+// result: no layout that holds it may be taken again).
 struct CExtRichLayoutUses
 {
     bool m_bHeight = false;
@@ -694,6 +692,7 @@ protected:
         SIZE m_sizeBox = {0, 0};    // of the available box
         CExtRichLayoutUses m_uses;
         bool m_bNoWrapMeasure = false; // laid out as the box of a no-wrap item being measured
+        bool m_bUnbounded = false;     // laid out in the unbounded measuring box
         BYTE m_nOptions = 0;
         CExtRichContentItem* m_pPositionedItem = nullptr;
         SIZE m_sizePreferredIn = {0, 0};

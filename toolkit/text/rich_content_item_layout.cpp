@@ -47,6 +47,24 @@ void Join(RECT& rcUnion, bool& bFirst, const RECT& rc)
     rcUnion.bottom = std::max(rcUnion.bottom, rc.bottom);
 }
 
+// A cell, row or row group with no table around it (the flow passes
+// through it to its words, as through an inline element): its rectangle is
+// the union of its children's.
+bool IsStrayTablePart(CExtRichContentItem* pItem)
+{
+    if (pItem->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        return false;
+    for (CExtRichContentItem* p = pItem; p != nullptr && p->IsElement(); p = p->m_pParent)
+    {
+        const int nDisplay = p->GetEffectiveDisplay();
+        if (nDisplay == 7 || nDisplay == 4)
+            return false;
+        if (nDisplay != 9 && !IsRowOrRowGroup(nDisplay))
+            return p != pItem;
+    }
+    return true;
+}
+
 // The first absolutely positioned or fixed ancestor.
 CExtRichContentItem* PositionedAncestor(CExtRichContentItem* pItem)
 {
@@ -169,7 +187,8 @@ bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichConten
         return false;
     // A no-wrap item's box is measured with the same options each time.
     if (memo.m_bNoWrapMeasure != m_bMeasuringNoWrap || memo.m_pPositionedItem != pPositionedItem ||
-        (!m_bMeasuringNoWrap && memo.m_nOptions != m_pLayout->m_nLayoutOptions))
+        (!m_bMeasuringNoWrap && memo.m_nOptions != m_pLayout->m_nLayoutOptions) ||
+        memo.m_bUnbounded != m_pLayout->m_bUnboundedBox)
         return false;
     if (memo.m_sizeBox.cx != rcAvailable.right - rcAvailable.left ||
         (memo.m_uses.m_bHeight && memo.m_sizeBox.cy != rcAvailable.bottom - rcAvailable.top))
@@ -211,6 +230,7 @@ void CExtRichContentItem::KeepLayout(const RECT& rcAvailable, CExtRichContentIte
     memo.m_sizeBox = SIZE{rcAvailable.right - rcAvailable.left, rcAvailable.bottom - rcAvailable.top};
     memo.m_uses = uses;
     memo.m_bNoWrapMeasure = m_bMeasuringNoWrap;
+    memo.m_bUnbounded = m_pLayout->m_bUnboundedBox;
     memo.m_nOptions = m_pLayout->m_nLayoutOptions;
     memo.m_pPositionedItem = pPositionedItem;
     memo.m_sizePreferredIn = sizePreferredIn;
@@ -238,11 +258,45 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
     // slot) gets the same box each time (a float of a 50% table narrowed by
     // half with each layout of its container).
     const SIZE sizePreferredMeasured = m_sizePreferred;
+    // In the unbounded box content is measured in, what stretches to its box
+    // takes its content's own width: a percentage width counts as none, a
+    // block is not stretched, a set width is not aligned in the box. A box
+    // of a pixel width (or pixel limit) bounds its own content again; the
+    // box around gets its unbounded state back however this one ends.
+    class UnboundedState
+    {
+    public:
+        explicit UnboundedState(CExtRichContentLayout* pLayout)
+            : m_pLayout(pLayout), m_bUnbounded(pLayout != nullptr && pLayout->m_bUnboundedBox)
+        {}
+        ~UnboundedState()
+        {
+            if (m_pLayout != nullptr)
+                m_pLayout->m_bUnboundedBox = m_bUnbounded;
+        }
+        bool Unbounded() const { return m_bUnbounded; }
+        void Bound()
+        {
+            if (m_pLayout != nullptr)
+                m_pLayout->m_bUnboundedBox = false;
+        }
+        UnboundedState(const UnboundedState&) = delete;
+        UnboundedState& operator=(const UnboundedState&) = delete;
+
+    private:
+        CExtRichContentLayout* m_pLayout;
+        bool m_bUnbounded;
+    };
+    UnboundedState unbounded(m_pLayout);
+    const bool bUnbounded = unbounded.Unbounded();
 
     // Size limits.
     CRect rcBox(rcAvailable);
     if (style.m_nMaxWidth >= 0 && style.m_nMaxWidth < rcBox.Width())
+    {
         rcBox.right = rcBox.left + style.m_nMaxWidth;
+        unbounded.Bound();
+    }
     if (style.m_nMaxHeight >= 0 && style.m_nMaxHeight < rcBox.Height())
         rcBox.bottom = rcBox.top + style.m_nMaxHeight;
     if (style.m_nMinWidth >= 0 && style.m_nMinWidth > rcBox.Width())
@@ -316,17 +370,23 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
     // Width and height with their alignment in the box.
     bool bWidthSet = false, bHeightSet = false;
-    if (!bCell && (style.m_sizeExtentPercent.cx >= 0 || style.m_sizeExtent.cx >= 0))
+    const bool bPercentWidth = style.m_sizeExtentPercent.cx >= 0 && !bUnbounded;
+    if (!bCell && (bPercentWidth || style.m_sizeExtent.cx >= 0))
     {
         bWidthSet = true;
         const int nBoxWidth = rcBox.Width();
-        int nWidth = style.m_sizeExtentPercent.cx >= 0 ? ::MulDiv(nBoxWidth, style.m_sizeExtentPercent.cx, 100)
-                                                       : style.m_sizeExtent.cx;
+        int nWidth = bPercentWidth ? ::MulDiv(nBoxWidth, style.m_sizeExtentPercent.cx, 100) : style.m_sizeExtent.cx;
         if (!ClipsOverflow(style))
             nWidth = std::max(nWidth, static_cast<int>(m_sizeMin.cx));
+        if (!bPercentWidth)
+            unbounded.Bound();
         if (nWidth != nBoxWidth)
         {
-            if (style.m_nTextAlign == 1)
+            if (bUnbounded)
+            {
+                // Not aligned in a box that has no right edge.
+            }
+            else if (style.m_nTextAlign == 1)
                 rcBox.OffsetRect(std::max(0, (nBoxWidth - nWidth) / 2), 0);
             else if (style.m_nTextAlign == 2)
                 rcBox.OffsetRect(std::max(0, nBoxWidth - nWidth), 0);
@@ -361,6 +421,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         }
     }
     const CRect rcSizedBox = rcBox;
+    const bool bContentUnbounded = m_pLayout != nullptr && m_pLayout->m_bUnboundedBox;
     // What the result takes from the available box's height: a percentage
     // height, a height aligned in it, a positioned box's or a dock item's
     // box, the strips of docked children; and what the content takes (the
@@ -449,8 +510,8 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         LayoutTable(hDC, rcContent, pPositionedItem);
     if (bContentHeightFixed && m_pLayout != nullptr)
         m_pLayout->m_layoutUses.m_bHeight = bHeightUsedBeforeContent;
-    const bool bStretch =
-        !bSingleDrawing && !bWidthSet && nDisplay == 1 && style.m_nFloat == 2 && GetEffectivePosition() == 3;
+    const bool bStretch = !bSingleDrawing && !bWidthSet && !bUnbounded && nDisplay == 1 && style.m_nFloat == 2 &&
+                          GetEffectivePosition() == 3;
 
     // The final rectangle.
     CRect rcNatural(0, 0, 0, 0);
@@ -487,7 +548,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                 continue;
             if (pChild->m_nKind == ITEM_ELEMENT)
             {
-                const bool bInline = pChild->IsInlineElement();
+                const bool bInline = pChild->IsInlineElement() || IsStrayTablePart(pChild);
                 if (!bInline && !pChild->IsBlockLevel() && nChildDisplay != 7 && nChildDisplay != 4 &&
                     nChildDisplay != 3)
                     continue;
@@ -530,11 +591,8 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         {
             // Nothing placed inside.
             rcUnion = RECT{rcContent.left, nPenTop, rcContent.left, nPenTop};
-            if (IsBlockLevel() && !bCell)
-            {
-                if (!bWidthSet)
-                    rcUnion.right = rcContent.right;
-            }
+            if (IsBlockLevel() && !bCell && !bWidthSet && !bContentUnbounded)
+                rcUnion.right = rcContent.right;
         }
         if (bWidthSet)
         {
@@ -573,13 +631,8 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
             rcUnion.bottom = std::max(rcUnion.top, rcUnion.bottom - nLastLeading);
         if (bStretch)
         {
-            // A box that reaches the far right is not stretched to it.
-            if (m_pLayout != nullptr)
-                m_pLayout->m_layoutUses.KeepSide(rcAvailableBox.right, RICH_UNBOUNDED_EXTENT,
-                                                 rcAvailableBox.right < RICH_UNBOUNDED_EXTENT);
             rcUnion.left = std::min(rcUnion.left, rcAvailableBox.left);
-            if (rcAvailableBox.right < RICH_UNBOUNDED_EXTENT)
-                rcUnion.right = std::max(rcUnion.right, rcAvailableBox.right);
+            rcUnion.right = std::max(rcUnion.right, rcAvailableBox.right);
         }
         m_rcItem = rcUnion;
     }
@@ -673,7 +726,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
 void CExtRichContentItem::UnionChildBounds()
 {
-    const bool bInline = IsInlineElement();
+    const bool bInline = IsInlineElement() || IsStrayTablePart(this);
     if (!bInline && !::IsRectEmpty(&m_rcItem))
         return;
     if (m_nKind == ITEM_ELEMENT && HasTagName("img"))
@@ -692,8 +745,8 @@ void CExtRichContentItem::UnionChildBounds()
         // a table, an inline block, a no-wrap item, an image) keeps what
         // its layout gave it, empty or not (its layout may be taken again
         // as it was kept, and a union written into it would stay).
-        if (pChild->m_nKind == ITEM_ELEMENT && pChild->IsInlineElement() && !pChild->HasTagName("img") &&
-            !pChild->IsInlineNoWrap())
+        if (pChild->m_nKind == ITEM_ELEMENT && (pChild->IsInlineElement() || IsStrayTablePart(pChild)) &&
+            !pChild->HasTagName("img") && !pChild->IsInlineNoWrap())
             pChild->UnionChildBounds();
         // Children that take no room (collapsed blanks, empty inline
         // elements) do not stretch the union.

@@ -300,8 +300,11 @@ void CExtRichContentItem::MeasureTable(HDC hDC, const RECT& rcAvailable, bool bC
 
     // Every cell measured and laid out without limits: its preferred and
     // minimum extents, the rows' heights, and the widths of the columns
-    // of the cells that span one column.
+    // of the cells that span one column. Laid out in the unbounded box, the
+    // cell's content takes its own width: what stretches to its box (a rule,
+    // a percentage width, a centred line) would otherwise take the box's.
     const CRect rcUnbounded(0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT);
+    const bool bWasUnbounded = m_pLayout != nullptr && m_pLayout->m_bUnboundedBox;
     for (int r = 0; r < nRows; ++r)
     {
         CExtRichTableRow& row = table.GetRow(r);
@@ -312,7 +315,11 @@ void CExtRichContentItem::MeasureTable(HDC hDC, const RECT& rcAvailable, bool bC
                 continue;
             if (!bCellsMeasured)
                 pCell->Measure(hDC, rcAvailable);
+            if (m_pLayout != nullptr)
+                m_pLayout->m_bUnboundedBox = true;
             pCell->Layout(hDC, rcUnbounded, nullptr, false);
+            if (m_pLayout != nullptr)
+                m_pLayout->m_bUnboundedBox = bWasUnbounded;
             const RECT rcInsets = BoxInsets(pCell);
             const int nInsetsX = rcInsets.left + rcInsets.right, nInsetsY = rcInsets.top + rcInsets.bottom;
             // The laid-out width is the outer one: it holds the insets.
@@ -421,12 +428,17 @@ void CExtRichContentItem::LayoutTable(HDC hDC, const RECT& rcContent, CExtRichCo
     place.nGapX = nCellSpacingX + place.sx;
     place.nGapY = nCellSpacingY + place.sy;
 
-    // The width to share among the columns; a table of no set width never
-    // gets wider than its columns want.
+    // The width to share among the columns; a table of no set width (a
+    // percentage of the unbounded measuring box is none) never gets wider
+    // than its columns want. The cells are laid out in their columns'
+    // widths: bounded boxes, wherever the table is.
+    const bool bUnbounded = m_pLayout != nullptr && m_pLayout->m_bUnboundedBox;
+    if (m_pLayout != nullptr)
+        m_pLayout->m_bUnboundedBox = false;
     long nWidth = place.rcContent.Width();
     if (place.nColumns > 0)
         nWidth -= place.sx * (place.nColumns + 1) + nCellSpacingX * (place.nColumns - 1);
-    if (style.m_sizeExtent.cx < 0 && style.m_sizeExtentPercent.cx < 0)
+    if (style.m_sizeExtent.cx < 0 && (style.m_sizeExtentPercent.cx < 0 || bUnbounded))
         nWidth = std::min(nWidth, table.SumOfWidths());
     nWidth = std::max(nWidth, 0L);
 
@@ -509,6 +521,8 @@ void CExtRichContentItem::LayoutTable(HDC hDC, const RECT& rcContent, CExtRichCo
     m_sizePreferred = CSize(nOuterWidth, nOuterHeight);
 
     PlaceStrayTableContent(!bEmpty, POINT{rcContent.left, rcContent.top});
+    if (m_pLayout != nullptr)
+        m_pLayout->m_bUnboundedBox = bUnbounded;
 
     // Row groups take the bounds of their rows.
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)

@@ -284,6 +284,12 @@ public:
     bool m_bKeepingLayouts = false;
     CExtRichLayoutUses m_layoutUses;
     unsigned long m_nBoxLayouts = 0;
+    // Set while the box being laid out is the unbounded one content is
+    // measured in (a table's cells measured, a no-wrap item's box) or a box
+    // inside it without a width of its own: what stretches to its box (a
+    // percentage width, a block's stretch, an aligned line, a right float)
+    // takes its content's own width there instead of the box's.
+    bool m_bUnboundedBox = false;
     // The scratch objects of the layouts (rich_layout_scratch.h), made on
     // first use.
     CExtRichLayoutScratch& GetLayoutScratch();

@@ -1270,11 +1270,16 @@ void ApplyRichExtent(CExtRichContentItem& item, CExtRichStyleRule& rule, const C
                      LPCTSTR pszValue, bool bWidth)
 {
     const CString strValue = Normalized(pszValue != nullptr ? pszValue : "");
+    // A percentage and a pixel extent replace each other: the last one
+    // given holds (a rule of the default sheet gives "hr" 100%, which a
+    // pixel width of the element itself replaces).
     LONG& nPixels = bWidth ? rule.m_sizeExtent.cx : rule.m_sizeExtent.cy;
+    LONG& nPercent = bWidth ? rule.m_sizeExtentPercent.cx : rule.m_sizeExtentPercent.cy;
     if (strValue == "auto")
     {
         // Read as a length, "auto" would be a number 0: no extent at all.
         nPixels = -1;
+        nPercent = -1;
         return;
     }
     if (item.m_pLayout == nullptr)
@@ -1284,9 +1289,19 @@ void ApplyRichExtent(CExtRichContentItem& item, CExtRichStyleRule& rule, const C
     const int nLength =
         item.m_pLayout->ParseLength(strValue, bWidth, parentStyle, -1, &dFactor, &bPercent, nullptr, false);
     if (bPercent)
-        (bWidth ? rule.m_sizeExtentPercent.cx : rule.m_sizeExtentPercent.cy) = Clamp(RichWholePercent(dFactor), 0, 100);
+    {
+        nPercent = Clamp(RichWholePercent(dFactor), 0, 100);
+        nPixels = -1;
+    }
+    else if (nLength >= 0)
+    {
+        nPixels = nLength;
+        nPercent = -1;
+    }
     else
-        nPixels = nLength >= 0 ? nLength : -1;
+    {
+        nPixels = -1;
+    }
 }
 
 // ---- the per-side parsers of the item -----------------------------------------------------------

@@ -98,6 +98,7 @@ public:
         CExtRichContentLayout* pLayout = container.m_pLayout;
         m_bNoLeading =
             pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING) != 0;
+        m_bUnbounded = pLayout != nullptr && pLayout->m_bUnboundedBox;
         m_nLineTop = m_rcContent.top;
         m_nPenX = LineStart();
     }
@@ -163,7 +164,10 @@ private:
                 // its content).
                 if (pUnit->IsInlineNoWrap())
                     pUnit->MeasureInlineNoWrap(m_hDC, m_style);
-                PlaceFloat(pUnit, pUnit->GetStyle().m_nFloat == 0);
+                // In the unbounded measuring box a right float has no right
+                // edge to go to: it takes its room from the left, as a left
+                // one does.
+                PlaceFloat(pUnit, pUnit->GetStyle().m_nFloat == 0 || m_bUnbounded);
                 return;
             }
             if (pUnit->IsBlockLevel() || pUnit->GetEffectiveDisplay() == 7)
@@ -304,17 +308,23 @@ private:
             if (!IsEmpty(pUnit->m_rcItem))
                 nUsed += pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         const int nLineWidth = LineWidth();
-        if (nUsed <= nLineWidth)
+        // The first line's indent stays before its units: a centred or
+        // right-aligned line shares out only what is left after it.
+        const int nIndent = LineStart() - m_rcContent.left;
+        // A line in the unbounded measuring box keeps to its start: its
+        // width is its content's.
+        if (nUsed <= nLineWidth && !m_bUnbounded)
         {
             int nShift = 0;
             bool bJustify = false;
+            const int nFree = std::max(0, nLineWidth - nIndent - nUsed);
             switch (m_style.m_nTextAlign)
             {
             case 1:
-                nShift = (nLineWidth - nUsed) / 2;
+                nShift = nFree / 2;
                 break;
             case 2:
-                nShift = nLineWidth - nUsed;
+                nShift = nFree;
                 break;
             case 3:
                 bJustify = !bLast;
@@ -324,7 +334,7 @@ private:
                 break;
             case 5:
                 if (bLast)
-                    nShift = nLineWidth - nUsed;
+                    nShift = nFree;
                 else
                     bJustify = true;
                 break;
@@ -473,7 +483,13 @@ private:
             ::SetRectEmpty(&pUnit->m_rcItem);
             LayoutInBoxOfOwnHeight(pUnit, m_hDC, rcSlot, m_pPositionedItem);
         }
-        MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : rcSlot.right - pUnit->m_rcItem.right, 0);
+        // A right float wider than the room left for it starts at the
+        // room's left and overflows on the right, as other content does:
+        // its right edge at the room's would put its start off the page.
+        LONG nRight = rcSlot.right;
+        if (!bLeft && pUnit->m_rcItem.right - pUnit->m_rcItem.left > m_rcContent.right - m_rcContent.left)
+            nRight = m_rcContent.left + (pUnit->m_rcItem.right - pUnit->m_rcItem.left);
+        MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : nRight - pUnit->m_rcItem.right, 0);
         const LONG nFloatWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         if (bLeft)
         {
@@ -510,6 +526,7 @@ private:
     bool m_bCollapse = true;
     bool m_bWrap = true;
     bool m_bNoLeading = false;
+    bool m_bUnbounded = false;
     CExtRichScratchLease<CExtRichFlowLists> m_lease;
     CExtRichFlowLists& m_lists;
     std::vector<CExtRichContentItem*>& m_vecUnits;
@@ -712,15 +729,20 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
     // options are given back after. Measured again with the same sizes
     // within a layout of the document (in a later pass of a parent: each
     // level of nested no-wrap items would double the work) it takes the
-    // box's kept result.
+    // box's kept result. The box is unbounded: what stretches to it inside
+    // takes its content's own width (the item's size is its content's).
     const RECT rcMeasure = {0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT};
     m_bMeasuringNoWrap = true;
     // The box is not the parent's: nothing of the parent's box is used.
     CExtRichContentLayout* pLayout = m_pLayout;
     const CExtRichLayoutUses usesOuter = pLayout != nullptr ? pLayout->m_layoutUses : CExtRichLayoutUses();
     const SIZE sizePreferredIn = m_sizePreferred, sizeMinIn = m_sizeMin;
+    const bool bWasUnbounded = pLayout != nullptr && pLayout->m_bUnboundedBox;
     if (pLayout != nullptr)
+    {
         pLayout->m_layoutUses = CExtRichLayoutUses();
+        pLayout->m_bUnboundedBox = true;
+    }
     if (!TakeKeptLayout(rcMeasure, nullptr))
     {
         // The box's own style and rule stand in for the item's while it is
@@ -771,6 +793,8 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
             pLayout->m_nLayoutOptions = nOptions;
     }
     m_bMeasuringNoWrap = false;
+    if (pLayout != nullptr)
+        pLayout->m_bUnboundedBox = bWasUnbounded;
     m_sizePreferred.cx = m_sizeMin.cx = m_rcItem.right - m_rcItem.left;
     m_sizePreferred.cy = m_sizeMin.cy = m_rcItem.bottom - m_rcItem.top;
     if (pLayout != nullptr)

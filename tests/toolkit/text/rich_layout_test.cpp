@@ -590,6 +590,76 @@ TEST_F(RichLayoutTest, NoWrapElementIsMeasuredWithItsOwnRulesOnly)
     EXPECT_EQ(Word("gh")->m_rcItem.right + W, Word("ij")->m_rcItem.left);
 }
 
+// Content that stretches to its box, measured in the unbounded box a table
+// measures its cells in or a no-wrap item is measured in, takes its own
+// width there: the word stays where its text starts, inside the page, and
+// the document is no wider than the page.
+TEST_F(RichLayoutTest, ContentMeasuredInAnUnboundedBoxTakesItsOwnWidth)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        const char* pszWord;
+        int nLeft;
+    } cases[] = {
+        {"<div style='width:40%;'><table><tr><td><div style='text-align:center;'>ccc</div></td></tr></table></div>",
+         "ccc", 0},
+        // The rule takes its borders' 2 pixels.
+        {"<table><tr><td><table><tr><td><hr></td></tr></table></td><td>lorem</td></tr></table>", "lorem", 2},
+        {"<p><nobr>lote <a href='#'></a>12</nobr></p>", "12", 5 * W},
+        {"<span style='white-space:nowrap;'><span></span>zz</span>", "zz", 0},
+        {"<nobr><table width='100%'><tr><td></td><td>x</td></tr></table></nobr>", "x", 0},
+        {"<span style='white-space:nowrap;text-align:right;'>a</span>", "a", 0},
+        {"<span style='white-space:nowrap;'><span style='float:right;'>ipsum </span></span>", "ipsum", 0},
+        {"<div style='white-space:nowrap;'><img style='float:left;'>lorem </div>", "lorem", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszMarkup);
+        FixedRunLayout layout;
+        layout.ParseMarkup(c.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, 777, 600});
+        Item* pWord = nullptr;
+        for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+        {
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == c.pszWord)
+                pWord = pItem;
+            if (pItem->GetNextInDocument() == layout.GetRootItem())
+                break;
+        }
+        ASSERT_NE(nullptr, pWord);
+        EXPECT_EQ(c.nLeft, pWord->m_rcItem.left);
+        EXPECT_LE(layout.GetRootItem()->m_rcItem.right, 777);
+    }
+}
+
+// A rule of a pixel width, set by its style or its attribute, is that wide
+// inside its borders of a pixel each (the default sheet's 100% gives way to
+// it); a percentage is of its box.
+TEST_F(RichLayoutTest, RuleTakesItsPixelOrPercentageWidth)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        int nWidth;
+    } cases[] = {
+        {"<hr id=r style='width:264px'>", 264 + 2},
+        {"<hr id=r width='264'>", 264 + 2},
+        {"<hr id=r width='50%'>", 389}, // 388.5, rounded
+        {"<hr id=r style='width:50%'>", 389},
+        {"<hr id=r>", 777},
+        // The last one given holds.
+        {"<hr id=r width='264' style='width:50%'>", 389},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszMarkup);
+        Lay(c.pszMarkup, RECT{0, 0, 777, 600});
+        ASSERT_NE(nullptr, ById("r"));
+        EXPECT_EQ(c.nWidth, ById("r")->m_rcItem.right - ById("r")->m_rcItem.left);
+    }
+}
+
 } // namespace
 
 namespace {
