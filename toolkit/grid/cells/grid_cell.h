@@ -358,6 +358,9 @@ public:
     virtual void ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
                                  LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
                                  const RECT& rcCell, const RECT& rcEditor, LPCTSTR pszText, bool bSave);
+    // True where the text is the cell's editing text: the editor was closed
+    // without a change.
+    bool IsEditedTextUnchanged(LPCTSTR pszText) const;
     virtual void ApplyEditedDateTime(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,
                                      LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
                                      const RECT& rcCell, const RECT& rcEditor, const COleDateTime& dtValue, bool bSave);

@@ -340,11 +340,24 @@ void CExtGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVi
                                    LONG nColNo, LONG nRowNo, INT nColType, INT nRowType, const RECT& rcCellExtra,
                                    const RECT& rcCell, const RECT& rcEditor, LPCTSTR pszText, bool bSave)
 {
-    if (bSave)
+    // The editor's text as it was given (an edit opened and closed without
+    // a change) keeps the value: the editing text of a number or a date is
+    // a rounded form of it (15 digits, six decimals, whole seconds), and
+    // reading it back would store another value.
+    if (bSave && !IsEditedTextUnchanged(pszText))
         SetText(pszText);
     if (pGrid != nullptr)
         pGrid->HookTextEdited(*this, hWndEditor, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, nColType, nRowType,
                               rcCellExtra, rcCell, rcEditor, pszText, bSave);
+}
+
+bool CExtGridCell::IsEditedTextUnchanged(LPCTSTR pszText) const
+{
+    if (pszText == nullptr || IsInvisible() || IsEmpty() || IsUndefined())
+        return false;
+    CString strEditing;
+    GetTextForEditing(strEditing);
+    return strEditing == pszText;
 }
 
 void CExtGridCell::ApplyEditedDateTime(HWND hWndEditor, CExtGridWnd* pGrid, LONG nVisibleColNo, LONG nVisibleRowNo,

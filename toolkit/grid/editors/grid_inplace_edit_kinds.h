@@ -144,6 +144,7 @@ public:
         this->SendMessage(WM_SETFONT, WPARAM(this->m_hFont), TRUE);
         this->SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
         AfterFontSet();
+        m_strTextShown = WindowText(this->m_hWnd);
 
         bool bScrollCaret = true;
         if ((m_nInplaceEditFlags & IEF_NO_SELECTION) != 0)
@@ -196,7 +197,11 @@ public:
     {
         const HWND hWnd = this->m_hWnd;
         this->m_pWndGrid->SetLastEditKey(int(nKey));
-        const CString strText = m_strTextPrevious;
+        // The window's text as it was shown at the start stands for the
+        // cell's editing text: an editor of its own format (a system
+        // number's, one that cannot show every value) closed without a
+        // change keeps the value.
+        const CString strText = bSave && m_strTextPrevious == m_strTextShown ? m_strTextInitial : m_strTextPrevious;
         this->m_pCell->ApplyEditedText(hWnd, this->m_pWndGrid, this->m_nVisibleColNo, this->m_nVisibleRowNo,
                                        this->m_nColNo, this->m_nRowNo, this->m_nColType, this->m_nRowType,
                                        this->m_rcCellExtra, this->m_rcCell, this->m_rcEditor, strText, bSave);
@@ -222,6 +227,8 @@ public:
     BYTE m_nInplaceEditFlags = 0;
     CString m_strTextPrevious;
     CString m_strTextInitial;
+    // The window's text right after the editor was made.
+    CString m_strTextShown;
     CString m_strWndClassName;
 
 protected:
