@@ -937,6 +937,9 @@ void CExtShellDialogFile::HandleListLocationChanged()
         m_bSuppress = true;
         m_wndFileName.SetWindowText("");
         m_bSuppress = bSuppress;
+        // OK follows the box: a name typed in the folder left is no name
+        // here.
+        EnableControl(m_wndOk, false);
     }
     const CString strPath = ListFolderPath();
     if ((m_dwOptions & __FDO_CHANGE_CURRENT_DIR) != 0 && !strPath.IsEmpty())

@@ -1088,7 +1088,8 @@ TEST_F(FileDialogChoiceTest, OkRightAfterAClickOrAKeyTakesWhatTheDialogShows)
 TEST_F(FileDialogChoiceTest, OkWithTheNameBoxEmptyNeverEndsWithoutAFile)
 {
     ChoiceTree tree("schoiceempty");
-    ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\a.txt", "a"}, {L"show\\b.txt", "b"}}));
+    ASSERT_TRUE(
+        tree.Make({L"show", L"show\\sub"}, {{L"show\\a.txt", "a"}, {L"show\\b.txt", "b"}, {L"show\\sub\\c.txt", "c"}}));
     const auto before = tree.Snapshot();
     for (int nMode :
          {CExtShellDialogFile::__DM_OPEN, CExtShellDialogFile::__DM_OPEN_MULTIPLE, CExtShellDialogFile::__DM_SAVE})
@@ -1146,6 +1147,25 @@ TEST_F(FileDialogChoiceTest, OkWithTheNameBoxEmptyNeverEndsWithoutAFile)
         {
             EXPECT_EQ(1U, boxes.size());
         }
+    }
+    // A name typed, then a folder opened (the box empties): OK at once never
+    // gives the name typed in the folder left.
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        CExtShellListCtrl& list = dlg.GetList();
+        run.Enter(L"a.txt");
+        run.PressRow(L"sub", 2);
+        run.Until(
+            [&] { return ChoiceSameItem(std::string(list.GetCurrentFolder().GetPath()), tree.Path(L"show\\sub")); });
+        run.Hover([&] { return ::GetDlgItem(dlg.GetSafeHwnd(), IDOK); }, ChoiceRun::ChoiceCentre);
+        run.Do([&] { ChoiceRun::ClickAt(ChoiceRun::ChoiceCentre(::GetDlgItem(dlg.GetSafeHwnd(), IDOK))); });
+        const int nResult = run.Finish();
+        if (nResult == IDOK)
+            EXPECT_EQ(std::vector<std::string>{"c"}, ChoiceContents(dlg));
+        else
+            EXPECT_EQ(std::vector<std::string>{kUnchanged}, ChoicePaths(dlg));
     }
     EXPECT_EQ(before, tree.Snapshot());
 }
