@@ -9,6 +9,7 @@
 #include "framework/clock.h"
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
+#include "toolkit/shell/shell_messages.h"
 #include "toolkit/shell/shell_path_utils.h"
 #include "toolkit/shell/shell_pidl.h"
 #include "toolkit/shell/shell_start_folder.h"
@@ -259,6 +260,25 @@ bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, bool bEnterAsIs, Translat
     return true;
 }
 
+// A result path as the user named its file: the short form that a part
+// ending in a blank or a dot is answered by ("TRAIL~1") in its own long
+// name ("trail "). A long name the code page lacks keeps the short form,
+// which is what the list shows for it.
+CString FileDlgPathAsNamed(const CString& strPath)
+{
+    const std::wstring strWide = ShellCodePageToWide(strPath);
+    const DWORD nLong = strWide.empty() ? 0 : ::GetLongPathNameW(strWide.c_str(), nullptr, 0);
+    if (nLong == 0)
+        return strPath;
+    std::wstring strLong(nLong, L'\0');
+    const DWORD nCopied = ::GetLongPathNameW(strWide.c_str(), &strLong[0], nLong);
+    if (nCopied == 0 || nCopied >= nLong)
+        return strPath;
+    strLong.resize(nCopied);
+    CString strNamed;
+    return PidlWideToCodePage(strLong.c_str(), strNamed) ? strNamed : strPath;
+}
+
 } // namespace
 
 int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bool bIgnoreCase)
@@ -266,22 +286,28 @@ int FindListItemByName(CExtShellListCtrl& list, LPCTSTR lpszName, int nStart, bo
     if (lpszName == nullptr || lpszName[0] == 0 || list.GetSafeHwnd() == nullptr)
         return -1;
     const int nCount = list.GetItemCount();
-    auto same = [bIgnoreCase](const CString& a, LPCTSTR b) {
-        return bIgnoreCase ? a.CompareNoCase(b) == 0 : a.Compare(b) == 0;
+    auto find = [&](bool bNoCase) {
+        auto same = [bNoCase](const CString& a, LPCTSTR b) {
+            return bNoCase ? a.CompareNoCase(b) == 0 : a.Compare(b) == 0;
+        };
+        for (int i = nStart < 0 ? 0 : nStart + 1; i < nCount; ++i)
+        {
+            if (same(list.GetItemText(i, 0), lpszName))
+                return i;
+            CExtShellItemData* pData = list.GetItemRecord(i);
+            if (pData == nullptr)
+                continue;
+            const CString strPath = pData->m_pidl.GetPath();
+            const int nSlash = strPath.ReverseFind('\\');
+            if (!strPath.IsEmpty() && same(strPath.Mid(nSlash + 1), lpszName))
+                return i;
+        }
+        return -1;
     };
-    for (int i = nStart < 0 ? 0 : nStart + 1; i < nCount; ++i)
-    {
-        if (same(list.GetItemText(i, 0), lpszName))
-            return i;
-        CExtShellItemData* pData = list.GetItemRecord(i);
-        if (pData == nullptr)
-            continue;
-        const CString strPath = pData->m_pidl.GetPath();
-        const int nSlash = strPath.ReverseFind('\\');
-        if (!strPath.IsEmpty() && same(strPath.Mid(nSlash + 1), lpszName))
-            return i;
-    }
-    return -1;
+    // A folder may hold names that differ by case only (a case-sensitive
+    // file system): the row named exactly as given wins.
+    const int nExact = find(false);
+    return nExact >= 0 || !bIgnoreCase ? nExact : find(true);
 }
 
 // ---- the name edit ------------------------------------------------------------------------------------------
@@ -357,7 +383,7 @@ void CExtShellDialogCreateFolder::OnOK()
     m_strFolderName.Empty();
     CString strMessage;
     if (strName.IsEmpty())
-        strMessage.LoadString(IDS_EXT_SHELL_TYPE_FOLDER_NAME);
+        strMessage = ShellLoadText(IDS_EXT_SHELL_TYPE_FOLDER_NAME);
     else
     {
         // The text as the edit holds it: its ANSI form would turn a
@@ -390,6 +416,9 @@ void CExtShellDialogCreateFolder::OnCancel()
 
 // ---- the file dialog -----------------------------------------------------------------------------------------
 
+const UINT CExtShellDialogFile::g_nMsgSelectionChanged =
+    ::RegisterWindowMessageA(ext_msg_name::kShellDialogFileSelectionChanged);
+
 BEGIN_MESSAGE_MAP(CExtShellDialogFile, CExtNCW<CExtResizableDialog>)
     ON_COMMAND(IDC_EXT_SHELL_FILE_BACK, &CExtShellDialogFile::GoBack)
     ON_COMMAND(IDC_EXT_SHELL_FILE_FORWARD, &CExtShellDialogFile::GoForward)
@@ -401,7 +430,7 @@ BEGIN_MESSAGE_MAP(CExtShellDialogFile, CExtNCW<CExtResizableDialog>)
     ON_COMMAND(IDC_EXT_SHELL_FILE_EXPAND, &CExtShellDialogFile::Expand)
     ON_EN_CHANGE(IDC_EXT_SHELL_FILE_NAME_EDIT, &CExtShellDialogFile::OnChangeFileName)
     ON_CBN_SELENDOK(IDC_EXT_SHELL_FILE_FILTER_COMBO, &CExtShellDialogFile::OnFilterSelEndOk)
-    ON_WM_TIMER()
+    ON_REGISTERED_MESSAGE(CExtShellDialogFile::g_nMsgSelectionChanged, &CExtShellDialogFile::OnSelectionChanged)
     ON_REGISTERED_MESSAGE(CExtShellListCtrl::g_nMsgShellLocationChanged, &CExtShellDialogFile::OnListLocationChanged)
     ON_REGISTERED_MESSAGE(CExtShellComboBox::g_nMsgShellLocationChanged, &CExtShellDialogFile::OnComboLocationChanged)
     ON_REGISTERED_MESSAGE(CExtTreeCtrl::g_nMsgTreeItemDelayedFocus, &CExtShellDialogFile::OnTreeItemDelayedFocus)
@@ -417,8 +446,8 @@ CExtShellDialogFile::CExtShellDialogFile(CWnd* pParentWnd, int nDialogMode)
       m_bUseInitialPosition(false), m_ptInitialPosition(0, 0), m_dwOptions(__FDO_DEFAULT), m_nHistoryIndex(-1),
       m_bTreeSync(false), m_bListSync(false), m_bComboSync(false), m_bHistoryNavigation(false), m_bSuppress(false),
       m_bParsing(false), m_bFilling(false), m_chBad(0), m_nBadKind(__BAD_CHARACTER), m_nBadLength(0),
-      m_bParseForOk(false), m_nRemovedHeight(0), m_nCollapsedHeight(0), m_bAnimating(false), m_nTimerNameBoxPeriod(100),
-      m_nTimerSelectionPeriod(1)
+      m_bParseForOk(false), m_nRemovedHeight(0), m_nCollapsedHeight(0), m_bAnimating(false), m_bSelectionPending(false),
+      m_bSelectionFromList(false)
 {
     m_lpszTemplateName = MAKEINTRESOURCE(IDD_EXT_SHELL_FILE_DIALOG);
     m_pParentWnd = pParentWnd;
@@ -908,6 +937,9 @@ void CExtShellDialogFile::HandleListLocationChanged()
         m_bSuppress = true;
         m_wndFileName.SetWindowText("");
         m_bSuppress = bSuppress;
+        // OK follows the box: a name typed in the folder left is no name
+        // here.
+        EnableControl(m_wndOk, false);
     }
     const CString strPath = ListFolderPath();
     if ((m_dwOptions & __FDO_CHANGE_CURRENT_DIR) != 0 && !strPath.IsEmpty())
@@ -967,6 +999,7 @@ LRESULT CExtShellDialogFile::OnShellItemExecute(WPARAM, LPARAM lParam)
         (pRecord->m_pidl.GetAttributesOf(SFGAO_FOLDER) & SFGAO_FOLDER) != 0)
         return 0;
     pData->m_nFlags |= ShellItemExecuteData::__FLAG_HANDLED;
+    ApplyPendingSelection();
     FillNameBoxFromSelection();
     SendMessage(WM_COMMAND, IDOK);
     return 0;
@@ -1049,7 +1082,7 @@ void CExtShellDialogFile::OnCreateNewFolder()
         CString strMessage;
         if (hFocused == nullptr || strFolder.IsEmpty())
         {
-            strMessage.Format(
+            strMessage = ShellFormatText(
                 IDS_EXT_SHELL_NO_FOLDER_SHOWN, static_cast<LPCTSTR>(strName),
                 static_cast<LPCTSTR>(pidlFolder.GetPtr() != nullptr ? pidlFolder.GetDisplayName() : CString()));
             return strMessage;
@@ -1121,11 +1154,16 @@ BOOL CExtShellDialogFile::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
                 else if (bEnable)
                     bEnable = m_wndList.CountProtectedItems(rows) < static_cast<int>(rows.size());
                 EnableChild(IDC_EXT_SHELL_FILE_DELETE, bEnable);
-                EnableOkByParse(false);
+                // The box and OK follow the selection before the next input
+                // is read (a posted message comes before it): a click on OK
+                // or Enter right after a click in the list takes what the
+                // list shows. A change the parse or the fill made is theirs.
                 if (!m_bParsing && !m_bFilling)
                 {
-                    KillTimer(kTimerSelection);
-                    SetTimer(kTimerSelection, m_nTimerSelectionPeriod, nullptr);
+                    if (::GetFocus() == m_wndList.GetSafeHwnd())
+                        m_bSelectionFromList = true;
+                    if (!m_bSelectionPending && PostMessage(g_nMsgSelectionChanged))
+                        m_bSelectionPending = true;
                 }
             }
         }
@@ -1187,9 +1225,13 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
         m_chBad = chBad;
         m_nBadKind = nKind;
     };
-    // 3.
+    // 3. No name gives no result (an earlier parse's paths go).
     if (strText.IsEmpty())
+    {
+        m_arrResultPaths.RemoveAll();
+        m_arrChosenItems.RemoveAll();
         return false;
+    }
     const bool bPathMustExist = (m_dwOptions & __FDO_PATH_MUST_EXIST) != 0;
     const bool bFileMustExist = (m_dwOptions & __FDO_FILE_MUST_EXIST) != 0;
     if (!bPathMustExist && !bFileMustExist && !m_bParseForOk)
@@ -1274,29 +1316,40 @@ bool CExtShellDialogFile::ParseFileNameBox(bool bSelectInList)
     if (orderNames.empty())
         r = false;
     m_arrResultPaths.RemoveAll();
-    // 6.
+    // 6. A selected row named exactly as a name takes it before one that
+    // differs by case only (both can be in a case-sensitive folder).
     std::vector<int> rows;
     m_wndList.GetSelectedItems(rows, false);
-    for (int nRow : rows)
-    {
-        CExtShellItemData* pData = m_wndList.GetItemRecord(nRow);
-        if (!FileDlgIsPlainFile(pData))
+    std::vector<bool> taken(rows.size(), false);
+    std::map<std::string, int> rowOfName;
+    for (int nPass = 0; nPass < 2; ++nPass)
+        for (size_t k = 0; k < rows.size(); ++k)
         {
-            if (bSelectInList)
-                m_wndList.SetItemState(nRow, 0, LVIS_SELECTED);
-            continue;
-        }
-        CString strLower = m_wndList.GetItemText(nRow, 0);
-        strLower.MakeLower();
-        auto it = mapNames.find(std::string(strLower));
-        if (it != mapNames.end())
-        {
+            if (taken[k] || !FileDlgIsPlainFile(m_wndList.GetItemRecord(rows[k])))
+                continue;
+            const CString strRowName = m_wndList.GetItemText(rows[k], 0);
+            CString strLower = strRowName;
+            strLower.MakeLower();
+            auto it = mapNames.find(std::string(strLower));
+            if (it == mapNames.end() || (nPass == 0 && it->second != strRowName))
+                continue;
+            taken[k] = true;
+            rowOfName[it->first] = rows[k];
             mapNames.erase(it);
-            m_arrChosenItems.InsertAt(-1, pData->m_pidl.GetPtr());
-            m_arrResultPaths.Add(pData->m_pidl.GetPath());
         }
-        else if (bSelectInList)
-            m_wndList.SetItemState(nRow, 0, LVIS_SELECTED);
+    if (bSelectInList)
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (!taken[k])
+                m_wndList.SetItemState(rows[k], 0, LVIS_SELECTED);
+    // The rows taken give their paths in the order of the names.
+    for (const std::string& key : orderNames)
+    {
+        auto it = rowOfName.find(key);
+        if (it == rowOfName.end())
+            continue;
+        CExtShellItemData* pData = m_wndList.GetItemRecord(it->second);
+        m_arrChosenItems.InsertAt(-1, pData->m_pidl.GetPtr());
+        m_arrResultPaths.Add(pData->m_pidl.GetPath());
     }
     // 7.
     const CString strFolderBase = ListFolderPath();
@@ -1563,7 +1616,7 @@ void CExtShellDialogFile::FillNameBoxFromSelection()
     {
         if (!strNew.IsEmpty())
         {
-            if (::GetFocus() == m_wndList.GetSafeHwnd())
+            if (m_bSelectionFromList || ::GetFocus() == m_wndList.GetSafeHwnd())
                 m_wndFileName.SetWindowText(strNew);
         }
         else
@@ -1721,7 +1774,7 @@ BOOL CExtShellDialogFile::PreTranslateMessage(MSG* pMsg)
         // makes it, not as the text before (disabled, Enter was lost).
         if (!m_bSuppress)
         {
-            KillTimer(kTimerNameBox);
+            ApplyPendingSelection();
             EnableOkByParse(true);
         }
     }
@@ -1764,31 +1817,29 @@ bool CExtShellDialogFile::PreTranslateNameBoxKey(MSG* pMsg)
 
 void CExtShellDialogFile::OnChangeFileName()
 {
-    KillTimer(kTimerNameBox);
+    // OK follows the box at once: a click on it right after the last key
+    // finds it as the text makes it.
     if (!m_bSuppress && !m_bParsing && !m_bFilling)
-        SetTimer(kTimerNameBox, m_nTimerNameBoxPeriod, nullptr);
+        EnableOkByParse(true);
 }
 
-void CExtShellDialogFile::OnTimer(UINT_PTR nIDEvent)
+LRESULT CExtShellDialogFile::OnSelectionChanged(WPARAM, LPARAM)
 {
-    if (nIDEvent == kTimerNameBox)
-    {
-        KillTimer(kTimerNameBox);
-        if (!m_bSuppress)
-            EnableOkByParse(true);
+    ApplyPendingSelection();
+    return 0;
+}
+
+void CExtShellDialogFile::ApplyPendingSelection()
+{
+    if (!m_bSelectionPending)
         return;
-    }
-    if (nIDEvent == kTimerSelection)
+    m_bSelectionPending = false;
+    if (!m_bSuppress && m_wndList.GetSafeHwnd() != nullptr)
     {
-        KillTimer(kTimerSelection);
-        if (!m_bSuppress)
-        {
-            FillNameBoxFromSelection();
-            EnableOkByParse(false);
-        }
-        return;
+        FillNameBoxFromSelection();
+        EnableOkByParse(false);
     }
-    CExtNCW<CExtResizableDialog>::OnTimer(nIDEvent);
+    m_bSelectionFromList = false;
 }
 
 void CExtShellDialogFile::OnFilterSelEndOk()
@@ -1897,26 +1948,28 @@ bool CExtShellDialogFile::TellRefusal()
 {
     CString strMessage;
     if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_DEVICE)
-        strMessage.Format(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(m_strBadName));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(m_strBadName));
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_TOO_LONG)
-        strMessage.Format(IDS_EXT_SHELL_PATH_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength, MAX_PATH - 1);
+        strMessage = ShellFormatText(IDS_EXT_SHELL_PATH_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength,
+                                     MAX_PATH - 1);
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_PART_TOO_LONG)
-        strMessage.Format(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength,
-                          kShellMaxNamePart);
+        strMessage = ShellFormatText(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(m_strBadName), m_nBadLength,
+                                     kShellMaxNamePart);
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_NO_FOLDER)
-        strMessage.Format(IDS_EXT_SHELL_NO_FOLDER_SHOWN, static_cast<LPCTSTR>(m_strBadName),
-                          static_cast<LPCTSTR>(m_wndList.GetCurrentFolder().GetPtr() != nullptr
-                                                   ? m_wndList.GetCurrentFolder().GetDisplayName()
-                                                   : CString()));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_NO_FOLDER_SHOWN, static_cast<LPCTSTR>(m_strBadName),
+                                     static_cast<LPCTSTR>(m_wndList.GetCurrentFolder().GetPtr() != nullptr
+                                                              ? m_wndList.GetCurrentFolder().GetDisplayName()
+                                                              : CString()));
     else if (!m_strBadName.IsEmpty() && m_nBadKind == __BAD_FOLDER)
-        strMessage.Format(IDS_EXT_SHELL_FOLDER_AMONG_NAMES, static_cast<LPCTSTR>(m_strBadName));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_FOLDER_AMONG_NAMES, static_cast<LPCTSTR>(m_strBadName));
     else if (!m_strBadName.IsEmpty())
-        strMessage.Format(m_nBadKind == __BAD_ENDING ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
-                          static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));
+        strMessage =
+            ShellFormatText(m_nBadKind == __BAD_ENDING ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
+                            static_cast<LPCTSTR>(m_strBadName), static_cast<LPCTSTR>(CString(m_chBad, 1)));
     else if (!m_strMissingFolder.IsEmpty())
-        strMessage.Format(IDS_EXT_SHELL_FOLDER_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFolder));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_FOLDER_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFolder));
     else if (!m_strMissingFile.IsEmpty())
-        strMessage.Format(IDS_EXT_SHELL_FILE_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFile));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_FILE_NOT_FOUND, static_cast<LPCTSTR>(m_strMissingFile));
     else
         return false;
     ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
@@ -1928,6 +1981,16 @@ bool CExtShellDialogFile::TellRefusal()
 
 void CExtShellDialogFile::OnOK()
 {
+    // 0. What OK takes is what the dialog shows: a selection the box does
+    // not show yet is put there first, and a box left empty beside selected
+    // files (the row a fill selected) takes them, as Enter on the list does.
+    ApplyPendingSelection();
+    if (FileDlgText(m_wndFileName).Trim(kFileDlgBlanks).IsEmpty())
+    {
+        m_bSelectionFromList = true;
+        FillNameBoxFromSelection();
+        m_bSelectionFromList = false;
+    }
     // 1. The button takes the path of Enter in the box: a typed pattern
     // filters the list, dots, the root and a typed folder (from the folder
     // shown, or absolute) open; the dialog stays open.
@@ -1987,9 +2050,9 @@ void CExtShellDialogFile::OnOK()
     if ((m_nDialogMode == __DM_SAVE || m_nDialogMode == __DM_SAVE_AS) && bOk && m_arrChosenItems.GetSize() == 1 &&
         (m_dwOptions & __FDO_PROMPT_OVERWRITE) != 0)
     {
-        CString strQuestion;
         const CString strPath = m_arrResultPaths.GetSize() > 0 ? m_arrResultPaths[0] : CString();
-        strQuestion.Format(IDS_EXT_SHELL_OVERWRITE_FILE, static_cast<LPCTSTR>(strPath));
+        const CString strQuestion =
+            ShellFormatText(IDS_EXT_SHELL_OVERWRITE_FILE, static_cast<LPCTSTR>(FileDlgPathAsNamed(strPath)));
         if (::GetCapture() != nullptr)
             ::ReleaseCapture();
         FileDlgOverwriteQuestion box(m_hWnd, strQuestion);
@@ -2081,8 +2144,8 @@ void CExtShellDialogFile::CleanupOnClose()
     m_arrMovedOnCollapse.clear();
     m_nRemovedHeight = m_nCollapsedHeight = 0;
     m_bAnimating = false;
-    KillTimer(kTimerNameBox);
-    KillTimer(kTimerSelection);
+    m_bSelectionPending = false;
+    m_bSelectionFromList = false;
     g_CmdManager->RemoveProfile(m_strObjectName, true);
     m_bSuppress = false;
     m_strSavedDirectory.Empty();

@@ -114,8 +114,9 @@ public:
                         __FDO_PERSIST_STATE | __FDO_REMEMBER_FOLDER | __FDO_RESERVED_1,
     };
     static constexpr DWORD kDefaultAutoCompleteFlags = 0x50000009;
-    static constexpr UINT kTimerNameBox = 999;
-    static constexpr UINT kTimerSelection = 998;
+    // Posted to the dialog when the list's selection changed by the user
+    // (the changes of one click or key come to one fill of the name box).
+    static const UINT g_nMsgSelectionChanged;
 
     // The splitter between the folder tree and the file list: bars and gaps
     // of 4 pixels (scaled), no borders. Tree and list become its two panes;
@@ -238,7 +239,7 @@ protected:
     void OnUpdateViewCommand(CCmdUI* pCmdUI);
     void OnChangeFileName();
     void OnFilterSelEndOk();
-    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnSelectionChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnListLocationChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnComboLocationChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnTreeItemDelayedFocus(WPARAM wParam, LPARAM lParam);
@@ -277,6 +278,10 @@ protected:
     bool PreTranslateNameBoxKey(MSG* pMsg);
     // OK by the typing rule: the tree's folder has a path or the mode opens.
     void EnableOkByParse(bool bSelectInList);
+    // A selection change not yet in the name box is put there, and OK
+    // follows it. Run by the posted message, which comes before the next
+    // input, and by OK, Enter and a double click before they read the box.
+    void ApplyPendingSelection();
     void FocusFirstListItem();
     // The deferred requests, dropped when the control already holds the item.
     void DelayTreeFocus(LPCITEMIDLIST pidl);
@@ -355,8 +360,10 @@ protected:
     int m_nRemovedHeight;
     int m_nCollapsedHeight;
     bool m_bAnimating;
-    UINT m_nTimerNameBoxPeriod;
-    UINT m_nTimerSelectionPeriod;
+    // A selection change waits for its fill (its message is posted); one
+    // made while the list had the focus (the user's) fills the box.
+    bool m_bSelectionPending;
+    bool m_bSelectionFromList;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -34,4 +34,7 @@ constexpr char kShellTreeTellRenameRefusal[] = "CExtShellTreeCtrl::g_nMsgTellRen
 // Sent by the location combo box to its parent when its location changed
 // (WPARAM: the combo's CWnd*).
 constexpr char kShellComboLocationChanged[] = "CExtShellComboBox::g_nMsgShellLocationChanged";
+// Posted by the file dialog to itself when the user changed the list's
+// selection: the name box and OK follow it before the next input is read.
+constexpr char kShellDialogFileSelectionChanged[] = "CExtShellDialogFile::g_nMsgSelectionChanged";
 } // namespace ext_msg_name

@@ -1,5 +1,6 @@
 #include "toolkit/shell/shell_path_utils.h"
 
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_pidl.h"
@@ -196,15 +197,15 @@ CString ShellItemNameRefusal(const CString& strName)
         bAtEnd = false;
     }
     if (strName == "." || strName == "..")
-        strMessage.Format(IDS_EXT_SHELL_DOT_NAME, static_cast<LPCTSTR>(strName));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_DOT_NAME, static_cast<LPCTSTR>(strName));
     else if (chBad != 0)
-        strMessage.Format(bAtEnd ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
-                          static_cast<LPCTSTR>(strName), static_cast<LPCTSTR>(CString(chBad, 1)));
+        strMessage = ShellFormatText(bAtEnd ? IDS_EXT_SHELL_INVALID_ENDING : IDS_EXT_SHELL_INVALID_CHARACTER,
+                                     static_cast<LPCTSTR>(strName), static_cast<LPCTSTR>(CString(chBad, 1)));
     else if (ShellNameNamesDevice(strName))
-        strMessage.Format(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(strName));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_DEVICE_NAME, static_cast<LPCTSTR>(strName));
     else if (strName.GetLength() > kShellMaxNamePart)
-        strMessage.Format(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(strName), strName.GetLength(),
-                          kShellMaxNamePart);
+        strMessage = ShellFormatText(IDS_EXT_SHELL_NAME_PART_TOO_LONG, static_cast<LPCTSTR>(strName),
+                                     strName.GetLength(), kShellMaxNamePart);
     return strMessage;
 }
 
@@ -256,7 +257,7 @@ CString ShellNameTakenRefusal(const CString& strFolder, const CString& strName, 
     if (!strOldPath.IsEmpty() &&
         ::lstrcmpiW(PathUtilLongPath(strPath).c_str(), PathUtilLongPath(strOldPath).c_str()) == 0)
         return strMessage;
-    strMessage.Format(IDS_EXT_SHELL_NAME_TAKEN, static_cast<LPCTSTR>(strName));
+    strMessage = ShellFormatText(IDS_EXT_SHELL_NAME_TAKEN, static_cast<LPCTSTR>(strName));
     return strMessage;
 }
 
@@ -274,18 +275,18 @@ CString ShellRenameFailureMessage(const CString& strOldPath, const CString& strN
         strCurrent.Left(strOld.GetLength()).CompareNoCase(strOld) == 0 &&
         (strCurrent.GetLength() == strOld.GetLength() || PathUtilIsSeparator(strCurrent[strOld.GetLength()]));
     if (bHoldsCurrent)
-        strMessage.Format(IDS_EXT_SHELL_FOLDER_IN_USE, static_cast<LPCTSTR>(strOldPath));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_FOLDER_IN_USE, static_cast<LPCTSTR>(strOldPath));
     else
-        strMessage.Format(IDS_EXT_SHELL_RENAME_FAILED, static_cast<LPCTSTR>(strOldPath), static_cast<LPCTSTR>(strName),
-                          static_cast<unsigned>(hr));
+        strMessage = ShellFormatText(IDS_EXT_SHELL_RENAME_FAILED, static_cast<LPCTSTR>(strOldPath),
+                                     static_cast<LPCTSTR>(strName), static_cast<unsigned>(hr));
     return strMessage;
 }
 
 CString ShellCreateFolderFailureMessage(const CString& strPath, DWORD dwError)
 {
     CString strMessage;
-    strMessage.Format(IDS_EXT_SHELL_CREATE_FOLDER_FAILED, static_cast<LPCTSTR>(strPath),
-                      static_cast<unsigned>(dwError));
+    strMessage = ShellFormatText(IDS_EXT_SHELL_CREATE_FOLDER_FAILED, static_cast<LPCTSTR>(strPath),
+                                 static_cast<unsigned>(dwError));
     return strMessage;
 }
 
@@ -313,7 +314,8 @@ CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUni
         nCode = 0x10000u + ((nCode - 0xD800u) << 10) + (static_cast<unsigned>(pszCharacter[1]) - 0xDC00u);
     CString strCharacter, strMessage;
     strCharacter.Format("U+%04X", nCode);
-    strMessage.Format(IDS_EXT_SHELL_CHARACTER_NOT_IN_CODE_PAGE, static_cast<LPCTSTR>(strCharacter), ::GetACP());
+    strMessage =
+        ShellFormatText(IDS_EXT_SHELL_CHARACTER_NOT_IN_CODE_PAGE, static_cast<LPCTSTR>(strCharacter), ::GetACP());
     return strMessage;
 }
 
@@ -423,5 +425,26 @@ std::wstring ShellClipboardText(HWND hWndOwner)
         }
     }
     ::CloseClipboard();
+    return strText;
+}
+
+CString ShellLoadText(UINT nStringId)
+{
+    CString strText;
+    if (!g_ResourceManager->LoadString(strText, nStringId))
+        strText.Empty();
+    return strText;
+}
+
+CString ShellFormatText(UINT nFormatId, ...)
+{
+    const CString strFormat = ShellLoadText(nFormatId);
+    CString strText;
+    if (strFormat.IsEmpty())
+        return strText;
+    va_list args;
+    va_start(args, nFormatId);
+    strText.FormatV(strFormat, args);
+    va_end(args);
     return strText;
 }

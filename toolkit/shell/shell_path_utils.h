@@ -101,3 +101,10 @@ void ShellReplaceSelectionWide(HWND hEdit, const std::wstring& strText);
 
 // The clipboard's text as UTF-16 (the platform converts an ANSI text).
 std::wstring ShellClipboardText(HWND hWndOwner);
+
+// A string of the shell's tables in the language the program asked the
+// resource manager for (the message box's buttons come from there too, so
+// that a message and its buttons speak one language), and the same string
+// as a printf format given the arguments. Empty when the string is missing.
+CString ShellLoadText(UINT nStringId);
+CString ShellFormatText(UINT nFormatId, ...);

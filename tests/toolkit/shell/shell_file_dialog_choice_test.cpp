@@ -10,6 +10,7 @@
 // in against a small model of what each way must give.
 #include "toolkit/shell/shell_file_dialog.h"
 
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_path_utils.h"
@@ -339,20 +340,49 @@ public:
         CExtShellListCtrl& list = m_dlg.GetList();
         Until([fnRow] { return fnRow() >= 0; });
         Press([this]() -> HWND { return ChoiceShown(m_dlg) ? m_dlg.GetList().GetSafeHwnd() : nullptr; },
-              [&list, fnRow](HWND hWnd) {
-                  const int nRow = fnRow();
-                  list.EnsureVisible(nRow, FALSE);
-                  // The label's part inside the list (a long name passes
-                  // its right edge).
-                  RECT rc = {}, rcClient = {};
-                  list.GetItemRect(nRow, &rc, LVIR_LABEL);
-                  ::GetClientRect(hWnd, &rcClient);
-                  ::IntersectRect(&rc, &rc, &rcClient);
-                  POINT pt = {rc.left + std::min<LONG>(6, (rc.right - rc.left) / 2), (rc.top + rc.bottom) / 2};
-                  ::ClientToScreen(hWnd, &pt);
-                  return pt;
-              },
-              nPresses, vkModifier);
+              [&list, fnRow](HWND) { return RowPoint(list, fnRow()); }, nPresses, vkModifier);
+    }
+    // A point of a row's label on the screen (the row scrolled into view).
+    static POINT RowPoint(CExtShellListCtrl& list, int nRow)
+    {
+        list.EnsureVisible(nRow, FALSE);
+        // The label's part inside the list (a long name passes its right
+        // edge).
+        RECT rc = {}, rcClient = {};
+        list.GetItemRect(nRow, &rc, LVIR_LABEL);
+        ::GetClientRect(list.GetSafeHwnd(), &rcClient);
+        ::IntersectRect(&rc, &rc, &rcClient);
+        POINT pt = {rc.left + std::min<LONG>(6, (rc.right - rc.left) / 2), (rc.top + rc.bottom) / 2};
+        ::ClientToScreen(list.GetSafeHwnd(), &pt);
+        return pt;
+    }
+    // Presses of the left button at a point of the screen, with a modifier
+    // held, sent at once (no wait for the pointer: a burst of input).
+    static void ClickAt(POINT pt, WORD vkModifier = 0, int nPresses = 1)
+    {
+        test_support::MouseMoveTo(pt);
+        if (vkModifier != 0)
+            test_support::KeyEvent(vkModifier, false);
+        for (int i = 0; i < nPresses; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        if (vkModifier != 0)
+            test_support::KeyEvent(vkModifier, true);
+    }
+    // The pointer moved over a point and the script held until it stands
+    // there over the window (before a burst that starts there).
+    void Hover(std::function<HWND()> fnWindow, std::function<POINT(HWND)> fnPoint)
+    {
+        auto target = std::make_shared<std::pair<HWND, POINT>>();
+        m_script.Add([=] {
+            target->first = fnWindow();
+            target->second = target->first != nullptr ? fnPoint(target->first) : POINT{0, 0};
+            test_support::MouseMoveTo(target->second);
+        });
+        m_script.AddUntil(
+            [=] { return target->first == nullptr || test_support::PointerOver(target->first, target->second); });
     }
     // A press in the middle of a control of the dialog (OK once enabled).
     void PressControl(int nId)
@@ -987,6 +1017,264 @@ TEST_F(FileDialogChoiceTest, ANameThatOnlyStartsAFolderNameNamesNoFolder)
     }
 }
 
+// The moment of OK: input that comes at once after a click in the list or
+// the last typed key (one burst, no pause between) finds the box and OK as
+// the list and the text make them.
+TEST_F(FileDialogChoiceTest, OkRightAfterAClickOrAKeyTakesWhatTheDialogShows)
+{
+    ChoiceTree tree("schoiceburst");
+    ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\a.txt", "a"}, {L"show\\b.txt", "b"}, {L"show\\x y.txt", "xy"}}));
+    const auto before = tree.Snapshot();
+    auto okPoint = [](CExtShellDialogFile& dlg) {
+        return ChoiceRun::ChoiceCentre(::GetDlgItem(dlg.GetSafeHwnd(), IDOK));
+    };
+    // Open several: a click, then a Ctrl+click and OK in one burst.
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN_MULTIPLE);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        CExtShellListCtrl& list = dlg.GetList();
+        run.PressRow(L"a.txt", 1);
+        run.Hover([&] { return list.GetSafeHwnd(); },
+                  [&](HWND) { return ChoiceRun::RowPoint(list, ChoiceRow(list, L"x y.txt")); });
+        run.Do([&] {
+            ChoiceRun::ClickAt(ChoiceRun::RowPoint(list, ChoiceRow(list, L"x y.txt")), VK_CONTROL);
+            ChoiceRun::ClickAt(okPoint(dlg));
+        });
+        run.Until([] { return false; });
+        EXPECT_EQ(IDOK, run.Finish());
+        std::vector<std::string> contents = ChoiceContents(dlg);
+        std::sort(contents.begin(), contents.end());
+        EXPECT_EQ((std::vector<std::string>{"a", "xy"}), contents);
+    }
+    // Open: a click on another row and OK in one burst.
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        CExtShellListCtrl& list = dlg.GetList();
+        run.PressRow(L"a.txt", 1);
+        run.Hover([&] { return list.GetSafeHwnd(); },
+                  [&](HWND) { return ChoiceRun::RowPoint(list, ChoiceRow(list, L"b.txt")); });
+        run.Do([&] {
+            ChoiceRun::ClickAt(ChoiceRun::RowPoint(list, ChoiceRow(list, L"b.txt")));
+            ChoiceRun::ClickAt(okPoint(dlg));
+        });
+        run.Until([] { return false; });
+        EXPECT_EQ(IDOK, run.Finish());
+        EXPECT_EQ(std::vector<std::string>{"b"}, ChoiceContents(dlg));
+    }
+    // Save: a new name typed into the empty box and Save clicked at once
+    // after its last key (OK was disabled while the box was empty).
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        run.Do([&] { ::SetFocus(ChoiceNameBox(dlg)); });
+        run.Hover([&] { return ::GetDlgItem(dlg.GetSafeHwnd(), IDOK); }, ChoiceRun::ChoiceCentre);
+        run.Do([&] {
+            test_support::TypeUnicode(L"fresh.txt");
+            ChoiceRun::ClickAt(okPoint(dlg));
+        });
+        run.Until([] { return false; });
+        EXPECT_EQ(IDOK, run.Finish());
+        EXPECT_EQ(std::vector<std::string>{tree.AnsiPath("show\\fresh.txt")}, ChoicePaths(dlg));
+    }
+    EXPECT_EQ(before, tree.Snapshot());
+}
+
+// OK with the box empty beside the row the fill selected: the dialog ends
+// with that row's file or does not end; never IDOK with no file.
+TEST_F(FileDialogChoiceTest, OkWithTheNameBoxEmptyNeverEndsWithoutAFile)
+{
+    ChoiceTree tree("schoiceempty");
+    ASSERT_TRUE(
+        tree.Make({L"show", L"show\\sub"}, {{L"show\\a.txt", "a"}, {L"show\\b.txt", "b"}, {L"show\\sub\\c.txt", "c"}}));
+    const auto before = tree.Snapshot();
+    for (int nMode :
+         {CExtShellDialogFile::__DM_OPEN, CExtShellDialogFile::__DM_OPEN_MULTIPLE, CExtShellDialogFile::__DM_SAVE})
+    {
+        SCOPED_TRACE("mode " + std::to_string(nMode));
+        CExtShellDialogFile dlg(nullptr, nMode);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        CExtShellListCtrl& list = dlg.GetList();
+        std::vector<std::string> boxes;
+        std::wstring strSelected, strBoxAtOk = L"(not shown)";
+        bool bOkEnabled = false;
+        // The list given the focus selects its first row; the box is empty.
+        run.Do([&] { list.SetFocus(); });
+        run.Until([&] {
+            std::vector<int> rows;
+            list.GetSelectedItems(rows);
+            return rows.size() == 1;
+        });
+        run.Do([&] {
+            std::vector<int> rows;
+            list.GetSelectedItems(rows);
+            strSelected = ChoiceWide(std::string(list.GetItemText(rows.front(), 0)));
+            ::SetWindowTextA(ChoiceNameBox(dlg), "");
+        });
+        // A click on the selected row changes no selection.
+        run.PressRowFound([&] { return ChoiceRow(list, strSelected); }, 1);
+        run.Hover([&] { return ::GetDlgItem(dlg.GetSafeHwnd(), IDOK); }, ChoiceRun::ChoiceCentre);
+        run.Do([&] {
+            strBoxAtOk = ShellWindowTextWide(ChoiceNameBox(dlg));
+            bOkEnabled = ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)) != FALSE;
+            ChoiceRun::ClickAt(ChoiceRun::ChoiceCentre(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)));
+        });
+        if (nMode == CExtShellDialogFile::__DM_SAVE)
+            run.Do([&] {
+                if (CExtMsgBox* pBox = ChoiceMsgBox())
+                {
+                    boxes.push_back(std::string(pBox->GetMsgText()));
+                    test_support::KeyPress(VK_ESCAPE);
+                }
+            });
+        const int nResult = run.Finish();
+        if (nResult == IDOK)
+        {
+            ASSERT_EQ(1U, ChoicePaths(dlg).size()) << "box at OK " << ChoiceShow(strBoxAtOk);
+            EXPECT_TRUE(ChoiceSameItem(ChoicePaths(dlg)[0], tree.Path(L"show\\" + strSelected))) << ChoicePaths(dlg)[0];
+        }
+        else
+        {
+            EXPECT_EQ(IDCANCEL, nResult);
+            EXPECT_EQ(std::vector<std::string>{kUnchanged}, ChoicePaths(dlg));
+        }
+        // Save asks before it takes the row (answered No here).
+        if (nMode == CExtShellDialogFile::__DM_SAVE && bOkEnabled)
+        {
+            EXPECT_EQ(1U, boxes.size());
+        }
+    }
+    // A name typed, then a folder opened (the box empties): OK at once never
+    // gives the name typed in the folder left.
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        CExtShellListCtrl& list = dlg.GetList();
+        run.Enter(L"a.txt");
+        run.PressRow(L"sub", 2);
+        run.Until(
+            [&] { return ChoiceSameItem(std::string(list.GetCurrentFolder().GetPath()), tree.Path(L"show\\sub")); });
+        run.Hover([&] { return ::GetDlgItem(dlg.GetSafeHwnd(), IDOK); }, ChoiceRun::ChoiceCentre);
+        run.Do([&] { ChoiceRun::ClickAt(ChoiceRun::ChoiceCentre(::GetDlgItem(dlg.GetSafeHwnd(), IDOK))); });
+        const int nResult = run.Finish();
+        if (nResult == IDOK)
+            EXPECT_EQ(std::vector<std::string>{"c"}, ChoiceContents(dlg));
+        else
+            EXPECT_EQ(std::vector<std::string>{kUnchanged}, ChoicePaths(dlg));
+    }
+    EXPECT_EQ(before, tree.Snapshot());
+}
+
+// The overwrite question names a file whose name ends in a blank or a dot
+// by that name, as the row shows it (the result path is its short form,
+// which opens it).
+TEST_F(FileDialogChoiceTest, TheQuestionNamesAFileEndingInABlankOrADotByItsName)
+{
+    ChoiceTree tree("schoiceend");
+    ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\trail ", "blank"}, {L"show\\dot.", "dot"}, {L"show\\a.txt", "a"}}));
+    const auto before = tree.Snapshot();
+    const struct
+    {
+        const wchar_t* pszRow;
+        const char* pszRelative;
+        const char* pszContent;
+    } kCases[] = {{L"trail ", "show\\trail ", "blank"}, {L"dot.", "show\\dot.", "dot"}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(ChoiceShow(c.pszRow));
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        std::vector<std::string> questions;
+        run.PressRow(c.pszRow, 1);
+        run.PressControl(IDOK);
+        run.Answer(questions, IDYES);
+        EXPECT_EQ(IDOK, run.Finish());
+        EXPECT_EQ(
+            std::vector<std::string>{"The file " + tree.AnsiPath(c.pszRelative) + " already exists. Overwrite it?"},
+            questions);
+        EXPECT_EQ(std::vector<std::string>{c.pszContent}, ChoiceContents(dlg));
+    }
+    EXPECT_EQ(before, tree.Snapshot());
+}
+
+// With the program's language Portuguese (as the client sets it) the
+// question and the messages are Portuguese, as their buttons are.
+TEST_F(FileDialogChoiceTest, ThePortugueseProgramGetsPortugueseQuestionsAndMessages)
+{
+    ChoiceTree tree("schoicelang");
+    ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\a.txt", "a"}}));
+    CExtResourceManager* pManager = g_ResourceManager.GetResourceManager();
+    const bool bAllowed = pManager->IsCustomLangAllowed();
+    const WORD nLang = pManager->GetLangIdDesired();
+    pManager->AllowCustomLang(true);
+    pManager->SetLangIdDesired(MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN));
+    std::vector<std::string> texts, captions;
+    {
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_SAVE);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        auto captionsOfBox = [&] {
+            if (CExtMsgBox* pBox = ChoiceMsgBox())
+                for (const auto* pButton : pBox->GetButtons())
+                    captions.push_back(std::string(pButton->m_strCaption));
+        };
+        run.Enter(L"con.txt");
+        run.Key(VK_RETURN);
+        run.Until([] { return ChoiceMsgBox() != nullptr; });
+        run.Do(captionsOfBox);
+        run.Answer(texts, IDOK);
+        run.Enter(L"a.txt");
+        run.Key(VK_RETURN);
+        run.Until([] { return ChoiceMsgBox() != nullptr; });
+        run.Do(captionsOfBox);
+        run.Answer(texts, IDNO);
+        EXPECT_EQ(IDCANCEL, run.Finish());
+    }
+    pManager->AllowCustomLang(bAllowed);
+    pManager->SetLangIdDesired(nLang);
+    EXPECT_EQ(
+        (std::vector<std::string>{"O nome con.txt é o nome de um dispositivo, que nenhum arquivo pode ter.",
+                                  "O arquivo " + tree.AnsiPath("show\\a.txt") + " já existe. Deseja substituí-lo?"}),
+        texts);
+    EXPECT_EQ((std::vector<std::string>{"&OK", "&Sim", "&Não"}), captions);
+}
+
+// Two rows whose names differ by case only (a case-sensitive folder, which
+// the platform here cannot make: the rows are put in the list as they
+// would show): a name typed in either case finds its own row, another case
+// the first one.
+TEST_F(FileDialogChoiceTest, ARowNamedInTheExactCaseWinsOverOneDifferingByCase)
+{
+    ChoiceTree tree("schoicecase");
+    ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\a.txt", "a"}}));
+    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
+    Prepare(dlg, tree);
+    ChoiceRun run(dlg);
+    std::vector<int> found, expected;
+    run.Do([&] {
+        CExtShellListCtrl& list = dlg.GetList();
+        list.InsertItem(list.GetItemCount(), "Case.txt");
+        list.InsertItem(list.GetItemCount(), "case.txt");
+        const int nUpper = ChoiceRow(list, L"Case.txt"), nLower = ChoiceRow(list, L"case.txt");
+        expected = {nLower, nUpper, std::min(nUpper, nLower), -1};
+        for (const char* pszName : {"case.txt", "Case.txt", "CASE.TXT"})
+            found.push_back(FindListItemByName(list, pszName, -1, true));
+        found.push_back(FindListItemByName(list, "CASE.TXT", -1, false));
+        list.DeleteItem(std::max(nUpper, nLower));
+        list.DeleteItem(std::min(nUpper, nLower));
+    });
+    run.Finish();
+    ASSERT_EQ(4U, expected.size());
+    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_EQ(expected, found);
+}
+
 // ---- generated folders and ways in ---------------------------------------------------------------------------
 
 // What the model knows of one item of a generated tree.
@@ -1497,6 +1785,381 @@ TEST_F(FileDialogChoiceFuzzTest, GeneratedFoldersAndWaysInGiveTheFileChosen)
             ChoiceRunCase(c, tree, m_strKey);
         }
     }
+}
+
+// ---- the moment of OK: generated sequences of input ------------------------------------------------------------
+
+// The dialog keeping what it shows each time OK is taken (a click on OK,
+// Enter and a double click all come here): the name box's text and the
+// rows selected.
+class ChoiceRecordingDialog : public CExtShellDialogFile
+{
+public:
+    using CExtShellDialogFile::CExtShellDialogFile;
+    void OnOK() override
+    {
+        m_strBoxAtOk = ShellWindowTextWide(::GetDlgItem(m_hWnd, IDC_EXT_SHELL_FILE_NAME_EDIT));
+        m_selectedAtOk.clear();
+        std::vector<int> rows;
+        GetList().GetSelectedItems(rows);
+        for (int nRow : rows)
+            m_selectedAtOk.insert(ChoiceWide(std::string(GetList().GetItemText(nRow, 0))));
+        ++m_nOks;
+        CExtShellDialogFile::OnOK();
+    }
+
+    std::wstring m_strBoxAtOk;
+    std::set<std::wstring> m_selectedAtOk;
+    int m_nOks = 0;
+};
+
+// The names a user reads in the box: each quoted one, or the whole text.
+std::set<std::wstring> ChoiceNamesInBox(const std::wstring& strBox)
+{
+    std::set<std::wstring> names;
+    if (strBox.find(L'"') == std::wstring::npos)
+    {
+        const size_t nFirst = strBox.find_first_not_of(L' ');
+        if (nFirst != std::wstring::npos)
+            names.insert(strBox.substr(nFirst, strBox.find_last_not_of(L' ') + 1 - nFirst));
+        return names;
+    }
+    for (size_t nOpen = strBox.find(L'"'); nOpen != std::wstring::npos;)
+    {
+        const size_t nClose = strBox.find(L'"', nOpen + 1);
+        if (nClose == std::wstring::npos)
+            break;
+        names.insert(strBox.substr(nOpen + 1, nClose - nOpen - 1));
+        nOpen = strBox.find(L'"', nClose + 1);
+    }
+    return names;
+}
+
+// One input of a sequence; a pause before it lets everything sent so far be
+// handled (the next step of the script comes once the queue is empty).
+struct OkAction
+{
+    enum Kind
+    {
+        kClick,
+        kCtrlClick,
+        kShiftClick,
+        kType,
+        kPressOk,
+        kEnter,
+        kDoubleClick,
+    };
+    Kind kind = kClick;
+    int nRow = 0;
+    std::wstring strText;
+    bool bPause = false;
+
+    bool IsClick() const { return kind == kClick || kind == kCtrlClick || kind == kShiftClick; }
+    std::string Describe() const
+    {
+        static const char* const kNames[] = {"click", "Ctrl+click", "Shift+click", "type",
+                                             "OK",    "Enter",      "double click"};
+        std::string str = std::string(bPause ? "(pause) " : "") + kNames[kind];
+        if (IsClick() || kind == kDoubleClick)
+            str += " row " + std::to_string(nRow);
+        if (kind == kType)
+            str += " " + ChoiceShow(strText);
+        return str;
+    }
+};
+
+struct OkSequence
+{
+    int nMode = CExtShellDialogFile::__DM_OPEN;
+    // The inputs; the last one takes OK (OK, Enter or a double click).
+    std::vector<OkAction> actions;
+
+    std::string Describe() const
+    {
+        std::string str = "mode " + std::to_string(nMode) + ":";
+        for (const OkAction& action : actions)
+            str += " " + action.Describe() + ";";
+        return str;
+    }
+};
+
+// The folder of the sequences: files only (a row opens nothing), names
+// with blanks, all in the code page, by row order once sorted by name.
+const std::vector<std::pair<std::wstring, std::string>>& OkFiles()
+{
+    static const std::vector<std::pair<std::wstring, std::string>> kFiles = {
+        {L" lead.txt", "lead"}, {L"a.txt", "a"}, {L"b.txt", "b"},    {L"c.txt", "c"},
+        {L"d.log", "d"},        {L"e.txt", "e"}, {L"x y.txt", "xy"},
+    };
+    return kFiles;
+}
+
+// A random sequence. A plain click never lands on a row that may be
+// selected already (that click would start a rename); a double click never
+// follows a click on its row at once.
+OkSequence OkDraw(std::mt19937& random, int nRows)
+{
+    OkSequence seq;
+    static const int kModes[] = {CExtShellDialogFile::__DM_OPEN, CExtShellDialogFile::__DM_OPEN_MULTIPLE,
+                                 CExtShellDialogFile::__DM_SAVE};
+    seq.nMode = kModes[random() % 3];
+    // Rows that may be selected: the first (the list selects it when it takes
+    // the focus), every row touched, all after a Shift+click.
+    std::set<int> maySelected = {0};
+    int nLastClicked = -1;
+    const int nInputs = 1 + static_cast<int>(random() % 5);
+    for (int i = 0; i < nInputs; ++i)
+    {
+        OkAction action;
+        action.bPause = random() % 2 == 0;
+        const int nKind = static_cast<int>(random() % 4);
+        if (nKind == 3)
+        {
+            action.kind = OkAction::kType;
+            const bool bNew = seq.nMode == CExtShellDialogFile::__DM_SAVE && random() % 3 == 0;
+            const int nRow = static_cast<int>(random() % nRows);
+            const std::wstring strName =
+                bNew ? (random() % 2 == 0 ? L"fresh.txt" : L"new one.txt") : OkFiles()[static_cast<size_t>(nRow)].first;
+            action.strText = strName.find(L' ') != std::wstring::npos ? L"\"" + strName + L"\"" : strName;
+            if (!bNew)
+                maySelected.insert(nRow);
+            nLastClicked = -1;
+        }
+        else
+        {
+            action.kind = nKind == 0 ? OkAction::kClick : nKind == 1 ? OkAction::kCtrlClick : OkAction::kShiftClick;
+            std::vector<int> free;
+            for (int nRow = 0; nRow < nRows; ++nRow)
+                if (maySelected.count(nRow) == 0)
+                    free.push_back(nRow);
+            if (action.kind == OkAction::kClick && free.empty())
+                action.kind = OkAction::kCtrlClick;
+            action.nRow =
+                action.kind == OkAction::kClick ? free[random() % free.size()] : static_cast<int>(random() % nRows);
+            maySelected.insert(action.nRow);
+            if (action.kind == OkAction::kShiftClick)
+                for (int nRow = 0; nRow < nRows; ++nRow)
+                    maySelected.insert(nRow);
+            nLastClicked = action.nRow;
+        }
+        seq.actions.push_back(action);
+    }
+    OkAction last;
+    last.bPause = random() % 2 == 0;
+    const int nLast = static_cast<int>(random() % 3);
+    last.kind = nLast == 0 ? OkAction::kPressOk : nLast == 1 ? OkAction::kEnter : OkAction::kDoubleClick;
+    if (last.kind == OkAction::kDoubleClick)
+    {
+        std::vector<int> rows;
+        for (int nRow = 0; nRow < nRows; ++nRow)
+            if (nRow != nLastClicked)
+                rows.push_back(nRow);
+        last.nRow = rows[random() % rows.size()];
+    }
+    seq.actions.push_back(last);
+    return seq;
+}
+
+// The sequence run for real; what broke the property, empty when nothing.
+std::string OkRunSequence(const OkSequence& seq, const ChoiceTree& tree, const std::string& strKey,
+                          int* pResult = nullptr)
+{
+    const auto before = tree.Snapshot();
+    ChoiceRecordingDialog dlg(nullptr, seq.nMode);
+    dlg.m_strRegKey = strKey.c_str();
+    dlg.m_dwOptions &= ~(CExtShellDialogFile::__FDO_START_IN_CURRENT_DIR | CExtShellDialogFile::__FDO_REMEMBER_FOLDER |
+                         CExtShellDialogFile::__FDO_PERSIST_STATE);
+    dlg.m_strInitialFolderPath = tree.AnsiPath("show").c_str();
+    dlg.m_bAutoComplete = false;
+    dlg.m_nListView = 1;
+    dlg.GetFilterCombo().SetFilterString("All files|*.*||");
+    dlg.m_arrResultPaths.Add("(as before)");
+    ChoiceRun run(dlg);
+    CExtShellListCtrl& list = dlg.GetList();
+    const size_t nFiles = OkFiles().size();
+    run.Until([&] { return static_cast<size_t>(list.GetItemCount()) == nFiles; });
+    // Rows by name, whatever order the list keeps.
+    std::vector<std::wstring> rowNames;
+    for (const auto& file : OkFiles())
+        rowNames.push_back(file.first);
+    auto rowPoint = [&list, rowNames](int nRow) {
+        return ChoiceRun::RowPoint(list, ChoiceRow(list, rowNames[static_cast<size_t>(nRow)]));
+    };
+    auto boxPoint = [&dlg] { return ChoiceRun::ChoiceCentre(ChoiceNameBox(dlg)); };
+    auto okPoint = [&dlg] { return ChoiceRun::ChoiceCentre(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)); };
+    auto send = [&](const OkAction& action) {
+        switch (action.kind)
+        {
+        case OkAction::kClick:
+        case OkAction::kCtrlClick:
+        case OkAction::kShiftClick:
+            ChoiceRun::ClickAt(rowPoint(action.nRow), action.kind == OkAction::kCtrlClick    ? VK_CONTROL
+                                                      : action.kind == OkAction::kShiftClick ? VK_SHIFT
+                                                                                             : 0);
+            break;
+        case OkAction::kType:
+            ChoiceRun::ClickAt(boxPoint());
+            test_support::KeyPress(VK_END);
+            test_support::KeyPress(VK_HOME, {VK_SHIFT});
+            test_support::TypeUnicode(action.strText);
+            break;
+        case OkAction::kPressOk:
+            ChoiceRun::ClickAt(okPoint());
+            break;
+        case OkAction::kEnter:
+            test_support::KeyPress(VK_RETURN);
+            break;
+        case OkAction::kDoubleClick:
+            ChoiceRun::ClickAt(rowPoint(action.nRow), 0, 2);
+            break;
+        }
+    };
+    // Each run of inputs without a pause between is sent in one step, after
+    // the pointer stands over its first target.
+    for (size_t i = 0; i < seq.actions.size();)
+    {
+        size_t nEnd = i + 1;
+        while (nEnd < seq.actions.size() && !seq.actions[nEnd].bPause)
+            ++nEnd;
+        const OkAction& first = seq.actions[i];
+        if (first.kind != OkAction::kEnter)
+            run.Hover([&dlg] { return dlg.GetSafeHwnd(); },
+                      [=](HWND) {
+                          return first.kind == OkAction::kType      ? boxPoint()
+                                 : first.kind == OkAction::kPressOk ? okPoint()
+                                                                    : rowPoint(first.nRow);
+                      });
+        run.Do([=] {
+            for (size_t k = i; k < nEnd; ++k)
+                send(seq.actions[k]);
+        });
+        i = nEnd;
+    }
+    // The overwrite question answered Yes (any other box is kept, and
+    // closed).
+    std::vector<std::string> boxes;
+    run.Do([&] {
+        if (CExtMsgBox* pBox = ChoiceMsgBox())
+            boxes.push_back(std::string(pBox->GetMsgText()));
+    });
+    run.Press(
+        []() -> HWND {
+            CExtMsgBox* pBox = ChoiceMsgBox();
+            if (pBox == nullptr)
+                return nullptr;
+            const HWND hYes = ::GetDlgItem(pBox->GetSafeHwnd(), IDYES);
+            return hYes != nullptr ? hYes : ::GetDlgItem(pBox->GetSafeHwnd(), IDOK);
+        },
+        ChoiceRun::ChoiceCentre, 1);
+    run.Until([] { return ChoiceMsgBox() == nullptr; });
+    const int nResult = run.Finish();
+    if (pResult != nullptr)
+        *pResult = nResult;
+
+    std::ostringstream failure;
+    const std::vector<std::string> paths = ChoicePaths(dlg);
+    const OkAction& lastAction = seq.actions.back();
+    if (nResult == IDOK && paths.empty())
+        failure << "IDOK with no path. ";
+    // What OK was to take: the names the box showed, or with none the rows
+    // selected.
+    std::set<std::wstring> shown = ChoiceNamesInBox(dlg.m_strBoxAtOk);
+    if (shown.empty())
+        shown = dlg.m_selectedAtOk;
+    if (nResult == IDOK)
+    {
+        std::vector<std::string> expected, got;
+        for (const std::wstring& strName : shown)
+        {
+            std::string strMarker = "(new) " + std::string(CString(tree.Path(L"show\\" + strName).c_str()));
+            for (const auto& file : OkFiles())
+                if (file.first == strName)
+                    strMarker = file.second;
+            expected.push_back(strMarker);
+        }
+        for (const std::string& strPath : paths)
+        {
+            const std::string strContent = ChoiceContent(strPath);
+            got.push_back(strContent == "(none)" ? "(new) " + strPath : strContent);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        if (expected != got)
+            failure << "returned " << ::testing::PrintToString(got) << ", shown " << ::testing::PrintToString(expected)
+                    << ". ";
+    }
+    else if (nResult != IDCANCEL || paths != std::vector<std::string>{"(as before)"})
+        failure << "result " << nResult << " with paths " << ::testing::PrintToString(paths) << ". ";
+    // After a click in the list (or a double click) the box shows what the
+    // list selects, when OK is taken.
+    const OkAction& beforeOk = seq.actions.size() > 1 ? seq.actions[seq.actions.size() - 2] : lastAction;
+    if (dlg.m_nOks > 0 && (lastAction.kind == OkAction::kDoubleClick || beforeOk.IsClick()) &&
+        ChoiceNamesInBox(dlg.m_strBoxAtOk) != dlg.m_selectedAtOk)
+    {
+        failure << "box " << ChoiceShow(dlg.m_strBoxAtOk) << " at OK beside rows";
+        for (const std::wstring& strRow : dlg.m_selectedAtOk)
+            failure << " " << ChoiceShow(strRow);
+        failure << ". ";
+    }
+    if (!boxes.empty() &&
+        (seq.nMode != CExtShellDialogFile::__DM_SAVE || boxes.size() > 1 || ChoiceQuestionPath(boxes[0]).empty()))
+        failure << "boxes " << ::testing::PrintToString(boxes) << ". ";
+    if (before != tree.Snapshot())
+        failure << "the folder changed. ";
+    return failure.str();
+}
+
+// Sequences of clicks, Ctrl- and Shift-clicks, typing and OK (a click,
+// Enter or a double click), sent at once or with pauses: what OK returns is
+// exactly what the dialog showed when OK was taken (the names in the box,
+// or with none the rows selected), and IDOK always comes with a path. The
+// pass is bounded by its number of cases; a failure names the seed, the
+// case and the shortest sequence found that still fails
+// (LEILAO_OK_SEED and LEILAO_OK_CASES run others).
+TEST_F(FileDialogChoiceFuzzTest, WhatOkReturnsIsWhatTheDialogShowedWhenOkWasTaken)
+{
+    char szValue[32] = {};
+    const unsigned nSeed = ::GetEnvironmentVariableA("LEILAO_OK_SEED", szValue, sizeof(szValue)) > 0
+                               ? std::strtoul(szValue, nullptr, 10)
+                               : 211U;
+    const int nCases =
+        ::GetEnvironmentVariableA("LEILAO_OK_CASES", szValue, sizeof(szValue)) > 0 ? std::atoi(szValue) : 12;
+    ChoiceTree tree("schoiceok");
+    ASSERT_TRUE(tree.Folder(L"show"));
+    for (const auto& file : OkFiles())
+        ASSERT_TRUE(tree.File(L"show\\" + file.first, file.second));
+    std::mt19937 random(nSeed);
+    int nEnded = 0;
+    for (int nCase = 0; nCase < nCases; ++nCase)
+    {
+        OkSequence seq = OkDraw(random, static_cast<int>(OkFiles().size()));
+        int nResult = 0;
+        std::string strFailure = OkRunSequence(seq, tree, m_strKey, &nResult);
+        if (nResult == IDOK)
+            ++nEnded;
+        if (strFailure.empty())
+            continue;
+        // Reduced: inputs before the last dropped one at a time while the
+        // sequence still fails.
+        const std::string strFirst = seq.Describe() + " -> " + strFailure;
+        for (size_t i = 0; i + 1 < seq.actions.size();)
+        {
+            OkSequence smaller = seq;
+            smaller.actions.erase(smaller.actions.begin() + static_cast<std::ptrdiff_t>(i));
+            const std::string strSmaller = OkRunSequence(smaller, tree, m_strKey);
+            if (strSmaller.empty())
+                ++i;
+            else
+            {
+                seq = smaller;
+                strFailure = strSmaller;
+            }
+        }
+        ADD_FAILURE() << "seed " << nSeed << " case " << nCase << ": " << strFirst << "\nreduced: " << seq.Describe()
+                      << " -> " << strFailure;
+    }
+    // Most sequences end the dialog (one that does not says little).
+    EXPECT_GE(2 * nEnded, nCases) << "seed " << nSeed;
 }
 
 } // namespace

@@ -734,17 +734,21 @@ TEST_F(FileDialogTypingTest, AnOpenWithNoNameDoesNothing)
         Prepare(dlg);
         TypingTestRun run(dlg);
         HWND hBox = nullptr;
+        bool bOkEnabled = true;
         run.Do([&] {
             hBox = ::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_FILE_NAME_EDIT);
+            ::SetFocus(hBox);
             ::SetWindowTextA(hBox, "");
+            // OK follows the box at once: with no name it is off.
+            bOkEnabled = ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)) != FALSE;
         });
-        run.Until([&] { return ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)) != FALSE; });
+        // A click on it leaves the dialog open, the focus in the box.
         run.Do([&] { TypingTestClick(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)); });
-        // The click leaves the dialog open, the focus in the box.
         run.Until([&] { return ::GetFocus() == hBox; });
         run.TypeAsIs("a.txt");
         run.Do([] { test_support::KeyPress(VK_RETURN); });
         EXPECT_EQ(IDOK, run.Finish()) << nMode;
+        EXPECT_FALSE(bOkEnabled) << nMode;
         EXPECT_EQ(std::vector<std::string>{m_temp.Path("show\\a.txt")}, Paths(dlg)) << nMode;
     }
 }
