@@ -51,6 +51,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <random>
 #include <vector>
 
 namespace {
@@ -791,6 +792,72 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
         };
         test_support::PumpUntil(miniFirst, 5000);
         EXPECT_TRUE(miniFirst()) << click.pszWhere;
+    }
+}
+
+// Generated round trips over the client's own bars ("Histórico" and "Lista
+// de Lances" at the right edge): each bar hidden and shown by its toggle
+// command, or pinned to the edge's auto-hide area and pinned back, in an
+// order drawn from a seed; after each round trip every bar has its rectangle
+// and visibility of before, to the pixel. A failure prints the seed and the
+// steps so far.
+TEST_F(ClientFrameTest, TheBarsComeBackAsTheyWereAfterGeneratedRoundTrips)
+{
+    frame->SetWindowPos(nullptr, 100, 100, 1000, 700, SWP_NOZORDER);
+    frame->RecalcLayout();
+    test_support::PumpPending();
+    auto* history = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_HISTORY_BAR));
+    auto* bids = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    ASSERT_NE(nullptr, history);
+    ASSERT_NE(nullptr, bids);
+    const auto layout = [&] {
+        frame->RecalcLayout();
+        frame->RecalcLayout();
+        test_support::PumpPending();
+    };
+    const auto shot = [&] {
+        std::vector<CRect> arr;
+        for (CExtControlBar* pBar : {history, bids})
+        {
+            CRect rc;
+            pBar->GetWindowRect(&rc);
+            arr.push_back(pBar->IsWindowVisible() ? rc : CRect());
+        }
+        return arr;
+    };
+    const unsigned nSeed = 215;
+    std::mt19937 rng(nSeed);
+    std::string sSteps;
+    for (int nStep = 0; nStep < 12; ++nStep)
+    {
+        CExtControlBar* pBar = (rng() % 2) == 0 ? history : bids;
+        const UINT nCmd = pBar == history ? ID_VIEW_HISTORY_BAR : ID_VIEW_BIDS_BAR;
+        const int nKind = static_cast<int>(rng() % 2);
+        static const char* const kKinds[] = {"hide and show", "pin and pin back"};
+        sSteps += std::string(" {") + kKinds[nKind] + (pBar == history ? " Histórico}" : " Lista de Lances}");
+        SCOPED_TRACE(testing::Message() << "seed " << nSeed << ", steps:" << sSteps);
+        const std::vector<CRect> before = shot();
+        if (nKind == 0)
+        {
+            frame->SendMessage(WM_COMMAND, nCmd);
+            layout();
+            ASSERT_FALSE(pBar->IsWindowVisible());
+            frame->SendMessage(WM_COMMAND, nCmd);
+            layout();
+        }
+        else
+        {
+            ASSERT_TRUE(pBar->AutoHideModeSet(true, true, true));
+            layout();
+            ASSERT_TRUE(pBar->AutoHideModeSet(false, true, false));
+            layout();
+        }
+        const std::vector<CRect> after = shot();
+        for (size_t i = 0; i < before.size(); ++i)
+            ASSERT_EQ(before[i], after[i])
+                << (i == 0 ? "Histórico" : "Lista de Lances") << " as before: (" << before[i].left << ","
+                << before[i].top << ")-(" << before[i].right << "," << before[i].bottom << ") then (" << after[i].left
+                << "," << after[i].top << ")-(" << after[i].right << "," << after[i].bottom << ")";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include "framework/input_clock.h"
 #include "toolkit/menu/menu_internal.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -89,6 +90,50 @@ int64_t PointerRestMs()
     return static_cast<int64_t>(nMs);
 }
 
+// The steady reading (CClock) at which the mouse message the hook is given
+// was made, from the time the message carries. The hook runs before the
+// message leaves the queue, while GetMessageTime still tells the message
+// before it: a look at the queue without taking anything finds it, the
+// first mouse message there, at the hook's point (the look runs the hooks
+// again, not for action, and the platform may show a press as the double
+// click it may become). Where it is not found, the time it is handled.
+int64_t HookedMouseMessageMs(UINT nMessage, const POINT& pt)
+{
+    const bool bNonClient = nMessage >= WM_NCMOUSEMOVE && nMessage <= WM_NCMBUTTONDBLCLK;
+    MSG msg;
+    if (::PeekMessageA(&msg, nullptr, bNonClient ? WM_NCMOUSEMOVE : WM_MOUSEFIRST,
+                       bNonClient ? WM_NCMBUTTONDBLCLK : WM_MOUSELAST, PM_NOREMOVE | PM_NOYIELD | PM_QS_INPUT) &&
+        msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE && msg.pt.x == pt.x && msg.pt.y == pt.y)
+        return InputMilliseconds(msg.time);
+    return CClock::Get().SteadyMilliseconds();
+}
+
+// The time of the mouse input the hook hands to the menus, while it does.
+bool g_bHookedInput = false;
+int64_t g_nHookedInputMs = 0;
+
+// Marks the mouse input the hook hands on for its lifetime.
+class HookedInputScope
+{
+public:
+    explicit HookedInputScope(int64_t nMs) : m_bBefore(g_bHookedInput), m_nBefore(g_nHookedInputMs)
+    {
+        g_bHookedInput = true;
+        g_nHookedInputMs = nMs;
+    }
+    ~HookedInputScope()
+    {
+        g_bHookedInput = m_bBefore;
+        g_nHookedInputMs = m_nBefore;
+    }
+    HookedInputScope(const HookedInputScope&) = delete;
+    HookedInputScope& operator=(const HookedInputScope&) = delete;
+
+private:
+    bool m_bBefore;
+    int64_t m_nBefore;
+};
+
 bool IsMiniFrame(HWND hWnd)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
@@ -119,9 +164,18 @@ void CExtPopupMenuWnd::NotePointerMoveForAllMenus(const CPoint& ptScreen)
             pMenu->m_bPointerLeftRowsPlaced = true;
 }
 
+void CExtPopupMenuWnd::NoteRowsShown()
+{
+    m_nRowsPlacedMs = CClock::Get().SteadyMilliseconds();
+}
+
 bool CExtPopupMenuWnd::HasPointerSettledOnRows()
 {
-    return m_bPointerLeftRowsPlaced || CClock::Get().SteadyMilliseconds() - m_nRowsPlacedMs >= PointerRestMs();
+    // Judged by when the input was made: a press made before the rest was
+    // over stays a press on rows not pointed at, however late a busy
+    // thread handles it.
+    const int64_t nInputMs = g_bHookedInput ? g_nHookedInputMs : CClock::Get().SteadyMilliseconds();
+    return m_bPointerLeftRowsPlaced || nInputMs - m_nRowsPlacedMs >= PointerRestMs();
 }
 
 bool CExtPopupMenuWnd::IsSiteLockedForMe()
@@ -174,6 +228,7 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
 
     if (IsButtonMessage(nMessage))
     {
+        const HookedInputScope input(HookedMouseMessageMs(nMessage, ptScreen));
         if (hWndUnder != nullptr && nMessage != WM_NCLBUTTONUP)
         {
             const LRESULT nHit = HitTestOf(hWndUnder, ptScreen);

@@ -632,6 +632,7 @@ void CExtPopupMenuWnd::AdjustAnimationType(int& nAnimationType)
 void CExtPopupMenuWnd::OnAnimationFinished()
 {
     CExtPopupBaseWnd::OnAnimationFinished();
+    NoteRowsShown();
     if (SiteGetLockingMenu() == this)
         SiteSetLockingMenu(nullptr);
     if (!IsWnd(m_hWnd))

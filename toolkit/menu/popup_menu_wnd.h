@@ -1129,8 +1129,9 @@ protected:
     CPoint m_ptBtnDownAtStart;
     bool m_bBtnDownAtStart = false;
     // Where the pointer stood when this menu's rows were last placed (shown,
-    // expanded, scrolled, moved or resized), when that was (the installed
-    // clock's steady reading, CClock), whether the pointer has left the
+    // expanded, scrolled, moved or resized), when they were shown so (the
+    // installed clock's steady reading, CClock; at the end of the animation
+    // that shows them), whether the pointer has left the
     // platform's drag rectangle around that point since (SM_CXDRAG by
     // SM_CYDRAG on either side), and a count of the placements. A row counts
     // as chosen by the pointer only once it moved there deliberately, out
@@ -1144,10 +1145,16 @@ protected:
     // The rows were placed anew under the pointer (call after any change
     // that moves them on the screen).
     void NoteRowsPlaced();
+    // The rows are on the screen as placed (an opening or expanding
+    // animation ended): the rest is timed from now.
+    void NoteRowsShown();
     // The pointer moved to ptScreen (every menu with a window hears of it).
     static void NotePointerMoveForAllMenus(const CPoint& ptScreen);
     // Whether the pointer moved out of the drag rectangle around the
-    // placement, or rested in it for the hover time (read on the clock now).
+    // placement, or rested in it for the hover time: up to when the mouse
+    // input the hook hands on was made (the time its message carries, on
+    // the clock: InputMilliseconds, framework/input_clock.h), else up to the clock's reading
+    // now.
     bool HasPointerSettledOnRows();
     // The last press on a menu of the chain, kept by the top menu: the
     // menu's window (null when none waits for its release), the element

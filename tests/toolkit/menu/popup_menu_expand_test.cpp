@@ -313,6 +313,90 @@ TEST_F(MenuExpand, ARowThatMovedUnderTheRestingPointerIsChosenOnlyAfterARestOrAM
     }
 }
 
+// The popup timers held: an animation steps only when the test gives its
+// ticks (installed for its lifetime).
+class HeldPopupTimer : public CExtPopupTimer
+{
+public:
+    HeldPopupTimer() { CExtPopupBaseWnd::SetPopupTimer(this); }
+    ~HeldPopupTimer() override { CExtPopupBaseWnd::SetPopupTimer(nullptr); }
+    HeldPopupTimer(const HeldPopupTimer&) = delete;
+    HeldPopupTimer& operator=(const HeldPopupTimer&) = delete;
+    void SetTimer(HWND, UINT_PTR, UINT) override {}
+    void KillTimer(HWND, UINT_PTR) override {}
+};
+
+// A click is judged by when it was made, however late a busy thread handles
+// it: after a click on the expand arrow the rows under the resting pointer
+// count as pointed at once the hover time passed from when they were shown
+// (the end of the expansion's animation) to when the press was made (the
+// time its message carries). The clock stands still; each press is stamped
+// with when it was made and handled with the clock read later.
+TEST_F(MenuExpand, AClickIsJudgedByWhenItWasMadeFromWhenTheRowsWereShown)
+{
+    KeyClockSteps() = false;
+    UINT nHoverMs = 0;
+    ::SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &nHoverMs, 0);
+    const long nHover = static_cast<long>(nHoverMs);
+    constexpr long kAnimationMs = 1000; // the clock's move while the animation runs
+    struct Case
+    {
+        const char* name;
+        long nMade;    // when the press was made, from the rows' showing
+        long nHandled; // when it is handled, from the same
+        bool bChooses;
+    };
+    const Case cases[] = {
+        {"made before the rest was over, handled long after", nHover / 4, 3 * nHover, false},
+        {"made during the animation, a rest after the arrow's click", -kAnimationMs + nHover + 100, nHover, false},
+        {"made once the rest was over, handled later still", nHover, 2 * nHover, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kExpandProfile));
+        m_nResult = 0;
+        CExtPopupMenuWnd* pMenu = OpenCommands();
+        ASSERT_NE(nullptr, pMenu);
+        const POINT pt = ItemCenter(pMenu, CExtPopupMenuWnd::IDX_EXPAND);
+        MoveTo(pt);
+        {
+            HeldPopupTimer timer;
+            LeftButton(true);
+            LeftButton(false);
+            ASSERT_TRUE(IsExpanded(pMenu));
+            ASSERT_FALSE(pMenu->IsAnimationFinished()) << "the expansion's animation waits for its ticks";
+            KeyNow() += kAnimationMs;
+            ASSERT_TRUE(PumpUntil([&] {
+                ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0);
+                return pMenu->IsAnimationFinished();
+            }));
+        }
+        const long nShown = KeyNow();
+        POINT ptClient = pt;
+        pMenu->ScreenToClient(&ptClient);
+        const int nNow = pMenu->HitTestItem(ptClient);
+        ASSERT_GE(nNow, 0) << "a row lies under the pointer now";
+        const UINT nNowCmd = pMenu->ItemGetCmdId(nNow);
+
+        KeyNow() = nShown + c.nHandled;
+        ClickMadeAt(nShown + c.nMade);
+        if (c.bChooses)
+        {
+            EXPECT_EQ(nNowCmd, m_nResult);
+            EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
+        }
+        else
+        {
+            EXPECT_EQ(0u, m_nResult);
+            EXPECT_TRUE(IsOpen(pMenu)) << "the menu stays";
+            Key(VK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([] { return Closed(); }, 5000));
+        }
+        MoveTo({5, 5});
+    }
+}
+
 // The expand animation opens the revealed items band by band: the menu's
 // list marks the item the expansion revealed (not a rarely used one that was
 // shown already), and each frame shows every band at its own height (a

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/input_clock.h"
 #include "tests/support/real_input.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
@@ -12,6 +13,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/menu/sound_player.h"
 
+#include <map>
 #include <vector>
 
 namespace menu_input {
@@ -72,7 +74,15 @@ inline bool& KeyClockSteps()
     static bool s_steps = true;
     return s_steps;
 }
-class TestKeyClock : public CClock
+// Input a test stamped itself (SendInput's own time field), and when it was
+// made on the test's clock: the menus read it through the clock
+// (framework/input_clock.h). Other input counts as made when it is handled.
+inline std::map<DWORD, long>& InputStamps()
+{
+    static std::map<DWORD, long> s_stamps;
+    return s_stamps;
+}
+class TestKeyClock : public CClock, public CInputClock
 {
 public:
     int64_t SteadyMilliseconds() override
@@ -80,6 +90,11 @@ public:
         if (KeyClockSteps())
             KeyNow() += 100;
         return KeyNow();
+    }
+    int64_t InputMilliseconds(DWORD nMessageTime) override
+    {
+        const auto it = InputStamps().find(nMessageTime);
+        return it != InputStamps().end() ? it->second : SteadyMilliseconds();
     }
 };
 
@@ -137,6 +152,26 @@ inline void ClickAt(POINT pt, bool bRight = false)
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof in[0]);
+    test_support::Settle();
+}
+
+// A left click where the pointer stands, made at nMadeAt on the test's
+// clock however late it is handled (the clock then reads KeyNow).
+inline void ClickMadeAt(long nMadeAt)
+{
+    // Stamps far before any real input's time and far from one another: no
+    // two clicks make a double click.
+    static DWORD s_nStamp = ::GetTickCount() - 0x40000000u;
+    s_nStamp += 10000;
+    InputStamps()[s_nStamp] = nMadeAt;
+    InputStamps()[s_nStamp + 1] = nMadeAt;
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[0].mi.time = s_nStamp;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    in[1].mi.time = s_nStamp + 1;
     ::SendInput(2, in, sizeof in[0]);
     test_support::Settle();
 }

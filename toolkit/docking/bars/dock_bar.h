@@ -332,6 +332,7 @@ public:
         int m_nMinThickness = 0;                // the first bar's minimum thickness
         int m_nLength = 0;                      // the sum of the bars' lengths
         bool m_bEqualLengths = false;           // while a bar is dragged: equal lengths
+        bool m_bReturning = false;              // holds a bar shown again after it was hidden
         bool IsEmpty() const { return m_arrBars.empty(); }
     };
     // The visible layout of one pass (the rows are owned).
@@ -350,6 +351,10 @@ public:
         // Bars whose delayed hide is pending: the layout hides them and
         // gives their room to the others.
         std::vector<CControlBar*> m_arrHiding;
+        // Visible bars that were laid out, hidden and are shown again (a
+        // bar unpinned from an auto-hide area, say): they come back at the
+        // size they left with, the others give the room back.
+        std::vector<CExtControlBar*> m_arrReturning;
     };
 
     CExtDockDynBar();
@@ -384,6 +389,10 @@ public:
     bool m_bRemovedFromFrameList : 1;
     bool m_bSizeChanged : 1;
     bool m_bLayoutDue : 1;
+    // The bars the last alignment laid out, and those of them hidden since
+    // (entries of the list only: a bar that leaves the list is forgotten).
+    std::vector<CControlBar*> m_arrLaidOut;
+    std::vector<CControlBar*> m_arrAway;
 
 protected:
     // The toolkit dock bar that holds the container this dock bar is nested

@@ -149,6 +149,13 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
 {
     const bool bHorz = IsHorizontalLayout();
     const int nCount = static_cast<int>(m_arrBars.GetSize());
+    const auto Holds = [](const std::vector<CControlBar*>& arr, const CControlBar* pBar) {
+        return std::find(arr.begin(), arr.end(), pBar) != arr.end();
+    };
+    // A bar away that left the list is forgotten.
+    m_arrAway.erase(
+        std::remove_if(m_arrAway.begin(), m_arrAway.end(), [this](CControlBar* pBar) { return FindBar(pBar) <= 0; }),
+        m_arrAway.end());
     for (int i = 1; i < nCount; ++i)
     {
         void* pEntry = m_arrBars[i];
@@ -164,12 +171,24 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
         if ((pBar->m_nStateFlags & CControlBar::delayShow) != 0)
             ++layout.m_nDelayedShowCount;
         if (pBar->IsVisible())
-            VisibleLayoutAddBar(layout, DYNAMIC_DOWNCAST(CExtControlBar, pBar));
+        {
+            CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
+            if (pExt != nullptr && Holds(m_arrAway, pBar))
+            {
+                layout.m_arrReturning.push_back(pExt);
+                if (layout.m_arrRows.empty())
+                    layout.m_arrRows.push_back(new VisibleLayoutItem_t);
+                layout.m_arrRows.back()->m_bReturning = true;
+            }
+            VisibleLayoutAddBar(layout, pExt);
+        }
         else
         {
             pBar->m_nStateFlags &= ~CControlBar::delayShow;
             if ((pBar->m_nStateFlags & CControlBar::delayHide) != 0)
                 layout.m_arrHiding.push_back(pBar);
+            if (Holds(m_arrLaidOut, pBar) && !Holds(m_arrAway, pBar))
+                m_arrAway.push_back(pBar);
         }
     }
     CRect rcClient(0, 0, 0, 0);
@@ -218,7 +237,8 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
 
 void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
 {
-    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0 && layout.m_arrHiding.empty())
+    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0 && layout.m_arrHiding.empty() &&
+        layout.m_arrReturning.empty())
         return;
     m_bSizeChanged = false;
     m_bLayoutDue = false;
@@ -229,27 +249,33 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
         return;
     const bool bHorz = IsHorizontalLayout();
 
-    // 1. Across the rows: the difference, one pixel per row and pass.
+    // 1. Across the rows: the difference, one pixel per row and pass. Rows
+    // coming back (a bar in them shown again after it was hidden) give only
+    // what the others cannot: they took the room one pixel per row when the
+    // bar left and give it back the same way, so each row is as before.
     {
         const int nAvail = bHorz ? cy : cx;
         int d = std::abs(layout.m_nThicknessSum - nAvail);
         const bool bGrow = layout.m_nThicknessSum < nAvail;
-        while (d > 0)
+        for (int nRound = bGrow || layout.m_arrReturning.empty() ? 1 : 0; nRound < 2 && d > 0; ++nRound)
         {
-            bool bAny = false;
-            for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+            while (d > 0)
             {
-                if (pRow->IsEmpty())
-                    continue;
-                if (!bGrow && pRow->m_nThickness <= pRow->m_nMinThickness)
-                    continue;
-                pRow->m_nThickness += bGrow ? 1 : -1;
-                bAny = true;
-                if (--d == 0)
+                bool bAny = false;
+                for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+                {
+                    if (pRow->IsEmpty() || (nRound == 0 && pRow->m_bReturning))
+                        continue;
+                    if (!bGrow && pRow->m_nThickness <= pRow->m_nMinThickness)
+                        continue;
+                    pRow->m_nThickness += bGrow ? 1 : -1;
+                    bAny = true;
+                    if (--d == 0)
+                        break;
+                }
+                if (!bAny)
                     break;
             }
-            if (!bAny)
-                break;
         }
         // The bars of a row lie in one band: each takes its row's thickness.
         for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
@@ -292,6 +318,19 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
             continue;
         }
         bool bSkipped = false;
+        if (!bGrow && !layout.m_arrReturning.empty())
+        {
+            // Bars coming back keep their length while the others can give.
+            std::vector<CExtControlBar*> arrGiving;
+            for (CExtControlBar* pBar : arrBars)
+                if (std::find(layout.m_arrReturning.begin(), layout.m_arrReturning.end(), pBar) ==
+                    layout.m_arrReturning.end())
+                    arrGiving.push_back(pBar);
+            if (!arrGiving.empty() && arrGiving.size() < arrBars.size())
+                d = DistributeAlongRow(arrGiving, bHorz, d, false, arrGiving.size() >= 2, bSkipped);
+            if (d == 0)
+                continue;
+        }
         d = DistributeAlongRow(arrBars, bHorz, d, bGrow, bMany, bSkipped);
         if (d > 0 && bSkipped)
         {
@@ -301,6 +340,11 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
             DistributeAlongRow(arrBars, bHorz, d, bGrow, false, bSkipped);
         }
     }
+
+    // The bars coming back have their room back from this layout: the
+    // length each would reclaim from its row as it shows is not taken twice.
+    for (CExtControlBar* pBar : layout.m_arrReturning)
+        pBar->m_nReclaimLength = 0;
 
     // 3. Positions, in one deferred batch (each bar moved directly once
     // deferral fails).
@@ -347,10 +391,14 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
     if (params.hDWP != nullptr)
         ::EndDeferWindowPos(params.hDWP);
 
-    // 4. The bars lose their flag and fill their client areas again.
+    // 4. The bars lose their flag and fill their client areas again; the
+    // ones laid out are noted (none of them is away now).
+    m_arrLaidOut.clear();
     for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
         for (CExtControlBar* pBar : pRow->m_arrBars)
         {
+            m_arrLaidOut.push_back(pBar);
+            m_arrAway.erase(std::remove(m_arrAway.begin(), m_arrAway.end(), pBar), m_arrAway.end());
             pBar->CExtControlBar::SetAppearanceFixed(false);
             pBar->RepositionClientWindow(-1, -1, true);
         }

@@ -226,7 +226,9 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
 // Two bars split one column (a container at the right edge): the bar pinned
 // to the edge by its Auto Hide button leaves the whole column to the other
 // one (it kept its half, and the other half stayed empty), and pinned back
-// it shares the column again.
+// each bar has the rectangle it had before, cycle after cycle (the bar that
+// came back gave half its height at each return: 247, 124, 62 ... down to
+// its caption).
 TEST_F(AutoHideTest, TheBarLeftInASplitColumnTakesTheWholeColumn)
 {
     struct Case
@@ -254,30 +256,36 @@ TEST_F(AutoHideTest, TheBarLeftInASplitColumnTakesTheWholeColumn)
         ASSERT_LT(ScreenRect(m_history).bottom, ScreenRect(m_bids).bottom) << "the bids bar below";
         CExtControlBar& pinned = c.bPinLower ? m_bids : m_history;
         CExtControlBar& kept = c.bPinLower ? m_history : m_bids;
-        CExtBarNcAreaButton* pButton = nullptr;
-        for (CExtBarNcAreaButton* p : pinned.m_arrNcButtons)
-            if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)))
-                pButton = p;
-        ASSERT_NE(nullptr, pButton);
-        ASSERT_TRUE(pButton->IsVisible());
-        CRect rcButton = pButton->GetRect();
-        rcButton.OffsetRect(ScreenRect(pinned).TopLeft());
-        test_support::MoveOver(pinned.m_hWnd, rcButton.CenterPoint());
-        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        SettleTranslated();
-        Layout();
-        ASSERT_TRUE(pinned.AutoHideModeGet());
-        ASSERT_TRUE(::IsWindow(pColumn->m_hWnd));
-        CRect rcColumn;
-        pColumn->GetClientRect(&rcColumn);
-        pColumn->ClientToScreen(&rcColumn);
-        EXPECT_EQ(rcColumn, ScreenRect(kept)) << "the whole column";
+        const CRect rcPinned = ScreenRect(pinned), rcKept = ScreenRect(kept);
+        for (int nCycle = 1; nCycle <= 3; ++nCycle)
+        {
+            SCOPED_TRACE(testing::Message() << "cycle " << nCycle);
+            CExtBarNcAreaButton* pButton = nullptr;
+            for (CExtBarNcAreaButton* p : pinned.m_arrNcButtons)
+                if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)))
+                    pButton = p;
+            ASSERT_NE(nullptr, pButton);
+            ASSERT_TRUE(pButton->IsVisible());
+            CRect rcButton = pButton->GetRect();
+            rcButton.OffsetRect(ScreenRect(pinned).TopLeft());
+            test_support::MoveOver(pinned.m_hWnd, rcButton.CenterPoint());
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+            SettleTranslated();
+            Layout();
+            ASSERT_TRUE(pinned.AutoHideModeGet());
+            ASSERT_TRUE(::IsWindow(pColumn->m_hWnd));
+            CRect rcColumn;
+            pColumn->GetClientRect(&rcColumn);
+            pColumn->ClientToScreen(&rcColumn);
+            EXPECT_EQ(rcColumn, ScreenRect(kept)) << "the whole column";
 
-        ASSERT_TRUE(pinned.AutoHideModeSet(false, true, false));
-        Layout();
-        EXPECT_TRUE(pinned.IsWindowVisible());
-        EXPECT_EQ(rcColumn.Height(), ScreenRect(m_history).Height() + ScreenRect(m_bids).Height()) << "shared again";
+            ASSERT_TRUE(pinned.AutoHideModeSet(false, true, false));
+            Layout();
+            EXPECT_TRUE(pinned.IsWindowVisible());
+            EXPECT_EQ(rcPinned, ScreenRect(pinned)) << "the bar pinned back, as it left";
+            EXPECT_EQ(rcKept, ScreenRect(kept)) << "the other bar, as before";
+        }
         m_pFrame->FloatControlBar(&m_bids, CPoint(100, 100));
         Layout();
     }
