@@ -727,6 +727,8 @@ protected:
         };
     }
 
+    void DriveMinimumVariation(uint32_t seed, int runs);
+
     CLot* lot = nullptr;
     HEditLocale m_locale;
 };
@@ -829,15 +831,14 @@ TEST_F(AmountTypingTest, TheBidDialogsFieldsShowWhatTheyReadAndSend)
 }
 
 // "Variação Mínima", opened by the frame: the field holds to the same
-// properties, and the question and the record name the amount it showed.
-TEST_F(AmountTypingTest, TheMinimumVariationShowsWhatItReadsAndSends)
+// properties, and the question and the record name the amount it showed;
+// `runs` dialogs of the pass of `seed`.
+void AmountTypingTest::DriveMinimumVariation(uint32_t seed, int runs)
 {
-    const uint32_t seed = PassSeed(2002);
     StepSource source(seed);
     const EditableField field = {"Var. Mínima", IDC_STEP_MIN_VARIATION, Rules(9, 3)};
-    constexpr int kDialogs = 8;
     constexpr int kSequences = 110;
-    for (int run = 0; run < kDialogs && !HasFailure(); ++run)
+    for (int run = 0; run < runs && !HasFailure(); ++run)
     {
         SCOPED_TRACE("dialog " + std::to_string(run));
         double amount = 0.0;
@@ -873,6 +874,18 @@ TEST_F(AmountTypingTest, TheMinimumVariationShowsWhatItReadsAndSends)
         const std::string named = (amount < 0 ? "-" : "") + std::string(FormatDecimal(std::fabs(amount), 3));
         EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find("( " + named + " )")) << boxes.Boxes()[0].text;
     }
+}
+
+// The minimum variation's pass, in two tests of four dialogs each (each
+// well inside its program's time on a busy machine).
+TEST_F(AmountTypingTest, TheMinimumVariationShowsWhatItReadsAndSends)
+{
+    DriveMinimumVariation(PassSeed(2002), 4);
+}
+
+TEST_F(AmountTypingTest, TheMinimumVariationShowsWhatItReadsAndSendsFurtherSeeds)
+{
+    DriveMinimumVariation(PassSeed(2002) + 1000, 4);
 }
 
 // The bids bar's amounts (best bid, the clicked bid's value, its variation),
