@@ -28,26 +28,38 @@ CAmountNotice::~CAmountNotice()
         ::DestroyWindow(m_tip);
 }
 
-CString CAmountNotice::RefusedPasteText()
+namespace {
+
+// An amount in the user's regional layout: a thousand and more for an
+// amount, a share below 100 for a percentage.
+CString Example(bool percentage)
 {
     const HEditLocale& locale = HEditGetLocale();
     const char thousands = locale.thousandSep ? locale.thousandSep : '.';
     const char decimal = locale.decimalSep ? locale.decimalSep : ',';
     CString text;
-    text.Format("O texto colado não é um valor no formato deste campo.\r\nDigite ou cole o valor assim: 1%c234%c56",
-                thousands, decimal);
+    if (percentage)
+        text.Format("12%c50", decimal);
+    else
+        text.Format("1%c234%c56", thousands, decimal);
     return text;
 }
 
-CString CAmountNotice::RefusedKeyText()
+} // namespace
+
+CString CAmountNotice::RefusedPasteText(bool percentage)
 {
-    const HEditLocale& locale = HEditGetLocale();
-    const char thousands = locale.thousandSep ? locale.thousandSep : '.';
-    const char decimal = locale.decimalSep ? locale.decimalSep : ',';
     CString text;
-    text.Format("A tecla digitada não é aceita neste campo; o valor não foi alterado.\r\nDigite o valor assim: "
-                "1%c234%c56",
-                thousands, decimal);
+    text.Format("O texto colado não é um valor no formato deste campo.\r\nDigite ou cole o valor assim: %s",
+                Example(percentage).GetString());
+    return text;
+}
+
+CString CAmountNotice::RefusedKeyText(bool percentage)
+{
+    CString text;
+    text.Format("A tecla digitada não é aceita neste campo; o valor não foi alterado.\r\nDigite o valor assim: %s",
+                Example(percentage).GetString());
     return text;
 }
 
@@ -91,7 +103,8 @@ void CAmountNotice::Hide()
     m_text.Empty();
 }
 
-void CAmountNotice::OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, const int* ids, int count)
+void CAmountNotice::OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, const int* ids, int count,
+                                    int firstPercentage)
 {
     const HWND field = reinterpret_cast<HWND>(lParam);
     const WORD code = HIWORD(wParam);
@@ -103,7 +116,8 @@ void CAmountNotice::OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, c
         {
             if (ids[i] == LOWORD(wParam) && ::GetDlgItem(dialog, ids[i]) == field && ::GetFocus() == field)
             {
-                Show(dialog, field, code == HEN_REFUSEDKEY ? RefusedKeyText() : RefusedPasteText());
+                const bool percentage = firstPercentage >= 0 && i >= firstPercentage;
+                Show(dialog, field, code == HEN_REFUSEDKEY ? RefusedKeyText(percentage) : RefusedPasteText(percentage));
                 return;
             }
         }

@@ -15,10 +15,10 @@ public:
     CAmountNotice& operator=(const CAmountNotice&) = delete;
 
     // The text of the notice, with an amount in the user's regional layout
-    // as the example.
-    static CString RefusedPasteText();
+    // as the example; for a percentage field one it can hold ("12,50").
+    static CString RefusedPasteText(bool percentage = false);
     // The same for a refused key.
-    static CString RefusedKeyText();
+    static CString RefusedKeyText(bool percentage = false);
 
     // Shows the notice under a field of the dialog.
     void Show(HWND dialog, HWND field, LPCSTR text);
@@ -27,8 +27,10 @@ public:
     // one of its amount fields (ids, count of them) while the field has the
     // focus (a paste or a key; a commit as the focus leaves is told by the
     // dialog's own checks) shows the notice; a change or the focus leaving
-    // the field the notice is on hides it.
-    void OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, const int* ids, int count);
+    // the field the notice is on hides it. The fields from index
+    // `firstPercentage` on are percentages (at most 100).
+    void OnDialogCommand(HWND dialog, WPARAM wParam, LPARAM lParam, const int* ids, int count,
+                         int firstPercentage = -1);
 
     bool IsShown() const;
     HWND GetField() const { return m_field; }

@@ -205,9 +205,19 @@ void CCtlLots::FitAmountColumns()
         widths[5] += spare / 2;
         widths[6] += spare - spare / 2;
     }
+    bool changed = false;
     for (int column = 0; column < kColumnCount; ++column)
         if (IsAmountColumn(column) && GetColumnWidth(column) != widths[column])
+        {
             SetColumnWidth(column, widths[column]);
+            changed = true;
+        }
+    // The amounts stand at their cells' right ends: a new width moves every
+    // row's text, also in rows the resize did not uncover (after a bar was
+    // floated those kept the old amount beside the new one,
+    // "999.999.999.999.99999.999.999.999.999,875", until clicked).
+    if (changed)
+        Invalidate();
     m_fittingColumns = false;
 }
 

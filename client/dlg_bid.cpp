@@ -277,8 +277,9 @@ void CDlgBid::OnRowSelected(int row)
 
 BOOL CDlgBid::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // The two percentages come last: their notice's example fits them.
     static const int kAmounts[] = {IDC_BID_VALUE, IDC_BID_ICMS, IDC_BID_REDUCTION};
-    m_notice.OnDialogCommand(m_hWnd, wParam, lParam, kAmounts, 3);
+    m_notice.OnDialogCommand(m_hWnd, wParam, lParam, kAmounts, 3, 1);
     return CExtNCW<CExtResizableDialog>::OnCommand(wParam, lParam);
 }
 
@@ -421,11 +422,20 @@ void CDlgBid::OnOK()
         refuse("O valor do lance não pode passar de 1.000.000.000,00.");
         return;
     }
-    // A percentage travels unsigned: a negative one would go as 0.
+    // A percentage travels unsigned: a negative one would go as 0. Above
+    // 100 it is no share of the amount, and the equalization, which takes
+    // the rest (100 - p), would turn the bid negative.
     if (m_icmsPercent < 0.0 || m_reductionPercent < 0.0)
     {
         AppMessageBoxEx(m_hWnd, "O percentual de ICMS ou de redução não pode ser negativo.", "Atenção", MB_ICONHAND);
         if (CWnd* field = GetDlgItem(m_icmsPercent < 0.0 ? IDC_BID_ICMS : IDC_BID_REDUCTION))
+            field->SetFocus();
+        return;
+    }
+    if (m_icmsPercent > 100.0 || m_reductionPercent > 100.0)
+    {
+        AppMessageBoxEx(m_hWnd, "O percentual de ICMS ou de redução não pode passar de 100%.", "Atenção", MB_ICONHAND);
+        if (CWnd* field = GetDlgItem(m_icmsPercent > 100.0 ? IDC_BID_ICMS : IDC_BID_REDUCTION))
             field->SetFocus();
         return;
     }

@@ -1,5 +1,7 @@
 #include "client/dlg_min_variation.h"
 
+#include <cmath>
+
 #include "auction/client_seam.h"
 #include "auction/number_format.h"
 #include "client/command_dialog_ids.h"
@@ -71,8 +73,12 @@ void CDlgStep::OnOK()
     if (!UpdateData(TRUE))
         return;
     CString question;
-    // In the program's own format, as the field and the lists show it.
-    question.Format("Confirma variação mínima de lance ?\r\n( %s )", FormatDecimal(m_minimumVariation, 3).GetString());
+    // In the program's own format, as the field shows it: a negative one
+    // with the field's sign, "( -5,250 )" (the lists' bracketed form inside
+    // the question's brackets read "( (5,250) )").
+    const bool negative = m_minimumVariation < 0.0;
+    question.Format("Confirma variação mínima de lance ?\r\n( %s%s )", negative ? "-" : "",
+                    FormatDecimal(std::fabs(m_minimumVariation), 3).GetString());
     if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
     EndDialog(IDOK);

@@ -1166,8 +1166,10 @@ void TypeString(HEditData* d, const char* s)
 // second decimal point, more whole or fraction digits than the picture
 // has, a letter, a date in another order) is refused with HEN_INVALID and
 // the field stays as it was, so that no cut value is ever taken for the
-// pasted one. The paste is tried out first, silently, and undone.
-bool PasteFits(HEditData* d, const char* s)
+// pasted one. The paste is tried out first, silently, and undone. A pasted
+// number must also read as one once in ("1.2.3" or "12.5" in an amount
+// grouped by '.': group marks that group no three digits).
+bool PasteFits(HEditData* d, const char* s, bool mustRead = false)
 {
     for (const char* p = s; *p; ++p)
     {
@@ -1192,6 +1194,11 @@ bool PasteFits(HEditData* d, const char* s)
         return false;
     }
     bool fits = d->refusals == 0;
+    if (fits && mustRead && (d->cls == 'n' || d->cls == 'c'))
+    {
+        double read = 0.0;
+        fits = HEditReadNumber(d->text, read) == HEREAD_OK;
+    }
     d->trial = false;
     std::memcpy(d->text, savedText, static_cast<size_t>(d->textSize));
     ::GlobalFree(savedText);
@@ -1221,13 +1228,9 @@ void TypeKey(HEditData* d, unsigned char ch, bool decimalKey)
     HWND self = d->hwnd;
     const bool value = TakesWholeValuesOnly(d) && !(d->style & HES_READONLY) && !(d->state & HESF_SWALLOW);
     // The keypad's decimal key is the decimal point whatever character the
-    // keyboard layout gives it; the group separator typed in the whole part
-    // is passed over (the amount written as it is shown, "1.234,56"),
-    // leaving the digits and the selection as they are.
+    // keyboard layout gives it.
     if (decimalKey && HEditIsNumberClass(d->cls) && (ch == '.' || ch == ','))
         ch = static_cast<unsigned char>(HEditGetLocale().decimalSep ? HEditGetLocale().decimalSep : '.');
-    else if (value && HEditPassesOverGroupSeparator(d->cls, d->text, SelStart(d), static_cast<char>(ch)))
-        return;
     if (value && d->anchor != d->caret && Printable(ch))
     {
         const char key[2] = {static_cast<char>(ch), 0};
@@ -1299,7 +1302,7 @@ void Paste(HEditData* d)
         size_t len = std::strlen(text);
         while (len && (text[len - 1] == ' ' || text[len - 1] == '\t' || text[len - 1] == '\r' || text[len - 1] == '\n'))
             copy[text - copy + static_cast<ptrdiff_t>(--len)] = 0;
-        if (!*text || !PasteFits(d, text))
+        if (!*text || !PasteFits(d, text, true))
         {
             ::GlobalFree(copy);
             ::MessageBeep(0);

@@ -133,13 +133,6 @@ struct HEditEdit
 // just replaced, so a digit typed there is inserted, never written over it.
 int HEditTypeChar(char cls, char type, const char* picture, char* text, int size, int caret, char ch, HEditEdit& result,
                   bool insertDigits = false);
-// Whether a key typed in a number or an amount is its group separator in
-// the whole part (caret at or before the decimal point), where the locale's
-// group separator ('.' or ',') is not its decimal separator: the user
-// writes the amount the way it is shown ("1.234,56"), and the key is passed
-// over (nothing changes) instead of leading to the decimal point. Only for
-// keys typed one by one: a pasted text's separators are read as a whole.
-bool HEditPassesOverGroupSeparator(char cls, const char* text, int caret, char ch);
 // Deletes at caret. 0 deleted (caret stays), 1 the caret moves right instead,
 // -1 nothing can be done (beep).
 int HEditDeleteChar(char cls, char type, const char* picture, char* text, int caret, HEditEdit& result);

@@ -240,12 +240,15 @@ int DeleteNumber(const HEditNumberPicture& p, char* text, int caret, HEditEdit& 
     char c = text[caret];
     if (!c)
         return -1;
-    if (c == dsep)
+    // The decimal point is stepped over while digits follow it (they would
+    // move into the whole part); the last character, it goes, so that a
+    // BackSpace takes back the point just typed.
+    if (c == dsep && text[caret + 1] != 0)
     {
         res.advance = 1;
         return 1;
     }
-    if (c == '-')
+    if (c == '-' || c == dsep)
     {
         Remove(text, caret);
         res.changed = 1;
@@ -254,10 +257,15 @@ int DeleteNumber(const HEditNumberPicture& p, char* text, int caret, HEditEdit& 
     if (IsDigit(c))
     {
         int point = Find(text, dsep);
-        if (point < 0 || caret < point)
+        // Without a decimal point the whole digit goes like any other: the
+        // last one typed into an empty field and taken back by BackSpace
+        // leaves it empty, not "0" (an amount the user never typed).
+        if (point < 0)
+        {}
+        else if (caret < point)
         {
             int intDigits = 0;
-            for (int i = 0; text[i] && (point < 0 || i < point); ++i)
+            for (int i = 0; i < point; ++i)
                 if (IsDigit(text[i]))
                     ++intDigits;
             if (intDigits <= p.intZeros)
@@ -301,15 +309,18 @@ bool HEditWholeDigitsFit(const char* picture, const char* text)
     return whole <= intMax;
 }
 
-bool HEditPassesOverGroupSeparator(char cls, const char* text, int caret, char ch)
+namespace {
+
+// The locale's group separator when it is a mark typed between the whole
+// digits ('.' or ',', not the decimal separator); 0 otherwise.
+char GroupMark()
 {
     const char dsep = g_locale.decimalSep ? g_locale.decimalSep : '.';
     const char tsep = g_locale.thousandSep;
-    if ((cls != 'n' && cls != 'c') || text == nullptr || ch != tsep || tsep == dsep || (tsep != '.' && tsep != ','))
-        return false;
-    const int point = Find(text, dsep);
-    return point < 0 || caret <= point;
+    return tsep != dsep && (tsep == '.' || tsep == ',') ? tsep : 0;
 }
+
+} // namespace
 
 namespace hedit_format_detail {
 
@@ -333,10 +344,30 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
         res.advance = 1;
         return 0;
     }
+    // A blank is no part of an amount, typed as pasted: refused (it was a
+    // deletion at the caret, which at the decimal point stepped over it and
+    // sent the digits typed next into the fraction).
     if (ch == ' ')
+        return 1;
+    const char mark = GroupMark();
+    if (mark && ch == mark)
     {
-        int r = DeleteNumber(p, text, caret, res);
-        return r < 0 ? 1 : 0;
+        // The group separator typed in the whole part stands where it was
+        // typed, as the user writes the amount ("1.234,56"): it is seen, a
+        // BackSpace takes it back, and it never moves a digit. The text
+        // reads as an amount where each mark groups three digits ("12.50"
+        // reads as none, as it does pasted). A mark with no digit in front
+        // of it, or beside another, can never group: refused, as in the
+        // fraction.
+        const int point = Find(text, dsep);
+        if (point >= 0 && caret > point)
+            return 1;
+        if (caret == 0 || !IsDigit(text[caret - 1]) || text[caret] == mark || len + 2 > size)
+            return 1;
+        Insert(text, caret, ch);
+        res.advance = 1;
+        res.changed = 1;
+        return 0;
     }
     if (ch == dsep || ch == ',' || ch == '.')
     {
@@ -408,11 +439,12 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
         {
             text[caret] = ch;
         }
-        else if (caret == len || text[caret] == dsep)
+        else if (caret == len || text[caret] == dsep || (mark && text[caret] == mark))
         {
             // A whole digit past the picture's count is refused: moved into
             // the fraction it would make another amount (a tenth of the one
             // meant). Only the decimal separator key moves on to the fraction.
+            // On a group mark the digit goes in front of it.
             if (!roomForOneMore)
                 return 1;
             Insert(text, caret, ch);

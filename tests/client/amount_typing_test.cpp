@@ -1,15 +1,23 @@
-// Every amount field of the client held to one reference by generated input:
-// thousands of sequences of real keys (digits, '.', ',', the keypad's
-// decimal key, '-', '+', letters, Backspace and Delete, Home, End, arrows,
-// Shift-selections) and pastes (grouped, ungrouped, with "R$", with blanks,
-// too long, empty), given to each field of a session logged on to the
-// simulated server. After every step the field must hold what the model of
-// tests/client/amount_model.h says: its text, its selection and the amount
-// it reads; no digit outside the step's reach moved or went; a refused
-// input changed nothing. At the end of each dialog the field's shown form
-// reads as the same amount, and the amount the server receives is that
-// amount too. The read-only amounts (the bids bar's fields, docked and
-// floating, and the dialogs' prices) change under no key and copy whole.
+// Every amount field of the client held by generated input to properties
+// seen from the user's side: sequences of real keys (digits, '.', ',', the
+// keypad's decimal key, '-', '+', letters, blanks, Backspace and Delete,
+// also right after any key, Home, End, arrows, Shift-selections) and
+// pastes (grouped, ungrouped, with "R$", with blanks, too long, empty),
+// given to each field of a session logged on to the simulated server.
+// (A BackSpace over a fraction digit the field requires leaves a '0':
+// "6716,7" typed '6' and BackSpace gives "6716,70", "," gives ",0".)
+// After every step: the text shown, read as written (tests/client/
+// amount_model.h: '.' groups three digits, ',' is the decimal point), is
+// the amount the field gives; no character outside the step's reach moved
+// or went; a key or paste that changed nothing was told on the field; a
+// key taken as an insertion and the BackSpace right after it give back
+// the text before the key. The same texts typed key by key and pasted give
+// one amount, or the paste is refused where a key was refused or the typed
+// text reads as no amount. At the end of each dialog the field's shown
+// form reads as the same amount, and the amount the server receives is
+// that amount too. The read-only amounts (the bids bar's fields, docked
+// and floating, and the dialogs' prices) change under no key and copy
+// whole.
 //
 // A failure prints the seed and the failing sequence, reduced; the seed set
 // in AMOUNT_TYPING_SEED replays a pass.
@@ -20,7 +28,10 @@
 #include "auction/server_message.h"
 #include "client/bids_ids.h"
 #include "client/command_dialog_ids.h"
+#include "client/amount_notice.h"
+#include "client/dlg_bid.h"
 #include "client/dlg_bids.h"
+#include "client/dlg_min_variation.h"
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 #include "tests/client/amount_model.h"
@@ -43,9 +54,9 @@
 namespace amount_typing_test {
 
 using namespace frame_test;
-using amount_model::AmountModel;
 using amount_model::AmountRules;
-using amount_model::Outcome;
+using amount_model::ReadAsWritten;
+using amount_model::Trimmed;
 
 namespace {
 
@@ -128,11 +139,11 @@ public:
             step.c = '-';
         else if (roll < 53)
             step.c = '+';
-        else if (roll < 55)
+        else if (roll < 54)
             step.c = static_cast<char>('a' + Below(26));
-        else if (roll < 56)
+        else if (roll < 58)
             step.c = ' ';
-        else if (roll < 63)
+        else if (roll < 64)
             step.kind = Step::kBackspace;
         else if (roll < 70)
             step.kind = Step::kDelete;
@@ -302,32 +313,6 @@ std::string WindowText(HWND window)
     return text;
 }
 
-// An amount as a field shows it, read without the edit's own code: group
-// separators dropped, the decimal separator a point; false when the text
-// holds no digit or anything but an amount's characters.
-bool ReadShownAmount(const std::string& shown, char decimal, char group, double& amount)
-{
-    std::string plain;
-    bool digit = false;
-    for (char c : shown)
-    {
-        if (c == group)
-            continue;
-        if (c == decimal)
-            plain += '.';
-        else if (c == '-' || (c >= '0' && c <= '9'))
-            plain += c;
-        else
-            return false;
-        digit |= c >= '0' && c <= '9';
-    }
-    if (!digit)
-        return false;
-    char* end = nullptr;
-    amount = std::strtod(plain.c_str(), &end);
-    return *end == '\0';
-}
-
 // ---------------------------------------------------------------------------
 // The editable fields
 
@@ -343,8 +328,8 @@ struct EditableField
 struct Start
 {
     bool empty = false;
-    std::string text; // the edit form the field is expected to show
     double value = 0.0;
+    std::string Describe() const { return empty ? std::string("(empty)") : std::to_string(value); }
 };
 
 Start MakeStart(StepSource& source, const AmountRules& rules)
@@ -362,31 +347,24 @@ Start MakeStart(StepSource& source, const AmountRules& rules)
         whole = "0", fraction.clear();
     const bool negative = roll == 2 && (whole != "0" || !fraction.empty());
     start.value = std::strtod(((negative ? "-" : "") + whole + "." + fraction + "0").c_str(), nullptr);
-    fraction.resize(static_cast<size_t>(rules.fractionMax), '0');
-    start.text = (negative ? "-" : "") + whole + rules.decimal + fraction;
     return start;
 }
 
 // Where a step may change a field's text: [first, last) of the text before
-// it, from its selection (or caret) and what the key does; every character
-// before the reach must stay where it was, and every one behind it must end
-// the text as before.
-void Reach(const Step& step, Outcome outcome, const std::string& text, int start, int end, const AmountRules& rules,
-           int& first, int& last)
+// it, from its selection (or caret) and the key; every character before the
+// reach must stay where it was, and every one behind it must end the text
+// as before.
+void Reach(const Step& step, const std::string& text, int start, int end, const AmountRules& rules, int& first,
+           int& last)
 {
     const int length = static_cast<int>(text.size());
     first = last = start;
-    if (outcome != Outcome::kTaken)
-    {
-        first = last = length; // nothing changes
-        return;
-    }
     const bool selected = start != end;
     switch (step.kind)
     {
     case Step::kChar:
     case Step::kKeypadDecimal:
-        if (step.kind == Step::kKeypadDecimal || step.c == rules.decimal || step.c == '.' || step.c == ',')
+        if (step.kind == Step::kKeypadDecimal || step.c == rules.decimal)
         {
             // The whole part ends here: up to the decimal point.
             const size_t point = text.find(rules.decimal, size_t(start));
@@ -418,152 +396,239 @@ void Reach(const Step& step, Outcome outcome, const std::string& text, int start
     }
 }
 
-// Checks the field against the model after a step; "" when they agree.
-std::string Mismatch(HWND field, const AmountModel& model, const AmountRules& rules, const Step& step, Outcome outcome,
-                     const std::string& before, LRESULT beforeSelection)
+// What the user sees of a field: its text and selection.
+struct Seen
+{
+    std::string text;
+    LRESULT selection = 0;
+    bool operator==(const Seen& other) const { return text == other.text && selection == other.selection; }
+};
+
+Seen See(HWND field)
+{
+    return {WindowText(field), ::SendMessageA(field, HEM_GETSELRANGE, 0, 0)};
+}
+
+// The dialog's notice (the balloon that tells a refused key or paste).
+CAmountNotice* NoticeOf(HWND dialog)
+{
+    CWnd* window = CWnd::FromHandlePermanent(dialog);
+    if (auto* bid = dynamic_cast<CDlgBid*>(window))
+        return const_cast<CAmountNotice*>(&bid->GetNotice());
+    if (auto* step = dynamic_cast<CDlgStep*>(window))
+        return const_cast<CAmountNotice*>(&step->GetNotice());
+    return nullptr;
+}
+
+bool ToldOn(HWND dialog, HWND field)
+{
+    CAmountNotice* notice = NoticeOf(dialog);
+    return notice != nullptr && notice->IsShown() && notice->GetField() == field;
+}
+
+void HideNotice(HWND dialog)
+{
+    if (CAmountNotice* notice = NoticeOf(dialog))
+        notice->Hide();
+}
+
+// Whether a typed key or a paste: what the user expects to see taken or told.
+bool IsInput(const Step& step)
+{
+    return step.kind == Step::kChar || step.kind == Step::kKeypadDecimal || step.kind == Step::kPaste;
+}
+
+// The properties after a step, seen from the user's side; "" when they hold.
+// `told`: the notice was on the field right after the step.
+std::string Mismatch(HWND field, const AmountRules& rules, const Step& step, const Seen& before, const Seen& after,
+                     bool told)
 {
     std::ostringstream out;
-    const std::string text = WindowText(field);
-    const LRESULT selection = ::SendMessageA(field, HEM_GETSELRANGE, 0, 0);
-    if (text != model.Text())
-        out << "the field shows \"" << text << "\", the model \"" << model.Text() << "\"; ";
-    const LRESULT expected = MAKELRESULT(model.SelectionStart(), model.SelectionEnd());
-    if (selection != expected)
-        out << "selection " << LOWORD(selection) << ".." << HIWORD(selection) << ", the model's "
-            << model.SelectionStart() << ".." << model.SelectionEnd() << "; ";
-    if (outcome != Outcome::kTaken && (text != before || selection != beforeSelection))
-        out << "a refused or passed-over key changed the field; ";
-    int first = 0, last = 0;
-    Reach(step, outcome, before, LOWORD(beforeSelection), HIWORD(beforeSelection), rules, first, last);
-    const std::string behind = before.substr(size_t(last));
-    if (text.compare(0, size_t(first), before, 0, size_t(first)) != 0 || text.size() < behind.size() ||
-        text.compare(text.size() - behind.size(), behind.size(), behind) != 0)
-        out << "characters outside the step's reach " << first << ".." << last << " moved or went; ";
-    double shown = 0.0;
-    const bool readable = ReadShownAmount(text, rules.decimal, rules.group, shown);
-    if (readable != model.Readable())
-        out << "the text " << (readable ? "reads" : "does not read") << " as an amount; ";
-    if (model.Readable())
+    if (IsInput(step) && after == before && !told)
+        out << "the key or paste changed nothing and nothing told the user so; ";
+    if (!(after == before))
     {
-        double read = 0.0;
-        const LRESULT size = ::SendMessageA(field, HEM_GETVALUE, sizeof read, reinterpret_cast<LPARAM>(&read));
-        if (size != sizeof read || read != model.Value() || shown != read)
-            out << "the field reads " << read << " (" << size << " bytes), shows " << shown << ", the model has "
-                << model.Value() << "; ";
+        int first = 0, last = 0;
+        Reach(step, before.text, LOWORD(before.selection), HIWORD(before.selection), rules, first, last);
+        const std::string behind = before.text.substr(size_t(last));
+        if (after.text.compare(0, size_t(first), before.text, 0, size_t(first)) != 0 ||
+            after.text.size() < behind.size() ||
+            after.text.compare(after.text.size() - behind.size(), behind.size(), behind) != 0)
+            out << "characters outside the step's reach " << first << ".." << last << " moved or went; ";
     }
+    // Shown = read: the text read as written is the amount the field gives.
+    double shown = 0.0, read = 0.0;
+    const bool readable = ReadAsWritten(after.text, rules, shown);
+    const LRESULT size = ::SendMessageA(field, HEM_GETVALUE, sizeof read, reinterpret_cast<LPARAM>(&read));
+    const bool gives = size == sizeof read;
+    if (readable != gives || (readable && shown != read))
+        out << "the field shows \"" << after.text << "\" (" << (readable ? std::to_string(shown) : "no amount")
+            << ") and gives " << (gives ? std::to_string(read) : "no amount") << "; ";
     return out.str();
 }
 
 // Puts a start into the focused field: the amount set, all of it selected
 // (as when the field takes the focus).
-void Reset(HWND field, const Start& start, AmountModel& model)
+void Reset(HWND field, const Start& start)
 {
     if (::GetFocus() != field)
         ::SetFocus(field);
     double value = start.value;
     ::SendMessageA(field, HEM_SETVALUE, sizeof value, start.empty ? 0 : reinterpret_cast<LPARAM>(&value));
     ::SendMessageA(field, HEM_SETSELEX, 0, MAKELPARAM(0, 0x7FFF));
-    model.Focus(start.empty ? std::string() : start.text);
 }
 
-// Runs the steps from the start; the first mismatch, or "".
+// Runs the steps from the start; the first mismatch, or "". A key the field
+// took as an insertion at the caret and the BackSpace right after it must
+// give back the text (and so the amount) from before the key.
 std::string Run(HWND dialog, HWND field, const AmountRules& rules, const Start& start, const std::vector<Step>& steps,
-                AmountModel& model, const std::function<void()>& settle)
+                const std::function<void()>& settle)
 {
-    Reset(field, start, model);
-    if (WindowText(field) != model.Text())
-        return "focused, the field shows \"" + WindowText(field) + "\", the model \"" + model.Text() + "\"";
+    Reset(field, start);
+    std::string undone;    // the text before the last key, when it inserted one character
+    bool inserted = false; // the last step inserted one character at the caret
     for (size_t i = 0; i < steps.size(); ++i)
     {
         const Step& step = steps[i];
-        const std::string before = WindowText(field);
-        const LRESULT selection = ::SendMessageA(field, HEM_GETSELRANGE, 0, 0);
-        Outcome outcome = Outcome::kTaken;
-        switch (step.kind)
-        {
-        case Step::kChar:
-            outcome = model.Type(step.c);
-            break;
-        case Step::kKeypadDecimal:
-            outcome = model.Type('.', true);
-            break;
-        case Step::kBackspace:
-            outcome = model.Backspace();
-            break;
-        case Step::kDelete:
-            outcome = model.Delete();
-            break;
-        case Step::kHome:
-            model.Home(step.shift);
-            break;
-        case Step::kEnd:
-            model.End(step.shift);
-            break;
-        case Step::kLeft:
-            model.Left(step.shift);
-            break;
-        case Step::kRight:
-            model.Right(step.shift);
-            break;
-        case Step::kPaste:
-            outcome = model.Paste(step.clipboard);
-            break;
-        case Step::kCopy:
-            break;
-        }
+        HideNotice(dialog);
+        const Seen before = See(field);
         Send(step, dialog, settle);
-        const std::string mismatch = Mismatch(field, model, rules, step, outcome, before, selection);
+        const Seen after = See(field);
+        std::string mismatch = Mismatch(field, rules, step, before, after, ToldOn(dialog, field));
+        // A required fraction digit (the field's own rule keeps its places)
+        // becomes '0': the same amount, its text one zero longer.
+        double was = 0.0, now = 0.0;
+        const bool wasRead = ReadAsWritten(undone, rules, was), nowRead = ReadAsWritten(after.text, rules, now);
+        const size_t point = undone.find(rules.decimal);
+        const bool requiredZero = point != std::string::npos && after.text == undone + "0" &&
+                                  int(undone.size() - point - 1) < rules.fractionMax;
+        if (inserted && step.kind == Step::kBackspace && !requiredZero &&
+            (wasRead != nowRead || was != now || after.text != undone))
+            mismatch += "the BackSpace after the key gave \"" + after.text + "\", not \"" + undone + "\"; ";
         if (!mismatch.empty())
-            return "step " + std::to_string(i + 1) + " (" + step.Describe() + "): " + mismatch;
+            return "step " + std::to_string(i + 1) + " (" + step.Describe() + "), from \"" + before.text +
+                   "\": " + mismatch;
+        const int caret = LOWORD(before.selection);
+        inserted = (step.kind == Step::kChar || step.kind == Step::kKeypadDecimal) &&
+                   LOWORD(before.selection) == HIWORD(before.selection) &&
+                   after.text.size() == before.text.size() + 1 &&
+                   after.text.compare(0, size_t(caret), before.text, 0, size_t(caret)) == 0 &&
+                   after.text.compare(size_t(caret) + 1, std::string::npos, before.text, size_t(caret)) == 0 &&
+                   after.selection == MAKELRESULT(caret + 1, caret + 1);
+        undone = before.text;
     }
     return std::string();
 }
 
-// Drives `sequences` generated sequences on the field; at the first one the
-// field does not follow, the test fails with the seed and that sequence,
-// reduced to the steps that still make it fail. Leaves the model as the
-// last sequence left the field.
+// Typed = pasted: the text typed key by key (from the start, all of it
+// selected) and the same text pasted give one amount; or the paste is
+// refused where a key was refused or the typed text reads as no amount.
+// "" when they agree.
+std::string TypedAndPasted(HWND dialog, HWND field, const AmountRules& rules, const Start& start,
+                           const std::string& clipboard, const std::function<void()>& settle)
+{
+    const std::string text = Trimmed(clipboard);
+    Reset(field, start);
+    bool keyRefused = false;
+    for (char c : text)
+    {
+        Step step;
+        step.c = c;
+        const Seen before = See(field);
+        Send(step, dialog, settle);
+        keyRefused |= See(field) == before;
+    }
+    double typed = 0.0, pasted = 0.0;
+    const std::string typedText = WindowText(field);
+    const bool typedReads = ReadAsWritten(typedText, rules, typed);
+    Reset(field, start);
+    Step paste;
+    paste.kind = Step::kPaste;
+    paste.clipboard = clipboard;
+    const Seen before = See(field);
+    Send(paste, dialog, settle);
+    const Seen after = See(field);
+    const bool refused = after == before;
+    const bool pastedReads = ReadAsWritten(after.text, rules, pasted);
+    std::ostringstream out;
+    if (refused != (keyRefused || !typedReads) || (!refused && (!pastedReads || pasted != typed)))
+        out << "\"" << clipboard << "\" typed " << (keyRefused ? "with a key refused " : "") << "shows \"" << typedText
+            << "\"; pasted it " << (refused ? "was refused" : "shows \"" + after.text + "\"");
+    return out.str();
+}
+
+// Drives `sequences` generated sequences on the field, before every third
+// one the typed = pasted check; at the first one the field does not follow, the
+// test fails with the seed and that sequence, reduced to the steps that
+// still make it fail. `text` is what the field shows at the end.
 bool DriveField(HWND dialog, const EditableField& field, StepSource& source, uint32_t seed, int sequences,
-                AmountModel& model, const std::function<void()>& settle)
+                std::string& text, const std::function<void()>& settle)
 {
     HWND window = ::GetDlgItem(dialog, field.id);
     for (int sequence = 0; sequence < sequences; ++sequence)
     {
         const Start start = MakeStart(source, field.rules);
-        std::vector<Step> steps(size_t(1 + source.Below(8)));
-        for (Step& step : steps)
-            step = source.Next(true);
-        std::string mismatch = Run(dialog, window, field.rules, start, steps, model, settle);
-        if (mismatch.empty())
-            continue;
-        // The steps that still make it fail, one by one left out.
-        for (size_t i = steps.size(); i-- > 0;)
+        std::vector<Step> steps;
+        const int count = 1 + source.Below(8);
+        for (int i = 0; i < count; ++i)
         {
-            std::vector<Step> fewer = steps;
-            fewer.erase(fewer.begin() + std::ptrdiff_t(i));
-            const std::string still = Run(dialog, window, field.rules, start, fewer, model, settle);
-            if (!still.empty())
+            steps.push_back(source.Next(true));
+            // A correction right after a key: BackSpace or Delete.
+            if ((steps.back().kind == Step::kChar || steps.back().kind == Step::kKeypadDecimal) && source.Below(3) == 0)
             {
-                steps = fewer;
-                mismatch = still;
+                Step correction;
+                correction.kind = source.Below(3) == 0 ? Step::kDelete : Step::kBackspace;
+                steps.push_back(correction);
             }
         }
-        ADD_FAILURE() << field.name << ", seed " << seed << ", sequence " << sequence << ": from \""
-                      << (start.empty ? std::string("(empty)") : start.text) << "\", " << Describe(steps) << "\n"
-                      << mismatch;
-        return false;
+        if (sequence % 3 == 1)
+        {
+            const std::string clipboard = source.PasteText();
+            if (!Trimmed(clipboard).empty())
+            {
+                const std::string disagree = TypedAndPasted(dialog, window, field.rules, start, clipboard, settle);
+                if (!disagree.empty())
+                {
+                    ADD_FAILURE() << field.name << ", seed " << seed << ", sequence " << sequence << ": from "
+                                  << start.Describe() << ", " << disagree;
+                    return false;
+                }
+            }
+        }
+        std::string mismatch = Run(dialog, window, field.rules, start, steps, settle);
+        if (!mismatch.empty())
+        {
+            // The steps that still make it fail, one by one left out.
+            for (size_t i = steps.size(); i-- > 0;)
+            {
+                std::vector<Step> fewer = steps;
+                fewer.erase(fewer.begin() + std::ptrdiff_t(i));
+                const std::string still = Run(dialog, window, field.rules, start, fewer, settle);
+                if (!still.empty())
+                {
+                    steps = fewer;
+                    mismatch = still;
+                }
+            }
+            ADD_FAILURE() << field.name << ", seed " << seed << ", sequence " << sequence << ": from "
+                          << start.Describe() << ", " << Describe(steps) << "\n"
+                          << mismatch;
+            return false;
+        }
     }
+    text = WindowText(window);
     // The focus gone to the default button, the field shows its display
-    // form: the same amount (or, typed unreadable, still no amount).
+    // form: the same amount (or, typed unreadable, the same text).
     ::SetFocus(::GetDlgItem(dialog, IDOK));
     settle();
     const std::string shown = WindowText(window);
-    double amount = 0.0;
-    const bool readable = ReadShownAmount(shown, field.rules.decimal, field.rules.group, amount);
-    EXPECT_EQ(model.Readable(), readable) << field.name << " shows \"" << shown << "\"";
-    if (readable && model.Readable())
+    double typed = 0.0, amount = 0.0;
+    const bool readable = ReadAsWritten(text, field.rules, typed);
+    const bool shownReads = ReadAsWritten(shown, field.rules, amount);
+    EXPECT_EQ(readable, shownReads) << field.name << " shows \"" << shown << "\" of \"" << text << "\"";
+    if (readable && shownReads)
     {
-        EXPECT_EQ(model.Value(), amount) << field.name << " shows \"" << shown << "\"";
+        EXPECT_EQ(typed, amount) << field.name << " shows \"" << shown << "\" of \"" << text << "\"";
     }
     return true;
 }
@@ -662,6 +727,8 @@ protected:
         };
     }
 
+    void DriveMinimumVariation(uint32_t seed, int runs);
+
     CLot* lot = nullptr;
     HEditLocale m_locale;
 };
@@ -691,7 +758,7 @@ AmountRules Rules(int wholeMax, int fractionMax)
     rules.decimal = HEditGetLocale().decimalSep;
     rules.group = HEditGetLocale().thousandSep;
     rules.wholeMax = wholeMax;
-    rules.fractionMax = rules.fractionZeros = fractionMax;
+    rules.fractionMax = fractionMax;
     return rules;
 }
 
@@ -701,7 +768,7 @@ AmountRules Rules(int wholeMax, int fractionMax)
 // "Efetuar Lance": each dialog drives its fields, then sends the bid with
 // Enter when its amount can go (else leaves with Escape); the bid record
 // the server receives carries the amounts the fields held.
-TEST_F(AmountTypingTest, TheBidDialogsFieldsFollowTheModelUpToTheServer)
+TEST_F(AmountTypingTest, TheBidDialogsFieldsShowWhatTheyReadAndSend)
 {
     const uint32_t seed = PassSeed(2001);
     StepSource source(seed);
@@ -715,35 +782,33 @@ TEST_F(AmountTypingTest, TheBidDialogsFieldsFollowTheModelUpToTheServer)
     for (int run = 0; run < kDialogs && !HasFailure(); ++run)
     {
         SCOPED_TRACE("dialog " + std::to_string(run));
-        std::vector<AmountModel> models;
+        double amounts[3] = {};
         bool sent = false;
-        std::string question;
         const size_t mark = server.Commands().size();
         boxes.Clear();
-        DriveModal(
-            [&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
-            [&](HWND dialog) {
-                const auto settle = [] { test_support::Settle(); };
-                ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BID_ICMS_BUTTON, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_BID_ICMS_BUTTON)));
-                for (size_t i = 0; i < 3; ++i)
-                {
-                    models.emplace_back(fields[i].rules);
-                    if (!DriveField(dialog, fields[i], source, seed, sequencesPerField[i], models.back(), settle))
-                        break;
-                }
-                if (run == 0 && !HasFailure())
-                    CheckReadOnlyField(dialog, IDC_BID_BEST_VALUE, source, seed, settle);
-                // The amount goes when the dialog lets it: above 0 and at
-                // most a thousand million, the percentages not below 0.
-                bool readable = !HasFailure() && models.size() == 3;
-                for (const AmountModel& model : models)
-                    readable = readable && model.Readable();
-                sent = readable && models[0].Value() > 0 && models[0].Value() <= 1e9 && models[1].Value() >= 0 &&
-                       models[2].Value() >= 0;
-                Leave(dialog, readable, sent, SettleIn(dialog));
-                return true;
-            });
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+                   [&](HWND dialog) {
+                       const auto settle = [] { test_support::Settle(); };
+                       ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BID_ICMS_BUTTON, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_BID_ICMS_BUTTON)));
+                       bool readable = true;
+                       for (size_t i = 0; i < 3 && !HasFailure(); ++i)
+                       {
+                           std::string text;
+                           if (!DriveField(dialog, fields[i], source, seed, sequencesPerField[i], text, settle))
+                               break;
+                           readable = ReadAsWritten(text, fields[i].rules, amounts[i]) && readable;
+                       }
+                       if (run == 0 && !HasFailure())
+                           CheckReadOnlyField(dialog, IDC_BID_BEST_VALUE, source, seed, settle);
+                       // The amount goes when the dialog lets it: above 0 and at
+                       // most a thousand million, the percentages from 0 to 100.
+                       readable = readable && !HasFailure();
+                       sent = readable && amounts[0] > 0 && amounts[0] <= 1e9 && amounts[1] >= 0 && amounts[1] <= 100 &&
+                              amounts[2] >= 0 && amounts[2] <= 100;
+                       Leave(dialog, readable, sent, SettleIn(dialog));
+                       return true;
+                   });
         const std::vector<CServerMessage> records = ReceivedSince(mark);
         if (!sent)
         {
@@ -752,11 +817,11 @@ TEST_F(AmountTypingTest, TheBidDialogsFieldsFollowTheModelUpToTheServer)
         }
         ASSERT_EQ(1u, records.size()) << "the bid";
         EXPECT_EQ(kCodeBid, records[0].GetCode());
-        EXPECT_EQ(models[0].Value(), records[0].GetValue()) << "the bid sent is the amount typed";
-        EXPECT_EQ(std::lround(models[1].Value() * 100), long(records[0].GetAmount1())) << "ICMS";
-        EXPECT_EQ(std::lround(models[2].Value() * 100), long(records[0].GetAmount2())) << "reduction";
+        EXPECT_EQ(amounts[0], records[0].GetValue()) << "the bid sent is the amount shown";
+        EXPECT_EQ(std::lround(amounts[1] * 100), long(records[0].GetAmount1())) << "ICMS";
+        EXPECT_EQ(std::lround(amounts[2] * 100), long(records[0].GetAmount2())) << "reduction";
         // A question about the amount names it in the program's format.
-        const std::string amount = "para " + std::string(FormatDecimal(models[0].Value(), 2)) + " )";
+        const std::string amount = "para " + std::string(FormatDecimal(amounts[0], 2)) + " )";
         for (const MessageBoxRecorder::Box& box : boxes.Boxes())
         {
             const bool variation = box.text.find("variação") != std::string::npos;
@@ -765,33 +830,33 @@ TEST_F(AmountTypingTest, TheBidDialogsFieldsFollowTheModelUpToTheServer)
     }
 }
 
-// "Variação Mínima", opened by the frame: the field follows the model, and
-// the question and the record name the amount it held.
-TEST_F(AmountTypingTest, TheMinimumVariationFollowsTheModelUpToTheServer)
+// "Variação Mínima", opened by the frame: the field holds to the same
+// properties, and the question and the record name the amount it showed;
+// `runs` dialogs of the pass of `seed`.
+void AmountTypingTest::DriveMinimumVariation(uint32_t seed, int runs)
 {
-    const uint32_t seed = PassSeed(2002);
     StepSource source(seed);
     const EditableField field = {"Var. Mínima", IDC_STEP_MIN_VARIATION, Rules(9, 3)};
-    constexpr int kDialogs = 8;
     constexpr int kSequences = 110;
-    for (int run = 0; run < kDialogs && !HasFailure(); ++run)
+    for (int run = 0; run < runs && !HasFailure(); ++run)
     {
         SCOPED_TRACE("dialog " + std::to_string(run));
-        AmountModel model(field.rules);
+        double amount = 0.0;
         bool sent = false;
         const size_t mark = server.Commands().size();
         boxes.Clear();
         DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_MINIMUM_VARIATION)); },
                    [&](HWND dialog) {
                        const auto settle = [] { test_support::Settle(); };
-                       DriveField(dialog, field, source, seed, kSequences, model, settle);
+                       std::string text;
+                       const bool driven = DriveField(dialog, field, source, seed, kSequences, text, settle);
                        if (run == 0 && !HasFailure())
                        {
                            CheckReadOnlyField(dialog, IDC_STEP_OPENING_PRICE, source, seed, settle);
                            CheckReadOnlyField(dialog, IDC_STEP_BEST_PRICE, source, seed, settle);
                            ::SetFocus(::GetDlgItem(dialog, IDC_STEP_MIN_VARIATION));
                        }
-                       sent = !HasFailure() && model.Readable();
+                       sent = driven && !HasFailure() && ReadAsWritten(text, field.rules, amount);
                        Leave(dialog, sent, sent, SettleIn(dialog));
                        return true;
                    });
@@ -803,12 +868,24 @@ TEST_F(AmountTypingTest, TheMinimumVariationFollowsTheModelUpToTheServer)
         }
         ASSERT_EQ(1u, records.size());
         EXPECT_EQ(kCodeMinimumVariation, records[0].GetCode());
-        EXPECT_EQ(model.Value(), records[0].GetValue());
+        EXPECT_EQ(amount, records[0].GetValue());
         ASSERT_FALSE(boxes.Boxes().empty());
-        EXPECT_NE(std::string::npos,
-                  boxes.Boxes()[0].text.find("( " + std::string(FormatDecimal(model.Value(), 3)) + " )"))
-            << boxes.Boxes()[0].text;
+        // One sign form: the field's "-" in the question's brackets.
+        const std::string named = (amount < 0 ? "-" : "") + std::string(FormatDecimal(std::fabs(amount), 3));
+        EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find("( " + named + " )")) << boxes.Boxes()[0].text;
     }
+}
+
+// The minimum variation's pass, in two tests of four dialogs each (each
+// well inside its program's time on a busy machine).
+TEST_F(AmountTypingTest, TheMinimumVariationShowsWhatItReadsAndSends)
+{
+    DriveMinimumVariation(PassSeed(2002), 4);
+}
+
+TEST_F(AmountTypingTest, TheMinimumVariationShowsWhatItReadsAndSendsFurtherSeeds)
+{
+    DriveMinimumVariation(PassSeed(2002) + 1000, 4);
 }
 
 // The bids bar's amounts (best bid, the clicked bid's value, its variation),
@@ -884,8 +961,10 @@ TEST_F(AmountTypingTest, TheBidsBarsAmountsChangeUnderNoKeyAndCopyWhole)
 
 // Amounts typed with real keys the way the program shows them, each ended
 // with Enter: the whole amount is what the server receives ("1.250,00"
-// went as 1,25, "1.234,5" as 1,234), and a group separator typed after the
-// first digit of "1234,00" changes nothing.
+// went as 1,25, "1.234,5" as 1,234); a group separator typed after the
+// first digit of "1234,00" groups it; a BackSpace takes back a typed '.'
+// ("5.<76" gave 76, "1.2<<.250,00" 250); a blank is refused, never a step
+// into the fraction ("1 234,56" gave 1,23, "7 320" was sent as 7,32).
 TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
 {
     struct Case
@@ -893,7 +972,7 @@ TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
         const char* name;
         UINT command;
         int field;
-        const char* keys; // typed over the whole field ('|': Home, Right)
+        const char* keys; // typed over the whole field ('|': Home, Right; '<': BackSpace)
         WORD code;
         double sent;
     } const cases[] = {
@@ -901,6 +980,11 @@ TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
         {"bid with cents", ID_LOT_BID, IDC_BID_VALUE, "1.234,56", kCodeBid, 1234.56},
         {"group key inside the digits", ID_LOT_BID, IDC_BID_VALUE, "1234,00|.", kCodeBid, 1234.0},
         {"minimum variation", ID_MINIMUM_VARIATION, IDC_STEP_MIN_VARIATION, "1.234,5", kCodeMinimumVariation, 1234.5},
+        {"a typed point taken back", ID_LOT_BID, IDC_BID_VALUE, "5.<76", kCodeBid, 576.0},
+        {"a typed point and digit taken back", ID_LOT_BID, IDC_BID_VALUE, "1.2<<.250,00", kCodeBid, 1250.0},
+        {"a blank in the bid", ID_LOT_BID, IDC_BID_VALUE, "1 234,56", kCodeBid, 1234.56},
+        {"a blank in the variation", ID_MINIMUM_VARIATION, IDC_STEP_MIN_VARIATION, "7 320", kCodeMinimumVariation,
+         7320.0},
     };
     for (const Case& c : cases)
     {
@@ -919,6 +1003,10 @@ TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
                                step.kind = Step::kHome;
                                Send(step, dialog, [] { test_support::Settle(); });
                                step.kind = Step::kRight;
+                           }
+                           else if (*key == '<')
+                           {
+                               step.kind = Step::kBackspace;
                            }
                            else
                            {

@@ -777,7 +777,8 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
 TEST(MinVariationDialog, AnyValueGoesToTheQuestion)
 {
     // The question is the dialog's only check: a negative value is asked
-    // about like any other.
+    // about like any other, with one sign form (the field's), not the
+    // lists' brackets inside the question's ("( (1,000) )").
     AnsweringSeam seam;
     CClientSeamScope scope(&seam);
     CDlgStep dialog;
@@ -788,7 +789,7 @@ TEST(MinVariationDialog, AnyValueGoesToTheQuestion)
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, -1.0);
     ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( (1,000) )");
+    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( -1,000 )");
 }
 
 // ---------------------------------------------------------------------------

@@ -1092,3 +1092,92 @@ TEST_F(FrameRibbonTest, TheKeyboardSheetKeepsTheFocusOnItsWayOut)
 }
 
 } // namespace frame_ribbon_test
+
+namespace frame_ribbon_test {
+
+namespace {
+
+// The command buttons under a group, in order (a group's groups too).
+void CommandButtons(CExtBarButton* pButton, std::vector<CExtBarButton*>& found)
+{
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+    {
+        CExtBarButton* pChild = pButton->ChildGet(i);
+        if (pChild == nullptr)
+            continue;
+        if (pChild->ChildCount() > 0)
+            CommandButtons(pChild, found);
+        else if (pChild->GetCmdID(false) != 0 && !pChild->IsSeparator())
+            found.push_back(pChild);
+    }
+}
+
+} // namespace
+
+// Every command of every page is reached by its key tips with real keys:
+// after Alt and the page's letter every command button of the page shows
+// its tip, a letter of its own within the page (Alt and the tab letter
+// showed the tab tips only, and a button's letter did nothing); the
+// letters of the commands that open the fakes' dialogs run them.
+TEST_F(FrameRibbonTest, EveryButtonIsReachedByItsKeyTips)
+{
+    ASSERT_TRUE(ConnectLive());
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_NE(nullptr, frame->GetSelectedLot());
+    frame->GetSelectedLot()->SetStateAll(kStateNegotiating);
+    const struct Page
+    {
+        int index;
+        WORD letter;
+        WORD run;           // a button's letter pressed after the tips: 0 none
+        const char* dialog; // the dialog it opens
+    } pages[] = {{kParticipantPage, 'P', 'L', "bid"},
+                 {kAuctioneerPage, 'R', 'V', "variation"},
+                 {kAuctioneerPage, 'R', 'E', "message"},
+                 {kApplicationPage, 'I', 0, nullptr}};
+    const auto tipShown = [](CExtBarButton* pButton) {
+        CExtPopupKeyTipWnd* pTip = pButton != nullptr ? pButton->GetKeyTipWnd() : nullptr;
+        return pTip != nullptr && pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible();
+    };
+    for (const Page& page : pages)
+    {
+        SCOPED_TRACE(page.index);
+        ::SetFocus(frame->GetLots()->GetSafeHwnd());
+        PressWithTheProgramLoop(*frame, VK_MENU);
+        ASSERT_TRUE(Ribbon().IsKeyTipMode());
+        PressWithTheProgramLoop(*frame, page.letter);
+        EXPECT_EQ(page.index, Ribbon().GetSelectedTabIndex());
+        std::vector<CExtBarButton*> buttons;
+        for (int g = 0; g < Ribbon().GetGroupButtonCount(); ++g)
+            CommandButtons(Ribbon().GetGroupButton(g), buttons);
+        EXPECT_FALSE(buttons.empty());
+        std::vector<std::string> letters;
+        for (CExtBarButton* pButton : buttons)
+        {
+            const std::string letter = static_cast<LPCSTR>(pButton->GetKeyTipText());
+            EXPECT_TRUE(tipShown(pButton)) << "command " << pButton->GetCmdID(false);
+            EXPECT_FALSE(letter.empty()) << "command " << pButton->GetCmdID(false);
+            EXPECT_EQ(letters.end(), std::find(letters.begin(), letters.end(), letter)) << letter;
+            letters.push_back(letter);
+        }
+        if (page.run != 0)
+        {
+            frame->dialogs.clear();
+            PressWithTheProgramLoop(*frame, page.run);
+            EXPECT_TRUE(test_support::PumpUntil([&] { return !frame->dialogs.empty(); }));
+            EXPECT_EQ(std::vector<std::string>{page.dialog}, frame->dialogs);
+            EXPECT_FALSE(Ribbon().IsKeyTipMode()) << "the command ran: the tips are gone";
+        }
+        else
+        {
+            PressWithTheProgramLoop(*frame, VK_ESCAPE);
+            PressWithTheProgramLoop(*frame, VK_ESCAPE);
+        }
+        if (Ribbon().IsKeyTipMode() || Ribbon().IsKeyboardTrackingMode())
+            PressWithTheProgramLoop(*frame, VK_ESCAPE);
+    }
+}
+
+} // namespace frame_ribbon_test

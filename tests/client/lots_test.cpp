@@ -308,10 +308,19 @@ TEST(LotsList, AmountColumnsKeepAGapAndWidenWithTheWindow)
     {
         SCOPED_TRACE(width);
         const int before = f.list.GetColumnWidth(5) + f.list.GetColumnWidth(6);
-        f.list.MoveWindow(0, 0, width, 280);
+        const CRect oldCell = f.Cell(0, 5);
+        f.list.ValidateRect(nullptr);
+        f.list.MoveWindow(0, 0, width, 280, FALSE);
         if (width > 740)
         {
             EXPECT_EQ(before + width - 740, f.list.GetColumnWidth(5) + f.list.GetColumnWidth(6));
+            // The amounts moved to their cells' new right ends: the rows the
+            // resize did not uncover are repainted too (a floated bar left
+            // the old amount beside the new one until the row was clicked).
+            CRgn update;
+            update.CreateRectRgn(0, 0, 0, 0);
+            ::GetUpdateRgn(f.list.m_hWnd, static_cast<HRGN>(update.GetSafeHandle()), FALSE);
+            EXPECT_TRUE(update.PtInRegion(oldCell.CenterPoint())) << "the old amount cell is repainted";
         }
         EXPECT_TRUE(columnsFillTheList());
         std::vector<TextRun> runs = PaintRow(f, 0);

@@ -307,7 +307,14 @@ TEST(HEditTypingTest, RulesPerClass)
     UseDefaultLocale();
     const TypingCase cases[] = {
         {"%nd##0.00", "0.00", 0, "12.567", "12.56", 5, 1},
-        {"%nd##0.00", "0.00", 0, "1,5", "1.50", 3, 0}, // ',' leads to the decimal point too
+        // The group separator (',' here) stands where it is typed, after a
+        // digit; it never leads to the decimal point ("1,5" reads as none).
+        {"%nd##0.00", "0.00", 0, "1,5", "1,5.00", 3, 0},
+        {"%nd##0.00", "12.00", 0, ",", "12.00", 0, 1},
+        {"%nd##0.00", "1,234.00", 2, ",", "1,234.00", 2, 1}, // beside another
+        {"%nd##0.00", "1.00", 3, ",", "1.00", 3, 1},         // in the fraction
+        // A blank is refused anywhere (at the point it stepped over it).
+        {"%nd##0.00", "5.00", 1, " 3", "53.00", 2, 1},
         {"%nd##0.00", "", 0, "7.2", "7.2", 3, 0},
         {"%nd##0.00", "0.00", 0, "1234", "123.00", 3, 1},  // a fourth integer digit is refused, never moved
         {"%nd##0.00", "0.00", 0, "123.4", "123.40", 5, 0}, // behind the point
@@ -316,11 +323,11 @@ TEST(HEditTypingTest, RulesPerClass)
         {"%nd##0.00", "0.00", 2, "-", "0.00", 2, 1}, // '-' only at the start
         {"%nd##0.00", "0.00", 0, "x", "0.00", 0, 1},
         // Over the sign: a digit takes its place while the whole part has
-        // room; a refused key leaves it; a space deletes it alone.
+        // room; a refused key (a blank too) leaves it.
         {"%nd##0.00", "-12.00", 0, "5", "512.00", 1, 0},
         {"%nd##0.00", "-123.00", 0, "5", "-123.00", 0, 1},
         {"%nd##0.00", "-12.00", 0, "+", "-12.00", 0, 1},
-        {"%nd##0.00", "-12.00", 0, " ", "12.00", 0, 0},
+        {"%nd##0.00", "-12.00", 0, " ", "-12.00", 0, 1},
         {"%nd##0.00", "-12.00", 0, ".", "0.00", 2, 0}, // the whole part ends at the caret
         {"%nd##0.00", "12", 1, ".", "12", 1, 1},       // no point amid the digits
         {"%nd##0.00", "12", 2, ".", "12.", 3, 0},

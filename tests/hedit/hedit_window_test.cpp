@@ -325,10 +325,14 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"bid", kBid, kDefault, "1234.5", nullptr, 0, "1,234.500", true, 1234.5, nullptr, ""},
         {"bid pt-BR", kBid, kBrazil, "1234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
         {"bid pt-BR as it is shown", kBid, kBrazil, "1.234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
-        // The group separator typed in the whole part is passed over, never
-        // the decimal point.
-        {"bid pt-BR group key", kBid, kBrazil, "1234.5", nullptr, 0, "12.345,000", true, 12345, nullptr, ""},
-        {"bid group key", kBid, kDefault, "1,234,5.5", nullptr, 0, "12,345.500", true, 12345.5, nullptr, ""},
+        // The group separator typed in the whole part stands where it was
+        // typed: it groups three digits, or the text reads as no amount and
+        // stays on show (never 12.345 nor 1.234,5).
+        {"bid pt-BR group key", kBid, kBrazil, "1234.5", nullptr, 0, "1234.5,000", false, 0, nullptr, "INVALID"},
+        {"bid pt-BR grouped three", kBid, kBrazil, "1.234.567", nullptr, 0, "1.234.567,000", true, 1234567, nullptr,
+         ""},
+        {"bid pt-BR group key taken back", kBid, kBrazil, "5.{BS}76", nullptr, 0, "576,000", true, 576, nullptr, ""},
+        {"bid group key", kBid, kDefault, "1,234,567.5", nullptr, 0, "1,234,567.500", true, 1234567.5, nullptr, ""},
         {"bid pt-BR negative", kBid, kBrazil, "-1234,5", nullptr, 0, "-1.234,500", true, -1234.5, nullptr, ""},
         {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999,
          nullptr, ""},
@@ -358,7 +362,7 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"paste with a letter", "%nd##0.00", kDefault, "5", "12a", 0, "5.00", true, 5, nullptr, "INVALID"},
         {"paste pt-BR grouped", "%nd###,###,##0.00", kBrazil, "", "1.234,56", 0, "1.234,56", true, 1234.56, nullptr,
          ""},
-        {"paste pt-BR point", "%nd###,###,##0.00", kBrazil, "", "12.5", 0, "12,50", true, 12.5, nullptr, ""},
+        {"paste pt-BR point", "%nd###,###,##0.00", kBrazil, "", "12.5", 0, "0,00", true, 0, nullptr, "INVALID"},
         {"default picture", "%nd", kDefault, "3.25", nullptr, 0, "3.25", true, 3.25, nullptr, ""},
         {"fixed point", "%zd##0.00", kDefault, "537", nullptr, 0, "5.37", true, 5.37, nullptr, ""},
         {"scientific", "%id", kDefault, "1.5e3", nullptr, 0, "1500", true, 1500, nullptr, ""},
@@ -701,7 +705,11 @@ TEST_F(HEditWindowTest, PastedAmountIsTakenWholeOrRefused)
     const PasteCase cases[] = {
         {"pt-BR own layout", kBrazil, "1.234,56", "1.234,560", 1234.56, false},
         {"pt-BR other layout", kBrazil, "1,234.56", "7,000", 7, true},
-        {"pt-BR point key", kBrazil, "12.5", "12,500", 12.5, false},
+        // A point that groups no three digits reads as no amount (typed,
+        // the same text stays on show unread): refused, never 12,5.
+        {"pt-BR point key", kBrazil, "12.5", "7,000", 7, true},
+        {"pt-BR two points", kBrazil, "1.2.3", "7,000", 7, true},
+        {"pt-BR blank amid the digits", kBrazil, "1 234,56", "7,000", 7, true},
         {"pt-BR spreadsheet cell", kBrazil, " 1.234.567,8\r\n", "1.234.567,800", 1234567.8, false},
         {"pt-BR grouping behind the point", kBrazil, "1,234.567", "7,000", 7, true},
         {"pt-BR too many fraction digits", kBrazil, "1,2345", "7,000", 7, true},
@@ -921,11 +929,12 @@ TEST_F(HEditWindowTest, ARefusedKeyChangesNothingAndIsTold)
 }
 
 // An amount written the way it is shown ("1.234,56") is typed whole: the
-// group separator typed in the whole part is passed over (no digit moves or
-// goes, nothing is refused, the selection stays), in the fraction it is
-// refused; the keypad's decimal key is the decimal point whatever character
-// the keyboard layout gives it.
-TEST_F(HEditWindowTest, TheGroupKeyIsPassedOverAndTheKeypadDecimalIsThePoint)
+// group separator typed in the whole part stands where it was typed (no
+// digit moves or goes; a BackSpace takes it back), with no digit in front
+// of it or in the fraction it is refused; a blank is refused; the keypad's
+// decimal key is the decimal point whatever character the keyboard layout
+// gives it.
+TEST_F(HEditWindowTest, TheGroupKeyStandsWhereTypedAndTheKeypadDecimalIsThePoint)
 {
     struct Case
     {
@@ -933,19 +942,21 @@ TEST_F(HEditWindowTest, TheGroupKeyIsPassedOverAndTheKeypadDecimalIsThePoint)
         Locale locale;
         double start;      // focused: all of it selected
         const char* moves; // then: H Home, E End, R Right
-        const char* keys;  // '|' the keypad's decimal key
+        const char* keys;  // '|' the keypad's decimal key, '<' BackSpace
         const char* text;  // the edit text after
         int selStart, selEnd;
         const char* codes; // the notifications (nullptr: not looked at)
     };
     const Case cases[] = {
-        {"typed as shown", kBrazil, 7, "", "1.234,56", "1234,560", 7, 7, nullptr},
-        {"the group key after the first digit", kBrazil, 1234, "HR", ".", "1234,000", 1, 1, ""},
-        {"the group key over the whole text", kBrazil, 1234, "", ".", "1234,000", 0, 8, ""},
+        {"typed as shown", kBrazil, 7, "", "1.234,56", "1.234,560", 8, 8, nullptr},
+        {"the group key after the first digit", kBrazil, 1234, "HR", ".", "1.234,000", 2, 2, "UPDATE CHANGE "},
+        {"the group key over the whole text", kBrazil, 1234, "", ".", "1234,000", 0, 8, "REFUSEDKEY "},
+        {"the group key taken back", kBrazil, 7, "", "1.2<<.250,00", "1.250,000", 8, 8, nullptr},
+        {"a blank", kBrazil, 7, "", "1 2", "12,000", 2, 2, nullptr},
         {"the group key in the fraction", kBrazil, 1234, "E", ".", "1234,000", 8, 8, "REFUSEDKEY "},
         {"the keypad's decimal key", kBrazil, 7, "", "12|5", "12,500", 4, 4, nullptr},
         {"the keypad's decimal key, defaults", kDefault, 7, "", "12|5", "12.500", 4, 4, nullptr},
-        {"typed as shown, defaults", kDefault, 7, "", "1,234.5", "1234.500", 6, 6, nullptr},
+        {"typed as shown, defaults", kDefault, 7, "", "1,234.5", "1,234.500", 7, 7, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -961,9 +972,9 @@ TEST_F(HEditWindowTest, TheGroupKeyIsPassedOverAndTheKeypadDecimalIsThePoint)
         g_codes.clear();
         for (const char* k = c.keys; *k; ++k)
         {
-            if (*k == '|')
+            if (*k == '|' || *k == '<')
             {
-                test_support::KeyPress(VK_DECIMAL);
+                test_support::KeyPress(*k == '|' ? VK_DECIMAL : VK_BACK);
                 test_support::Settle();
             }
             else

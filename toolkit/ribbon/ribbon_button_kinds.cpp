@@ -204,6 +204,15 @@ void CExtRibbonButtonTabPage::ActivateByKeyTip()
     pBar->GetKeyTipHolder().RemoveAllChars();
     pBar->SetNextKeyTipsTop(false);
     pBar->ShowKeyTips(false, true);
+    // The page's tips take the next keys: the bar stays in keyboard
+    // tracking on this tab (the page's selection cancelled every bar's
+    // tracking, and the key's handler then left key-tip mode, so no button
+    // tip was ever shown and no letter reached a command).
+    if (::IsWindow(hWndBar) && !pBar->IsKeyboardTrackingMode())
+    {
+        pBar->SetKeyboardTrackingMode(true);
+        pBar->SetKeyboardTrackedIndex(pBar->IndexOfButton(this));
+    }
     if (::IsWindow(hWndBar))
         PumpPaintMessages();
 }
