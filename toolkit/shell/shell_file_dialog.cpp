@@ -266,15 +266,11 @@ bool FileDlgPreTranslateNameKey(MSG* pMsg, HWND hEdit, bool bEnterAsIs, Translat
 // which is what the list shows for it.
 CString FileDlgPathAsNamed(const CString& strPath)
 {
-    const std::wstring strWide = ShellCodePageToWide(strPath);
-    const DWORD nLong = strWide.empty() ? 0 : ::GetLongPathNameW(strWide.c_str(), nullptr, 0);
-    if (nLong == 0)
+    if (strPath.IsEmpty())
         return strPath;
-    std::wstring strLong(nLong, L'\0');
-    const DWORD nCopied = ::GetLongPathNameW(strWide.c_str(), &strLong[0], nLong);
-    if (nCopied == 0 || nCopied >= nLong)
+    const std::wstring strLong = ShellLongPathWide(strPath);
+    if (strLong == ShellCodePageToWide(strPath))
         return strPath;
-    strLong.resize(nCopied);
     CString strNamed;
     return PidlWideToCodePage(strLong.c_str(), strNamed) ? strNamed : strPath;
 }

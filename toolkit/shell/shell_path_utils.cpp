@@ -218,10 +218,7 @@ std::wstring ShellCodePageToWide(const CString& strText)
     return strWide;
 }
 
-namespace {
-
-// The long form of a path as UTF-16 (the path itself when it names nothing).
-std::wstring PathUtilLongPath(const CString& strPath)
+std::wstring ShellLongPathWide(const CString& strPath)
 {
     const std::wstring strWide = ShellCodePageToWide(strPath);
     const DWORD n = ::GetLongPathNameW(strWide.c_str(), nullptr, 0);
@@ -234,6 +231,8 @@ std::wstring PathUtilLongPath(const CString& strPath)
     strLong.resize(nCopied);
     return strLong;
 }
+
+namespace {
 
 CString PathUtilJoin(const CString& strFolder, const CString& strName)
 {
@@ -255,7 +254,7 @@ CString ShellNameTakenRefusal(const CString& strFolder, const CString& strName, 
         return strMessage;
     // The item's own name in other letters is no other item's.
     if (!strOldPath.IsEmpty() &&
-        ::lstrcmpiW(PathUtilLongPath(strPath).c_str(), PathUtilLongPath(strOldPath).c_str()) == 0)
+        ::lstrcmpiW(ShellLongPathWide(strPath).c_str(), ShellLongPathWide(strOldPath).c_str()) == 0)
         return strMessage;
     strMessage = ShellFormatText(IDS_EXT_SHELL_NAME_TAKEN, static_cast<LPCTSTR>(strName));
     return strMessage;

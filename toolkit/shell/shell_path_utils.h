@@ -79,6 +79,9 @@ CString ShellCharacterNotInCodePageMessage(const wchar_t* pszCharacter, int nUni
 // A text of the program's code page as UTF-16.
 std::wstring ShellCodePageToWide(const CString& strText);
 
+// The long form of a path as UTF-16 (the path itself when it names nothing).
+std::wstring ShellLongPathWide(const CString& strPath);
+
 // A window's text as UTF-16, as the control holds it (an ANSI read gives
 // another character for one the code page lacks).
 std::wstring ShellWindowTextWide(HWND hWnd);
