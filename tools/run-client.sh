@@ -273,9 +273,23 @@ focus_window() {
   done
 }
 
-# The X window of a visible top-level window with this title.
+# The X window of a visible top-level window with this title, waited for
+# within a bound; nothing when none comes, and the caller names its step.
+# A search that found nothing or failed (a window it reads may be destroyed
+# meanwhile, as a closing menu is) ended the whole session under "set -e"
+# without naming the step; it is made again until the bound.
 x_window() {
-  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
+  local id deadline
+  deadline=$(deadline_in 10)
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    if [ -n "$id" ]; then
+      printf '%s\n' "$id"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 0
+    sleep 0.25
+  done
 }
 
 # await_change L T R B SECONDS: until the screen inside the rectangle differs
