@@ -107,13 +107,13 @@ class LoadFloorTest(unittest.TestCase):
         self.assertNotIn("at or above the bound", run.stdout + run.stderr)
 
     def test_the_note_says_the_load_the_bound_and_the_lanes_at_most_once_a_minute(self):
-        run, seconds = self.run_ctest(lanes=4, bound=4, floor=2, load=50)
-        notes = re.findall(r"^== load (\S+) at or above the bound (\d+): (\d+) of (\d+) lanes in use "
+        run, seconds = self.run_ctest(lanes=4, bound=4, floor=2, load=49.5)
+        notes = re.findall(r"^== load (\S+) \((\d+) rounded up\) at or above the bound (\d+): (\d+) of (\d+) lanes in use "
                            r"\(at least (\d+) always run\)$", run.stderr, re.M)
         self.assertGreaterEqual(len(notes), 1, run.stderr)
         self.assertLessEqual(len(notes), 1 + int(seconds // 60), run.stderr)
-        load, bound, in_use, lanes, floor = notes[0]
-        self.assertEqual((load, bound, lanes, floor), ("50.0", "4", "4", "2"))
+        load, rounded, bound, in_use, lanes, floor = notes[0]
+        self.assertEqual((load, rounded, bound, lanes, floor), ("49.5", "50", "4", "4", "2"))
         self.assertLessEqual(int(in_use), 2)
 
     def test_programs_that_start_ctest_pass_the_library_on(self):

@@ -122,12 +122,11 @@ int getloadavg(double loadavg[], int nelem) {
   if (last_note == 0 || now - last_note >= note_seconds) {
     last_note = now;
     long in_use = running < floor_lanes ? floor_lanes : running;
-    if (run_lanes > 0)
-      fprintf(stderr, "== load %.1f at or above the bound %ld: %ld of %ld lanes in use (at least %ld always run)\n", load,
-              load_bound, in_use, run_lanes, floor_lanes);
-    else
-      fprintf(stderr, "== load %.1f at or above the bound %ld: %ld lanes in use (at least %ld always run)\n", load,
-              load_bound, in_use, floor_lanes);
+    /* CTest rounds the load up before it compares it with the bound. */
+    char lanes[64] = "";
+    if (run_lanes > 0) snprintf(lanes, sizeof lanes, " of %ld", run_lanes);
+    fprintf(stderr, "== load %.1f (%.0f rounded up) at or above the bound %ld: %ld%s lanes in use (at least %ld always run)\n",
+            load, rounded, load_bound, in_use, lanes, floor_lanes);
     fflush(stderr);
   }
   return got;
