@@ -37,6 +37,9 @@ fi
 rm -f "$report"
 status=0
 "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "tools/test-lane.sh: the program ended with status $status" >&2
+fi
 if [ "$status" -eq 0 ] && [ ! -s "$report" ]; then
   echo "tools/test-lane.sh: the program ended without writing its report $report: it stopped before its last test" >&2
   exit 1
