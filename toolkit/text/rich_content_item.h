@@ -423,6 +423,10 @@ public:
     // children's (each first computes its own unless bKeepChildren).
     virtual void ComputeBoundsFromChildren(bool bKeepChildren);
     virtual void UnionChildBounds();
+    // How far right what the item shows in the flow reaches: its rectangle
+    // unless empty and, unless it clips them, its children's (where moves
+    // owed to them take them); LONG_MIN when it shows nothing.
+    LONG ShownRightEdge();
     // Empties the rectangles of an inline element and its inline children
     // ("img" and inline-nowrap elements keep theirs).
     virtual void ClearInlineBounds();

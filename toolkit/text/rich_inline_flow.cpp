@@ -486,9 +486,16 @@ private:
         // A right float wider than the room left for it starts at the
         // room's left and overflows on the right, as other content does:
         // its right edge at the room's would put its start off the page.
-        LONG nRight = rcSlot.right;
-        if (!bLeft && pUnit->m_rcItem.right - pUnit->m_rcItem.left > m_rcContent.right - m_rcContent.left)
-            nRight = m_rcContent.left + (pUnit->m_rcItem.right - pUnit->m_rcItem.left);
+        // What a right float shows past its box (content that overflows
+        // a set width, unclipped) stays in the room too: its right edge at
+        // the room's (the overflow went past the page's right edge, where
+        // nothing of it was seen).
+        const LONG nBoxWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
+        const LONG nShownRight = bLeft ? LONG_MIN : pUnit->ShownRightEdge();
+        const LONG nShownPast = nShownRight == LONG_MIN ? 0 : std::max(0L, nShownRight - pUnit->m_rcItem.right);
+        LONG nRight = rcSlot.right - nShownPast;
+        if (!bLeft && nBoxWidth + nShownPast > m_rcContent.right - m_rcContent.left)
+            nRight = m_rcContent.left + nBoxWidth;
         MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : nRight - pUnit->m_rcItem.right, 0);
         const LONG nFloatWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         if (bLeft)

@@ -17,6 +17,7 @@
 #include "rich_test_layout.h"
 #include "text_fakes.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -532,14 +533,6 @@ bool IsShownInTheFlow(Item* pItem)
     return true;
 }
 
-bool IsInAFloat(Item* pItem)
-{
-    for (Item* p = pItem->m_pParent; p != nullptr; p = p->m_pParent)
-        if (p->IsElement() && (p->GetStyle().m_nFloat == 0 || p->GetStyle().m_nFloat == 1))
-            return true;
-    return false;
-}
-
 // The most width a document can ask for: all that the page cannot narrow
 // side by side. Every word and blank at its measured width, every pixel
 // width and minimum width an element sets, every inset (margins, borders,
@@ -573,14 +566,9 @@ LONG WidestDemand(FixedRunLayout& layout)
 
 // The first fault of a document laid out on its own at each page width:
 // an extent wider than the page that nothing the document holds asks for,
-// a shown word off the page (left of or above the extent, or right of the
-// page by more than all the document holds) or narrower than its own text.
-// Empty when there is none. (A word that overflows a box of a set width
-// lies outside the extent the document reports: it is held to the page,
-// not to the extent. The content of a float is not yet held to the left
-// and top of the extent: 2 of the 2,400 documents put a word of a float
-// there, a float inside an inline element and a right float wider than
-// its box inside a no-wrap item.)
+// a shown word outside the document's extent (the extent holds what
+// overflows a box as well) or narrower than its own text. Empty when there
+// is none.
 std::string FirstPageFault(const std::string& strMarkup)
 {
     DibDC dc(8, 8);
@@ -608,11 +596,10 @@ std::string FirstPageFault(const std::string& strMarkup)
                 if (rc.right - rc.left < nText)
                     return strAt + DescribeItem(pItem, nIndex) + " at " + Describe(rc) + " is narrower than its " +
                            std::to_string(nText) + " pixels of text";
-                if ((!IsInAFloat(pItem) && (rc.left < rcExtent.left || rc.top < rcExtent.top)) ||
-                    rc.right > nWidth + nDemand)
+                if (rc.left < rcExtent.left || rc.top < rcExtent.top || rc.right > rcExtent.right ||
+                    rc.bottom > rcExtent.bottom)
                     return strAt + DescribeItem(pItem, nIndex) + " at " + Describe(rc) +
-                           " lies off the page: " + "the document's extent is " + Describe(rcExtent) +
-                           ", all it holds side by side " + std::to_string(nDemand) + " pixels";
+                           " lies outside the document's extent " + Describe(rcExtent);
             }
             if (pItem->GetNextInDocument() == layout.GetRootItem())
                 break;
@@ -731,6 +718,47 @@ TEST_F(RichLayoutMemo, DocumentsThatDifferedLayOutAlike)
     ASSERT_NE(nullptr, pWord);
     EXPECT_EQ(15, pWord->m_rcItem.top);
     EXPECT_EQ(15 + FixedRunLayout::RUN_HEIGHT, pWord->m_rcItem.bottom);
+}
+
+// Reduced documents that put a shown word outside the document's extent
+// or the extent past the page: words of a float inside an inline element
+// (a float as high as a percentage of nothing), of a right float wider
+// than its box in a no-wrap item (its content cut at the coordinate 0), in
+// a no-wrap item around such a float; what overflows a right float of a set
+// width (past the page's right edge); a right-aligned word of a CSS table
+// cell (aligned twice, past its table).
+TEST_F(RichGeneratedPage, DocumentsThatLeftThePageKeepToIt)
+{
+    const char* const arrDocuments[] = {
+        "<span><div style=\"float:left;height:40%;\"><li>ipsum</li></div>bb</span>",
+        "<nobr><div style=\"width:60px;\"><span style=\"display:inline-block;float:right;\">a a a bb "
+        "</span></div></nobr>",
+        "<span style=\"white-space:nowrap;\"><div style=\"float:left;height:40%;\"><li>ipsum</li></div>bb</span>",
+        "<div style=\"float:right;width:40px;white-space:pre;\">dolor sit ipsum x</div>",
+        "<div style=\"float:right;\"><div style=\"width:30%;white-space:pre;\">bb lorem dolor sit </div></div>",
+        "<div style=\"float:right;width:40px;max-width:60%;\"><div>dolor sit ipsum a eeeeee</div></div>",
+        "<span style=\"display:inline-block;float:right;text-indent:8px;\"><div style=\"display:table;\"><div "
+        "style=\"display:table-cell;\">lorem lorem x </div></div></span>",
+        "<span style=\"text-align:right;\"><div style=\"display:table;width:60px;\"><div "
+        "style=\"display:table-cell;\">eeeeee</div></div></span>",
+    };
+    for (const char* pszDocument : arrDocuments)
+        EXPECT_EQ("", FirstPageFault(pszDocument)) << pszDocument;
+
+    // The overflowing right float: its words end at the page's right edge.
+    FixedRunLayout layout;
+    layout.ParseMarkup(arrDocuments[3]);
+    DibDC dc(8, 8);
+    layout.Layout(dc, RECT{0, 0, 777, 600});
+    LONG nRight = 0;
+    for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+    {
+        if (pItem->m_nKind == Item::ITEM_WORD)
+            nRight = std::max(nRight, pItem->m_rcItem.right);
+        if (pItem->GetNextInDocument() == layout.GetRootItem())
+            break;
+    }
+    EXPECT_EQ(777, nRight);
 }
 
 // 2,400 generated documents, in four runs of 600.
