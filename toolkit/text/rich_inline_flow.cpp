@@ -466,7 +466,15 @@ private:
         if (std::find(vecSide.begin(), vecSide.end(), pUnit) != vecSide.end())
             return;
         vecSide.push_back(pUnit);
-        const LONG nWidth = pUnit->m_sizePreferred.cx, nHeight = pUnit->m_sizePreferred.cy;
+        LONG nWidth = pUnit->m_sizePreferred.cx;
+        const LONG nHeight = pUnit->m_sizePreferred.cy;
+        // A percentage width is of the container's content box: the float
+        // is laid out in a slot that wide and takes its part of it (in a
+        // slot of its measured width it took the percentage of itself).
+        // In the unbounded measuring box a percentage counts as none.
+        if (!m_bUnbounded && !IsImage(pUnit) && !pUnit->IsInlineNoWrap() &&
+            pUnit->GetStyle().m_sizeExtentPercent.cx >= 0)
+            nWidth = m_rcOriginal.right - m_rcOriginal.left;
         const RECT rcSlot = bLeft
                                 ? RECT{m_rcContent.left, m_nLineTop, m_rcContent.left + nWidth, m_nLineTop + nHeight}
                                 : RECT{m_rcContent.right - nWidth, m_nLineTop, m_rcContent.right, m_nLineTop + nHeight};

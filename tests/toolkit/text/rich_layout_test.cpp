@@ -704,6 +704,40 @@ TEST_F(RichLayoutTest, ParsedTableWithSpansAndSpacingIsPlacedAndTheParagraphFoll
     EXPECT_EQ(Text(rcTable), Text(0, 0, 400, 2 * H + 12));
 }
 
+// A float of a percentage width takes that part of its container's content
+// box, whatever its content measures; the lines beside it get the rest.
+TEST_F(RichLayoutTest, PercentWidthFloatTakesItsPartOfTheContainer)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        LONG nPage;
+        const char* pszFloat; // its rectangle
+        const char* pszWord;  // "x"'s
+    } rows[] = {
+        {"<div id=f style='float:left;width:30%'>ab</div>x", 400, "0,0,120,13", "120,0,127,13"},
+        {"<div id=f style='float:right;width:50%'>ab</div>x", 320, "160,0,320,13", "0,0,7,13"},
+        {"<div style='padding:10px'><div id=f style='float:left;width:25%'>ab</div>x</div>", 420, "10,10,110,23",
+         "110,10,117,23"},
+        // Wider than the part: the content keeps its width.
+        {"<div id=f style='float:left;width:10%'>abcdefghij</div>x", 400, "0,0,70,13", "70,0,77,13"},
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        layout.ParseMarkup(row.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, row.nPage, 600});
+        EXPECT_EQ(row.pszFloat, Text(layout.FindById("f")->m_rcItem)) << row.pszMarkup;
+        Item* pWord = nullptr;
+        for (Item* pItem = layout.GetRootItem()->GetNextInDocument(); pItem != nullptr && pItem != layout.GetRootItem();
+             pItem = pItem->GetNextInDocument())
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == "x")
+                pWord = pItem;
+        ASSERT_NE(nullptr, pWord) << row.pszMarkup;
+        EXPECT_EQ(row.pszWord, Text(pWord->m_rcItem)) << row.pszMarkup;
+    }
+}
+
 // A table floats in a slot as wide as its measured preferred width each
 // time its container is laid out: its placement does not change what the
 // next slot gets (a 50% table floated in a cell narrowed by half with each
