@@ -538,7 +538,22 @@ bool IsShownInTheFlow(Item* pItem)
 // width and minimum width an element sets, every inset (margins, borders,
 // paddings, cell paddings and spacings), indent and room of a scroll bar.
 // A percentage asks for nothing of its own.
-LONG WidestDemand(FixedRunLayout& layout)
+// The width of a word's or blank's text: with fixed-width text its bytes'
+// (an independent measure), with a real font the width the layout measured
+// it at with that font's metrics.
+LONG FixedTextWidth(Item* pItem)
+{
+    return FixedRunLayout::RUN_CHAR_WIDTH * pItem->m_strDisplayText.GetLength();
+}
+
+LONG MeasuredTextWidth(Item* pItem)
+{
+    return pItem->m_sizePreferred.cx;
+}
+
+typedef LONG (*TextWidth)(Item* pItem);
+
+LONG WidestDemand(CExtRichContentLayout& layout, TextWidth textWidth)
 {
     LONG nDemand = 0;
     for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
@@ -546,7 +561,7 @@ LONG WidestDemand(FixedRunLayout& layout)
         if (IsLaidOut(pItem))
         {
             if (pItem->m_nKind == Item::ITEM_WORD || pItem->m_nKind == Item::ITEM_SPACE_RUN)
-                nDemand += FixedRunLayout::RUN_CHAR_WIDTH * pItem->m_strDisplayText.GetLength();
+                nDemand += textWidth(pItem);
             else if (pItem->IsElement())
             {
                 const CExtRichStyleDescription& style = pItem->GetStyle();
@@ -569,19 +584,20 @@ LONG WidestDemand(FixedRunLayout& layout)
 // a shown word outside the document's extent (the extent holds what
 // overflows a box as well) or narrower than its own text. Empty when there
 // is none.
-std::string FirstPageFault(const std::string& strMarkup)
+template <class Layout, TextWidth textWidth>
+std::string FirstPageFaultOf(const std::string& strMarkup)
 {
     DibDC dc(8, 8);
     for (const LONG nWidth : g_arrPageWidths)
     {
-        FixedRunLayout layout;
+        Layout layout;
         layout.ParseMarkup(strMarkup.c_str());
         layout.Layout(dc, RECT{0, 0, nWidth, 600});
         if (layout.GetRootItem() == nullptr)
             return std::string(); // nothing left to show (a document reduced to nothing)
         const std::string strAt = "at width " + std::to_string(nWidth) + ", ";
         const RECT rcExtent = layout.GetRootItem()->m_rcItem;
-        const LONG nDemand = WidestDemand(layout);
+        const LONG nDemand = WidestDemand(layout, textWidth);
         const LONG nAllowed = std::max(nWidth, nDemand);
         if (rcExtent.left < 0 || rcExtent.right > nAllowed)
             return strAt + "the document's extent " + Describe(rcExtent) + " is wider than the page and than " +
@@ -592,7 +608,7 @@ std::string FirstPageFault(const std::string& strMarkup)
             const RECT& rc = pItem->m_rcItem;
             if (pItem->m_nKind == Item::ITEM_WORD && IsShownInTheFlow(pItem) && !::IsRectEmpty(&rc))
             {
-                const LONG nText = FixedRunLayout::RUN_CHAR_WIDTH * pItem->m_strDisplayText.GetLength();
+                const LONG nText = textWidth(pItem);
                 if (rc.right - rc.left < nText)
                     return strAt + DescribeItem(pItem, nIndex) + " at " + Describe(rc) + " is narrower than its " +
                            std::to_string(nText) + " pixels of text";
@@ -608,6 +624,18 @@ std::string FirstPageFault(const std::string& strMarkup)
     return std::string();
 }
 
+// With fixed-width text (7 pixels a byte), and with the real font of the
+// drawing context (the GUI font; its metrics, never its pixels).
+std::string FirstPageFault(const std::string& strMarkup)
+{
+    return FirstPageFaultOf<FixedRunLayout, FixedTextWidth>(strMarkup);
+}
+
+std::string FirstPageFaultInRealFont(const std::string& strMarkup)
+{
+    return FirstPageFaultOf<CExtRichContentLayout, MeasuredTextWidth>(strMarkup);
+}
+
 class RichGeneratedPage : public ::testing::Test
 {
 protected:
@@ -615,20 +643,20 @@ protected:
 
     // Documents of the seeds from nFirst on: each must keep what it shows
     // on its page.
-    void CheckDocuments(unsigned nFirst, unsigned nCount)
+    void CheckDocuments(unsigned nFirst, unsigned nCount, DocumentCheck check = FirstPageFault)
     {
         int nFailures = 0;
         for (unsigned nSeed = nFirst; nSeed < nFirst + nCount && nFailures < 3; ++nSeed)
         {
             const std::vector<DocNode> vecNodes = DocumentGenerator(nSeed).Document();
             const std::string strMarkup = Markup(vecNodes);
-            const std::string strFault = FirstPageFault(strMarkup);
+            const std::string strFault = check(strMarkup);
             if (strFault.empty())
                 continue;
             ++nFailures;
-            const std::string strReduced = Markup(DocumentReducer(vecNodes, FirstPageFault).Reduce());
+            const std::string strReduced = Markup(DocumentReducer(vecNodes, check).Reduce());
             ADD_FAILURE() << "seed " << nSeed << ": " << strFault << "\n  document: " << strMarkup
-                          << "\n  reduced: " << strReduced << "\n  " << FirstPageFault(strReduced);
+                          << "\n  reduced: " << strReduced << "\n  " << check(strReduced);
         }
     }
 
@@ -802,6 +830,28 @@ TEST_F(RichGeneratedPage, DocumentsKeepWhatTheyShowOnThePage3)
 TEST_F(RichGeneratedPage, DocumentsKeepWhatTheyShowOnThePage4)
 {
     CheckDocuments(1801, 600);
+}
+
+// The same 2,400 with the real font of the drawing context, in four runs of
+// 600.
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage1)
+{
+    CheckDocuments(1, 600, FirstPageFaultInRealFont);
+}
+
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage2)
+{
+    CheckDocuments(601, 600, FirstPageFaultInRealFont);
+}
+
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage3)
+{
+    CheckDocuments(1201, 600, FirstPageFaultInRealFont);
+}
+
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage4)
+{
+    CheckDocuments(1801, 600, FirstPageFaultInRealFont);
 }
 
 // The boxes a layout lays out (each pass of each box) for nesting shapes at
