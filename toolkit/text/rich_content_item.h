@@ -540,7 +540,9 @@ public:
     // it is laid out alone as a block of its own rules in a container of
     // that style: its extents become that box's (inline formatting). Once
     // a layout of the document: measured again, it takes that result.
-    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
+    // (nContainerWidth: the width of the container's content box, of which
+    // a percentage width of the item is taken; -1 in the unbounded box.)
+    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer, int nContainerWidth = -1);
     // The parent scrolls this item's visible rectangle into view.
     void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
     // Sorted span records of the spanning cells from three parallel lists;

@@ -531,6 +531,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
     // The final rectangle.
     CRect rcNatural(0, 0, 0, 0);
+    LONG nMinWidthAdded = 0; // to the lines' union by a pixel minimum width
     if (nDisplay == 16)
     {
         m_rcItem = rcAvailableBox;
@@ -592,8 +593,11 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                 rcUnion.right = std::min(rcUnion.right, rcUnion.left + style.m_nMaxWidth);
             if (style.m_nMaxHeight >= 0)
                 rcUnion.bottom = std::min(rcUnion.bottom, rcUnion.top + style.m_nMaxHeight);
-            if (style.m_nMinWidth >= 0)
-                rcUnion.right = std::max(rcUnion.right, rcUnion.left + style.m_nMinWidth);
+            if (style.m_nMinWidth >= 0 && rcUnion.right < rcUnion.left + style.m_nMinWidth)
+            {
+                nMinWidthAdded = rcUnion.left + style.m_nMinWidth - rcUnion.right;
+                rcUnion.right = rcUnion.left + style.m_nMinWidth;
+            }
             if (style.m_nMinHeight >= 0)
                 rcUnion.bottom = std::max(rcUnion.bottom, rcUnion.top + style.m_nMinHeight);
         }
@@ -649,6 +653,16 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
     // The preferred size, and the content aligned in what it adds.
     SIZE sizeShift = {0, 0};
+    // Lines kept to their start in the unbounded box are aligned in what a
+    // minimum width adds (a centred line of a no-wrap item with a minimum
+    // width stayed at its left).
+    if (nMinWidthAdded > 0 && bContainer && bContentUnbounded)
+    {
+        if (style.m_nTextAlign == 1)
+            sizeShift.cx = nMinWidthAdded / 2;
+        else if (style.m_nTextAlign == 2)
+            sizeShift.cx = nMinWidthAdded;
+    }
     const LONG cx = std::max(m_sizePreferred.cx, style.m_sizeExtent.cx);
     if (m_rcItem.right - m_rcItem.left < cx)
     {
@@ -669,7 +683,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         if (bLinesAligned)
             m_rcItem.left -= nBefore;
         else
-            sizeShift.cx = nBefore;
+            sizeShift.cx += nBefore;
         m_rcItem.right = m_rcItem.left + cx;
     }
     const LONG cy = std::max(m_sizePreferred.cy, style.m_sizeExtent.cy);

@@ -636,6 +636,46 @@ TEST_F(RichLayoutTest, ContentMeasuredInAnUnboundedBoxTakesItsOwnWidth)
 // A rule of a pixel width, set by its style or its attribute, is that wide
 // inside its borders of a pixel each (the default sheet's 100% gives way to
 // it); a percentage is of its box.
+// A no-wrap item whose box has a definite width (pixels, a percentage of
+// its container, a pixel minimum) places its right floats and its centred
+// or right-aligned lines in that box.
+TEST_F(RichLayoutTest, NoWrapItemOfADefiniteWidthPlacesItsContentInIt)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        const char* pszItem; // the no-wrap item's rectangle
+        int nLeftOfA;        // "a"'s left edge
+    } rows[] = {
+        {"<nobr id=n style='width:100px;text-align:right'>a</nobr>", "0,0,100,13", 93},
+        {"<nobr id=n style='width:50%;text-align:right'>a</nobr>", "0,0,200,13", 193},
+        {"<nobr id=n style='width:25%;text-align:center'>a</nobr>", "0,0,100,13", 46},
+        {"<nobr id=n style='width:50%'><span style='float:right'>a</span>b</nobr>", "0,0,200,13", 193},
+        {"<nobr id=n style='width:100px'><span style='float:right'>a</span>b</nobr>", "0,0,100,13", 93},
+        {"<nobr id=n style='min-width:100px;text-align:center'>a</nobr>", "0,0,100,13", 46},
+        {"<nobr id=n style='min-width:100px;text-align:right'>a</nobr>", "0,0,100,13", 93},
+        // In a table's unbounded measuring box a percentage counts as none;
+        // the cell then places the item at its measured width.
+        {"<table cellspacing=0 cellpadding=0><tr><td><nobr id=n style='width:50%;text-align:right'>a</nobr></td>"
+         "</tr></table>",
+         "0,0,7,13", 0},
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        layout.ParseMarkup(row.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, 400, 600});
+        EXPECT_EQ(row.pszItem, Text(layout.FindById("n")->m_rcItem)) << row.pszMarkup;
+        Item* pWord = nullptr;
+        for (Item* pItem = layout.GetRootItem()->GetNextInDocument(); pItem != nullptr && pItem != layout.GetRootItem();
+             pItem = pItem->GetNextInDocument())
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == "a")
+                pWord = pItem;
+        ASSERT_NE(nullptr, pWord) << row.pszMarkup;
+        EXPECT_EQ(row.nLeftOfA, pWord->m_rcItem.left) << row.pszMarkup;
+    }
+}
+
 TEST_F(RichLayoutTest, RuleTakesItsPixelOrPercentageWidth)
 {
     const struct
