@@ -169,9 +169,7 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
     }
     if (TakeKeptLayout(rcAvailable, pPositionedItem))
     {
-        CExtRichLayoutUses uses = m_layoutMemo.m_uses;
-        uses.Move(rcAvailable.left - m_layoutMemo.m_ptOrigin.x);
-        pLayout->m_layoutUses.Add(uses);
+        pLayout->m_layoutUses.Add(m_layoutMemo.m_uses);
         return;
     }
     ApplyChildShift();
@@ -208,10 +206,6 @@ bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichConten
         return false;
     if (memo.m_sizeBox.cx != rcAvailable.right - rcAvailable.left ||
         (memo.m_uses.m_bHeight && memo.m_sizeBox.cy != rcAvailable.bottom - rcAvailable.top))
-        return false;
-    if (memo.m_uses.m_bPlace && (memo.m_ptOrigin.x != rcAvailable.left || memo.m_ptOrigin.y != rcAvailable.top))
-        return false;
-    if (!memo.m_uses.AllowsMove(rcAvailable.left - memo.m_ptOrigin.x))
         return false;
     // The layout reads the box's preferred and minimum sizes (a no-wrap
     // item measured again goes in with the size its last measure gave); a
