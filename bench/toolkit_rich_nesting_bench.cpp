@@ -11,7 +11,9 @@
 // 16 KB of text, 64 bytes a level; and six levels of tables with a width
 // (<table width="100%"> and "50%", one row and cell each) around a list of
 // links of about 32 KB and 64 KB, with and without a line break in each
-// item. The flat text is the same words (and line breaks) without the
+// item; and small shapes (8 levels of CSS tables, 64 levels of fixed
+// boxes, 16 levels of a table around a scrolling box around an inline
+// block). The flat text is the same words (and line breaks) without the
 // nesting elements. Prints milliseconds (best of the rounds, and the
 // thread's processor time per round), the boxes each layout laid out and
 // the ratios nested / flat (target <= 2).
@@ -122,6 +124,26 @@ int main(int argc, char** argv)
                    16) +
                 "x<br>y" + Repeat("</div></div></div>", 16),
             Repeat(strCssLevel, 16) + "x<br>y", nRounds);
+
+    // Small shapes: 8 nested CSS tables with a line break in the deepest
+    // cell, 64 nested fixed boxes, 16 levels of a table cell around a
+    // scrolling box around an inline block.
+    Compare(hDC, "8 nested CSS tables, <br> in the deepest cell",
+            Repeat("<div style=\"display:table\"><div style=\"display:table-row\"><div style=\"display:table-cell\">" +
+                       strCssLevel,
+                   8) +
+                "x<br>y" + Repeat("</div></div></div>", 8),
+            Repeat(strCssLevel, 8) + "x<br>y", nRounds);
+    Compare(hDC, "64 nested <div style=\"position:fixed;left:2px;top:3px\">",
+            Repeat("<div style=\"position:fixed;left:2px;top:3px\">" + strCssLevel, 64) + "x" + Repeat("</div>", 64),
+            Repeat(strCssLevel, 64) + "x", nRounds);
+    Compare(hDC, "16 nested table / scrolling box / inline block",
+            Repeat("<table width=\"100%\"><tr><td><div style=\"overflow:scroll;height:200px\"><span "
+                   "style=\"display:inline-block\">" +
+                       strCssLevel,
+                   16) +
+                "x" + Repeat("</span></div></td></tr></table>", 16),
+            Repeat(strCssLevel, 16) + "x", nRounds);
 
     // 64 bytes of text a level: 16 KB at 256 levels.
     const std::string strScrollLevel = "lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do ";

@@ -32,46 +32,21 @@ typedef CTypedPtrList<CPtrList, CExtRichContentItem*> CExtRichContentItemList;
 
 // What the result of a box's layout depends on beyond the width of its
 // available box, collected while the box is laid out: the height of that
-// box; where it is (exactly); how far it may move left or right before an
-// edge inside crosses a coordinate the layout compares it with (the first
-// child of a no-wrap box is held at the coordinate 0); and whether a
-// no-wrap item measured inside came out of another size than it went in
-// with (measured again, with the size it now has, it can give another
-// result: no layout that holds it may be taken again).
+// box, and whether a no-wrap item measured inside came out of another size
+// than it went in with (measured again, with the size it now has, it can
+// give another result: no layout that holds it may be taken again). Where
+// the box is does not count: nothing inside compares a coordinate of the
+// document with a fixed one (a no-wrap box held its first child at the
+// coordinate 0; it holds it at its content box).
 struct CExtRichLayoutUses
 {
     bool m_bHeight = false;
-    bool m_bPlace = false;
     bool m_bUnsettled = false;
-    LONG m_nRoomLeft = LONG_MAX;
-    LONG m_nRoomRight = LONG_MAX;
 
     void Add(const CExtRichLayoutUses& uses)
     {
         m_bHeight = m_bHeight || uses.m_bHeight;
-        m_bPlace = m_bPlace || uses.m_bPlace;
         m_bUnsettled = m_bUnsettled || uses.m_bUnsettled;
-        m_nRoomLeft = std::min(m_nRoomLeft, uses.m_nRoomLeft);
-        m_nRoomRight = std::min(m_nRoomRight, uses.m_nRoomRight);
-    }
-    // An edge at x was found before (bBefore) or at or after the coordinate
-    // nLimit: it must stay on that side.
-    void KeepSide(LONG x, LONG nLimit, bool bBefore)
-    {
-        if (bBefore)
-            m_nRoomRight = std::min(m_nRoomRight, nLimit - 1 - x);
-        else
-            m_nRoomLeft = std::min(m_nRoomLeft, x - nLimit);
-    }
-    // Whether the result holds moved right by dx (left when negative).
-    bool AllowsMove(LONG dx) const { return dx >= 0 ? dx <= m_nRoomRight : -dx <= m_nRoomLeft; }
-    // The same dependencies, seen from the result moved right by dx.
-    void Move(LONG dx)
-    {
-        if (m_nRoomLeft != LONG_MAX)
-            m_nRoomLeft += dx;
-        if (m_nRoomRight != LONG_MAX)
-            m_nRoomRight -= dx;
     }
 };
 
@@ -423,6 +398,10 @@ public:
     // children's (each first computes its own unless bKeepChildren).
     virtual void ComputeBoundsFromChildren(bool bKeepChildren);
     virtual void UnionChildBounds();
+    // How far right what the item shows in the flow reaches: its rectangle
+    // unless empty and, unless it clips them, its children's (where moves
+    // owed to them take them); LONG_MIN when it shows nothing.
+    LONG ShownRightEdge();
     // Empties the rectangles of an inline element and its inline children
     // ("img" and inline-nowrap elements keep theirs).
     virtual void ClearInlineBounds();
@@ -536,7 +515,9 @@ public:
     // it is laid out alone as a block of its own rules in a container of
     // that style: its extents become that box's (inline formatting). Once
     // a layout of the document: measured again, it takes that result.
-    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
+    // (nContainerWidth: the width of the container's content box, of which
+    // a percentage width of the item is taken; -1 in the unbounded box.)
+    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer, int nContainerWidth = -1);
     // The parent scrolls this item's visible rectangle into view.
     void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
     // Sorted span records of the spanning cells from three parallel lists;

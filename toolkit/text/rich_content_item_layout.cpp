@@ -10,6 +10,7 @@
 #include "toolkit/text/rich_item_box.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -45,6 +46,21 @@ void Join(RECT& rcUnion, bool& bFirst, const RECT& rc)
     rcUnion.top = std::min(rcUnion.top, rc.top);
     rcUnion.right = std::max(rcUnion.right, rc.right);
     rcUnion.bottom = std::max(rcUnion.bottom, rc.bottom);
+}
+
+// Whether a child's rectangle counts in its container's union: it is not
+// empty, or it is a float with a width (as high as a percentage of
+// nothing, it still takes its room beside the lines, and its content shows
+// below its top: left out, a no-wrap item measured around it lost it).
+bool TakesRoom(CExtRichContentItem* pChild)
+{
+    const RECT& rc = pChild->m_rcItem;
+    if (!::IsRectEmpty(&rc))
+        return true;
+    if (pChild->m_nKind != CExtRichContentItem::ITEM_ELEMENT || rc.right <= rc.left)
+        return false;
+    const int nFloat = pChild->GetStyle().m_nFloat;
+    return nFloat == 0 || nFloat == 1;
 }
 
 // A cell, row or row group with no table around it (the flow passes
@@ -153,9 +169,7 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
     }
     if (TakeKeptLayout(rcAvailable, pPositionedItem))
     {
-        CExtRichLayoutUses uses = m_layoutMemo.m_uses;
-        uses.Move(rcAvailable.left - m_layoutMemo.m_ptOrigin.x);
-        pLayout->m_layoutUses.Add(uses);
+        pLayout->m_layoutUses.Add(m_layoutMemo.m_uses);
         return;
     }
     ApplyChildShift();
@@ -192,10 +206,6 @@ bool CExtRichContentItem::TakeKeptLayout(const RECT& rcAvailable, CExtRichConten
         return false;
     if (memo.m_sizeBox.cx != rcAvailable.right - rcAvailable.left ||
         (memo.m_uses.m_bHeight && memo.m_sizeBox.cy != rcAvailable.bottom - rcAvailable.top))
-        return false;
-    if (memo.m_uses.m_bPlace && (memo.m_ptOrigin.x != rcAvailable.left || memo.m_ptOrigin.y != rcAvailable.top))
-        return false;
-    if (!memo.m_uses.AllowsMove(rcAvailable.left - memo.m_ptOrigin.x))
         return false;
     // The layout reads the box's preferred and minimum sizes (a no-wrap
     // item measured again goes in with the size its last measure gave); a
@@ -515,6 +525,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
     // The final rectangle.
     CRect rcNatural(0, 0, 0, 0);
+    LONG nMinWidthAdded = 0; // to the lines' union by a pixel minimum width
     if (nDisplay == 16)
     {
         m_rcItem = rcAvailableBox;
@@ -556,22 +567,16 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                     !pChild->IsInlineNoWrap())
                     pChild->UnionChildBounds();
             }
-            if (::IsRectEmpty(&pChild->m_rcItem))
+            if (!TakesRoom(pChild))
                 continue;
             RECT rcChild = pChild->m_rcItem;
             if (bFirst && bNoWrap)
             {
-                // Held at the document's origin: a result that does not
-                // move along with the box.
-                rcChild.left -= std::max(0, style.m_nTextIndent);
-                if (m_pLayout != nullptr)
-                {
-                    if (rcChild.left < 0)
-                        m_pLayout->m_layoutUses.m_bPlace = true;
-                    else
-                        m_pLayout->m_layoutUses.KeepSide(rcChild.left, 0, false);
-                }
-                rcChild.left = std::max(0L, rcChild.left);
+                // The indent before the first unit is the box's, but not
+                // left of its content box (held at the document's origin,
+                // content of a box that starts left of it, as a right float
+                // wider than its room does, lost its left part).
+                rcChild.left = std::max(rcContent.left, rcChild.left - std::max(0, style.m_nTextIndent));
             }
             Join(rcUnion, bFirst, rcChild);
         }
@@ -582,8 +587,11 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                 rcUnion.right = std::min(rcUnion.right, rcUnion.left + style.m_nMaxWidth);
             if (style.m_nMaxHeight >= 0)
                 rcUnion.bottom = std::min(rcUnion.bottom, rcUnion.top + style.m_nMaxHeight);
-            if (style.m_nMinWidth >= 0)
-                rcUnion.right = std::max(rcUnion.right, rcUnion.left + style.m_nMinWidth);
+            if (style.m_nMinWidth >= 0 && rcUnion.right < rcUnion.left + style.m_nMinWidth)
+            {
+                nMinWidthAdded = rcUnion.left + style.m_nMinWidth - rcUnion.right;
+                rcUnion.right = rcUnion.left + style.m_nMinWidth;
+            }
             if (style.m_nMinHeight >= 0)
                 rcUnion.bottom = std::max(rcUnion.bottom, rcUnion.top + style.m_nMinHeight);
         }
@@ -639,15 +647,38 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
 
     // The preferred size, and the content aligned in what it adds.
     SIZE sizeShift = {0, 0};
+    // Lines kept to their start in the unbounded box are aligned in what a
+    // minimum width adds (a centred line of a no-wrap item with a minimum
+    // width stayed at its left).
+    if (nMinWidthAdded > 0 && bContainer && bContentUnbounded)
+    {
+        if (style.m_nTextAlign == 1)
+            sizeShift.cx = nMinWidthAdded / 2;
+        else if (style.m_nTextAlign == 2)
+            sizeShift.cx = nMinWidthAdded;
+    }
     const LONG cx = std::max(m_sizePreferred.cx, style.m_sizeExtent.cx);
     if (m_rcItem.right - m_rcItem.left < cx)
     {
         const LONG nDifference = cx - (m_rcItem.right - m_rcItem.left);
-        m_rcItem.right = m_rcItem.left + cx;
+        LONG nBefore = 0;
         if (style.m_nTextAlign == 1)
-            sizeShift.cx = nDifference / 2;
+            nBefore = nDifference / 2;
         else if (style.m_nTextAlign == 2)
-            sizeShift.cx = nDifference;
+            nBefore = nDifference;
+        // Lines a container aligned in its box already stand where they
+        // go, with the room before them inside the box: the rectangle grows
+        // around them (moved again, a cell's right-aligned word went past
+        // its table by the room it had left). Lines kept to their start
+        // (in the unbounded box, or wider than the box) are aligned in what
+        // the width adds.
+        const bool bLinesAligned = bContainer && !bContentUnbounded && !::IsRectEmpty(&m_rcItem) &&
+                                   m_rcItem.left - nBefore >= rcAvailableBox.left;
+        if (bLinesAligned)
+            m_rcItem.left -= nBefore;
+        else
+            sizeShift.cx += nBefore;
+        m_rcItem.right = m_rcItem.left + cx;
     }
     const LONG cy = std::max(m_sizePreferred.cy, style.m_sizeExtent.cy);
     if (m_rcItem.bottom - m_rcItem.top < cy)
@@ -750,7 +781,7 @@ void CExtRichContentItem::UnionChildBounds()
             pChild->UnionChildBounds();
         // Children that take no room (collapsed blanks, empty inline
         // elements) do not stretch the union.
-        if (::IsRectEmpty(&pChild->m_rcItem))
+        if (!TakesRoom(pChild))
             continue;
         Join(rcUnion, bFirst, pChild->m_rcItem);
     }
@@ -758,4 +789,21 @@ void CExtRichContentItem::UnionChildBounds()
         m_rcItem = rcUnion;
     else if (bInline)
         m_rcItem = RECT{m_rcItem.left, m_rcItem.top, m_rcItem.left, m_rcItem.top}; // empty, where it stands
+}
+
+LONG CExtRichContentItem::ShownRightEdge()
+{
+    const bool bElement = m_nKind == ITEM_ELEMENT;
+    if (m_nKind > ITEM_ELEMENT || (bElement && (!IsDisplayed() || IsPositionedAbsolutely(this))))
+        return LONG_MIN;
+    LONG nRight = IsEmpty(m_rcItem) ? LONG_MIN : m_rcItem.right;
+    if (bElement && ClipsOverflow(GetStyle()))
+        return nRight;
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        const LONG nChild = m_listChildren.GetNext(pos)->ShownRightEdge();
+        if (nChild != LONG_MIN)
+            nRight = std::max(nRight, nChild + m_sizeChildShift.cx);
+    }
+    return nRight;
 }

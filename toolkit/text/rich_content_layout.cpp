@@ -3,12 +3,14 @@
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/rich_doc_object.h"
+#include "toolkit/text/rich_item_box.h"
 #include "toolkit/text/rich_layout_scratch.h"
 #include "toolkit/text/rich_style_rule.h"
 #include "toolkit/text/rich_text_extent_cache.h"
 #include "toolkit/text/rich_value_text.h"
 #include "toolkit/text/text_services.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -922,6 +924,38 @@ int CExtRichContentLayout::GetVerticalScrollBarWidth(CExtRichContentItem* pItem)
                : 0;
 }
 
+namespace {
+
+// Joins to the union what an item shows in the flow: its rectangle, unless
+// it is empty, and what its children show, unless it clips them. Boxes
+// positioned absolutely or fixed go by their offsets, outside the flow.
+void JoinShownInFlow(CExtRichContentItem* pItem, RECT& rcUnion, bool& bFirst)
+{
+    if (pItem->m_nKind > CExtRichContentItem::ITEM_ELEMENT)
+        return;
+    const bool bElement = pItem->m_nKind == CExtRichContentItem::ITEM_ELEMENT;
+    if (bElement && (!pItem->IsDisplayed() || IsPositionedAbsolutely(pItem)))
+        return;
+    const RECT& rc = pItem->m_rcItem;
+    if (!IsEmpty(rc))
+    {
+        if (bFirst)
+            rcUnion = rc;
+        rcUnion.left = std::min(rcUnion.left, rc.left);
+        rcUnion.top = std::min(rcUnion.top, rc.top);
+        rcUnion.right = std::max(rcUnion.right, rc.right);
+        rcUnion.bottom = std::max(rcUnion.bottom, rc.bottom);
+        bFirst = false;
+    }
+    const int nOverflow = bElement ? pItem->GetStyle().m_nOverflow : 0;
+    if (nOverflow == 1 || nOverflow == 2 || nOverflow == 3)
+        return;
+    for (POSITION pos = pItem->m_listChildren.GetHeadPosition(); pos != nullptr;)
+        JoinShownInFlow(pItem->m_listChildren.GetNext(pos), rcUnion, bFirst);
+}
+
+} // namespace
+
 void CExtRichContentLayout::Layout(HDC hDC, const RECT& rcLayout)
 {
     if (m_listItems.IsEmpty())
@@ -938,6 +972,15 @@ void CExtRichContentLayout::Layout(HDC hDC, const RECT& rcLayout)
         return;
     pRoot->LayoutDocument(hDC, rcLayout);
     pRoot->ComputeBoundsFromChildren(true);
+    // The document's extent holds all it shows in its flow: also what
+    // overflows a box of a set size without being clipped, and the content
+    // of a box left empty (a float as high as a percentage of nothing).
+    bool bFirst = ::IsRectEmpty(&pRoot->m_rcItem) != FALSE;
+    RECT rcShown = pRoot->m_rcItem;
+    for (POSITION pos = pRoot->m_listChildren.GetHeadPosition(); pos != nullptr;)
+        JoinShownInFlow(pRoot->m_listChildren.GetNext(pos), rcShown, bFirst);
+    if (!bFirst)
+        pRoot->m_rcItem = rcShown;
 }
 
 void CExtRichContentLayout::Paint(HDC hDC, const RECT& rcClip, POINT ptOrigin)

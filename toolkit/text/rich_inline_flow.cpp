@@ -139,6 +139,10 @@ private:
     CExtRichContentItem* const* LineUnits() const { return m_vecUnits.data() + m_nLineFirst; }
     CExtRichContentItem* const* UnitsAt(size_t nUnit) const { return m_vecUnits.data() + nUnit; }
 
+    // The width of the container's content box, of which a no-wrap item's
+    // percentage width is taken; none in the unbounded box.
+    int ContainerWidth() const { return m_bUnbounded ? -1 : m_rcOriginal.right - m_rcOriginal.left; }
+
     int LineStart() const { return m_rcContent.left + (m_bFirstLine ? std::max(0, m_style.m_nTextIndent) : 0); }
 
     int LineWidth() const
@@ -163,7 +167,7 @@ private:
                 // in (laid out as an inline element, it would place none of
                 // its content).
                 if (pUnit->IsInlineNoWrap())
-                    pUnit->MeasureInlineNoWrap(m_hDC, m_style);
+                    pUnit->MeasureInlineNoWrap(m_hDC, m_style, ContainerWidth());
                 // In the unbounded measuring box a right float has no right
                 // edge to go to: it takes its room from the left, as a left
                 // one does.
@@ -185,7 +189,7 @@ private:
             if (pUnit->IsInlineNoWrap())
             {
                 FlushGroup();
-                pUnit->MeasureInlineNoWrap(m_hDC, m_style);
+                pUnit->MeasureInlineNoWrap(m_hDC, m_style, ContainerWidth());
                 pUnit->m_bUnitStart = true;
                 TakeAlone(nUnit, pUnit, pUnit->m_sizePreferred.cx);
                 return;
@@ -466,7 +470,15 @@ private:
         if (std::find(vecSide.begin(), vecSide.end(), pUnit) != vecSide.end())
             return;
         vecSide.push_back(pUnit);
-        const LONG nWidth = pUnit->m_sizePreferred.cx, nHeight = pUnit->m_sizePreferred.cy;
+        LONG nWidth = pUnit->m_sizePreferred.cx;
+        const LONG nHeight = pUnit->m_sizePreferred.cy;
+        // A percentage width is of the container's content box: the float
+        // is laid out in a slot that wide and takes its part of it (in a
+        // slot of its measured width it took the percentage of itself).
+        // In the unbounded measuring box a percentage counts as none.
+        if (!m_bUnbounded && !IsImage(pUnit) && !pUnit->IsInlineNoWrap() &&
+            pUnit->GetStyle().m_sizeExtentPercent.cx >= 0)
+            nWidth = m_rcOriginal.right - m_rcOriginal.left;
         const RECT rcSlot = bLeft
                                 ? RECT{m_rcContent.left, m_nLineTop, m_rcContent.left + nWidth, m_nLineTop + nHeight}
                                 : RECT{m_rcContent.right - nWidth, m_nLineTop, m_rcContent.right, m_nLineTop + nHeight};
@@ -486,9 +498,16 @@ private:
         // A right float wider than the room left for it starts at the
         // room's left and overflows on the right, as other content does:
         // its right edge at the room's would put its start off the page.
-        LONG nRight = rcSlot.right;
-        if (!bLeft && pUnit->m_rcItem.right - pUnit->m_rcItem.left > m_rcContent.right - m_rcContent.left)
-            nRight = m_rcContent.left + (pUnit->m_rcItem.right - pUnit->m_rcItem.left);
+        // What a right float shows past its box (content that overflows
+        // a set width, unclipped) stays in the room too: its right edge at
+        // the room's (the overflow went past the page's right edge, where
+        // nothing of it was seen).
+        const LONG nBoxWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
+        const LONG nShownRight = bLeft ? LONG_MIN : pUnit->ShownRightEdge();
+        const LONG nShownPast = nShownRight == LONG_MIN ? 0 : std::max(0L, nShownRight - pUnit->m_rcItem.right);
+        LONG nRight = rcSlot.right - nShownPast;
+        if (!bLeft && nBoxWidth + nShownPast > m_rcContent.right - m_rcContent.left)
+            nRight = m_rcContent.left + nBoxWidth;
         MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : nRight - pUnit->m_rcItem.right, 0);
         const LONG nFloatWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
         if (bLeft)
@@ -722,7 +741,8 @@ int CExtRichContentItem::AlignLineImages(CExtRichContentItem* const* ppFirst, CE
     return nResult;
 }
 
-void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer)
+void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer,
+                                              int nContainerWidth)
 {
     // The item is measured as a block of its own rules in the container's
     // style, laid out in an unbounded box; its style, rule and the layout
@@ -731,7 +751,14 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
     // level of nested no-wrap items would double the work) it takes the
     // box's kept result. The box is unbounded: what stretches to it inside
     // takes its content's own width (the item's size is its content's).
-    const RECT rcMeasure = {0, 0, RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT};
+    // A percentage width of the item is of its container's content box:
+    // the box is that wide, and a box of its own width (its right floats
+    // and centred or right-aligned lines placed in it); elsewhere it counts
+    // as none.
+    const int nPercent = GetStyle().m_sizeExtentPercent.cx;
+    const int nOwnWidth =
+        nContainerWidth >= 0 && nPercent >= 0 ? std::max(0, ::MulDiv(nContainerWidth, nPercent, 100)) : -1;
+    const RECT rcMeasure = {0, 0, nOwnWidth >= 0 ? nOwnWidth : RICH_UNBOUNDED_EXTENT, RICH_UNBOUNDED_EXTENT};
     m_bMeasuringNoWrap = true;
     // The box is not the parent's: nothing of the parent's box is used.
     CExtRichContentLayout* pLayout = m_pLayout;
@@ -784,6 +811,11 @@ void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescri
         box.m_styleParent.m_nTextAlign = 0;
         CExtRichStyleDescription& styleBox = ComputeStyle(hDC, &box.m_styleParent, true, false);
         styleBox.m_nDisplay = 1; // block
+        if (nOwnWidth >= 0)
+        {
+            styleBox.m_sizeExtent.cx = nOwnWidth;
+            styleBox.m_sizeExtentPercent.cx = -1;
+        }
         ResetClassification();
         if (pLayout != nullptr)
             pLayout->m_nLayoutOptions = static_cast<BYTE>(nOptions & ~CExtRichContentLayout::LAYOUT_TRIM_LAST_LEADING);

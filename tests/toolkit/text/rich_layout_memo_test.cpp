@@ -17,6 +17,7 @@
 #include "rich_test_layout.h"
 #include "text_fakes.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -532,20 +533,27 @@ bool IsShownInTheFlow(Item* pItem)
     return true;
 }
 
-bool IsInAFloat(Item* pItem)
-{
-    for (Item* p = pItem->m_pParent; p != nullptr; p = p->m_pParent)
-        if (p->IsElement() && (p->GetStyle().m_nFloat == 0 || p->GetStyle().m_nFloat == 1))
-            return true;
-    return false;
-}
-
 // The most width a document can ask for: all that the page cannot narrow
 // side by side. Every word and blank at its measured width, every pixel
 // width and minimum width an element sets, every inset (margins, borders,
 // paddings, cell paddings and spacings), indent and room of a scroll bar.
 // A percentage asks for nothing of its own.
-LONG WidestDemand(FixedRunLayout& layout)
+// The width of a word's or blank's text: with fixed-width text its bytes'
+// (an independent measure), with a real font the width the layout measured
+// it at with that font's metrics.
+LONG FixedTextWidth(Item* pItem)
+{
+    return FixedRunLayout::RUN_CHAR_WIDTH * pItem->m_strDisplayText.GetLength();
+}
+
+LONG MeasuredTextWidth(Item* pItem)
+{
+    return pItem->m_sizePreferred.cx;
+}
+
+typedef LONG (*TextWidth)(Item* pItem);
+
+LONG WidestDemand(CExtRichContentLayout& layout, TextWidth textWidth)
 {
     LONG nDemand = 0;
     for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
@@ -553,7 +561,7 @@ LONG WidestDemand(FixedRunLayout& layout)
         if (IsLaidOut(pItem))
         {
             if (pItem->m_nKind == Item::ITEM_WORD || pItem->m_nKind == Item::ITEM_SPACE_RUN)
-                nDemand += FixedRunLayout::RUN_CHAR_WIDTH * pItem->m_strDisplayText.GetLength();
+                nDemand += textWidth(pItem);
             else if (pItem->IsElement())
             {
                 const CExtRichStyleDescription& style = pItem->GetStyle();
@@ -573,27 +581,23 @@ LONG WidestDemand(FixedRunLayout& layout)
 
 // The first fault of a document laid out on its own at each page width:
 // an extent wider than the page that nothing the document holds asks for,
-// a shown word off the page (left of or above the extent, or right of the
-// page by more than all the document holds) or narrower than its own text.
-// Empty when there is none. (A word that overflows a box of a set width
-// lies outside the extent the document reports: it is held to the page,
-// not to the extent. The content of a float is not yet held to the left
-// and top of the extent: 2 of the 2,400 documents put a word of a float
-// there, a float inside an inline element and a right float wider than
-// its box inside a no-wrap item.)
-std::string FirstPageFault(const std::string& strMarkup)
+// a shown word outside the document's extent (the extent holds what
+// overflows a box as well) or narrower than its own text. Empty when there
+// is none.
+template <class Layout, TextWidth textWidth>
+std::string FirstPageFaultOf(const std::string& strMarkup)
 {
     DibDC dc(8, 8);
     for (const LONG nWidth : g_arrPageWidths)
     {
-        FixedRunLayout layout;
+        Layout layout;
         layout.ParseMarkup(strMarkup.c_str());
         layout.Layout(dc, RECT{0, 0, nWidth, 600});
         if (layout.GetRootItem() == nullptr)
             return std::string(); // nothing left to show (a document reduced to nothing)
         const std::string strAt = "at width " + std::to_string(nWidth) + ", ";
         const RECT rcExtent = layout.GetRootItem()->m_rcItem;
-        const LONG nDemand = WidestDemand(layout);
+        const LONG nDemand = WidestDemand(layout, textWidth);
         const LONG nAllowed = std::max(nWidth, nDemand);
         if (rcExtent.left < 0 || rcExtent.right > nAllowed)
             return strAt + "the document's extent " + Describe(rcExtent) + " is wider than the page and than " +
@@ -604,21 +608,32 @@ std::string FirstPageFault(const std::string& strMarkup)
             const RECT& rc = pItem->m_rcItem;
             if (pItem->m_nKind == Item::ITEM_WORD && IsShownInTheFlow(pItem) && !::IsRectEmpty(&rc))
             {
-                const LONG nText = FixedRunLayout::RUN_CHAR_WIDTH * pItem->m_strDisplayText.GetLength();
+                const LONG nText = textWidth(pItem);
                 if (rc.right - rc.left < nText)
                     return strAt + DescribeItem(pItem, nIndex) + " at " + Describe(rc) + " is narrower than its " +
                            std::to_string(nText) + " pixels of text";
-                if ((!IsInAFloat(pItem) && (rc.left < rcExtent.left || rc.top < rcExtent.top)) ||
-                    rc.right > nWidth + nDemand)
+                if (rc.left < rcExtent.left || rc.top < rcExtent.top || rc.right > rcExtent.right ||
+                    rc.bottom > rcExtent.bottom)
                     return strAt + DescribeItem(pItem, nIndex) + " at " + Describe(rc) +
-                           " lies off the page: " + "the document's extent is " + Describe(rcExtent) +
-                           ", all it holds side by side " + std::to_string(nDemand) + " pixels";
+                           " lies outside the document's extent " + Describe(rcExtent);
             }
             if (pItem->GetNextInDocument() == layout.GetRootItem())
                 break;
         }
     }
     return std::string();
+}
+
+// With fixed-width text (7 pixels a byte), and with the real font of the
+// drawing context (the GUI font; its metrics, never its pixels).
+std::string FirstPageFault(const std::string& strMarkup)
+{
+    return FirstPageFaultOf<FixedRunLayout, FixedTextWidth>(strMarkup);
+}
+
+std::string FirstPageFaultInRealFont(const std::string& strMarkup)
+{
+    return FirstPageFaultOf<CExtRichContentLayout, MeasuredTextWidth>(strMarkup);
 }
 
 class RichGeneratedPage : public ::testing::Test
@@ -628,20 +643,20 @@ protected:
 
     // Documents of the seeds from nFirst on: each must keep what it shows
     // on its page.
-    void CheckDocuments(unsigned nFirst, unsigned nCount)
+    void CheckDocuments(unsigned nFirst, unsigned nCount, DocumentCheck check = FirstPageFault)
     {
         int nFailures = 0;
         for (unsigned nSeed = nFirst; nSeed < nFirst + nCount && nFailures < 3; ++nSeed)
         {
             const std::vector<DocNode> vecNodes = DocumentGenerator(nSeed).Document();
             const std::string strMarkup = Markup(vecNodes);
-            const std::string strFault = FirstPageFault(strMarkup);
+            const std::string strFault = check(strMarkup);
             if (strFault.empty())
                 continue;
             ++nFailures;
-            const std::string strReduced = Markup(DocumentReducer(vecNodes, FirstPageFault).Reduce());
+            const std::string strReduced = Markup(DocumentReducer(vecNodes, check).Reduce());
             ADD_FAILURE() << "seed " << nSeed << ": " << strFault << "\n  document: " << strMarkup
-                          << "\n  reduced: " << strReduced << "\n  " << FirstPageFault(strReduced);
+                          << "\n  reduced: " << strReduced << "\n  " << check(strReduced);
         }
     }
 
@@ -733,6 +748,47 @@ TEST_F(RichLayoutMemo, DocumentsThatDifferedLayOutAlike)
     EXPECT_EQ(15 + FixedRunLayout::RUN_HEIGHT, pWord->m_rcItem.bottom);
 }
 
+// Reduced documents that put a shown word outside the document's extent
+// or the extent past the page: words of a float inside an inline element
+// (a float as high as a percentage of nothing), of a right float wider
+// than its box in a no-wrap item (its content cut at the coordinate 0), in
+// a no-wrap item around such a float; what overflows a right float of a set
+// width (past the page's right edge); a right-aligned word of a CSS table
+// cell (aligned twice, past its table).
+TEST_F(RichGeneratedPage, DocumentsThatLeftThePageKeepToIt)
+{
+    const char* const arrDocuments[] = {
+        "<span><div style=\"float:left;height:40%;\"><li>ipsum</li></div>bb</span>",
+        "<nobr><div style=\"width:60px;\"><span style=\"display:inline-block;float:right;\">a a a bb "
+        "</span></div></nobr>",
+        "<span style=\"white-space:nowrap;\"><div style=\"float:left;height:40%;\"><li>ipsum</li></div>bb</span>",
+        "<div style=\"float:right;width:40px;white-space:pre;\">dolor sit ipsum x</div>",
+        "<div style=\"float:right;\"><div style=\"width:30%;white-space:pre;\">bb lorem dolor sit </div></div>",
+        "<div style=\"float:right;width:40px;max-width:60%;\"><div>dolor sit ipsum a eeeeee</div></div>",
+        "<span style=\"display:inline-block;float:right;text-indent:8px;\"><div style=\"display:table;\"><div "
+        "style=\"display:table-cell;\">lorem lorem x </div></div></span>",
+        "<span style=\"text-align:right;\"><div style=\"display:table;width:60px;\"><div "
+        "style=\"display:table-cell;\">eeeeee</div></div></span>",
+    };
+    for (const char* pszDocument : arrDocuments)
+        EXPECT_EQ("", FirstPageFault(pszDocument)) << pszDocument;
+
+    // The overflowing right float: its words end at the page's right edge.
+    FixedRunLayout layout;
+    layout.ParseMarkup(arrDocuments[3]);
+    DibDC dc(8, 8);
+    layout.Layout(dc, RECT{0, 0, 777, 600});
+    LONG nRight = 0;
+    for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+    {
+        if (pItem->m_nKind == Item::ITEM_WORD)
+            nRight = std::max(nRight, pItem->m_rcItem.right);
+        if (pItem->GetNextInDocument() == layout.GetRootItem())
+            break;
+    }
+    EXPECT_EQ(777, nRight);
+}
+
 // 2,400 generated documents, in four runs of 600.
 TEST_F(RichLayoutMemo, GeneratedDocumentsLayOutAlike1)
 {
@@ -774,6 +830,28 @@ TEST_F(RichGeneratedPage, DocumentsKeepWhatTheyShowOnThePage3)
 TEST_F(RichGeneratedPage, DocumentsKeepWhatTheyShowOnThePage4)
 {
     CheckDocuments(1801, 600);
+}
+
+// The same 2,400 with the real font of the drawing context, in four runs of
+// 600.
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage1)
+{
+    CheckDocuments(1, 600, FirstPageFaultInRealFont);
+}
+
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage2)
+{
+    CheckDocuments(601, 600, FirstPageFaultInRealFont);
+}
+
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage3)
+{
+    CheckDocuments(1201, 600, FirstPageFaultInRealFont);
+}
+
+TEST_F(RichGeneratedPage, DocumentsInARealFontKeepWhatTheyShowOnThePage4)
+{
+    CheckDocuments(1801, 600, FirstPageFaultInRealFont);
 }
 
 // The boxes a layout lays out (each pass of each box) for nesting shapes at

@@ -636,6 +636,46 @@ TEST_F(RichLayoutTest, ContentMeasuredInAnUnboundedBoxTakesItsOwnWidth)
 // A rule of a pixel width, set by its style or its attribute, is that wide
 // inside its borders of a pixel each (the default sheet's 100% gives way to
 // it); a percentage is of its box.
+// A no-wrap item whose box has a definite width (pixels, a percentage of
+// its container, a pixel minimum) places its right floats and its centred
+// or right-aligned lines in that box.
+TEST_F(RichLayoutTest, NoWrapItemOfADefiniteWidthPlacesItsContentInIt)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        const char* pszItem; // the no-wrap item's rectangle
+        int nLeftOfA;        // "a"'s left edge
+    } rows[] = {
+        {"<nobr id=n style='width:100px;text-align:right'>a</nobr>", "0,0,100,13", 93},
+        {"<nobr id=n style='width:50%;text-align:right'>a</nobr>", "0,0,200,13", 193},
+        {"<nobr id=n style='width:25%;text-align:center'>a</nobr>", "0,0,100,13", 46},
+        {"<nobr id=n style='width:50%'><span style='float:right'>a</span>b</nobr>", "0,0,200,13", 193},
+        {"<nobr id=n style='width:100px'><span style='float:right'>a</span>b</nobr>", "0,0,100,13", 93},
+        {"<nobr id=n style='min-width:100px;text-align:center'>a</nobr>", "0,0,100,13", 46},
+        {"<nobr id=n style='min-width:100px;text-align:right'>a</nobr>", "0,0,100,13", 93},
+        // In a table's unbounded measuring box a percentage counts as none;
+        // the cell then places the item at its measured width.
+        {"<table cellspacing=0 cellpadding=0><tr><td><nobr id=n style='width:50%;text-align:right'>a</nobr></td>"
+         "</tr></table>",
+         "0,0,7,13", 0},
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        layout.ParseMarkup(row.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, 400, 600});
+        EXPECT_EQ(row.pszItem, Text(layout.FindById("n")->m_rcItem)) << row.pszMarkup;
+        Item* pWord = nullptr;
+        for (Item* pItem = layout.GetRootItem()->GetNextInDocument(); pItem != nullptr && pItem != layout.GetRootItem();
+             pItem = pItem->GetNextInDocument())
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == "a")
+                pWord = pItem;
+        ASSERT_NE(nullptr, pWord) << row.pszMarkup;
+        EXPECT_EQ(row.nLeftOfA, pWord->m_rcItem.left) << row.pszMarkup;
+    }
+}
+
 TEST_F(RichLayoutTest, RuleTakesItsPixelOrPercentageWidth)
 {
     const struct
@@ -702,6 +742,40 @@ TEST_F(RichLayoutTest, ParsedTableWithSpansAndSpacingIsPlacedAndTheParagraphFoll
     EXPECT_EQ(0, rcAfter.left);
     EXPECT_EQ(Word("after")->m_rcItem.top, rcAfter.top);
     EXPECT_EQ(Text(rcTable), Text(0, 0, 400, 2 * H + 12));
+}
+
+// A float of a percentage width takes that part of its container's content
+// box, whatever its content measures; the lines beside it get the rest.
+TEST_F(RichLayoutTest, PercentWidthFloatTakesItsPartOfTheContainer)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        LONG nPage;
+        const char* pszFloat; // its rectangle
+        const char* pszWord;  // "x"'s
+    } rows[] = {
+        {"<div id=f style='float:left;width:30%'>ab</div>x", 400, "0,0,120,13", "120,0,127,13"},
+        {"<div id=f style='float:right;width:50%'>ab</div>x", 320, "160,0,320,13", "0,0,7,13"},
+        {"<div style='padding:10px'><div id=f style='float:left;width:25%'>ab</div>x</div>", 420, "10,10,110,23",
+         "110,10,117,23"},
+        // Wider than the part: the content keeps its width.
+        {"<div id=f style='float:left;width:10%'>abcdefghij</div>x", 400, "0,0,70,13", "70,0,77,13"},
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        layout.ParseMarkup(row.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, row.nPage, 600});
+        EXPECT_EQ(row.pszFloat, Text(layout.FindById("f")->m_rcItem)) << row.pszMarkup;
+        Item* pWord = nullptr;
+        for (Item* pItem = layout.GetRootItem()->GetNextInDocument(); pItem != nullptr && pItem != layout.GetRootItem();
+             pItem = pItem->GetNextInDocument())
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == "x")
+                pWord = pItem;
+        ASSERT_NE(nullptr, pWord) << row.pszMarkup;
+        EXPECT_EQ(row.pszWord, Text(pWord->m_rcItem)) << row.pszMarkup;
+    }
 }
 
 // A table floats in a slot as wide as its measured preferred width each
