@@ -476,13 +476,60 @@ void CExtFormulaInplaceEdit::TouchControl()
         SendMessage(WM_SETREDRAW, FALSE, 0);
 }
 
+int CExtFormulaInplaceEdit::NarrowestCharacterWidth() const
+{
+    if (m_nNarrowestCharacter > 0)
+        return m_nNarrowestCharacter;
+    // The printable characters in the default format's font, plain and bold
+    // (a run is never narrower than its plain face's characters); one pixel
+    // when they cannot be measured.
+    int nNarrowest = 0;
+    if (m_hWnd != nullptr)
+    {
+        const HDC hDC = ::GetDC(m_hWnd);
+        LOGFONTA lf = {};
+        lf.lfHeight = -::MulDiv(LONG(m_cfDefault.yHeight), ::GetDeviceCaps(hDC, LOGPIXELSY), 1440);
+        lf.lfCharSet = m_cfDefault.bCharSet;
+        ::lstrcpynA(lf.lfFaceName, m_cfDefault.szFaceName, LF_FACESIZE);
+        for (const LONG nWeight : {FW_NORMAL, FW_BOLD})
+            for (const BYTE bItalic : {BYTE(FALSE), BYTE(TRUE)})
+            {
+                lf.lfWeight = nWeight;
+                lf.lfItalic = bItalic;
+                const HFONT hFont = ::CreateFontIndirectA(&lf);
+                if (hFont == nullptr)
+                {
+                    nNarrowest = -1;
+                    continue;
+                }
+                const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+                INT arrWidths[0x7F - 0x20] = {};
+                if (::GetCharWidth32A(hDC, 0x20, 0x7E, arrWidths))
+                {
+                    for (const INT nWidth : arrWidths)
+                        if (nNarrowest >= 0)
+                            nNarrowest =
+                                nNarrowest == 0 ? std::max(1, nWidth) : std::min(nNarrowest, std::max(1, nWidth));
+                }
+                else
+                    nNarrowest = -1;
+                ::SelectObject(hDC, hOld);
+                ::DeleteObject(hFont);
+            }
+        ::ReleaseDC(m_hWnd, hDC);
+    }
+    m_nNarrowestCharacter = nNarrowest > 0 ? nNarrowest : 1;
+    return m_nNarrowestCharacter;
+}
+
 void CExtFormulaInplaceEdit::GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const
 {
     // Wider than the line shows at the narrowest characters, either side.
     CRect rcClient(0, 0, 0, 0);
     if (m_hWnd != nullptr)
         ::GetClientRect(m_hWnd, &rcClient);
-    const LONG nMargin = std::max<LONG>(256, rcClient.Width());
+    const int nNarrowest = NarrowestCharacterWidth();
+    const LONG nMargin = std::max<LONG>(256, (rcClient.Width() + nNarrowest - 1) / nNarrowest);
     nCaret = std::max<LONG>(0, std::min(nCaret, nLength));
     nBegin = std::max<LONG>(0, nCaret - nMargin);
     nEnd = std::min(nLength, nCaret + nMargin);

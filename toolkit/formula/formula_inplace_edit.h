@@ -181,6 +181,10 @@ protected:
     void StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText, const std::vector<DWORD>& vecFormats);
     // The stretch around nCaret that is coloured.
     void GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const;
+    // The narrowest printable character of the editor's font, in pixels
+    // (measured once): how many characters the line can show at most.
+    int NarrowestCharacterWidth() const;
+    mutable int m_nNarrowestCharacter = 0;
     // Before a printable character is typed at a caret without selection:
     // the control's insertion format set to the one the character most
     // likely gets (the token's before the caret when it continues a name

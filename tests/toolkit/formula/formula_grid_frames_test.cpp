@@ -8,6 +8,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/formula/user_input.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_grid_wnd.h"
@@ -420,6 +421,115 @@ TEST_F(FormulaFramesTest, FramesTintsOutlinesAndDashesArePainted)
         EXPECT_GT(nDashPixels, 0);
         EXPECT_GT(nDiffering, 0);
     }
+}
+
+// The grid repaints after each key only what the key changed (the frames
+// that came, went or moved, the editor's line): what it shows then, read
+// back from the window with the editor's caret hidden, is what a forced
+// repaint of the grid and the editor shows, after every key of a formula
+// whose references come and go and after the commit that removes them.
+TEST_F(FormulaFramesTest, EachKeyLeavesTheGridAsAFullRepaintShowsIt)
+{
+    struct Key
+    {
+        WORD vk;     // a key pressed, or 0
+        char ch;     // else a character typed
+        bool bEnter; // the key ends the edit
+    };
+    std::vector<Key> vecKeys;
+    for (const char ch : std::string("=SUM(A1,B2:C3,D4)+A1"))
+        vecKeys.push_back({0, ch, false});
+    for (int i = 0; i < 6; ++i)
+        vecKeys.push_back({VK_BACK, 0, false});
+    for (const char ch : std::string("C1)*B5"))
+        vecKeys.push_back({0, ch, false});
+    vecKeys.push_back({VK_HOME, 0, false});
+    vecKeys.push_back({VK_DELETE, 0, false});
+    vecKeys.push_back({0, '=', false});
+    vecKeys.push_back({VK_RETURN, 0, true});
+    // Pixels that differ between the grid as the keys left it and as a
+    // full repaint shows it, per key, with the editor's text then.
+    std::vector<std::string> vecStale;
+    int nCompared = 0;
+    const auto fnCompare = [&](const std::string& strAfter) {
+        const HWND hWndEditor = EditorHwnd();
+        if (hWndEditor != nullptr)
+            ::HideCaret(hWndEditor);
+        test_support::PixelCapture shown, repainted;
+        const bool bShown = shown.CaptureWindow(m_pGrid->GetSafeHwnd());
+        m_pGrid->RedrawWindow(nullptr, nullptr,
+                              RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW);
+        const bool bRepainted = repainted.CaptureWindow(m_pGrid->GetSafeHwnd());
+        if (hWndEditor != nullptr)
+            ::ShowCaret(hWndEditor);
+        ++nCompared;
+        if (!bShown || !bRepainted || shown.Width() != repainted.Width() || shown.Height() != repainted.Height())
+        {
+            vecStale.push_back(strAfter + ": not read back");
+            return;
+        }
+        int nDiffering = 0;
+        CPoint ptFirst(-1, -1);
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                if (shown.GetPixel(x, y) != repainted.GetPixel(x, y))
+                {
+                    if (nDiffering++ == 0)
+                        ptFirst = CPoint(x, y);
+                }
+        if (nDiffering > 0)
+        {
+            shown.SaveForDebug("stale_shown");
+            repainted.SaveForDebug("stale_repainted");
+            vecStale.push_back(strAfter + ": " + std::to_string(nDiffering) + " pixels, the first at (" +
+                               std::to_string(ptFirst.x) + ", " + std::to_string(ptFirst.y) + ")");
+        }
+    };
+    test_support::MoveToClient(*m_pParent, CPoint(3, 3));
+    m_pGrid->SetFocus();
+    m_pGrid->SetFocusCell(CPoint(4, 7));
+    test_support::PumpPending();
+    test_support::StepScript script;
+    script.Add([this] { m_pGrid->EditCell(4, 7, 0, 0, true, nullptr); });
+    script.AddUntil([this] { return EditorHwnd() != nullptr && ::GetFocus() == EditorHwnd(); });
+    std::string strTyped;
+    for (const Key& key : vecKeys)
+    {
+        script.Add([key] {
+            if (key.vk != 0)
+                test_support::KeyPress(key.vk);
+            else
+                formula_test::TypeCharacter(key.ch);
+        });
+        // The key handled: the editor's text changed, the caret moved or
+        // the edit ended (the next tick comes once the queue is empty).
+        std::string strWhat = key.vk == VK_BACK     ? "Backspace"
+                              : key.vk == VK_HOME   ? "Home"
+                              : key.vk == VK_DELETE ? "Delete"
+                              : key.vk == VK_RETURN ? "Enter"
+                                                    : std::string(1, key.ch);
+        if (key.bEnter)
+            script.AddUntil([this] { return EditorHwnd() == nullptr; });
+        else
+            script.AddUntil([this] { return EditorHwnd() != nullptr; });
+        script.Add([&fnCompare, this, strWhat] {
+            fnCompare("after " + strWhat + (EditorHwnd() != nullptr ? " (\"" + EditorText() + "\")" : ""));
+        });
+    }
+    script.Run([this] {
+        if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+            ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+    });
+    ASSERT_FALSE(script.TimedOut());
+    test_support::PumpPending();
+    EXPECT_EQ(int(vecKeys.size()), nCompared);
+    // The commit stored the formula typed (the edits in it included).
+    CString strFormula;
+    if (CExtGridCell* pCell = m_pGrid->GetCell(4, 7))
+        pCell->GetTextForEditing(strFormula);
+    EXPECT_STREQ("=SUM(A1,B2:C3,C1)*B5", LPCTSTR(strFormula));
+    for (const std::string& str : vecStale)
+        ADD_FAILURE() << "the grid shows what a full repaint does not " << str;
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 // F2 and Enter through the message loop on a real grid, and the cell's own
 // commit of its editing text over generated values. The seed is printed
 // with a failing value.
+// And, over generated texts typed with real keys into each kind's editor
+// (F2, the text selected, then the keys, then Enter): a program reading
+// the editor's text and the cell after every key changes nothing the user
+// typed (the editor's texts after each key and the value stored equal those
+// of the same keys unread), and, in the editors that show the text as
+// typed, the same text pasted (Ctrl+V) is taken or refused as typed, and
+// taken stores the same value.
 #include <gtest/gtest.h>
 
 #include "tests/support/real_input.h"
@@ -244,6 +251,182 @@ TEST_F(CellEditUnchangedTest, CommittingTheEditingTextKeepsGeneratedValues)
             ASSERT_EQ(strBefore, HeldBytes(*pCell)) << Described(kind, dValue, *pCell);
         }
     }
+}
+
+// A character as the keyboard types it (Shift where the layout wants it).
+void TypeCharacter(char ch)
+{
+    const SHORT nKey = ::VkKeyScanA(ch);
+    if (nKey == -1)
+        return;
+    if ((nKey & 0x0100) != 0)
+        test_support::KeyPress(LOBYTE(nKey), {VK_SHIFT});
+    else
+        test_support::KeyPress(LOBYTE(nKey));
+}
+
+void PutTextOnClipboard(const std::string& strText)
+{
+    if (!::OpenClipboard(nullptr))
+        return;
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, strText.size() + 1);
+    std::memcpy(::GlobalLock(h), strText.c_str(), strText.size() + 1);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(CF_TEXT, h);
+    ::CloseClipboard();
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char sz[256] = {};
+    if (hWnd != nullptr)
+        ::GetWindowTextA(hWnd, sz, int(sizeof sz));
+    return sz;
+}
+
+// Texts a user types into a number: digits with the separators, signs, an
+// exponent, blanks and letters now and then.
+std::string GeneratedText(std::mt19937_64& rng)
+{
+    static const char kCharacters[] = "0123456789012345678901234567890123456789..,,--+eE $%x";
+    const int nLength = 1 + static_cast<int>(rng() % 8);
+    std::string str;
+    for (int i = 0; i < nLength; ++i)
+        str += kCharacters[rng() % (sizeof kCharacters - 1)];
+    return str;
+}
+
+// What one entry ends with: the editor's text after each key (or after
+// the paste), and the cell's value and shown text after Enter.
+struct Entry
+{
+    std::vector<std::string> vecEditorTexts;
+    std::string strHeld, strShown;
+};
+
+class CellTypingPropertiesTest : public CellEditUnchangedTest
+{
+protected:
+    enum class How
+    {
+        Typed,     // key by key
+        TypedRead, // key by key, the editor and the cell read after each
+        Pasted,    // Ctrl+V
+    };
+    Entry Enter(size_t nKind, double dOld, const std::string& strText, How how)
+    {
+        const CellKind& kind = CellKinds()[nKind];
+        Entry entry;
+        CExtGridCell* pCell = KindCell(nKind);
+        if (pCell == nullptr)
+            return entry;
+        StoreValue(*pCell, kind, dOld);
+        if (how == How::Pasted)
+            PutTextOnClipboard(strText);
+        m_grid.SetFocusCell(CPoint(1, int(nKind)), false, false);
+        m_grid.SetFocus();
+        test_support::PumpPending();
+        const auto fnRead = [this, nKind] {
+            // What a program reads while the user types.
+            const std::string strEditor = WindowText(m_grid.GetActiveEditorHwnd());
+            if (CExtGridCell* pRead = m_grid.GetCell(1, int(nKind), 0, 0))
+            {
+                const std::string strHeld = HeldBytes(*pRead);
+                CString strShown;
+                pRead->GetText(strShown);
+                (void)strHeld;
+            }
+            return strEditor;
+        };
+        test_support::StepScript script;
+        script.Add([] { test_support::KeyPress(VK_F2); });
+        script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() != nullptr; });
+        script.Add([] {
+            test_support::KeyPress(VK_END);
+            test_support::KeyPress(VK_HOME, {VK_SHIFT});
+        });
+        if (how == How::Pasted)
+        {
+            script.Add([] { test_support::KeyPress('V', {VK_CONTROL}); });
+            script.Add([this, &entry] { entry.vecEditorTexts.push_back(WindowText(m_grid.GetActiveEditorHwnd())); });
+        }
+        else
+            for (const char ch : strText)
+            {
+                script.Add([ch] { TypeCharacter(ch); });
+                script.Add([this, &entry, how, fnRead] {
+                    if (how == How::TypedRead)
+                        fnRead();
+                    entry.vecEditorTexts.push_back(WindowText(m_grid.GetActiveEditorHwnd()));
+                    if (how == How::TypedRead)
+                        fnRead();
+                });
+            }
+        script.Add([] { test_support::KeyPress(VK_RETURN); });
+        script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() == nullptr; });
+        script.Run(
+            [this] {
+                if (const HWND hWndEditor = m_grid.GetActiveEditorHwnd())
+                    ::DestroyWindow(hWndEditor);
+            },
+            10);
+        EXPECT_FALSE(script.TimedOut()) << kind.pszName << " \"" << strText << "\"";
+        if (CExtGridCell* pAfter = m_grid.GetCell(1, int(nKind), 0, 0))
+        {
+            entry.strHeld = HeldBytes(*pAfter);
+            CString strShown;
+            pAfter->GetText(strShown);
+            entry.strShown = LPCTSTR(strShown);
+        }
+        return entry;
+    }
+};
+
+// Over generated texts, for every kind of number cell: reading changes
+// nothing, and typed is pasted.
+TEST_F(CellTypingPropertiesTest, AReadChangesNothingAndTypedIsPasted)
+{
+    constexpr unsigned kTypingSeed = 2161;
+    std::mt19937_64 rng(kTypingSeed);
+    int nTaken = 0;
+    for (size_t nKind = 0; nKind < CellKinds().size(); ++nKind)
+    {
+        const CellKind& kind = CellKinds()[nKind];
+        if (kind.bDate)
+            continue;
+        for (int i = 0; i < 4; ++i)
+        {
+            const double dOld = GeneratedValue(rng, false);
+            const std::string strText = i == 0 ? "1234.5" : GeneratedText(rng);
+            char szWhat[200] = {};
+            std::snprintf(szWhat, sizeof szWhat, "seed %u, %s cell holding %.17g, text \"%s\"", kTypingSeed,
+                          kind.pszName, dOld, strText.c_str());
+            const Entry typed = Enter(nKind, dOld, strText, How::Typed);
+            const Entry read = Enter(nKind, dOld, strText, How::TypedRead);
+            const Entry pasted = Enter(nKind, dOld, strText, How::Pasted);
+            EXPECT_EQ(typed.vecEditorTexts, read.vecEditorTexts) << szWhat;
+            EXPECT_EQ(typed.strHeld, read.strHeld) << szWhat;
+            EXPECT_EQ(typed.strShown, read.strShown) << szWhat;
+            // Typed is pasted where the editor shows the text as typed:
+            // taken as typed when every key went in, as pasted when the
+            // paste did. (The system number editors show their own form
+            // of the number and drop what is not one as it is typed.)
+            if (kind.pClass == RUNTIME_CLASS(CExtGridCellSystemNumber) ||
+                kind.pClass == RUNTIME_CLASS(CExtGridCellSystemCurrency))
+                continue;
+            const bool bTypedTaken = !typed.vecEditorTexts.empty() && typed.vecEditorTexts.back() == strText;
+            const bool bPastedTaken = !pasted.vecEditorTexts.empty() && pasted.vecEditorTexts.back() == strText;
+            EXPECT_EQ(bTypedTaken, bPastedTaken) << szWhat;
+            if (bTypedTaken && bPastedTaken)
+            {
+                ++nTaken;
+                EXPECT_EQ(typed.strHeld, pasted.strHeld) << szWhat;
+                EXPECT_EQ(typed.strShown, pasted.strShown) << szWhat;
+            }
+        }
+    }
+    EXPECT_GT(nTaken, 0);
 }
 
 } // namespace

@@ -379,6 +379,18 @@ void CExtGridInplaceEdit::ResizeToText()
         return;
     m_rcEditor = rcNew;
     ::MoveWindow(m_hWnd, rcNew.left, rcNew.top, rcNew.Width(), rcNew.Height(), TRUE);
+    // The grid repaints what the editor no longer covers: an editor whose
+    // painting is held (WM_SETREDRAW off while a key goes in) counts as
+    // hidden, and moving it uncovers nothing by itself.
+    const HRGN hUncovered = ::CreateRectRgnIndirect(&rcWnd);
+    const HRGN hCovered = ::CreateRectRgnIndirect(&rcNew);
+    if (hUncovered != nullptr && hCovered != nullptr &&
+        ::CombineRgn(hUncovered, hUncovered, hCovered, RGN_DIFF) != NULLREGION)
+        ::InvalidateRgn(hWndGrid, hUncovered, FALSE);
+    if (hUncovered != nullptr)
+        ::DeleteObject(hUncovered);
+    if (hCovered != nullptr)
+        ::DeleteObject(hCovered);
 }
 
 LRESULT CExtGridInplaceEdit::HandleNavigationKey(UINT nKey, LPARAM lParam)
