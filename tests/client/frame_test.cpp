@@ -35,6 +35,7 @@
 #include "toolkit/docking/bars/bar_nc_area_button.h"
 #include "toolkit/docking/bars/control_bar.h"
 #include "toolkit/docking/bars/dock_bar.h"
+#include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/docking/drag/drag_docking.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -797,9 +798,11 @@ TEST_F(ClientFrameTest, AFloatingBarStaysAboveItsFrame)
 
 // Generated round trips over the client's own bars ("Histórico" and "Lista
 // de Lances" at the right edge): each bar hidden and shown by its toggle
-// command, or pinned to the edge's auto-hide area and pinned back, in an
-// order drawn from a seed; after each round trip every bar has its rectangle
-// and visibility of before, to the pixel. A failure prints the seed and the
+// command, pinned to the edge's auto-hide area and pinned back, floated by a
+// real double click on its caption and docked by one on its floating
+// frame's caption, or the frame's layout saved and loaded again, in an order
+// drawn from a seed; after each round trip every bar has its rectangle and
+// visibility of before, to the pixel. A failure prints the seed and the
 // steps so far.
 TEST_F(ClientFrameTest, TheBarsComeBackAsTheyWereAfterGeneratedRoundTrips)
 {
@@ -825,15 +828,27 @@ TEST_F(ClientFrameTest, TheBarsComeBackAsTheyWereAfterGeneratedRoundTrips)
         }
         return arr;
     };
+    // A double click: two presses and releases once the pointer stands over
+    // the window at the point.
+    const auto doubleClick = [](HWND hWnd, CPoint pt) {
+        test_support::MoveOver(hWnd, pt);
+        for (int i = 0; i < 2; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        test_support::Settle();
+    };
     const unsigned nSeed = 215;
     std::mt19937 rng(nSeed);
     std::string sSteps;
-    for (int nStep = 0; nStep < 12; ++nStep)
+    for (int nStep = 0; nStep < 16; ++nStep)
     {
         CExtControlBar* pBar = (rng() % 2) == 0 ? history : bids;
         const UINT nCmd = pBar == history ? ID_VIEW_HISTORY_BAR : ID_VIEW_BIDS_BAR;
-        const int nKind = static_cast<int>(rng() % 2);
-        static const char* const kKinds[] = {"hide and show", "pin and pin back"};
+        const int nKind = static_cast<int>(rng() % 4);
+        static const char* const kKinds[] = {"hide and show", "pin and pin back", "float and dock by double clicks",
+                                             "save and load the layout"};
         sSteps += std::string(" {") + kKinds[nKind] + (pBar == history ? " Histórico}" : " Lista de Lances}");
         SCOPED_TRACE(testing::Message() << "seed " << nSeed << ", steps:" << sSteps);
         const std::vector<CRect> before = shot();
@@ -845,11 +860,49 @@ TEST_F(ClientFrameTest, TheBarsComeBackAsTheyWereAfterGeneratedRoundTrips)
             frame->SendMessage(WM_COMMAND, nCmd);
             layout();
         }
-        else
+        else if (nKind == 1)
         {
             ASSERT_TRUE(pBar->AutoHideModeSet(true, true, true));
             layout();
             ASSERT_TRUE(pBar->AutoHideModeSet(false, true, false));
+            layout();
+        }
+        else if (nKind == 2)
+        {
+            CRect rcCaption = pBar->GetCaptionRect();
+            ASSERT_FALSE(rcCaption.IsRectEmpty());
+            CRect rcWnd;
+            pBar->GetWindowRect(&rcWnd);
+            rcCaption.OffsetRect(rcWnd.TopLeft());
+            doubleClick(pBar->m_hWnd, CPoint(rcCaption.left + 8, rcCaption.CenterPoint().y));
+            layout();
+            ASSERT_TRUE(pBar->IsFloating());
+            auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pBar->GetParentFrame());
+            ASSERT_NE(nullptr, pMini);
+            CRect rcMini;
+            pMini->GetWindowRect(&rcMini);
+            int bx = 0, by = 0, ch = 0;
+            pMini->GetFrameMetrics(bx, by, ch);
+            // Away from the docked caption's point (the bar first floats where
+            // it was docked): the platform pairs a press with the last one
+            // near it into a double click.
+            doubleClick(pMini->m_hWnd, CPoint(rcMini.left + bx + 40, rcMini.top + by + ch / 2));
+            layout();
+            ASSERT_FALSE(pBar->IsFloating());
+        }
+        else
+        {
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                ASSERT_TRUE(CExtControlBar::SerializeFrameState(ar, frame, nullptr, true, true));
+                ar.Close();
+            }
+            file.SeekToBegin();
+            {
+                CArchive ar(&file, CArchive::load);
+                ASSERT_TRUE(CExtControlBar::SerializeFrameState(ar, frame, nullptr, true, true));
+            }
             layout();
         }
         const std::vector<CRect> after = shot();

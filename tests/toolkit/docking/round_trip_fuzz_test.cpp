@@ -7,7 +7,10 @@
 //   click on the floating frame's caption;
 //   hide and show;
 //   shrink the frame to its least size and size it back;
-//   save the layout and load what was saved.
+//   save the layout and load what was saved;
+//   drag a bar by real pointer input onto another bar's centre marker (into
+//   a tab group) and its tab out again onto the marker that puts it back
+//   (the side of the bar it shared a split column with).
 // Each case makes a frame with 2 to 5 resizable bars at one side, in rows,
 // split columns and tab groups, and runs a few round trips on bars of its
 // choosing; after each, every bar is compared with before. A failure prints
@@ -16,16 +19,20 @@
 //
 // The pass runs only with --cases (its CTest parts give it, with --seed and
 // --part K/M: tests/support/fuzz_part.h); the program's other runs skip it.
-// Pinning, floating and the frame's least size are drawn only with
-// --all-pairs (see MakePlan).
+// Pinning, the frame's least size and the drag into a tab group are drawn
+// only with --all-pairs (see MakePlan).
 #include "docking_test_support.h"
 #include "tests/support/fuzz_part.h"
 
+#include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
+#include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
+#include "tests/support/real_input.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -43,6 +50,7 @@ enum class Trip
     Hide,
     Shrink,
     SaveLoad,
+    Tab,
     Count
 };
 
@@ -60,6 +68,8 @@ const char* TripName(Trip t)
         return "least frame size and back";
     case Trip::SaveLoad:
         return "save and load the layout";
+    case Trip::Tab:
+        return "drag into a tab group and out again";
     default:
         return "?";
     }
@@ -114,10 +124,12 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
     }
     // Pinning and pinning back, and the frame's least size and back, do not
     // give every bar back yet (a bar in a row of the outer dock bar or in a
-    // tab group comes back longer or shorter), nor does a double click on a
-    // floating resizable bar's caption dock it: the pass draws these only
-    // with --all-pairs, which finds those cases, until they do.
-    static const Trip kPassing[] = {Trip::Hide, Trip::SaveLoad};
+    // tab group comes back longer or shorter), nor does a drag into a tab
+    // group and out (a bar of a split column dragged into the group beside
+    // it and back under it: the column comes back narrower, 117 to 96
+    // pixels): the pass draws these only with --all-pairs, which finds those
+    // cases, until they do.
+    static const Trip kPassing[] = {Trip::Float, Trip::Hide, Trip::SaveLoad};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
     {
@@ -357,6 +369,12 @@ protected:
                 return Skip(step);
             CRect rcWnd;
             pOuter->GetWindowRect(&rcWnd);
+            // A bar its row squeezed to a sliver (a resizable bar sharing a
+            // row of the top or bottom edge can be laid out 10 pixels long)
+            // shows no caption to double-click: that layout is a fault of the
+            // rows, not of this round trip.
+            if (rcWnd.Width() < 24 || rcWnd.Height() < 24)
+                return Skip(step);
             rcCaption.OffsetRect(rcWnd.TopLeft());
             const CPoint ptCaption(rcCaption.left + 8, rcCaption.CenterPoint().y);
             DoubleClickAt(pOuter->m_hWnd, ptCaption);
@@ -376,7 +394,10 @@ protected:
             pMini->GetWindowRect(&rcMini);
             int bx = 0, by = 0, ch = 0;
             pMini->GetFrameMetrics(bx, by, ch);
-            const CPoint ptMini(rcMini.left + bx + 8, rcMini.top + by + ch / 2);
+            // Away from the docked caption's point (the bar floats where it
+            // was docked): the platform pairs a press with the last one near
+            // it into a double click.
+            const CPoint ptMini(rcMini.left + bx + 40, rcMini.top + by + ch / 2);
             DoubleClickAt(pMini->m_hWnd, ptMini);
             Layout();
             if (pOuter->IsFloating())
@@ -406,6 +427,8 @@ protected:
             Layout();
             return true;
         }
+        case Trip::Tab:
+            return TabTrip(step, sWhy);
         case Trip::SaveLoad:
         {
             CMemFile file;
@@ -433,6 +456,158 @@ protected:
         default:
             return true;
         }
+    }
+
+    // The marker of a target's area at a position, or nullptr while the
+    // drag shows none.
+    static CExtDynDockMarkerWnd* MarkerOf(CExtControlBar* pTarget, int nPosition)
+    {
+        return pTarget->GetSafeHwnd() != nullptr ? CExtDynDockMarkerWnd::FindMarker(pTarget->m_hWnd, nPosition, false)
+                                                 : nullptr;
+    }
+
+    // A drag by real pointer input in marker mode: a press at ptFrom, moves
+    // past the drag distance until pBar is dragged, over the target's area
+    // until its marker at nPosition shows, onto the marker until it is hot,
+    // and the release there. fnTarget names the target when it is needed
+    // (the layout changes as the bar floats for the drag).
+    bool DragOntoMarker(CExtControlBar* pBar, HWND hWndFrom, CPoint ptFrom,
+                        const std::function<CExtControlBar*()>& fnTarget, int nPosition)
+    {
+        test_support::StepScript script;
+        script.Add([=] { test_support::MouseMoveTo(ptFrom); });
+        script.AddUntil([=] { return test_support::PointerOver(hWndFrom, ptFrom); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        for (int i = 1; i <= 4; ++i)
+            script.Add([=] { test_support::MouseMoveTo(ptFrom + CSize(0, 5 * i)); });
+        script.AddUntil([=] { return CExtControlBar::GetDraggedBar() == pBar; });
+        CPoint ptArea;
+        script.Add([&] {
+            CRect rc;
+            fnTarget()->GetWindowRect(&rc);
+            ptArea = rc.CenterPoint();
+            test_support::MouseMoveTo(ptArea);
+        });
+        int nNudge = 0;
+        script.AddUntil([&] {
+            if (MarkerOf(fnTarget(), nPosition) != nullptr)
+                return true;
+            // The markers follow the pointer's moves: a move of a pixel
+            // either way while they do not show yet.
+            test_support::MouseMoveTo(ptArea + CSize((++nNudge % 2), 0));
+            return false;
+        });
+        CPoint ptMarker;
+        script.Add([&] {
+            CRect rc;
+            if (CExtDynDockMarkerWnd* pMarker = MarkerOf(fnTarget(), nPosition))
+                pMarker->GetWindowRect(&rc);
+            ptMarker = rc.CenterPoint();
+            test_support::MouseMoveTo(ptMarker);
+        });
+        script.AddUntil([&] {
+            CExtDynDockMarkerWnd* pMarker = MarkerOf(fnTarget(), nPosition);
+            if (pMarker != nullptr && pMarker->IsHot())
+                return true;
+            test_support::MouseMoveTo(ptMarker + CSize((++nNudge % 2), 0));
+            return false;
+        });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.AddUntil([] { return CExtControlBar::GetDraggedBar() == nullptr; });
+        script.SetReadyBound(20000);
+        script.Run();
+        SettleTranslated();
+        Layout();
+        return !script.TimedOut();
+    }
+
+    // Drags the bar into a tab group (onto the centre marker of another
+    // bar's area) and its tab out again, onto the marker of the bar it
+    // shared a split column with, on the side it had there. A bar in a
+    // column of more bars, in a row of its own or in a tab group already has
+    // no one marker that puts it back: skipped.
+    bool TabTrip(const CasePlan::Step& step, std::string& sWhy)
+    {
+        CExtControlBar* pBar = m_bars[static_cast<size_t>(step.nBar)].get();
+        if (!pBar->IsWindowVisible() || pBar->IsFloating() || pBar->GetTabbedContainer() != nullptr)
+            return Skip(step);
+        CExtDynControlBar* pContainer = pBar->GetDynContainer();
+        if (pContainer == nullptr)
+            return Skip(step);
+        CExtControlBar* pOther = nullptr;
+        int nOthers = 0;
+        for (CExtControlBar* p : CExtControlBar::GetAllBars())
+        {
+            if (p == pBar || p->GetSafeHwnd() == nullptr || !p->IsWindowVisible() ||
+                p->GetDynContainer() != pContainer || p->m_pDockBar == nullptr ||
+                p->m_pDockBar->GetParent() != pContainer)
+                continue;
+            ++nOthers;
+            pOther = p;
+        }
+        if (nOthers != 1 || pOther->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+            return Skip(step);
+        // The bar it joins: the first other bar shown and docked.
+        CExtControlBar* pJoin = nullptr;
+        for (const auto& p : m_bars)
+            if (pJoin == nullptr && p.get() != pBar && p->IsWindowVisible() && !p->IsFloating())
+                pJoin = p.get();
+        if (pJoin == nullptr)
+            return Skip(step);
+        CRect rcBar, rcOther;
+        pBar->GetWindowRect(&rcBar);
+        pOther->GetWindowRect(&rcOther);
+        const int nBack = rcBar.bottom <= rcOther.top   ? CExtDynDockMarkerWnd::POSITION_TOP
+                          : rcBar.top >= rcOther.bottom ? CExtDynDockMarkerWnd::POSITION_BOTTOM
+                          : rcBar.right <= rcOther.left ? CExtDynDockMarkerWnd::POSITION_LEFT
+                                                        : CExtDynDockMarkerWnd::POSITION_RIGHT;
+        CRect rcCaption = pBar->GetCaptionRect();
+        if (rcCaption.IsRectEmpty() || rcBar.Width() < 24 || rcBar.Height() < 24)
+            return Skip(step);
+        rcCaption.OffsetRect(rcBar.TopLeft());
+        const HWND hWndOther = pOther->m_hWnd;
+        const int nSavedMetric = CExtControlBar::g_nDockingMetricOverride;
+        CExtControlBar::g_nDockingMetricOverride = 1;
+        struct Restore
+        {
+            int n;
+            ~Restore() { CExtControlBar::g_nDockingMetricOverride = n; }
+        } restore{nSavedMetric};
+        if (!DragOntoMarker(
+                pBar, pBar->m_hWnd, CPoint(rcCaption.left + 8, rcCaption.CenterPoint().y), [&] { return Outer(pJoin); },
+                CExtDynDockMarkerWnd::POSITION_CENTRE))
+        {
+            sWhy = "the drag into the tab group did not end on its marker";
+            return false;
+        }
+        CExtDynTabControlBar* pGroup = pBar->GetTabbedContainer();
+        if (pGroup == nullptr || pBar->IsFloating())
+        {
+            sWhy = "not in a tab group after the drop";
+            return false;
+        }
+        CExtDynTabWnd* pTabs = pGroup->GetTabWnd();
+        const int nTab = pTabs->FindItemByData(reinterpret_cast<LPARAM>(pBar), -1, true, true);
+        if (nTab < 0)
+        {
+            sWhy = "no tab of its own in the group";
+            return false;
+        }
+        CRect rcTab = pTabs->GetItemAt(nTab)->GetItemRect();
+        pTabs->ClientToScreen(&rcTab);
+        if (!DragOntoMarker(
+                pBar, pTabs->m_hWnd, rcTab.CenterPoint(),
+                [&] { return Outer(static_cast<CExtControlBar*>(CWnd::FromHandlePermanent(hWndOther))); }, nBack))
+        {
+            sWhy = "the drag out of the tab group did not end on the marker of its place";
+            return false;
+        }
+        if (pBar->IsFloating() || pBar->GetTabbedContainer() != nullptr)
+        {
+            sWhy = "not docked back by the drop";
+            return false;
+        }
+        return true;
     }
 
     // A round trip the bar's state gives no way to (not counted as made).

@@ -16,6 +16,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 CExtControlBar* CExtControlBar::g_pBarBeingFloated = nullptr;
@@ -47,6 +48,102 @@ UINT SideOfQuad(int nIndex)
     static const UINT kSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
                                    AFX_IDW_DOCKBAR_RIGHT};
     return kSides[nIndex & 3];
+}
+
+// Where a resizable bar was docked when it last floated, for the double
+// click that docks it back. The frame's docking state from just before the
+// float gives back every bar's place and size to the pixel; it is applied
+// only while every other bar stands as the float left it (a bar moved,
+// hidden or resized since, or the frame resized, and the old state would
+// undo that too): otherwise the bar docks into the side and circle it left.
+struct BarShot
+{
+    HWND hWnd;
+    HWND hWndParent;
+    bool bVisible;
+    CRect rc; // in the frame's window for a bar inside it, else the screen's
+    bool operator==(const BarShot& o) const
+    {
+        return hWnd == o.hWnd && hWndParent == o.hWndParent && bVisible == o.bVisible && rc == o.rc;
+    }
+};
+
+struct DockBackRecord
+{
+    HWND hWnd = nullptr;
+    UINT nSide = 0;
+    UINT nCircle = 1;
+    std::vector<BYTE> state;    // the frame's docking state before the float
+    std::vector<BarShot> after; // the other bars right after it
+};
+
+std::map<const CExtControlBar*, DockBackRecord>& DockBackRecords()
+{
+    static std::map<const CExtControlBar*, DockBackRecord> records;
+    return records;
+}
+
+// Forgets the records of bars that are gone (a new bar may reuse an address).
+void PruneDockBackRecords()
+{
+    auto& records = DockBackRecords();
+    for (auto it = records.begin(); it != records.end();)
+    {
+        if (!::IsWindow(it->second.hWnd) || CWnd::FromHandlePermanent(it->second.hWnd) != it->first)
+            it = records.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Every bar of the frame but pBar, what it holds and its floating frame.
+std::vector<BarShot> ShootOtherBars(CFrameWnd* pFrame, CControlBar* pBar)
+{
+    std::vector<BarShot> shots;
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return shots;
+    CRect rcFrame;
+    pFrame->GetWindowRect(&rcFrame);
+    shots.push_back(
+        {pFrame->m_hWnd, nullptr, pFrame->IsWindowVisible() != FALSE, CRect(0, 0, rcFrame.Width(), rcFrame.Height())});
+    const HWND hWndOwnRoot = ::GetAncestor(pBar->m_hWnd, GA_ROOT);
+    for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+    {
+        CControlBar* p = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
+        if (p == nullptr || p->GetSafeHwnd() == nullptr || p == pBar || ::IsChild(pBar->m_hWnd, p->m_hWnd))
+            continue;
+        const HWND hWndRoot = ::GetAncestor(p->m_hWnd, GA_ROOT);
+        if (hWndRoot == hWndOwnRoot && hWndRoot != pFrame->m_hWnd)
+            continue;
+        CRect rc;
+        p->GetWindowRect(&rc);
+        if (hWndRoot == pFrame->m_hWnd)
+            rc.OffsetRect(-rcFrame.TopLeft());
+        shots.push_back({p->m_hWnd, ::GetParent(p->m_hWnd), p->IsWindowVisible() != FALSE, rc});
+    }
+    return shots;
+}
+
+bool StoreFrameState(CFrameWnd* pFrame, std::vector<BYTE>& bytes)
+{
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store);
+        if (!CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true))
+            return false;
+        ar.Close();
+    }
+    const ULONGLONG nLength = file.GetLength();
+    bytes.resize(static_cast<size_t>(nLength));
+    file.SeekToBegin();
+    return nLength == 0 || file.Read(bytes.data(), static_cast<UINT>(nLength)) == static_cast<UINT>(nLength);
+}
+
+bool ApplyFrameState(CFrameWnd* pFrame, const std::vector<BYTE>& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    return CExtControlBar::SerializeFrameState(ar, pFrame, nullptr, true, true);
 }
 
 // The mini frame a bar floats in, nullptr when it floats in none of the
@@ -499,6 +596,29 @@ void CExtControlBar::FloatControlBar(int x, int y, DWORD dwStyle)
         }
     }
 
+    if (m_pDockBar != nullptr && !m_pDockBar->m_bFloating && !IsFixedSizeForLayout())
+    {
+        // The side and circle the bar leaves, for the double click that docks
+        // it back.
+        CControlBar* pOuter = this;
+        while (pOuter->m_pDockBar != nullptr && pOuter->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)))
+        {
+            CControlBar* pContainer = DYNAMIC_DOWNCAST(CControlBar, pOuter->m_pDockBar->GetParent());
+            if (pContainer == nullptr)
+                break;
+            pOuter = pContainer;
+        }
+        PruneDockBackRecords();
+        DockBackRecord record;
+        record.hWnd = m_hWnd;
+        if (CExtDockBar* pSide = DYNAMIC_DOWNCAST(CExtDockBar, pOuter->m_pDockBar))
+        {
+            record.nSide = static_cast<UINT>(pSide->GetDlgCtrlID());
+            record.nCircle = std::max(1u, pSide->GetCircleNo());
+        }
+        DockBackRecords()[this] = std::move(record);
+    }
+
     const bool bWasVisible = (GetStyle() & WS_VISIBLE) != 0;
     CDockBar* pOldDockBar = m_pDockBar;
     const bool bOldDockedExt =
@@ -583,6 +703,44 @@ void CExtControlBar::FloatControlBarAtLastPosition(DWORD dwStyle)
     FloatControlBar(rcPlace.left, rcPlace.top, dwStyle);
 }
 
+namespace {
+
+// A double click on a floating resizable bar's caption: back where it left.
+void DockBackToLastPlace(CExtControlBar* pBar)
+{
+    auto it = DockBackRecords().find(pBar);
+    if (it == DockBackRecords().end() || it->second.hWnd != pBar->m_hWnd)
+        return;
+    DockBackRecord record = std::move(it->second);
+    DockBackRecords().erase(it);
+    CFrameWnd* pFrame = pBar->m_pDockSite;
+    // Compared as laid out, as when they were shot.
+    if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
+        pFrame->RecalcLayout();
+    if (!record.state.empty() && ShootOtherBars(pFrame, pBar) == record.after)
+    {
+        // Nothing else moved: the state from before the float. The bar keeps
+        // where and how large it floated, for its next float.
+        const HWND hWnd = pBar->m_hWnd;
+        const CPoint ptFloatPos = pBar->m_ptFloatPos;
+        const CSize sizeFloated = pBar->m_sizeFloated;
+        if (ApplyFrameState(pFrame, record.state))
+        {
+            // A tab group is made anew by the state; its old object is gone.
+            if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pBar)
+            {
+                pBar->m_ptFloatPos = ptFloatPos;
+                pBar->m_sizeFloated = sizeFloated;
+            }
+            return;
+        }
+    }
+    if (IsSideId(record.nSide))
+        pBar->DockControlBarIntoCircle(record.nSide, record.nCircle, pFrame, true);
+}
+
+} // namespace
+
 void CExtControlBar::ToggleDocking()
 {
     if (IsFixedSizeForLayout())
@@ -597,12 +755,29 @@ void CExtControlBar::ToggleDocking()
         RecalcNcFrame();
         return;
     }
-    if (m_pDockBar == nullptr || GetDockBarId() == AFX_IDW_DOCKBAR_FLOAT)
+    if (m_pDockBar == nullptr || m_pDockSite == nullptr)
         return;
+    if (m_pDockBar->m_bFloating)
+    {
+        DockBackToLastPlace(this);
+        return;
+    }
     CFrameWnd* pParentFrame = GetParentFrame();
     if (pParentFrame != nullptr && pParentFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
         return;
+    // The state before the float, to give every bar back when the bar docks
+    // again (FloatControlBar notes the side it leaves).
+    std::vector<BYTE> state;
+    const bool bStored = StoreFrameState(m_pDockSite, state);
     FloatControlBarAtLastPosition(CBRS_ALIGN_TOP);
+    auto it = DockBackRecords().find(this);
+    if (bStored && IsFloating() && it != DockBackRecords().end())
+    {
+        it->second.state.swap(state);
+        // The other bars as the frame lays them out once the bar has left.
+        m_pDockSite->RecalcLayout();
+        it->second.after = ShootOtherBars(m_pDockSite, this);
+    }
 }
 
 bool CExtControlBar::DockBackIntoOwnRow()

@@ -1216,7 +1216,9 @@ void CExtControlBar::GetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
             if (DockedPositionRecord* pDpr = pExtBar->GetDockedPositionRecord())
                 item.m_dpr = *pDpr;
             item.m_bVisible = pBar->IsVisible() != FALSE;
-            if (pExtBar->IsFloating())
+            // A bar the frame lays out itself (in no dock bar, such as a
+            // ribbon) has the frame as its parent frame: it does not float.
+            if (pExtBar->IsFloating() && pBar->GetParentFrame() != pFrame)
             {
                 item.m_bFloating = true;
                 if (CFrameWnd* pMini = pBar->GetParentFrame())
@@ -1326,6 +1328,10 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
                 item.m_sizeFloated - CSize(rcFrame.Width() - rcBar.Width(), rcFrame.Height() - rcBar.Height());
         };
         CFrameWnd* pMini = pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
+        // Stored floating, a bar the frame lays out itself: the frame's own
+        // size and place are no floating frame's to change.
+        if (pMini == pFrame)
+            continue;
         if (pMini == nullptr)
         {
             pBar->FloatControlBar(rcTarget.left, rcTarget.top, CBRS_ALIGN_TOP);

@@ -253,17 +253,27 @@ TEST_F(OperationsTest, FloatingALoneBarMovesItsFrame)
     EXPECT_EQ(CPoint(260, 180), m_history.m_ptFloatPos);
 }
 
-// Toggling: a floating resizable bar stays; a docked one floats where it
-// floated last.
+// Toggling: a docked bar floats where it floated last; a floating
+// resizable bar docks back. Floated by the toggle, with nothing else moved
+// since, every bar gets its rectangle of before; floated otherwise (here by
+// FloatControlBar), into the side it left, and the bar floated by the
+// toggle keeps its floating place for the next float.
 TEST_F(OperationsTest, ToggleDocking)
 {
     FloatHistory(CSize(200, 150));
-    const HWND hMini = m_history.GetParentFrame()->m_hWnd;
+    ASSERT_TRUE(m_history.IsFloating());
     m_history.ToggleDocking();
-    test_support::PumpPending();
-    EXPECT_EQ(hMini, m_history.GetParentFrame()->m_hWnd);
-    EXPECT_TRUE(m_history.IsFloating());
+    Layout();
+    EXPECT_FALSE(m_history.IsFloating());
+    ASSERT_NE(nullptr, DockBarOf(m_history));
+    EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, DockBarOf(m_history)->GetDlgCtrlID()) << "the side it left";
+}
 
+TEST_F(OperationsTest, ABarFloatedByTheToggleDocksBackWhereItWas)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    Layout();
+    const CRect rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids);
     ASSERT_FALSE(m_bids.IsFloating());
     m_bids.m_ptFloatPos = CPoint(300, 200);
     m_bids.ToggleDocking();
@@ -272,6 +282,14 @@ TEST_F(OperationsTest, ToggleDocking)
     CFrameWnd* pMini = m_bids.GetParentFrame();
     ASSERT_NE(nullptr, pMini);
     EXPECT_EQ(CPoint(300, 200), ScreenRect(*pMini).TopLeft());
+    pMini->SetWindowPos(nullptr, 320, 210, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bids.m_ptFloatPos = CPoint(320, 210);
+    m_bids.ToggleDocking();
+    Layout();
+    EXPECT_FALSE(m_bids.IsFloating());
+    EXPECT_EQ(rcBids, ScreenRect(m_bids));
+    EXPECT_EQ(rcHistory, ScreenRect(m_history));
+    EXPECT_EQ(CPoint(320, 210), m_bids.m_ptFloatPos) << "where it floated last";
 }
 
 // A bar that never floated floats where it is docked, not at the screen's
