@@ -6,8 +6,10 @@
 #include "auction/number_format.h"
 #include "auction/tender.h"
 #include "framework/gdi.h"
+#include "framework/measured_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,9 +25,16 @@ void DrawLeft(HDC hdc, LPCSTR text, const RECT& rect)
 void DrawRight(HDC hdc, LPCSTR text, const RECT& rect)
 {
     RECT rc = rect;
-    // Without DT_NOCLIP Wine cuts the last pixel column of a right-aligned
-    // number that holds a '.' ("1.234,500" shows as "1.234,50C").
-    ::DrawTextA(hdc, text, -1, &rc, kTextFlags | DT_RIGHT | DT_NOCLIP);
+    // A text that fits is drawn at its measured advances, so that it ends
+    // at the cell's right edge: the list's font under Wine draws '.' and ','
+    // a pixel wider than it measures them, and the last digit of
+    // "1.234,500" ran past the edge ("1.234,50C"). One that does not fit
+    // (a column narrowed by hand) is cut with an ellipsis as before.
+    SIZE size = {};
+    if (::GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &size) && size.cx <= rc.right - rc.left)
+        DrawMeasuredText(hdc, text, -1, rc, DT_SINGLELINE | DT_RIGHT);
+    else
+        ::DrawTextA(hdc, text, -1, &rc, kTextFlags | DT_RIGHT | DT_NOCLIP);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "client/app.h"
 #include "client/bids_ids.h"
 #include "client/frame.h"
+#include "framework/measured_text.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <algorithm>
@@ -422,8 +423,11 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     // it (less a gap), cut with an ellipsis, and none when there is none
     // left. A row narrower than the amount itself shows it cut with an
     // ellipsis or as "#" marks, never as a shorter number (right-aligned,
-    // the leading digits fell off the row's left end). Without DT_NOCLIP
-    // Wine cuts the last pixel column of a right-aligned number.
+    // the leading digits fell off the row's left end). The amount is drawn
+    // at its measured advances, so that it ends where its measure says: the
+    // list's font under Wine draws '.' and ',' a pixel wider than it
+    // measures them, and the last digit ran past the row into the scroll
+    // bar.
     const CString shown = FitAmountText(hdc, value, rc.right - rc.left);
     SIZE amount = {};
     ::GetTextExtentPoint32A(hdc, shown, shown.GetLength(), &amount);
@@ -435,7 +439,7 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     const int room = textRect.right - textRect.left;
     if (text.cx <= room || ellipsis.cx <= room)
         ::DrawTextA(hdc, item->text, -1, &textRect, flags | DT_LEFT | DT_END_ELLIPSIS);
-    ::DrawTextA(hdc, shown, -1, &rc, flags | DT_RIGHT | DT_NOCLIP);
+    DrawMeasuredText(hdc, shown, shown.GetLength(), rc, flags | DT_RIGHT);
 
     ::SetTextColor(hdc, oldText);
     ::SetBkColor(hdc, oldBack);

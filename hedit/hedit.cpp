@@ -4,6 +4,8 @@
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 
+#include "framework/measured_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -1411,10 +1413,14 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
         count = len - static_cast<int>(from - s);
     }
     RECT r = d->rect;
-    // A right-aligned text that fits is not cut at the rectangle's edge: the
-    // ink of its last digit may stand a pixel or two past its advance (the
-    // dialogs' "MS Shell Dlg" under Wine), and the field has room for it
-    // (a highlight behind the text reaches as far).
+    // The text is drawn at its measured advances (DrawMeasuredText): the
+    // caret, the selection and the right alignment come from that measure,
+    // and the dialogs' "MS Shell Dlg" under Wine draws '.' and ',' a pixel
+    // wider than it measures them (the last digit went past the field's
+    // edge, a caret at the end stood on it: "1.250,50C"). A right-aligned
+    // text that fits is not cut at the rectangle's edge: the ink of a last
+    // character whose font says it stands past its advance (a C width below
+    // 0) has the field's margin (a highlight behind the text reaches as far).
     int past = 0;
     if ((flags & DT_RIGHT) && Extent(dc, from, count) <= r.right - r.left)
     {
@@ -1437,7 +1443,7 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
         ::SetTextColor(dc, colour);
         ::SetBkMode(dc, TRANSPARENT);
     }
-    ::DrawTextA(dc, from, count, &r, flags);
+    DrawMeasuredText(dc, from, count, r, flags);
     bool showSelection = (Focused(d) || (d->style & HES_NOHIDESEL)) && !(d->state & HESF_DISPLAY);
     if (showSelection && d->anchor != d->caret)
     {
@@ -1458,8 +1464,7 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
             ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
             ::SetBkMode(dc, OPAQUE);
             ::FillRect(dc, &pastEnd, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-            RECT r2 = d->rect;
-            ::DrawTextA(dc, from, count, &r2, flags);
+            DrawMeasuredText(dc, from, count, d->rect, flags);
             ::RestoreDC(dc, saved);
         }
     }

@@ -97,7 +97,11 @@ private:
 
 const UINT kFlags = DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_NOPREFIX;
 
-// The pixels of a text drawn the way a cell should draw it.
+// The pixels of a text drawn the way a cell should draw it: a
+// right-aligned one that fits ends at the cell's right edge by its measure,
+// each character at its measured advance (the font under Wine draws '.' and
+// ',' wider than it measures them, and DrawText's right alignment ran the
+// last digit past the edge); other texts as DrawText draws them.
 std::vector<DWORD> Expected(const char* text, UINT align, int leftInset = 0, int rightInset = 0,
                             COLORREF colour = RGB(0, 0, 0))
 {
@@ -106,7 +110,21 @@ std::vector<DWORD> Expected(const char* text, UINT align, int leftInset = 0, int
     RECT rc = c.Rect();
     rc.left += leftInset;
     rc.right -= rightInset;
-    ::DrawTextA(c.dc(), text, -1, &rc, kFlags | align);
+    const int length = static_cast<int>(std::strlen(text));
+    std::vector<INT> ends(static_cast<size_t>(length) + 1);
+    SIZE size = {};
+    ::GetTextExtentExPointA(c.dc(), text, length, 0, nullptr, ends.data(), &size);
+    if (align == DT_RIGHT && length > 0 && size.cx <= rc.right - rc.left)
+    {
+        std::vector<INT> advances(static_cast<size_t>(length));
+        for (size_t i = 0; i < advances.size(); ++i)
+            advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+        ::ExtTextOutA(c.dc(), rc.right - size.cx, rc.top, 0, nullptr, text, static_cast<UINT>(length), advances.data());
+    }
+    else
+    {
+        ::DrawTextA(c.dc(), text, -1, &rc, kFlags | align);
+    }
     return c.Pixels();
 }
 

@@ -36,6 +36,8 @@
 #include "hedit/hedit_format.h"
 #include "tests/client/amount_model.h"
 #include "tests/support/metafile_text.h"
+#include "tests/client/cell_capture.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "toolkit/docking/bars/control_bar.h"
 
@@ -1021,6 +1023,281 @@ TEST_F(AmountTypingTest, AmountsTypedAsTheyAreShownAreSentWhole)
         ASSERT_EQ(1u, records.size());
         EXPECT_EQ(c.code, records[0].GetCode());
         EXPECT_EQ(c.sent, records[0].GetValue());
+    }
+}
+
+} // namespace amount_typing_test
+
+namespace amount_typing_test {
+namespace {
+
+using cell_capture::TextRun;
+
+// The texts a window paints of itself (WM_PRINTCLIENT into a metafile),
+// each with the x it starts at in the window's client area.
+std::vector<TextRun> PaintedTexts(HWND window)
+{
+    HDC ref = ::GetDC(window);
+    HDC emf = ::CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
+    ::ReleaseDC(window, ref);
+    ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(emf), PRF_CLIENT);
+    HENHMETAFILE h = ::CloseEnhMetaFile(emf);
+    std::vector<TextRun> runs;
+    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, RGB(0, 0, 0));
+    ::EnumEnhMetaFile(nullptr, h, cell_capture::CollectRuns, &state, nullptr);
+    ::DeleteEnhMetaFile(h);
+    return runs;
+}
+
+// A text's width measured with the font `window` paints with; `overhang`
+// gets how far the last character's ink may stand past its advance: what
+// its font says (a C width below 0), and at least the one pixel column
+// after it, which the lists' font under Wine inks for some glyphs (a digit
+// drawn a pixel past its measure at every separator is past that).
+int MeasuredWidth(HWND window, const std::string& text, int* overhang = nullptr)
+{
+    HDC dc = ::GetDC(window);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageA(window, WM_GETFONT, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (overhang != nullptr)
+    {
+        ABC abc = {};
+        const UINT last = text.empty() ? ' ' : static_cast<unsigned char>(text.back());
+        *overhang = ::GetCharABCWidthsA(dc, last, last, &abc) && abc.abcC < -1 ? -abc.abcC : 1;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return size.cx;
+}
+
+// One text a window shows and the part of its client area the text must
+// stay in (`room`: its cell or field less its margins), within `painted`
+// (the cell or field as painted, up to its edge).
+struct Placed
+{
+    std::string text;
+    int x;
+    RECT room;
+    RECT painted;
+};
+
+// The text lies, by its measure, inside its room; and on the screen nothing
+// but the background stands between its measured end and the edge of what
+// is painted for it (a last digit drawn past its measure showed cut there:
+// "1.250,50C"). The background is read at the painted part's top right
+// corner, which no text of one centred line reaches.
+void ExpectInside(HWND window, const std::vector<Placed>& shown, const char* where, double amount)
+{
+    test_support::PixelCapture screen;
+    ASSERT_TRUE(screen.CaptureWindow(window)) << where;
+    for (const Placed& p : shown)
+    {
+        // The strip after a text is checked where no other text of its
+        // cell follows it, and where the cell shows whole.
+        bool last = p.painted.right <= screen.Width();
+        for (const Placed& other : shown)
+            last = last && !(::EqualRect(&other.painted, &p.painted) && other.x > p.x);
+        int overhang = 0;
+        const int width = MeasuredWidth(window, p.text, &overhang);
+        EXPECT_GE(p.x, p.room.left) << where << ": \"" << p.text << "\" of " << amount;
+        EXPECT_LE(p.x + width, p.room.right) << where << ": \"" << p.text << "\" of " << amount;
+        const COLORREF background = screen.GetPixel(p.painted.right - 1, p.painted.top);
+        const RECT after = {p.x + width + overhang, p.painted.top, p.painted.right, p.painted.bottom};
+        EXPECT_TRUE(!last || after.left >= after.right || screen.IsUniform(after, background))
+            << where << ": \"" << p.text << "\" of " << amount << " inks past its measured end at x " << after.left
+            << " (edge " << p.painted.right << ")";
+    }
+}
+
+// The text a formatted field paints, in its formatting rectangle.
+std::vector<Placed> FieldText(HWND field)
+{
+    RECT client = {}, rect = {};
+    ::GetClientRect(field, &client);
+    ::SendMessageA(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    std::vector<Placed> shown;
+    for (const TextRun& run : PaintedTexts(field))
+        shown.push_back({run.text, run.x, rect, client});
+    return shown;
+}
+
+} // namespace
+
+// The longest amounts the client receives and takes, negative ones and a
+// short one, in every place that shows them: the lots list's price
+// columns, the bids list's rows and the bids bar's fields, "Variação
+// Mínima"'s "Inicial", "Atual" and its own field (shown, and with its caret
+// at the end; the bid dialog's amounts are the same formatted fields). Each
+// text stays inside its cell or field by its measure, and nothing of it is
+// drawn past that.
+TEST_F(AmountTypingTest, LongAmountsEndInsideTheirCellsAndFields)
+{
+    struct Amount
+    {
+        double received; // an opening price and a bid from the server
+        double typed;    // what the variation field takes
+    } const amounts[] = {
+        {999999999999999.875, 999999999.999},
+        {-999999999999999.875, -999999999.999},
+        {888888888.888, 111111111.111},
+        {1250.5, -0.5},
+    };
+    CDlgBidsList* bids = frame->GetBidsDialog();
+    ASSERT_NE(nullptr, bids);
+    CCtlBids& list = bids->GetList();
+    CCtlLots* lots = frame->GetLots();
+    const int lotRow = Row(kSaleTender, 1, 0);
+    ASSERT_GE(lotRow, 0);
+    int participant = 900;
+    for (const Amount& a : amounts)
+    {
+        SCOPED_TRACE(a.received);
+        lot->SetOpeningPrice(a.received);
+        // Enough bids for the list's scroll bar, the amount's the best.
+        for (int i = 0; i < 12; ++i)
+            lot->AddBid(participant++, 0, i == 0 ? a.received : 1250.5 + i * 111111.125, 0.0, 0.0, 9, -1);
+        lot->RecalcBestBid();
+        // The list takes the new amounts as a load gives them.
+        lots->Reload();
+        bids->ShowLot(lot);
+        list.SetCurSel(0);
+        bids->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BIDS_LIST, LBN_SELCHANGE), LPARAM(list.m_hWnd));
+        test_support::Settle();
+
+        // The lots list: each cell of the lot's row, less the gap at its right.
+        {
+            CRect row;
+            ASSERT_TRUE(lots->GetItemRect(lotRow, &row, LVIR_BOUNDS));
+            std::vector<int> edges = {row.left};
+            for (int c = 0; c < CCtlLots::kColumnCount; ++c)
+                edges.push_back(edges.back() + lots->GetColumnWidth(c));
+            CRect client;
+            lots->GetClientRect(&client);
+            std::vector<Placed> shown;
+            DRAWITEMSTRUCT dis = {};
+            dis.CtlType = ODT_LISTVIEW;
+            dis.itemID = UINT(lotRow);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.hwndItem = lots->m_hWnd;
+            dis.rcItem = row;
+            HGDIOBJ font = reinterpret_cast<HGDIOBJ>(lots->SendMessage(WM_GETFONT));
+            for (const TextRun& run :
+                 cell_capture::CaptureRow(lots->m_hWnd, dis, RGB(0, 0, 0), [&](LPDRAWITEMSTRUCT d) {
+                     ::SelectObject(d->hDC, font);
+                     lots->DrawItem(d);
+                 }))
+            {
+                if (run.x < row.left || run.x >= client.right)
+                    continue;
+                size_t c = 0;
+                while (c + 2 < edges.size() && run.x >= edges[c + 1])
+                    ++c;
+                const RECT cell = {edges[c], row.top, edges[c + 1], row.bottom};
+                RECT room = cell;
+                room.right -= CCtlLots::kCellGap;
+                shown.push_back({run.text, run.x, room, cell});
+            }
+            ASSERT_FALSE(shown.empty());
+            ExpectInside(lots->m_hWnd, shown, "lots list", a.received);
+        }
+
+        // The bids list's rows that show, less their margins, within the
+        // list's client area (the scroll bar is not).
+        {
+            CRect client;
+            list.GetClientRect(&client);
+            std::vector<Placed> shown;
+            for (int r = list.GetTopIndex(); r < list.GetCount(); ++r)
+            {
+                CRect item;
+                list.GetItemRect(r, &item);
+                if (item.top >= client.bottom)
+                    break;
+                if (item.bottom > client.bottom)
+                    continue;
+                RECT cell = {item.left, item.top, std::min(item.right, client.right), item.bottom};
+                RECT room = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
+                // The row's texts: its code and its amount.
+                DRAWITEMSTRUCT dis = {};
+                dis.CtlType = ODT_LISTBOX;
+                dis.itemID = UINT(r);
+                dis.itemAction = ODA_DRAWENTIRE;
+                dis.hwndItem = list.m_hWnd;
+                dis.rcItem = item;
+                HGDIOBJ font = reinterpret_cast<HGDIOBJ>(list.SendMessage(WM_GETFONT));
+                for (const TextRun& run :
+                     cell_capture::CaptureRow(list.m_hWnd, dis, RGB(1, 2, 3), [&](LPDRAWITEMSTRUCT d) {
+                         ::SelectObject(d->hDC, font);
+                         list.DrawItem(d);
+                     }))
+                    shown.push_back({run.text, run.x, room, cell});
+            }
+            ASSERT_FALSE(shown.empty());
+            ExpectInside(list.m_hWnd, shown, "bids list", a.received);
+        }
+
+        // The bids bar's fields (system edits showing the amount fitted):
+        // the last character's place and measure.
+        for (const int id : {IDC_BIDS_BEST, IDC_BIDS_VALUE, IDC_BIDS_VARIATION})
+        {
+            HWND field = ::GetDlgItem(bids->m_hWnd, id);
+            const std::string text = WindowText(field);
+            ASSERT_FALSE(text.empty()) << id;
+            RECT client = {}, rect = {};
+            ::GetClientRect(field, &client);
+            ::SendMessageA(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+            const LRESULT at = ::SendMessageA(field, EM_POSFROMCHAR, 0, 0);
+            const int x = short(LOWORD(at));
+            ExpectInside(field, {{text, x, rect, client}}, "bids bar", a.received);
+        }
+
+        // "Variação Mínima": its prices as received, its field at the
+        // longest amount it takes, shown and then edited with its caret at
+        // the end.
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_MINIMUM_VARIATION)); },
+                   [&](HWND dialog) {
+                       HWND variation = ::GetDlgItem(dialog, IDC_STEP_MIN_VARIATION);
+                       double typed = a.typed;
+                       ::SendMessageA(variation, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&typed));
+                       ::SetFocus(::GetDlgItem(dialog, IDCANCEL));
+                       test_support::Settle();
+                       for (const int id : {IDC_STEP_OPENING_PRICE, IDC_STEP_BEST_PRICE, IDC_STEP_MIN_VARIATION})
+                       {
+                           HWND field = ::GetDlgItem(dialog, id);
+                           const std::vector<Placed> shown = FieldText(field);
+                           EXPECT_EQ(1u, shown.size()) << id;
+                           ExpectInside(field, shown, "Variação Mínima", a.received);
+                       }
+                       test_support::ClickClient(variation, {4, 4});
+                       test_support::KeyPress(VK_END);
+                       test_support::Settle();
+                       EXPECT_EQ(variation, ::GetFocus());
+                       const std::vector<Placed> edited = FieldText(variation);
+                       POINT caret = {};
+                       ::GetCaretPos(&caret);
+                       RECT client = {};
+                       ::GetClientRect(variation, &client);
+                       if (edited.size() == 1u)
+                       {
+                           const Placed& p = edited[0];
+                           const int end = p.x + MeasuredWidth(variation, p.text);
+                           EXPECT_LE(end, p.room.right) << p.text;
+                           // In the last column of the text's advance, or after it.
+                           EXPECT_GE(caret.x, end - 1) << "the caret at the end stands on \"" << p.text << "\"";
+                           EXPECT_LT(caret.x, client.right) << p.text;
+                       }
+                       else
+                       {
+                           ADD_FAILURE() << "the edited field shows " << edited.size() << " texts";
+                       }
+                       test_support::KeyPress(VK_ESCAPE);
+                       test_support::Settle();
+                       if (::IsWindow(dialog))
+                           ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+                       return true;
+                   });
     }
 }
 

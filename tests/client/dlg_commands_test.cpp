@@ -1184,7 +1184,9 @@ RECT FieldInk(HWND field)
 }
 
 // How far a text's ink reaches past the end of its advance (negative: it
-// ends before it), drawn whole in the font.
+// ends before it), drawn whole in the font, each character at its measured
+// advance (as the fields draw, so that the text ends where its measure
+// says: under Wine the font draws '.' and ',' wider than it measures them).
 int InkPastTheAdvance(HFONT font, const std::string& text)
 {
     HDC screen = ::GetDC(nullptr);
@@ -1197,9 +1199,14 @@ int InkPastTheAdvance(HFONT font, const std::string& text)
     ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     ::SetBkMode(memory, TRANSPARENT);
     constexpr int kX = 20;
-    ::TextOutA(memory, kX, 5, text.c_str(), static_cast<int>(text.size()));
     SIZE advance = {};
     ::GetTextExtentPoint32A(memory, text.c_str(), static_cast<int>(text.size()), &advance);
+    std::vector<INT> ends(text.size() + 1), advances(text.size() + 1);
+    SIZE whole = {};
+    ::GetTextExtentExPointA(memory, text.c_str(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &whole);
+    for (size_t i = 0; i < text.size(); ++i)
+        advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+    ::ExtTextOutA(memory, kX, 5, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), advances.data());
     test_support::PixelCapture picture;
     picture.CaptureDC(memory, all);
     ::SelectObject(memory, oldFont);
