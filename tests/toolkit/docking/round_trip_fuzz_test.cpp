@@ -112,12 +112,11 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         }
         plan.bars.push_back(bar);
     }
-    // Pinning and pinning back, and the frame's least size and back, do not
-    // give every bar back yet (a bar in a row of the outer dock bar or in a
-    // tab group comes back longer or shorter), nor does a double click on a
-    // floating resizable bar's caption dock it: the pass draws these only
-    // with --all-pairs, which finds those cases, until they do.
-    static const Trip kPassing[] = {Trip::Hide, Trip::SaveLoad};
+    // A double click on a floating resizable bar's caption does not dock it
+    // yet: the pass draws floating only with --all-pairs, which finds those
+    // cases, until it does (two more cases wait for --all-pairs in
+    // RoundTrip).
+    static const Trip kPassing[] = {Trip::Hide, Trip::SaveLoad, Trip::Pin, Trip::Shrink};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
     {
@@ -257,8 +256,8 @@ protected:
                 bDone = bar.DockControlBarIntoCircle(plan.nSide, 1, m_pFrame, true);
             else if (b.join == Join::Column)
                 bDone = bar.DockControlBarRelativeHalf(m_bars[static_cast<size_t>(b.nOther)].get(), b.nHalfSide);
-            else
-                bDone = bar.DockControlBarIntoTabbed(m_bars[static_cast<size_t>(b.nOther)].get());
+            else // the earlier bar, docked, takes the new one into a group with it
+                bDone = m_bars[static_cast<size_t>(b.nOther)]->DockControlBarIntoTabbed(&bar);
             if (!bDone)
             {
                 // Refused as the code refuses (a half of a bar in a tab
@@ -304,6 +303,22 @@ protected:
     {
         CExtControlBar* pBar = m_bars[static_cast<size_t>(step.nBar)].get();
         ++m_nMade[static_cast<int>(step.trip)];
+        // Still wrong, made only with --all-pairs until they come right: a
+        // bar pinned and pinned back beside a tab group in its row comes back
+        // at half its length; a split column squeezed by the least frame
+        // size and sized back is a pixel off.
+        if (!m_bAllPairs && step.trip == Trip::Pin && Outer(pBar) == pBar)
+        {
+            std::vector<CExtControlBar*> arrRow;
+            pBar->GetRowExtBars(arrRow, true);
+            for (CExtControlBar* p : arrRow)
+                if (p->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
+                    return Skip(step);
+        }
+        if (!m_bAllPairs && step.trip == Trip::Shrink)
+            for (const auto& p : m_bars)
+                if (p->GetDynContainer() != nullptr && p->GetTabbedContainer() == nullptr)
+                    return Skip(step);
         switch (step.trip)
         {
         case Trip::Pin:
@@ -473,7 +488,15 @@ protected:
                 PrintTo(before[b].rc, &os);
                 os << " before, " << (after[b].bVisible ? "shown" : "hidden") << " at ";
                 PrintTo(after[b].rc, &os);
-                os << " after";
+                os << " after; every bar before and after:";
+                for (size_t k = 0; k < before.size(); ++k)
+                {
+                    os << " [" << k << ": " << (before[k].bVisible ? "" : "hidden ");
+                    PrintTo(before[k].rc, &os);
+                    os << " -> " << (after[k].bVisible ? "" : "hidden ");
+                    PrintTo(after[k].rc, &os);
+                    os << "]";
+                }
                 sFailure = os.str();
                 break;
             }
@@ -487,6 +510,7 @@ protected:
     std::vector<std::unique_ptr<CExtControlBar>> m_bars;
     std::vector<std::unique_ptr<CListBox>> m_lists;
     int m_nMade[static_cast<int>(Trip::Count)] = {};
+    bool m_bAllPairs = false;
 };
 
 long ArgValue(const char* pszName, long nDefault)
@@ -506,6 +530,7 @@ TEST_F(DockingRoundTripFuzz, EveryRoundTripGivesBackEveryBar)
     bool bAllPairs = false;
     for (int i = 1; i < __argc; ++i)
         bAllPairs = bAllPairs || std::strcmp(__argv[i], "--all-pairs") == 0;
+    m_bAllPairs = bAllPairs;
     test_support::FuzzPart part;
     ASSERT_TRUE(part.Parse(__argc, __argv, nCases));
     std::printf("round trips: seed %u, %s\n", nSeed, part.Describe().c_str());
