@@ -1,23 +1,25 @@
 // Generated round trips over docked bars: an operation and its inverse give
 // back every bar's rectangle and visibility, to the pixel. No rule of the
 // docking code decides that; the user expects it of every pair:
-//   pin to an auto-hide area (a click on the bar's Auto Hide button) and
-//   pin back;
+//   pin to an auto-hide area (a click on the Auto Hide button of the bar's
+//   caption, or of its group's) and pin back, alone or while another bar
+//   is pinned (that one pinned first and pinned back last);
 //   float by a double click on the docked caption and dock by a double
 //   click on the floating frame's caption;
 //   hide and show;
 //   shrink the frame to its least size and size it back;
 //   save the layout and load what was saved.
-// Each case makes a frame with 2 to 5 resizable bars at one side, in rows,
-// split columns and tab groups, and runs a few round trips on bars of its
-// choosing; after each, every bar is compared with before. A failure prints
-// the seed, the case, the layout and the steps, and the shortest sequence
-// (steps dropped one by one while the case still fails) that still fails.
+// Each case makes a frame with 2 to 5 resizable bars at one side, in one
+// row, split columns and tab groups, and runs a few round trips on bars of
+// its choosing; after each, every bar is compared with before. A failure
+// prints the seed, the case, the layout, the steps and every bar's
+// rectangles, and the shortest sequence (steps dropped one by one while the
+// case still fails) that still fails.
 //
 // The pass runs only with --cases (its CTest parts give it, with --seed and
 // --part K/M: tests/support/fuzz_part.h); the program's other runs skip it.
-// Pinning, floating and the frame's least size are drawn only with
-// --all-pairs (see MakePlan).
+// Floating, pinning while another bar is pinned, and the two cases named in
+// RoundTrip, are made only with --all-pairs.
 #include "docking_test_support.h"
 #include "tests/support/fuzz_part.h"
 
@@ -43,6 +45,7 @@ enum class Trip
     Hide,
     Shrink,
     SaveLoad,
+    PinWhilePinned,
     Count
 };
 
@@ -60,6 +63,8 @@ const char* TripName(Trip t)
         return "least frame size and back";
     case Trip::SaveLoad:
         return "save and load the layout";
+    case Trip::PinWhilePinned:
+        return "pin and pin back while the next bar is pinned";
     default:
         return "?";
     }
@@ -113,9 +118,10 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         plan.bars.push_back(bar);
     }
     // A double click on a floating resizable bar's caption does not dock it
-    // yet: the pass draws floating only with --all-pairs, which finds those
-    // cases, until it does (two more cases wait for --all-pairs in
-    // RoundTrip).
+    // yet, and a click on a bar's Auto Hide button while another bar is
+    // pinned and slid out does not pin it: the pass draws these only with
+    // --all-pairs, which finds those cases, until they do (two more cases
+    // wait for --all-pairs in RoundTrip).
     static const Trip kPassing[] = {Trip::Hide, Trip::SaveLoad, Trip::Pin, Trip::Shrink};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
@@ -296,6 +302,50 @@ protected:
         return pBar;
     }
 
+    // A click on the Auto Hide button of the bar's caption (its group's,
+    // in a tab group).
+    bool Pin(CExtControlBar* pBar, std::string& sWhy)
+    {
+        CExtControlBar* pOuter = Outer(pBar);
+        CExtBarNcAreaButton* pButton = nullptr;
+        for (CExtBarNcAreaButton* p : pOuter->m_arrNcButtons)
+            if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)) && p->IsVisible())
+                pButton = p;
+        if (pButton == nullptr)
+        {
+            sWhy = "no Auto Hide button";
+            return false;
+        }
+        CRect rcButton = pButton->GetRect();
+        CRect rcWnd;
+        pOuter->GetWindowRect(&rcWnd);
+        rcButton.OffsetRect(rcWnd.TopLeft());
+        test_support::MoveOver(pOuter->m_hWnd, rcButton.CenterPoint());
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        SettleTranslated();
+        Layout();
+        if (!pBar->AutoHideModeGet())
+        {
+            sWhy = "not pinned by its button";
+            return false;
+        }
+        return true;
+    }
+
+    bool PinAndPinBack(CExtControlBar* pBar, std::string& sWhy)
+    {
+        if (!Pin(pBar, sWhy))
+            return false;
+        if (!pBar->AutoHideModeSet(false, true, false))
+        {
+            sWhy = "not pinned back";
+            return false;
+        }
+        Layout();
+        return true;
+    }
+
     // One round trip; false with the reason when a step could not be made
     // (that is a failure too: the operation is the user's, and it did not
     // happen).
@@ -307,7 +357,7 @@ protected:
         // bar pinned and pinned back beside a tab group in its row comes back
         // at half its length; a split column squeezed by the least frame
         // size and sized back is a pixel off.
-        if (!m_bAllPairs && step.trip == Trip::Pin && Outer(pBar) == pBar)
+        if (!m_bAllPairs && (step.trip == Trip::Pin || step.trip == Trip::PinWhilePinned) && Outer(pBar) == pBar)
         {
             std::vector<CExtControlBar*> arrRow;
             pBar->GetRowExtBars(arrRow, true);
@@ -325,38 +375,31 @@ protected:
         {
             if (!pBar->IsWindowVisible() || pBar->IsFloating())
                 return Skip(step); // nothing to pin
-            // By a click on the Auto Hide button of the bar's caption (its
-            // group's, in a tab group) where it shows one.
-            CExtControlBar* pOuter = Outer(pBar);
-            CExtBarNcAreaButton* pButton = nullptr;
-            for (CExtBarNcAreaButton* p : pOuter->m_arrNcButtons)
-                if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)) && p->IsVisible())
-                    pButton = p;
-            if (pButton != nullptr)
-            {
-                CRect rcButton = pButton->GetRect();
-                CRect rcWnd;
-                pOuter->GetWindowRect(&rcWnd);
-                rcButton.OffsetRect(rcWnd.TopLeft());
-                test_support::MoveOver(pOuter->m_hWnd, rcButton.CenterPoint());
-                test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-                test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-                SettleTranslated();
-            }
-            else if (!pBar->AutoHideModeSet(true, true, true))
-            {
-                sWhy = "not pinned";
+            return PinAndPinBack(pBar, sWhy);
+        }
+        case Trip::PinWhilePinned:
+        {
+            // The next bar (of another group) is pinned first and pinned back
+            // last: the pair around it is a round trip too.
+            CExtControlBar* pOther = m_bars[static_cast<size_t>(step.nBar + 1) % m_bars.size()].get();
+            if (!pBar->IsWindowVisible() || pBar->IsFloating() || !pOther->IsWindowVisible() || pOther->IsFloating() ||
+                Outer(pOther) == Outer(pBar))
+                return Skip(step);
+            if (!Pin(pOther, sWhy))
                 return false;
-            }
-            Layout();
-            if (!pBar->AutoHideModeGet())
+            if (!pBar->IsWindowVisible())
             {
-                sWhy = "not pinned by its button";
+                // Pinning the other bar hid this one (a group's page behind).
+                if (!pOther->AutoHideModeSet(false, true, false))
+                    sWhy = "the other bar not pinned back";
+                Layout();
+                return sWhy.empty();
+            }
+            if (!PinAndPinBack(pBar, sWhy))
                 return false;
-            }
-            if (!pBar->AutoHideModeSet(false, true, false))
+            if (!pOther->AutoHideModeSet(false, true, false))
             {
-                sWhy = "not pinned back";
+                sWhy = "the other bar not pinned back";
                 return false;
             }
             Layout();
