@@ -1,8 +1,9 @@
 // Generated round trips over docked bars: an operation and its inverse give
 // back every bar's rectangle and visibility, to the pixel. No rule of the
 // docking code decides that; the user expects it of every pair:
-//   pin to an auto-hide area (a click on the bar's Auto Hide button) and
-//   pin back;
+//   pin to an auto-hide area (a click on the Auto Hide button of the bar's
+//   caption, or of its group's) and pin back, alone or while another bar
+//   is pinned (that one pinned first and pinned back last);
 //   float by a double click on the docked caption and dock by a double
 //   click on the floating frame's caption;
 //   hide and show;
@@ -14,13 +15,14 @@
 // Each case makes a frame with 2 to 5 resizable bars at one side, in rows,
 // split columns and tab groups, and runs a few round trips on bars of its
 // choosing; after each, every bar is compared with before. A failure prints
-// the seed, the case, the layout and the steps, and the shortest sequence
-// (steps dropped one by one while the case still fails) that still fails.
+// the seed, the case, the layout, the steps and every bar's rectangles, and
+// the shortest sequence (steps dropped one by one while the case still
+// fails) that still fails.
 //
 // The pass runs only with --cases (its CTest parts give it, with --seed and
 // --part K/M: tests/support/fuzz_part.h); the program's other runs skip it.
-// Pinning, the frame's least size and the drag into a tab group are drawn
-// only with --all-pairs (see MakePlan).
+// Pinning while another bar is pinned, the drag into a tab group, and the
+// cases named in RoundTrip are made only with --all-pairs (see MakePlan).
 #include "docking_test_support.h"
 #include "tests/support/fuzz_part.h"
 
@@ -51,6 +53,7 @@ enum class Trip
     Shrink,
     SaveLoad,
     Tab,
+    PinWhilePinned,
     Count
 };
 
@@ -70,6 +73,8 @@ const char* TripName(Trip t)
         return "save and load the layout";
     case Trip::Tab:
         return "drag into a tab group and out again";
+    case Trip::PinWhilePinned:
+        return "pin and pin back while the next bar is pinned";
     default:
         return "?";
     }
@@ -122,14 +127,13 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         }
         plan.bars.push_back(bar);
     }
-    // Pinning and pinning back, and the frame's least size and back, do not
-    // give every bar back yet (a bar in a row of the outer dock bar or in a
-    // tab group comes back longer or shorter), nor does a drag into a tab
-    // group and out (a bar of a split column dragged into the group beside
-    // it and back under it: the column comes back narrower, 117 to 96
+    // A click on a bar's Auto Hide button while another bar is pinned and
+    // slid out does not pin it yet, nor does a drag into a tab group and out
+    // give every bar back (a bar of a split column dragged into the group
+    // beside it and back under it: the column comes back narrower, 117 to 96
     // pixels): the pass draws these only with --all-pairs, which finds those
-    // cases, until they do.
-    static const Trip kPassing[] = {Trip::Float, Trip::Hide, Trip::SaveLoad};
+    // cases, until they do (more cases wait for --all-pairs in RoundTrip).
+    static const Trip kPassing[] = {Trip::Float, Trip::Hide, Trip::SaveLoad, Trip::Pin, Trip::Shrink};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
     {
@@ -269,8 +273,8 @@ protected:
                 bDone = bar.DockControlBarIntoCircle(plan.nSide, 1, m_pFrame, true);
             else if (b.join == Join::Column)
                 bDone = bar.DockControlBarRelativeHalf(m_bars[static_cast<size_t>(b.nOther)].get(), b.nHalfSide);
-            else
-                bDone = bar.DockControlBarIntoTabbed(m_bars[static_cast<size_t>(b.nOther)].get());
+            else // the earlier bar, docked, takes the new one into a group with it
+                bDone = m_bars[static_cast<size_t>(b.nOther)]->DockControlBarIntoTabbed(&bar);
             if (!bDone)
             {
                 // Refused as the code refuses (a half of a bar in a tab
@@ -309,6 +313,50 @@ protected:
         return pBar;
     }
 
+    // A click on the Auto Hide button of the bar's caption (its group's,
+    // in a tab group).
+    bool Pin(CExtControlBar* pBar, std::string& sWhy)
+    {
+        CExtControlBar* pOuter = Outer(pBar);
+        CExtBarNcAreaButton* pButton = nullptr;
+        for (CExtBarNcAreaButton* p : pOuter->m_arrNcButtons)
+            if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)) && p->IsVisible())
+                pButton = p;
+        if (pButton == nullptr)
+        {
+            sWhy = "no Auto Hide button";
+            return false;
+        }
+        CRect rcButton = pButton->GetRect();
+        CRect rcWnd;
+        pOuter->GetWindowRect(&rcWnd);
+        rcButton.OffsetRect(rcWnd.TopLeft());
+        test_support::MoveOver(pOuter->m_hWnd, rcButton.CenterPoint());
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        SettleTranslated();
+        Layout();
+        if (!pBar->AutoHideModeGet())
+        {
+            sWhy = "not pinned by its button";
+            return false;
+        }
+        return true;
+    }
+
+    bool PinAndPinBack(CExtControlBar* pBar, std::string& sWhy)
+    {
+        if (!Pin(pBar, sWhy))
+            return false;
+        if (!pBar->AutoHideModeSet(false, true, false))
+        {
+            sWhy = "not pinned back";
+            return false;
+        }
+        Layout();
+        return true;
+    }
+
     // One round trip; false with the reason when a step could not be made
     // (that is a failure too: the operation is the user's, and it did not
     // happen).
@@ -316,44 +364,53 @@ protected:
     {
         CExtControlBar* pBar = m_bars[static_cast<size_t>(step.nBar)].get();
         ++m_nMade[static_cast<int>(step.trip)];
+        // Still wrong, made only with --all-pairs until they come right: a
+        // bar pinned and pinned back beside a tab group in its row comes back
+        // at half its length; a split column squeezed by the least frame
+        // size and sized back is a pixel off.
+        if (!m_bAllPairs && (step.trip == Trip::Pin || step.trip == Trip::PinWhilePinned) && Outer(pBar) == pBar)
+        {
+            std::vector<CExtControlBar*> arrRow;
+            pBar->GetRowExtBars(arrRow, true);
+            for (CExtControlBar* p : arrRow)
+                if (p->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
+                    return Skip(step);
+        }
+        if (!m_bAllPairs && step.trip == Trip::Shrink)
+            for (const auto& p : m_bars)
+                if (p->GetDynContainer() != nullptr && p->GetTabbedContainer() == nullptr)
+                    return Skip(step);
         switch (step.trip)
         {
         case Trip::Pin:
         {
             if (!pBar->IsWindowVisible() || pBar->IsFloating())
                 return Skip(step); // nothing to pin
-            // By a click on the Auto Hide button of the bar's caption (its
-            // group's, in a tab group) where it shows one.
-            CExtControlBar* pOuter = Outer(pBar);
-            CExtBarNcAreaButton* pButton = nullptr;
-            for (CExtBarNcAreaButton* p : pOuter->m_arrNcButtons)
-                if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)) && p->IsVisible())
-                    pButton = p;
-            if (pButton != nullptr)
-            {
-                CRect rcButton = pButton->GetRect();
-                CRect rcWnd;
-                pOuter->GetWindowRect(&rcWnd);
-                rcButton.OffsetRect(rcWnd.TopLeft());
-                test_support::MoveOver(pOuter->m_hWnd, rcButton.CenterPoint());
-                test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-                test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-                SettleTranslated();
-            }
-            else if (!pBar->AutoHideModeSet(true, true, true))
-            {
-                sWhy = "not pinned";
+            return PinAndPinBack(pBar, sWhy);
+        }
+        case Trip::PinWhilePinned:
+        {
+            // The next bar (of another group) is pinned first and pinned back
+            // last: the pair around it is a round trip too.
+            CExtControlBar* pOther = m_bars[static_cast<size_t>(step.nBar + 1) % m_bars.size()].get();
+            if (!pBar->IsWindowVisible() || pBar->IsFloating() || !pOther->IsWindowVisible() || pOther->IsFloating() ||
+                Outer(pOther) == Outer(pBar))
+                return Skip(step);
+            if (!Pin(pOther, sWhy))
                 return false;
-            }
-            Layout();
-            if (!pBar->AutoHideModeGet())
+            if (!pBar->IsWindowVisible())
             {
-                sWhy = "not pinned by its button";
+                // Pinning the other bar hid this one (a group's page behind).
+                if (!pOther->AutoHideModeSet(false, true, false))
+                    sWhy = "the other bar not pinned back";
+                Layout();
+                return sWhy.empty();
+            }
+            if (!PinAndPinBack(pBar, sWhy))
                 return false;
-            }
-            if (!pBar->AutoHideModeSet(false, true, false))
+            if (!pOther->AutoHideModeSet(false, true, false))
             {
-                sWhy = "not pinned back";
+                sWhy = "the other bar not pinned back";
                 return false;
             }
             Layout();
@@ -648,7 +705,15 @@ protected:
                 PrintTo(before[b].rc, &os);
                 os << " before, " << (after[b].bVisible ? "shown" : "hidden") << " at ";
                 PrintTo(after[b].rc, &os);
-                os << " after";
+                os << " after; every bar before and after:";
+                for (size_t k = 0; k < before.size(); ++k)
+                {
+                    os << " [" << k << ": " << (before[k].bVisible ? "" : "hidden ");
+                    PrintTo(before[k].rc, &os);
+                    os << " -> " << (after[k].bVisible ? "" : "hidden ");
+                    PrintTo(after[k].rc, &os);
+                    os << "]";
+                }
                 sFailure = os.str();
                 break;
             }
@@ -662,6 +727,7 @@ protected:
     std::vector<std::unique_ptr<CExtControlBar>> m_bars;
     std::vector<std::unique_ptr<CListBox>> m_lists;
     int m_nMade[static_cast<int>(Trip::Count)] = {};
+    bool m_bAllPairs = false;
 };
 
 long ArgValue(const char* pszName, long nDefault)
@@ -681,6 +747,7 @@ TEST_F(DockingRoundTripFuzz, EveryRoundTripGivesBackEveryBar)
     bool bAllPairs = false;
     for (int i = 1; i < __argc; ++i)
         bAllPairs = bAllPairs || std::strcmp(__argv[i], "--all-pairs") == 0;
+    m_bAllPairs = bAllPairs;
     test_support::FuzzPart part;
     ASSERT_TRUE(part.Parse(__argc, __argv, nCases));
     std::printf("round trips: seed %u, %s\n", nSeed, part.Describe().c_str());

@@ -929,7 +929,10 @@ bool CExtControlBar::AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow)
         CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pDockBar->GetParent());
         if (pGroup == nullptr)
             return false;
-        pGroup->m_nReclaimLength = 0;
+        // The length the group keeps while it is pinned is what it takes
+        // back from its row when pinned back.
+        if (bOn)
+            pGroup->m_nReclaimLength = 0;
         return pGroup->AutoHideModeSet(bOn, bRecalc, bOn ? true : bNoShow);
     }
     CExtDockBar* pDockBar = GetExtDockBar();
@@ -989,7 +992,11 @@ bool CExtControlBar::AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow)
     m_bAutoHidden = false;
     const BOOL bWasInRecalc = pFrame->m_bInRecalcLayout;
     pFrame->m_bInRecalcLayout = TRUE;
+    // A bar pinned keeps its length for its return, whether or not the area
+    // slides it out meanwhile.
+    m_bPinning = bOn;
     OnVisibilityChangedInRow();
+    m_bPinning = false;
     pFrame->m_bInRecalcLayout = bWasInRecalc;
     m_bAutoHidden = bOn;
     pFrame->RecalcLayout();

@@ -313,6 +313,10 @@ public:
     bool m_bIgnoreSize : 1;                           // WM_SIZE does nothing
     bool m_bSuppressTips;                             // no caption-button tips, no framework tips
     int m_nReclaimLength;                             // length kept while hidden, taken back when shown
+    int m_nRowLengthKept = 0;                         // the length it had before its row was squeezed
+                                                      // (0: none), given back when the row has room
+    int m_nRowAvailableLast = 0;                      // the row's length at its last layout
+    bool m_bPinning = false;                          // leaving its row for an auto-hide area
     CPoint m_ptFloatPos;                              // the mini frame's top-left when it floated last
                                                       // (kNoFloatPos: never floated, none stored)
     CPoint m_ptDragOffsetFloating;                    // cursor offset of drags that start floating

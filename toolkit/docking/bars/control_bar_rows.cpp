@@ -301,6 +301,54 @@ CSize CExtControlBar::LayoutRow(bool bHorz)
                 ++M;
         }
         int D = A - C;
+        // A row squeezed by a smaller frame keeps the lengths its bars had
+        // before (the first squeeze notes them) and gives them back once the
+        // row has room for them again: a frame made small and large again
+        // shows its bars as they were, whichever of them reached its
+        // minimum on the way. A row not laid out last at one length with
+        // these bars (a bar docked into it, say) forgets the noted lengths.
+        {
+            std::vector<CExtControlBar*> arrRow;
+            for (int i = nStart; i < nEnd; ++i)
+                if (IsBarEntry(arr[i]))
+                    if (CExtControlBar* pExt = ResizableExt(static_cast<CControlBar*>(arr[i])))
+                        if (pExt->IsVisible())
+                            arrRow.push_back(pExt);
+            const int nLast = arrRow.empty() ? 0 : arrRow.front()->m_nRowAvailableLast;
+            bool bSameRow = nLast > 0, bAllKept = !arrRow.empty();
+            int K = 0;
+            for (CExtControlBar* pExt : arrRow)
+            {
+                bSameRow = bSameRow && pExt->m_nRowAvailableLast == nLast;
+                bAllKept = bAllKept && pExt->m_nRowLengthKept > 0;
+                K += pExt->m_nRowLengthKept;
+            }
+            if (!bSameRow)
+            {
+                for (CExtControlBar* pExt : arrRow)
+                    pExt->m_nRowLengthKept = 0;
+            }
+            else if (nAvailable < nLast && D < 0 && !bAllKept)
+            {
+                for (CExtControlBar* pExt : arrRow)
+                    pExt->m_nRowLengthKept = LengthOf(pExt, bHorz);
+            }
+            else if (nAvailable > nLast && D > 0 && bAllKept && C + D >= K)
+            {
+                for (CExtControlBar* pExt : arrRow)
+                {
+                    LengthOf(pExt, bHorz) = pExt->m_nRowLengthKept;
+                    pExt->m_nRowLengthKept = 0;
+                }
+                D = A - K;
+                M = 0;
+                for (CExtControlBar* pExt : arrRow)
+                    if (LengthOf(pExt, bHorz) == MinLengthOf(pExt, bHorz))
+                        ++M;
+            }
+            for (CExtControlBar* pExt : arrRow)
+                pExt->m_nRowAvailableLast = nAvailable;
+        }
         if (R > 0 && M == R)
         {
             // Every bar at its minimum: the last visible resizable bar takes
@@ -749,7 +797,13 @@ void CExtControlBar::OnVisibilityChangedInRow()
     m_nReclaimLength = 0;
     if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_bAutoHidden || IsFixedSize() || IsFixedSizeForLayout() ||
         GetDraggedBar() != nullptr || IsFramePrintPreview() || m_bIgnoreSize || g_pBarBeingFloated != nullptr)
+    {
+        // A pinned bar keeps the length it left its row with until it is
+        // pinned back.
+        if (m_bAutoHidden)
+            m_nReclaimLength = nSaved;
         return;
+    }
     m_nReclaimLength = nSaved;
     m_bIgnoreSize = true;
     ReclaimRowLength();
@@ -793,16 +847,25 @@ void CExtControlBar::MarkContainerLayoutDue()
 
 void CExtControlBar::ReclaimRowLength()
 {
-    // Containers keep no length of their own: their bars do.
+    // A container nested in another keeps no length of its own: the
+    // enclosing container lays its rows out. A container in a row of the
+    // frame's dock bars (a tab group pinned and pinned back, say) is hidden
+    // and shown as a whole there, and comes back at the length it left with,
+    // as a bar does.
     if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_bAutoHidden || IsFixedSize() || IsFloating() ||
-        IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+        (IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) && m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar))))
         return;
     if (GetDockBarId() == AFX_IDW_DOCKBAR_FLOAT)
         return;
     const bool bHorz = IsDockedHorizontally();
-    if ((GetStyle() & WS_VISIBLE) == 0)
+    // A bar whose show is delayed counts as shown: the row lays it out at
+    // its next layout, and it takes its length back before that layout
+    // shares the row (else the row shrank every bar, this one too, to make
+    // room for it, and it came back shorter).
+    if (m_bPinning || !IsVisible())
     {
-        m_nReclaimLength = LengthOf(this, bHorz);
+        m_nReclaimLength = m_nRowLengthKept > 0 ? m_nRowLengthKept : LengthOf(this, bHorz);
+        m_nRowLengthKept = 0;
         return;
     }
     if (m_nReclaimLength == 0)
@@ -1177,6 +1240,9 @@ void CExtControlBar::BarResizeEnd(bool bCancel)
     GetRowExtBars(arrBars, true);
     if (m_bResizeAtLeadingEdge)
         std::reverse(arrBars.begin(), arrBars.end());
+    // The user sized the row: the lengths it had before a squeeze are gone.
+    for (CExtControlBar* pBar : arrBars)
+        pBar->m_nRowLengthKept = 0;
     const auto itOwn = std::find(arrBars.begin(), arrBars.end(), this);
     LONG& nOwnLength = LengthOf(this, bHorz);
     if (itOwn != arrBars.end() && itOwn + 1 != arrBars.end())
