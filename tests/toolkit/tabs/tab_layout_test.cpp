@@ -135,10 +135,14 @@ TEST_F(LayoutTest, AStripWithoutPrefixesMeasuresAndDrawsEveryAmpersand)
             // end, the texts drawn joined could meet a neighbour's).
             const char* pszAmpersand = std::strchr(name, '&');
             if (bNoPrefix)
+            {
                 EXPECT_NE(std::string::npos, drawn.find(name)) << "drawn: " << drawn;
+            }
             else if (pszAmpersand != nullptr && pszAmpersand != name && pszAmpersand[1] != '\0' &&
                      pszAmpersand[1] != ' ')
+            {
                 EXPECT_EQ(std::string::npos, drawn.find(name)) << "drawn: " << drawn;
+            }
         }
     }
 }
