@@ -14,6 +14,7 @@
 
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
+#include "tests/support/typing_pass.h"
 #include "tests/toolkit/grid/test_hook_grid_wnd.h"
 #include "toolkit/grid/cells/grid_cell_date_time.h"
 #include "toolkit/grid/cells/grid_cell_duration.h"
@@ -265,18 +266,6 @@ void TypeCharacter(char ch)
         test_support::KeyPress(LOBYTE(nKey));
 }
 
-void PutTextOnClipboard(const std::string& strText)
-{
-    if (!::OpenClipboard(nullptr))
-        return;
-    ::EmptyClipboard();
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, strText.size() + 1);
-    std::memcpy(::GlobalLock(h), strText.c_str(), strText.size() + 1);
-    ::GlobalUnlock(h);
-    ::SetClipboardData(CF_TEXT, h);
-    ::CloseClipboard();
-}
-
 std::string WindowText(HWND hWnd)
 {
     char sz[256] = {};
@@ -323,7 +312,7 @@ protected:
             return entry;
         StoreValue(*pCell, kind, dOld);
         if (how == How::Pasted)
-            PutTextOnClipboard(strText);
+            test_support::SetClipboardText(strText);
         m_grid.SetFocusCell(CPoint(1, int(nKind)), false, false);
         m_grid.SetFocus();
         test_support::PumpPending();
