@@ -67,6 +67,12 @@ IShellFolder* CommandBindParentOf(LPCITEMIDLIST pidl)
 
 LRESULT CExtShellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    struct OwnMessage
+    {
+        explicit OwnMessage(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+        ~OwnMessage() { --m_nDepth; }
+        int& m_nDepth;
+    } ownMessage(m_nOwnMessageDepth);
     if (ExtIsRegisteredMessage(message, CExtShellBase::g_nMsgUpdateItemContent))
         return OnUpdateItemContent(wParam, lParam);
     if (ExtIsRegisteredMessage(message, g_nMsgUpdateScanDone))
@@ -264,6 +270,18 @@ BOOL CExtShellListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam
             if (pResult != nullptr)
                 *pResult = TRUE;
             return TRUE;
+        case LVN_ITEMCHANGING:
+        {
+            const auto* pChange = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            if (m_nOwnMessageDepth == 0 && ::GetCapture() != m_hWnd && (pChange->uChanged & LVIF_STATE) != 0 &&
+                ((pChange->uOldState ^ pChange->uNewState) & (LVIS_SELECTED | LVIS_FOCUSED)) != 0)
+            {
+                if (pResult != nullptr)
+                    *pResult = TRUE;
+                return TRUE;
+            }
+            break;
+        }
         case LVN_BEGINLABELEDITA:
         {
             LRESULT lBase = 0;

@@ -287,6 +287,12 @@ protected:
     LRESULT DefaultWithoutEditLabels(UINT message, WPARAM wParam, LPARAM lParam);
     // Set while LVM_EDITLABEL runs: a rename begins only then.
     bool m_bEditLabelAsked = false;
+    // How many of the list's own messages are being handled. A selection
+    // change made while none is, and the list holds no capture, comes from
+    // the list view's own timer: its rename armed by a click on the row
+    // selected selects that row alone before it asks whether to begin (and
+    // the rename is refused), which would undo a Ctrl+click made since.
+    int m_nOwnMessageDepth = 0;
     const CExtShellItemData* m_pClickRenameRecord = nullptr;
     int m_nClickRenameRow = -1;
     int64_t m_nClickRenameArmedAt = 0;
