@@ -598,13 +598,35 @@ TEST_F(SheetInUseTest, ABlockPastedPastTheLastColumnOrRowIsRefusedWithAMessage)
     }
 }
 
+// The cells a provider stores, by their provider positions and kinds (for a
+// failure).
+class StoredCellsList : public CExtGridDataProvider::IDataProviderForEachCallBack
+{
+public:
+    bool OnWalkCell(LPVOID, CExtGridCell* pCell, ULONG, ULONG nColumn, ULONG nRow, const CExtGridRangeSet&) override
+    {
+        m_strCells += "(" + std::to_string(nColumn) + "," + std::to_string(nRow) + " " +
+                      (pCell != nullptr ? pCell->GetRuntimeClass()->m_lpszClassName : "none") + ") ";
+        return true;
+    }
+    std::string m_strCells;
+};
+
+std::string StoredCells(CExtGridDataProviderSparse& provider)
+{
+    CExtGridRangeSet everything;
+    everything.AddRect(CRect(0, 0, 200, 200));
+    StoredCellsList list;
+    provider.ForEachCellInRanges(everything, &list);
+    return list.m_strCells;
+}
+
 // An edit opened and left without storing (double click, a key or F2, then
 // Escape or Tab) leaves no cell where none was; Enter on an empty text
 // neither.
 TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
 {
-    const CExtGridDataProviderSparse* pProvider =
-        dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
+    CExtGridDataProviderSparse* pProvider = dynamic_cast<CExtGridDataProviderSparse*>(&m_pGrid->GetDataProvider());
     ASSERT_NE(nullptr, pProvider);
     SetNumber(0, 0, 1);
     ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=ISBLANK(B3)"));
@@ -637,6 +659,7 @@ TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
     {
         SCOPED_TRACE(way.pszWay);
         const INT_PTR nStored = pProvider->GetStoredCellCount();
+        const std::string strStoredBefore = StoredCells(*pProvider);
         test_support::StepScript script;
         for (const auto& fn : way.vecOpen)
             script.Add(fn);
@@ -652,7 +675,8 @@ TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
         });
         EXPECT_EQ(nullptr, m_pGrid->GetActiveEditorHwnd());
         EXPECT_EQ("(none)", Text(1, 2));
-        EXPECT_EQ(nStored, pProvider->GetStoredCellCount());
+        EXPECT_EQ(nStored, pProvider->GetStoredCellCount())
+            << "stored before: " << strStoredBefore << "\nstored after: " << StoredCells(*pProvider);
         EXPECT_EQ("TRUE", Text(1, 0));
     }
 }
