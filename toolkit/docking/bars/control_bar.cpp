@@ -2037,6 +2037,16 @@ void CExtControlBar::OnNcLButtonUp(UINT nHitTest, CPoint point)
 
 void CExtControlBar::OnNcLButtonDblClk(UINT nHitTest, CPoint point)
 {
+    // A double click on a caption button is a second press of it, as a push
+    // button takes one: Auto Hide pressed again within the double click's
+    // time after the last press (the bar pinned back meanwhile) pins it.
+    CExtBarNcAreaButton* pButton = nullptr;
+    NcButtonsHitTest(point, &pButton);
+    if (pButton != nullptr)
+    {
+        OnNcLButtonDown(nHitTest, point);
+        return;
+    }
     if (nHitTest == HTCAPTION && m_pDockBar != nullptr && IsDockingToggleEnabled(this))
     {
         ToggleDocking();

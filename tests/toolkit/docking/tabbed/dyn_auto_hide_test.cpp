@@ -231,6 +231,15 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
 // its caption).
 TEST_F(AutoHideTest, TheBarLeftInASplitColumnTakesTheWholeColumn)
 {
+    // Each cycle presses the same Auto Hide button at the same place: with
+    // a long double click's time every press after the first comes as a
+    // double click, however fast the machine, and still pins the bar.
+    struct DoubleClickTime
+    {
+        const UINT nBefore = ::GetDoubleClickTime();
+        DoubleClickTime() { ::SetDoubleClickTime(60000); }
+        ~DoubleClickTime() { ::SetDoubleClickTime(nBefore); }
+    } doubleClickTime;
     struct Case
     {
         const char* pszName;
