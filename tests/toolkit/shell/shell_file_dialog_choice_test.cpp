@@ -610,36 +610,40 @@ TEST_F(FileDialogChoiceTest, ARowWhoseNameStartsWithABlankIsTheFileChosen)
 
 // A click on the row the dialog selected arms the list view's own rename,
 // which selects that row alone as it starts (and is refused): a Ctrl+click
-// on another row before it comes keeps both rows, past the double click's
-// time, and OK opens both.
+// or a Shift+click on another row before it comes keeps both rows, past the
+// double click's time, and OK opens both.
 TEST_F(FileDialogChoiceTest, ACtrlClickRightAfterAClickOnTheSelectedRowKeepsBothRows)
 {
     ChoiceTree tree("schoicekeep");
     ASSERT_TRUE(tree.Make({L"show"}, {{L"show\\a.txt", "a"}, {L"show\\b.txt", "b"}}));
     const DWORD dwDoubleClick = ::GetDoubleClickTime();
-    CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN_MULTIPLE);
-    Prepare(dlg, tree);
-    ChoiceRun run(dlg);
-    run.PressRow(L"a.txt", 1);
-    run.PressRow(L"b.txt", 1, VK_CONTROL);
-    DWORD dwClicked = 0;
-    run.Do([&] { dwClicked = ::GetTickCount(); });
-    // (Time is what is tested here: the list view's own rename comes the
-    // double click's time after the first click.)
-    run.Until([&] { return ::GetTickCount() - dwClicked > dwDoubleClick + 300; });
-    std::string strSeen;
-    run.Do([&] {
-        std::vector<int> rows;
-        dlg.GetList().GetSelectedItems(rows);
-        strSeen = std::to_string(rows.size()) + " rows selected, the box " +
-                  ChoiceShow(ShellWindowTextWide(ChoiceNameBox(dlg)));
-    });
-    run.PressControl(IDOK);
-    EXPECT_EQ(IDOK, run.Finish());
-    EXPECT_EQ("2 rows selected, the box \"\"a.txt\" \"b.txt\"\"", strSeen);
-    std::vector<std::string> contents = ChoiceContents(dlg);
-    std::sort(contents.begin(), contents.end());
-    EXPECT_EQ((std::vector<std::string>{"a", "b"}), contents);
+    for (const WORD vkModifier : {WORD(VK_CONTROL), WORD(VK_SHIFT)})
+    {
+        SCOPED_TRACE(vkModifier == VK_CONTROL ? "Ctrl+click" : "Shift+click");
+        CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN_MULTIPLE);
+        Prepare(dlg, tree);
+        ChoiceRun run(dlg);
+        run.PressRow(L"a.txt", 1);
+        run.PressRow(L"b.txt", 1, vkModifier);
+        DWORD dwClicked = 0;
+        run.Do([&] { dwClicked = ::GetTickCount(); });
+        // (Time is what is tested here: the list view's own rename comes the
+        // double click's time after the first click.)
+        run.Until([&] { return ::GetTickCount() - dwClicked > dwDoubleClick + 300; });
+        std::string strSeen;
+        run.Do([&] {
+            std::vector<int> rows;
+            dlg.GetList().GetSelectedItems(rows);
+            strSeen = std::to_string(rows.size()) + " rows selected, the box " +
+                      ChoiceShow(ShellWindowTextWide(ChoiceNameBox(dlg)));
+        });
+        run.PressControl(IDOK);
+        EXPECT_EQ(IDOK, run.Finish());
+        EXPECT_EQ("2 rows selected, the box \"\"a.txt\" \"b.txt\"\"", strSeen);
+        std::vector<std::string> contents = ChoiceContents(dlg);
+        std::sort(contents.begin(), contents.end());
+        EXPECT_EQ((std::vector<std::string>{"a", "b"}), contents);
+    }
 }
 
 TEST_F(FileDialogChoiceTest, AShortcutIsResolvedBeforeTheQuestionAndOneToAFolderOpensIt)
