@@ -598,8 +598,9 @@ TEST_F(SheetInUseTest, ABlockPastedPastTheLastColumnOrRowIsRefusedWithAMessage)
     }
 }
 
-// The cells a provider stores, by their provider positions and kinds (for a
-// failure).
+// The data cells a provider stores, by their provider positions and kinds.
+// (The header cells are left out: the provider makes one for a header the
+// pointer passed over, whatever an edit did.)
 class StoredCellsList : public CExtGridDataProvider::IDataProviderForEachCallBack
 {
 public:
@@ -614,10 +615,10 @@ public:
 
 std::string StoredCells(CExtGridDataProviderSparse& provider)
 {
-    CExtGridRangeSet everything;
-    everything.AddRect(CRect(0, 0, 200, 200));
+    CExtGridRangeSet dataArea;
+    dataArea.AddRect(CRect(1, 1, 200, 200));
     StoredCellsList list;
-    provider.ForEachCellInRanges(everything, &list);
+    provider.ForEachCellInRanges(dataArea, &list);
     return list.m_strCells;
 }
 
@@ -658,7 +659,6 @@ TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
     for (const auto& way : ways)
     {
         SCOPED_TRACE(way.pszWay);
-        const INT_PTR nStored = pProvider->GetStoredCellCount();
         const std::string strStoredBefore = StoredCells(*pProvider);
         test_support::StepScript script;
         for (const auto& fn : way.vecOpen)
@@ -675,8 +675,7 @@ TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
         });
         EXPECT_EQ(nullptr, m_pGrid->GetActiveEditorHwnd());
         EXPECT_EQ("(none)", Text(1, 2));
-        EXPECT_EQ(nStored, pProvider->GetStoredCellCount())
-            << "stored before: " << strStoredBefore << "\nstored after: " << StoredCells(*pProvider);
+        EXPECT_EQ(strStoredBefore, StoredCells(*pProvider)) << "the data cells stored";
         EXPECT_EQ("TRUE", Text(1, 0));
     }
 }
