@@ -19,12 +19,26 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
+# Under tools/with-display.sh the prefix given is the one this command holds
+# (a test lane's, or the next free one beside a test run); env.sh names the
+# build folder's own, which another command may hold.
+held_prefix=""
+[ -z "${LEILAO_LANE_0_PREFIX:-}" ] || held_prefix="${WINEPREFIX:-}"
 # shellcheck source=tools/env.sh
 source "$here/env.sh"
-# The client runs in a Wine prefix of its own, beside the build folder's test
-# prefix: its settings (server name, the Brazilian number settings) must not
-# leak into the tests that run in that one.
-export WINEPREFIX="$WINEPREFIX-client"
+# The client runs in a Wine prefix of its own, beside the one held: its
+# settings (server name, the Brazilian number settings) must not leak into
+# the tests that run in that one, and a session beside a test run's smoke
+# test meets none of its programs or settings. (A session's own --drive
+# is given the prefix its session chose.)
+if [ -n "${LEILAO_CLIENT_PREFIX:-}" ]; then
+  export WINEPREFIX="$LEILAO_CLIENT_PREFIX"
+elif [ -n "$held_prefix" ]; then
+  export WINEPREFIX="$held_prefix-client"
+  export LEILAO_CLIENT_PREFIX="$WINEPREFIX"
+else
+  export WINEPREFIX="$WINEPREFIX-client"
+fi
 leilao_ensure_prefix
 
 demo_user=1001
@@ -102,18 +116,38 @@ scenario_address() {
   sed -n 's/^[[:space:]]*listen.*address=\([0-9.]*\).*/\1/p' "$1" | head -1
 }
 
+# The client prefix's wineserver runs for the whole session, as a test
+# lane's does (tools/with-display.sh): started, with Wine's own services,
+# before the first program, so that no program of the session is the one
+# that starts them, and ended on the way out with every program of the
+# prefix.
+start_prefix_server() {
+  "${WINESERVER:-wineserver}" -p || { say "the wineserver of $WINEPREFIX did not start"; return 1; }
+  "$LEILAO_WINE" cmd /c exit </dev/null >/dev/null 2>&1 ||
+    { say "no program starts in $WINEPREFIX (cmd /c exit ended with status $?)"; return 1; }
+}
+stop_prefix_server() {
+  "${WINESERVER:-wineserver}" -k >/dev/null 2>&1 || true
+}
+
 # Starts the server in the background (server_pid) and waits until it listens.
 start_server() {
   local exe=$1 scenario=$2 log=$3
   "$LEILAO_WINE" "$exe" "$(winepath_w "$scenario")" </dev/null >"$log" 2>&1 &
   server_pid=$!
-  local i
+  local i ended=""
   for i in $(seq 1 100); do
     if grep -q "escutando" "$log" 2>/dev/null; then return 0; fi
-    if ! kill -0 "$server_pid" 2>/dev/null; then break; fi
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+      local status=0
+      wait "$server_pid" || status=$?
+      ended=" (it ended with status $status)"
+      server_pid=""
+      break
+    fi
     sleep 0.2
   done
-  say "the simulated server did not start:"
+  say "the simulated server did not start$ended:"
   python3 "$here/from-cp1252.py" <"$log" >&2
   return 1
 }
@@ -758,8 +792,9 @@ case "${1:-}" in
     client_pid=""; server_pid=""
     probe_exe="${LEILAO_WINDOW_PROBE:-$LEILAO_BUILD_DIR/tools/window_probe.exe}"
     [ -f "$probe_exe" ] || { say "$probe_exe is not built"; exit 1; }
-    trap 'stop_pid "$client_pid"; stop_pid "$server_pid"' EXIT
+    trap 'stop_pid "$client_pid"; stop_pid "$server_pid"; stop_prefix_server' EXIT
     trap 'exit 1' INT TERM
+    start_prefix_server
     drive "$@"
     exit 0
     ;;
@@ -776,8 +811,9 @@ case "${1:-}" in
       check_version "$scenario"
       mkdir -p "$shots"
       server_pid=""
-      trap 'stop_pid "$server_pid"' EXIT
+      trap 'stop_pid "$server_pid"; stop_prefix_server' EXIT
       trap 'exit 1' INT TERM
+      start_prefix_server
       start_server "$server" "$scenario" "$shots/simserver.log"
       set_server_name "$(scenario_address "$scenario")"
       say "simulated server at $(scenario_address "$scenario"):5580; log on as user $demo_user, password $demo_password"

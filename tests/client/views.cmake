@@ -19,6 +19,7 @@ leilao_add_lane_test(client_smoke ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke
 # naming the step.
 # Its server listens on 127.N.0.2, as do the session tests' first servers.
 set_tests_properties(client_smoke PROPERTIES TIMEOUT 480 SKIP_RETURN_CODE 77 RESOURCE_LOCK loopback_127_0_0 COST 100)
-# It runs the programs with this build's Wine loader and prefix (tools/env.sh).
+# It runs the programs with this build's Wine loader (tools/env.sh), in a
+# prefix of their own beside its lane's (tools/run-client.sh).
 set_property(TEST client_smoke APPEND PROPERTY
   ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET}" "LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")
