@@ -803,6 +803,15 @@ bool CExtEditSystemNumberCurrencyBase::IsSignKey(UINT nChar) const
            (nChar == '(' && IsBracketLayout());
 }
 
+bool CExtEditSystemNumberCurrencyBase::StaysNegativeReplacing(const CString& sText, int nStart, int nEnd) const
+{
+    if (!IsNegativeText(sText))
+        return false;
+    const CString sSelected = sText.Mid(nStart, std::max(0, nEnd - nStart));
+    return sSelected.FindOneOf("()") < 0 && (m_sNegativeSign.IsEmpty() || sSelected.Find(m_sNegativeSign) < 0) &&
+           sSelected.Find('-') < 0;
+}
+
 void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
 {
     if (GetSafeHwnd() == nullptr || IsReadOnly())
@@ -825,6 +834,9 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
     if (nStart > nEnd)
         std::swap(nStart, nEnd);
     const bool bNegative = IsNegativeText(sText);
+    // A digit or separator typed over a selection holding the sign replaces
+    // the sign with the rest of it.
+    const bool bStaysNegative = StaysNegativeReplacing(sText, nStart, nEnd);
     CString s(sText);
     StripText(s, nStart, nEnd, false);
     const int nDecimal = m_sDecimalSeparator.IsEmpty() ? -1 : s.Find(m_sDecimalSeparator);
@@ -844,7 +856,8 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
         if (nDecimal < 0 || (nDecimal >= nStart && nDecimal < nEnd))
         {
             // A separator that would leave too many fraction digits is refused.
-            if (!CommitStripped(s.Left(nStart) + m_sDecimalSeparator + s.Mid(nEnd), nStart + nDecLength, bNegative))
+            if (!CommitStripped(s.Left(nStart) + m_sDecimalSeparator + s.Mid(nEnd), nStart + nDecLength,
+                                bStaysNegative))
                 Refuse(true, NOTIFY_REFUSED_KEY);
             return;
         }
@@ -869,20 +882,21 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
     // Insert in place of the selection when the part has room; otherwise
     // overwrite the digit after the caret; otherwise, with the option, start
     // the fraction behind a full whole part. Surplus digits are refused.
-    if (CommitStripped(s.Left(nStart) + sDigit + s.Mid(nEnd), nStart + 1, bNegative))
+    if (CommitStripped(s.Left(nStart) + sDigit + s.Mid(nEnd), nStart + 1, bStaysNegative))
         return;
     const int nOverEnd = std::max(nEnd, nStart + 1);
     if (nStart < s.GetLength() && (nDecimal < 0 || nStart < nDecimal || nStart >= nDecimal + nDecLength) &&
         (nDecimal < 0 || nStart >= nDecimal || nOverEnd <= nDecimal) &&
-        CommitStripped(s.Left(nStart) + sDigit + s.Mid(nOverEnd), nStart + 1, bNegative))
+        CommitStripped(s.Left(nStart) + sDigit + s.Mid(nOverEnd), nStart + 1, bStaysNegative))
         return;
     const int nWhole = nDecimal < 0 ? s.GetLength() : nDecimal;
     if ((GetBehaviorFlags() & OPT_OVERFLOW_TO_FRACTION) != 0 && m_nFractionDigits >= 1 && nStart == nWhole &&
         nStart == nEnd)
     {
-        if (nDecimal < 0 ? CommitStripped(s + m_sDecimalSeparator + sDigit, s.GetLength() + nDecLength + 1, bNegative)
-                         : CommitStripped(s.Left(nWhole + nDecLength) + sDigit + s.Mid(nWhole + nDecLength),
-                                          nWhole + nDecLength + 1, bNegative))
+        if (nDecimal < 0
+                ? CommitStripped(s + m_sDecimalSeparator + sDigit, s.GetLength() + nDecLength + 1, bStaysNegative)
+                : CommitStripped(s.Left(nWhole + nDecLength) + sDigit + s.Mid(nWhole + nDecLength),
+                                 nWhole + nDecLength + 1, bStaysNegative))
             return;
     }
     // A digit past the whole part's or the fraction's count: refused, the
@@ -1194,7 +1208,7 @@ bool CExtEditSystemNumberCurrencyBase::PasteText(const CString& sPasted)
     GetSelection(nStart, nEnd);
     if (nStart > nEnd)
         std::swap(nStart, nEnd);
-    const bool bNegative = IsNegativeText(sText) || bPastedNegative;
+    const bool bNegative = StaysNegativeReplacing(sText, nStart, nEnd) || bPastedNegative;
     CString s(sText);
     StripText(s, nStart, nEnd, false);
     const CString sRest = s.Left(nStart) + s.Mid(nEnd);

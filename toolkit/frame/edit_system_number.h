@@ -176,6 +176,11 @@ protected:
     // Signed-edit state of the window text.
     bool IsBracketLayout() const;
     bool IsSignKey(UINT nChar) const;
+    // Whether the text is still negative once what is typed or pasted takes
+    // the place of its selection [nStart, nEnd): a selection that holds the
+    // sign (or a bracket of it) gives it up with the rest of the replaced
+    // text.
+    bool StaysNegativeReplacing(const CString& sText, int nStart, int nEnd) const;
     // The plain normalised text of the value part: "-", digits, ".".
     CString PlainText(const CString& sText) const;
     // Applies an edit made on stripped text: checks the limits (false when

@@ -19,6 +19,9 @@
 // - A paste is a number of the locale (groups of three, one decimal
 //   separator, a sign or brackets around it; the currency edit also takes
 //   its symbol) put in place of the selection when it fits, else refused.
+// - A digit, separator or paste in place of a selection that shows the
+//   sign ('-' or a bracket) replaces the sign too: the amount is then
+//   negative only if the paste is.
 // - Undo swaps the amount and selection with those before the last change.
 #pragma once
 
@@ -244,6 +247,16 @@ private:
         const int p = PlaceOf(k, digits, negative);
         Select(p, p);
     }
+    // Whether the selection shows a character of the sign.
+    bool SelectionShowsSign() const
+    {
+        const std::string text = Text();
+        for (int p = Start(); p < End() && p < static_cast<int>(text.size()); ++p)
+            if (text[static_cast<size_t>(p)] == '-' || text[static_cast<size_t>(p)] == '(' ||
+                text[static_cast<size_t>(p)] == ')')
+                return true;
+        return false;
+    }
     bool TypeKey(char c)
     {
         const int a = DigitPlace(Start()), b = DigitPlace(End());
@@ -257,11 +270,12 @@ private:
             Select(pa, pb);
             return true;
         }
+        const bool staysNegative = m_state.negative && !SelectionShowsSign();
         if (c == L.cDecimal)
         {
             if (d == std::string::npos || (a <= static_cast<int>(d) && static_cast<int>(d) < b))
                 return Fits(Cut(s, a, b, std::string(1, c))) &&
-                       (Commit(Cut(s, a, b, std::string(1, c)), a + 1, m_state.negative), true);
+                       (Commit(Cut(s, a, b, std::string(1, c)), a + 1, staysNegative), true);
             const int p = PlaceOf(static_cast<int>(d) + 1, s, m_state.negative);
             Select(p, p);
             return true;
@@ -273,7 +287,7 @@ private:
         const std::string inserted = Cut(s, a, b, std::string(1, c));
         if (Fits(inserted))
         {
-            Commit(inserted, a + 1, m_state.negative);
+            Commit(inserted, a + 1, staysNegative);
             return true;
         }
         const int over = std::max(b, a + 1);
@@ -284,7 +298,7 @@ private:
             const std::string overwritten = Cut(s, a, over, std::string(1, c));
             if (Fits(overwritten))
             {
-                Commit(overwritten, a + 1, m_state.negative);
+                Commit(overwritten, a + 1, staysNegative);
                 return true;
             }
         }
@@ -309,7 +323,7 @@ private:
         const std::string joined = Cut(m_state.digits, a, b, digits);
         if (!Fits(joined))
             return false;
-        Commit(joined, a + static_cast<int>(digits.size()), m_state.negative || negative);
+        Commit(joined, a + static_cast<int>(digits.size()), (m_state.negative && !SelectionShowsSign()) || negative);
         return true;
     }
     // Backspace or Delete: the text's prefix and suffix, the group

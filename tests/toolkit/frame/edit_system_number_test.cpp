@@ -900,6 +900,45 @@ TEST_F(SystemNumberEditTest, ClearedNegativeAmountLeavesNoSign)
     }
 }
 
+// What is typed or pasted in place of a selection that holds the sign
+// replaces the sign with the rest; a selection beside the sign leaves it.
+// Typed with real keys and pasted, the same text gives the same amount.
+TEST_F(SystemNumberEditTest, WhatReplacesTheSignTakesItAway)
+{
+    ClipboardGuard guard;
+    const EditRow rows[] = {
+        {kLangUS, false, 9, 0, "-1,234", 0, 6, "4", "4", 1},
+        {kLangUS, false, 9, 0, "-1,234", 0, 2, "4", "4,234", 1},
+        {kLangUS, false, 9, 0, "-1,234", 1, 6, "5", "-5", 2},
+        {kLangUS, false, 9, 0, "-68.9", 0, 5, "4.5", "4.5", 3},
+        {kLangUS, true, 9, 0, "($1,234.00)", 0, 11, "7", "$7", 2},
+        {kLangBrazil, true, 9, 0, "-R$ 1.234,00", 0, 12, "8", "R$ 8", 4},
+        {kLangBrazil, true, 9, 0, "-R$ 1.234,00", 4, 12, "8", "-R$ 8", 5},
+        {kLangBrazil, false, 9, 0, "-1.234", 0, 6, "9", "9", 1},
+    };
+    for (const EditRow& row : rows)
+    {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        CExtEditSystemNumberCurrencyBase* p = Prepare(row);
+        p->SetFocus();
+        p->SendMessage(EM_SETSEL, static_cast<WPARAM>(row.nStart), row.nEnd);
+        TypeKeys(row.sInput);
+        {
+            SCOPED_TRACE("typed");
+            Check(p, row);
+        }
+        p->DestroyWindow();
+        p = Prepare(row);
+        ASSERT_TRUE(ClipboardGuard::Set(row.sInput));
+        p->SendMessage(WM_PASTE);
+        {
+            SCOPED_TRACE("pasted");
+            Check(p, row);
+        }
+        p->DestroyWindow();
+    }
+}
+
 // Asked before the focus leaves, the number and the currency edit give one
 // answer for a text outside the range, and the asking changes nothing.
 TEST_F(SystemNumberEditTest, ValueInRangeIsOneAnswerForBoth)
