@@ -208,26 +208,38 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     {
         const CString strRepaired = strText + ")";
         m_pTokenTree = fnTry(strRepaired, fnUnpaired(nTextLength, 1));
+        int nCutLength = -1; // the length of the cut that parsed
         for (int nLength = strRepaired.GetLength() - 1, nCuts = 0;
              m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+        {
             m_pTokenTree = fnTry(strRepaired.Left(nLength), fnUnpaired(nLength, 0));
+            if (m_pTokenTree != nullptr)
+                nCutLength = nLength;
+        }
         if (m_pTokenTree == nullptr)
             m_pTokenTree = fnTry(strRepaired + "()", fnUnpaired(nTextLength, 1));
         // A quote after a text without one opens a string never closed.
         if (m_pTokenTree == nullptr)
             m_pTokenTree = fnTry(strRepaired + "\"", bPairsKnown);
-        // Still nothing, as with a list left open after its separator
-        // ("=SUM(A1,B2,"): the text cut the same way, each cut closed with
-        // ")", so that what was typed so far keeps its colours and frames
-        // while the next argument is typed (else every key of the list
-        // coloured the whole formula plain and back).
-        for (int nLength = nTextLength - 1, nCuts = 0;
-             m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
-        {
-            m_pTokenTree = fnTry(strText.Left(nLength) + ")", fnUnpaired(nLength, 1));
-            if (m_pTokenTree != nullptr)
-                m_nClosedCutLength = nLength;
-        }
+        // Nothing, or a cut before the last open parenthesis, as with a list
+        // left open after its separator ("=SUM(A1,B2," cut to "=SUM"): the
+        // text cut the same way, each cut closed with ")", where that keeps
+        // more of it, so that what was typed so far keeps its colours and
+        // frames while the next argument is typed (else the separator's key
+        // coloured the formula plain and took its frames off the grid, and
+        // the next key put them back).
+        if (m_pTokenTree == nullptr || nCutLength >= 0)
+            for (int nLength = nTextLength - 1, nCuts = 0; nLength > std::max(nCutLength, 1) && nCuts < MAX_REPAIR_CUTS;
+                 --nLength, ++nCuts)
+            {
+                if (CExtFormulaItem* pClosed = fnTry(strText.Left(nLength) + ")", fnUnpaired(nLength, 1)))
+                {
+                    delete m_pTokenTree;
+                    m_pTokenTree = pClosed;
+                    m_nClosedCutLength = nLength;
+                    break;
+                }
+            }
     }
 
     m_nFormulaEditState |= FIE_COLORIZING;
