@@ -208,26 +208,38 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     {
         const CString strRepaired = strText + ")";
         m_pTokenTree = fnTry(strRepaired, fnUnpaired(nTextLength, 1));
+        int nCutLength = -1; // the length of the cut that parsed
         for (int nLength = strRepaired.GetLength() - 1, nCuts = 0;
              m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
+        {
             m_pTokenTree = fnTry(strRepaired.Left(nLength), fnUnpaired(nLength, 0));
+            if (m_pTokenTree != nullptr)
+                nCutLength = nLength;
+        }
         if (m_pTokenTree == nullptr)
             m_pTokenTree = fnTry(strRepaired + "()", fnUnpaired(nTextLength, 1));
         // A quote after a text without one opens a string never closed.
         if (m_pTokenTree == nullptr)
             m_pTokenTree = fnTry(strRepaired + "\"", bPairsKnown);
-        // Still nothing, as with a list left open after its separator
-        // ("=SUM(A1,B2,"): the text cut the same way, each cut closed with
-        // ")", so that what was typed so far keeps its colours and frames
-        // while the next argument is typed (else every key of the list
-        // coloured the whole formula plain and back).
-        for (int nLength = nTextLength - 1, nCuts = 0;
-             m_pTokenTree == nullptr && nLength >= 2 && nCuts < MAX_REPAIR_CUTS; --nLength, ++nCuts)
-        {
-            m_pTokenTree = fnTry(strText.Left(nLength) + ")", fnUnpaired(nLength, 1));
-            if (m_pTokenTree != nullptr)
-                m_nClosedCutLength = nLength;
-        }
+        // Nothing, or a cut before the last open parenthesis, as with a list
+        // left open after its separator ("=SUM(A1,B2," cut to "=SUM"): the
+        // text cut the same way, each cut closed with ")", where that keeps
+        // more of it, so that what was typed so far keeps its colours and
+        // frames while the next argument is typed (else the separator's key
+        // coloured the formula plain and took its frames off the grid, and
+        // the next key put them back).
+        if (m_pTokenTree == nullptr || nCutLength >= 0)
+            for (int nLength = nTextLength - 1, nCuts = 0; nLength > std::max(nCutLength, 1) && nCuts < MAX_REPAIR_CUTS;
+                 --nLength, ++nCuts)
+            {
+                if (CExtFormulaItem* pClosed = fnTry(strText.Left(nLength) + ")", fnUnpaired(nLength, 1)))
+                {
+                    delete m_pTokenTree;
+                    m_pTokenTree = pClosed;
+                    m_nClosedCutLength = nLength;
+                    break;
+                }
+            }
     }
 
     m_nFormulaEditState |= FIE_COLORIZING;
@@ -312,62 +324,38 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
 
 void CExtFormulaInplaceEdit::InvalidateChangedFrames()
 {
-    // The frames as the grid paints them: each displayed reference's
-    // rectangles in the text's order (its colour follows from its place),
-    // a set's ended by an empty marker.
+    // The frames as the grid paints them, in its order.
     CExtFormulaDataManager* pDataManager = GetDataManager();
-    std::vector<CRect> vecFrames;
-    std::vector<size_t> vecStarts; // where each reference's rectangles begin
-    const CRect rcEnd(-1, -1, -1, -1);
+    std::vector<ShownFrame> vecFrames;
     for (POSITION pos = pDataManager->m_listDisplayedReferences.GetHeadPosition(); pos != nullptr;)
     {
         const CExtFormulaItem* pNode = pDataManager->m_listDisplayedReferences.GetNext(pos);
         if (pNode == nullptr)
             continue;
-        vecStarts.push_back(vecFrames.size());
-        if (pNode->m_rcReference.left >= 0)
-        {
-            CRect rc(pNode->m_rcReference);
+        ShownFrame frame;
+        frame.clr = pNode->m_clr;
+        frame.bSet = pNode->m_rcReference.left < 0;
+        if (!frame.bSet)
+            frame.vecRects.push_back(pNode->m_rcReference);
+        else
+            for (INT_PTR i = 0; i < pNode->m_ranges.GetSize(); ++i)
+                frame.vecRects.push_back(pNode->m_ranges[i]);
+        for (CRect& rc : frame.vecRects)
             rc.NormalizeRect();
-            vecFrames.push_back(rc);
-            continue;
-        }
-        for (INT_PTR i = 0; i < pNode->m_ranges.GetSize(); ++i)
-        {
-            CRect rc(pNode->m_ranges[i]);
-            rc.NormalizeRect();
-            vecFrames.push_back(rc);
-        }
-        vecFrames.push_back(rcEnd);
+        vecFrames.push_back(std::move(frame));
     }
-    // The frames from the first reference that differs on, before and
-    // after, are repainted: those before it kept their places and colours.
-    // (The grid painted whole on every change cost more than the key.)
-    size_t nSame = 0;
-    while (nSame < vecFrames.size() && nSame < m_vecShownFrames.size() && vecFrames[nSame] == m_vecShownFrames[nSame])
-        ++nSame;
-    const bool bChanged = nSame < vecFrames.size() || nSame < m_vecShownFrames.size();
-    // From the start of the reference holding the first difference, in
-    // either list (a set's rectangles share their outlines).
-    const auto fnStartOf = [nSame](const std::vector<size_t>& vecReferenceStarts) {
-        size_t nStart = 0;
-        for (const size_t n : vecReferenceStarts)
-            if (n <= nSame)
-                nStart = n;
-        return nStart;
-    };
-    const size_t nFirst = std::min(fnStartOf(vecStarts), fnStartOf(m_vecShownFrameStarts));
-    std::vector<CRect> vecOld;
+    // A cell shows the frames over it one over the other in this order: it
+    // looks the same when no place whose frame changed, before or after,
+    // covers it. Those places' cells are repainted, the others' are not
+    // (the grid painted whole on every change cost more than the key).
+    std::vector<ShownFrame> vecOld;
     vecOld.swap(m_vecShownFrames);
     m_vecShownFrames = vecFrames;
-    m_vecShownFrameStarts = vecStarts;
     CExtGridWnd* pGrid = m_pWndGrid;
-    if (!bChanged || pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr)
+    if (pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr)
         return;
     const CRect rcVisible = pGrid->GetVisibleItemRange();
     const auto fnInvalidate = [&](const CRect& rcFrame) -> bool {
-        if (rcFrame.left < 0)
-            return true;
         const CRect rc(std::max(rcFrame.left, rcVisible.left), std::max(rcFrame.top, rcVisible.top),
                        std::min(rcFrame.right, rcVisible.right), std::min(rcFrame.bottom, rcVisible.bottom));
         if (rc.left > rc.right || rc.top > rc.bottom)
@@ -382,13 +370,21 @@ void CExtFormulaInplaceEdit::InvalidateChangedFrames()
         pGrid->InvalidateRect(&rcArea, FALSE);
         return true;
     };
-    for (const std::vector<CRect>* pFrames : {&vecOld, &m_vecShownFrames})
-        for (size_t i = nFirst; i < pFrames->size(); ++i)
-            if (!fnInvalidate((*pFrames)[i]))
-            {
-                pGrid->Invalidate();
-                return;
-            }
+    const ShownFrame noFrame;
+    for (size_t i = 0; i < std::max(vecOld.size(), vecFrames.size()); ++i)
+    {
+        const ShownFrame& frameOld = i < vecOld.size() ? vecOld[i] : noFrame;
+        const ShownFrame& frameNew = i < vecFrames.size() ? vecFrames[i] : noFrame;
+        if (frameOld == frameNew)
+            continue;
+        for (const ShownFrame* pFrame : {&frameOld, &frameNew})
+            for (const CRect& rc : pFrame->vecRects)
+                if (!fnInvalidate(rc))
+                {
+                    pGrid->Invalidate();
+                    return;
+                }
+    }
 }
 
 namespace {

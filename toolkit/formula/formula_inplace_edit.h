@@ -229,11 +229,22 @@ protected:
     CExtNSB<CExtFormulaInplaceListBox> m_wndFunctionList;
     CExtFormulaInplaceTipWnd m_wndFunctionTip;
     CExtGridRangeSet m_setDisplayedReferences;
-    // The frames the grid shows for the displayed references (each one's
-    // rectangles in the text's order, a set's ended by (-1, -1, -1, -1)) and
-    // where each reference's begin; the grid cells of those that changed
-    // are repainted, not the whole grid.
-    std::vector<CRect> m_vecShownFrames;
-    std::vector<size_t> m_vecShownFrameStarts;
+    // One displayed reference as the grid paints it: its colour, whether it
+    // is a set of rectangles (tinted and outlined as one) and its rectangles.
+    struct ShownFrame
+    {
+        COLORREF clr = COLORREF(-1);
+        bool bSet = false;
+        std::vector<CRect> vecRects;
+        bool operator==(const ShownFrame& other) const
+        {
+            return clr == other.clr && bSet == other.bSet && vecRects == other.vecRects;
+        }
+    };
+    // The frames the grid shows, in the text's order (the order they are
+    // painted in, one over the other); after a change the grid repaints the
+    // cells of the places whose frame changed, before and after, and
+    // nothing else.
+    std::vector<ShownFrame> m_vecShownFrames;
     void InvalidateChangedFrames();
 };

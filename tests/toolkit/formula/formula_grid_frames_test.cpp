@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -423,12 +424,60 @@ TEST_F(FormulaFramesTest, FramesTintsOutlinesAndDashesArePainted)
     }
 }
 
+// The region the grid window was asked to paint, gathered from its
+// WM_PAINT messages while the window is subclassed.
+class PaintedRegionRecorder
+{
+public:
+    explicit PaintedRegionRecorder(HWND hWnd) : m_hWnd(hWnd)
+    {
+        s_pActive = this;
+        m_pfnOld = WNDPROC(::SetWindowLongPtr(hWnd, GWLP_WNDPROC, LONG_PTR(&Proc)));
+    }
+    ~PaintedRegionRecorder()
+    {
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, LONG_PTR(m_pfnOld));
+        ::DeleteObject(m_hPainted);
+        s_pActive = nullptr;
+    }
+    // What was painted since the last call (the caller owns the region).
+    HRGN Take()
+    {
+        const HRGN hTaken = m_hPainted;
+        m_hPainted = ::CreateRectRgn(0, 0, 0, 0);
+        return hTaken;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        PaintedRegionRecorder* pThis = s_pActive;
+        if (message == WM_PAINT)
+        {
+            const HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+            if (::GetUpdateRgn(hWnd, hUpdate, FALSE) != ERROR)
+                ::CombineRgn(pThis->m_hPainted, pThis->m_hPainted, hUpdate, RGN_OR);
+            ::DeleteObject(hUpdate);
+        }
+        return ::CallWindowProc(pThis->m_pfnOld, hWnd, message, wParam, lParam);
+    }
+    static PaintedRegionRecorder* s_pActive;
+    HWND m_hWnd;
+    WNDPROC m_pfnOld = nullptr;
+    HRGN m_hPainted = ::CreateRectRgn(0, 0, 0, 0);
+};
+PaintedRegionRecorder* PaintedRegionRecorder::s_pActive = nullptr;
+
 // The grid repaints after each key only what the key changed (the frames
-// that came, went or moved, the editor's line): what it shows then, read
-// back from the window with the editor's caret hidden, is what a forced
-// repaint of the grid and the editor shows, after every key of a formula
-// whose references come and go and after the commit that removes them.
-TEST_F(FormulaFramesTest, EachKeyLeavesTheGridAsAFullRepaintShowsIt)
+// that came, went or moved, the editor's line), and all of it: what it
+// shows then, read back from the window with the editor's caret hidden, is
+// what a forced repaint of the grid and the editor shows, after every key
+// of a formula whose references come and go and after the commit that
+// removes them; and what it painted while the editor stayed open lies
+// within the cells a forced repaint shows changed by the key (their lines
+// included) and the places the editor and the thread's popups covered
+// before it.
+TEST_F(FormulaFramesTest, EachKeyRepaintsWhatItChangedInTheGrid)
 {
     struct Key
     {
@@ -448,22 +497,106 @@ TEST_F(FormulaFramesTest, EachKeyLeavesTheGridAsAFullRepaintShowsIt)
     vecKeys.push_back({0, '=', false});
     vecKeys.push_back({VK_RETURN, 0, true});
     // Pixels that differ between the grid as the keys left it and as a
-    // full repaint shows it, per key, with the editor's text then.
-    std::vector<std::string> vecStale;
+    // full repaint shows it, per key, with the editor's text then; places
+    // painted that the key did not change.
+    std::vector<std::string> vecStale, vecOverpainted;
     int nCompared = 0;
-    const auto fnCompare = [&](const std::string& strAfter) {
+    std::unique_ptr<PaintedRegionRecorder> pRecorder;
+    test_support::PixelCapture before; // the grid fully repainted before the key
+    HRGN hCoveredBefore = ::CreateRectRgn(0, 0, 0, 0);
+    // The grid fully repainted, read back with the editor's caret hidden.
+    const auto fnRepaintAndCapture = [this](test_support::PixelCapture& capture) {
         const HWND hWndEditor = EditorHwnd();
         if (hWndEditor != nullptr)
             ::HideCaret(hWndEditor);
-        test_support::PixelCapture shown, repainted;
-        const bool bShown = shown.CaptureWindow(m_pGrid->GetSafeHwnd());
         m_pGrid->RedrawWindow(nullptr, nullptr,
                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW);
-        const bool bRepainted = repainted.CaptureWindow(m_pGrid->GetSafeHwnd());
+        const bool bCaptured = capture.CaptureWindow(m_pGrid->GetSafeHwnd());
         if (hWndEditor != nullptr)
             ::ShowCaret(hWndEditor);
+        return bCaptured;
+    };
+    // The editor and the thread's visible popups, in the grid's client
+    // coordinates: what a key may uncover.
+    const auto fnRememberCovered = [this, &hCoveredBefore] {
+        ::SetRectRgn(hCoveredBefore, 0, 0, 0, 0);
+        const auto fnAdd = [this, &hCoveredBefore](HWND hWnd) {
+            CRect rc;
+            ::GetWindowRect(hWnd, &rc);
+            m_pGrid->ScreenToClient(&rc);
+            const HRGN hRect = ::CreateRectRgnIndirect(&rc);
+            ::CombineRgn(hCoveredBefore, hCoveredBefore, hRect, RGN_OR);
+            ::DeleteObject(hRect);
+        };
+        std::vector<HWND> vecWindows;
+        if (EditorHwnd() != nullptr)
+            vecWindows.push_back(EditorHwnd());
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                if (::IsWindowVisible(hWnd) && (::GetWindowLong(hWnd, GWL_STYLE) & WS_POPUP) != 0)
+                    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+                return TRUE;
+            },
+            LPARAM(&vecWindows));
+        for (const HWND hWnd : vecWindows)
+            fnAdd(hWnd);
+    };
+    const auto fnCompare = [&](const std::string& strAfter) {
+        const HRGN hPainted = pRecorder->Take();
+        test_support::PixelCapture shown, repainted;
+        const HWND hWndEditor = EditorHwnd();
+        if (hWndEditor != nullptr)
+            ::HideCaret(hWndEditor);
+        const bool bShown = shown.CaptureWindow(m_pGrid->GetSafeHwnd());
+        if (hWndEditor != nullptr)
+            ::ShowCaret(hWndEditor);
+        const bool bRepainted = fnRepaintAndCapture(repainted);
+        ::DeleteObject(pRecorder->Take());
         ++nCompared;
-        if (!bShown || !bRepainted || shown.Width() != repainted.Width() || shown.Height() != repainted.Height())
+        const bool bSameSize = bShown && bRepainted && !before.Empty() && shown.Width() == repainted.Width() &&
+                               shown.Height() == repainted.Height() && before.Width() == repainted.Width() &&
+                               before.Height() == repainted.Height();
+        // (The commit stores the cell and repaints the grid whole: only the
+        // keys typed into the open editor are held to what they changed.)
+        if (bSameSize && hWndEditor != nullptr)
+        {
+            // The data cells the key changed, with their lines, and what was
+            // covered before it: the grid has no reason to paint elsewhere.
+            const HRGN hAllowed = ::CreateRectRgn(0, 0, 0, 0);
+            ::CombineRgn(hAllowed, hCoveredBefore, nullptr, RGN_COPY);
+            for (int nRow = 0; nRow < 8; ++nRow)
+                for (int nColumn = 0; nColumn < 8; ++nColumn)
+                {
+                    CRect rcCell;
+                    if (!m_pGrid->GetCellRect(nColumn, nRow, 0, 0, &rcCell, nullptr))
+                        continue;
+                    rcCell.InflateRect(1, 1);
+                    bool bChanged = false;
+                    for (int y = std::max(0L, rcCell.top);
+                         !bChanged && y < std::min(LONG(repainted.Height()), rcCell.bottom); ++y)
+                        for (int x = std::max(0L, rcCell.left);
+                             !bChanged && x < std::min(LONG(repainted.Width()), rcCell.right); ++x)
+                            bChanged = before.GetPixel(x, y) != repainted.GetPixel(x, y);
+                    if (!bChanged)
+                        continue;
+                    const HRGN hCell = ::CreateRectRgnIndirect(&rcCell);
+                    ::CombineRgn(hAllowed, hAllowed, hCell, RGN_OR);
+                    ::DeleteObject(hCell);
+                }
+            if (::CombineRgn(hPainted, hPainted, hAllowed, RGN_DIFF) != NULLREGION)
+            {
+                CRect rcBox;
+                ::GetRgnBox(hPainted, &rcBox);
+                vecOverpainted.push_back(strAfter + ": (" + std::to_string(rcBox.left) + ", " +
+                                         std::to_string(rcBox.top) + ", " + std::to_string(rcBox.right) + ", " +
+                                         std::to_string(rcBox.bottom) + ")");
+            }
+            ::DeleteObject(hAllowed);
+        }
+        ::DeleteObject(hPainted);
+        before = repainted;
+        if (!bSameSize)
         {
             vecStale.push_back(strAfter + ": not read back");
             return;
@@ -492,10 +625,14 @@ TEST_F(FormulaFramesTest, EachKeyLeavesTheGridAsAFullRepaintShowsIt)
     test_support::StepScript script;
     script.Add([this] { m_pGrid->EditCell(4, 7, 0, 0, true, nullptr); });
     script.AddUntil([this] { return EditorHwnd() != nullptr && ::GetFocus() == EditorHwnd(); });
-    std::string strTyped;
+    script.Add([&] {
+        fnRepaintAndCapture(before);
+        pRecorder = std::make_unique<PaintedRegionRecorder>(m_pGrid->GetSafeHwnd());
+    });
     for (const Key& key : vecKeys)
     {
-        script.Add([key] {
+        script.Add([key, &fnRememberCovered] {
+            fnRememberCovered();
             if (key.vk != 0)
                 test_support::KeyPress(key.vk);
             else
@@ -528,8 +665,12 @@ TEST_F(FormulaFramesTest, EachKeyLeavesTheGridAsAFullRepaintShowsIt)
     if (CExtGridCell* pCell = m_pGrid->GetCell(4, 7))
         pCell->GetTextForEditing(strFormula);
     EXPECT_STREQ("=SUM(A1,B2:C3,C1)*B5", LPCTSTR(strFormula));
+    pRecorder.reset();
+    ::DeleteObject(hCoveredBefore);
     for (const std::string& str : vecStale)
         ADD_FAILURE() << "the grid shows what a full repaint does not " << str;
+    for (const std::string& str : vecOverpainted)
+        ADD_FAILURE() << "the grid painted what the key did not change " << str;
 }
 
 } // namespace

@@ -569,16 +569,28 @@ TEST_F(FormulaEditTest, AnUnclosedCallIsRepairedAndTheRepairIsBounded)
             // A string left open is closed by the quote.
             ::SetWindowTextA(EditorHwnd(), "=\"ab");
             EXPECT_NE(nullptr, Editor()->GetTokenTree());
-            // An argument list left open after its separator, too long for
-            // the cuts to reach a prefix that parses: cut, then closed; the
-            // references typed so far stay framed.
-            for (const char* pszText :
-                 {"=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11,", "=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11+"})
+            // An argument list left open after its separator or operator:
+            // cut, then closed; the references typed so far stay framed,
+            // whether the list is too long for the plain cuts to reach a
+            // prefix that parses or short enough for them to reach the
+            // function's name.
+            const struct
             {
-                SCOPED_TRACE(pszText);
-                ::SetWindowTextA(EditorHwnd(), pszText);
+                const char* pszText;
+                int nFramed;
+            } arrOpenLists[] = {
+                {"=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11,", 11},
+                {"=SUM(A1,B2,C3,D4,E5,F6,G7,H8,I9,J10,K11+", 11},
+                {"=SUM(A1,B2,", 2},
+                {"=SUM(A1,B2:", 2},
+                {"=A1+SUM(B2,", 2},
+            };
+            for (const auto& list : arrOpenLists)
+            {
+                SCOPED_TRACE(list.pszText);
+                ::SetWindowTextA(EditorHwnd(), list.pszText);
                 EXPECT_NE(nullptr, Editor()->GetTokenTree());
-                EXPECT_EQ(11, pDataManager->m_listDisplayedReferences.GetCount());
+                EXPECT_EQ(list.nFramed, pDataManager->m_listDisplayedReferences.GetCount());
             }
         },
     });
