@@ -24,6 +24,14 @@
 
 namespace {
 
+// Adds a visible popup window of the thread to the vector at lParam.
+BOOL CALLBACK CollectVisiblePopup(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd) && (::GetWindowLong(hWnd, GWL_STYLE) & WS_POPUP) != 0)
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
 class FormulaFramesTest : public ::testing::Test
 {
 public:
@@ -531,14 +539,7 @@ TEST_F(FormulaFramesTest, EachKeyRepaintsWhatItChangedInTheGrid)
         std::vector<HWND> vecWindows;
         if (EditorHwnd() != nullptr)
             vecWindows.push_back(EditorHwnd());
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                if (::IsWindowVisible(hWnd) && (::GetWindowLong(hWnd, GWL_STYLE) & WS_POPUP) != 0)
-                    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-                return TRUE;
-            },
-            LPARAM(&vecWindows));
+        ::EnumThreadWindows(::GetCurrentThreadId(), CollectVisiblePopup, LPARAM(&vecWindows));
         for (const HWND hWnd : vecWindows)
             fnAdd(hWnd);
     };
