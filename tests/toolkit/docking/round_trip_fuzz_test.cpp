@@ -33,6 +33,7 @@
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "tests/support/real_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -317,6 +318,28 @@ protected:
         return pBar;
     }
 
+    // A point of the bar's caption clear of its buttons, on the screen;
+    // false when the buttons take the whole caption (a bar of three split
+    // columns at a side can be laid out 35 pixels wide: the point 8 pixels
+    // into its caption was on a caption button, and a double click there is
+    // two presses of the button, not a float).
+    static bool CaptionPoint(CExtControlBar* pBar, CPoint& pt)
+    {
+        const CRect rcCaption = pBar->GetCaptionRect();
+        if (rcCaption.IsRectEmpty())
+            return false;
+        RECT rcFree = rcCaption;
+        pBar->NcButtonsExcludeFromCaption(rcFree);
+        const LONG nFree = rcFree.right - rcFree.left;
+        if (nFree < 6 || rcFree.bottom <= rcFree.top)
+            return false;
+        CRect rcWnd;
+        pBar->GetWindowRect(&rcWnd);
+        pt = CPoint(rcWnd.left + rcFree.left + std::min<LONG>(8, nFree / 2),
+                    rcWnd.top + (rcFree.top + rcFree.bottom) / 2);
+        return true;
+    }
+
     // A click on the Auto Hide button of the bar's caption (its group's,
     // in a tab group).
     bool Pin(CExtControlBar* pBar, std::string& sWhy)
@@ -449,19 +472,15 @@ protected:
             CExtControlBar* pOuter = Outer(pBar);
             if (!pOuter->IsWindowVisible() || pOuter->IsFloating())
                 return Skip(step);
-            CRect rcCaption = pOuter->GetCaptionRect();
-            if (rcCaption.IsRectEmpty())
-                return Skip(step);
             CRect rcWnd;
             pOuter->GetWindowRect(&rcWnd);
             // A bar its row squeezed to a sliver (a resizable bar sharing a
             // row of the top or bottom edge can be laid out 10 pixels long)
             // shows no caption to double-click: that layout is a fault of the
             // rows, not of this round trip.
-            if (rcWnd.Width() < 24 || rcWnd.Height() < 24)
+            CPoint ptCaption;
+            if (rcWnd.Width() < 24 || rcWnd.Height() < 24 || !CaptionPoint(pOuter, ptCaption))
                 return Skip(step);
-            rcCaption.OffsetRect(rcWnd.TopLeft());
-            const CPoint ptCaption(rcCaption.left + 8, rcCaption.CenterPoint().y);
             DoubleClickAt(pOuter->m_hWnd, ptCaption);
             Layout();
             if (!pOuter->IsFloating())
@@ -648,10 +667,9 @@ protected:
                           : rcBar.top >= rcOther.bottom ? CExtDynDockMarkerWnd::POSITION_BOTTOM
                           : rcBar.right <= rcOther.left ? CExtDynDockMarkerWnd::POSITION_LEFT
                                                         : CExtDynDockMarkerWnd::POSITION_RIGHT;
-        CRect rcCaption = pBar->GetCaptionRect();
-        if (rcCaption.IsRectEmpty() || rcBar.Width() < 24 || rcBar.Height() < 24)
+        CPoint ptCaption;
+        if (rcBar.Width() < 24 || rcBar.Height() < 24 || !CaptionPoint(pBar, ptCaption))
             return Skip(step);
-        rcCaption.OffsetRect(rcBar.TopLeft());
         const HWND hWndOther = pOther->m_hWnd;
         const int nSavedMetric = CExtControlBar::g_nDockingMetricOverride;
         CExtControlBar::g_nDockingMetricOverride = 1;
@@ -661,8 +679,7 @@ protected:
             ~Restore() { CExtControlBar::g_nDockingMetricOverride = n; }
         } restore{nSavedMetric};
         if (!DragOntoMarker(
-                pBar, pBar->m_hWnd, CPoint(rcCaption.left + 8, rcCaption.CenterPoint().y), [&] { return Outer(pJoin); },
-                CExtDynDockMarkerWnd::POSITION_CENTRE))
+                pBar, pBar->m_hWnd, ptCaption, [&] { return Outer(pJoin); }, CExtDynDockMarkerWnd::POSITION_CENTRE))
         {
             sWhy = "the drag into the tab group did not end on its marker";
             return false;
