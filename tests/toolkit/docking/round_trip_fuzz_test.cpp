@@ -29,9 +29,11 @@
 #include "toolkit/docking/containers/container_bar.h"
 #include "toolkit/docking/containers/mini_dock_frame_wnd.h"
 #include "toolkit/docking/drag/dyn_dock_marker_wnd.h"
+#include "toolkit/docking/tabbed/dyn_auto_hide_slider.h"
 #include "toolkit/docking/tabbed/dyn_tab_control_bar.h"
 #include "tests/support/real_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -127,12 +129,15 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         }
         plan.bars.push_back(bar);
     }
-    // A click on a bar's Auto Hide button while another bar is pinned and
-    // slid out does not pin it yet, nor does a drag into a tab group and out
+    // A bar pinned and pinned back while another bar of its row or column
+    // is pinned does not always come back at its length (two bars of one
+    // row: one of them comes back at about half its length; a split column
+    // comes back some pixels off), nor does a drag into a tab group and out
     // give every bar back (a bar of a split column dragged into the group
     // beside it and back under it: the column comes back narrower, 117 to 96
-    // pixels): the pass draws these only with --all-pairs, which finds those
-    // cases, until they do (more cases wait for --all-pairs in RoundTrip).
+    // pixels, or a pixel off): the pass draws these only with --all-pairs,
+    // which finds those cases, until they do (more cases wait for
+    // --all-pairs in RoundTrip).
     static const Trip kPassing[] = {Trip::Float, Trip::Hide, Trip::SaveLoad, Trip::Pin, Trip::Shrink};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
@@ -313,6 +318,28 @@ protected:
         return pBar;
     }
 
+    // A point of the bar's caption clear of its buttons, on the screen;
+    // false when the buttons take the whole caption (a bar of three split
+    // columns at a side can be laid out 35 pixels wide: the point 8 pixels
+    // into its caption was on a caption button, and a double click there is
+    // two presses of the button, not a float).
+    static bool CaptionPoint(CExtControlBar* pBar, CPoint& pt)
+    {
+        const CRect rcCaption = pBar->GetCaptionRect();
+        if (rcCaption.IsRectEmpty())
+            return false;
+        RECT rcFree = rcCaption;
+        pBar->NcButtonsExcludeFromCaption(rcFree);
+        const LONG nFree = rcFree.right - rcFree.left;
+        if (nFree < 6 || rcFree.bottom <= rcFree.top)
+            return false;
+        CRect rcWnd;
+        pBar->GetWindowRect(&rcWnd);
+        pt = CPoint(rcWnd.left + rcFree.left + std::min<LONG>(8, nFree / 2),
+                    rcWnd.top + (rcFree.top + rcFree.bottom) / 2);
+        return true;
+    }
+
     // A click on the Auto Hide button of the bar's caption (its group's,
     // in a tab group).
     bool Pin(CExtControlBar* pBar, std::string& sWhy)
@@ -327,11 +354,35 @@ protected:
             sWhy = "no Auto Hide button";
             return false;
         }
+        // A bar pinned by its button slides out at once and lies over the
+        // bars docked at its side until the pointer leaves it and the focus
+        // is not inside it (a group's page keeps the focus its tab's
+        // selection gave it): the user works elsewhere and moves away, and
+        // the bar slides in, before reaching a button it covered.
+        if (CExtDynAutoHideSlider::AreHooksInstalled())
+        {
+            const HWND hSlider = ::GetDlgItem(m_hFrame, CExtDynAutoHideSlider::kSliderCtrlId);
+            if (hSlider != nullptr && ::IsChild(hSlider, ::GetFocus()))
+                ::SetFocus(m_hFrame);
+            CRect rcFrame;
+            m_pFrame->GetWindowRect(&rcFrame);
+            test_support::MouseMoveTo(CPoint(rcFrame.left - 20, rcFrame.top - 20));
+            if (!test_support::PumpUntil([] { return !CExtDynAutoHideSlider::AreHooksInstalled(); }))
+            {
+                sWhy = "the slid-out bar did not slide in once the pointer left it";
+                return false;
+            }
+        }
         CRect rcButton = pButton->GetRect();
         CRect rcWnd;
         pOuter->GetWindowRect(&rcWnd);
         rcButton.OffsetRect(rcWnd.TopLeft());
         test_support::MoveOver(pOuter->m_hWnd, rcButton.CenterPoint());
+        if (::WindowFromPoint(rcButton.CenterPoint()) != pOuter->m_hWnd)
+        {
+            sWhy = "its Auto Hide button is under another window";
+            return false;
+        }
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         SettleTranslated();
@@ -366,8 +417,7 @@ protected:
         ++m_nMade[static_cast<int>(step.trip)];
         // Still wrong, made only with --all-pairs until they come right: a
         // bar pinned and pinned back beside a tab group in its row comes back
-        // at half its length; a tab group floated by a double click does not
-        // dock back by one; a split column squeezed by the least frame size
+        // at half its length; a split column squeezed by the least frame size
         // and sized back is a pixel off.
         if (!m_bAllPairs && (step.trip == Trip::Pin || step.trip == Trip::PinWhilePinned) && Outer(pBar) == pBar)
         {
@@ -377,10 +427,6 @@ protected:
                 if (p->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
                     return Skip(step);
         }
-        // A tab group floated by a double click on its caption does not dock
-        // back by a double click on the floating frame's caption yet.
-        if (!m_bAllPairs && step.trip == Trip::Float && Outer(pBar)->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
-            return Skip(step);
         if (!m_bAllPairs && step.trip == Trip::Shrink)
             for (const auto& p : m_bars)
                 if (p->GetDynContainer() != nullptr && p->GetTabbedContainer() == nullptr)
@@ -426,19 +472,15 @@ protected:
             CExtControlBar* pOuter = Outer(pBar);
             if (!pOuter->IsWindowVisible() || pOuter->IsFloating())
                 return Skip(step);
-            CRect rcCaption = pOuter->GetCaptionRect();
-            if (rcCaption.IsRectEmpty())
-                return Skip(step);
             CRect rcWnd;
             pOuter->GetWindowRect(&rcWnd);
             // A bar its row squeezed to a sliver (a resizable bar sharing a
             // row of the top or bottom edge can be laid out 10 pixels long)
             // shows no caption to double-click: that layout is a fault of the
             // rows, not of this round trip.
-            if (rcWnd.Width() < 24 || rcWnd.Height() < 24)
+            CPoint ptCaption;
+            if (rcWnd.Width() < 24 || rcWnd.Height() < 24 || !CaptionPoint(pOuter, ptCaption))
                 return Skip(step);
-            rcCaption.OffsetRect(rcWnd.TopLeft());
-            const CPoint ptCaption(rcCaption.left + 8, rcCaption.CenterPoint().y);
             DoubleClickAt(pOuter->m_hWnd, ptCaption);
             Layout();
             if (!pOuter->IsFloating())
@@ -462,7 +504,9 @@ protected:
             const CPoint ptMini(rcMini.left + bx + 40, rcMini.top + by + ch / 2);
             DoubleClickAt(pMini->m_hWnd, ptMini);
             Layout();
-            if (pOuter->IsFloating())
+            // Judged by the bar itself: a tab group docked back is made anew
+            // from the stored layout, its old object gone.
+            if (pBar->GetParentFrame() != m_pFrame)
             {
                 sWhy = "not docked by the double click";
                 return false;
@@ -623,10 +667,9 @@ protected:
                           : rcBar.top >= rcOther.bottom ? CExtDynDockMarkerWnd::POSITION_BOTTOM
                           : rcBar.right <= rcOther.left ? CExtDynDockMarkerWnd::POSITION_LEFT
                                                         : CExtDynDockMarkerWnd::POSITION_RIGHT;
-        CRect rcCaption = pBar->GetCaptionRect();
-        if (rcCaption.IsRectEmpty() || rcBar.Width() < 24 || rcBar.Height() < 24)
+        CPoint ptCaption;
+        if (rcBar.Width() < 24 || rcBar.Height() < 24 || !CaptionPoint(pBar, ptCaption))
             return Skip(step);
-        rcCaption.OffsetRect(rcBar.TopLeft());
         const HWND hWndOther = pOther->m_hWnd;
         const int nSavedMetric = CExtControlBar::g_nDockingMetricOverride;
         CExtControlBar::g_nDockingMetricOverride = 1;
@@ -636,8 +679,7 @@ protected:
             ~Restore() { CExtControlBar::g_nDockingMetricOverride = n; }
         } restore{nSavedMetric};
         if (!DragOntoMarker(
-                pBar, pBar->m_hWnd, CPoint(rcCaption.left + 8, rcCaption.CenterPoint().y), [&] { return Outer(pJoin); },
-                CExtDynDockMarkerWnd::POSITION_CENTRE))
+                pBar, pBar->m_hWnd, ptCaption, [&] { return Outer(pJoin); }, CExtDynDockMarkerWnd::POSITION_CENTRE))
         {
             sWhy = "the drag into the tab group did not end on its marker";
             return false;

@@ -700,7 +700,10 @@ void CExtMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point)
     if (nHitTest == HTCAPTION && m_rcFrameButton.PtInRect(CPoint(point - rcWnd.TopLeft())) &&
         FindFloatingBarImpl(false) == nullptr)
         return;
-    CExtControlBar* pBar = FindFloatingBarImpl(false);
+    // The bar the floating dock bar holds docks back: a tab group as a
+    // whole, not the page its caption shows (a page docks nowhere but in
+    // its group, so the group floated by a double click stayed floating).
+    CExtControlBar* pBar = FindFloatingBarImpl(true);
     if (pBar == nullptr)
     {
         CMiniDockFrameWnd::OnNcLButtonDblClk(nHitTest, point);

@@ -2,8 +2,8 @@
 // strip (shown from the second visible tab, at the bottom or the top), the
 // bars stacked on one area, docking one group into another in tab order,
 // hiding and showing bars, Ctrl+Page Down through real key input, a double
-// click that floats one bar, the caption of a floating group and the tab
-// texts.
+// click that floats one bar, a group floated and docked back by double
+// clicks, the caption of a floating group and the tab texts.
 #include "tests/toolkit/docking/docking_test_support.h"
 
 #include "tests/support/message_recorder.h"
@@ -17,6 +17,15 @@
 using namespace docking_test;
 
 namespace {
+
+// A long double click's time while it lives, so that two presses at one
+// place are a double click however slow the machine.
+struct DoubleClickTime
+{
+    const UINT nBefore = ::GetDoubleClickTime();
+    DoubleClickTime() { ::SetDoubleClickTime(60000); }
+    ~DoubleClickTime() { ::SetDoubleClickTime(nBefore); }
+};
 
 class TabbedTest : public DockingFixture
 {
@@ -299,6 +308,52 @@ TEST_F(TabbedTest, DoubleClickFloatsOneBar)
     EXPECT_EQ(CPoint(320, 240), ScreenRect(*m_bids.GetParentFrame()).TopLeft());
 }
 
+// A group floated by a double click on its caption docks back by a double
+// click on its floating frame's caption, every bar where it was: the frame's
+// caption shows the page in front, and that page (which docks nowhere but in
+// its group) was toggled instead of the group, so the group stayed floating.
+TEST_F(TabbedTest, AGroupFloatedByADoubleClickDocksBackByOne)
+{
+    // Each pair of presses comes as a double click however slow the
+    // machine; the platform pairs only presses at one place.
+    const DoubleClickTime doubleClickTime;
+    const auto doubleClick = [](HWND hWnd, CPoint pt) {
+        test_support::MoveOver(hWnd, pt);
+        for (int i = 0; i < 2; ++i)
+        {
+            test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        SettleTranslated();
+    };
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    const HWND hGroup = pGroup->m_hWnd;
+    const CRect rcGroup = ScreenRect(*pGroup), rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids);
+    CRect rcCaption = pGroup->GetCaptionRect();
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    rcCaption.OffsetRect(rcGroup.TopLeft());
+    doubleClick(hGroup, CPoint(rcCaption.left + 8, rcCaption.CenterPoint().y));
+    Layout();
+    ASSERT_TRUE(pGroup->IsFloating());
+    auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pGroup->GetParentFrame());
+    ASSERT_NE(nullptr, pMini);
+    int bx = 0, by = 0, ch = 0;
+    pMini->GetFrameMetrics(bx, by, ch);
+    const CRect rcMini = ScreenRect(*pMini);
+    // Away from the first point: the group floats where it was docked.
+    doubleClick(pMini->m_hWnd, CPoint(rcMini.left + bx + 40, rcMini.top + by + ch / 2));
+    Layout();
+    // The stored layout applied makes the group anew.
+    CExtDynTabControlBar* pBack = m_history.GetTabbedContainer();
+    ASSERT_NE(nullptr, pBack) << "the group docked back";
+    ASSERT_FALSE(pBack->IsFloating());
+    EXPECT_EQ(pBack, m_bids.GetTabbedContainer());
+    EXPECT_EQ(rcGroup, ScreenRect(*pBack));
+    EXPECT_EQ(rcHistory, ScreenRect(m_history));
+    EXPECT_EQ(rcBids, ScreenRect(m_bids));
+}
+
 // The caption of a floating group shows the selected bar's text and follows
 // the selection.
 TEST_F(TabbedTest, FloatingGroupCaptionFollowsTheSelection)
@@ -521,10 +576,14 @@ TEST_F(TabbedTest, DraggingATabTakesItsBarOutOfTheGroup)
     }
 }
 
-// A click, a double click and a click with a slip of a few pixels on a
-// floating group's caption leave the group whole where it was.
+// A click, and a click with a slip of a few pixels, on a floating group's
+// caption leave the group whole where it was; a double click docks it back
+// whole.
 TEST_F(TabbedTest, AClickOnAFloatingGroupsCaptionKeepsTheGroup)
 {
+    // The double click's two presses are one however slow the machine; the
+    // other clicks stand apart from the press before.
+    const DoubleClickTime doubleClickTime;
     for (const int nMetric : {0, 1})
     {
         SCOPED_TRACE(nMetric == 0 ? "tracking mode" : "marker mode");
@@ -547,15 +606,16 @@ TEST_F(TabbedTest, AClickOnAFloatingGroupsCaptionKeepsTheGroup)
         const CPoint ptStill(rcMini.left + bx + 20, rcMini.top + by + ch / 2);
         ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptStill.x, ptStill.y)));
         ASSERT_EQ(pMini->m_hWnd, ::WindowFromPoint(ptStill)) << "the caption is the floating frame's";
-        // A still click, a double click, and clicks whose pointer slips inside
-        // the system's drag rectangle (SM_CXDRAG by SM_CYDRAG on either side).
+        // A still click, clicks whose pointer slips inside the system's drag
+        // rectangle (SM_CXDRAG by SM_CYDRAG on either side), and last a
+        // double click.
         const int cx = ::GetSystemMetrics(SM_CXDRAG);
         const int cy = ::GetSystemMetrics(SM_CYDRAG);
         const struct
         {
             int nClicks;
             CSize slip;
-        } cases[] = {{1, {0, 0}}, {2, {0, 0}}, {1, {1, 0}}, {1, {2, 1}}, {1, {cx, -cy}}};
+        } cases[] = {{1, {0, 0}}, {1, {1, 0}}, {1, {2, 1}}, {1, {cx, -cy}}, {2, {0, 0}}};
         int nCase = 0;
         for (const auto& c : cases)
         {
@@ -579,6 +639,12 @@ TEST_F(TabbedTest, AClickOnAFloatingGroupsCaptionKeepsTheGroup)
             Layout();
             ASSERT_EQ(pGroup, m_history.GetTabbedContainer());
             ASSERT_EQ(pGroup, m_bids.GetTabbedContainer());
+            if (c.nClicks == 2)
+            {
+                EXPECT_FALSE(pGroup->IsFloating()) << "docked back";
+                EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT), pGroup->GetDockBarId());
+                break;
+            }
             ASSERT_TRUE(::IsWindow(pMini->m_hWnd));
             EXPECT_EQ(pMini, pGroup->GetParentFrame());
             EXPECT_EQ(rcMini, ScreenRect(*pMini)) << "where it was";
