@@ -120,9 +120,10 @@ scenario_address() {
 # lane's does (tools/with-display.sh): started, with Wine's own services,
 # before the first program, so that no program of the session is the one
 # that starts them, and ended on the way out with every program of the
-# prefix.
+# prefix. Were the way out skipped (the script killed), it still ends by
+# itself half a minute after its last program.
 start_prefix_server() {
-  "${WINESERVER:-wineserver}" -p || { say "the wineserver of $WINEPREFIX did not start"; return 1; }
+  "${WINESERVER:-wineserver}" -p30 || { say "the wineserver of $WINEPREFIX did not start"; return 1; }
   "$LEILAO_WINE" cmd /c exit </dev/null >/dev/null 2>&1 ||
     { say "no program starts in $WINEPREFIX (cmd /c exit ended with status $?)"; return 1; }
 }
