@@ -9,6 +9,8 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/paint_manager.h"
 
+#include <vector>
+
 using ext_docking_detail::IsBarEntry;
 using ext_docking_detail::ToolBars;
 
@@ -415,6 +417,12 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         }
         nThickness = 0;
     };
+    // The pending shows of the bars laid out are applied after the last of
+    // them: a bar's show applied with its own place cleared its pending
+    // state before the next bar of its row laid the row out again, without
+    // it, so the other bars took its length and then shared the excess with
+    // it (a bar pinned back came back at about half its length).
+    std::vector<CControlBar*> arrLaidOut;
     for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
     {
         void* pEntry = m_arrBars[i];
@@ -503,8 +511,10 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             y = rc.top + rc.Height();
             nThickness = AfxMax(nThickness, rc.Width());
         }
-        pBar->RecalcDelayShow(&layout);
+        arrLaidOut.push_back(pBar);
     }
+    for (CControlBar* pBar : arrLaidOut)
+        pBar->RecalcDelayShow(&layout);
     if (layout.hDWP != nullptr)
         ::EndDeferWindowPos(layout.hDWP);
     // Across the rows this undoes the pixel taken off at each row end; along

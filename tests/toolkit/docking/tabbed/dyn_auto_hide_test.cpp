@@ -854,6 +854,46 @@ TEST_F(AutoHideTest, SliderTipsForCaptionButtonsWithoutASharedTipWindow)
     CExtControlBar::g_bUseAdvancedToolTips = bSaved;
 }
 
+// Two bars sharing a row of the frame's dock bars, pinned one after the
+// other and pinned back in the reverse order (each pin and pin back a round
+// trip), come back where they were, to the pixel: the bar pinned back last
+// came back at about half its length (the row was laid out once without it,
+// the other bar took the whole row, and the excess was then shared between
+// the two).
+TEST_F(AutoHideTest, TwoBarsOfARowPinnedInTurnComeBackAsTheyLeft)
+{
+    ASSERT_TRUE(MakeBar(m_history, m_historyList, "Histórico", ID_HISTORY));
+    ASSERT_TRUE(MakeBar(m_bids, m_bidsList, "Lista de Lances", ID_BIDS));
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+    for (const UINT nSide : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_BOTTOM})
+    {
+        for (const bool bHistoryFirst : {true, false})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "side " << nSide << (bHistoryFirst ? ", history" : ", bids") << " pinned first");
+            ASSERT_TRUE(m_history.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
+            ASSERT_TRUE(m_bids.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
+            Layout();
+            const CRect rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids);
+            ASSERT_FALSE(CRect().IntersectRect(rcHistory, rcBids)) << "two bars side by side";
+            CExtControlBar& outer = bHistoryFirst ? m_history : m_bids;
+            CExtControlBar& inner = bHistoryFirst ? m_bids : m_history;
+            for (const auto& step : {std::make_pair(&outer, true), std::make_pair(&inner, true),
+                                     std::make_pair(&inner, false), std::make_pair(&outer, false)})
+            {
+                ASSERT_TRUE(step.first->AutoHideModeSet(step.second, true, step.second));
+                Layout();
+            }
+            EXPECT_EQ(rcHistory, ScreenRect(m_history));
+            EXPECT_EQ(rcBids, ScreenRect(m_bids));
+            m_pFrame->FloatControlBar(&m_history, CPoint(100, 100));
+            m_pFrame->FloatControlBar(&m_bids, CPoint(150, 150));
+            Layout();
+        }
+    }
+}
+
 TEST_F(AutoHideTest, PinnedBackBarTakesItsRecordedPlace)
 {
     DockBoth(AFX_IDW_DOCKBAR_RIGHT);
