@@ -129,13 +129,12 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         }
         plan.bars.push_back(bar);
     }
-    // A bar pinned and pinned back while another bar of its row or column
-    // is pinned does not always come back at its length (two bars of one
-    // row: one of them comes back at about half its length; a split column
-    // comes back some pixels off), nor does a drag into a tab group and out
-    // give every bar back (a bar of a split column dragged into the group
-    // beside it and back under it: the column comes back narrower, 117 to 96
-    // pixels, or a pixel off): the pass draws these only with --all-pairs,
+    // A bar of a split column pinned and pinned back while another bar of
+    // the column is pinned does not always come back at its length (at its
+    // caption's length, or the split some pixels off), nor does a drag into
+    // a tab group and out give every bar back (a bar of a split column
+    // dragged into the group beside it and back under it: the split comes
+    // back a pixel off): the pass draws these only with --all-pairs,
     // which finds those cases, until they do (more cases wait for
     // --all-pairs in RoundTrip).
     static const Trip kPassing[] = {Trip::Float, Trip::Hide, Trip::SaveLoad, Trip::Pin, Trip::Shrink};
