@@ -21,8 +21,8 @@
 //
 // The pass runs only with --cases (its CTest parts give it, with --seed and
 // --part K/M: tests/support/fuzz_part.h); the program's other runs skip it.
-// Pinning while another bar is pinned, the drag into a tab group, and the
-// cases named in RoundTrip are made only with --all-pairs (see MakePlan).
+// The drag into a tab group, and the case named in RoundTrip, are made only
+// with --all-pairs (see MakePlan).
 #include "docking_test_support.h"
 #include "tests/support/fuzz_part.h"
 
@@ -129,15 +129,13 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         }
         plan.bars.push_back(bar);
     }
-    // A bar of a split column pinned and pinned back while another bar of
-    // the column is pinned does not always come back at its length (at its
-    // caption's length, or the split some pixels off), nor does a drag into
-    // a tab group and out give every bar back (a bar of a split column
-    // dragged into the group beside it and back under it: the split comes
-    // back a pixel off): the pass draws these only with --all-pairs,
-    // which finds those cases, until they do (more cases wait for
-    // --all-pairs in RoundTrip).
-    static const Trip kPassing[] = {Trip::Float, Trip::Hide, Trip::SaveLoad, Trip::Pin, Trip::Shrink};
+    // A drag into a tab group and out does not always give every bar back
+    // (a bar of a split column dragged into the group beside it and back
+    // under it: the split comes back a pixel off): the pass draws it only
+    // with --all-pairs, which finds those cases, until it does (one more
+    // case waits for --all-pairs in RoundTrip).
+    static const Trip kPassing[] = {Trip::Float, Trip::Hide,   Trip::SaveLoad,
+                                    Trip::Pin,   Trip::Shrink, Trip::PinWhilePinned};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
     {
@@ -339,6 +337,25 @@ protected:
         return true;
     }
 
+    // Whether the bar's (its group's) Auto Hide button lies inside it: a bar
+    // its row squeezed to a sliver (a resizable bar sharing a row of the top
+    // or bottom edge can be laid out 10 pixels long, its least length) has
+    // no room for its caption's buttons, and the user has no button to
+    // press there.
+    bool AutoHideButtonShown(CExtControlBar* pBar) const
+    {
+        CExtControlBar* pOuter = Outer(pBar);
+        for (CExtBarNcAreaButton* p : pOuter->m_arrNcButtons)
+            if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonAutoHide)) && p->IsVisible())
+            {
+                CRect rcButton = p->GetRect(), rcWnd, rcInside;
+                pOuter->GetWindowRect(&rcWnd);
+                rcButton.OffsetRect(rcWnd.TopLeft());
+                return !rcButton.IsRectEmpty() && rcInside.IntersectRect(rcButton, rcWnd) && rcInside == rcButton;
+            }
+        return false;
+    }
+
     // A click on the Auto Hide button of the bar's caption (its group's,
     // in a tab group).
     bool Pin(CExtControlBar* pBar, std::string& sWhy)
@@ -414,18 +431,9 @@ protected:
     {
         CExtControlBar* pBar = m_bars[static_cast<size_t>(step.nBar)].get();
         ++m_nMade[static_cast<int>(step.trip)];
-        // Still wrong, made only with --all-pairs until they come right: a
-        // bar pinned and pinned back beside a tab group in its row comes back
-        // at half its length; a split column squeezed by the least frame size
-        // and sized back is a pixel off.
-        if (!m_bAllPairs && (step.trip == Trip::Pin || step.trip == Trip::PinWhilePinned) && Outer(pBar) == pBar)
-        {
-            std::vector<CExtControlBar*> arrRow;
-            pBar->GetRowExtBars(arrRow, true);
-            for (CExtControlBar* p : arrRow)
-                if (p->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
-                    return Skip(step);
-        }
+        // Still wrong, made only with --all-pairs until it comes right: a
+        // split column squeezed by the least frame size and sized back is a
+        // pixel off.
         if (!m_bAllPairs && step.trip == Trip::Shrink)
             for (const auto& p : m_bars)
                 if (p->GetDynContainer() != nullptr && p->GetTabbedContainer() == nullptr)
@@ -434,7 +442,7 @@ protected:
         {
         case Trip::Pin:
         {
-            if (!pBar->IsWindowVisible() || pBar->IsFloating())
+            if (!pBar->IsWindowVisible() || pBar->IsFloating() || !AutoHideButtonShown(pBar))
                 return Skip(step); // nothing to pin
             return PinAndPinBack(pBar, sWhy);
         }
@@ -444,13 +452,14 @@ protected:
             // last: the pair around it is a round trip too.
             CExtControlBar* pOther = m_bars[static_cast<size_t>(step.nBar + 1) % m_bars.size()].get();
             if (!pBar->IsWindowVisible() || pBar->IsFloating() || !pOther->IsWindowVisible() || pOther->IsFloating() ||
-                Outer(pOther) == Outer(pBar))
+                Outer(pOther) == Outer(pBar) || !AutoHideButtonShown(pOther))
                 return Skip(step);
             if (!Pin(pOther, sWhy))
                 return false;
-            if (!pBar->IsWindowVisible())
+            if (!pBar->IsWindowVisible() || !AutoHideButtonShown(pBar))
             {
-                // Pinning the other bar hid this one (a group's page behind).
+                // Pinning the other bar hid this one (a group's page behind),
+                // or left it no room for its buttons.
                 if (!pOther->AutoHideModeSet(false, true, false))
                     sWhy = "the other bar not pinned back";
                 Layout();

@@ -393,7 +393,10 @@ CSize CExtControlBar::LayoutRow(bool bHorz)
         }
     }
 
-    // Positioning: one deferred batch for the row.
+    // Positioning: one deferred batch for the row, as thick as the dock
+    // bar's limit leaves it.
+    const CExtDockBar* pExtDockBar = DYNAMIC_DOWNCAST(CExtDockBar, m_pDockBar);
+    const int nThickCap = pExtDockBar != nullptr ? pExtDockBar->m_nRowThicknessCap : -1;
     HDWP hDWP = ::BeginDeferWindowPos(AfxMax(1, nEnd - nStart));
     int P = 0;
     for (int i = nStart; i < nEnd; ++i)
@@ -409,7 +412,10 @@ CSize CExtControlBar::LayoutRow(bool bHorz)
         CRect rc = rcOld;
         if (CExtControlBar* pExt = ResizableExt(pBar))
         {
-            const int nLen = LengthOf(pExt, bHorz), nThick = ThicknessOf(pExt, bHorz);
+            const int nLen = LengthOf(pExt, bHorz);
+            int nThick = ThicknessOf(pExt, bHorz);
+            if (nThickCap >= 0)
+                nThick = AfxMin(nThick, nThickCap);
             rc.right = rc.left + (bHorz ? nLen : nThick);
             rc.bottom = rc.top + (bHorz ? nThick : nLen);
         }
@@ -807,20 +813,35 @@ void CExtControlBar::OnVisibilityChangedInRow()
     m_nReclaimLength = nSaved;
     m_bIgnoreSize = true;
     ReclaimRowLength();
-    const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    // Shown or hidden, a pending show or hide counted as done.
+    const bool bShowing = IsVisible() != FALSE;
     if (CExtDynControlBar* pContainer = GetDynContainer())
     {
         // A container shows with its first visible bar and hides with its
-        // last one.
+        // last one, a pending show or hide counted as done (a bar pinned or
+        // pinned back shows or hides with the next layout): the container's
+        // own pending show or hide is then laid out with the row, where it
+        // keeps and takes back its length as a bar does (hidden by its own
+        // layout as the row was shared out, it left with half its length
+        // and came back with half of that).
         CFrameWnd* pDockingFrame = GetDockingFrame();
-        const bool bContainerVisible = (pContainer->GetStyle() & WS_VISIBLE) != 0;
-        if (pDockingFrame != nullptr && bVisible && !bContainerVisible)
+        const bool bContainerVisible = pContainer->IsVisible() != FALSE;
+        bool bChanged = false;
+        if (pDockingFrame != nullptr && bShowing && !bContainerVisible)
+        {
             pDockingFrame->ShowControlBar(pContainer, TRUE, TRUE);
-        else if (pDockingFrame != nullptr && !bVisible && bContainerVisible && pContainer->m_pWndDockBar != nullptr &&
+            bChanged = true;
+        }
+        else if (pDockingFrame != nullptr && !bShowing && bContainerVisible && pContainer->m_pWndDockBar != nullptr &&
                  pContainer->m_pWndDockBar->GetDockedVisibleCount() == 0)
+        {
             pDockingFrame->ShowControlBar(pContainer, FALSE, TRUE);
+            bChanged = true;
+        }
+        if (bChanged)
+            pContainer->OnVisibilityChangedInRow();
     }
-    if (!bVisible && IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+    if (!bShowing && IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
     {
         // A hidden container hides the containers nested in it.
         CExtDockDynBar* pNested = static_cast<CExtDynControlBar*>(this)->m_pWndDockBar;

@@ -92,7 +92,7 @@ void CollapseOntoSide(CRect& rc, UINT nDockBarID, bool bMirrored)
 CExtDockBar::CExtDockBar(UINT nCircleNo)
     : CDockBar(FALSE), m_bLayoutLocked(false), m_nCircleNo(nCircleNo), m_pDockBarOuter(nullptr),
       m_pDockBarInner(nullptr), m_rcInnerEdge(0, 0, 0, 0), m_pAutoHideArea(nullptr), m_bInDynamicLayoutUpdate(false),
-      m_nAcrossCap(-1)
+      m_nAcrossCap(-1), m_nRowThicknessCap(-1)
 {
     m_bAutoDelete = TRUE;
     RegisterDockBarClass();
@@ -447,7 +447,9 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             dwMode = LM_HORZ | LM_HORZDOCK;
         else
             dwMode = LM_VERTDOCK;
+        m_nRowThicknessCap = nRow < arrRowThickness.size() ? arrRowThickness[nRow] : -1;
         const CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
+        m_nRowThicknessCap = -1;
         CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
         const bool bResizable = pExt != nullptr && !pExt->IsFixedSize();
         int nMinExtent;
@@ -549,7 +551,14 @@ bool CExtDockBar::MeasureRows(BOOL bHorz, std::vector<int>& arrDocked, std::vect
         CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
         if (pExt == nullptr || pExt->IsFixedSize())
             return false;
+        // Measured as a query: laid out here, the row's bars were moved to
+        // their docked thickness before the capped layout moved them back,
+        // and a container shared its bars' lengths out at both sizes, so
+        // that they drifted from layout to layout.
+        const BOOL bSavedQuery = m_bLayoutQuery;
+        m_bLayoutQuery = TRUE;
         const CSize sizeBar = pBar->CalcDynamicLayout(-1, bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
+        m_bLayoutQuery = bSavedQuery;
         const int nDocked = bHorz ? sizeBar.cy : sizeBar.cx;
         const int nLeast = AfxMin(nDocked, bHorz ? pExt->GetMinHeight() : pExt->GetMinWidth());
         if (!bRowOpen)

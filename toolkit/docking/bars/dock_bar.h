@@ -153,6 +153,12 @@ public:
     // less than its rows' least thickness. Its bars are laid out thinner
     // for the time being; their own docked sizes stay.
     int m_nAcrossCap;
+    // The thickness m_nAcrossCap leaves the row being laid out (-1: its
+    // bars' own): a row placing its bars places them that thick at once,
+    // not at their docked thickness first (a container moved to its docked
+    // thickness and back in every layout shared its bars' lengths out anew
+    // each time, and they drifted).
+    int m_nRowThicknessCap;
     static constexpr int kMinCentralExtent = 150;
 
 protected:

@@ -318,16 +318,19 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
             continue;
         }
         bool bSkipped = false;
-        if (!bGrow && !layout.m_arrReturning.empty())
+        if (!layout.m_arrReturning.empty())
         {
-            // Bars coming back keep their length while the others can give.
-            std::vector<CExtControlBar*> arrGiving;
+            // Bars coming back keep the length they left with while the
+            // others can give or take: the others took the whole change of
+            // the row while they were away (the row shrank as a pinned bar's
+            // tab took room at the frame's edge), and take its return too.
+            std::vector<CExtControlBar*> arrOthers;
             for (CExtControlBar* pBar : arrBars)
                 if (std::find(layout.m_arrReturning.begin(), layout.m_arrReturning.end(), pBar) ==
                     layout.m_arrReturning.end())
-                    arrGiving.push_back(pBar);
-            if (!arrGiving.empty() && arrGiving.size() < arrBars.size())
-                d = DistributeAlongRow(arrGiving, bHorz, d, false, arrGiving.size() >= 2, bSkipped);
+                    arrOthers.push_back(pBar);
+            if (!arrOthers.empty() && arrOthers.size() < arrBars.size())
+                d = DistributeAlongRow(arrOthers, bHorz, d, bGrow, arrOthers.size() >= 2, bSkipped);
             if (d == 0)
                 continue;
         }
