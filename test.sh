@@ -57,9 +57,13 @@ built=() tested=() tested_dirs=() unbuilt=()
 
 # The tests of one target run while the next target builds: the test
 # programs spend most of their time waiting on Wine and the X server, and
-# the build takes the processor time and disk they leave: every build runs
-# at the lowest priority that still moves on beside busy programs (see
-# lowest_priority), so the tests' own timing barely changes, and a fuzz
+# the build takes the processor time and disk they leave: a build beside
+# the tests runs at the lowest priority that still moves on beside busy
+# programs (see lowest_priority), so the tests' own timing barely changes,
+# while a build with no test of ours beside it (the first) keeps the
+# priority the run was given (at the lowest, beside other work that never
+# sleeps, the first build of a clean run got almost nothing: beside eight
+# other builds it had not ended after 47 minutes), and a fuzz
 # pass's watchdog watches each step of its set-up, not the whole of it, so
 # a slow machine is not taken for a hang. Their output is kept and
 # shown whole once they end, before the next target's tests start. The
@@ -127,7 +131,7 @@ for ((index = 0; index < ${#targets[@]}; index++)); do
   # The benchmarks (never tests) only need to keep compiling: x64 builds them.
   build_args=()
   [ "$target" != x64 ] || build_args=(--target all benchmarks)
-  if ! (lowest_priority "$BASHPID" && leilao_build "${build_args[@]}"); then
+  if ! ( (test -z "$pending_pid" || lowest_priority "$BASHPID") && leilao_build "${build_args[@]}"); then
     echo "== $target: the build failed"
     unbuilt+=("$target")
     status=1

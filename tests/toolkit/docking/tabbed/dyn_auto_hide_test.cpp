@@ -121,6 +121,18 @@ protected:
 
     CRect SliderInFrame() const { return RectIn(m_pSlider->m_hWnd, m_hFrame); }
 
+    // The first bar pinned, then the second; the second pinned back, then
+    // the first (each pin and pin back a round trip), laid out after each.
+    void PinInTurnAndBack(CExtControlBar& first, CExtControlBar& second)
+    {
+        for (const auto& step : {std::make_pair(&first, true), std::make_pair(&second, true),
+                                 std::make_pair(&second, false), std::make_pair(&first, false)})
+        {
+            ASSERT_TRUE(step.first->AutoHideModeSet(step.second, true, step.second));
+            Layout();
+        }
+    }
+
     RecordingStepPacer m_pacer;
     CExtDynAutoHideSlider* m_pSlider = nullptr;
     CExtDynAutoHideArea* m_pArea = nullptr;
@@ -879,12 +891,7 @@ TEST_F(AutoHideTest, TwoBarsOfARowPinnedInTurnComeBackAsTheyLeft)
             ASSERT_FALSE(CRect().IntersectRect(rcHistory, rcBids)) << "two bars side by side";
             CExtControlBar& outer = bHistoryFirst ? m_history : m_bids;
             CExtControlBar& inner = bHistoryFirst ? m_bids : m_history;
-            for (const auto& step : {std::make_pair(&outer, true), std::make_pair(&inner, true),
-                                     std::make_pair(&inner, false), std::make_pair(&outer, false)})
-            {
-                ASSERT_TRUE(step.first->AutoHideModeSet(step.second, true, step.second));
-                Layout();
-            }
+            ASSERT_NO_FATAL_FAILURE(PinInTurnAndBack(outer, inner));
             EXPECT_EQ(rcHistory, ScreenRect(m_history));
             EXPECT_EQ(rcBids, ScreenRect(m_bids));
             m_pFrame->FloatControlBar(&m_history, CPoint(100, 100));
@@ -940,12 +947,7 @@ TEST_F(AutoHideTest, TheBarsOfASplitColumnPinnedInTurnComeBackAsTheyLeft)
                 const CRect rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids), rcExtra = ScreenRect(extra);
                 CExtControlBar& first = bUpperFirst ? m_history : m_bids;
                 CExtControlBar& second = bUpperFirst ? m_bids : m_history;
-                for (const auto& step : {std::make_pair(&first, true), std::make_pair(&second, true),
-                                         std::make_pair(&second, false), std::make_pair(&first, false)})
-                {
-                    ASSERT_TRUE(step.first->AutoHideModeSet(step.second, true, step.second));
-                    Layout();
-                }
+                ASSERT_NO_FATAL_FAILURE(PinInTurnAndBack(first, second));
                 EXPECT_EQ(rcHistory, ScreenRect(m_history));
                 EXPECT_EQ(rcBids, ScreenRect(m_bids));
                 EXPECT_EQ(rcExtra, ScreenRect(extra));
