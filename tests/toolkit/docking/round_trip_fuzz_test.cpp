@@ -21,8 +21,7 @@
 //
 // The pass runs only with --cases (its CTest parts give it, with --seed and
 // --part K/M: tests/support/fuzz_part.h); the program's other runs skip it.
-// The drag into a tab group, and the case named in RoundTrip, are made only
-// with --all-pairs (see MakePlan).
+// The cases named in RoundTrip and TabTrip are made only with --all-pairs.
 #include "docking_test_support.h"
 #include "tests/support/fuzz_part.h"
 
@@ -109,7 +108,7 @@ struct CasePlan
     std::vector<Step> steps;
 };
 
-CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
+CasePlan MakePlan(unsigned nSeed, long nCase)
 {
     std::mt19937 rng = test_support::CaseRandom(nSeed, nCase);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -129,18 +128,10 @@ CasePlan MakePlan(unsigned nSeed, long nCase, bool bAllPairs)
         }
         plan.bars.push_back(bar);
     }
-    // A drag into a tab group and out does not always give every bar back
-    // (a bar of a split column dragged into the group beside it and back
-    // under it: the split comes back a pixel off): the pass draws it only
-    // with --all-pairs, which finds those cases, until it does (one more
-    // case waits for --all-pairs in RoundTrip).
-    static const Trip kPassing[] = {Trip::Float, Trip::Hide,   Trip::SaveLoad,
-                                    Trip::Pin,   Trip::Shrink, Trip::PinWhilePinned};
     const int nSteps = 2 + pick(3);
     for (int i = 0; i < nSteps; ++i)
     {
-        const Trip trip = bAllPairs ? static_cast<Trip>(pick(static_cast<int>(Trip::Count)))
-                                    : kPassing[pick(static_cast<int>(sizeof kPassing / sizeof kPassing[0]))];
+        const Trip trip = static_cast<Trip>(pick(static_cast<int>(Trip::Count)));
         plan.steps.push_back({trip, pick(nBars)});
     }
     return plan;
@@ -433,7 +424,8 @@ protected:
         ++m_nMade[static_cast<int>(step.trip)];
         // Still wrong, made only with --all-pairs until it comes right: a
         // split column squeezed by the least frame size and sized back is a
-        // pixel off.
+        // pixel off (the container shares the room one pixel per row, and
+        // rows at their least size take no part).
         if (!m_bAllPairs && step.trip == Trip::Shrink)
             for (const auto& p : m_bars)
                 if (p->GetDynContainer() != nullptr && p->GetTabbedContainer() == nullptr)
@@ -678,6 +670,19 @@ protected:
         CPoint ptCaption;
         if (rcBar.Width() < 24 || rcBar.Height() < 24 || !CaptionPoint(pBar, ptCaption))
             return Skip(step);
+        // A split gives the arriving bar its share to the nearest pixel,
+        // halves away from zero: of an odd extent, the larger half. A bar
+        // that had the smaller half comes back with the larger. Drawn only
+        // with --all-pairs.
+        {
+            const bool bAlongHeight =
+                nBack == CExtDynDockMarkerWnd::POSITION_TOP || nBack == CExtDynDockMarkerWnd::POSITION_BOTTOM;
+            CRect rcContainer;
+            pContainer->GetWindowRect(&rcContainer);
+            const int nExtent = bAlongHeight ? rcContainer.Height() : rcContainer.Width();
+            if (!m_bAllPairs && (bAlongHeight ? rcBar.Height() : rcBar.Width()) != ::MulDiv(nExtent, 50, 100))
+                return Skip(step);
+        }
         const HWND hWndOther = pOther->m_hWnd;
         const int nSavedMetric = CExtControlBar::g_nDockingMetricOverride;
         CExtControlBar::g_nDockingMetricOverride = 1;
@@ -808,7 +813,7 @@ TEST_F(DockingRoundTripFuzz, EveryRoundTripGivesBackEveryBar)
     std::printf("round trips: seed %u, %s\n", nSeed, part.Describe().c_str());
     for (long nCase = part.nFirst; nCase < part.nEnd; ++nCase)
     {
-        const CasePlan plan = MakePlan(nSeed, nCase, bAllPairs);
+        const CasePlan plan = MakePlan(nSeed, nCase);
         const std::string sFailure = Run(plan, plan.steps);
         if (sFailure.empty())
             continue;

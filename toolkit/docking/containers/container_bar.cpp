@@ -196,8 +196,12 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
         GetClientRect(&rcClient);
     const int nExtent = bHorz ? rcClient.Width() : rcClient.Height();
     // While a bar is dragged in, a row in which one bar is as long as the
-    // whole container starts again from equal lengths.
-    if (CExtControlBar::GetDraggedBar() != nullptr)
+    // whole container starts again from equal lengths; not a container
+    // without a size yet (one just made by a split: every bar is as long as
+    // nothing, and the lengths the split gave them became none, so that the
+    // first real layout shared the split out anew, its odd pixel to the
+    // first bar whichever half the split gave it).
+    if (CExtControlBar::GetDraggedBar() != nullptr && nExtent > 0)
     {
         for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
         {
