@@ -1029,7 +1029,16 @@ TEST_F(MenuPointerFuzz, ACommandRunsOnlyForARowThePointerReachedOrRestedOn)
     if (const char* psz = std::getenv("LEILAO_MENU_FUZZ_CASE"); psz != nullptr && *psz != '\0')
         nOnly = std::strtol(psz, nullptr, 10);
     const long nCases = kCasesPerKind * static_cast<long>(std::size(kKinds));
-    for (long nCase = 0; nCase < nCases; ++nCase)
+    // Past its cases, the pass goes on case by case (at most as many again)
+    // until it has been through every kind, sub-menus and expansions: the
+    // cases of a seed can miss one (seed 260333 expanded no menu).
+    const auto fnReachedAll = [&] {
+        for (Kind kind : kKinds)
+            if (m_commandsOfKind[kind] == 0)
+                return false;
+        return m_nStepsWithSubMenus > 0 && m_nExpansions > 0;
+    };
+    for (long nCase = 0; nCase < nCases || (nOnly < 0 && nCase < 2 * nCases && !fnReachedAll()); ++nCase)
     {
         if (nOnly >= 0 && nCase != nOnly)
             continue;
