@@ -910,8 +910,25 @@ TEST_F(AutoHideTest, TwoBarsOfARowPinnedInTurnComeBackAsTheyLeft)
 // half its length and came back with half of that (the first bar at its
 // caption's length), and a container measured for the rows' limit was laid
 // out at its docked thickness and back in every layout, its bars' lengths
-// shared out anew each time.
-TEST_F(AutoHideTest, TheBarsOfASplitColumnPinnedInTurnComeBackAsTheyLeft)
+// shared out anew each time. (Two tests, each a CTest part of its own: one
+// took half the program's time-out under load.)
+class AutoHideSplitColumnTest : public AutoHideTest
+{
+protected:
+    void PinTheSplitColumnInTurn(bool bThick);
+};
+
+TEST_F(AutoHideSplitColumnTest, TheBarsOfASplitColumnPinnedInTurnComeBackAsTheyLeft)
+{
+    PinTheSplitColumnInTurn(false);
+}
+
+TEST_F(AutoHideSplitColumnTest, TheBarsOfASplitColumnInThickRowsPinnedInTurnComeBackAsTheyLeft)
+{
+    PinTheSplitColumnInTurn(true);
+}
+
+void AutoHideSplitColumnTest::PinTheSplitColumnInTurn(bool bThick)
 {
     CExtControlBar extra;
     CListBox extraList;
@@ -920,41 +937,39 @@ TEST_F(AutoHideTest, TheBarsOfASplitColumnPinnedInTurnComeBackAsTheyLeft)
     ASSERT_TRUE(MakeBar(extra, extraList, "Lotes", ID_HISTORY + 20));
     ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
     ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
-    for (const bool bThick : {false, true})
-        for (const UINT nSide :
-             {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_BOTTOM})
-            for (const bool bUpperFirst : {true, false})
+    for (const UINT nSide : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_BOTTOM})
+        for (const bool bUpperFirst : {true, false})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "side " << nSide << (bThick ? ", rows thicker than the frame leaves" : "")
+                         << (bUpperFirst ? ", the first bar" : ", the second bar") << " pinned first");
+            for (CExtControlBar* pBar : {&m_history, &m_bids, &extra})
             {
-                SCOPED_TRACE(testing::Message()
-                             << "side " << nSide << (bThick ? ", rows thicker than the frame leaves" : "")
-                             << (bUpperFirst ? ", the first bar" : ", the second bar") << " pinned first");
-                for (CExtControlBar* pBar : {&m_history, &m_bids, &extra})
-                {
-                    const LONG nThickness = bThick ? 260 : 150;
-                    pBar->m_sizeDockedH.cy = nThickness;
-                    pBar->m_sizeDockedV.cx = nThickness;
-                }
-                ASSERT_TRUE(m_history.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
-                Layout();
-                const bool bHorzSide = nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM;
-                ASSERT_TRUE(m_bids.DockControlBarRelativeHalf(&m_history, bHorzSide ? AFX_IDW_DOCKBAR_RIGHT
-                                                                                    : AFX_IDW_DOCKBAR_BOTTOM));
-                Layout();
-                ASSERT_TRUE(extra.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
-                Layout();
-                ASSERT_NE(m_history.GetDynContainer(), nullptr);
-                ASSERT_EQ(m_history.GetDynContainer(), m_bids.GetDynContainer()) << "one split column";
-                const CRect rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids), rcExtra = ScreenRect(extra);
-                CExtControlBar& first = bUpperFirst ? m_history : m_bids;
-                CExtControlBar& second = bUpperFirst ? m_bids : m_history;
-                ASSERT_NO_FATAL_FAILURE(PinInTurnAndBack(first, second));
-                EXPECT_EQ(rcHistory, ScreenRect(m_history));
-                EXPECT_EQ(rcBids, ScreenRect(m_bids));
-                EXPECT_EQ(rcExtra, ScreenRect(extra));
-                for (CExtControlBar* pBar : {&m_history, &m_bids, &extra})
-                    m_pFrame->FloatControlBar(pBar, CPoint(100, 100));
-                Layout();
+                const LONG nThickness = bThick ? 260 : 150;
+                pBar->m_sizeDockedH.cy = nThickness;
+                pBar->m_sizeDockedV.cx = nThickness;
             }
+            ASSERT_TRUE(m_history.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
+            Layout();
+            const bool bHorzSide = nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM;
+            ASSERT_TRUE(m_bids.DockControlBarRelativeHalf(&m_history,
+                                                          bHorzSide ? AFX_IDW_DOCKBAR_RIGHT : AFX_IDW_DOCKBAR_BOTTOM));
+            Layout();
+            ASSERT_TRUE(extra.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
+            Layout();
+            ASSERT_NE(m_history.GetDynContainer(), nullptr);
+            ASSERT_EQ(m_history.GetDynContainer(), m_bids.GetDynContainer()) << "one split column";
+            const CRect rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids), rcExtra = ScreenRect(extra);
+            CExtControlBar& first = bUpperFirst ? m_history : m_bids;
+            CExtControlBar& second = bUpperFirst ? m_bids : m_history;
+            ASSERT_NO_FATAL_FAILURE(PinInTurnAndBack(first, second));
+            EXPECT_EQ(rcHistory, ScreenRect(m_history));
+            EXPECT_EQ(rcBids, ScreenRect(m_bids));
+            EXPECT_EQ(rcExtra, ScreenRect(extra));
+            for (CExtControlBar* pBar : {&m_history, &m_bids, &extra})
+                m_pFrame->FloatControlBar(pBar, CPoint(100, 100));
+            Layout();
+        }
     extraList.Detach();
     ::DestroyWindow(m_hFrame);
 }
