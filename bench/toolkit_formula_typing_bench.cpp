@@ -13,7 +13,9 @@
 // each timed alone on the same text: the parse of the text, the editor's parse-and-colour step
 // (ReparseAndColorize, which also updates the tip) and the tip's update;
 // and the same keys in a plain rich edit of the editor's class holding the
-// same text (what the control itself costs), and the grid painted whole
+// same text (what the control itself costs; each key there right after the
+// same key in the editor, so that a load that comes and goes weighs on
+// both alike), and the grid painted whole
 // with the formula's reference frames.
 // Target, per shape: under 16 ms a key at 2,000 characters, and within 1.5x
 // the plain rich edit's key in the same run (the control's own key grows
@@ -117,11 +119,17 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
             const int nTextLength = ::GetWindowTextLengthA(hWndEditor);
             ::SendMessage(hWndEditor, EM_SETSEL, WPARAM(nTextLength), LPARAM(nTextLength));
             PumpPending();
-            std::vector<double> vecKeys, vecSend, vecGrid;
+            // The same keys in a plain rich edit holding the same text (what
+            // the control itself costs), each key there right after the
+            // same key in the editor, so that both meet the same load.
+            ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
+            ::SendMessage(g_state.hWndRich, EM_SETSEL, WPARAM(nTextLength), LPARAM(nTextLength));
+            PumpPending();
+            std::vector<double> vecKeys, vecSend, vecGrid, vecRich;
             for (int i = 0; i < g_state.nKeys; ++i)
             {
                 const char ch = szKeys[i % 3];
-                const double t = Now();
+                double t = Now();
                 ::SendMessage(hWndEditor, WM_CHAR, WPARAM(BYTE(ch)), 1);
                 const double tSent = Now();
                 g_state.pGrid->UpdateWindow();
@@ -130,17 +138,8 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                 vecKeys.push_back(Now() - t);
                 vecSend.push_back(tSent - t);
                 vecGrid.push_back(tGrid - tSent);
-            }
-            // The same keys in a plain rich edit holding the same text: what
-            // the control itself costs.
-            std::vector<double> vecRich;
-            ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
-            ::SendMessage(g_state.hWndRich, EM_SETSEL, WPARAM(nTextLength), LPARAM(nTextLength));
-            PumpPending();
-            for (int i = 0; i < g_state.nKeys; ++i)
-            {
-                const double t = Now();
-                ::SendMessage(g_state.hWndRich, WM_CHAR, WPARAM(BYTE(szKeys[i % 3])), 1);
+                t = Now();
+                ::SendMessage(g_state.hWndRich, WM_CHAR, WPARAM(BYTE(ch)), 1);
                 PumpPending();
                 vecRich.push_back(Now() - t);
             }

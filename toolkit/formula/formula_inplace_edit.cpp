@@ -309,7 +309,7 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
         SendMessage(EM_HIDESELECTION, FALSE, 0);
     }
     SuspendUndo(false);
-    if (bBatched && m_bControlTouched && !m_bRedrawHeld)
+    if (bBatched && m_bControlTouched)
     {
         SendMessage(WM_SETREDRAW, TRUE, 0);
         Invalidate();
@@ -437,6 +437,11 @@ const GUID kFormulaTextDocumentIid = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0
 // Changing the formats of more ranges than this streams the span in.
 constexpr int kMaxFormatCalls = 4;
 
+// The coloured stretch, in percent of the client width either side of the
+// caret: as made, and the most it keeps (typed at its end, it grows).
+constexpr int kColoredPercent = 125;
+constexpr int kColoredOuterPercent = 150;
+
 } // namespace
 
 void CExtFormulaInplaceEdit::SuspendUndo(bool bSuspend)
@@ -468,19 +473,18 @@ void CExtFormulaInplaceEdit::TouchControl()
         return;
     m_bControlTouched = true;
     SendMessage(EM_HIDESELECTION, TRUE, 0);
-    if (!m_bRedrawHeld)
-        SendMessage(WM_SETREDRAW, FALSE, 0);
+    SendMessage(WM_SETREDRAW, FALSE, 0);
 }
 
-int CExtFormulaInplaceEdit::NarrowestCharacterWidth() const
+const std::vector<int>& CExtFormulaInplaceEdit::CharacterAdvances() const
 {
-    if (m_nNarrowestCharacter > 0)
-        return m_nNarrowestCharacter;
-    // The printable characters in the default format's font, plain and bold
-    // (a run is never narrower than its plain face's characters); one pixel
-    // when they cannot be measured.
-    int nNarrowest = 0;
-    if (m_hWnd != nullptr)
+    if (!m_vecCharacterAdvances.empty())
+        return m_vecCharacterAdvances;
+    // The printable characters in the default format's font, plain and bold,
+    // upright and italic; one pixel each when they cannot be measured.
+    std::vector<int> vecAdvances(0x7F - 0x20, 0);
+    bool bMeasured = m_hWnd != nullptr;
+    if (bMeasured)
     {
         const HDC hDC = ::GetDC(m_hWnd);
         LOGFONTA lf = {};
@@ -492,43 +496,61 @@ int CExtFormulaInplaceEdit::NarrowestCharacterWidth() const
             {
                 lf.lfWeight = nWeight;
                 lf.lfItalic = bItalic;
-                const HFONT hFont = ::CreateFontIndirectA(&lf);
+                const HFONT hFont = bMeasured ? ::CreateFontIndirectA(&lf) : nullptr;
                 if (hFont == nullptr)
                 {
-                    nNarrowest = -1;
+                    bMeasured = false;
                     continue;
                 }
                 const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
                 INT arrWidths[0x7F - 0x20] = {};
                 if (::GetCharWidth32A(hDC, 0x20, 0x7E, arrWidths))
                 {
-                    for (const INT nWidth : arrWidths)
-                        if (nNarrowest >= 0)
-                            nNarrowest =
-                                nNarrowest == 0 ? std::max(1, nWidth) : std::min(nNarrowest, std::max(1, nWidth));
+                    for (size_t i = 0; i < vecAdvances.size(); ++i)
+                        vecAdvances[i] = vecAdvances[i] == 0 ? std::max(1, arrWidths[i])
+                                                             : std::min(vecAdvances[i], std::max(1, arrWidths[i]));
                 }
                 else
-                    nNarrowest = -1;
+                    bMeasured = false;
                 ::SelectObject(hDC, hOld);
                 ::DeleteObject(hFont);
             }
         ::ReleaseDC(m_hWnd, hDC);
     }
-    m_nNarrowestCharacter = nNarrowest > 0 ? nNarrowest : 1;
-    return m_nNarrowestCharacter;
+    int nNarrowest = 1;
+    if (bMeasured)
+        nNarrowest = *std::min_element(vecAdvances.begin(), vecAdvances.end());
+    m_vecCharacterAdvances.assign(256, nNarrowest);
+    if (bMeasured)
+        std::copy(vecAdvances.begin(), vecAdvances.end(), m_vecCharacterAdvances.begin() + 0x20);
+    return m_vecCharacterAdvances;
 }
 
-void CExtFormulaInplaceEdit::GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const
+void CExtFormulaInplaceEdit::GetStretchWithin(LONG nCaret, int nPercent, LONG& nBegin, LONG& nEnd) const
 {
-    // Wider than the line shows at the narrowest characters, either side.
     CRect rcClient(0, 0, 0, 0);
     if (m_hWnd != nullptr)
         ::GetClientRect(m_hWnd, &rcClient);
-    const int nNarrowest = NarrowestCharacterWidth();
-    const LONG nMargin = std::max<LONG>(256, (rcClient.Width() + nNarrowest - 1) / nNarrowest);
+    const LONG nPixels = ::MulDiv(std::max<LONG>(0, rcClient.Width()), nPercent, 100);
+    const std::vector<int>& vecAdvances = CharacterAdvances();
+    LPCSTR pszText = m_strWantedText;
+    const LONG nLength = m_strWantedText.GetLength();
     nCaret = std::max<LONG>(0, std::min(nCaret, nLength));
-    nBegin = std::max<LONG>(0, nCaret - nMargin);
-    nEnd = std::min(nLength, nCaret + nMargin);
+    nBegin = nCaret;
+    for (LONG nWidth = 0; nBegin > 0 && nWidth < nPixels;)
+        nWidth += vecAdvances[BYTE(pszText[--nBegin])];
+    nEnd = nCaret;
+    for (LONG nWidth = 0; nEnd < nLength && nWidth < nPixels;)
+        nWidth += vecAdvances[BYTE(pszText[nEnd++])];
+}
+
+bool CExtFormulaInplaceEdit::ColoredStretchServes(LONG nCaret) const
+{
+    LONG nShownBegin = 0, nShownEnd = 0, nOuterBegin = 0, nOuterEnd = 0;
+    GetStretchWithin(nCaret, 100, nShownBegin, nShownEnd);
+    GetStretchWithin(nCaret, kColoredOuterPercent, nOuterBegin, nOuterEnd);
+    return m_nColoredBegin <= nShownBegin && m_nColoredEnd >= nShownEnd && m_nColoredBegin >= nOuterBegin &&
+           m_nColoredEnd <= nOuterEnd;
 }
 
 void CExtFormulaInplaceEdit::PrepareTypedCharacter(char ch)
@@ -598,25 +620,20 @@ void CExtFormulaInplaceEdit::ShowColoring(const CString& strControlText, bool bS
             vecShown[size_t(m_nTypedAt)] = m_dwTypedFormat;
         m_vecShownFormats.swap(vecShown);
         m_strShownText = strControlText;
-        // The stretch keeps its place while the caret stays well inside it
-        // (moved with the text before it): a stretch moved by each key
-        // would format the character it leaves behind on every key. Text
-        // typed at its end (as at the end of the formula) goes into it.
+        // The stretch keeps its place while it serves the caret (moved with
+        // the text before it): a stretch moved by each key would format the
+        // character it leaves behind on every key. Text typed at its end (as
+        // at the end of the formula) goes into it.
         const LONG nDelta = nNewLength - nOldLength;
         LONG nBegin = m_nColoredBegin > nPrefix ? std::max(nPrefix, m_nColoredBegin + nDelta) : m_nColoredBegin;
         LONG nEnd = m_nColoredEnd >= nPrefix ? std::max(nPrefix, m_nColoredEnd + nDelta) : m_nColoredEnd;
-        nBegin = std::min(nBegin, nLength);
-        nEnd = std::min(std::max(nEnd, nBegin), nLength);
-        LONG nWantedBegin = 0, nWantedEnd = 0;
-        GetColoredStretch(nCaret, nLength, nWantedBegin, nWantedEnd);
-        const LONG nSlack = (nWantedEnd - nWantedBegin) / 4;
-        const bool bKeep = nEnd - nBegin <= 2 * (nWantedEnd - nWantedBegin) &&
-                           (nBegin == 0 || nCaret - nSlack >= nBegin) && (nEnd == nLength || nCaret + nSlack <= nEnd);
-        m_nColoredBegin = bKeep ? nBegin : nWantedBegin;
-        m_nColoredEnd = bKeep ? nEnd : nWantedEnd;
+        m_nColoredBegin = std::min(nBegin, nLength);
+        m_nColoredEnd = std::min(std::max(nEnd, m_nColoredBegin), nLength);
+        if (!ColoredStretchServes(nCaret))
+            GetStretchWithin(nCaret, kColoredPercent, m_nColoredBegin, m_nColoredEnd);
     }
     else
-        GetColoredStretch(nCaret, nLength, m_nColoredBegin, m_nColoredEnd);
+        GetStretchWithin(nCaret, kColoredPercent, m_nColoredBegin, m_nColoredEnd);
     m_nTypedAt = -1;
     // What the control is to show: the wanted formats within the stretch,
     // the plain format outside it.
@@ -1119,24 +1136,17 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
         UpdateFunctionTip(true);
         PrepareTypedCharacter(char(wParam));
         {
-            // The control lays the line out and paints it after the
-            // character goes in, and again after its colouring: painted
-            // once, after both.
+            // The control lays the line out and paints it as the character
+            // goes in, as a plain control does; a colouring that then
+            // changes formats (one key in several: most go in with the
+            // format they keep) holds the painting meanwhile and has the
+            // line painted once more. (Holding the painting over every key
+            // cost each key a layout of the whole line when the painting
+            // came back.)
             const HWND hWnd = m_hWnd;
-            const bool bHold = IsRichEdit() && !m_bRedrawHeld;
-            if (bHold)
-            {
-                m_bRedrawHeld = true;
-                SendMessage(WM_SETREDRAW, FALSE, 0);
-            }
             const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
-            if (bHold && ::IsWindow(hWnd))
-            {
-                m_bRedrawHeld = false;
+            if (::IsWindow(hWnd))
                 m_nTypedAt = -1;
-                SendMessage(WM_SETREDRAW, TRUE, 0);
-                Invalidate();
-            }
             return lResult;
         }
     case WM_LBUTTONDOWN:
@@ -1159,6 +1169,25 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         break;
+    case WM_SIZE:
+    {
+        // A wider line shows more of the text: coloured around the caret
+        // again when the stretch no longer holds all it can show.
+        const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
+        if (IsRichEdit() && m_hWnd != nullptr && (m_nFormulaEditState & FIE_COLORIZING) == 0 &&
+            !m_bColorAroundCaretPosted && !m_strWantedText.IsEmpty())
+        {
+            CHARRANGE cr = {0, 0};
+            SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));
+            const LONG nCaret = cr.cpMin != m_nSavedSelBegin ? cr.cpMin : cr.cpMax;
+            if (!ColoredStretchServes(nCaret))
+            {
+                m_bColorAroundCaretPosted = true;
+                PostMessage(WM_COLOR_AROUND_CARET, WPARAM(nCaret));
+            }
+        }
+        return lResult;
+    }
     case WM_UPDATE_FUNCTION_TIP:
         UpdateFunctionTip(false);
         return 0;
@@ -1222,12 +1251,7 @@ BOOL CExtFormulaInplaceEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM l
         const LONG nCaret = pChange->chrg.cpMin != m_nSavedSelBegin ? pChange->chrg.cpMin : pChange->chrg.cpMax;
         m_nSavedSelBegin = pChange->chrg.cpMin;
         m_nSavedSelEnd = pChange->chrg.cpMax;
-        const LONG nLength = m_strWantedText.GetLength();
-        LONG nBegin = 0, nEnd = 0;
-        GetColoredStretch(nCaret, nLength, nBegin, nEnd);
-        const LONG nSlack = (nEnd - nBegin) / 4;
-        if ((m_nColoredBegin > 0 && nCaret - nSlack < m_nColoredBegin) ||
-            (m_nColoredEnd < nLength && nCaret + nSlack > m_nColoredEnd))
+        if (!ColoredStretchServes(nCaret))
         {
             m_bColorAroundCaretPosted = true;
             PostMessage(WM_COLOR_AROUND_CARET, WPARAM(nCaret));

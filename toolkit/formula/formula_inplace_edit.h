@@ -179,12 +179,21 @@ protected:
     // Streams [begin, end) of the wanted text in with the given formats, the
     // whole text when bWholeText.
     void StreamFormattedText(LONG nBegin, LONG nEnd, bool bWholeText, const std::vector<DWORD>& vecFormats);
-    // The stretch around nCaret that is coloured.
-    void GetColoredStretch(LONG nCaret, LONG nLength, LONG& nBegin, LONG& nEnd) const;
-    // The narrowest printable character of the editor's font, in pixels
-    // (measured once): how many characters the line can show at most.
-    int NarrowestCharacterWidth() const;
-    mutable int m_nNarrowestCharacter = 0;
+    // The characters of the wanted text either side of nCaret within
+    // nPercent percent of the client width, at each character's narrowest
+    // advance: with the caret on the line (it always is, also in an editor
+    // resized) the line shows no character outside the stretch of 100
+    // percent.
+    void GetStretchWithin(LONG nCaret, int nPercent, LONG& nBegin, LONG& nEnd) const;
+    // Whether the coloured stretch serves a caret at nCaret: it holds every
+    // character the line can show, and none past half a width more (the
+    // control's paint costs each run of the line, shown or not).
+    bool ColoredStretchServes(LONG nCaret) const;
+    // Each character's narrowest advance in the editor's font, in pixels,
+    // plain, bold or italic (measured once; for a character outside the
+    // printable ASCII ones, the narrowest of all).
+    const std::vector<int>& CharacterAdvances() const;
+    mutable std::vector<int> m_vecCharacterAdvances;
     // Before a printable character is typed at a caret without selection:
     // the control's insertion format set to the one the character most
     // likely gets (the token's before the caret when it continues a name
@@ -213,8 +222,6 @@ protected:
     // character typed there has it.
     LONG m_nTypedAt = -1;
     DWORD m_dwTypedFormat = 0;
-    // Painting held off while a typed character goes in and is coloured.
-    bool m_bRedrawHeld = false;
     ITextDocument* m_pTextDocument = nullptr;
     bool m_bTextDocumentAsked = false;
 

@@ -141,20 +141,24 @@ bool CExtFormulaInplaceTipWnd::ReplaceShownText(const CString& strText, const RE
         rcTargetNormal != GetTargetRect())
         return false;
     const CString strOld = GetText();
+    CClientDC dc(this);
+    const CSize sizeOld = MeasureText(&dc);
     CExtPopupMenuTipWnd::SetText(strText);
-    // The size Show gives the tip for this text, from the same target.
-    CSize size(0, 0);
+    // A text that measures as the shown one keeps the tip's shape, which is
+    // made from the measure, the style and the target alone; else the size
+    // Show gives the tip for this text, from the same target.
+    if (MeasureText(&dc) != sizeOld)
     {
-        CClientDC dc(this);
+        CSize size(0, 0);
         if (const HRGN hRgn = CalcRegion(&dc, &size))
             ::DeleteObject(hRgn);
-    }
-    CRect rcWnd;
-    GetWindowRect(&rcWnd);
-    if (size != rcWnd.Size())
-    {
-        CExtPopupMenuTipWnd::SetText(strOld);
-        return false;
+        CRect rcWnd;
+        GetWindowRect(&rcWnd);
+        if (size != rcWnd.Size())
+        {
+            CExtPopupMenuTipWnd::SetText(strOld);
+            return false;
+        }
     }
     FormatTipText(GetText());
     return true;

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -441,6 +443,185 @@ TEST_F(FormulaEditTest, TypingIntoALongFormulaColoursAsTheWholeTextDoes)
         EXPECT_TRUE(vecTyped[i] == vecWhole[i])
             << "character " << strTyped.size() - nCompared + i << " '" << strTyped[strTyped.size() - nCompared + i]
             << "': " << std::hex << vecTyped[i].clr << " typed, " << vecWhole[i].clr << " whole";
+}
+
+// Generated keys, caret moves, clicks and editor sizes over a long formula:
+// whatever the line shows is coloured as the same text set whole, with the
+// caret at the same place, shows it (the editor colours only a stretch
+// around the caret, which must hold all the line can show).
+TEST_F(FormulaEditTest, WhatTheLineShowsIsColouredAsTheWholeTextShowsIt)
+{
+    std::string strFormula = "=SUM(";
+    for (int i = 0; i < 300; ++i)
+        strFormula += (i > 0 ? "," : "") + std::string(1, char('A' + i % 8)) + std::to_string(1 + i / 8 % 8);
+    const unsigned nSeed = 20261218;
+    std::mt19937 rng(nSeed);
+    const auto fnDraw = [&rng](int nCount) { return int(rng() % unsigned(nCount)); };
+    struct Shown
+    {
+        COLORREF clr;
+        DWORD dwEffects;
+    };
+    const auto fnShown = [this](LONG nFrom, LONG nTo) {
+        // Read with the selection hidden: each selection would repaint the
+        // line.
+        ::SendMessage(EditorHwnd(), EM_HIDESELECTION, TRUE, 0);
+        std::vector<Shown> vec;
+        for (LONG i = nFrom; i < nTo; ++i)
+        {
+            const CHARFORMATA cf = FormatAt(EditorHwnd(), i, i + 1);
+            vec.push_back({cf.crTextColor, cf.dwEffects & (CFE_BOLD | CFE_ITALIC)});
+        }
+        ::SendMessage(EditorHwnd(), EM_HIDESELECTION, FALSE, 0);
+        return vec;
+    };
+    const auto fnText = [this] {
+        const int nLength = ::GetWindowTextLengthA(EditorHwnd());
+        std::string str(size_t(nLength) + 1, '\0');
+        ::GetWindowTextA(EditorHwnd(), &str[0], nLength + 1);
+        str.resize(size_t(nLength));
+        return str;
+    };
+    std::string strSteps, strChecked;
+    CHARRANGE crChecked = {0, 0};
+    LONG nFirst = 0, nLast = 0;
+    std::vector<Shown> vecShown;
+    int nCompared = 0, nMismatches = 0;
+    std::vector<std::function<void()>> vecSteps;
+    vecSteps.push_back([&] {
+        ::SendMessage(EditorHwnd(), EM_EXLIMITTEXT, 0, 1 << 20);
+        ::SetWindowTextA(EditorHwnd(), strFormula.c_str());
+        SetCaret(LONG(strFormula.size()));
+    });
+    // A step: a piece typed, Home or End, Left or Right n times, a click at
+    // x, or the editor's width.
+    enum StepKind
+    {
+        STEP_TYPE,
+        STEP_HOME_END,
+        STEP_LEFT_RIGHT,
+        STEP_CLICK,
+        STEP_WIDTH
+    };
+    struct Step
+    {
+        StepKind nKind;
+        int nValue;
+    };
+    static const char* const kPieces[] = {",B7", "+C3", "12", ")", "SUM(", "x", ","};
+    const auto fnRunStep = [&](const Step& step) {
+        CRect rcClient;
+        ::GetClientRect(EditorHwnd(), &rcClient);
+        switch (step.nKind)
+        {
+        case STEP_TYPE:
+            strSteps += std::string(" type '") + kPieces[step.nValue] + "'";
+            Type(kPieces[step.nValue]);
+            break;
+        case STEP_HOME_END:
+            strSteps += step.nValue == 0 ? " Home" : " End";
+            Key(step.nValue == 0 ? VK_HOME : VK_END);
+            break;
+        case STEP_LEFT_RIGHT:
+            strSteps += (step.nValue < 0 ? " Left x" : " Right x") + std::to_string(std::abs(step.nValue));
+            for (int i = 0; i < std::abs(step.nValue); ++i)
+                Key(step.nValue < 0 ? VK_LEFT : VK_RIGHT);
+            break;
+        case STEP_CLICK:
+        {
+            strSteps += " click at x " + std::to_string(step.nValue);
+            const LPARAM lPoint = MAKELPARAM(step.nValue, rcClient.Height() / 2);
+            ::PostMessage(EditorHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+            ::PostMessage(EditorHwnd(), WM_LBUTTONUP, 0, lPoint);
+            break;
+        }
+        case STEP_WIDTH:
+        {
+            CRect rcEditor;
+            ::GetWindowRect(EditorHwnd(), &rcEditor);
+            ::MapWindowPoints(nullptr, ::GetParent(EditorHwnd()), reinterpret_cast<POINT*>(&rcEditor), 2);
+            strSteps += " width " + std::to_string(step.nValue);
+            ::MoveWindow(EditorHwnd(), rcEditor.left, rcEditor.top, step.nValue, rcEditor.Height(), TRUE);
+            break;
+        }
+        }
+    };
+    const auto fnDrawStep = [&] {
+        CRect rcClient;
+        ::GetClientRect(EditorHwnd(), &rcClient);
+        switch (fnDraw(5))
+        {
+        case 0:
+            return Step{STEP_TYPE, fnDraw(int(std::size(kPieces)))};
+        case 1:
+            return Step{STEP_HOME_END, fnDraw(2)};
+        case 2:
+            return Step{STEP_LEFT_RIGHT, (fnDraw(2) == 0 ? -1 : 1) * (1 + fnDraw(120))};
+        case 3:
+            return Step{STEP_CLICK, rcClient.Width() > 2 ? 1 + fnDraw(rcClient.Width() - 2) : 0};
+        default:
+            // Narrow or wide, so that a stretch made for a narrow line
+            // meets a wide one.
+            return Step{STEP_WIDTH, fnDraw(2) == 0 ? 40 + fnDraw(120) : 420 + fnDraw(180)};
+        }
+    };
+    // First the ways a line comes to show what was not coloured: widened
+    // after the caret moved on a narrow line, and narrowed away from where
+    // the stretch was made. Then generated rounds.
+    const std::vector<std::vector<Step>> vecScripts = {
+        {{STEP_WIDTH, 100}, {STEP_HOME_END, 0}, {STEP_WIDTH, 560}},
+        {{STEP_WIDTH, 100}, {STEP_CLICK, 50}, {STEP_LEFT_RIGHT, 3}, {STEP_WIDTH, 560}},
+        {{STEP_WIDTH, 560}, {STEP_HOME_END, 1}, {STEP_LEFT_RIGHT, -10}, {STEP_WIDTH, 100}},
+        {{STEP_WIDTH, 560}, {STEP_HOME_END, 0}, {STEP_LEFT_RIGHT, 12}, {STEP_WIDTH, 100}},
+    };
+    const int nRounds = int(vecScripts.size()) + 16;
+    for (int nRound = 0; nRound < nRounds; ++nRound)
+    {
+        if (nRound < int(vecScripts.size()))
+            for (const Step& step : vecScripts[size_t(nRound)])
+                vecSteps.push_back([&fnRunStep, step] { fnRunStep(step); });
+        else
+            for (int nStep = 0; nStep < 4; ++nStep)
+                vecSteps.push_back([&] { fnRunStep(fnDrawStep()); });
+        // What the line shows, read back: the characters under its first and
+        // last pixels and between.
+        vecSteps.push_back([&] {
+            ::SendMessage(EditorHwnd(), EM_EXGETSEL, 0, LPARAM(&crChecked));
+            strChecked = fnText();
+            CRect rcClient;
+            ::GetClientRect(EditorHwnd(), &rcClient);
+            POINTL ptFirst = {1, rcClient.Height() / 2}, ptLast = {rcClient.right - 2, rcClient.Height() / 2};
+            nFirst = LONG(::SendMessage(EditorHwnd(), EM_CHARFROMPOS, 0, LPARAM(&ptFirst)));
+            nLast = std::min(LONG(strChecked.size()),
+                             LONG(::SendMessage(EditorHwnd(), EM_CHARFROMPOS, 0, LPARAM(&ptLast))) + 1);
+            vecShown = fnShown(nFirst, nLast);
+            ::SendMessage(EditorHwnd(), EM_EXSETSEL, 0, LPARAM(&crChecked));
+        });
+        // The same text set whole, the caret where it was.
+        vecSteps.push_back([&] {
+            ::SetWindowTextA(EditorHwnd(), strChecked.c_str());
+            ::SendMessage(EditorHwnd(), EM_EXSETSEL, 0, LPARAM(&crChecked));
+        });
+        vecSteps.push_back([&, nRound] {
+            const std::vector<Shown> vecWhole = fnShown(nFirst, nLast);
+            ::SendMessage(EditorHwnd(), EM_EXSETSEL, 0, LPARAM(&crChecked));
+            ++nCompared;
+            for (size_t i = 0; i < vecShown.size() && i < vecWhole.size(); ++i)
+                if (vecShown[i].clr != vecWhole[i].clr || vecShown[i].dwEffects != vecWhole[i].dwEffects)
+                {
+                    ++nMismatches;
+                    ADD_FAILURE() << "seed " << nSeed << ", round " << nRound << ", steps" << strSteps << ": character "
+                                  << nFirst + LONG(i) << " '" << strChecked[size_t(nFirst) + i] << "' (shown " << nFirst
+                                  << " to " << nLast << ", caret " << crChecked.cpMax << ") shows " << std::hex
+                                  << vecShown[i].clr << " where the whole text shows " << vecWhole[i].clr << std::dec;
+                    break;
+                }
+            strSteps.clear();
+        });
+    }
+    RunEditing(vecSteps);
+    EXPECT_EQ(nRounds, nCompared);
+    EXPECT_EQ(0, nMismatches);
 }
 
 // Keys typed at the end of a long call format only the tokens they make
