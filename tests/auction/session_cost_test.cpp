@@ -68,7 +68,7 @@ protected:
                         return true;
                 return false;
             },
-            15000));
+            kWatchdogMs));
     }
     int m_liveMarkers = 0;
     CServerMessage LiveBid(int tender, WORD lot, WORD item, int32_t participant, double value, WORD order)

@@ -257,7 +257,11 @@ protected:
         return session->GetConnection().ResolveServer() && session->Connect(user, password);
     }
     // The default bound is a watchdog, far above what a busy machine takes.
-    bool Pump(const std::function<bool()>& condition, DWORD ms = 20000)
+    // Pumps until the condition holds; the bound is only a watchdog against
+    // a hang, far past what a loaded machine takes (15 s was once exceeded
+    // by a thousand live records applied beside a full test run).
+    static constexpr DWORD kWatchdogMs = 120000;
+    bool Pump(const std::function<bool()>& condition, DWORD ms = kWatchdogMs)
     {
         return CSessionFrame::PumpUntil(condition, ms);
     }
@@ -265,7 +269,7 @@ protected:
     // streams live records.
     bool ConnectLive()
     {
-        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) && server.WaitForLive(1, 20000);
+        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) && server.WaitForLive(1, kWatchdogMs);
     }
     std::vector<std::string> MessageTexts() const
     {

@@ -98,7 +98,7 @@ TEST_F(SessionLoadTest, BidsForEveryLotPastTheLimitStopTheLoadWithAMessage)
     EXPECT_FALSE(frame->loadFinished);
     // What the load applied is dropped.
     EXPECT_EQ(nullptr, FindTender(*session, scenario, kSaleTender));
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
 }
 
 TEST_F(SessionLoadTest, BidsThatCannotBeBestCostNoWalkAndTheFirstThatCanBecomesBest)

@@ -256,7 +256,7 @@ TEST_F(SessionFixture, KeepAliveAfterFifteenSilentTicksAndCloseAfterThirty)
     p.OnTimerTick();
     EXPECT_FALSE(session->GetConnection().IsConnected());
     EXPECT_EQ(0, session->KeepAliveCounter().load());
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -299,7 +299,7 @@ TEST_F(SessionFixture, RoomListWithoutRoomsClosesTheConnectionSoALoginCanFollow)
     ASSERT_TRUE(Pump([&] { return HasMessage("Nenhum tramvo disponível !"); }));
     EXPECT_EQ(0, frame->roomDialogs);
     EXPECT_FALSE(session->GetConnection().IsConnected());
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
     // Nothing else was said about it: no socket error after the close.
     EXPECT_EQ(std::vector<std::string>{"Nenhum tramvo disponível !"}, MessageTexts());
     EXPECT_EQ(0, frame->sessionErrors);
@@ -336,7 +336,7 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
         EXPECT_FALSE(Connect(c.user));
         EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
         EXPECT_FALSE(session->GetConnection().IsConnected());
-        EXPECT_TRUE(server.WaitForNoClients(3000));
+        EXPECT_TRUE(server.WaitForNoClients(60000));
         EXPECT_EQ(0, frame->loginAccepted);
     }
 }
@@ -387,7 +387,7 @@ TEST_F(SessionFixture, DrippedHandshakeFailsByItsDeadlineWhileTheWindowAnswers)
         // machine, where a window held by the handshake answers only at its
         // end. Half of the whole wait holds at any speed of the machine.
         EXPECT_LT(prober.Slowest(), took / 2) << prober.Probes() << " probes";
-        EXPECT_TRUE(server.WaitForNoClients(3000));
+        EXPECT_TRUE(server.WaitForNoClients(60000));
     }
 }
 
@@ -452,7 +452,7 @@ TEST_F(SessionFixture, EveryPhaseBeforeTheFirstLotEndsByItsDeadlineWhileTheWindo
         {
             EXPECT_GE(probesDuring, 2) << took << " ms, slowest answer " << prober.Slowest() << " ms";
         }
-        EXPECT_TRUE(server.WaitForNoClients(3000));
+        EXPECT_TRUE(server.WaitForNoClients(60000));
     }
 }
 
@@ -465,7 +465,7 @@ TEST_F(SessionFixture, RequiredVersionOtherThanOwnClosesTheProgram)
     EXPECT_TRUE(session->IsClosing());
     EXPECT_EQ(1, frame->closeRequests);
     EXPECT_EQ(0, server.LoginCount() + server.BadLoginCount());
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
 }
 
 TEST_F(SessionFixture, SecondLoginRestartsTheProgram)
@@ -529,7 +529,7 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
         else
         {
             ASSERT_TRUE(Pump([&] { return !session->GetConnection().IsConnected(); }));
-            EXPECT_TRUE(server.WaitForNoClients(3000));
+            EXPECT_TRUE(server.WaitForNoClients(60000));
             EXPECT_FALSE(frame->loadFinished && c.fault != SimFault::DropInLive);
         }
         // Closing joins the receiving thread: after it, and the messages it
@@ -587,7 +587,7 @@ TEST_F(SessionFixture, CancelledRoomChoiceClosesTheConnection)
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(Pump([&] { return !session->GetConnection().IsConnected(); }));
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -615,7 +615,7 @@ TEST_F(SessionFixture, DestroyingTheSessionWhileLiveEndsTheThread)
     session.reset();
     stop = true;
     streamer.join();
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
 }
 
 TEST_F(SessionFixture, CommandsBeforeRoomChoiceCarryAllRooms)

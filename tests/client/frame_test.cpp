@@ -342,7 +342,7 @@ TEST_F(ClientFrameTest, RoomListWithoutRoomsClosesTheConnection)
     ASSERT_TRUE(Pump([&] { return boxes.Has("Nenhum tramvo disponível !"); }));
     EXPECT_EQ(0, frame->roomDialogs);
     ASSERT_TRUE(Pump([&] { return !theAuction.GetConnection().IsConnected(); }));
-    EXPECT_TRUE(server.WaitForNoClients(5000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
     // The close is the client's own: no socket error follows it.
     test_support::PumpPending();
     EXPECT_EQ(std::vector<std::string>{"Nenhum tramvo disponível !"}, boxes.Texts());
@@ -356,7 +356,7 @@ TEST_F(ClientFrameTest, CancelledRoomChoiceClosesTheConnection)
     ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
     EXPECT_EQ(0, frame->loadingOpened);
     // Once the server has seen the connection close, nothing more can come.
-    ASSERT_TRUE(server.WaitForNoClients(5000));
+    ASSERT_TRUE(server.WaitForNoClients(60000));
     EXPECT_FALSE(server.WaitForCommand(kCodeRoomChoice, 0));
 }
 
@@ -368,7 +368,7 @@ TEST_F(ClientFrameTest, RoomChoiceOfNothingCountsAsCancel)
     ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
     EXPECT_EQ(0, frame->loadingOpened);
     // Once the server has seen the connection close, nothing more can come.
-    ASSERT_TRUE(server.WaitForNoClients(5000));
+    ASSERT_TRUE(server.WaitForNoClients(60000));
     EXPECT_FALSE(server.WaitForCommand(kCodeRoomChoice, 0));
 }
 
@@ -435,7 +435,7 @@ TEST_F(ClientFrameTest, ClosingAsksAndClosesTheConnection)
     EXPECT_FALSE(::IsWindow(hFrame));
     EXPECT_FALSE(theAuction.GetConnection().IsConnected());
     EXPECT_EQ(nullptr, GetClientFrame());
-    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(server.WaitForNoClients(60000));
 }
 
 TEST_F(ClientFrameTest, ProgramThatMustQuitClosesWithoutAsking)

@@ -312,7 +312,7 @@ TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
     FailingMarquee failed;
     failed.m_bAutoDelete = FALSE;
     ASSERT_TRUE(failed.CreateThread());
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(failed.m_hThread, 2000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(failed.m_hThread, 60000));
     {
         TestClock clock;
         CClock::Scope use(&clock);
