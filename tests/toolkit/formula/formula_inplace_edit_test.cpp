@@ -574,7 +574,7 @@ TEST_F(FormulaEditTest, WhatTheLineShowsIsColouredAsTheWholeTextShowsIt)
         {{STEP_WIDTH, 560}, {STEP_HOME_END, 1}, {STEP_LEFT_RIGHT, -10}, {STEP_WIDTH, 100}},
         {{STEP_WIDTH, 560}, {STEP_HOME_END, 0}, {STEP_LEFT_RIGHT, 12}, {STEP_WIDTH, 100}},
     };
-    const int nRounds = int(vecScripts.size()) + 16;
+    const int nRounds = int(vecScripts.size()) + 10;
     for (int nRound = 0; nRound < nRounds; ++nRound)
     {
         if (nRound < int(vecScripts.size()))

@@ -429,7 +429,26 @@ TEST_F(FileDialogSyncTest, SavingAfterTheTreeWentBackToAFolderSavesInThatFolder)
     EXPECT_TRUE(SyncTestSamePath(strSub, std::string(dlg.m_strResultFolderPath))) << dlg.m_strResultFolderPath;
 }
 
-TEST_F(FileDialogSyncTest, ARandomWalkOfTreeListLookInAndTypedStepsKeepsTheThreeOnOneFolder)
+// Random walks of tree, list, Look In and typed steps, two of 100 steps
+// (each a CTest part of its own: one walk of 200 took a third of the
+// program's time-out beside other work).
+class FileDialogSyncWalkTest : public FileDialogSyncTest
+{
+protected:
+    void Walk(unsigned nSeed, size_t kSteps);
+};
+
+TEST_F(FileDialogSyncWalkTest, ARandomWalkOfTreeListLookInAndTypedStepsKeepsTheThreeOnOneFolder)
+{
+    Walk(156, 100);
+}
+
+TEST_F(FileDialogSyncWalkTest, AnotherRandomWalkOfTreeListLookInAndTypedStepsKeepsTheThreeOnOneFolder)
+{
+    Walk(157, 100);
+}
+
+void FileDialogSyncWalkTest::Walk(unsigned nSeed, size_t kSteps)
 {
     using Action = SyncTestWalk::Action;
     CExtShellDialogFile dlg(nullptr, CExtShellDialogFile::__DM_OPEN);
@@ -437,8 +456,8 @@ TEST_F(FileDialogSyncTest, ARandomWalkOfTreeListLookInAndTypedStepsKeepsTheThree
     // A short delay of the tree's focus keeps the walk quick; the order of
     // the requests is what is tested.
     dlg.GetTree().m_nDelayedFocusDelay = 40;
-    const size_t kSteps = 200;
-    std::mt19937 random(156);
+    SCOPED_TRACE(testing::Message() << "seed " << nSeed);
+    std::mt19937 random(nSeed);
     std::vector<std::string> kinds;
     SyncTestWalk walk(dlg, [&](size_t n) -> Action {
         if (n == kSteps)
