@@ -269,7 +269,8 @@ protected:
     // streams live records.
     bool ConnectLive()
     {
-        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) && server.WaitForLive(1, kWatchdogMs);
+        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) &&
+               server.WaitForLive(1, kWatchdogMs);
     }
     std::vector<std::string> MessageTexts() const
     {
