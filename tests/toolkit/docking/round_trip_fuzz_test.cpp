@@ -21,7 +21,7 @@
 //
 // The pass runs only with --cases (its CTest parts give it, with --seed and
 // --part K/M: tests/support/fuzz_part.h); the program's other runs skip it.
-// The cases named in RoundTrip and TabTrip are made only with --all-pairs.
+// The case named in TabTrip is made only with --all-pairs.
 #include "docking_test_support.h"
 #include "tests/support/fuzz_part.h"
 
@@ -422,14 +422,6 @@ protected:
     {
         CExtControlBar* pBar = m_bars[static_cast<size_t>(step.nBar)].get();
         ++m_nMade[static_cast<int>(step.trip)];
-        // Still wrong, made only with --all-pairs until it comes right: a
-        // split column squeezed by the least frame size and sized back is a
-        // pixel off (the container shares the room one pixel per row, and
-        // rows at their least size take no part).
-        if (!m_bAllPairs && step.trip == Trip::Shrink)
-            for (const auto& p : m_bars)
-                if (p->GetDynContainer() != nullptr && p->GetTabbedContainer() == nullptr)
-                    return Skip(step);
         switch (step.trip)
         {
         case Trip::Pin:

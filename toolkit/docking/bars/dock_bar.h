@@ -391,6 +391,14 @@ public:
     static void VisibleLayoutAddRowBreak(VisibleLayout_t& layout);
     // No row, or a single empty row.
     static bool VisibleLayoutIsEmpty(const VisibleLayout_t& layout);
+    // Steps 1 and 2 of the alignment: the rows' thicknesses, then the bars'
+    // lengths along each row, to the room.
+    void ShareTheRoom(VisibleLayout_t& layout, int nAvailAcross, int nAvailAlong);
+    // A layout for a new size of the container alone starts again from the
+    // base sizes of its rows (true); others start from the bars' sizes.
+    bool TakeBaseSizes(VisibleLayout_t& layout, bool bOnlyResized);
+    // After a layout: the sizes it gave, and the base of the rows.
+    void NoteLaidSizes(VisibleLayout_t& layout, int nAvailAcross, int nAvailAlong, bool bFromBase);
 
     bool m_bRemovedFromFrameList : 1;
     bool m_bSizeChanged : 1;
@@ -399,6 +407,38 @@ public:
     // (entries of the list only: a bar that leaves the list is forgotten).
     std::vector<CControlBar*> m_arrLaidOut;
     std::vector<CControlBar*> m_arrAway;
+    // A bar's place (row) and sizes in a layout.
+    struct BarSize_t
+    {
+        CExtControlBar* m_pBar = nullptr;
+        int m_nRow = 0;
+        LONG m_nThickness = 0, m_nLength = 0;
+        bool operator==(const BarSize_t& other) const
+        {
+            return m_pBar == other.m_pBar && m_nRow == other.m_nRow && m_nThickness == other.m_nThickness &&
+                   m_nLength == other.m_nLength;
+        }
+        bool operator!=(const BarSize_t& other) const { return !(*this == other); }
+    };
+    static bool SameRows(const VisibleLayout_t& layout, const std::vector<BarSize_t>& arrSizes);
+    void SetSizes(VisibleLayout_t& layout, const std::vector<BarSize_t>& arrSizes);
+    std::vector<BarSize_t> GetSizes(const VisibleLayout_t& layout) const;
+    // The sizes the last layout gave.
+    std::vector<BarSize_t> m_arrLastLaid;
+    // Base sizes, one set for each arrangement of rows, the latest first:
+    // the sizes after the last layout that was not for a new size of the
+    // container alone (bars shown, hidden, docked or resized by hand). The
+    // layout for each new size of the container starts again from the base
+    // of its rows, while no other hand changed a size, so that the bars'
+    // sizes depend on the container's size alone, not on the sizes it went
+    // through: a container made smaller and as large again shows its bars
+    // as they were (the rows give or take one pixel each, in order, and rows
+    // at their least size take no part, so that sizes changed step by step
+    // drifted from those changed at once, and a squeeze below the least
+    // sizes lost them). A layout that gives the rows the sizes their base
+    // gives them (a bar pinned and pinned back) keeps that base.
+    std::vector<std::vector<BarSize_t>> m_arrBases;
+    static constexpr size_t kBasesKept = 8;
 
 protected:
     // The toolkit dock bar that holds the container this dock bar is nested

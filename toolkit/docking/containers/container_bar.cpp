@@ -239,26 +239,15 @@ void CExtDockDynBar::BuildVisibleLayout(VisibleLayout_t& layout)
     }
 }
 
-void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
+void CExtDockDynBar::ShareTheRoom(VisibleLayout_t& layout, int nAvailAcross, int nAvailAlong)
 {
-    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0 && layout.m_arrHiding.empty() &&
-        layout.m_arrReturning.empty())
-        return;
-    m_bSizeChanged = false;
-    m_bLayoutDue = false;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    const int cx = rcClient.Width(), cy = rcClient.Height();
-    if (cx <= 0 || cy <= 0)
-        return;
     const bool bHorz = IsHorizontalLayout();
-
     // 1. Across the rows: the difference, one pixel per row and pass. Rows
     // coming back (a bar in them shown again after it was hidden) give only
     // what the others cannot: they took the room one pixel per row when the
     // bar left and give it back the same way, so each row is as before.
     {
-        const int nAvail = bHorz ? cy : cx;
+        const int nAvail = nAvailAcross;
         int d = std::abs(layout.m_nThicknessSum - nAvail);
         const bool bGrow = layout.m_nThicknessSum < nAvail;
         for (int nRound = bGrow || layout.m_arrReturning.empty() ? 1 : 0; nRound < 2 && d > 0; ++nRound)
@@ -288,27 +277,22 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
     }
 
     // 2. Along each row.
-    const int nAvailAlong = bHorz ? cx : cy;
     for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
     {
         std::vector<CExtControlBar*>& arrBars = pRow->m_arrBars;
         if (arrBars.empty())
             continue;
+        // A bar below its minimum is raised to it first (growing too: a row
+        // that grew past a bar left below its minimum had it raised, and so
+        // a row shrunk and grown back to its length, at the next layout).
         int nLength = 0;
         for (CExtControlBar* pBar : arrBars)
-            nLength += NestedLength(pBar, bHorz);
-        const bool bGrow = nLength < nAvailAlong;
-        if (!bGrow)
         {
-            // A bar below its minimum is raised to it first.
-            nLength = 0;
-            for (CExtControlBar* pBar : arrBars)
-            {
-                LONG& nLen = NestedLength(pBar, bHorz);
-                nLen = AfxMax(static_cast<int>(nLen), NestedMinLength(pBar, bHorz));
-                nLength += nLen;
-            }
+            LONG& nLen = NestedLength(pBar, bHorz);
+            nLen = AfxMax(static_cast<int>(nLen), NestedMinLength(pBar, bHorz));
+            nLength += nLen;
         }
+        const bool bGrow = nLength < nAvailAlong;
         int d = std::abs(nLength - nAvailAlong);
         if (d == 0)
             continue;
@@ -347,6 +331,27 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
             DistributeAlongRow(arrBars, bHorz, d, bGrow, false, bSkipped);
         }
     }
+}
+
+void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
+{
+    if (!m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0 && layout.m_arrHiding.empty() &&
+        layout.m_arrReturning.empty())
+        return;
+    const bool bOnlyResized = m_bSizeChanged && !m_bLayoutDue && layout.m_nDelayedShowCount <= 0 &&
+                              layout.m_arrHiding.empty() && layout.m_arrReturning.empty();
+    m_bSizeChanged = false;
+    m_bLayoutDue = false;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int cx = rcClient.Width(), cy = rcClient.Height();
+    if (cx <= 0 || cy <= 0)
+        return;
+    const bool bHorz = IsHorizontalLayout();
+    const bool bFromBase = TakeBaseSizes(layout, bOnlyResized);
+
+    ShareTheRoom(layout, bHorz ? cy : cx, bHorz ? cx : cy);
+    NoteLaidSizes(layout, bHorz ? cy : cx, bHorz ? cx : cy, bFromBase);
 
     // The bars coming back have their room back from this layout: the
     // length each would reclaim from its row as it shows is not taken twice.
@@ -409,6 +414,120 @@ void CExtDockDynBar::AlignVisibleLayout(VisibleLayout_t& layout)
             pBar->CExtControlBar::SetAppearanceFixed(false);
             pBar->RepositionClientWindow(-1, -1, true);
         }
+}
+
+bool CExtDockDynBar::SameRows(const VisibleLayout_t& layout, const std::vector<BarSize_t>& arrSizes)
+{
+    size_t nAt = 0;
+    for (size_t nRow = 0; nRow < layout.m_arrRows.size(); ++nRow)
+        for (CExtControlBar* pBar : layout.m_arrRows[nRow]->m_arrBars)
+        {
+            if (nAt >= arrSizes.size() || arrSizes[nAt].m_pBar != pBar ||
+                arrSizes[nAt].m_nRow != static_cast<int>(nRow))
+                return false;
+            ++nAt;
+        }
+    return nAt == arrSizes.size();
+}
+
+void CExtDockDynBar::SetSizes(VisibleLayout_t& layout, const std::vector<BarSize_t>& arrSizes)
+{
+    const bool bHorz = IsHorizontalLayout();
+    size_t nAt = 0;
+    layout.m_nThicknessSum = 0;
+    for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+    {
+        pRow->m_nLength = 0;
+        for (CExtControlBar* pBar : pRow->m_arrBars)
+        {
+            const BarSize_t& size = arrSizes[nAt++];
+            NestedThickness(pBar, bHorz) = size.m_nThickness;
+            NestedLength(pBar, bHorz) = size.m_nLength;
+            pRow->m_nLength += size.m_nLength;
+        }
+        if (!pRow->IsEmpty())
+        {
+            pRow->m_nThickness = NestedThickness(pRow->m_arrBars.front(), bHorz);
+            layout.m_nThicknessSum += pRow->m_nThickness;
+        }
+    }
+}
+
+std::vector<CExtDockDynBar::BarSize_t> CExtDockDynBar::GetSizes(const VisibleLayout_t& layout) const
+{
+    const bool bHorz = IsHorizontalLayout();
+    std::vector<BarSize_t> arrSizes;
+    for (size_t nRow = 0; nRow < layout.m_arrRows.size(); ++nRow)
+        for (CExtControlBar* pBar : layout.m_arrRows[nRow]->m_arrBars)
+        {
+            BarSize_t size;
+            size.m_pBar = pBar;
+            size.m_nRow = static_cast<int>(nRow);
+            size.m_nThickness = NestedThickness(pBar, bHorz);
+            size.m_nLength = NestedLength(pBar, bHorz);
+            arrSizes.push_back(size);
+        }
+    return arrSizes;
+}
+
+bool CExtDockDynBar::TakeBaseSizes(VisibleLayout_t& layout, bool bOnlyResized)
+{
+    // A base that holds a bar gone from the list is forgotten.
+    m_arrBases.erase(std::remove_if(m_arrBases.begin(), m_arrBases.end(),
+                                    [this](const std::vector<BarSize_t>& arrBase) {
+                                        return std::any_of(
+                                            arrBase.begin(), arrBase.end(),
+                                            [this](const BarSize_t& size) { return FindBar(size.m_pBar) <= 0; });
+                                    }),
+                     m_arrBases.end());
+    // The layout for a new size alone starts again from the base of its
+    // rows, while each bar is at the size the last layout gave it.
+    if (!bOnlyResized || GetSizes(layout) != m_arrLastLaid)
+        return false;
+    for (const std::vector<BarSize_t>& arrBase : m_arrBases)
+        if (SameRows(layout, arrBase))
+        {
+            SetSizes(layout, arrBase);
+            return true;
+        }
+    return false;
+}
+
+void CExtDockDynBar::NoteLaidSizes(VisibleLayout_t& layout, int nAvailAcross, int nAvailAlong, bool bFromBase)
+{
+    m_arrLastLaid = GetSizes(layout);
+    if (bFromBase)
+        return;
+    // The rows as laid out are the base of their next new sizes, unless the
+    // base they had gives them now (a bar pinned and pinned back, say): the
+    // base then stays, so that the rows' sizes still depend on the
+    // container's size alone.
+    auto it = std::find_if(m_arrBases.begin(), m_arrBases.end(),
+                           [&](const std::vector<BarSize_t>& arrBase) { return SameRows(layout, arrBase); });
+    if (it != m_arrBases.end())
+    {
+        std::vector<CExtControlBar*> arrReturning;
+        arrReturning.swap(layout.m_arrReturning);
+        std::vector<bool> arrRowReturning;
+        for (VisibleLayoutItem_t* pRow : layout.m_arrRows)
+        {
+            arrRowReturning.push_back(pRow->m_bReturning);
+            pRow->m_bReturning = false;
+        }
+        SetSizes(layout, *it);
+        ShareTheRoom(layout, nAvailAcross, nAvailAlong);
+        const bool bBaseGivesThem = GetSizes(layout) == m_arrLastLaid;
+        SetSizes(layout, m_arrLastLaid);
+        arrReturning.swap(layout.m_arrReturning);
+        for (size_t i = 0; i < arrRowReturning.size(); ++i)
+            layout.m_arrRows[i]->m_bReturning = arrRowReturning[i];
+        if (bBaseGivesThem)
+            return;
+        m_arrBases.erase(it);
+    }
+    m_arrBases.insert(m_arrBases.begin(), m_arrLastLaid);
+    if (m_arrBases.size() > kBasesKept)
+        m_arrBases.pop_back();
 }
 
 CSize CExtDockDynBar::CalcFixedLayout(BOOL bStretch, BOOL)

@@ -7,7 +7,9 @@
 
 #include "toolkit/docking/containers/container_bar.h"
 
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace docking_test;
 
@@ -224,6 +226,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContainerAlignTest, ::testing::ValuesIn(kAlignCa
                                      ch = '_';
                              return s;
                          });
+
+// A container made smaller and as large again shows every bar as before, to
+// the pixel, however far it was squeezed (below its rows' least sizes too)
+// and through however many sizes on the way; generated rows, sizes and
+// least sizes on both layouts.
+TEST_F(ContainerTest, SqueezedAndSizedBackShowsEveryBarAsBefore)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    const unsigned nSeed = 20261218;
+    std::mt19937 rng(nSeed);
+    const auto Pick = [&rng](int nLow, int nHigh) { return std::uniform_int_distribution<int>(nLow, nHigh)(rng); };
+    const char* const kRows[] = {"012", "0|1|2", "01|2", "0|12", "0|1"};
+    for (int nCase = 0; nCase < 60; ++nCase)
+    {
+        const UINT nSide = nCase % 2 == 0 ? AFX_IDW_DOCKBAR_TOP : AFX_IDW_DOCKBAR_LEFT;
+        const bool bHorz = nSide == AFX_IDW_DOCKBAR_TOP;
+        const char* pszRows = kRows[Pick(0, 4)];
+        CExtDynControlBar* pContainer = MakeContainer(nSide);
+        ASSERT_NE(nullptr, pContainer);
+        CExtDockDynBar* pNested = pContainer->m_pWndDockBar;
+        int nBars = 0;
+        for (const char* p = pszRows; *p != 0; ++p)
+            if (*p != '|')
+            {
+                const BarSpec spec = {Pick(40, 300), Pick(40, 200), Pick(20, 90), false};
+                ASSERT_NE(nullptr, MakeMinBar(*p - '0', spec, bHorz));
+                ++nBars;
+            }
+        FillRows(pNested, pszRows);
+        const CSize sizeFull(Pick(150, 500), Pick(150, 500));
+        const auto LayOut = [&](CSize size) {
+            pNested->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            pNested->CalcFixedLayout(TRUE, bHorz ? TRUE : FALSE);
+        };
+        const auto Rects = [&] {
+            std::vector<CRect> arr;
+            for (int i = 0; i < nBars; ++i)
+                arr.push_back(RectIn(m_bars[i]->m_hWnd, pNested->m_hWnd));
+            return arr;
+        };
+        LayOut(sizeFull);
+        const std::vector<CRect> arrBefore = Rects();
+        std::string sPath;
+        for (int nStep = Pick(1, 3); nStep > 0; --nStep)
+        {
+            const CSize size(Pick(20, sizeFull.cx), Pick(20, sizeFull.cy));
+            sPath += " " + std::to_string(size.cx) + "x" + std::to_string(size.cy);
+            LayOut(size);
+        }
+        LayOut(sizeFull);
+        const std::vector<CRect> arrAfter = Rects();
+        for (int i = 0; i < nBars; ++i)
+            EXPECT_EQ(arrBefore[static_cast<size_t>(i)], arrAfter[static_cast<size_t>(i)])
+                << "seed " << nSeed << ", case " << nCase << ": rows " << pszRows << (bHorz ? " across" : " down")
+                << " at " << sizeFull.cx << "x" << sizeFull.cy << ", by" << sPath << " and back: bar " << i;
+        pContainer->DestroyWindow();
+        for (CMinBar*& pBar : m_bars)
+        {
+            if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr)
+                pBar->DestroyWindow();
+            delete pBar;
+            pBar = nullptr;
+        }
+        if (HasFailure())
+            return;
+    }
+}
 
 // The container's own answers: no caption, no key, minimum sizes of its
 // bars, the minimum floating size by the rule of its orientation, the
