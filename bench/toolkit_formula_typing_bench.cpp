@@ -179,6 +179,24 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                 g_state.pGrid->UpdateWindow();
                 dRepaint = std::min(dRepaint, Now() - t);
             }
+            // Each kind of key alone: the separator, the letter that could
+            // begin a name, the digit that makes it a reference.
+            if (nLength == 2000)
+                for (int k = 0; k < 3; ++k)
+                {
+                    std::vector<double> vecKindKeys, vecKindSend, vecKindGrid, vecKindRich;
+                    for (size_t i = size_t(k); i < vecKeys.size(); i += 3)
+                    {
+                        vecKindKeys.push_back(vecKeys[i]);
+                        vecKindSend.push_back(vecSend[i]);
+                        vecKindGrid.push_back(vecGrid[i]);
+                        vecKindRich.push_back(vecRich[i]);
+                    }
+                    std::printf("   key '%c': %.2f ms (the key itself %.2f, the grid's repaint %.2f), plain rich edit "
+                                "%.2f ms\n",
+                                szKeys[k], Median(vecKindKeys) * 1e3, Median(vecKindSend) * 1e3,
+                                Median(vecKindGrid) * 1e3, Median(vecKindRich) * 1e3);
+                }
             const double dMedian = Median(vecKeys);
             std::printf("%-6s  %6d  %14.2f  %13.2f  (%8.2f, %8.2f)  %9.3f  %16.2f  %7.2f  %10.2f  %10.2f\n",
                         bCall ? "call" : "chain", nTextLength, dMedian * 1e3,

@@ -2,6 +2,7 @@
 // every change, completion from the function list and the signature tip.
 #include "toolkit/formula/formula_inplace_edit.h"
 
+#include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_cell.h"
 #include "toolkit/formula/formula_data_manager.h"
 #include "toolkit/formula/formula_grid_wnd.h"
@@ -17,6 +18,7 @@
 #include <tom.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -313,6 +315,7 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     {
         SendMessage(WM_SETREDRAW, TRUE, 0);
         Invalidate();
+        m_bKeyPaintingHeld = false;
     }
     m_nFormulaEditState &= ~FIE_COLORIZING;
     ++m_nColorizeCount;
@@ -556,6 +559,7 @@ bool CExtFormulaInplaceEdit::ColoredStretchServes(LONG nCaret) const
 void CExtFormulaInplaceEdit::PrepareTypedCharacter(char ch)
 {
     m_nTypedAt = -1;
+    m_bTypedMakesReference = false;
     if (!IsRichEdit() || (m_nFormulaEditState & FIE_COLORIZING) != 0 || BYTE(ch) < 0x20 || BYTE(ch) >= 0x7F)
         return;
     CHARRANGE cr = {0, 0};
@@ -572,7 +576,27 @@ void CExtFormulaInplaceEdit::PrepareTypedCharacter(char ch)
     };
     DWORD dwFormat = dwPlain;
     if (nAt > 0 && fnContinues(ch) && fnContinues(m_strShownText[nAt - 1]))
+    {
         dwFormat = m_vecShownFormats[size_t(nAt - 1)];
+        // The word of letters, digits and absolute marks before the caret,
+        // at the end of a name (nothing that continues one after the caret).
+        LONG nWord = nAt;
+        while (nWord > 0 && (isalnum(BYTE(m_strShownText[nWord - 1])) || m_strShownText[nWord - 1] == '$'))
+            --nWord;
+        const bool bWhole = (nWord == 0 || !fnContinues(m_strShownText[nWord - 1])) &&
+                            (nAt == nLength || !fnContinues(m_strShownText[nAt]));
+        if (bWhole && nWord < nAt)
+        {
+            const CExtFormulaAlphabet* pAlphabet = GetDataManager()->GetAlphabet();
+            const CString strWord = m_strShownText.Mid(nWord, nAt - nWord);
+            const CString strTyped = strWord + ch;
+            CPoint ptBefore, ptAfter;
+            LPCSTR pszBefore = strWord, pszAfter = strTyped;
+            pAlphabet->ParseCell(ptBefore, pszBefore);
+            pAlphabet->ParseCell(ptAfter, pszAfter);
+            m_bTypedMakesReference = ptBefore.x < 0 && ptAfter.x >= 0 && *pszAfter == 0;
+        }
+    }
     if (dwFormat == DWORD(-1))
         return;
     // As FormatTextRange formats a range.
@@ -1142,11 +1166,27 @@ LRESULT CExtFormulaInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
             // format they keep) holds the painting meanwhile and has the
             // line painted once more. (Holding the painting over every key
             // cost each key a layout of the whole line when the painting
-            // came back.)
+            // came back.) A key known to change a word's colour (a cell
+            // reference completed) holds it over the key, for one paint.
             const HWND hWnd = m_hWnd;
+            if (m_bTypedMakesReference)
+            {
+                m_bKeyPaintingHeld = true;
+                SendMessage(WM_SETREDRAW, FALSE, 0);
+            }
             const LRESULT lResult = CExtGridInplaceEdit::WindowProc(message, wParam, lParam);
             if (::IsWindow(hWnd))
+            {
                 m_nTypedAt = -1;
+                m_bTypedMakesReference = false;
+                if (m_bKeyPaintingHeld)
+                {
+                    // The colouring changed nothing after all.
+                    m_bKeyPaintingHeld = false;
+                    SendMessage(WM_SETREDRAW, TRUE, 0);
+                    Invalidate();
+                }
+            }
             return lResult;
         }
     case WM_LBUTTONDOWN:

@@ -222,6 +222,14 @@ protected:
     // character typed there has it.
     LONG m_nTypedAt = -1;
     DWORD m_dwTypedFormat = 0;
+    // The character about to be typed makes the word it ends a cell
+    // reference (B, then 7): the word changes colour after it goes in, so
+    // the painting is held over the key and the line painted once, after
+    // the colouring (else the control painted the line with the key, and the
+    // colouring had it painted again). Cleared by the colouring that gives
+    // the painting back.
+    bool m_bTypedMakesReference = false;
+    bool m_bKeyPaintingHeld = false;
     ITextDocument* m_pTextDocument = nullptr;
     bool m_bTextDocumentAsked = false;
 

@@ -678,6 +678,61 @@ TEST_F(FormulaEditTest, KeysAtTheEndOfALongFormulaFormatOnlyTheirTokens)
     EXPECT_TRUE(vecSelected.empty()) << "formatted before the typed text:" << strSelected;
 }
 
+// A key at the end of a long formula (the editor as wide as it grows)
+// paints the editor's line once, as the plain control's key does: also the
+// key that completes a cell reference ("B", then "7"), after which the word
+// takes the reference's colour (the control painted the line with the key
+// and the colouring had it painted again); the colours are those a new
+// colouring of the text gives.
+TEST_F(FormulaEditTest, AKeyPaintsTheLineOnceAlsoWhenItCompletesAReference)
+{
+    std::string strFormula = "=SUM(";
+    for (int i = 0; i < 100; ++i)
+        strFormula += (i > 0 ? "," : "") + std::string(1, char('A' + i % 8)) + std::to_string(1 + i / 8 % 8);
+    struct Case
+    {
+        const char* pszBefore; // typed first, at the end of the formula
+        char ch;               // the key whose paints are counted
+    };
+    const Case kCases[] = {{",B", '7'}, {"+$C", '3'}, {",", 'B'}, {"", ','}, {",B7", '1'}, {",AB", 'C'}};
+    for (const Case& c : kCases)
+    {
+        test_support::MessageRecorder recorder;
+        recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_PAINT}));
+        const std::string strTyped = strFormula + c.pszBefore + c.ch;
+        const LONG nLength = LONG(strTyped.size());
+        std::string strShown;
+        std::vector<COLORREF> vecKeyed, vecRecoloured;
+        RunEditing({
+            [&] {
+                ::SetWindowTextA(EditorHwnd(), strFormula.c_str());
+                SetCaret(LONG(strFormula.size()));
+            },
+            [&] { Type(c.pszBefore); },
+            [&] {
+                ASSERT_TRUE(recorder.Subclass(EditorHwnd()));
+                Type(std::string(1, c.ch));
+            },
+            [&] {
+                recorder.Unsubclass(EditorHwnd());
+                const int n = ::GetWindowTextLengthA(EditorHwnd());
+                strShown.resize(size_t(n) + 1);
+                ::GetWindowTextA(EditorHwnd(), &strShown[0], n + 1);
+                strShown.resize(size_t(n));
+                for (LONG i = nLength - 12; i < nLength; ++i)
+                    vecKeyed.push_back(ColorAt(i, i + 1));
+                Editor()->ReparseAndColorize();
+                for (LONG i = nLength - 12; i < nLength; ++i)
+                    vecRecoloured.push_back(ColorAt(i, i + 1));
+            },
+        });
+        EXPECT_EQ(strTyped, strShown);
+        EXPECT_EQ(1u, recorder.Messages().size())
+            << "paints of the line after '" << c.ch << "' typed after " << c.pszBefore;
+        EXPECT_EQ(vecRecoloured, vecKeyed) << c.pszBefore << c.ch;
+    }
+}
+
 TEST_F(FormulaEditTest, APastedFormulaGoesInWhole)
 {
     // Past the rich edit's own limit of 32,767 characters; the limit is
