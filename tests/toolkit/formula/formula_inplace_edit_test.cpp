@@ -85,6 +85,15 @@ public:
         ::GetWindowTextA(EditorHwnd(), sz, int(sizeof(sz)));
         return sz;
     }
+    // The editor's text of any length.
+    std::string WholeEditorText()
+    {
+        const int n = ::GetWindowTextLengthA(EditorHwnd());
+        std::string str(size_t(n) + 1, '\0');
+        ::GetWindowTextA(EditorHwnd(), &str[0], n + 1);
+        str.resize(size_t(n));
+        return str;
+    }
     void SetCaret(LONG nPosition) { ::SendMessage(EditorHwnd(), EM_SETSEL, nPosition, nPosition); }
     // The colour and bold flag of [begin, end) in the editor.
     CHARFORMATA FormatAt(HWND hWnd, LONG nBegin, LONG nEnd)
@@ -423,10 +432,8 @@ TEST_F(FormulaEditTest, TypingIntoALongFormulaColoursAsTheWholeTextDoes)
         },
         [&] { Type(",B7,c3,\"x,y\",12+A1*2,D4"); },
         [&] {
-            const int nLength = ::GetWindowTextLengthA(EditorHwnd());
-            strTyped.resize(size_t(nLength) + 1);
-            ::GetWindowTextA(EditorHwnd(), &strTyped[0], nLength + 1);
-            strTyped.resize(size_t(nLength));
+            strTyped = WholeEditorText();
+            const LONG nLength = LONG(strTyped.size());
             vecTyped = fnShown(nLength - nCompared, nLength);
             ::SetWindowTextA(EditorHwnd(), strTyped.c_str());
             SetCaret(nLength);
@@ -475,13 +482,7 @@ TEST_F(FormulaEditTest, WhatTheLineShowsIsColouredAsTheWholeTextShowsIt)
         ::SendMessage(EditorHwnd(), EM_HIDESELECTION, FALSE, 0);
         return vec;
     };
-    const auto fnText = [this] {
-        const int nLength = ::GetWindowTextLengthA(EditorHwnd());
-        std::string str(size_t(nLength) + 1, '\0');
-        ::GetWindowTextA(EditorHwnd(), &str[0], nLength + 1);
-        str.resize(size_t(nLength));
-        return str;
-    };
+    const auto fnText = [this] { return WholeEditorText(); };
     std::string strSteps, strChecked;
     CHARRANGE crChecked = {0, 0};
     LONG nFirst = 0, nLast = 0;
@@ -663,10 +664,7 @@ TEST_F(FormulaEditTest, KeysAtTheEndOfALongFormulaFormatOnlyTheirTokens)
         },
         [&] {
             recorder.Unsubclass(EditorHwnd());
-            const int n = ::GetWindowTextLengthA(EditorHwnd());
-            strTyped.resize(size_t(n) + 1);
-            ::GetWindowTextA(EditorHwnd(), &strTyped[0], n + 1);
-            strTyped.resize(size_t(n));
+            strTyped = WholeEditorText();
             clrTyped = ColorAt(nLength + 1, nLength + 3);
         },
     });
@@ -715,10 +713,7 @@ TEST_F(FormulaEditTest, AKeyPaintsTheLineOnceAlsoWhenItCompletesAReference)
             },
             [&] {
                 recorder.Unsubclass(EditorHwnd());
-                const int n = ::GetWindowTextLengthA(EditorHwnd());
-                strShown.resize(size_t(n) + 1);
-                ::GetWindowTextA(EditorHwnd(), &strShown[0], n + 1);
-                strShown.resize(size_t(n));
+                strShown = WholeEditorText();
                 for (LONG i = nLength - 12; i < nLength; ++i)
                     vecKeyed.push_back(ColorAt(i, i + 1));
                 Editor()->ReparseAndColorize();
