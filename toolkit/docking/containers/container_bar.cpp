@@ -654,9 +654,23 @@ void CExtDockDynBar::OnDynamicLayoutOptimize()
         if (pExt != nullptr && !pExt->IsFixedSize())
         {
             // The container's window size is the bar's size in either
-            // orientation (cx across or along, as the window is).
-            pExt->m_sizeDockedH = rcContainer.Size();
-            pExt->m_sizeDockedV = rcContainer.Size();
+            // orientation (cx across or along, as the window is), but in a
+            // row of the frame's dock bars the bar keeps the container's
+            // docked thickness: a row squeezed by the central area is shown
+            // thinner than that, and the shown thickness taken as the bar's
+            // own made the row thinner for good (the other rows took what
+            // it lost, and kept it once the container was made again).
+            CSize sizeDocked = rcContainer.Size();
+            if (pHoldingExt != nullptr && !pHoldingExt->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)) &&
+                !pHoldingExt->m_bFloating)
+            {
+                if ((pHolding->m_dwStyle & CBRS_ORIENT_HORZ) != 0)
+                    sizeDocked.cy = AfxMax(sizeDocked.cy, pContainer->m_sizeDockedH.cy);
+                else
+                    sizeDocked.cx = AfxMax(sizeDocked.cx, pContainer->m_sizeDockedV.cx);
+            }
+            pExt->m_sizeDockedH = sizeDocked;
+            pExt->m_sizeDockedV = sizeDocked;
             pBar->SetWindowPos(nullptr, 0, 0, rcContainer.Width(), rcContainer.Height(),
                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
                                    SWP_NOSENDCHANGING);

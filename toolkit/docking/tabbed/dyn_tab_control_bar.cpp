@@ -657,12 +657,22 @@ int CExtDynTabControlBar::CalcTabStripHeight()
     GetClientRect(&rcClient);
     CRect rcNeeded;
     pTabWnd->CalcLayoutInRect(rcNeeded, rcClient);
+    // The strip is as thick as its items area, also when the group is too
+    // narrow to leave the items any length: the strip then answers its own
+    // window's rectangle, and a group squeezed to a sliver took the strip's
+    // last height as what it needs, so that each layout made the strip 7
+    // pixels taller (a group made anew by a loaded state came back with
+    // shorter pages).
+    int nNeeded = rcNeeded.Height();
+    const CRect& rcItems = pTabWnd->GetItemsArea();
+    if (!rcClient.IsRectEmpty() && rcItems.Height() > 0)
+        nNeeded = rcItems.Height();
     // The theme's extra space for a group's strip, 4 where it gives none.
     int nExtra = 4;
     int nThemeExtra = 0;
     if (PM()->QueryTabbedBarTabGap(nThemeExtra, !g_bTabsAtTop, pTabWnd))
         nExtra = nThemeExtra;
-    return rcNeeded.Height() + 2 + nExtra;
+    return nNeeded + 2 + nExtra;
 }
 
 void CExtDynTabControlBar::RepositionClientWindow(int cx, int cy, bool bRecalc)

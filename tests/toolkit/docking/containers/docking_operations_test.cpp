@@ -342,4 +342,97 @@ TEST_F(OperationsTest, DockControlBarToFrameEdge)
     EXPECT_EQ(1u, m_history.GetCircleNo()) << "the empty circles went";
 }
 
+struct SqueezedColumnCase
+{
+    const char* pszName;
+    UINT nSide; // of the frame, where the rows lie
+    UINT nHalf; // the half of the first bar the second one takes
+};
+
+const SqueezedColumnCase kSqueezedColumnCases[] = {
+    {"bottom_left_half", AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT},
+    {"top_right_half", AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_RIGHT},
+    {"left_top_half", AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_TOP},
+    {"right_bottom_half", AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_BOTTOM},
+};
+
+class SqueezedColumnTest : public OperationsTest, public ::testing::WithParamInterface<SqueezedColumnCase>
+{
+protected:
+    void TearDown() override
+    {
+        for (CExtControlBar& bar : m_rows)
+            if (bar.GetSafeHwnd() != nullptr)
+                bar.DestroyWindow();
+        OperationsTest::TearDown();
+    }
+    CExtControlBar m_rows[2];
+    CListBox m_rowLists[2];
+};
+
+// Three rows at a side, the first a split column of two bars, more than the
+// central area leaves them: the rows are shown thinner than docked. The
+// second bar floated, the container dissolves and the first bar takes its
+// place at the container's docked thickness, not at the thickness the row
+// was shown with; docked back to its half, every bar is where it was, to the
+// pixel. (The first bar took the shown thickness as its own: the row became
+// thinner for good, the other rows took what it lost, and the column came
+// back at the squeezed thickness.)
+TEST_P(SqueezedColumnTest, AColumnOfARowSqueezedByTheCentralAreaComesBackWhole)
+{
+    const SqueezedColumnCase& c = GetParam();
+    const bool bHorz = c.nSide == AFX_IDW_DOCKBAR_TOP || c.nSide == AFX_IDW_DOCKBAR_BOTTOM;
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    CExtControlBar* const bars[4] = {&m_history, &m_bids, &m_rows[0], &m_rows[1]};
+    CListBox* const lists[4] = {&m_historyList, &m_bidsList, &m_rowLists[0], &m_rowLists[1]};
+    for (int i = 0; i < 4; ++i)
+    {
+        bars[i]->m_sizeDockedH = CSize(300, 200 + 20 * i);
+        bars[i]->m_sizeDockedV = CSize(200 + 20 * i, 300);
+        ASSERT_TRUE(MakeBar(*bars[i], *lists[i], "", 33200 + static_cast<UINT>(i)));
+        if (i == 0)
+            ASSERT_TRUE(m_history.DockControlBarIntoCircle(c.nSide, 1, m_pFrame, true));
+        else if (i == 1)
+            ASSERT_TRUE(m_bids.DockControlBarRelative(50, &m_history, c.nHalf));
+        else
+        {
+            // A row of its own inside the row before.
+            CControlBar* pBefore = i == 2 ? static_cast<CControlBar*>(m_history.GetDynContainer()) : bars[i - 1];
+            ASSERT_NE(nullptr, pBefore);
+            CExtDockBar* pSide = DYNAMIC_DOWNCAST(CExtDockBar, pBefore->m_pDockBar);
+            ASSERT_NE(nullptr, pSide);
+            pSide->DockControlBarNextTo(pBefore, bars[i], false);
+        }
+        Layout();
+    }
+    CExtDynControlBar* pContainer = m_history.GetDynContainer();
+    ASSERT_NE(nullptr, pContainer);
+    const auto Thickness = [bHorz](const CRect& rc) { return bHorz ? rc.Height() : rc.Width(); };
+    const int nDocked = bHorz ? pContainer->m_sizeDockedH.cy : pContainer->m_sizeDockedV.cx;
+    const CRect rcContainer = ScreenRect(*pContainer);
+    ASSERT_LT(Thickness(rcContainer), nDocked) << "the rows are squeezed by the central area";
+    std::vector<CRect> rcBefore;
+    for (CExtControlBar* pBar : bars)
+        rcBefore.push_back(ScreenRect(*pBar));
+
+    m_bids.FloatControlBar(rcContainer.left + 40, rcContainer.top + 40);
+    Layout();
+    ASSERT_TRUE(m_bids.IsFloating());
+    ASSERT_EQ(nullptr, m_history.GetDynContainer()) << "the container dissolved";
+    EXPECT_EQ(nDocked, bHorz ? m_history.m_sizeDockedH.cy : m_history.m_sizeDockedV.cx);
+    EXPECT_EQ(rcContainer, ScreenRect(m_history)) << "the first bar in the container's place";
+    EXPECT_EQ(rcBefore[2], ScreenRect(m_rows[0]));
+    EXPECT_EQ(rcBefore[3], ScreenRect(m_rows[1]));
+
+    ASSERT_TRUE(m_bids.DockControlBarRelative(50, &m_history, c.nHalf));
+    Layout();
+    for (size_t i = 0; i < rcBefore.size(); ++i)
+        EXPECT_EQ(rcBefore[i], ScreenRect(*bars[i])) << "bar " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SqueezedColumnTest, ::testing::ValuesIn(kSqueezedColumnCases),
+                         [](const ::testing::TestParamInfo<SqueezedColumnCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
+
 } // namespace

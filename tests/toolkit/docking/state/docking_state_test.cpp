@@ -1382,4 +1382,63 @@ TEST_F(DockingStateTest, AContainerWithAnIdOfNoDockBarIsRefused)
     ASSERT_TRUE(LoadState(frame.pFrame, good));
 }
 
+// A tab group squeezed in a row of four bars at the top to its least length,
+// narrower than its strip's buttons: the state stored and applied gives
+// every bar its rectangle back, and the frame stores the same bytes again,
+// however often it is applied. (The strip of a group that narrow measured
+// its height from its own window: the group made anew by the state took
+// the strip 7 pixels taller at each layout, and its pages came back 21
+// pixels shorter.)
+TEST_F(DockingStateTest, AGroupSqueezedToItsLeastLengthComesBackAsSaved)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    m_pFrame->SetWindowPos(nullptr, 0, 0, 720, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    struct Bars
+    {
+        CExtControlBar bars[5];
+        CListBox lists[5];
+        ~Bars()
+        {
+            for (CExtControlBar& bar : bars)
+                if (bar.GetSafeHwnd() != nullptr)
+                    bar.DestroyWindow();
+        }
+    } made;
+    CExtControlBar(&bars)[5] = made.bars;
+    CListBox(&lists)[5] = made.lists;
+    for (int i = 0; i < 5; ++i)
+    {
+        bars[i].m_sizeDockedH = CSize(300, 150 + 20 * i);
+        bars[i].m_sizeDockedV = CSize(150 + 20 * i, 300);
+        char szText[32];
+        std::snprintf(szText, sizeof szText, "Barra %d", i);
+        ASSERT_TRUE(MakeBar(bars[i], lists[i], szText, 33100 + static_cast<UINT>(i)));
+        if (i == 4)
+            ASSERT_TRUE(bars[1].DockControlBarIntoTabbed(&bars[4]));
+        else
+            ASSERT_TRUE(bars[i].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, m_pFrame, true));
+        Layout();
+    }
+    CExtDynTabControlBar* pGroup = bars[1].GetTabbedContainer();
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_EQ(pGroup->GetMinWidth(), ScreenRect(*pGroup).Width()) << "the group at its least length";
+    CRect rcClient, rcItems;
+    pGroup->GetClientRect(&rcClient);
+    pGroup->GetTabWnd()->CalcLayoutInRect(rcItems, rcClient);
+    ASSERT_LE(pGroup->GetTabWnd()->GetItemsArea().Width(), 0) << "no room for the tabs along the strip";
+    std::vector<CRect> rcSaved;
+    for (const CExtControlBar& bar : bars)
+        rcSaved.push_back(ScreenRect(bar));
+    const Bytes b = SaveState(m_pFrame);
+    for (int nApply = 1; nApply <= 3; ++nApply)
+    {
+        SCOPED_TRACE(testing::Message() << "applied " << nApply << " times");
+        ASSERT_TRUE(LoadState(m_pFrame, b));
+        Layout();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Text(rcSaved[static_cast<size_t>(i)]), Text(ScreenRect(bars[i]))) << "bar " << i;
+        EXPECT_EQ("", FirstDifference(b, SaveState(m_pFrame)));
+    }
+}
+
 } // namespace docking_state_test

@@ -169,6 +169,57 @@ TEST_F(TabbedTest, TabsAtTop)
     EXPECT_EQ(rcStrip.bottom, RectIn(m_history.m_hWnd, pGroup->m_hWnd).top) << "the bars below the strip";
 }
 
+// A group narrowed by the central area below what its strip's buttons
+// take (no length left for the tabs) keeps its strip as thick as its tabs
+// need, at the bottom or the top, layout after layout, and as thick as
+// when it had room: the strip measured its thickness from its own window
+// then, and grew 7 pixels at each layout of the group.
+class NarrowGroupTest : public TabbedTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(NarrowGroupTest, KeepsItsStripsThickness)
+{
+    const bool bAtTop = GetParam();
+    CExtControlBar::g_bTabsAtTop = bAtTop;
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    const auto Check = [&](const char* pszWhen, int nStrip) {
+        CRect rcClient;
+        pGroup->GetClientRect(&rcClient);
+        const CRect rcStrip = RectIn(pTabWnd->m_hWnd, pGroup->m_hWnd);
+        EXPECT_EQ(nStrip, rcStrip.Height()) << pszWhen;
+        EXPECT_EQ(bAtTop ? rcClient.top : rcClient.bottom, bAtTop ? rcStrip.top : rcStrip.bottom) << pszWhen;
+        EXPECT_EQ(rcClient.Height() - nStrip, RectIn(m_history.m_hWnd, pGroup->m_hWnd).Height()) << pszWhen;
+    };
+    const int nStrip = RectIn(pTabWnd->m_hWnd, pGroup->m_hWnd).Height();
+    ASSERT_GT(nStrip, 4);
+    Check("with room", nStrip);
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    m_pFrame->SetWindowPos(nullptr, 0, 0, 160, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+    CRect rcClient, rcItems;
+    pGroup->GetClientRect(&rcClient);
+    pTabWnd->CalcLayoutInRect(rcItems, rcClient);
+    ASSERT_LE(pTabWnd->GetItemsArea().Width(), 0) << "no length left for the tabs: " << rcClient.Width();
+    Check("narrowed", nStrip);
+    for (int i = 0; i < 3; ++i)
+    {
+        pGroup->RepositionClientWindow();
+        Layout();
+        Check("laid out again", nStrip);
+    }
+    m_pFrame->SetWindowPos(nullptr, 0, 0, rcFrame.Width(), rcFrame.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+    Check("with room again", nStrip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strip, NarrowGroupTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "tabs_at_top" : "tabs_at_bottom");
+});
+
 // Hiding the selected bar selects the next visible one; showing a hidden
 // bar selects it.
 TEST_F(TabbedTest, HidingAndShowingMoveTheSelection)
