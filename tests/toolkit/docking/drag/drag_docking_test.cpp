@@ -263,13 +263,15 @@ TEST_P(DragModeTest, CtrlFloatsEverywhere)
     INPUT in = {};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = VK_CONTROL;
+    // The pointer moves first (a move may bring the display's modifier
+    // state along, Ctrl up); then Ctrl goes down, again at each step until
+    // the thread has it down, and the button comes up.
     ScriptedDrag(ptEdge + CSize(200, 0), [&](int nStep) {
         if (nStep == 1)
-        {
-            ::SendInput(1, &in, sizeof in);
             MouseMoveTo(ptEdge);
-        }
-        else if (nStep == 2)
+        else if (::GetKeyState(VK_CONTROL) >= 0)
+            ::SendInput(1, &in, sizeof in);
+        else
             MouseButton(false);
     });
     in.ki.dwFlags = KEYEVENTF_KEYUP;
