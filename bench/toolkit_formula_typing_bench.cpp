@@ -20,7 +20,12 @@
 // Target, per shape: under 16 ms a key at 2,000 characters, and within 1.5x
 // the plain rich edit's key in the same run (the control's own key grows
 // 10 to 16 times from 100 to 2,000 characters, so no ratio to the key at
-// 100 is asked).
+// 100 is asked). The ratio judged is the median of each key's time over
+// the plain control's same key typed right after it: a machine whose speed
+// changes within a run (as a shared one's does, by half and back, for
+// seconds at a time) then weighs on both sides of each ratio alike, where
+// the ratio of the two medians could take one from each speed; that ratio
+// is printed beside it.
 #include "bench/bench_clock.h"
 #include "toolkit/formula/formula_alphabet.h"
 #include "toolkit/formula/formula_data_manager.h"
@@ -110,7 +115,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                 "   parse+colour ms   tip ms   RICHEDIT key ms   grid painted ms\n");
     for (const bool bCall : {true, false})
     {
-        double dLast = 0.0, dRichLast = 0.0;
+        double dLast = 0.0, dRichLast = 0.0, dPairedLast = 0.0;
         for (const int nLength : {100, 1000, 2000})
         {
             const std::string strFormula = MakeFormula(pAlphabet, bCall, nLength);
@@ -125,7 +130,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
             ::SetWindowTextA(g_state.hWndRich, strFormula.c_str());
             ::SendMessage(g_state.hWndRich, EM_SETSEL, WPARAM(nTextLength), LPARAM(nTextLength));
             PumpPending();
-            std::vector<double> vecKeys, vecSend, vecGrid, vecRich;
+            std::vector<double> vecKeys, vecSend, vecGrid, vecRich, vecPaired;
             for (int i = 0; i < g_state.nKeys; ++i)
             {
                 const char ch = szKeys[i % 3];
@@ -142,6 +147,7 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                 ::SendMessage(g_state.hWndRich, WM_CHAR, WPARAM(BYTE(ch)), 1);
                 PumpPending();
                 vecRich.push_back(Now() - t);
+                vecPaired.push_back(vecKeys.back() / std::max(vecRich.back(), 1e-9));
             }
             // Its parts, each alone on the text as typed.
             const CString strTyped = [&] {
@@ -205,12 +211,17 @@ void CALLBACK MeasureInEditorTimer(HWND, UINT, UINT_PTR nId, DWORD)
                         dRepaint * 1e3);
             dLast = dMedian;
             dRichLast = Median(vecRich);
+            dPairedLast = Median(vecPaired);
         }
         const double dRatio = dRichLast > 0.0 ? dLast / dRichLast : 0.0;
         std::printf("%s: target under 16 ms a key at 2,000 characters, and within 1.5x the plain rich edit's key in "
-                    "the same run: %.2f ms, %.2fx the plain rich edit's %.2f ms (%s)\n",
-                    bCall ? "call" : "chain", dLast * 1e3, dRatio, dRichLast * 1e3,
-                    dLast < 0.016 && dRatio <= 1.5 ? "met" : "missed");
+                    "the same run: %.2f ms, %.2fx the plain rich edit's same keys (medians %.2fx, the plain rich "
+                    "edit's %.2f ms): %s\n",
+                    bCall ? "call" : "chain", dLast * 1e3, dPairedLast, dRatio, dRichLast * 1e3,
+                    dLast < 0.016 && dPairedLast <= 1.5 ? "met"
+                    : dPairedLast <= 1.5                ? "missed (the time; the ratio met)"
+                    : dLast < 0.016                     ? "missed (the ratio; the time met)"
+                                                        : "missed");
     }
     ::SetWindowTextA(hWndEditor, "");
     ::PostMessage(hWndEditor, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -153,43 +153,54 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     // then "()" and a quote appended.
     // Each parse costs the whole text, so a text known to fail is not
     // parsed: one beginning with all a failed parse looked at fails the
-    // same way (the last few failures are kept from key to key: the same
-    // candidates fail again while a list or a chain is typed), and, where
-    // the text holds no string and no comment (every parenthesis then a
-    // token), one whose parentheses do not pair cannot parse.
+    // same way, as does the very text of a failed parse (the last few
+    // failures are kept from key to key: the same candidates fail again
+    // while a list or a chain is typed); and, where the text holds no
+    // string and no comment (every parenthesis and comma then a token), one
+    // whose parentheses do not pair cannot parse, nor can one whose part
+    // taken from the text ends in a separator, blanks aside, whatever is
+    // appended to close it (an argument is never empty: "=SUM(A1,)" does
+    // not parse).
     CExtFormulaParser* pParser = GetDataManager()->GetParser();
     if (bSetText)
         m_vecFailedParses.clear();
     const int nTextLength = strText.GetLength();
     const bool bPairsKnown = strText.Find('"') < 0 && strText.Find("//") < 0 && strText.Find("/*") < 0;
-    // The open parentheses after each prefix of the text, and whether a
-    // ")" closed none before its end.
-    std::vector<int> vecDepth, vecOverClosed;
+    // The open parentheses after each prefix of the text, whether a ")"
+    // closed none before its end, and whether it ends in a separator.
+    std::vector<int> vecDepth;
+    std::vector<BYTE> vecOverClosed, vecSeparatorLast;
     if (bPairsKnown)
     {
         vecDepth.resize(size_t(nTextLength) + 1);
         vecOverClosed.resize(size_t(nTextLength) + 1);
+        vecSeparatorLast.resize(size_t(nTextLength) + 1);
         int nDepth = 0;
         bool bOverClosed = false;
         for (int i = 0; i < nTextLength; ++i)
         {
-            nDepth += strText[i] == '(' ? 1 : strText[i] == ')' ? -1 : 0;
+            const char ch = strText[i];
+            nDepth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
             bOverClosed = bOverClosed || nDepth < 0;
             vecDepth[size_t(i) + 1] = nDepth;
             vecOverClosed[size_t(i) + 1] = bOverClosed ? 1 : 0;
+            const bool bBlank = ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+            vecSeparatorLast[size_t(i) + 1] = bBlank ? vecSeparatorLast[size_t(i)] : BYTE(ch == ',' ? 1 : 0);
         }
     }
     // The first nPrefix characters of the text and nClosed ")" after them
-    // cannot parse.
+    // (and whatever else is appended) cannot parse.
     const auto fnUnpaired = [&](int nPrefix, int nClosed) {
-        return bPairsKnown && (vecOverClosed[size_t(nPrefix)] != 0 || vecDepth[size_t(nPrefix)] != nClosed);
+        return bPairsKnown && (vecOverClosed[size_t(nPrefix)] != 0 || vecDepth[size_t(nPrefix)] != nClosed ||
+                               vecSeparatorLast[size_t(nPrefix)] != 0);
     };
     const auto fnTry = [&](const CString& strCandidate, bool bUnpaired) -> CExtFormulaItem* {
         if (bUnpaired)
             return nullptr;
         for (const FailedParse& failed : m_vecFailedParses)
-            if (strCandidate.GetLength() > failed.nReach &&
-                strncmp(strCandidate, failed.strSeen, size_t(failed.nReach)) == 0)
+            if ((strCandidate.GetLength() > failed.nReach &&
+                 strncmp(strCandidate, failed.strSeen, size_t(failed.nReach)) == 0) ||
+                (failed.bWhole && strCandidate == failed.strSeen))
                 return nullptr;
         CExtFormulaItem* pRoot = ParseText(strCandidate);
         if (pRoot == nullptr)
@@ -201,7 +212,7 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
                 return pRoot;
             if (m_vecFailedParses.size() >= MAX_FAILED_PARSES)
                 m_vecFailedParses.erase(m_vecFailedParses.begin());
-            m_vecFailedParses.push_back({strCandidate.Left(nReach), nReach});
+            m_vecFailedParses.push_back({strCandidate.Left(nReach), nReach, nReach > strCandidate.GetLength()});
         }
         return pRoot;
     };
@@ -1333,9 +1344,11 @@ void CExtFormulaInplaceEdit::OnChangeReflected()
                     DYNAMIC_DOWNCAST(CExtGridCellHeaderFilter, pList->GetCell(0, 0, 0, -1, nullptr, false, false)))
                 pFilter->SetConditionTextAt(CExtGridCellHeaderFilter::COND_BEGINS, strWord);
             pList->FilterRows(0, true, nullptr, false);
-            pList->UpdateScrollBars();
             if (pList->GetInnerRowCount() > 0)
             {
+                // Its scroll bars for these rows (a list left hidden needs
+                // none: it shows only after a filter of its own, here).
+                pList->UpdateScrollBars();
                 pList->SetFocusCell(CPoint(0, 0));
                 CString strFirst;
                 if (CExtGridCell* pFirst = pList->GetCell(0, 0, 0, 0, nullptr, false, false))

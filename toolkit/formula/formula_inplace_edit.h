@@ -146,12 +146,14 @@ protected:
     // it; -1 when the tree is not such a cut's.
     LONG m_nClosedCutLength = -1;
     // The last failed parses, as far as each looked: any text beginning
-    // with those characters (and longer) fails the same way. Forgotten when
-    // a text is set.
+    // with those characters (and longer) fails the same way, and so does
+    // the same text again where the parse looked at all of it. Forgotten
+    // when a text is set.
     struct FailedParse
     {
         CString strSeen;
         int nReach;
+        bool bWhole; // strSeen is the whole text parsed
     };
     static constexpr size_t MAX_FAILED_PARSES = 8;
     std::vector<FailedParse> m_vecFailedParses;

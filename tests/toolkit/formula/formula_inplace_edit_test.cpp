@@ -929,6 +929,91 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
     });
 }
 
+// The list a word shows comes back as it was when the word comes back: after
+// a letter no name begins with, after a digit that makes the word a cell,
+// and after its focus was moved down the rows (the same rows, size, scroll
+// bar and pixels).
+TEST_F(FormulaEditTest, TheListOfAWordComesBackAsItWasWithTheWord)
+{
+    struct Shown
+    {
+        std::vector<std::string> vecRows;
+        std::string strFocused;
+        CRect rcWindow;
+        SCROLLINFO si = {};
+        test_support::PixelCapture capture;
+    };
+    const auto fnShown = [&](Shown& shown) {
+        ASSERT_TRUE(ListVisible());
+        shown.vecRows = ListRows();
+        shown.strFocused = FocusedRow();
+        List()->GetWindowRect(&shown.rcWindow);
+        shown.si.cbSize = sizeof(shown.si);
+        shown.si.fMask = SIF_ALL;
+        CScrollBar* pBar = List()->GetScrollBarCtrl(SB_VERT);
+        ASSERT_NE(nullptr, pBar);
+        ASSERT_TRUE(pBar->GetScrollInfo(&shown.si, SIF_ALL));
+        List()->RedrawWindow(nullptr, nullptr,
+                             RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+        ASSERT_TRUE(shown.capture.CaptureWindow(List()->m_hWnd, false));
+    };
+    const auto fnExpectSame = [&](const Shown& first, const Shown& again) {
+        EXPECT_EQ(first.vecRows, again.vecRows);
+        EXPECT_EQ(first.strFocused, again.strFocused);
+        EXPECT_EQ(first.rcWindow, again.rcWindow);
+        EXPECT_EQ(first.si.nMin, again.si.nMin);
+        EXPECT_EQ(first.si.nMax, again.si.nMax);
+        EXPECT_EQ(first.si.nPage, again.si.nPage);
+        EXPECT_EQ(first.si.nPos, again.si.nPos);
+        ASSERT_EQ(first.capture.Width(), again.capture.Width());
+        ASSERT_EQ(first.capture.Height(), again.capture.Height());
+        int nDiffering = 0;
+        for (int y = 0; y < first.capture.Height(); ++y)
+            for (int x = 0; x < first.capture.Width(); ++x)
+                nDiffering += first.capture.GetPixel(x, y) != again.capture.GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffering);
+    };
+    Shown first;
+    const char* const arrAway[] = {"x", "1", "(down)"};
+    size_t nAway = 0;
+    std::vector<std::function<void()>> vecSteps = {[&] { Type("=s"); },
+                                                   [&] {
+                                                       // More rows than the list shows: a scroll bar.
+                                                       fnShown(first);
+                                                       ASSERT_GT(first.vecRows.size(), size_t(5));
+                                                   }};
+    for (const char* pszAway : arrAway)
+    {
+        vecSteps.push_back([&, pszAway] {
+            SCOPED_TRACE(pszAway);
+            if (strcmp(pszAway, "(down)") == 0)
+            {
+                for (int i = 0; i < 7; ++i)
+                    Key(VK_DOWN);
+                Type("u");
+            }
+            else
+                Type(pszAway);
+        });
+        vecSteps.push_back([&, pszAway] {
+            SCOPED_TRACE(pszAway);
+            EXPECT_EQ(strcmp(pszAway, "(down)") == 0, ListVisible());
+            test_support::KeyPress(VK_BACK);
+        });
+        vecSteps.push_back([&, pszAway] {
+            SCOPED_TRACE(pszAway);
+            // (A cell's letters went upper case with the digit.)
+            EXPECT_STRCASEEQ("=s", EditorText().c_str());
+            Shown again;
+            fnShown(again);
+            fnExpectSame(first, again);
+            ++nAway;
+        });
+    }
+    RunEditing(vecSteps);
+    EXPECT_EQ(std::size(arrAway), nAway);
+}
+
 TEST_F(FormulaEditTest, WithoutRoomBelowTheListGoesAboveTheEditor)
 {
     // The parent moved so that C3 ends just above the work area's bottom.

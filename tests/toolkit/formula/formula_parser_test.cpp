@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -184,6 +185,66 @@ TEST(FormulaParser, AFailedParseTellsHowFarItLooked)
     EXPECT_GT(parser.GetReach(), int(strlen("=A1+B2+C3")));
     parser.SetText("=A1+B2+C3");
     EXPECT_TRUE(parser.Parse());
+}
+
+// An argument is never empty, so a text cut after a separator (blanks
+// aside) parses with nothing a repair appends to close it: generated
+// formulas of calls, operators, ranges, strings and blanks, each cut after
+// every comma outside its strings; each cut as it is, closed with ")" and
+// with ")()", never parses (the editor's repair skips such candidates).
+TEST(FormulaParser, ATextEndingInASeparatorParsesWithNothingAppended)
+{
+    const unsigned nSeed = 20261218;
+    std::mt19937 random(nSeed);
+    const auto fnPick = [&](int n) { return int(random() % unsigned(n)); };
+    std::function<std::string(int)> fnExpression = [&](int nDepth) -> std::string {
+        const char* const atoms[] = {"A1", "B22", "C3:D4", "7", "2.5", "\"a,b(\"", "TRUE", "x"};
+        switch (nDepth > 3 ? 0 : fnPick(5))
+        {
+        case 0:
+            return atoms[fnPick(8)];
+        case 1:
+        {
+            const char* const functions[] = {"SUM", "IF", "MAX", "ROUND"};
+            std::string str = std::string(functions[fnPick(4)]) + "(";
+            for (int i = 0, n = 1 + fnPick(4); i < n; ++i)
+                str += (i > 0 ? std::string(fnPick(3) == 0 ? " , " : ",") : "") + fnExpression(nDepth + 1);
+            return str + ")";
+        }
+        case 2:
+            return "(" + fnExpression(nDepth + 1) + ")";
+        case 3:
+            return "-(" + fnExpression(nDepth + 1) + ")";
+        default:
+        {
+            const char* const operators[] = {"+", "*", "&", "<=", "^", " - "};
+            return fnExpression(nDepth + 1) + operators[fnPick(6)] + fnExpression(nDepth + 1);
+        }
+        }
+    };
+    CExtFormulaParser parser;
+    int nCuts = 0;
+    for (int nCase = 0; nCase < 300; ++nCase)
+    {
+        const std::string strFormula = "=" + fnExpression(0);
+        ASSERT_NE("(fails)", ParsedText(parser, strFormula))
+            << "seed " << nSeed << ", case " << nCase << ": " << strFormula;
+        bool bInString = false;
+        for (size_t i = 0; i < strFormula.size(); ++i)
+        {
+            bInString = bInString != (strFormula[i] == '"');
+            if (bInString || strFormula[i] != ',')
+                continue;
+            for (const char* pszBlanks : {"", " ", " \t"})
+                for (const char* pszClose : {"", ")", ")()"})
+                {
+                    const std::string strCut = strFormula.substr(0, i + 1) + pszBlanks + pszClose;
+                    EXPECT_EQ("(fails)", ParsedText(parser, strCut)) << "seed " << nSeed << ", case " << nCase;
+                    ++nCuts;
+                }
+        }
+    }
+    EXPECT_GT(nCuts, 300);
 }
 
 TEST(FormulaParser, NestingStopsAtTheStackCapacity)
