@@ -1343,8 +1343,13 @@ void CExtFormulaInplaceEdit::OnChangeReflected()
             if (CExtGridCellHeaderFilter* pFilter =
                     DYNAMIC_DOWNCAST(CExtGridCellHeaderFilter, pList->GetCell(0, 0, 0, -1, nullptr, false, false)))
                 pFilter->SetConditionTextAt(CExtGridCellHeaderFilter::COND_BEGINS, strWord);
-            pList->FilterRows(0, true, nullptr, false);
-            if (pList->GetInnerRowCount() > 0)
+            // A word no row begins with leaves the list hidden, unfiltered
+            // (filtering lays out the list for the rows it hides; a list
+            // is filtered again before it shows).
+            const bool bAnyRow = pList->AnyRowPassesFilter();
+            if (bAnyRow)
+                pList->FilterRows(0, true, nullptr, false);
+            if (bAnyRow && pList->GetInnerRowCount() > 0)
             {
                 // Its scroll bars for these rows (a list left hidden needs
                 // none: it shows only after a filter of its own, here).

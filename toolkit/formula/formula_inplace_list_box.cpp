@@ -90,11 +90,15 @@ bool CExtFormulaInplaceListBox::CreateForEditor(CExtFormulaInplaceEdit* pEditor)
     if (nFunctions + nNames > 0)
         InsertRows(0, nFunctions + nNames, false);
     int nRow = 0;
+    m_vecRowTexts.clear();
     const auto fnRow = [&](LPCSTR pszName, LPARAM lParam, INT nImage) {
         CExtGridCell* pCell = GetCell(0, nRow++, 0, 0, RUNTIME_CLASS(CExtGridCellString));
         if (pCell == nullptr)
             return;
         pCell->SetTextWithContext(pszName, false, nullptr);
+        CString strText;
+        pCell->GetText(strText);
+        m_vecRowTexts.push_back(strText);
         pCell->SetUserData(lParam);
         pCell->SetIconIndex(nImage);
     };
@@ -163,6 +167,19 @@ void CExtFormulaInplaceListBox::UpdateDescriptionTip()
         }
     }
     pTip->Hide();
+}
+
+bool CExtFormulaInplaceListBox::AnyRowPassesFilter()
+{
+    // The filter cell's own test of a row's text, as filtering asks it.
+    const CExtGridCellHeaderFilter* pFilter =
+        DYNAMIC_DOWNCAST(CExtGridCellHeaderFilter, GetCell(0, 0, 0, -1, nullptr, false, false));
+    if (pFilter == nullptr)
+        return !m_vecRowTexts.empty();
+    for (const CString& strText : m_vecRowTexts)
+        if (!pFilter->IsTextFilteredOut(strText))
+            return true;
+    return false;
 }
 
 bool CExtFormulaInplaceListBox::IsFocusWithin() const

@@ -9,6 +9,8 @@
 
 #include "toolkit/grid/grid_wnd.h"
 
+#include <vector>
+
 class CExtFormulaInplaceEdit;
 
 class CExtFormulaInplaceListBox : public CExtGridWnd
@@ -36,6 +38,10 @@ public:
     // Shows the description of the focused function in the editor's tip
     // while the list is visible; else hides the tip.
     virtual void UpdateDescriptionTip();
+    // Whether a row of the list, shown or filtered out, passes the filter
+    // row's conditions as they are set now (what filtering would show),
+    // without filtering.
+    bool AnyRowPassesFilter();
 
     // ---- overrides ----------------------------------------------------------------
     // The list paints as focused although the editor keeps the focus.
@@ -47,6 +53,10 @@ public:
     COLORREF m_clrBorder = RGB(0, 0, 0);
     int m_nMinRows = 1;
     int m_nMaxRows = 5;
+
+private:
+    // The rows' texts as made, whatever the filter shows.
+    std::vector<CString> m_vecRowTexts;
 
 protected:
     // A popup, never a child, and top-most.
