@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ CExtFormulaInplaceEdit::~CExtFormulaInplaceEdit()
         m_pTextDocument->Release();
     delete m_pTokenTree;
     m_pTokenTree = nullptr;
+    m_strTokenTreeText.Empty();
     if (m_wndFunctionTip.GetSafeHwnd() != nullptr)
         m_wndFunctionTip.DestroyWindow();
     if (m_wndFunctionList.m_wndNsbScrollBarH.GetSafeHwnd() != nullptr)
@@ -144,8 +146,15 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
 {
     CExtFormulaDataManager* pDataManager = GetDataManager();
     pDataManager->ClearReferenceMarks();
-    delete m_pTokenTree;
+    // The last tree serves a candidate that is the very text it was parsed
+    // from (as after a separator, whose repair closes the text typed before
+    // it): the same text parses the same way. Not across a text set.
+    std::unique_ptr<CExtFormulaItem> pLastTree(m_pTokenTree);
+    const CString strLastTree = m_strTokenTreeText;
+    if (bSetText)
+        pLastTree.reset();
     m_pTokenTree = nullptr;
+    m_strTokenTreeText.Empty();
     m_nClosedCutLength = -1;
 
     // The text as it is, else repaired: ")" appended, then that text cut
@@ -194,15 +203,23 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
         return bPairsKnown && (vecOverClosed[size_t(nPrefix)] != 0 || vecDepth[size_t(nPrefix)] != nClosed ||
                                vecSeparatorLast[size_t(nPrefix)] != 0);
     };
+    // (The last candidate that parsed is the one whose tree is kept.)
     const auto fnTry = [&](const CString& strCandidate, bool bUnpaired) -> CExtFormulaItem* {
         if (bUnpaired)
             return nullptr;
+        if (pLastTree != nullptr && !strLastTree.IsEmpty() && strCandidate == strLastTree)
+        {
+            m_strTokenTreeText = strCandidate;
+            return pLastTree.release();
+        }
         for (const FailedParse& failed : m_vecFailedParses)
             if ((strCandidate.GetLength() > failed.nReach &&
                  strncmp(strCandidate, failed.strSeen, size_t(failed.nReach)) == 0) ||
                 (failed.bWhole && strCandidate == failed.strSeen))
                 return nullptr;
         CExtFormulaItem* pRoot = ParseText(strCandidate);
+        if (pRoot != nullptr)
+            m_strTokenTreeText = strCandidate;
         if (pRoot == nullptr)
         {
             // (A parse that looked at nothing, as of an empty text, tells
@@ -301,6 +318,10 @@ void CExtFormulaInplaceEdit::ColorizeText(const CString& strText, bool bSetText)
     }
     // The control neither lays out nor paints the text in between.
     const bool bBatched = m_pColorizeBatch != nullptr;
+    // A tree whose names the colouring rewrote (a function's letter case)
+    // is no longer the parse of its text: not kept for the next one.
+    if (!bBatched || batch.bTextChanged)
+        m_strTokenTreeText.Empty();
     if (bBatched)
     {
         m_pColorizeBatch = nullptr;
@@ -918,7 +939,7 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
         PostMessage(WM_UPDATE_FUNCTION_TIP);
         return;
     }
-    if (m_pTokenTree == nullptr || (m_nFormulaEditState & FIE_COLORIZING) != 0)
+    if ((m_nFormulaEditState & FIE_COLORIZING) != 0)
         return;
     CExtFormulaInplaceTipWnd* pTip = GetFunctionTip();
     if (pTip == nullptr)
@@ -931,7 +952,8 @@ void CExtFormulaInplaceEdit::UpdateFunctionTip(bool bLater)
         m_wndFunctionList.UpdateDescriptionTip();
         return;
     }
-    if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) == 0)
+    // (A text that does not parse, even repaired, has no call for a tip.)
+    if ((m_nFormulaEditState & FIE_LIVE_REFERENCE) == 0 && m_pTokenTree != nullptr)
     {
         CHARRANGE cr = {0, 0};
         SendMessage(EM_EXGETSEL, 0, LPARAM(&cr));

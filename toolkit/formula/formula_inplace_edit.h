@@ -243,6 +243,9 @@ protected:
     LONG m_nProtectedBegin = 0, m_nProtectedEnd = 0;
     LONG m_nSavedSelBegin = 0, m_nSavedSelEnd = 0;
     CExtFormulaItem* m_pTokenTree = nullptr;
+    // The text m_pTokenTree was parsed from (the text as typed, or as the
+    // repair made it).
+    CString m_strTokenTreeText;
     CExtNSB<CExtFormulaInplaceListBox> m_wndFunctionList;
     CExtFormulaInplaceTipWnd m_wndFunctionTip;
     CExtGridRangeSet m_setDisplayedReferences;

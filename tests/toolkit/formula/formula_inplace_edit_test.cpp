@@ -929,6 +929,94 @@ TEST_F(FormulaEditTest, CompletionShowsFiltersAndInsertsTheChoice)
     });
 }
 
+// What the editor shows for a text typed key by key is what it shows for the
+// same text set whole: the parse (repaired where the text is left open), the
+// colours, the framed references and the tip, after every key of lists left
+// open after their separators, names typed in lower case and a chain.
+TEST_F(FormulaEditTest, ATypedTextShowsAsTheSameTextSetWhole)
+{
+    const char* const arrTexts[] = {"=SUM(A1,b2, C3 ,D4:E5,", "=sum(a1,max(b2,", "=A1+B2,C3,"};
+    struct State
+    {
+        std::string strTree, strTip;
+        std::vector<COLORREF> vecColors;
+        std::vector<CRect> vecFrames;
+        int nBoldBegin = 0, nBoldEnd = 0;
+        bool bList = false;
+    };
+    const auto fnState = [&] {
+        State state;
+        const CExtFormulaItem* pTree = Editor()->GetTokenTree();
+        state.strTree = pTree != nullptr ? std::string(pTree->GetText()) : "(none)";
+        state.bList = ListVisible();
+        CExtFormulaInplaceTipWnd* pTip = Editor()->GetFunctionTip();
+        if (pTip != nullptr && pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible())
+        {
+            state.strTip = pTip->GetText();
+            state.nBoldBegin = pTip->m_nBoldBegin;
+            state.nBoldEnd = pTip->m_nBoldEnd;
+        }
+        CExtFormulaDataManager* pDataManager = m_pGrid->GetDataManager();
+        for (POSITION pos = pDataManager->m_listDisplayedReferences.GetHeadPosition(); pos != nullptr;)
+            state.vecFrames.push_back(pDataManager->m_listDisplayedReferences.GetNext(pos)->m_rcReference);
+        const LONG nLength = LONG(EditorText().size());
+        for (LONG i = 0; i < nLength; ++i)
+            state.vecColors.push_back(ColorAt(i, i + 1));
+        SetCaret(nLength);
+        return state;
+    };
+    for (const char* pszText : arrTexts)
+    {
+        SCOPED_TRACE(pszText);
+        const std::string strText(pszText);
+        std::vector<State> vecTyped, vecSet;
+        std::vector<std::string> vecShown;
+        std::vector<std::function<void()>> vecSteps;
+        for (size_t i = 0; i <= strText.size(); ++i)
+            vecSteps.push_back([&, i] {
+                if (i > 0)
+                {
+                    vecShown.push_back(EditorText());
+                    vecTyped.push_back(fnState());
+                }
+                if (i < strText.size())
+                    Type(strText.substr(i, 1));
+            });
+        // Each text shown set whole and End pressed (the caret where typing
+        // left it), its posted work done before it is read.
+        for (size_t i = 0; i < strText.size(); ++i)
+        {
+            vecSteps.push_back([&, i] {
+                ::SetWindowTextA(EditorHwnd(), vecShown[i].c_str());
+                Key(VK_END);
+            });
+            vecSteps.push_back([&] { vecSet.push_back(fnState()); });
+        }
+        RunEditing(vecSteps);
+        ASSERT_EQ(strText.size(), vecTyped.size());
+        ASSERT_EQ(vecTyped.size(), vecSet.size());
+        for (size_t i = 0; i < vecTyped.size(); ++i)
+        {
+            SCOPED_TRACE("after \"" + vecShown[i] + "\"");
+            const State& typed = vecTyped[i];
+            const State& set = vecSet[i];
+            // (The tree of a key's text keeps the letter case typed; the
+            // colouring then raised it in the text.)
+            EXPECT_STRCASEEQ(typed.strTree.c_str(), set.strTree.c_str());
+            EXPECT_EQ(typed.vecColors, set.vecColors);
+            EXPECT_EQ(typed.vecFrames, set.vecFrames);
+            // (While a word's list shows, the tip is the list's; a text set
+            // from outside hides the list.)
+            if (!typed.bList)
+            {
+                EXPECT_EQ(typed.strTip, set.strTip);
+                EXPECT_EQ(typed.nBoldBegin, set.nBoldBegin);
+                EXPECT_EQ(typed.nBoldEnd, set.nBoldEnd);
+            }
+        }
+    }
+}
+
 // The list a word shows comes back as it was when the word comes back: after
 // a letter no name begins with, after a digit that makes the word a cell,
 // and after its focus was moved down the rows (the same rows, size, scroll
