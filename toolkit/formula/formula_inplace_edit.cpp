@@ -9,6 +9,7 @@
 #include "toolkit/formula/formula_item.h"
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_parser.h"
+#include "toolkit/formula/formula_rich_text.h"
 #include "toolkit/grid/cells/grid_cell_header_filter.h"
 #include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -424,48 +425,6 @@ void CExtFormulaInplaceEdit::InvalidateChangedFrames()
 
 namespace {
 
-// The stream-in callback: hands out the RTF text from its position.
-struct FormulaRtfSource
-{
-    const std::string* pText;
-    size_t nPosition;
-};
-
-DWORD CALLBACK ReadFormulaRtf(DWORD_PTR dwCookie, LPBYTE pBuffer, LONG nWanted, LONG* pnRead)
-{
-    FormulaRtfSource& source = *reinterpret_cast<FormulaRtfSource*>(dwCookie);
-    const size_t nLeft = source.pText->size() - source.nPosition;
-    const size_t nCount = std::min(nLeft, static_cast<size_t>(nWanted > 0 ? nWanted : 0));
-    memcpy(pBuffer, source.pText->data() + source.nPosition, nCount);
-    source.nPosition += nCount;
-    *pnRead = static_cast<LONG>(nCount);
-    return 0;
-}
-
-void AppendRtfText(std::string& strRtf, const char* psz, int nCount)
-{
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < nCount; ++i)
-    {
-        const unsigned char ch = static_cast<unsigned char>(psz[i]);
-        if (ch == '\\' || ch == '{' || ch == '}')
-        {
-            strRtf += '\\';
-            strRtf += char(ch);
-        }
-        else if (ch == '\t')
-            strRtf += "\\tab ";
-        else if (ch >= 0x80 || ch < 0x20)
-        {
-            strRtf += "\\'";
-            strRtf += kHex[ch >> 4];
-            strRtf += kHex[ch & 15];
-        }
-        else
-            strRtf += char(ch);
-    }
-}
-
 // The text document of the rich edit (through its OLE interface).
 const GUID kFormulaTextDocumentIid = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
 
@@ -749,62 +708,13 @@ void CExtFormulaInplaceEdit::StreamFormattedText(LONG nBegin, LONG nEnd, bool bW
 {
     TouchControl();
     // The runs as RTF in the default character format's font.
-    std::vector<DWORD> vecTable;
-    std::string strRuns;
-    LPCSTR pszText = m_strWantedText;
-    for (LONG nRun = nBegin; nRun < nEnd;)
-    {
-        LONG nRunEnd = nRun + 1;
-        while (nRunEnd < nEnd && vecFormats[size_t(nRunEnd)] == vecFormats[size_t(nRun)])
-            ++nRunEnd;
-        const DWORD dwFormat = vecFormats[size_t(nRun)];
-        const DWORD dwColor = dwFormat & 0xFFFFFF;
-        size_t nColor = std::find(vecTable.begin(), vecTable.end(), dwColor) - vecTable.begin();
-        if (nColor == vecTable.size())
-            vecTable.push_back(dwColor);
-        char szRun[64];
-        wsprintfA(szRun, "\\cf%d\\b%s\\i%s ", int(nColor + 1), (dwFormat >> 24 & 1) != 0 ? "" : "0",
-                  (dwFormat >> 24 & 2) != 0 ? "" : "0");
-        strRuns += szRun;
-        AppendRtfText(strRuns, pszText + nRun, int(nRunEnd - nRun));
-        nRun = nRunEnd;
-    }
-    std::string strRtf;
-    strRtf.reserve(strRuns.size() + 256);
-    char szHeader[160];
-    wsprintfA(szHeader, "{\\rtf1\\ansi\\ansicpg%u\\deff0{\\fonttbl{\\f0\\fnil\\fcharset%u ", ::GetACP(),
-              unsigned(m_cfDefault.bCharSet));
-    strRtf += szHeader;
-    AppendRtfText(strRtf, m_cfDefault.szFaceName, lstrlenA(m_cfDefault.szFaceName));
-    strRtf += ";}}{\\colortbl;";
-    for (const DWORD dwColor : vecTable)
-    {
-        char szColor[64];
-        wsprintfA(szColor, "\\red%u\\green%u\\blue%u;", unsigned(GetRValue(dwColor)), unsigned(GetGValue(dwColor)),
-                  unsigned(GetBValue(dwColor)));
-        strRtf += szColor;
-    }
-    char szFont[48];
-    wsprintfA(szFont, "}\\f0\\fs%d", int(m_cfDefault.yHeight / 10));
-    strRtf += szFont;
-    if ((m_cfDefault.dwEffects & CFE_PROTECTED) != 0)
-        strRtf += "\\protect";
-    if ((m_cfDefault.dwEffects & CFE_UNDERLINE) != 0)
-        strRtf += "\\ul";
-    if ((m_cfDefault.dwEffects & CFE_STRIKEOUT) != 0)
-        strRtf += "\\strike";
-    strRtf += strRuns;
-    strRtf += "}";
+    const std::string strRtf = MakeFormulaRtf(m_cfDefault, m_strWantedText, nBegin, nEnd, vecFormats);
     if (!bWholeText)
     {
         CHARRANGE cr = {nBegin, nEnd};
         SendMessage(EM_EXSETSEL, 0, LPARAM(&cr));
     }
-    FormulaRtfSource source = {&strRtf, 0};
-    EDITSTREAM stream = {};
-    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-    stream.pfnCallback = &ReadFormulaRtf;
-    SendMessage(EM_STREAMIN, bWholeText ? SF_RTF : SF_RTF | SFF_SELECTION, LPARAM(&stream));
+    StreamFormulaRtf(m_hWnd, strRtf, !bWholeText);
     // The size in twips where half points do not give it.
     if (m_cfDefault.yHeight % 10 != 0)
     {

@@ -4,11 +4,13 @@
 
 #include "toolkit/formula/formula_function.h"
 #include "toolkit/formula/formula_inplace_edit.h"
+#include "toolkit/formula/formula_rich_text.h"
 #include "toolkit/grid/editors/grid_inplace_edit_kinds.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CExtFormulaInplaceTipWnd, CExtPopupMenuTipWnd)
 
@@ -102,11 +104,6 @@ void CExtFormulaInplaceTipWnd::FormatTipText(LPCSTR pszText)
     if (hWndInner == nullptr)
         return;
     ::SendMessage(hWndInner, EM_HIDESELECTION, TRUE, 0);
-    if (pszText != nullptr)
-    {
-        ::SendMessage(hWndInner, EM_SETSEL, 0, -1);
-        ::SendMessage(hWndInner, EM_REPLACESEL, FALSE, LPARAM(pszText));
-    }
     CHARFORMATA cf = {};
     if (m_pOwnerEdit != nullptr)
         cf = m_pOwnerEdit->GetDefaultCharFormat();
@@ -115,6 +112,21 @@ void CExtFormulaInplaceTipWnd::FormatTipText(LPCSTR pszText)
     cf.dwEffects &= ~(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT);
     cf.yHeight = 180;
     ::lstrcpynA(cf.szFaceName, TipDefaultFaceName(), LF_FACESIZE);
+    if (pszText != nullptr)
+    {
+        // A new text goes in with its formats in one step (set, then
+        // formatted whole, then its bold part, the control laid it out
+        // three times).
+        const LONG nLength = lstrlenA(pszText);
+        const DWORD dwColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0 ? ::GetSysColor(COLOR_WINDOWTEXT) : cf.crTextColor;
+        std::vector<DWORD> vecFormats(size_t(nLength), dwColor & 0xFFFFFF);
+        for (LONG i = std::max(0, m_nBoldBegin); i < std::min(LONG(m_nBoldEnd), nLength); ++i)
+            vecFormats[size_t(i)] |= kFormulaRtfBold;
+        StreamFormulaRtf(hWndInner, MakeFormulaRtf(cf, pszText, 0, nLength, vecFormats), false);
+        ::SendMessage(hWndInner, EM_SETSEL, 0, 0);
+        ::SendMessage(hWndInner, EM_HIDESELECTION, FALSE, 0);
+        return;
+    }
     ::SendMessage(hWndInner, EM_SETSEL, 0, -1);
     ::SendMessage(hWndInner, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
     if (m_nBoldBegin < m_nBoldEnd)
