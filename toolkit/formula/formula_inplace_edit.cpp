@@ -96,7 +96,6 @@ CExtFormulaInplaceEdit::~CExtFormulaInplaceEdit()
         m_pTextDocument->Release();
     delete m_pTokenTree;
     m_pTokenTree = nullptr;
-    m_strTokenTreeText.Empty();
     if (m_wndFunctionTip.GetSafeHwnd() != nullptr)
         m_wndFunctionTip.DestroyWindow();
     if (m_wndFunctionList.m_wndNsbScrollBarH.GetSafeHwnd() != nullptr)
