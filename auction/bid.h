@@ -8,6 +8,7 @@
 #include "framework/string.h"
 #include "auction/block_pool.h"
 #include "auction/key_index.h"
+#include "auction/exact_sum.h"
 
 #include <memory>
 #include <vector>
@@ -97,7 +98,7 @@ private:
     static constexpr uint32_t kNotRanked = 0xFFFFFFFFu;
     enum : BYTE
     {
-        kSummed = 1,        // an item's entry counted in its head's sum (on the head entry's chain)
+        kSummed = 1,        // an item's entry counted in its head's sum (m_share)
         kSumDirty = 2,      // a head entry whose value is not its sum (a bid sent to the head itself)
         kSetSinceReset = 4, // on its lot's list of entries set since the last reset
     };
@@ -117,10 +118,11 @@ private:
     int32_t m_time = 0;
     uint32_t m_sequence = 0;
     uint32_t m_rankPos = kNotRanked; // place in the lot's standing, or kNotRanked
-    // A cluster's sums: on a head's entry, the first (highest item) of the
-    // participant's entries on the head's items; on an item's entry, the
-    // next lower one. Null ends the chain.
-    CBid* m_chain = nullptr;
+    // A cluster's sums: on an item's entry, what it counts in its
+    // participant's sum on the head (kSummed); on a head's entry, that sum,
+    // kept exactly (made with the first share).
+    double m_share = 0.0;
+    std::unique_ptr<CExactSum> m_sum;
     std::vector<int32_t> m_users;
 };
 

@@ -370,13 +370,13 @@ void CLot::ItemEntryChanged(CBid& itemEntry, bool sumNow)
     }
     CBid* headEntry = m_bids.FindOrAdd(itemEntry.GetKeyLow(), itemEntry.GetKeyHigh(), 0.0, 0.0, 0.0,
                                        itemEntry.GetLastUser(), this, 0, 0);
-    if (headEntry == nullptr)
+    if (headEntry == nullptr || !MoveShare(*headEntry, itemEntry))
     {
         MarkSumsStale(); // out of memory: made again whole later
+        if (sumNow && !IsDeferring())
+            Recalc();
         return;
     }
-    if ((itemEntry.m_sumFlags & CBid::kSummed) == 0)
-        LinkIntoSum(*headEntry, itemEntry);
     if (!sumNow)
     {
         MarkUnsummed(*headEntry);
@@ -388,32 +388,36 @@ void CLot::ItemEntryChanged(CBid& itemEntry, bool sumNow)
     FinishSums();
 }
 
-void CLot::LinkIntoSum(CBid& headEntry, CBid& itemEntry)
+bool CLot::MoveShare(CBid& headEntry, CBid& itemEntry)
 {
-    // Highest item first, as the recalculation adds them up. Items usually
-    // come in rising order, which puts each new one first.
-    const WORD item = itemEntry.m_pLot->m_item;
-    CBid** link = &headEntry.m_chain;
-    size_t steps = 0;
-    while (*link != nullptr && (*link)->m_pLot->m_item > item)
+    const double share = itemEntry.GetEqualizedValue();
+    const bool counted = (itemEntry.m_sumFlags & CBid::kSummed) != 0;
+    if (counted && (share == itemEntry.m_share || (share != share && itemEntry.m_share != itemEntry.m_share)))
+        return true; // worth what it counts (a value of 0 and -0 count alike)
+    ++ModelWalks().sharesMoved;
+    try
     {
-        link = &(*link)->m_chain;
-        ++steps;
+        if (!headEntry.m_sum)
+            headEntry.m_sum.reset(new CExactSum);
+        if (counted)
+        {
+            itemEntry.m_sumFlags &= static_cast<BYTE>(~CBid::kSummed);
+            headEntry.m_sum->Remove(itemEntry.m_share);
+        }
+        headEntry.m_sum->Add(share);
     }
-    ModelWalks().chainSteps += steps;
-    itemEntry.m_chain = *link;
-    *link = &itemEntry;
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    itemEntry.m_share = share;
     itemEntry.m_sumFlags |= CBid::kSummed;
+    return true;
 }
 
 void CLot::Resum(CBid& headEntry)
 {
-    double sum = 0.0;
-    size_t steps = 0;
-    for (const CBid* e = headEntry.m_chain; e != nullptr; e = e->m_chain, ++steps)
-        sum += e->GetEqualizedValue();
-    ModelWalks().chainSteps += steps;
-    headEntry.SetValue(sum);
+    headEntry.SetValue(headEntry.m_sum ? headEntry.m_sum->Value() : 0.0);
     headEntry.m_sumFlags &= static_cast<BYTE>(~CBid::kSumDirty);
     Rank(headEntry);
 }
@@ -457,19 +461,17 @@ void CLot::MarkSumsStale()
 
 bool CLot::RecalcSums(CWalkPacer* pacer)
 {
-    // Each participant's entry is the sum of its items' entries, added in
-    // the order the recalculation always had: items from the highest down.
-    // Each item's entries join their participant's chain at its end.
+    // Each participant's entry is the sum of its items' entries, each
+    // item's entry counting what it is worth now.
     SetFlag(kSumsStale, false);
     for (const auto& bid : m_bids)
     {
-        bid->SetValue(0.0);
-        bid->m_chain = nullptr;
+        if (bid->m_sum)
+            bid->m_sum->Clear();
         bid->m_sumFlags &= static_cast<BYTE>(~CBid::kSumDirty);
     }
     if (m_extras)
         std::vector<CBid*>().swap(m_extras->unsummed);
-    std::vector<CBid*> ends; // by head entry's sequence: the last link of its chain
     for (size_t i = m_itemTableSize; i-- > 1;)
     {
         CLot* item = m_items[i];
@@ -478,34 +480,33 @@ bool CLot::RecalcSums(CWalkPacer* pacer)
         ModelWalks().summedBids += static_cast<size_t>(item->m_bids.GetCount());
         for (const auto& itemBid : item->m_bids)
         {
+            itemBid->m_sumFlags &= static_cast<BYTE>(~CBid::kSummed);
             CBid* entry = m_bids.FindOrAdd(itemBid->GetKeyLow(), itemBid->GetKeyHigh(), 0.0, 0.0, 0.0,
                                            itemBid->GetLastUser(), this, 0, 0);
             if (entry == nullptr)
                 continue;
-            entry->SetValue(entry->GetValue() + itemBid->GetEqualizedValue());
-            itemBid->m_chain = nullptr;
-            itemBid->m_sumFlags |= CBid::kSummed;
-            const size_t slot = entry->m_sequence;
+            const double share = itemBid->GetEqualizedValue();
             try
             {
-                if (ends.size() <= slot)
-                    ends.resize(std::max<size_t>(slot + 1, ends.size() * 2), nullptr);
+                if (!entry->m_sum)
+                    entry->m_sum.reset(new CExactSum);
+                entry->m_sum->Add(share);
             }
             catch (const std::bad_alloc&)
             {
-                itemBid->m_sumFlags &= static_cast<BYTE>(~CBid::kSummed);
                 SetFlag(kSumsStale, true); // made again whole at the next chance
                 continue;
             }
-            if (ends[slot] == nullptr)
-                entry->m_chain = itemBid.get();
-            else
-                ends[slot]->m_chain = itemBid.get();
-            ends[slot] = itemBid.get();
+            itemBid->m_share = share;
+            itemBid->m_sumFlags |= CBid::kSummed;
             if (pacer != nullptr && !pacer->Step())
                 return false;
         }
     }
+    for (const auto& bid : m_bids)
+        bid->SetValue(bid->m_sum ? bid->m_sum->Value() : 0.0);
+    if (pacer != nullptr && !pacer->Step(static_cast<size_t>(m_bids.GetCount())))
+        return false;
     return RerankAll(pacer);
 }
 

@@ -42,11 +42,11 @@ enum BestBidCheck : unsigned
 // entries visited, never to a time.
 struct CModelWalks
 {
-    size_t rankedBids = 0; // entries placed in a standing by a whole re-rank
-    size_t summedBids = 0; // items' entries added up by a whole cluster sum
-    size_t chainSteps = 0; // links of participants' sums followed or searched
-    size_t lotsWalked = 0; // lots visited by walks of a tender's lots
-    size_t resetBids = 0;  // entries zeroed by a reset that walked every entry of its lot
+    size_t rankedBids = 0;  // entries placed in a standing by a whole re-rank
+    size_t summedBids = 0;  // items' entries added up by a whole cluster sum
+    size_t sharesMoved = 0; // items' shares taken from or put into a participant's sum one by one
+    size_t lotsWalked = 0;  // lots visited by walks of a tender's lots
+    size_t resetBids = 0;   // entries zeroed by a reset that walked every entry of its lot
 };
 CModelWalks& ModelWalks();
 
@@ -199,9 +199,10 @@ public:
     double GetBestValue() const;
     // Cluster recalculation (only with the cluster flag): a head that sums
     // its items holds, for each participant, the sum of the participant's
-    // items' bids, kept up to date bid by bid (each bid adds up only its own
-    // participant's entries on the head's items); then the best bid as
-    // after a walk from none.
+    // items' bids, kept up to date bid by bid (a changed item entry moves
+    // its own share of its participant's sum, nothing else); then the best
+    // bid as after a walk from none. Each sum is exact, rounded once to the
+    // nearest double: the same whatever the order of the items' bids.
     void Recalc();
     // Value equalized by this lot's ICMS rule.
     double EqualizeIcmsValue(double value, double pct1, double pct2) const;
@@ -293,12 +294,14 @@ private:
     // Cluster sums (on the head). Whether this lot's entries count in its
     // head's sums (an item in its head's table).
     bool IsSummedItem() const;
-    // An item's entry was made or changed its value: the head adds up that
-    // participant again (sumNow) or notes it for later.
+    // An item's entry was made or changed its value: its share of the
+    // participant's sum moves, and the head entry takes the sum now
+    // (sumNow) or is noted for later.
     void ItemEntryChanged(CBid& itemEntry, bool sumNow);
-    // Links an item's entry into the head entry's chain (highest item first).
-    void LinkIntoSum(CBid& headEntry, CBid& itemEntry);
-    // The head entry's value made again from its chain; it is then ranked.
+    // The item entry's share of the head entry's sum becomes what the entry
+    // is now worth; false when memory ran out (the sums are then stale).
+    bool MoveShare(CBid& headEntry, CBid& itemEntry);
+    // The head entry's value becomes its sum; it is then ranked.
     void Resum(CBid& headEntry);
     void MarkUnsummed(CBid& headEntry);
     void ResumUnsummed();

@@ -6,6 +6,7 @@ list(APPEND AUCTION_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lot_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_seam.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exact_sum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lot_draw.cpp

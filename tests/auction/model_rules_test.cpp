@@ -2,6 +2,7 @@
 #include "model_builders.h"
 #include "reference_walk.h"
 
+#include "auction/exact_sum.h"
 #include "auction/server_message.h"
 #include "framework/clock.h"
 
@@ -970,4 +971,53 @@ TEST(LotBids, PairsOfRecordsOnOneLotShowWhatAWalkFromNothingGives)
                     }
             }
         }
+}
+
+// A cluster head's sums take a term out as they put it in: whatever was
+// added and taken out, in whatever order, the sum is the exact sum of the
+// terms still in it rounded once, held to schoolbook arithmetic. Terms
+// that a rounded running sum would lose or keep wrongly: cents, 1e16 beside
+// units, the largest doubles (whose running sum overflows), subnormals,
+// NaN and both infinities.
+TEST(ExactSums, TakingTermsOutLeavesTheRoundedSumOfTheRest)
+{
+    const double kTerms[] = {0.01,     0.1,      0.3,   10.01,        25.5,     -5.0,      1e16,       -1e16,
+                             1.0,      3.0,      1e308, -1e308,       1.7e308,  4.9e-324,  -2.5e-320,  1e-300,
+                             0x1p-901, 0x1p-899, -0.0,  std::nan(""), HUGE_VAL, -HUGE_VAL, 123456.789, 1e-17};
+    const unsigned kTermCount = sizeof(kTerms) / sizeof(kTerms[0]);
+    for (unsigned seed : {3u, 14u, 15u, 92u, 65u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        unsigned state = seed;
+        const auto next = [&state](unsigned n) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % n;
+        };
+        CExactSum sum;
+        std::vector<double> in;
+        for (int step = 0; step < 3000; ++step)
+        {
+            if (!in.empty() && next(5) < 2)
+            {
+                const size_t i = next(unsigned(in.size()));
+                sum.Remove(in[i]);
+                in.erase(in.begin() + std::ptrdiff_t(i));
+            }
+            else
+            {
+                // Rare specials: most steps see a finite sum.
+                unsigned pick = next(kTermCount);
+                if (pick >= kTermCount - 5 && pick < kTermCount - 2 && next(4) != 0)
+                    pick = 0;
+                const double term = kTerms[pick] * (1 + next(7));
+                sum.Add(term);
+                in.push_back(term);
+            }
+            reference_walk::ExactSum expected;
+            for (double term : in)
+                expected.Add(term);
+            ASSERT_TRUE(reference_walk::SameValue(expected.Value(), sum.Value()))
+                << "step " << step << ": " << sum.Value() << " for " << expected.Value();
+        }
+    }
 }

@@ -95,7 +95,7 @@ TEST_F(SessionCostTest, BidsOnAClusterItemSumOnlyTheirOwnParticipantOnTheHead)
     const int32_t last = 10000 + n - 1;
     EXPECT_EQ(last, head->GetBestKeyLow());
     EXPECT_EQ(100.0 + n - 1, head->GetBestValueField());
-    EXPECT_LE(ModelWalks().summedBids + ModelWalks().chainSteps, size_t(2) * n);
+    EXPECT_LE(ModelWalks().summedBids + ModelWalks().sharesMoved, size_t(2) * n);
 
     // Live: the same participant on item 2 adds to its sum; another one's
     // bid takes the head.
@@ -138,7 +138,7 @@ TEST_F(SessionCostTest, NewOpeningPricesOnAClusterItemSumOnlyWhatTheyChanged)
     // The scenario's own bid on item 1 and the 20,000.
     EXPECT_EQ(size_t(n) + 1, walks.resetBids) << "only the first price walks every entry";
     EXPECT_EQ(0u, walks.summedBids);
-    EXPECT_LE(walks.chainSteps, size_t(2) * n + size_t(10) * pairs);
+    EXPECT_LE(walks.sharesMoved, size_t(2) * n + size_t(10) * pairs);
 
     // Item 1 was reset last: every entry 0, no best bid, no best value, the
     // opening price the last one; the head holds item 2's bids.
@@ -156,6 +156,47 @@ TEST_F(SessionCostTest, NewOpeningPricesOnAClusterItemSumOnlyWhatTheyChanged)
     ExpectAsAWalk(*head, "head");
     EXPECT_TRUE(head->HasBestBid());
     EXPECT_EQ(1.0 + 998, head->GetBestValueField()); // the last bid on item 2
+}
+
+TEST_F(SessionCostTest, ANewOpeningPriceOnAClusterItemMovesOnlyThatItemsShares)
+{
+    // Every participant bids on every item of a cluster of 60 items, then
+    // live pairs: a new opening price on item k, a bid on item k + 1. Each
+    // price once added up again the whole sum of every participant it
+    // zeroed (300 participants x 60 items for each price); now each zeroed
+    // entry takes its own share out of its participant's sum. The sums stay
+    // those of the items' entries (values with cents, which a sum rounds).
+    const int participants = 300, items = 60, pairs = 120;
+    for (int item = 3; item <= items; ++item)
+        scenario.lots.push_back(MakeLot(kSaleTender, 2, WORD(item), 1, 20, 9, 1));
+    for (int item = 1; item <= items; ++item)
+        for (int p = 0; p < participants; ++p)
+            scenario.bids.push_back(
+                MakeBid(kSaleTender, 2, WORD(item), 10.01 + p * 0.37 + item * 1.13, 50000 + p, WORD(3 + p)));
+    ASSERT_TRUE(ConnectLive());
+    ModelWalks() = CModelWalks();
+    std::vector<CServerMessage> records;
+    for (int k = 0; k < pairs; ++k)
+    {
+        const WORD item = WORD(1 + k % (items - 1));
+        CServerMessage price = MakeEvent(scenario, kCodeNewOpeningPrice, kSaleTender, 2, item);
+        price.SetValue(20.0 + k);
+        records.push_back(price);
+        records.push_back(
+            LiveBid(kSaleTender, 2, WORD(item + 1), 50000 + k % participants, 99.99 + k, WORD(3 + k % participants)));
+    }
+    SendLive(records);
+    const CModelWalks walks = ModelWalks();
+    EXPECT_EQ(0u, walks.summedBids);
+    // A price's first reset of an item zeroes every entry of it; the rest
+    // moves a share for each entry a bid set since.
+    EXPECT_LE(walks.sharesMoved, size_t(items) * participants + size_t(4) * pairs);
+
+    const CLot* head = FindLot(*session, scenario, kSaleTender, 2, 0);
+    ASSERT_NE(nullptr, head);
+    ExpectAsAWalk(*head, "head");
+    for (int item = 1; item <= items; ++item)
+        ExpectAsAWalk(*FindLot(*session, scenario, kSaleTender, 2, WORD(item)), "item " + std::to_string(item));
 }
 
 TEST_F(SessionCostTest, ANewOpeningPriceLeavesNoBestPriceThatNoBidHolds)
