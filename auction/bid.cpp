@@ -143,6 +143,8 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
         }
         if (lot != nullptr && lot->m_pArray != nullptr)
             m_entries->pool = &lot->m_pArray->m_bidPool;
+        static unsigned s_nextStagger = 0;
+        m_entries->stagger = static_cast<BYTE>(s_nextStagger++ % 8);
     }
     Storage& bids = m_entries->bids;
     Index& index = m_entries->index;
@@ -170,7 +172,7 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     CBid* bid;
     try
     {
-        ReserveOneMore(bids, kFirstBidCapacity);
+        Grow(hashed);
         if (!toHash)
         {
             ReserveOneMore(index, kFirstBidCapacity);
@@ -183,10 +185,6 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
             for (size_t i = 0; i < bids.size(); ++i)
                 m_entries->hashed.Insert(PackParticipant(bids[i]->GetKeyLow(), bids[i]->GetKeyHigh()),
                                          static_cast<uint32_t>(i));
-        }
-        else
-        {
-            m_entries->hashed.Reserve(m_entries->hashed.GetCount() + 1);
         }
         if (m_entries->pool != nullptr)
         {
@@ -223,6 +221,35 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     if (lot != nullptr)
         lot->Rank(*bid); // a new entry may stand first at once
     return bid;
+}
+
+void CBidArray::Grow(bool hashed)
+{
+    // Below this many slots a table grows when full (growing it costs
+    // little).
+    const size_t kStaggeredFrom = 64;
+    const auto growthPoint = [this](size_t capacity) {
+        return capacity < kStaggeredFrom ? capacity : capacity / 2 + capacity / 16 * m_entries->stagger;
+    };
+    Storage& bids = m_entries->bids;
+    if (bids.size() + 1 > growthPoint(bids.capacity()))
+    {
+        const size_t capacity = bids.empty() ? kFirstBidCapacity : bids.capacity() * 2;
+        bids.reserve(capacity); // may throw; nothing changed yet
+        ModelWalks().grownSlots += capacity;
+        ++ModelWalks().grownTables;
+    }
+    if (!hashed)
+        return;
+    CKeyIndex<uint64_t, CPackedKeyHash>& index = m_entries->hashed;
+    const size_t limit = index.GetLimit(); // half the index's slots: it keeps one key in two at most
+    const size_t count = index.GetCount() + 1;
+    if (count > (limit * 2 < kStaggeredFrom ? limit : growthPoint(limit * 2) / 2))
+    {
+        index.Reserve(std::max(count, limit + 1)); // may throw; nothing changed yet
+        ModelWalks().grownSlots += index.GetLimit() * 2;
+        ++ModelWalks().grownTables;
+    }
 }
 
 void CBidArray::RemoveAll()

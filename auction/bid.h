@@ -220,7 +220,16 @@ private:
         std::vector<RankSlot> rank;
         bool laterFirst = false;
         bool rankComplete = true;
+        // Where this array grows its tables early (0..7, see Grow): arrays
+        // made one after another take the eight in turn.
+        BYTE stagger = 0;
     };
+    // Room for one more entry in the entries' array and, once used, the
+    // hash index. A large table grows when it is between half and fifteen
+    // sixteenths full, by the array's stagger, not only when full: the lots
+    // of a tender that a bid for every lot fills together grow an eighth at
+    // a time, never all in the same record. Throws std::bad_alloc.
+    void Grow(bool hashed);
     static bool StandsBefore(const RankSlot& a, const RankSlot& b, bool laterFirst);
     void Place(size_t pos, RankSlot slot);
     void SiftUp(size_t pos);

@@ -133,9 +133,10 @@ bool CAuction::ApplyTenderWideEvent(const CServerMessage& record)
     if (!tender)
         return false;
     m_lastSerial = record.GetSerial() + 1;
-    // As the load's record means: the participant on every lot, value 0. A
-    // tender of many lots is walked in steps, the windows answering between
-    // them as during the load.
+    // As the load's record means: the participant on every lot, value 0. The
+    // walk goes in steps of work done (a lot, and what growing its tables
+    // cost), the windows answering between them as during the load: a
+    // tender of a few lots whose tables all grow answers between them too.
     struct LiveWalk
     {
         static bool Step(void*)

@@ -75,6 +75,8 @@ public:
     CKeyIndex& operator=(const CKeyIndex&) = delete;
 
     size_t GetCount() const { return m_count; }
+    // Keys that fit before the index must grow.
+    size_t GetLimit() const { return m_limit; }
     // Slots inserts probed in all, and seeds drawn again: what the keys'
     // spread costs (tests hold them to a count per key).
     size_t GetInsertProbes() const { return m_insertProbes; }

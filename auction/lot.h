@@ -47,6 +47,8 @@ struct CModelWalks
     size_t sharesMoved = 0; // items' shares taken from or put into a participant's sum one by one
     size_t lotsWalked = 0;  // lots visited by walks of a tender's lots
     size_t resetBids = 0;   // entries zeroed by a reset that walked every entry of its lot
+    size_t grownSlots = 0;  // slots of lots' entry tables made by growing them (the entries' array and index)
+    size_t grownTables = 0; // such tables grown
 };
 CModelWalks& ModelWalks();
 
@@ -62,8 +64,15 @@ class CWalkPacer
 public:
     enum : size_t
     {
-        kStep = 256
+        kStep = 256,
+        // Slots of a lot's tables made larger that weigh as much as a lot
+        // visited (GrowthWeight).
+        kGrownSlotsPerUnit = 16
     };
+    // The weight of a step that made tables larger by this many slots (a
+    // lot that grows its entries' array and index to 32,768 slots weighs
+    // some thousands of lots).
+    static size_t GrowthWeight(size_t grownSlots) { return grownSlots / kGrownSlotsPerUnit; }
     CWalkPacer(KeepGoingFn keepGoing, void* context) : m_keepGoing(keepGoing), m_context(context) {}
     // Counts work done; false once keepGoing answered false.
     bool Step(size_t units = 1)

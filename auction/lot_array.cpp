@@ -463,12 +463,19 @@ CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t h
     // recalculated once each, after the walk.
     std::vector<CLot*> heads;
     ModelWalks().lotsWalked += m_lots.size();
+    // Each lot weighs one, and what growing its tables cost besides (every
+    // lot gains the same participant, so many grow in one record): the
+    // caller's window answers between such lots, in a tender of a few lots
+    // as much as in one of thousands.
+    size_t weight = 1;
     for (size_t i = 0; i < m_lots.size(); ++i)
     {
-        if (pacer != nullptr && !pacer->Step())
+        if (pacer != nullptr && !pacer->Step(weight))
             return kTenderWideStopped;
         CLot* lot = m_lots[i];
+        const size_t grownBefore = ModelWalks().grownSlots;
         lot->ApplyBid(low, high, 0.0, pct1, pct2, order, user, false);
+        weight = 1 + CWalkPacer::GrowthWeight(ModelWalks().grownSlots - grownBefore);
         if (lot->m_item > 0 && lot->m_pHead != nullptr && (heads.empty() || heads.back() != lot->m_pHead))
         {
             try
@@ -485,8 +492,9 @@ CLotArray::TenderWideResult CLotArray::ApplyTenderWideBid(int32_t low, int32_t h
     // linked into its sum on the way).
     for (CLot* head : heads)
     {
-        if (pacer != nullptr && !pacer->Step())
+        if (pacer != nullptr && !pacer->Step(weight))
             return kTenderWideStopped;
+        weight = 1;
         head->Recalc();
     }
     return kTenderWideApplied;

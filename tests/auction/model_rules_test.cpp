@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -1020,4 +1021,58 @@ TEST(ExactSums, TakingTermsOutLeavesTheRoundedSumOfTheRest)
                 << "step " << step << ": " << sum.Value() << " for " << expected.Value();
         }
     }
+}
+
+// Bids for every lot add one participant to each lot of the tender, so all
+// its lots fill their tables together. No record grows them all: a
+// record's growth is a part of the whole, and the caller's window is asked
+// to answer between lots that grew (a tender of a few lots, under the
+// walk's step of lots, once answered only after every lot of the record
+// had grown its tables to the next power of two). Held to slots counted,
+// never to a time.
+TEST(TenderWideBids, NoRecordGrowsEveryLotsTablesAndTheWindowAnswersBetweenGrowths)
+{
+    const int lots = 40, records = 9000;
+    Fixture f(kSaleModality);
+    for (int i = 1; i <= lots; ++i)
+    {
+        LotSpec s;
+        s.lot = WORD(i);
+        f.m->AddLot(s);
+    }
+    f.m->Link();
+    CLotArray& array = f.m->tender->GetLots();
+    struct Answers
+    {
+        size_t lastGrown = 0; // the grown slots counted at the last answer
+        size_t longest = 0;   // the most slots grown between two answers
+        static bool Answer(void* context)
+        {
+            Answers& a = *static_cast<Answers*>(context);
+            a.longest = std::max(a.longest, ModelWalks().grownSlots - a.lastGrown);
+            a.lastGrown = ModelWalks().grownSlots;
+            return true;
+        }
+    } answers;
+    ModelWalks() = CModelWalks();
+    size_t budget = ~size_t(0);
+    size_t largestRecord = 0;
+    for (int r = 0; r < records; ++r)
+    {
+        // Each record has a pacer of its own, as each live record has; the
+        // window answers between records too.
+        CWalkPacer pacer(&Answers::Answer, &answers);
+        const size_t before = ModelWalks().grownSlots;
+        ASSERT_EQ(CLotArray::kTenderWideApplied,
+                  array.ApplyTenderWideBid(100000 + r, 0, 0.0, 0.0, WORD(1 + r % 500), -1, budget, &pacer));
+        largestRecord = std::max(largestRecord, ModelWalks().grownSlots - before);
+        Answers::Answer(&answers);
+    }
+    const size_t total = ModelWalks().grownSlots;
+    EXPECT_LE(largestRecord, total / 5) << "slots grown: " << total << " in all";
+    // Between two answers: one lot's growth (its array and index of some
+    // 16,384 and 32,768 slots here) and a step's worth of small work.
+    EXPECT_LE(answers.longest, size_t(100000)) << "slots grown: " << total << " in all";
+    for (int i = 1; i <= lots; ++i)
+        ASSERT_EQ(records, f.m->Lot(WORD(i), 0)->GetBidCount()) << "lot " << i;
 }
