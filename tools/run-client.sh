@@ -15,7 +15,9 @@
 # display and a live Wine prefix, as tools/with-display.sh provides):
 #   tools/run-client.sh --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
 # (LEILAO_DRIVE_SHORT=1 leaves the auto-hide and the ribbon tours out, as
-# the smoke test does.)
+# the smoke test does; LEILAO_DRIVE_PART=bid ends the session after the bid,
+# LEILAO_DRIVE_PART=bars leaves the bid out and goes on to the bars: the
+# smoke test's two parts, each after the logon, the rooms and the load.)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -471,7 +473,14 @@ drive() {
   shot "the live events in the history"
   live_shot="$shots/$(step_tag).png"
 
-  place_bid
+  case "${LEILAO_DRIVE_PART:-}" in
+    bid)
+      place_bid
+      return 0
+      ;;
+    bars) ;;
+    *) place_bid ;;
+  esac
   bids_menu
   # The smoke test's session must end within its time limit: it leaves the
   # bars menu, the auto-hide tour and the closing out.

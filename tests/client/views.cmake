@@ -10,16 +10,29 @@ list(APPEND CLIENT_VIEW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
 
 find_program(LEILAO_BASH bash)
-leilao_add_lane_test(client_smoke ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh
-  $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
-  ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
-# It types into whatever window has the focus: its lane's display is its own.
-# Its own bound on the session is 400 s (smoke_test.sh); the test's is
-# wider, so that a slow, loaded machine fails with the script's message
-# naming the step.
-# Its server listens on 127.N.0.2, as do the session tests' first servers.
-set_tests_properties(client_smoke PROPERTIES TIMEOUT 480 SKIP_RETURN_CODE 77 RESOURCE_LOCK loopback_127_0_0 COST 100)
-# It runs the programs with this build's Wine loader (tools/env.sh), in a
-# prefix of their own beside its lane's (tools/run-client.sh).
-set_property(TEST client_smoke APPEND PROPERTY
-  ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET}" "LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+# Two sessions, each after its own logon, rooms and load: the bid through the
+# bid dialog and the bids list's menu (client_smoke), and the history bar
+# floated and docked by a drag (client_smoke_bars). As one session it took
+# 272 s of its 480 in a clean run beside other checks' builds and Wine
+# programs (a load of 23 to 37 on 8 cores).
+foreach(_smoke_part bid bars)
+  if(_smoke_part STREQUAL "bid")
+    set(_smoke_test client_smoke)
+  else()
+    set(_smoke_test client_smoke_${_smoke_part})
+  endif()
+  leilao_add_lane_test(${_smoke_test} ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh
+    $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
+    ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots ${_smoke_part})
+  # It types into whatever window has the focus: its lane's display is its own.
+  # Its own bound on the session is 400 s (smoke_test.sh); the test's is
+  # wider, so that a slow, loaded machine fails with the script's message
+  # naming the step.
+  # Its server listens on 127.N.0.2, as do the session tests' first servers
+  # (the two parts one after the other).
+  set_tests_properties(${_smoke_test} PROPERTIES TIMEOUT 480 SKIP_RETURN_CODE 77 RESOURCE_LOCK loopback_127_0_0 COST 100)
+  # It runs the programs with this build's Wine loader (tools/env.sh), in a
+  # prefix of their own beside its lane's (tools/run-client.sh).
+  set_property(TEST ${_smoke_test} APPEND PROPERTY
+    ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET}" "LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endforeach()
