@@ -16,8 +16,9 @@
 #   tools/run-client.sh --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
 # (LEILAO_DRIVE_SHORT=1 leaves the auto-hide and the ribbon tours out, as
 # the smoke test does; LEILAO_DRIVE_PART=bid ends the session after the bid,
-# LEILAO_DRIVE_PART=bars leaves the bid out and goes on to the bars: the
-# smoke test's two parts, each after the logon, the rooms and the load.)
+# LEILAO_DRIVE_PART=bars leaves the bid out and goes on to the bids list's
+# menu and the bars: the smoke test's two parts, each after the logon, the
+# rooms and the load.)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"

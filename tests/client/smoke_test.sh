@@ -5,7 +5,7 @@
 # typed into the real bid dialog and its echo from the server checked.
 #   smoke_test.sh CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR [PART]
 # PART (two CTest tests, each a session of its own after the logon, the
-# rooms and the load): bid, the bid and the bids list's menu; bars, the
+# rooms and the load): bid, the bid; bars, the bids list's menu and the
 # history bar floated and docked by a drag, no bid; none, both.
 # Exit 77 (skipped) only when xdotool is missing.
 set -uo pipefail
@@ -71,7 +71,7 @@ echo "selected-row pixels: $yellow, 'Em negociação' pixels: $green"
 [ "${green:-0}" -gt 20 ] || fail "no lot state painted"
 
 if [ "$part" = bars ]; then
-  echo "PASS: the history bar floated and docked by a drag; the main window in $4/smoke-bars-main.png"
+  echo "PASS: the bids list's menu, the history bar floated and docked by a drag; the main window in $4/smoke-bars-main.png"
   exit 0
 fi
 

@@ -11,10 +11,14 @@ list(APPEND CLIENT_VIEW_TEST_SOURCES
 
 find_program(LEILAO_BASH bash)
 # Two sessions, each after its own logon, rooms and load: the bid through the
-# bid dialog and the bids list's menu (client_smoke), and the history bar
+# bid dialog (client_smoke), and the bids list's menu and the history bar
 # floated and docked by a drag (client_smoke_bars). As one session it took
 # 272 s of its 480 in a clean run beside other checks' builds and Wine
-# programs (a load of 23 to 37 on 8 cores).
+# programs (a load of 23 to 37 on 8 cores). Apart, on one core shared with
+# three busy loops (four programs a core): client_smoke 142 and 190 s, run
+# first (its load of the lots took 93 s of the 190 in the fresh client
+# prefix, 24 s in the part after it), client_smoke_bars 86 s twice; 33 and
+# 39 s alone.
 foreach(_smoke_part bid bars)
   if(_smoke_part STREQUAL "bid")
     set(_smoke_test client_smoke)
