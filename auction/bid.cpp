@@ -229,7 +229,7 @@ void CBidArray::Grow(bool hashed)
     // little).
     const size_t kStaggeredFrom = 64;
     const auto growthPoint = [this](size_t capacity) {
-        return capacity < kStaggeredFrom ? capacity : capacity / 2 + capacity / 16 * m_entries->stagger;
+        return capacity < kStaggeredFrom ? capacity : capacity / 32 * (24 + m_entries->stagger);
     };
     Storage& bids = m_entries->bids;
     if (bids.size() + 1 > growthPoint(bids.capacity()))

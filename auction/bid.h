@@ -225,10 +225,11 @@ private:
         BYTE stagger = 0;
     };
     // Room for one more entry in the entries' array and, once used, the
-    // hash index. A large table grows when it is between half and fifteen
-    // sixteenths full, by the array's stagger, not only when full: the lots
-    // of a tender that a bid for every lot fills together grow an eighth at
-    // a time, never all in the same record. Throws std::bad_alloc.
+    // hash index. A large table grows when it is between three quarters
+    // and thirty-one thirty-seconds full, by the array's stagger, not only
+    // when full: the lots of a tender that a bid for every lot fills
+    // together grow an eighth at a time, never all in the same record.
+    // Throws std::bad_alloc.
     void Grow(bool hashed);
     static bool StandsBefore(const RankSlot& a, const RankSlot& b, bool laterFirst);
     void Place(size_t pos, RankSlot slot);

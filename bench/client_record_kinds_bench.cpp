@@ -14,7 +14,9 @@
 // bids that can never be best, best bids dethroned again and again, keys
 // chosen to collide under a fixed hash, repeated lots (and repeated lots
 // with other ICMS values between bids), repeated clients, repeated ends of
-// lots, bids for every lot of a tender, classifications; in random, rising
+// lots, bids for every lot of a tender (also past 8,192 participants),
+// new opening prices on items of a cluster where every participant bid on
+// every item, each with a bid, classifications; in random, rising
 // and falling order where an order means something; bulk and live where
 // the kind exists live.
 // With --pares: ordered pairs of live kinds that touch one cluster (its
@@ -375,6 +377,34 @@ void TenderWideBids(CLoadBuilder& b, int n, Order order, bool live)
             b.Live(b.Bid(kSaleTender, 0, 0, bid.low, 0.0, bid.order));
 }
 
+// A cluster of 50 items where each of n / 5 participants bids on every item
+// (in the load), then n live pairs: a new opening price on item k, a bid
+// on item k + 1 (k in the order). Each price once added up again every
+// sum it zeroed, over all 50 items.
+void PricesOnAFullCluster(CLoadBuilder& b, int n, Order order, bool)
+{
+    BaseLots(b);
+    const int items = 50, participants = std::max(1, n / 5);
+    std::vector<SimLot> lots;
+    for (int item = 1; item <= items; ++item)
+        lots.push_back(MakeLot(kSaleTender, 3, WORD(item), 1, 10, 9, 1));
+    std::vector<SimBid> bids;
+    for (int item = 1; item <= items; ++item)
+        for (int p = 0; p < participants; ++p)
+            bids.push_back(NumberedBid(kSaleTender, 3, WORD(item), p, 10.01 + (p * 7919) % 1000 + item * 0.37));
+    b.Tender(kSaleTender, lots, bids);
+    const std::vector<int> ks = Sequence(n, order);
+    for (int i = 0; i < n; ++i)
+    {
+        const int k = ks[size_t(i)];
+        CServerMessage price = b.Event(kCodeNewOpeningPrice, kSaleTender, 3, WORD(1 + k % (items - 1)));
+        price.SetValue(10.0 + k % 7);
+        b.Live(price);
+        b.Live(b.Bid(kSaleTender, 3, WORD(2 + k % (items - 1)), 1000 + k % participants, 20.0 + k % 1000,
+                     WORD(1 + k % 60000)));
+    }
+}
+
 // Live bids for every lot of the purchase tender's one lot, beside a sale
 // tender of 100,000 lots (the lists were built again for each).
 void TenderWideBesideABigOne(CLoadBuilder& b, int n, Order order, bool)
@@ -552,6 +582,9 @@ std::vector<Shape> AllShapes()
         {"clientes repetidos", RepeatedClients, true, true, false, 40000, 0},
         {"fins de lotes repetidos", RepeatedEnds, false, true, false, 40000, 0},
         {"lances para todos os lotes", TenderWideBids, true, true, true, 2000, 1000},
+        // Past 8,192 participants at 8N: the lots' tables grow on the way.
+        {"lances para todos os 100 lotes, ate 16.000", TenderWideBids, true, false, true, 0, 2000},
+        {"preco novo num item de grupo cheio, e um lance", PricesOnAFullCluster, true, false, true, 0, 2500},
         {"lances para todos os lotes, ao lado de 100.000", TenderWideBesideABigOne, false, false, true, 0, 300},
         {"lances para todos os lotes de 200.000", TenderWideOnABigOne, false, false, true, 0, 1},
         {"classificacoes", Classifications, true, false, true, 0, 1000},
