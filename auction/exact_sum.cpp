@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -116,14 +117,23 @@ double CExactSum::Value() const
     if (m_large.empty())
         return Round(m_small);
     // Both kinds: the large partials brought back to scale (exact) join the
-    // small ones; a sum near the largest double is the large one's alone.
-    std::vector<double> all(m_small);
-    for (double partial : m_large)
+    // small ones; a sum near the largest double is the large one's alone,
+    // as is one whose joining finds no memory (the small terms then change
+    // at most its last bit).
+    try
     {
-        const double unscaled = partial * kScaleUp;
-        if (!std::isfinite(unscaled) || std::fabs(unscaled) > 0x1p1000)
-            return Round(m_large) * kScaleUp;
-        AddTo(all, unscaled);
+        std::vector<double> all(m_small);
+        for (double partial : m_large)
+        {
+            const double unscaled = partial * kScaleUp;
+            if (!std::isfinite(unscaled) || std::fabs(unscaled) > 0x1p1000)
+                return Round(m_large) * kScaleUp;
+            AddTo(all, unscaled);
+        }
+        return Round(all);
     }
-    return Round(all);
+    catch (const std::bad_alloc&)
+    {
+        return Round(m_large) * kScaleUp;
+    }
 }
