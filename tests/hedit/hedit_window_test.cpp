@@ -1393,6 +1393,70 @@ TEST_F(HEditWindowTest, RefusedPasteDoesNotTakeTheUndo)
     EXPECT_EQ(Shown(ctl), "7,000");
 }
 
+// Undo gives back the text shown before the user's change: a text the
+// program set that the field does not read as an amount (shown as set) comes
+// back as it was shown, never as the value held under it (a zero, the
+// range's end). Typed by the user, the same steps give back what the field
+// showed before the entry.
+// The change: Home, then 9 (a Delete where the digit finds no room).
+TEST_F(HEditWindowTest, UndoGivesBackTheTextShownBeforeTheChange)
+{
+    struct Case
+    {
+        const char* name;
+        Locale locale;
+        const char* set; // by the program; null: typed by the user
+        double minimum, maximum;
+        const char* undone; // null: what the field showed before the entry
+    };
+    const Case cases[] = {
+        {"Brazilian settings", kBrazil, "12.50", 0, 0, "12.50"},
+        {"Brazilian settings, a range of 100 to 200", kBrazil, "12.50", 100, 200, "12.50"},
+        {"English settings", kDefault, "1.234,56", 0, 0, "1.234,56"},
+        {"typed by the user", kBrazil, nullptr, 0, 0, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create("%nd###,##0.00", HES_BORDER3D);
+        if (c.minimum < c.maximum)
+        {
+            double minimum = c.minimum, maximum = c.maximum;
+            ::SendMessageA(ctl, HEM_SETMIN, 0, reinterpret_cast<LPARAM>(&minimum));
+            ::SendMessageA(ctl, HEM_SETMAX, 0, reinterpret_cast<LPARAM>(&maximum));
+        }
+        if (c.set != nullptr)
+        {
+            ::SetWindowTextA(ctl, c.set);
+            ASSERT_EQ(c.set, Shown(ctl)) << "shown as set";
+            ::SetFocus(ctl);
+        }
+        std::string entered;
+        if (c.set == nullptr)
+        {
+            ::SetFocus(ctl);
+            entered = Shown(ctl);
+            TypeReal("12");
+        }
+        test_support::KeyPress(VK_HOME);
+        test_support::Settle();
+        const std::string before = Shown(ctl);
+        TypeReal("9");
+        if (before == Shown(ctl))
+        {
+            // No room for the digit: the change is a Delete.
+            test_support::KeyPress(VK_DELETE);
+            test_support::Settle();
+        }
+        ASSERT_NE(before, Shown(ctl)) << "the key went in";
+        test_support::KeyPress('Z', {VK_CONTROL});
+        test_support::Settle();
+        EXPECT_EQ(c.undone != nullptr ? std::string(c.undone) : entered, Shown(ctl));
+        ::DestroyWindow(ctl);
+    }
+}
+
 TEST_F(HEditWindowTest, TextWithoutAutoScrollStopsAtTheEdge)
 {
     HWND ctl = Create("%ss", 0, 60);
