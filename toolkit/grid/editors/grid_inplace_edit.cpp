@@ -174,6 +174,7 @@ bool CExtGridInplaceEdit::CreateEditor()
         SendMessage(EM_SETSEL, 0, LPARAM(-1));
     if (bScrollCaret)
         SendMessage(EM_SCROLLCARET, 0, 0);
+    m_strTextShown = InplaceEditWindowText(m_hWnd);
 
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
@@ -213,7 +214,10 @@ void CExtGridInplaceEdit::ApplyValue(bool bSave, UINT nKey)
 {
     const HWND hWnd = m_hWnd;
     m_pWndGrid->SetLastEditKey(int(nKey));
-    const CString strText = m_strTextPrevious;
+    // The window's text as it was shown at the start stands for the cell's
+    // editing text: an editor that could not show the text whole (a line
+    // break in a one-line edit) closed without a change keeps the value.
+    const CString strText = bSave && m_strTextPrevious == m_strTextShown ? m_strTextInitial : m_strTextPrevious;
     m_pCell->ApplyEditedText(hWnd, m_pWndGrid, m_nVisibleColNo, m_nVisibleRowNo, m_nColNo, m_nRowNo, m_nColType,
                              m_nRowType, m_rcCellExtra, m_rcCell, m_rcEditor, strText, bSave);
     if (hWnd != nullptr && ::IsWindow(hWnd))
