@@ -703,7 +703,7 @@ std::string HeldBitForBit(CExtFormulaGridCell* pCell)
 }
 
 // An editor opened on a cell and closed without a change (F2 then Enter or
-// Escape, a double click then a click on another cell) leaves the cell's
+// Escape, F2 Tab Enter, a double click then a click on another cell) leaves the cell's
 // value and type bit for bit, whatever set it: texts the program set that
 // typed would be other values ("007", "TRUE", "=1+1", a date, "1e5", " 12 "),
 // a text of two lines (the one-line editor shows its first), dates with
@@ -760,9 +760,28 @@ TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsWhatEverSetTheValue)
     } ways[] = {
         {"F2, Enter", {[] { test_support::KeyPress(VK_F2); }}, {[] { test_support::KeyPress(VK_RETURN); }}},
         {"F2, Escape", {[] { test_support::KeyPress(VK_F2); }}, {[] { test_support::KeyPress(VK_ESCAPE); }}},
+        // A click on another cell while the text is a formula points at
+        // that cell (it goes into the formula): such a text is left by
+        // Enter instead.
         {"double click, a click elsewhere",
          {[this, ptA1] { test_support::MoveToClient(m_pGrid->m_hWnd, ptA1); }, click, click},
-         {[this, ptD4] { test_support::MoveToClient(m_pGrid->m_hWnd, ptD4); }, click}},
+         {[this, ptD4] {
+              const HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
+              char sz[8] = {};
+              if (hWndEditor != nullptr)
+                  ::GetWindowTextA(hWndEditor, sz, int(sizeof sz));
+              if (sz[0] == '=')
+                  test_support::KeyPress(VK_RETURN);
+              else
+                  test_support::MoveToClient(m_pGrid->m_hWnd, ptD4);
+          },
+          [this, click] {
+              if (m_pGrid->GetActiveEditorHwnd() != nullptr)
+                  click();
+          }}},
+        {"F2, Tab (which the editor ignores), Enter",
+         {[] { test_support::KeyPress(VK_F2); }},
+         {[] { test_support::KeyPress(VK_TAB); }, [] { test_support::KeyPress(VK_RETURN); }}},
     };
     for (const auto& value : values)
     {

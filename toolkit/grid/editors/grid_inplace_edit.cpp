@@ -204,6 +204,14 @@ bool CExtGridInplaceEdit::ValidateValue(bool bEndEdit)
     const HWND hWnd = m_hWnd;
     CString strText = InplaceEditWindowText(hWnd);
     const CString strInitial = m_strTextInitial, strPrevious = m_strTextPrevious;
+    // The text as it was shown at the start is the cell's own value: it is
+    // never refused (a date before 1900 shown as a date the cell would not
+    // read back kept the editor open when the focus left it).
+    if (bEndEdit && strText == m_strTextShown)
+    {
+        m_strTextPrevious = strText;
+        return true;
+    }
     const bool bValid = AskCellToValidate(strInitial, strPrevious, strText, bEndEdit);
     if (bValid && hWnd != nullptr && ::IsWindow(hWnd))
         m_strTextPrevious = strText;
