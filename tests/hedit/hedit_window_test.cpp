@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1455,6 +1456,52 @@ TEST_F(HEditWindowTest, UndoGivesBackTheTextShownBeforeTheChange)
         EXPECT_EQ(c.undone != nullptr ? std::string(c.undone) : entered, Shown(ctl));
         ::DestroyWindow(ctl);
     }
+}
+
+// Undo after any key gives back the text shown before it, generated: a text
+// the program set (an amount in either layout, or none), the caret at either
+// end, one key (a digit, a separator, a sign, Backspace or Delete), Ctrl+Z.
+// The seed and case are printed.
+TEST_F(HEditWindowTest, UndoAfterAGeneratedKeyGivesBackTheTextShownBefore)
+{
+    constexpr unsigned kSeed = 2251;
+    std::mt19937 rng(kSeed);
+    const std::string alphabet = "0123456789.,-";
+    int nUndone = 0;
+    for (int nCase = 0; nCase < 40; ++nCase)
+    {
+        const bool brazil = rng() % 2 == 0;
+        std::string set;
+        for (int i = 1 + static_cast<int>(rng() % 8); i > 0; --i)
+            set += alphabet[rng() % alphabet.size()];
+        const WORD vkWhere = rng() % 2 ? VK_HOME : VK_END;
+        const int nKey = static_cast<int>(rng() % (alphabet.size() + 2));
+        SCOPED_TRACE(::testing::Message() << "seed " << kSeed << ", case " << nCase << (brazil ? ", Brazilian" : "")
+                                          << ", set \"" << set << "\", key " << nKey);
+        UseLocale(brazil ? kBrazil : kDefault);
+        HWND ctl = Create("%nd###,##0.00", HES_BORDER3D);
+        ::SetWindowTextA(ctl, set.c_str());
+        ::SetFocus(ctl);
+        test_support::KeyPress(vkWhere);
+        test_support::Settle();
+        const std::string before = Shown(ctl);
+        if (nKey < static_cast<int>(alphabet.size()))
+            TypeReal(std::string(1, alphabet[static_cast<size_t>(nKey)]).c_str());
+        else
+        {
+            test_support::KeyPress(nKey == static_cast<int>(alphabet.size()) ? VK_BACK : VK_DELETE);
+            test_support::Settle();
+        }
+        if (Shown(ctl) != before)
+        {
+            ++nUndone;
+            test_support::KeyPress('Z', {VK_CONTROL});
+            test_support::Settle();
+            EXPECT_EQ(before, Shown(ctl));
+        }
+        ::DestroyWindow(ctl);
+    }
+    EXPECT_GT(nUndone, 10);
 }
 
 TEST_F(HEditWindowTest, TextWithoutAutoScrollStopsAtTheEdge)

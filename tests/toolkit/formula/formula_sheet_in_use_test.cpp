@@ -23,6 +23,9 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -764,7 +767,11 @@ TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsWhatEverSetTheValue)
         // that cell (it goes into the formula): such a text is left by
         // Enter instead.
         {"double click, a click elsewhere",
-         {[this, ptA1] { test_support::MoveToClient(m_pGrid->m_hWnd, ptA1); }, click, click},
+         {[this, ptA1] { test_support::MoveToClient(m_pGrid->m_hWnd, ptA1); },
+          [click] {
+              click();
+              click();
+          }},
          {[this, ptD4] {
               const HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
               char sz[8] = {};
@@ -815,6 +822,82 @@ TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsWhatEverSetTheValue)
             EXPECT_EQ(strB1, HeldBitForBit(Formula(1, 0))) << "B1 =A1";
             EXPECT_EQ(strC1, Text(2, 0)) << "C1 =ISNUMBER(A1)";
         }
+    }
+}
+
+// The same over generated values the program sets (texts of digits,
+// separators, signs, letters and line breaks; any finite number; dates with
+// fractions of a second from year 100 on; booleans), each editor opened and
+// closed by a way drawn too. The seed and case are printed.
+TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsGeneratedValues)
+{
+    constexpr unsigned kSeed = 225;
+    std::mt19937_64 rng(kSeed);
+    const std::string alphabet = "0123456789 .,-+/:eE=TRUEFALSEab\n";
+    const WORD ways[][3] = {{VK_F2, VK_RETURN, 0}, {VK_F2, VK_ESCAPE, 0}, {VK_F2, VK_TAB, VK_RETURN}};
+    for (int nCase = 0; nCase < 24; ++nCase)
+    {
+        VARIANT var;
+        ::VariantInit(&var);
+        std::string strText;
+        switch (rng() % 4)
+        {
+        case 0:
+            for (int i = 1 + int(rng() % 10); i > 0; --i)
+                strText += alphabet[rng() % alphabet.size()];
+            break;
+        case 1:
+        {
+            const unsigned long long nBits = rng();
+            var.vt = VT_R8;
+            std::memcpy(&var.dblVal, &nBits, sizeof var.dblVal);
+            if (!std::isfinite(var.dblVal))
+                var.dblVal = -0.0;
+            break;
+        }
+        case 2:
+            var.vt = VT_DATE;
+            var.date = -657434.0 + double(rng() % 3615900) + double(rng() % 1000000007) / 1000000007.0;
+            break;
+        default:
+            var.vt = VT_BOOL;
+            var.boolVal = rng() % 2 ? VARIANT_TRUE : VARIANT_FALSE;
+            break;
+        }
+        const WORD* pWay = ways[rng() % 3];
+        char szWhat[160] = {};
+        std::snprintf(szWhat, sizeof szWhat, "seed %u, case %d: type %u, %.17g, text \"%s\", keys %u %u %u", kSeed,
+                      nCase, unsigned(var.vt), var.dblVal, strText.c_str(), unsigned(pWay[0]), unsigned(pWay[1]),
+                      unsigned(pWay[2]));
+        SCOPED_TRACE(szWhat);
+        CreateGrid();
+        CExtFormulaGridCell* pA1 = MakeCell(0, 0);
+        ASSERT_NE(nullptr, pA1);
+        if (var.vt == VT_EMPTY)
+            pA1->AssignString(strText.c_str());
+        else
+            pA1->AssignVariant(var);
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1"));
+        const std::string strHeld = HeldBitForBit(Formula(0, 0)), strB1 = HeldBitForBit(Formula(1, 0));
+        test_support::StepScript script;
+        script.Add([pWay] { test_support::KeyPress(pWay[0]); });
+        script.AddUntil([this] { return m_pGrid->GetActiveEditorHwnd() != nullptr; });
+        for (int i = 1; i < 3 && pWay[i] != 0; ++i)
+        {
+            const WORD vk = pWay[i];
+            script.Add([vk] { test_support::KeyPress(vk); });
+        }
+        script.AddUntil([this] { return m_pGrid->GetActiveEditorHwnd() == nullptr; });
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(0, 0));
+        test_support::PumpPending();
+        script.Run([this] {
+            if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+        });
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_EQ(strHeld, HeldBitForBit(Formula(0, 0)));
+        EXPECT_EQ(strB1, HeldBitForBit(Formula(1, 0))) << "B1 =A1";
     }
 }
 
