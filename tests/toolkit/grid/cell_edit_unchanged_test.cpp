@@ -420,8 +420,9 @@ TEST_F(CellTypingPropertiesTest, AReadChangesNothingAndTypedIsPasted)
 }
 
 // The sign key over a number or currency cell's text selected in its editor
-// (F2, the text selected, "-" then "5", Enter) gives what "-5" pasted over the
-// text gives: -5 over a negative amount as over a positive one (the key toggled
+// (F2, the text selected, "-" then "5", Enter; or the editor opened by the
+// sign key typed on the cell, alone in the queue) gives what "-5" pasted over
+// the text gives: -5 over a negative amount as over a positive one (the key toggled
 // the sign and the digit then replaced the selection: 5).
 TEST_F(CellTypingPropertiesTest, TheSignKeyOverTheSelectedAmountIsThePastedSign)
 {
@@ -441,6 +442,28 @@ TEST_F(CellTypingPropertiesTest, TheSignKeyOverTheSelectedAmountIsThePastedSign)
             EXPECT_EQ(-5.0, pSystem->GetValue()) << "typed";
             EXPECT_EQ(pasted.strHeld, typed.strHeld) << "typed as pasted";
             EXPECT_EQ(pasted.strShown, typed.strShown) << "typed as pasted";
+            // The editor opened by the sign key itself (typing on the cell
+            // starts it, the key going in over the whole text), the digit
+            // typed after the editor is open.
+            StoreValue(*KindCell(nKind), kind, dOld);
+            m_grid.ModifyBehaviourWord(0x08000010, 0, false);
+            m_grid.SetFocusCell(CPoint(1, int(nKind)), false, false);
+            m_grid.SetFocus();
+            test_support::PumpPending();
+            test_support::StepScript script;
+            script.Add([] { TypeCharacter('-'); });
+            script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() != nullptr; });
+            script.Add([] { TypeCharacter('5'); });
+            script.Add([] { test_support::KeyPress(VK_RETURN); });
+            script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() == nullptr; });
+            script.Run([this] {
+                if (const HWND hWndEditor = m_grid.GetActiveEditorHwnd())
+                    ::DestroyWindow(hWndEditor);
+            });
+            EXPECT_FALSE(script.TimedOut()) << "the sign key opens the editor";
+            pSystem = DYNAMIC_DOWNCAST(CExtGridCellSystemNumberCurrencyBase, m_grid.GetCell(1, int(nKind), 0, 0));
+            ASSERT_NE(nullptr, pSystem);
+            EXPECT_EQ(pasted.strHeld, HeldBytes(*pSystem)) << "typed into the editor the sign key opened";
         }
     }
 }
