@@ -58,6 +58,10 @@ struct HEditData
     int refusals;    // characters the class rules refused since the count was zeroed
     bool trial;      // a paste tried out before it is made: refusals do not beep
     bool decimalKey; // the next character comes from the keypad's decimal key
+    // The text the program set that the field refused to read (shown as
+    // set, the value untouched): what undo gives back while the user edits
+    // over it. Null when the field shows a value it holds.
+    char* undoText;
 };
 
 // Process-wide state.
@@ -608,6 +612,7 @@ bool ApplyFormat(HEditData* d, const char* format)
     GFree(d->emptyText);
     GFree(d->value);
     GFree(d->text);
+    GFree(d->undoText);
     d->state &= ~(HESF_MODIFIED | HESF_CHANGED | HESF_EMPTY);
     const char* rest = f.rest;
     int restLen = static_cast<int>(std::strlen(rest));
@@ -710,6 +715,7 @@ LRESULT SetValue(HEditData* d, const void* source)
     if (d->boundVar != source)
         WriteBoundVariable(d);
     d->state &= ~(HESF_MODIFIED | HESF_CHANGED);
+    GFree(d->undoText);
     Refresh(d);
     d->anchor = 0;
     d->caret = Focused(d) ? TextLength(d) : 0;
@@ -741,6 +747,7 @@ int Commit(HEditData* d, bool fromKillFocus = false)
             d->state |= HESF_MODIFIED;
         d->state |= HESF_EMPTY;
         d->state &= ~HESF_CHANGED;
+        GFree(d->undoText);
         WriteBoundVariable(d);
         GFree(old);
         return 0;
@@ -826,7 +833,10 @@ int Commit(HEditData* d, bool fromKillFocus = false)
     WriteBoundVariable(d);
     GFree(old);
     if (result == 0 || keepCorrected)
+    {
         d->state &= ~(HESF_CHANGED | HESF_EMPTY);
+        GFree(d->undoText);
+    }
     // The corrected date replaces the typed text at once, whatever path
     // committed it: the field always shows what it holds.
     if (keepCorrected)
@@ -1318,8 +1328,19 @@ void Paste(HEditData* d)
 
 void Undo(HEditData* d, bool selectAll)
 {
-    d->state &= ~HESF_CHANGED;
-    Refresh(d);
+    if (d->undoText != nullptr && (d->state & HESF_CHANGED))
+    {
+        // Over a text the program set and the field refused, undo gives
+        // that text back as it was shown (never the value held under it,
+        // a zero or the range's end the user never saw).
+        std::snprintf(d->text, static_cast<size_t>(d->textSize), "%s", d->undoText);
+        Refresh(d);
+    }
+    else
+    {
+        d->state &= ~HESF_CHANGED;
+        Refresh(d);
+    }
     d->anchor = 0;
     d->caret = selectAll ? TextLength(d) : 0;
     SelectionChanged(d);
@@ -1732,6 +1753,7 @@ LRESULT OnCreate(HWND hwnd, CREATESTRUCTA* cs)
 
 void FreeRecord(HEditData* d)
 {
+    GFree(d->undoText);
     GFree(d->picture);
     GFree(d->emptyText);
     GFree(d->value);
@@ -1992,9 +2014,18 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         }
         d->state |= HESF_CHANGED;
         std::snprintf(d->text, static_cast<size_t>(d->textSize), "%s", s);
+        GFree(d->undoText);
         Commit(d);
         if (!Alive(hwnd, d))
             return 1;
+        if (d->state & HESF_CHANGED)
+        {
+            // Refused: the text stays shown as set, and undo comes back to it.
+            const size_t n = std::strlen(d->text) + 1;
+            d->undoText = static_cast<char*>(GAlloc(n));
+            if (d->undoText != nullptr)
+                std::memcpy(d->undoText, d->text, n);
+        }
         Refresh(d);
         return 1;
     }
@@ -2230,6 +2261,7 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLEAR:
         std::memset(d->value, 0, static_cast<size_t>(d->valueSize));
         d->state &= ~(HESF_CHANGED | HESF_EMPTY);
+        GFree(d->undoText);
         Refresh(d);
         d->anchor = 0;
         d->caret = TextLength(d);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1391,6 +1392,116 @@ TEST_F(HEditWindowTest, RefusedPasteDoesNotTakeTheUndo)
     EXPECT_EQ(Shown(ctl), seven);
     ::SetFocus(other_);
     EXPECT_EQ(Shown(ctl), "7,000");
+}
+
+// Undo gives back the text shown before the user's change: a text the
+// program set that the field does not read as an amount (shown as set) comes
+// back as it was shown, never as the value held under it (a zero, the
+// range's end). Typed by the user, the same steps give back what the field
+// showed before the entry.
+// The change: Home, then 9 (a Delete where the digit finds no room).
+TEST_F(HEditWindowTest, UndoGivesBackTheTextShownBeforeTheChange)
+{
+    struct Case
+    {
+        const char* name;
+        Locale locale;
+        const char* set; // by the program; null: typed by the user
+        double minimum, maximum;
+        const char* undone; // null: what the field showed before the entry
+    };
+    const Case cases[] = {
+        {"Brazilian settings", kBrazil, "12.50", 0, 0, "12.50"},
+        {"Brazilian settings, a range of 100 to 200", kBrazil, "12.50", 100, 200, "12.50"},
+        {"English settings", kDefault, "1.234,56", 0, 0, "1.234,56"},
+        {"typed by the user", kBrazil, nullptr, 0, 0, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create("%nd###,##0.00", HES_BORDER3D);
+        if (c.minimum < c.maximum)
+        {
+            double minimum = c.minimum, maximum = c.maximum;
+            ::SendMessageA(ctl, HEM_SETMIN, 0, reinterpret_cast<LPARAM>(&minimum));
+            ::SendMessageA(ctl, HEM_SETMAX, 0, reinterpret_cast<LPARAM>(&maximum));
+        }
+        if (c.set != nullptr)
+        {
+            ::SetWindowTextA(ctl, c.set);
+            ASSERT_EQ(c.set, Shown(ctl)) << "shown as set";
+            ::SetFocus(ctl);
+        }
+        std::string entered;
+        if (c.set == nullptr)
+        {
+            ::SetFocus(ctl);
+            entered = Shown(ctl);
+            TypeReal("12");
+        }
+        test_support::KeyPress(VK_HOME);
+        test_support::Settle();
+        const std::string before = Shown(ctl);
+        TypeReal("9");
+        if (before == Shown(ctl))
+        {
+            // No room for the digit: the change is a Delete.
+            test_support::KeyPress(VK_DELETE);
+            test_support::Settle();
+        }
+        ASSERT_NE(before, Shown(ctl)) << "the key went in";
+        test_support::KeyPress('Z', {VK_CONTROL});
+        test_support::Settle();
+        EXPECT_EQ(c.undone != nullptr ? std::string(c.undone) : entered, Shown(ctl));
+        ::DestroyWindow(ctl);
+    }
+}
+
+// Undo after any key gives back the text shown before it, generated: a text
+// the program set (an amount in either layout, or none), the caret at either
+// end, one key (a digit, a separator, a sign, Backspace or Delete), Ctrl+Z.
+// The seed and case are printed.
+TEST_F(HEditWindowTest, UndoAfterAGeneratedKeyGivesBackTheTextShownBefore)
+{
+    constexpr unsigned kSeed = 2251;
+    std::mt19937 rng(kSeed);
+    const std::string alphabet = "0123456789.,-";
+    int nUndone = 0;
+    for (int nCase = 0; nCase < 40; ++nCase)
+    {
+        const bool brazil = rng() % 2 == 0;
+        std::string set;
+        for (int i = 1 + static_cast<int>(rng() % 8); i > 0; --i)
+            set += alphabet[rng() % alphabet.size()];
+        const WORD vkWhere = rng() % 2 ? VK_HOME : VK_END;
+        const int nKey = static_cast<int>(rng() % (alphabet.size() + 2));
+        SCOPED_TRACE(::testing::Message() << "seed " << kSeed << ", case " << nCase << (brazil ? ", Brazilian" : "")
+                                          << ", set \"" << set << "\", key " << nKey);
+        UseLocale(brazil ? kBrazil : kDefault);
+        HWND ctl = Create("%nd###,##0.00", HES_BORDER3D);
+        ::SetWindowTextA(ctl, set.c_str());
+        ::SetFocus(ctl);
+        test_support::KeyPress(vkWhere);
+        test_support::Settle();
+        const std::string before = Shown(ctl);
+        if (nKey < static_cast<int>(alphabet.size()))
+            TypeReal(std::string(1, alphabet[static_cast<size_t>(nKey)]).c_str());
+        else
+        {
+            test_support::KeyPress(nKey == static_cast<int>(alphabet.size()) ? VK_BACK : VK_DELETE);
+            test_support::Settle();
+        }
+        if (Shown(ctl) != before)
+        {
+            ++nUndone;
+            test_support::KeyPress('Z', {VK_CONTROL});
+            test_support::Settle();
+            EXPECT_EQ(before, Shown(ctl));
+        }
+        ::DestroyWindow(ctl);
+    }
+    EXPECT_GT(nUndone, 10);
 }
 
 TEST_F(HEditWindowTest, TextWithoutAutoScrollStopsAtTheEdge)

@@ -437,6 +437,19 @@ void CExtFormulaGridCell::ApplyEditedText(HWND hWndEditor, CExtGridWnd* pGrid, L
                                              nRowType, rcCellExtra, rcCell, rcEditor, pszText, bSave);
         return;
     }
+    if (pszText != nullptr && *pszText != '\0' && IsEditedTextUnchanged(pszText))
+    {
+        // The editor closed without a change (its text as it was given, or
+        // as it showed the value it could not show whole): nothing is
+        // stored. Typed again, a text the program set ("007", "TRUE",
+        // "=1+1") would become another value, a date would lose its
+        // fractions of a second and a text its lines after the first.
+        pFormulaGrid->SetEditLeftUnchanged(true);
+        pGrid->HookTextEdited(*this, hWndEditor, nVisibleColNo, nVisibleRowNo, nColNo, nRowNo, 0, 0, rcCellExtra,
+                              rcCell, rcEditor, pszText, bSave);
+        pFormulaGrid->SetEditLeftUnchanged(false);
+        return;
+    }
     if (StoreEnteredText(pDataManager, nColNo, nRowNo, pszText))
     {
         CExtFormulaCellMap context(10);

@@ -731,7 +731,7 @@ void CExtFormulaGridWnd::OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn
     CExtNSB<CExtPPVW<CExtGridWnd>>::OnInplaceEditCommitted(pCell, nColumn, nRow, nColumnType, nRowType, bAdvance);
     if (nColumnType != 0 || nRowType != 0)
         return;
-    if (RemoveCellIfEmpty(pCell, nColumn, nRow))
+    if (m_bEditLeftUnchanged || RemoveCellIfEmpty(pCell, nColumn, nRow))
         return;
     // The value typed in place gets its type first (a number, else a
     // boolean, else a date), so that its readers read the typed value. A

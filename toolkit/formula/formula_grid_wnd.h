@@ -172,8 +172,14 @@ public:
     CExtGridDataProvider& OnGridQueryDataProvider() override;
     bool HookPaintCellText(int nPhase, const CExtGridCell& cell, const RECT& rcText, CDC& dc, LONG nColNo, LONG nRowNo,
                            INT nColType, INT nRowType, DWORD dwAreaFlags, DWORD dwHelperPaintFlags) override;
+    // The value typed in place gets its type, and its dependents are
+    // computed; an edit closed without a change (SetEditLeftUnchanged)
+    // keeps the value and its type as they were, whoever set them.
     void OnInplaceEditCommitted(CExtGridCell* pCell, int nColumn, int nRow, int nColumnType, int nRowType,
                                 bool bAdvance) override;
+    // Set by the cell around the report of an edit closed without a change:
+    // the commit that follows types nothing.
+    void SetEditLeftUnchanged(bool bUnchanged) { m_bEditLeftUnchanged = bUnchanged; }
     // A field of pasted text is entered as if typed into its cell (see
     // CExtFormulaGridCell::StoreEnteredText): a formula, a number, a
     // boolean, a date or a text; an empty field leaves the cell blank.
@@ -372,5 +378,6 @@ protected:
 
     DWORD m_dwFormulaStyle = FGS_DEFAULT;
     DWORD m_dwFormulaStyleEx = 0;
+    bool m_bEditLeftUnchanged = false;
     CExtFormulaDataManager* m_pDataManager = nullptr;
 };

@@ -844,10 +844,14 @@ void CExtEditSystemNumberCurrencyBase::OnChar(UINT nChar, UINT, UINT)
 
     if (IsSignKey(nChar) && IsNegativeAllowed())
     {
-        // Toggles the sign; the selection stays on the digits. A sign that
-        // shows alone (no digit typed yet) stays: the user means a
-        // negative amount.
-        GroupText(s, nStart, nEnd, !bNegative || s.FindOneOf("0123456789") < 0);
+        // At the caret the key toggles the sign. Over a selection it starts
+        // what is typed in place of the selection, as the same text pasted
+        // there does: the amount is negative, whatever its sign was, and the
+        // selection stays on the digits for the keys that follow ("-5" over
+        // a selected -7,25 gives -5, never 5). A sign that shows alone (no
+        // digit typed yet) stays: the user means a negative amount.
+        const bool bOverSelection = nStart != nEnd;
+        GroupText(s, nStart, nEnd, bOverSelection || !bNegative || s.FindOneOf("0123456789") < 0);
         SetTextAndSel(s, nStart, nEnd);
         return;
     }

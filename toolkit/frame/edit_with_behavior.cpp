@@ -1224,7 +1224,9 @@ bool CExtEditMasked::PasteAsTyped(const CString& sPasted)
             return refuse();
         }
     }
-    SetSel(nStart, nEnd);
+    // The caret stands where typing the same text would have left it, so
+    // that the keys typed next follow the pasted text as they would follow
+    // it typed.
     SendMessage(EM_SCROLLCARET);
     return true;
 }

@@ -23,6 +23,9 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -677,6 +680,224 @@ TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
         EXPECT_EQ("(none)", Text(1, 2));
         EXPECT_EQ(strStoredBefore, StoredCells(*pProvider)) << "the data cells stored";
         EXPECT_EQ("TRUE", Text(1, 0));
+    }
+}
+
+// What a cell holds, bit for bit: the value's type and eight bytes (a text's
+// characters), and the formula.
+std::string HeldBitForBit(CExtFormulaGridCell* pCell)
+{
+    if (pCell == nullptr)
+        return "(none)";
+    VARIANT var;
+    ::VariantInit(&var);
+    pCell->GetVariant(var);
+    char sz[96] = {};
+    std::snprintf(sz, sizeof sz, "type %u bits %016llx", unsigned(var.vt), static_cast<unsigned long long>(var.llVal));
+    std::string str = sz;
+    if (var.vt == VT_BSTR)
+    {
+        CString strText;
+        pCell->GetText(strText);
+        str = "type 8 text \"" + std::string(LPCTSTR(strText)) + "\"";
+    }
+    ::VariantClear(&var);
+    return str + " formula \"" + std::string(LPCTSTR(pCell->GetFormulaText())) + "\"";
+}
+
+// An editor opened on a cell and closed without a change (F2 then Enter or
+// Escape, F2 Tab Enter, a double click then a click on another cell) leaves the cell's
+// value and type bit for bit, whatever set it: texts the program set that
+// typed would be other values ("007", "TRUE", "=1+1", a date, "1e5", " 12 "),
+// a text of two lines (the one-line editor shows its first), dates with
+// fractions of a second and before 1900, -0, and what the user typed. Its
+// readers read the same.
+TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsWhatEverSetTheValue)
+{
+    const auto text = [](const char* psz) {
+        return std::function<void(CExtFormulaGridCell&)>([psz](CExtFormulaGridCell& cell) { cell.AssignString(psz); });
+    };
+    const auto variant = [](VARTYPE vt, double d) {
+        return std::function<void(CExtFormulaGridCell&)>([vt, d](CExtFormulaGridCell& cell) {
+            VARIANT var;
+            ::VariantInit(&var);
+            var.vt = vt;
+            if (vt == VT_BOOL)
+                var.boolVal = d != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+            else
+                var.dblVal = d;
+            cell.AssignVariant(var);
+        });
+    };
+    const struct
+    {
+        const char* pszWhat;
+        std::function<void(CExtFormulaGridCell&)> fnSet;
+    } values[] = {
+        {"the text 007", text("007")},
+        {"the text TRUE", text("TRUE")},
+        {"the text =1+1", text("=1+1")},
+        {"the text 12/16/2026", text("12/16/2026")},
+        {"the text 1e5", text("1e5")},
+        {"the text \" 12 \"", text(" 12 ")},
+        {"a text of two lines", text("a\r\nb")},
+        {"a date with fractions of a second", variant(VT_DATE, 46430.287202380983)},
+        {"a date before 1900", variant(VT_DATE, -1.25)},
+        {"a number", variant(VT_R8, 0.1 + 0.2)},
+        {"-0", variant(VT_R8, -0.0)},
+        {"a boolean", variant(VT_BOOL, 1)},
+    };
+    auto editorOpen = [this] { return m_pGrid->GetActiveEditorHwnd() != nullptr; };
+    CRect rcA1, rcD4;
+    ASSERT_TRUE(m_pGrid->GetCellRect(0, 0, 0, 0, nullptr, &rcA1));
+    ASSERT_TRUE(m_pGrid->GetCellRect(3, 3, 0, 0, nullptr, &rcD4));
+    const CPoint ptA1 = rcA1.CenterPoint(), ptD4 = rcD4.CenterPoint();
+    const auto click = [] {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    };
+    const struct
+    {
+        const char* pszWay;
+        std::vector<std::function<void()>> vecOpen, vecClose;
+    } ways[] = {
+        {"F2, Enter", {[] { test_support::KeyPress(VK_F2); }}, {[] { test_support::KeyPress(VK_RETURN); }}},
+        {"F2, Escape", {[] { test_support::KeyPress(VK_F2); }}, {[] { test_support::KeyPress(VK_ESCAPE); }}},
+        // A click on another cell while the text is a formula points at
+        // that cell (it goes into the formula): such a text is left by
+        // Enter instead.
+        {"double click, a click elsewhere",
+         {[this, ptA1] { test_support::MoveToClient(m_pGrid->m_hWnd, ptA1); },
+          [click] {
+              click();
+              click();
+          }},
+         {[this, ptD4] {
+              const HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
+              char sz[8] = {};
+              if (hWndEditor != nullptr)
+                  ::GetWindowTextA(hWndEditor, sz, int(sizeof sz));
+              if (sz[0] == '=')
+                  test_support::KeyPress(VK_RETURN);
+              else
+                  test_support::MoveToClient(m_pGrid->m_hWnd, ptD4);
+          },
+          [this, click] {
+              if (m_pGrid->GetActiveEditorHwnd() != nullptr)
+                  click();
+          }}},
+        {"F2, Tab (which the editor ignores), Enter",
+         {[] { test_support::KeyPress(VK_F2); }},
+         {[] { test_support::KeyPress(VK_TAB); }, [] { test_support::KeyPress(VK_RETURN); }}},
+    };
+    for (const auto& value : values)
+    {
+        for (const auto& way : ways)
+        {
+            SCOPED_TRACE(std::string(value.pszWhat) + ", " + way.pszWay);
+            CreateGrid();
+            CExtFormulaGridCell* pA1 = MakeCell(0, 0);
+            ASSERT_NE(nullptr, pA1);
+            value.fnSet(*pA1);
+            ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1"));
+            ASSERT_TRUE(m_pGrid->SetCellFormulaText(2, 0, "=ISNUMBER(A1)"));
+            const std::string strHeld = HeldBitForBit(Formula(0, 0));
+            const std::string strB1 = HeldBitForBit(Formula(1, 0)), strC1 = Text(2, 0);
+            test_support::StepScript script;
+            for (const auto& fn : way.vecOpen)
+                script.Add(fn);
+            script.AddUntil(editorOpen);
+            for (const auto& fn : way.vecClose)
+                script.Add(fn);
+            script.AddUntil([this] { return m_pGrid->GetActiveEditorHwnd() == nullptr; });
+            m_pGrid->SetFocus();
+            m_pGrid->SetFocusCell(CPoint(0, 0));
+            test_support::PumpPending();
+            script.Run([this] {
+                if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                    ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+            });
+            EXPECT_FALSE(script.TimedOut());
+            EXPECT_EQ(strHeld, HeldBitForBit(Formula(0, 0)));
+            EXPECT_EQ(strB1, HeldBitForBit(Formula(1, 0))) << "B1 =A1";
+            EXPECT_EQ(strC1, Text(2, 0)) << "C1 =ISNUMBER(A1)";
+        }
+    }
+}
+
+// The same over generated values the program sets (texts of digits,
+// separators, signs, letters and line breaks; any finite number; dates with
+// fractions of a second from year 100 on; booleans), each editor opened and
+// closed by a way drawn too. The seed and case are printed.
+TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsGeneratedValues)
+{
+    constexpr unsigned kSeed = 225;
+    std::mt19937_64 rng(kSeed);
+    const std::string alphabet = "0123456789 .,-+/:eE=TRUEFALSEab\n";
+    const WORD ways[][3] = {{VK_F2, VK_RETURN, 0}, {VK_F2, VK_ESCAPE, 0}, {VK_F2, VK_TAB, VK_RETURN}};
+    for (int nCase = 0; nCase < 24; ++nCase)
+    {
+        VARIANT var;
+        ::VariantInit(&var);
+        std::string strText;
+        switch (rng() % 4)
+        {
+        case 0:
+            for (int i = 1 + int(rng() % 10); i > 0; --i)
+                strText += alphabet[rng() % alphabet.size()];
+            break;
+        case 1:
+        {
+            const unsigned long long nBits = rng();
+            var.vt = VT_R8;
+            std::memcpy(&var.dblVal, &nBits, sizeof var.dblVal);
+            if (!std::isfinite(var.dblVal))
+                var.dblVal = -0.0;
+            break;
+        }
+        case 2:
+            var.vt = VT_DATE;
+            var.date = -657434.0 + double(rng() % 3615900) + double(rng() % 1000000007) / 1000000007.0;
+            break;
+        default:
+            var.vt = VT_BOOL;
+            var.boolVal = rng() % 2 ? VARIANT_TRUE : VARIANT_FALSE;
+            break;
+        }
+        const WORD* pWay = ways[rng() % 3];
+        char szWhat[160] = {};
+        std::snprintf(szWhat, sizeof szWhat, "seed %u, case %d: type %u, %.17g, text \"%s\", keys %u %u %u", kSeed,
+                      nCase, unsigned(var.vt), var.dblVal, strText.c_str(), unsigned(pWay[0]), unsigned(pWay[1]),
+                      unsigned(pWay[2]));
+        SCOPED_TRACE(szWhat);
+        CreateGrid();
+        CExtFormulaGridCell* pA1 = MakeCell(0, 0);
+        ASSERT_NE(nullptr, pA1);
+        if (var.vt == VT_EMPTY)
+            pA1->AssignString(strText.c_str());
+        else
+            pA1->AssignVariant(var);
+        ASSERT_TRUE(m_pGrid->SetCellFormulaText(1, 0, "=A1"));
+        const std::string strHeld = HeldBitForBit(Formula(0, 0)), strB1 = HeldBitForBit(Formula(1, 0));
+        test_support::StepScript script;
+        script.Add([pWay] { test_support::KeyPress(pWay[0]); });
+        script.AddUntil([this] { return m_pGrid->GetActiveEditorHwnd() != nullptr; });
+        for (int i = 1; i < 3 && pWay[i] != 0; ++i)
+        {
+            const WORD vk = pWay[i];
+            script.Add([vk] { test_support::KeyPress(vk); });
+        }
+        script.AddUntil([this] { return m_pGrid->GetActiveEditorHwnd() == nullptr; });
+        m_pGrid->SetFocus();
+        m_pGrid->SetFocusCell(CPoint(0, 0));
+        test_support::PumpPending();
+        script.Run([this] {
+            if (HWND hWnd = m_pGrid->GetActiveEditorHwnd())
+                ::SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+        });
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_EQ(strHeld, HeldBitForBit(Formula(0, 0)));
+        EXPECT_EQ(strB1, HeldBitForBit(Formula(1, 0))) << "B1 =A1";
     }
 }
 

@@ -10,8 +10,10 @@
 //   (not across the decimal separator), else it is refused.
 // - The decimal separator key starts the fraction where the amount has
 //   none (or the selection holds it), else moves the caret behind it.
-// - The sign key turns the sign (a sign shown alone stays); the group
-//   separator key is passed over; any other key is refused.
+// - The sign key at the caret turns the sign (a sign shown alone stays);
+//   over a selection it makes the amount negative, the selection kept, as
+//   the sign of a paste over it does; the group separator key is passed
+//   over; any other key is refused.
 // - Backspace and Delete take one digit or the decimal separator (never
 //   leaving more whole digits than allowed: the caret passes the separator
 //   instead), the selection's digits, or, in the sign's prefix or suffix,
@@ -264,7 +266,7 @@ private:
         const size_t d = s.find(L.cDecimal);
         if (c == '-' || (c == '(' && L.bBracketSign))
         {
-            const bool negative = !m_state.negative || !HasDigit(s);
+            const bool negative = Start() != End() || !m_state.negative || !HasDigit(s);
             const int pa = PlaceOf(a, s, negative), pb = PlaceOf(b, s, negative);
             m_state.negative = negative;
             Select(pa, pb);

@@ -12,6 +12,7 @@
 #include "toolkit/frame/edit_system_number.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -935,6 +936,69 @@ TEST_F(SystemNumberEditTest, WhatReplacesTheSignTakesItAway)
             SCOPED_TRACE("pasted");
             Check(p, row);
         }
+        p->DestroyWindow();
+    }
+}
+
+// A key sequence typed over a selection gives what the same text pasted over
+// it gives, the sign key first included: "-" then digits over a selected
+// negative amount give the negative amount (the sign key once toggled it
+// positive, and the digits then replaced the selection), over a positive one
+// the negative too; a selection of some digits alone the same. The same
+// keys give the same amount again over a selection of the new amount.
+TEST_F(SystemNumberEditTest, TypedSignOverASelectionIsThePastedSign)
+{
+    ClipboardGuard guard;
+    struct Row
+    {
+        WORD nLang;
+        bool bCurrency;
+        const char* sInitial;
+        int nStart, nEnd;
+        const char* sInput;
+        const char* sExpected;
+        double dValue;
+    };
+    const Row rows[] = {
+        {kLangBrazil, true, "-R$ 7,25", 0, 8, "-12,5", "-R$ 12,5", -12.5},
+        {kLangBrazil, true, "R$ 7,25", 0, 7, "-12,5", "-R$ 12,5", -12.5},
+        {kLangBrazil, false, "-68,9", 0, 5, "-5", "-5", -5},
+        {kLangBrazil, false, "68,9", 0, 4, "-5", "-5", -5},
+        {kLangUS, false, "-68.9", 0, 5, "-5", "-5", -5},
+        {kLangUS, false, "-68.9", 1, 5, "-5", "-5", -5},
+        {kLangUS, false, "-1,234", 3, 6, "-5", "-15", -15},
+        {kLangUS, false, "1,234", 2, 5, "-5", "-15", -15},
+        {kLangUS, true, "($7.25)", 0, 7, "-12.5", "($12.5)", -12.5},
+        {kLangUS, true, "$7.25", 0, 5, "-12.5", "($12.5)", -12.5},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "'" << row.sInitial << "' [" << row.nStart << "," << row.nEnd << "] + '" << row.sInput << "'");
+        const EditRow edit = {row.nLang,  row.bCurrency, 9,          0,       row.sInitial,
+                              row.nStart, row.nEnd,      row.sInput, nullptr, 0};
+        CExtEditSystemNumberCurrencyBase* p = Prepare(edit);
+        p->SetFocus();
+        p->SendMessage(EM_SETSEL, static_cast<WPARAM>(row.nStart), row.nEnd);
+        TypeKeys(row.sInput);
+        const std::string sTyped = Text(p);
+        const auto selTyped = Selection(p->GetSafeHwnd());
+        EXPECT_EQ(row.sExpected, sTyped) << "typed";
+        EXPECT_EQ(row.dValue, p->GetValue()) << "typed";
+        if (row.nStart == 0 && row.nEnd == static_cast<int>(std::strlen(row.sInitial)))
+        {
+            // The same keys over the whole new amount selected give it again.
+            p->SendMessage(EM_SETSEL, 0, -1);
+            TypeKeys(row.sInput);
+            EXPECT_EQ(row.sExpected, Text(p)) << "typed again over itself";
+        }
+        p->DestroyWindow();
+        p = Prepare(edit);
+        ASSERT_TRUE(ClipboardGuard::Set(row.sInput));
+        p->SendMessage(WM_PASTE);
+        EXPECT_EQ(sTyped, Text(p)) << "pasted";
+        EXPECT_EQ(selTyped, Selection(p->GetSafeHwnd())) << "pasted";
+        EXPECT_EQ(row.dValue, p->GetValue()) << "pasted";
         p->DestroyWindow();
     }
 }

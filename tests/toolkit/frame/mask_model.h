@@ -22,7 +22,8 @@
 //   end the mask and empties the position before them.
 // - A paste is the same characters typed one by one, a placeholder emptying
 //   its position; refused whole when one is refused or it is longer than
-//   the mask; the selection then stands as before the paste.
+//   the mask (the selection then stands as before the paste); taken, the
+//   caret stands where the characters typed leave it.
 // - Undo swaps the text and selection with those before the last change.
 #pragma once
 
@@ -89,7 +90,6 @@ public:
                     return false;
                 }
             }
-            Select(start, end);
             return true;
         });
     }

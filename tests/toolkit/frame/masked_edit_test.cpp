@@ -207,9 +207,9 @@ TEST_F(MaskedEditTest, EditingOneFieldOfAFullDateKeepsTheOthers)
         // '\262' is '\xB2', the superscript two.
         {"a superscript digit", 0, 0, "1\2623", nullptr, "13/12/2026", {3, 5}},
         {"the separator typed after a skip", 3, 3, "05/20", nullptr, "16/05/20__", {8, 8}},
-        {"pasted over the selected month", 3, 5, nullptr, "05", "16/05/2026", {3, 5}},
-        {"the field's own form pasted over everything", 0, 10, nullptr, "25/11/2024", "25/11/2024", {0, 10}},
-        {"a shown form with placeholders", 0, 10, nullptr, "25/__/2024", "25/__/2024", {0, 10}},
+        {"pasted over the selected month", 3, 5, nullptr, "05", "16/05/2026", {6, 10}},
+        {"the field's own form pasted over everything", 0, 10, nullptr, "25/11/2024", "25/11/2024", {10, 10}},
+        {"a shown form with placeholders", 0, 10, nullptr, "25/__/2024", "25/__/2024", {10, 10}},
         {"a superscript digit pasted", 0, 0, nullptr, "1\2623", "16/12/2026", {0, 0}},
         {"other separators pasted", 0, 10, nullptr, "25-11-2024", "16/12/2026", {0, 10}},
         {"a separator typed on its own place", 2, 2, "/", nullptr, "16/12/2026", {3, 3}},
@@ -292,6 +292,56 @@ TEST_F(MaskedEditTest, ALiteralTheNextFieldAlsoTakesIsTypedThrough)
     }
 }
 
+// A paste followed by keys gives what the whole text typed gives: after a
+// paste the caret stands where typing the pasted text would have left it
+// (it was put back at the start, and "2026" typed after "16/12" pasted gave
+// 20/26/____). With the skip to the next field and without.
+TEST_F(MaskedEditTest, APasteThenTypingIsTheWholeTextTyped)
+{
+    ClipboardGuard guard;
+    struct Case
+    {
+        const char* sMask;
+        const char* sPasted;
+        const char* sTyped;
+        const char* sExpect;
+    };
+    const Case cases[] = {
+        {"##/##/####", "16/12", "2026", "16/12/2026"},
+        {"##/##/####", "16", "122026", "16/12/2026"},
+        {"##/##/####", "1612", "2026", "16/12/2026"},
+        {"(##) ####-####", "(11) 2345", "6789", "(11) 2345-6789"},
+        {"(##) ####-####", "11", "23456789", "(11) 2345-6789"},
+        {"$$x$$", "12x", "34", "12x34"},
+    };
+    for (const bool bSkip : {true, false})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(::testing::Message() << c.sMask << " pasted \"" << c.sPasted << "\" then typed \"" << c.sTyped
+                                              << "\"" << (bSkip ? ", skipping" : ""));
+            Create(c.sMask, true, false, bSkip);
+            Play(std::string(c.sPasted) + c.sTyped);
+            const std::string sAllTyped = WindowText(Edit());
+            const auto selAllTyped = Selection(Edit());
+            m_edit.reset();
+            Create(c.sMask, true, false, bSkip);
+            Play(c.sPasted);
+            const auto selPartTyped = Selection(Edit());
+            m_edit.reset();
+            Create(c.sMask, true, false, bSkip);
+            ASSERT_TRUE(ClipboardGuard::Set(c.sPasted));
+            PressCombo({VK_CONTROL, 'V'});
+            EXPECT_EQ(selPartTyped, Selection(Edit())) << "the caret after the paste";
+            Play(c.sTyped);
+            EXPECT_EQ(c.sExpect, WindowText(Edit()));
+            EXPECT_EQ(sAllTyped, WindowText(Edit())) << "as the whole text typed";
+            EXPECT_EQ(selAllTyped, Selection(Edit()));
+            m_edit.reset();
+        }
+    }
+}
+
 // Undo (Ctrl+Z, the context menu's command) undoes the last change the user
 // made and then itself; a text set by code leaves nothing to undo.
 TEST_F(MaskedEditTest, UndoTakesBackTheLastChange)
@@ -348,7 +398,10 @@ TEST_F(MaskedEditTest, PasteAndCutKeepTheMask)
         ASSERT_TRUE(ClipboardGuard::Set(c.sClipboard));
         PressCombo(c.keys);
         EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sName;
-        EXPECT_EQ(std::make_pair(0, 0), Selection(Edit())) << c.sName << ": the selection from before";
+        // Refused, the selection from before; taken, the caret where the
+        // same text typed leaves it.
+        const int nCaret = c.sExpect == "____" ? 0 : 4;
+        EXPECT_EQ(std::make_pair(nCaret, nCaret), Selection(Edit())) << c.sName;
         m_edit.reset();
     }
     // The paste message itself (the context menu's command) is refused too.

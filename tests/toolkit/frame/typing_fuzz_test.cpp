@@ -390,7 +390,132 @@ void TypingFuzzTest::RunAmountEdits(int nPart)
     test_support::TypingPass(subject, "number and currency edits").RunPart(nPart);
 }
 
+// The seeds of the properties below; each case prints its seed and number.
+constexpr unsigned kPropertySeed = 225;
+constexpr int kPropertyCases = 60;
+
 } // namespace
+
+// Typed = pasted over a selection, generated: an amount the program set, a
+// selection in it, and a text (a sign now and then, digits, a fraction)
+// typed key by key and pasted over the same selection: where the paste is
+// taken, the keys give the same text and value (the sign key first
+// included: it toggled the sign, and "-5" over a negative amount gave 5).
+TEST_F(TypingFuzzTest, TypedOverASelectionIsPasted)
+{
+    LocaleScope scope(0x0416);
+    CExtEditSystemNumber number;
+    CExtEditSystemCurrency reais;
+    LocaleScope::Set(0x0409);
+    CExtEditSystemCurrency dollars;
+    Create(number);
+    Create(reais);
+    Create(dollars);
+    const AmountEdit edits[] = {{&number, &kNumberBrazil, "number (pt-BR)"},
+                                {&reais, &kCurrencyBrazil, "currency (pt-BR)"},
+                                {&dollars, &kCurrencyUS, "currency (en-US)"}};
+    TypingRandom rng(kPropertySeed);
+    int nTaken = 0;
+    for (int nCase = 0; nCase < kPropertyCases; ++nCase)
+    {
+        const AmountEdit& edit = edits[rng.Below(3)];
+        AmountModel model(*edit.pLocale);
+        std::string sDigits;
+        for (int i = 1 + rng.Below(6); i > 0; --i)
+            sDigits += rng.OneOf(test_support::kTypingDigits);
+        if (rng.OneIn(2))
+            sDigits += std::string(1, edit.pLocale->cDecimal) + rng.OneOf(test_support::kTypingDigits);
+        model.Set(sDigits, rng.OneIn(2), 0, 0);
+        const std::string sSet = model.Text();
+        const int n = static_cast<int>(sSet.size());
+        int nStart = rng.Below(n), nEnd = nStart + 1 + rng.Below(n - nStart);
+        if (rng.OneIn(3))
+            nStart = 0, nEnd = n;
+        std::string sText = rng.OneIn(2) ? "-" : "";
+        for (int i = 1 + rng.Below(4); i > 0; --i)
+            sText += rng.OneOf(test_support::kTypingDigits);
+        if (rng.OneIn(3))
+            sText += std::string(1, edit.pLocale->cDecimal) + rng.OneOf(test_support::kTypingDigits);
+        SCOPED_TRACE(::testing::Message()
+                     << "seed " << kPropertySeed << ", case " << nCase << ": " << edit.sName << " set to \"" << sSet
+                     << "\" [" << nStart << "," << nEnd << "], \"" << sText << "\"");
+        CExtEditSystemNumberCurrencyBase& control = *edit.pEdit;
+        const auto prepare = [&] {
+            control.SetRange(-DBL_MAX, DBL_MAX);
+            control.SetWindowText(sSet.c_str());
+            ::SetFocus(control.GetSafeHwnd());
+            SettleFramework();
+            control.SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd);
+        };
+        prepare();
+        ASSERT_EQ(sSet, WindowText(control.GetSafeHwnd())) << "set as the model lays it out";
+        ASSERT_TRUE(ClipboardGuard::Set(sText));
+        control.SendMessage(WM_PASTE);
+        const Shown pasted = Read(control);
+        const double dPasted = control.GetValue();
+        prepare();
+        TypeText(sText);
+        const Shown typed = Read(control);
+        if (pasted.sText == sSet)
+            continue; // refused whole: the keys may go in one by one
+        ++nTaken;
+        EXPECT_EQ(pasted.sText, typed.sText);
+        EXPECT_EQ(pasted.sel, typed.sel);
+        EXPECT_EQ(dPasted, control.GetValue());
+    }
+    EXPECT_GT(nTaken, kPropertyCases / 3);
+}
+
+// A paste followed by keys is the whole text typed, generated: a text the
+// mask takes whole, cut at any place, the first part pasted and the rest
+// typed, into the empty field and over a text the program set selected
+// whole: the field shows what the whole text typed shows, with the same
+// selection.
+TEST_F(TypingFuzzTest, APasteThenKeysIsTheWholeTextTyped)
+{
+    const char* const masks[] = {"##/##/####", "(##) ####-####", "###.###.###-##", "##:##", "$$x$$"};
+    TypingRandom rng(kPropertySeed + 1);
+    for (int nCase = 0; nCase < kPropertyCases; ++nCase)
+    {
+        const std::string sMask = masks[rng.Below(static_cast<int>(sizeof masks / sizeof masks[0]))];
+        const auto full = [&] {
+            std::string s;
+            for (const char c : sMask)
+                s += c == '#' || c == '$' ? rng.OneOf(test_support::kTypingDigits) : c;
+            return s;
+        };
+        const std::string sWhole = full(), sSet = rng.OneIn(2) ? full() : std::string();
+        const size_t nCut = static_cast<size_t>(1 + rng.Below(static_cast<int>(sWhole.size()) - 1));
+        const std::string sPasted = sWhole.substr(0, nCut), sTyped = sWhole.substr(nCut);
+        const bool bSkip = rng.OneIn(2);
+        SCOPED_TRACE(::testing::Message() << "seed " << kPropertySeed + 1 << ", case " << nCase << ": mask " << sMask
+                                          << (bSkip ? " skipping" : "") << ", set \"" << sSet << "\", pasted \""
+                                          << sPasted << "\" then typed \"" << sTyped << "\"");
+        const auto make = [&](CExtEditMasked& edit) {
+            edit.SetSkipToNextField(bSkip);
+            Create(edit);
+            edit.SetMaskText(sMask.c_str());
+            if (!sSet.empty())
+                edit.SetWindowText(sSet.c_str());
+            edit.SetSel(0, -1);
+        };
+        CExtEditMasked whole;
+        make(whole);
+        TypeText(sWhole);
+        const Shown allTyped = Read(whole);
+        whole.DestroyWindow();
+        CExtEditMasked split;
+        make(split);
+        ASSERT_TRUE(ClipboardGuard::Set(sPasted));
+        split.SendMessage(WM_PASTE);
+        TypeText(sTyped);
+        const Shown pastedThenTyped = Read(split);
+        split.DestroyWindow();
+        EXPECT_EQ(allTyped.sText, pastedThenTyped.sText);
+        EXPECT_EQ(allTyped.sel, pastedThenTyped.sel);
+        m_nEdits = 0;
+    }
+}
 
 TEST_F(TypingFuzzTest, MaskedEditHoldsWhatItsPositionsHold)
 {

@@ -21,6 +21,7 @@
 #include "toolkit/grid/cells/grid_cell_number.h"
 #include "toolkit/grid/cells/grid_cell_number_formats.h"
 #include "toolkit/grid/cells/grid_cell_system_number.h"
+#include "toolkit/grid/cells/grid_cell_text.h"
 #include "toolkit/grid/cells/grid_cell_updown.h"
 #include "toolkit/grid/cells/grid_cell_variant.h"
 
@@ -416,6 +417,111 @@ TEST_F(CellTypingPropertiesTest, AReadChangesNothingAndTypedIsPasted)
         }
     }
     EXPECT_GT(nTaken, 0);
+}
+
+// The sign key over a number or currency cell's text selected in its editor
+// (F2, the text selected, "-" then "5", Enter; or the editor opened by the
+// sign key typed on the cell, alone in the queue) gives what "-5" pasted over
+// the text gives: -5 over a negative amount as over a positive one (the key toggled
+// the sign and the digit then replaced the selection: 5).
+TEST_F(CellTypingPropertiesTest, TheSignKeyOverTheSelectedAmountIsThePastedSign)
+{
+    for (size_t nKind = 0; nKind < CellKinds().size(); ++nKind)
+    {
+        const CellKind& kind = CellKinds()[nKind];
+        if (kind.pClass != RUNTIME_CLASS(CExtGridCellSystemNumber) &&
+            kind.pClass != RUNTIME_CLASS(CExtGridCellSystemCurrency))
+            continue;
+        for (const double dOld : {-7.25, 7.25, -68.9})
+        {
+            SCOPED_TRACE(::testing::Message() << kind.pszName << " cell holding " << dOld);
+            const Entry pasted = Enter(nKind, dOld, "-5", How::Pasted);
+            const Entry typed = Enter(nKind, dOld, "-5", How::Typed);
+            auto* pSystem = DYNAMIC_DOWNCAST(CExtGridCellSystemNumberCurrencyBase, m_grid.GetCell(1, int(nKind), 0, 0));
+            ASSERT_NE(nullptr, pSystem);
+            EXPECT_EQ(-5.0, pSystem->GetValue()) << "typed";
+            EXPECT_EQ(pasted.strHeld, typed.strHeld) << "typed as pasted";
+            EXPECT_EQ(pasted.strShown, typed.strShown) << "typed as pasted";
+            // The editor opened by the sign key itself (typing on the cell
+            // starts it, the key going in over the whole text), the digit
+            // typed after the editor is open.
+            StoreValue(*KindCell(nKind), kind, dOld);
+            m_grid.ModifyBehaviourWord(0x08000010, 0, false);
+            m_grid.SetFocusCell(CPoint(1, int(nKind)), false, false);
+            m_grid.SetFocus();
+            test_support::PumpPending();
+            test_support::StepScript script;
+            script.Add([] { TypeCharacter('-'); });
+            script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() != nullptr; });
+            script.Add([] { TypeCharacter('5'); });
+            script.Add([] { test_support::KeyPress(VK_RETURN); });
+            script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() == nullptr; });
+            script.Run([this] {
+                if (const HWND hWndEditor = m_grid.GetActiveEditorHwnd())
+                    ::DestroyWindow(hWndEditor);
+            });
+            EXPECT_FALSE(script.TimedOut()) << "the sign key opens the editor";
+            pSystem = DYNAMIC_DOWNCAST(CExtGridCellSystemNumberCurrencyBase, m_grid.GetCell(1, int(nKind), 0, 0));
+            ASSERT_NE(nullptr, pSystem);
+            EXPECT_EQ(pasted.strHeld, HeldBytes(*pSystem)) << "typed into the editor the sign key opened";
+        }
+    }
+}
+
+// In the grid's masked cell, a paste followed by keys gives what the whole
+// text typed gives: "16/12" pasted, then 2026 typed, is 16/12/2026 (the
+// caret went back to the start after the paste: 20/26/____).
+TEST_F(CellEditUnchangedTest, AMaskedCellTakesAPasteThenKeysAsTheWholeTextTyped)
+{
+    struct Case
+    {
+        const char* pszMask;
+        const char* pszPasted;
+        const char* pszTyped;
+        const char* pszExpect;
+    };
+    const Case cases[] = {
+        {"##/##/####", "16/12", "2026", "16/12/2026"},
+        {"##/##/####", "16", "122026", "16/12/2026"},
+        {"(##) ####-####", "(11) 2345", "6789", "(11) 2345-6789"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.pszMask << " pasted " << c.pszPasted << " then typed " << c.pszTyped);
+        m_grid.AssignCells(0, 0, nullptr, 1, 1, 0, 0, false);
+        auto* pCell = DYNAMIC_DOWNCAST(CExtGridCellStringMasked,
+                                       m_grid.GetCell(0, 0, 0, 0, RUNTIME_CLASS(CExtGridCellStringMasked)));
+        ASSERT_NE(nullptr, pCell);
+        pCell->GetBehavior().SetMaskText(c.pszMask);
+        test_support::SetClipboardText(c.pszPasted);
+        m_grid.SetFocusCell(CPoint(0, 0), false, false);
+        m_grid.SetFocus();
+        test_support::PumpPending();
+        std::string strEditor;
+        test_support::StepScript script;
+        script.Add([] { test_support::KeyPress(VK_F2); });
+        script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() != nullptr; });
+        script.Add([] { test_support::KeyPress(VK_HOME); });
+        script.Add([] { test_support::KeyPress('V', {VK_CONTROL}); });
+        for (const char* p = c.pszTyped; *p != '\0'; ++p)
+        {
+            const char ch = *p;
+            script.Add([ch] { TypeCharacter(ch); });
+        }
+        script.Add([this, &strEditor] { strEditor = WindowText(m_grid.GetActiveEditorHwnd()); });
+        script.Add([] { test_support::KeyPress(VK_RETURN); });
+        script.AddUntil([this] { return m_grid.GetActiveEditorHwnd() == nullptr; });
+        script.Run([this] {
+            if (const HWND hWndEditor = m_grid.GetActiveEditorHwnd())
+                ::DestroyWindow(hWndEditor);
+        });
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_EQ(c.pszExpect, strEditor);
+        CString strText;
+        if (CExtGridCell* pAfter = m_grid.GetCell(0, 0, 0, 0))
+            pAfter->GetText(strText);
+        EXPECT_EQ(c.pszExpect, std::string(LPCTSTR(strText)));
+    }
 }
 
 } // namespace

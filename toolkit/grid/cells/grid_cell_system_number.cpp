@@ -420,6 +420,16 @@ HRESULT CExtGridCellSystemNumberCurrencyBase::ParseText(LPCTSTR pszText) const
     return nKind == 0 && dValue < 0 && !IsNegativeAllowed() ? E_INVALIDARG : hr;
 }
 
+bool CExtGridCellSystemNumberCurrencyBase::IsTextAcceptable(CString& strText) const
+{
+    if (CExtGridCellEx::IsTextAcceptable(strText))
+        return true;
+    if (strText.IsEmpty() || ((strText[0] == '-' || strText[0] == '(') && !IsNegativeAllowed()))
+        return false;
+    // The start of a number: with a digit after it, it reads as one.
+    return ParseText(strText + "0") == 0;
+}
+
 void CExtGridCellSystemNumberCurrencyBase::GetVariant(VARIANT& varValue) const
 {
     ClearVariantValue(&varValue);

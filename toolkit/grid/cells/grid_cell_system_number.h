@@ -39,6 +39,11 @@ public:
     // for a negative number while negatives are forbidden (nothing is
     // stored).
     HRESULT ParseText(LPCTSTR pszText) const override;
+    // A text that starts editing when typed on the cell: a number, or the
+    // start of one its editor takes (a sign alone where negatives are
+    // allowed, a decimal separator), so that typing "-5" slowly opens the
+    // editor on the sign as typing it fast does.
+    bool IsTextAcceptable(CString& strText) const override;
     // VT_R8 of the value, or VT_CY of the currency cell.
     void GetVariant(VARIANT& varValue) const override;
     // The number or currency editor (a "RICHEDIT" window with the extended

@@ -174,6 +174,7 @@ bool CExtGridInplaceEdit::CreateEditor()
         SendMessage(EM_SETSEL, 0, LPARAM(-1));
     if (bScrollCaret)
         SendMessage(EM_SCROLLCARET, 0, 0);
+    m_strTextShown = InplaceEditWindowText(m_hWnd);
 
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
@@ -203,6 +204,14 @@ bool CExtGridInplaceEdit::ValidateValue(bool bEndEdit)
     const HWND hWnd = m_hWnd;
     CString strText = InplaceEditWindowText(hWnd);
     const CString strInitial = m_strTextInitial, strPrevious = m_strTextPrevious;
+    // The text as it was shown at the start is the cell's own value: it is
+    // never refused (a date before 1900 shown as a date the cell would not
+    // read back kept the editor open when the focus left it).
+    if (bEndEdit && strText == m_strTextShown)
+    {
+        m_strTextPrevious = strText;
+        return true;
+    }
     const bool bValid = AskCellToValidate(strInitial, strPrevious, strText, bEndEdit);
     if (bValid && hWnd != nullptr && ::IsWindow(hWnd))
         m_strTextPrevious = strText;
@@ -213,7 +222,10 @@ void CExtGridInplaceEdit::ApplyValue(bool bSave, UINT nKey)
 {
     const HWND hWnd = m_hWnd;
     m_pWndGrid->SetLastEditKey(int(nKey));
-    const CString strText = m_strTextPrevious;
+    // The window's text as it was shown at the start stands for the cell's
+    // editing text: an editor that could not show the text whole (a line
+    // break in a one-line edit) closed without a change keeps the value.
+    const CString strText = bSave && m_strTextPrevious == m_strTextShown ? m_strTextInitial : m_strTextPrevious;
     m_pCell->ApplyEditedText(hWnd, m_pWndGrid, m_nVisibleColNo, m_nVisibleRowNo, m_nColNo, m_nRowNo, m_nColType,
                              m_nRowType, m_rcCellExtra, m_rcCell, m_rcEditor, strText, bSave);
     if (hWnd != nullptr && ::IsWindow(hWnd))

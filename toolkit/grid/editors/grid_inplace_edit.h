@@ -53,6 +53,9 @@ public:
     BYTE m_nInplaceEditFlags = 0;
     CString m_strTextPrevious;
     CString m_strTextInitial;
+    // The window's text once editing started (the initial text as the
+    // control shows it).
+    CString m_strTextShown;
     CString m_strWndClassName;
 
 protected:
