@@ -1,13 +1,15 @@
 // The delayed messages of the dialogs against the input the user gave after
 // the event that armed them: the tree's delayed focus after a keyboard move
-// (the file dialog's list and name box follow it), and Save after No to the
-// overwrite question. The tree's delay
+// (the file dialog's list and name box follow it; the folder browser's
+// Folder box), and the folder browser's OK and Make New Folder reading the
+// Folder box. The tree's delay
 // is 1 ms here, so that its timer comes at the first moment the thread has
 // no input left; the keys carry the message times of a typist of a given
 // speed, and where the 500 ms delay would have ended among them the script
 // stops sending until the timer's work is done. The result must be what
 // the dialog showed when OK was taken, whatever the speed, and the disk
 // unchanged but for what the user named.
+#include "toolkit/shell/shell_browse_dialog.h"
 #include "toolkit/shell/shell_file_dialog.h"
 
 #include "toolkit/controls/msg_box.h"
@@ -234,6 +236,15 @@ protected:
         dlg.m_strInitialFolderPath = strFolder.c_str();
         dlg.m_bAutoComplete = false;
         dlg.GetFilterCombo().SetFilterString("All files|*.*||");
+        dlg.GetTree().m_nDelayedFocusDelay = kOrderTreeDelayMs;
+    }
+    void Prepare(CExtShellDialogBrowseFor& dlg, const std::string& strFolder, BYTE nOptions)
+    {
+        dlg.m_strRegKey = m_strKey.c_str();
+        dlg.m_bSaveWindowPosition = false;
+        dlg.m_nOptions = nOptions;
+        dlg.m_strInitialFolder = strFolder.c_str();
+        dlg.m_bAutoComplete = true;
         dlg.GetTree().m_nDelayedFocusDelay = kOrderTreeDelayMs;
     }
 
@@ -546,6 +557,242 @@ TEST_F(DialogInputOrderTest, AfterNoToTheQuestionSaveStaysEnabledBesideTheName)
     EXPECT_EQ("a.txt", strBox);
     EXPECT_TRUE(bSaveEnabled);
     EXPECT_EQ(before, OrderSnapshot(temp.Root()));
+}
+
+// ---- the folder browser ------------------------------------------------------------------------------------------
+
+std::string OrderBrowseFocused(CExtShellDialogBrowseFor& dlg)
+{
+    CExtShellItemData* pData = dlg.GetTree().GetItemData(dlg.GetTree().GetFocusedItem());
+    return pData != nullptr ? std::string(pData->m_pidl.GetPath()) : std::string("<none>");
+}
+
+HWND OrderBrowseEdit(CExtShellDialogBrowseFor& dlg)
+{
+    return ::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_BROWSE_FOR_EDIT);
+}
+
+// A text typed into the Folder box at a speed: the keys in bursts, each
+// burst ended where the tree's delay (from the last key) would end before
+// the next key, and the script held there until the tree's timer has come.
+void OrderTypeIntoBrowse(OrderRun& run, CExtShellDialogBrowseFor& dlg, const std::string& strText, int nKeysPerSecond)
+{
+    const DWORD dwGap = DWORD(1000 / nKeysPerSecond);
+    size_t nFrom = 0;
+    while (nFrom < strText.size())
+    {
+        // A gap longer than the delay never comes between keys of one typist
+        // faster than 2 keys a second: the bursts are cut every half second.
+        const size_t nPerBurst = std::max<size_t>(1, kOrderRealDelayMs / std::max<DWORD>(dwGap, 1));
+        const size_t nTo = std::min(strText.size(), nFrom + nPerBurst);
+        run.Do([=] {
+            std::vector<INPUT> inputs;
+            const DWORD t = ::GetTickCount();
+            for (size_t i = nFrom; i < nTo; ++i)
+                OrderAddChar(inputs, strText[i], t + DWORD(i - nFrom) * dwGap);
+            OrderSend(inputs);
+        });
+        run.Until([&dlg] { return dlg.GetTree().GetDelayedFocusItem() == nullptr; });
+        nFrom = nTo;
+    }
+}
+
+// The replays: the Folder box cleared and a whole path typed at 10
+// keys a second, a second's wait, OK: the folder typed; a path to a new
+// folder and Make New Folder: that folder only, then OK returns it.
+TEST_F(DialogInputOrderTest, APathTypedInTheFolderBrowserIsNeverRewrittenByTheTree)
+{
+    test_support::TempTree temp("sorderbrowse");
+    temp.AddFolder("show");
+    temp.AddFolder("other");
+    const BYTE nOptions = CExtShellDialogBrowseFor::__BFO_SHOW_EDIT | CExtShellDialogBrowseFor::__BFO_SHOW_NEW_FOLDER;
+    for (bool bMake : {false, true})
+    {
+        const std::set<std::string> before = OrderSnapshot(temp.Root());
+        CExtShellDialogBrowseFor dlg;
+        Prepare(dlg, temp.Path("show"), nOptions);
+        OrderRun run(dlg, [&] { return dlg.GetTree().GetDelayedFocusItem() == nullptr; });
+        const std::string strTyped = bMake ? temp.Path("show\\nova") : temp.Path("other");
+        std::string strBoxBefore, strBoxAfter;
+        run.Do([&] {
+            ::SetForegroundWindow(dlg.GetSafeHwnd());
+            ::SetFocus(OrderBrowseEdit(dlg));
+            strBoxBefore = OrderText(OrderBrowseEdit(dlg));
+            ::SendMessageA(OrderBrowseEdit(dlg), EM_SETSEL, 0, -1);
+            test_support::KeyPress(VK_DELETE);
+        });
+        run.Until([&] { return OrderText(OrderBrowseEdit(dlg)).empty(); });
+        OrderTypeIntoBrowse(run, dlg, strTyped, 10);
+        run.Until([&] { return dlg.GetTree().GetDelayedFocusItem() == nullptr; });
+        run.Do([&] { strBoxAfter = OrderText(OrderBrowseEdit(dlg)); });
+        if (bMake)
+        {
+            run.Do([&] {
+                ::SendMessageA(
+                    dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_EXT_SHELL_BROWSE_FOR_NEW_FOLDER, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_BROWSE_FOR_NEW_FOLDER)));
+            });
+            run.Until([&] { return OrderBrowseFocused(dlg) == strTyped; });
+        }
+        run.Do([&] { ::PostMessageA(dlg.GetSafeHwnd(), WM_COMMAND, IDOK, 0); });
+        EXPECT_EQ(IDOK, run.Finish()) << bMake;
+        EXPECT_EQ("show", strBoxBefore) << "the box shows the start folder at once";
+        EXPECT_EQ(strTyped, strBoxAfter) << bMake;
+        EXPECT_EQ(strTyped, std::string(dlg.m_strInitialFolder)) << bMake;
+        std::set<std::string> expected = before;
+        if (bMake)
+            expected.insert("show\\nova\\");
+        EXPECT_EQ(expected, OrderSnapshot(temp.Root())) << bMake;
+    }
+}
+
+// OK reads the Folder box: a name relative to the chosen folder, a whole
+// path, ".." parts; a folder that does not exist is refused with a message
+// and the dialog stays (Cancel then); the box showing the tree's folder
+// returns it. Make New Folder with the tree's own name in the box makes
+// nothing.
+TEST_F(DialogInputOrderTest, OkInTheFolderBrowserTakesTheFolderTheBoxNamesOrRefusesAMissingOne)
+{
+    test_support::TempTree temp("sorderok");
+    temp.AddFolder("show");
+    temp.AddFolder("show\\sub");
+    temp.AddFolder("other");
+    const BYTE nOptions = CExtShellDialogBrowseFor::__BFO_SHOW_EDIT | CExtShellDialogBrowseFor::__BFO_SHOW_NEW_FOLDER;
+    struct Case
+    {
+        const char* pszTyped;  // "" : nothing typed; a leading '*' the root's path before it
+        const char* pszResult; // relative to the root; null: refused
+    };
+    const std::set<std::string> before = OrderSnapshot(temp.Root());
+    for (const Case& c :
+         {Case{"", "show"}, Case{"sub", "show\\sub"}, Case{"..\\other", "other"}, Case{"*\\other", "other"},
+          Case{"nada", nullptr}, Case{"*\\nada\\sub", nullptr}, Case{"sub\\", "show\\sub"}})
+    {
+        CExtShellDialogBrowseFor dlg;
+        Prepare(dlg, temp.Path("show"), nOptions);
+        OrderRun run(dlg, [&] { return dlg.GetTree().GetDelayedFocusItem() == nullptr; });
+        std::string strTyped = c.pszTyped;
+        if (!strTyped.empty() && strTyped[0] == '*')
+            strTyped = temp.Root() + strTyped.substr(1);
+        // Make New Folder first, with the box showing the tree's folder.
+        run.Do([&] {
+            ::SendMessageA(
+                dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_EXT_SHELL_BROWSE_FOR_NEW_FOLDER, BN_CLICKED),
+                reinterpret_cast<LPARAM>(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_BROWSE_FOR_NEW_FOLDER)));
+        });
+        if (!strTyped.empty())
+        {
+            run.Do([&] {
+                ::SetForegroundWindow(dlg.GetSafeHwnd());
+                ::SetFocus(OrderBrowseEdit(dlg));
+                ::SendMessageA(OrderBrowseEdit(dlg), EM_SETSEL, 0, -1);
+                test_support::KeyPress(VK_DELETE);
+            });
+            run.Until([&] { return OrderText(OrderBrowseEdit(dlg)).empty(); });
+            OrderTypeIntoBrowse(run, dlg, strTyped, 30);
+        }
+        std::vector<std::string> messages;
+        run.Do([&] {
+            ::SetFocus(OrderBrowseEdit(dlg));
+            test_support::KeyPress(VK_RETURN);
+        });
+        if (c.pszResult == nullptr)
+        {
+            run.Answer(messages);
+            run.Do([&] { messages.push_back(dlg.GetSafeHwnd() != nullptr ? "open" : "closed"); });
+        }
+        const int nResult = run.Finish();
+        if (c.pszResult != nullptr)
+        {
+            EXPECT_EQ(IDOK, nResult) << c.pszTyped;
+            EXPECT_EQ(temp.Path(c.pszResult), std::string(dlg.m_strInitialFolder)) << c.pszTyped;
+        }
+        else
+        {
+            EXPECT_EQ(IDCANCEL, nResult) << c.pszTyped;
+            ASSERT_EQ(2u, messages.size()) << c.pszTyped;
+            EXPECT_NE(std::string::npos, messages[0].find("does not exist")) << messages[0];
+            EXPECT_EQ("open", messages[1]);
+        }
+        EXPECT_EQ(before, OrderSnapshot(temp.Root())) << c.pszTyped;
+    }
+}
+
+// Generated paths typed in the folder browser at 5 to 30 keys a second,
+// whole or relative, existing or not, then OK; sometimes Make New Folder
+// before. LEILAO_ORDER_SEED and LEILAO_ORDER_CASES run others.
+TEST_F(DialogInputOrderTest, GeneratedPathsTypedInTheFolderBrowserGiveTheFolderTyped)
+{
+    const char* pszSeed = std::getenv("LEILAO_ORDER_SEED");
+    const char* pszCases = std::getenv("LEILAO_ORDER_CASES");
+    const unsigned nSeed = pszSeed != nullptr ? unsigned(std::strtoul(pszSeed, nullptr, 10)) : 22602u;
+    const int nCases = pszCases != nullptr ? std::atoi(pszCases) : 8;
+    std::mt19937 random(nSeed);
+    test_support::TempTree temp("sorderpaths");
+    const std::vector<std::string> folders{"show", "show\\sub", "show\\sub\\deep", "other", "other\\leaf"};
+    for (const std::string& strFolder : folders)
+        temp.AddFolder(strFolder);
+    const BYTE nOptions = CExtShellDialogBrowseFor::__BFO_SHOW_EDIT | CExtShellDialogBrowseFor::__BFO_SHOW_NEW_FOLDER;
+    for (int nCase = 0; nCase < nCases; ++nCase)
+    {
+        const std::set<std::string> before = OrderSnapshot(temp.Root());
+        // A folder of the tree or a new one, typed whole or from "show".
+        const bool bNew = random() % 3 == 0;
+        std::string strRelative = folders[random() % folders.size()];
+        if (bNew)
+            strRelative += "\\novo" + std::to_string(nCase);
+        const bool bWhole = strRelative.compare(0, 5, "show\\") != 0 || random() % 2 == 0;
+        const std::string strTyped = bWhole ? temp.Path(strRelative) : strRelative.substr(5);
+        const bool bMake = bNew && random() % 2 == 0;
+        const int nSpeed = 5 + int(random() % 26);
+        std::ostringstream describe;
+        describe << "seed " << nSeed << ", case " << nCase << ": \"" << strTyped << "\" at " << nSpeed
+                 << " keys a second" << (bMake ? ", Make New Folder" : "") << ", OK";
+        CExtShellDialogBrowseFor dlg;
+        Prepare(dlg, temp.Path("show"), nOptions);
+        OrderRun run(dlg, [&] { return dlg.GetTree().GetDelayedFocusItem() == nullptr; });
+        run.Do([&] {
+            ::SetForegroundWindow(dlg.GetSafeHwnd());
+            ::SetFocus(OrderBrowseEdit(dlg));
+            ::SendMessageA(OrderBrowseEdit(dlg), EM_SETSEL, 0, -1);
+            test_support::KeyPress(VK_DELETE);
+        });
+        run.Until([&] { return OrderText(OrderBrowseEdit(dlg)).empty(); });
+        OrderTypeIntoBrowse(run, dlg, strTyped, nSpeed);
+        std::string strBox;
+        run.Do([&] { strBox = OrderText(OrderBrowseEdit(dlg)); });
+        if (bMake)
+            run.Do([&] {
+                ::SendMessageA(
+                    dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_EXT_SHELL_BROWSE_FOR_NEW_FOLDER, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(dlg.GetSafeHwnd(), IDC_EXT_SHELL_BROWSE_FOR_NEW_FOLDER)));
+            });
+        run.Do([&] {
+            ::SetFocus(OrderBrowseEdit(dlg));
+            test_support::KeyPress(VK_RETURN);
+        });
+        std::vector<std::string> messages;
+        if (bNew && !bMake)
+            run.Answer(messages);
+        const int nResult = run.Finish();
+        std::set<std::string> expected = before;
+        if (bMake)
+            expected.insert(strRelative + "\\");
+        EXPECT_EQ(strTyped, strBox) << describe.str();
+        if (bNew && !bMake)
+        {
+            EXPECT_EQ(IDCANCEL, nResult) << describe.str();
+            EXPECT_EQ(1u, messages.size()) << describe.str();
+        }
+        else
+        {
+            EXPECT_EQ(IDOK, nResult) << describe.str();
+            EXPECT_EQ(temp.Path(strRelative), std::string(dlg.m_strInitialFolder)) << describe.str();
+        }
+        EXPECT_EQ(expected, OrderSnapshot(temp.Root())) << describe.str();
+        if (HasFailure())
+            break;
+    }
 }
 
 } // namespace
