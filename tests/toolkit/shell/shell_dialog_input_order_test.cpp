@@ -646,6 +646,35 @@ TEST_F(DialogInputOrderTest, APathTypedInTheFolderBrowserIsNeverRewrittenByTheTr
     }
 }
 
+// The Folder box shows the tree's folder at the move, not at the delayed
+// focus (put off here past the test's end): the start folder, then the one
+// Down moves to.
+TEST_F(DialogInputOrderTest, TheFolderBoxShowsTheTreesFolderAtTheMove)
+{
+    test_support::TempTree temp("sordermove");
+    temp.AddFolder("show");
+    temp.AddFolder("show\\alfa");
+    CExtShellDialogBrowseFor dlg;
+    Prepare(dlg, temp.Path("show"), CExtShellDialogBrowseFor::__BFO_SHOW_EDIT);
+    dlg.GetTree().m_nDelayedFocusDelay = 600000;
+    OrderRun run(dlg, [&] { return OrderBrowseFocused(dlg) == temp.Path("show"); });
+    std::string strAtStart, strAfterDown;
+    run.Do([&] {
+        strAtStart = OrderText(OrderBrowseEdit(dlg));
+        ::SetForegroundWindow(dlg.GetSafeHwnd());
+        CExtShellTreeCtrl& tree = dlg.GetTree();
+        tree.SetFocus();
+        tree.ExpandItemNotify(tree.GetFocusedItem(), TVE_EXPAND);
+    });
+    run.Until([&] { return dlg.GetTree().GetChildItem(dlg.GetTree().GetFocusedItem()) != nullptr; });
+    run.Do([] { test_support::KeyPress(VK_DOWN); });
+    run.Until([&] { return OrderBrowseFocused(dlg) == temp.Path("show\\alfa"); });
+    run.Do([&] { strAfterDown = OrderText(OrderBrowseEdit(dlg)); });
+    EXPECT_EQ(IDCANCEL, run.Finish());
+    EXPECT_EQ("show", strAtStart);
+    EXPECT_EQ("alfa", strAfterDown);
+}
+
 // OK reads the Folder box: a name relative to the chosen folder, a whole
 // path, ".." parts; a folder that does not exist is refused with a message
 // and the dialog stays (Cancel then); the box showing the tree's folder
