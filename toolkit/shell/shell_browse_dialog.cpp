@@ -1,8 +1,11 @@
 #include "toolkit/shell/shell_browse_dialog.h"
 
+#include "toolkit/controls/msg_box.h"
 #include "toolkit/shell/shell_ids.h"
 #include "toolkit/shell/shell_path_utils.h"
 #include "toolkit/shell/shell_start_folder.h"
+
+#include <shlwapi.h>
 
 namespace {
 
@@ -188,9 +191,30 @@ void CExtShellDialogBrowseFor::OnTreeSelChanged(NMHDR*, LRESULT* pResult)
     m_pidlInitialFolder = pData->m_pidl;
     m_strDisplayName = pData->m_pidl.GetDisplayName(nullptr, SHGDN_NORMAL);
     m_strInitialFolder = pData->m_pidl.GetPath();
-    if ((m_nOptions & (__BFO_SHOW_EDIT | __BFO_EDIT_SHOWS_PATH)) == (__BFO_SHOW_EDIT | __BFO_EDIT_SHOWS_PATH) &&
-        m_wndEdit.GetSafeHwnd() != nullptr)
-        m_wndEdit.SetWindowText(m_strInitialFolder);
+    // The box shows the tree's new folder at once, unless its own text moved
+    // the tree (a path being typed is never rewritten) or it holds a text
+    // the user gave while the tree moved by itself (a folder deleted on
+    // disk, say); a move the user makes in the tree replaces it.
+    if (m_bEditMovingTree)
+        return;
+    if (m_bEditShowsTree || ::GetFocus() == m_wndTree.GetSafeHwnd())
+        ShowTreeFolderInEdit(hItem);
+}
+
+void CExtShellDialogBrowseFor::ShowTreeFolderInEdit(HTREEITEM hItem)
+{
+    CExtShellItemData* pData = m_wndTree.GetItemData(hItem);
+    if (pData == nullptr || m_wndEdit.GetSafeHwnd() == nullptr)
+        return;
+    const CString strPath = pData->m_pidl.GetPath();
+    m_bWritingEdit = true;
+    if ((m_nOptions & __BFO_EDIT_SHOWS_PATH) != 0 && !strPath.IsEmpty())
+        m_wndEdit.SetWindowText(strPath);
+    else
+        m_wndEdit.SetWindowText(m_wndTree.GetItemText(hItem));
+    m_bWritingEdit = false;
+    m_bEditShowsTree = true;
+    m_strEditBaseFolder = strPath;
 }
 
 LRESULT CExtShellDialogBrowseFor::OnTreeItemDelayedFocus(WPARAM wParam, LPARAM lParam)
@@ -203,14 +227,9 @@ LRESULT CExtShellDialogBrowseFor::OnTreeItemDelayedFocus(WPARAM wParam, LPARAM l
     CExtShellItemData* pData = m_wndTree.GetItemData(hItem);
     if (pData == nullptr)
         return 0;
+    // The box followed the tree at the move already: the late message writes
+    // nothing the user may have typed since.
     const CString strPath = pData->m_pidl.GetPath();
-    if (!m_bEditDrivesTree && m_wndEdit.GetSafeHwnd() != nullptr)
-    {
-        if ((m_nOptions & __BFO_EDIT_SHOWS_PATH) != 0 && !strPath.IsEmpty())
-            m_wndEdit.SetWindowText(strPath);
-        else
-            m_wndEdit.SetWindowText(m_wndTree.GetItemText(hItem));
-    }
     if ((m_nOptions & __BFO_CHANGE_CURRENT_DIR) != 0 && !strPath.IsEmpty())
         ::SetCurrentDirectoryA(strPath);
     return 0;
@@ -218,6 +237,9 @@ LRESULT CExtShellDialogBrowseFor::OnTreeItemDelayedFocus(WPARAM wParam, LPARAM l
 
 void CExtShellDialogBrowseFor::OnChangeEdit()
 {
+    if (m_bWritingEdit)
+        return;
+    m_bEditShowsTree = false;
     m_bEditDrivesTree = false;
     if (!m_bAutoComplete || m_wndTree.GetSafeHwnd() == nullptr)
         return;
@@ -229,7 +251,9 @@ void CExtShellDialogBrowseFor::OnChangeEdit()
     if (!pidl.SetFromPath(strText, m_hWnd))
         return;
     m_bEditDrivesTree = true;
+    m_bEditMovingTree = true;
     m_wndTree.FocusPIDL(pidl);
+    m_bEditMovingTree = false;
 }
 
 LRESULT CExtShellDialogBrowseFor::OnShellItemExecute(WPARAM, LPARAM lParam)
@@ -263,8 +287,15 @@ void CExtShellDialogBrowseFor::OnMakeNewFolder()
         if (!IsFolderOrWildcard(strPattern))
             return;
     }
-    // 3.
+    // 3. The box showing the tree's own folder names no new folder: it gets
+    // the focus, its text selected, for the name to be typed.
     const CString strName = BrowseTrimmedText(m_wndEdit);
+    if (m_bEditShowsTree && m_wndEdit.GetSafeHwnd() != nullptr && m_wndEdit.IsWindowVisible())
+    {
+        GotoDlgCtrl(&m_wndEdit);
+        m_wndEdit.SetSel(0, -1);
+        return;
+    }
     if (strName.IsEmpty())
         return;
     // 4.
@@ -296,6 +327,10 @@ void CExtShellDialogBrowseFor::OnMakeNewFolder()
     }
     else
         m_wndTree.FocusPath(szFull);
+    // The box shows the folder made, now the chosen one.
+    CExtShellItemData* pFocused = m_wndTree.GetItemData(m_wndTree.GetFocusedItem());
+    if (pFocused != nullptr && pFocused->m_pidl.GetPath().CompareNoCase(szFull) == 0)
+        ShowTreeFolderInEdit(m_wndTree.GetFocusedItem());
     m_wndTree.UpdateWindow();
 }
 
@@ -312,9 +347,86 @@ void CExtShellDialogBrowseFor::RememberFocusedFolder()
     pidl.RegSerialize(strSection, strKey, strProfile, true, HKEY_CURRENT_USER);
 }
 
+void CExtShellDialogBrowseFor::TellEditRefusal(const CString& strMessage)
+{
+    ExtMsgBox(m_hWnd, strMessage, nullptr, MB_OK | MB_ICONWARNING);
+    if (m_wndEdit.GetSafeHwnd() != nullptr && m_wndEdit.IsWindowVisible())
+    {
+        GotoDlgCtrl(&m_wndEdit);
+        m_wndEdit.SetSel(0, -1);
+    }
+}
+
+bool CExtShellDialogBrowseFor::ResolveEditFolder(CExtPIDL& pidl, CString& strPath)
+{
+    pidl.Empty();
+    strPath.Empty();
+    const CString strText = BrowseTrimmedText(m_wndEdit);
+    // An emptied box names nothing: the tree's folder stands.
+    if (strText.IsEmpty())
+        return true;
+    CString strFull = strText;
+    if (::PathIsRelativeA(strText))
+    {
+        if (m_strEditBaseFolder.IsEmpty())
+        {
+            CExtShellItemData* pData = m_wndTree.GetItemData(m_wndTree.GetFocusedItem());
+            TellEditRefusal(
+                ShellFormatText(IDS_EXT_SHELL_NO_FOLDER_SHOWN, static_cast<LPCTSTR>(strText),
+                                static_cast<LPCTSTR>(pData != nullptr ? pData->m_pidl.GetDisplayName() : CString())));
+            return false;
+        }
+        strFull = m_strEditBaseFolder;
+        if (strFull.Right(1) != "\\")
+            strFull += '\\';
+        strFull += strText;
+    }
+    char szFull[MAX_PATH + 1] = {};
+    const DWORD dwLength = ::GetFullPathNameA(strFull, MAX_PATH + 1, szFull, nullptr);
+    const DWORD dwAttributes =
+        dwLength != 0 && dwLength <= MAX_PATH ? ::GetFileAttributesA(szFull) : INVALID_FILE_ATTRIBUTES;
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        !pidl.SetFromPath(szFull, m_hWnd))
+    {
+        pidl.Empty();
+        TellEditRefusal(
+            ShellFormatText(IDS_EXT_SHELL_FOLDER_NOT_FOUND,
+                            static_cast<LPCTSTR>(dwLength != 0 && dwLength <= MAX_PATH ? CString(szFull) : strFull)));
+        return false;
+    }
+    strPath = pidl.GetPath();
+    if (strPath.IsEmpty())
+        strPath = szFull;
+    return true;
+}
+
 void CExtShellDialogBrowseFor::OnOK()
 {
-    if ((m_nOptions & __BFO_REMEMBER_FOLDER) != 0)
+    // The box's own text names the folder taken (the tree's while the box
+    // shows it); a folder that does not exist keeps the dialog open.
+    CExtPIDL pidlTyped;
+    if (!m_bEditShowsTree && (m_nOptions & __BFO_SHOW_EDIT) != 0 && m_wndEdit.GetSafeHwnd() != nullptr)
+    {
+        CString strPath;
+        if (!ResolveEditFolder(pidlTyped, strPath))
+            return;
+        if (pidlTyped.GetPtr() != nullptr)
+        {
+            m_bEditMovingTree = true;
+            m_wndTree.FocusPIDL(pidlTyped);
+            m_bEditMovingTree = false;
+            m_pidlInitialFolder = pidlTyped;
+            m_strInitialFolder = strPath;
+            m_strDisplayName = pidlTyped.GetDisplayName(nullptr, SHGDN_NORMAL);
+        }
+    }
+    if ((m_nOptions & __BFO_REMEMBER_FOLDER) != 0 && pidlTyped.GetPtr() != nullptr)
+    {
+        CString strSection, strKey, strProfile;
+        GetRegistryLocation(strSection, strKey, strProfile);
+        pidlTyped.RegSerialize(strSection, strKey, strProfile, true, HKEY_CURRENT_USER);
+    }
+    else if ((m_nOptions & __BFO_REMEMBER_FOLDER) != 0)
         RememberFocusedFolder();
     else if ((m_nOptions & __BFO_RESTORE_DIR_ON_OK) != 0 && !m_strSavedDirectory.IsEmpty())
         ::SetCurrentDirectoryA(m_strSavedDirectory);

@@ -1,9 +1,11 @@
 // CExtShellDialogBrowseFor: the folder-picking dialog (template 30710). A
 // shell folder tree with an optional prompt above it, an optional "Folder:"
 // edit below it in which a path can be typed, an optional Make New Folder
-// button, and OK / Cancel. It accepts whatever folder the tree has
-// selected. The chosen folder can be remembered in the registry for the
-// next run.
+// button, and OK / Cancel. OK takes the folder the Folder box names (a
+// whole path, or a name relative to the folder chosen in the tree), the
+// tree's folder while the box shows it, and refuses a folder that does not
+// exist. The chosen folder can be remembered in the registry for the next
+// run.
 #pragma once
 
 #include "framework/framework.h"
@@ -93,8 +95,27 @@ protected:
     CExtButton m_wndNewFolder;
     CExtButton m_wndOk;
     CExtButton m_wndCancel;
+    // The Folder box shows the tree's folder, written by the dialog (path or
+    // name); a text then typed or set by the program clears it.
+    void ShowTreeFolderInEdit(HTREEITEM hItem);
+    // The folder the Folder box names when OK is taken: its text typed as a
+    // whole path or as a name relative to the chosen folder; false (and the
+    // user told) when it names no existing folder.
+    bool ResolveEditFolder(CExtPIDL& pidl, CString& strPath);
+    // The user told of a refusal; the box gets the focus, its text selected.
+    void TellEditRefusal(const CString& strMessage);
+
     CString m_strSavedDirectory;
     bool m_bEditDrivesTree;
+    // The dialog writes the box (its EN_CHANGE is no typing).
+    bool m_bWritingEdit = false;
+    // The box holds the text the dialog wrote for the tree's folder.
+    bool m_bEditShowsTree = true;
+    // The tree moves because of the box's text (the box is not rewritten).
+    bool m_bEditMovingTree = false;
+    // The path of the folder the box last showed for the tree: the chosen
+    // folder a relative name is taken in.
+    CString m_strEditBaseFolder;
 
     DECLARE_MESSAGE_MAP()
 };

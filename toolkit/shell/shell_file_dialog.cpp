@@ -1759,8 +1759,69 @@ bool CExtShellDialogFile::HandleEnterInNameBox()
     return bHandled;
 }
 
+void CExtShellDialogFile::SettleTreeMoveBeforeInput(const MSG& msg)
+{
+    const HWND hTree = m_wndTree.GetSafeHwnd();
+    if (hTree == nullptr || msg.hwnd == nullptr || !m_wndTree.IsDelayedFocusPending() || m_bSuppress)
+        return;
+    bool bPress = false;
+    switch (msg.message)
+    {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+        bPress = true;
+        break;
+    default:
+        return;
+    }
+    // The tree's own keys and presses move it on (or settle it themselves).
+    if (msg.hwnd == hTree || ::IsChild(hTree, msg.hwnd) || (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)))
+        return;
+    if (m_bListSync || m_bComboSync || m_bHistoryNavigation || m_bTreeSync)
+        return;
+    const HWND hList = m_wndList.GetSafeHwnd();
+    if (bPress && hList != nullptr && (msg.hwnd == hList || ::IsChild(hList, msg.hwnd)))
+    {
+        const CExtPIDL pidlList(m_wndList.GetCurrentFolder());
+        if (pidlList.GetPtr() != nullptr)
+        {
+            // The move is replaced by one to the list's folder, which the
+            // list already shows: the delayed focus that comes then changes
+            // nothing.
+            m_wndTree.CancelDelayFocusPIDL();
+            m_wndTree.FocusPIDL(pidlList.GetPtr(), true, true, true, true);
+            return;
+        }
+    }
+    m_wndTree.SettleDelayedFocus();
+    // The requests of list and Look in box that the settled focus posted
+    // are applied now: posted, they would come after this input, and undo
+    // a choice it makes (a key in the Look in box).
+    const CExtPIDL pidl = TreeFocusedFolder();
+    if (pidl.GetPtr() == nullptr)
+        return;
+    m_wndList.FocusPIDL(pidl.GetPtr());
+    m_wndList.DelayFocusPIDL(pidl.GetPtr());
+    if (m_wndLocation.GetSafeHwnd() != nullptr)
+    {
+        const bool bTreeSync = m_bTreeSync;
+        m_bTreeSync = true;
+        m_wndLocation.SetLocation(pidl.GetPtr());
+        m_bTreeSync = bTreeSync;
+        m_wndLocation.DelaySelectPIDL(pidl.GetPtr());
+    }
+}
+
 BOOL CExtShellDialogFile::PreTranslateMessage(MSG* pMsg)
 {
+    SettleTreeMoveBeforeInput(*pMsg);
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_wndFileName.GetSafeHwnd() != nullptr &&
         ::GetFocus() == m_wndFileName.GetSafeHwnd())
     {
@@ -2055,6 +2116,9 @@ void CExtShellDialogFile::OnOK()
         if (box.DoModal() != IDYES)
         {
             FocusNameBox();
+            // The name stays, and OK beside it: a name filled from the list
+            // by the Enter that asked had left it as the empty box made it.
+            EnableControl(m_wndOk, true);
             return;
         }
     }

@@ -276,6 +276,13 @@ protected:
     // would end the edit with the name typed so far). True when the key was
     // handled here.
     bool PreTranslateNameBoxKey(MSG* pMsg);
+    // A key or a press anywhere in the dialog but the tree, while a keyboard
+    // move of the tree still waits for its delayed focus: the move is
+    // settled first (the list and the box follow the tree now), so that the
+    // input lands after the move it came after, whenever the tree's timer
+    // would have come. A press in the list acts on the rows it shows: the
+    // tree goes back to the list's folder instead.
+    void SettleTreeMoveBeforeInput(const MSG& msg);
     // OK by the typing rule: the tree's folder has a path or the mode opens.
     void EnableOkByParse(bool bSelectInList);
     // A selection change not yet in the name box is put there, and OK

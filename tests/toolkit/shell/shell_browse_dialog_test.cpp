@@ -126,7 +126,10 @@ TEST_F(BrowseDialogTest, TheTreeTakesThePlaceOfAnEmptyPromptAndOfAHiddenEdit)
     }
 }
 
-TEST_F(BrowseDialogTest, ATypedPathSelectsTheFolderAndTheEditShowsItsPathOnlyWhenAsked)
+// The text typed stays as typed whether the edit shows paths or names: a
+// rewrite while typing put the caret at its start, and the next keys before
+// the folder's name.
+TEST_F(BrowseDialogTest, ATypedPathSelectsTheFolderAndTheEditKeepsTheTextTyped)
 {
     test_support::TempTree temp("sbrowse");
     ASSERT_TRUE(temp.AddFolder("typed"));
@@ -151,7 +154,7 @@ TEST_F(BrowseDialogTest, ATypedPathSelectsTheFolderAndTheEditShowsItsPathOnlyWhe
         const int nResult = test_support::ModalSteps::Run(dlg, steps);
         EXPECT_EQ(IDOK, nResult);
         EXPECT_EQ(temp.Path("typed"), strFocused);
-        EXPECT_EQ(bShowsPath ? temp.Path("typed") : strTyped, strEdit);
+        EXPECT_EQ(strTyped, strEdit);
         EXPECT_EQ(temp.Path("typed"), std::string(dlg.m_strInitialFolder));
         EXPECT_EQ(std::string("typed"), std::string(dlg.m_strDisplayName));
     }

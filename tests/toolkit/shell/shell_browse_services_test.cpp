@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -226,6 +227,71 @@ TEST_F(BrowseServicesTest, AFileIsChosenOrCancelledWithTheCellsOptions)
         const std::string strAfter = strBuffer.GetString();
         EXPECT_EQ(c.strBufferAfter, strAfter == strBothSwapped ? strBoth : strAfter);
     }
+}
+
+// The cell's Save: Down in the tree into a folder, Alt+N and a name typed
+// at once (the tree's delay, 1 ms here, ends among the keys): the name goes
+// whole into that folder.
+TEST_F(BrowseServicesTest, ANameTypedRightAfterAKeyboardMoveInTheTreeIsSavedWholeInTheNewFolder)
+{
+    CString strBuffer = m_temp.Path("x.txt").c_str();
+    auto key = [](std::vector<INPUT>& inputs, WORD vk, bool bUp) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+        in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
+    };
+    auto chars = [](std::vector<INPUT>& inputs, const char* psz) {
+        for (; *psz != '\0'; ++psz)
+            for (DWORD dwUp : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)})
+            {
+                INPUT in = {};
+                in.type = INPUT_KEYBOARD;
+                in.ki.wScan = static_cast<WORD>(*psz);
+                in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
+                inputs.push_back(in);
+            }
+    };
+    auto send = [](std::vector<INPUT>& inputs) {
+        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    };
+    const bool bAnswer = test_support::ModalSteps::RunAround(
+        [&] { return Service().BrowseForFile(false, strBuffer, "txt", 0, "All files|*.*||", nullptr); },
+        ServicesSettled(Steps{[&](HWND hWnd) {
+                                  auto* pDialog = dynamic_cast<CExtShellDialogFile*>(CWnd::FromHandlePermanent(hWnd));
+                                  ASSERT_NE(nullptr, pDialog);
+                                  CExtShellTreeCtrl& tree = pDialog->GetTree();
+                                  tree.m_nDelayedFocusDelay = 1;
+                                  ::SetForegroundWindow(hWnd);
+                                  tree.SetFocus();
+                                  tree.ExpandItemNotify(tree.GetFocusedItem(), TVE_EXPAND);
+                              },
+                              [](HWND) {}, [](HWND) {},
+                              [&](HWND) {
+                                  // The move, the way to the box and the keys
+                                  // before the delay ends, in one burst.
+                                  std::vector<INPUT> inputs;
+                                  key(inputs, VK_DOWN, false);
+                                  key(inputs, VK_DOWN, true);
+                                  key(inputs, VK_MENU, false);
+                                  key(inputs, 'N', false);
+                                  key(inputs, 'N', true);
+                                  key(inputs, VK_MENU, true);
+                                  chars(inputs, "nov");
+                                  send(inputs);
+                              },
+                              [](HWND) {}, [](HWND) {},
+                              [&](HWND) {
+                                  std::vector<INPUT> inputs;
+                                  chars(inputs, "o1.txt");
+                                  key(inputs, VK_RETURN, false);
+                                  key(inputs, VK_RETURN, true);
+                                  send(inputs);
+                              }}));
+    EXPECT_TRUE(bAnswer);
+    EXPECT_EQ(m_temp.Path("chosen\\novo1.txt"), std::string(strBuffer.GetString()));
 }
 
 TEST(ShellBrowseServicesText, ModesAndJoinedPaths)

@@ -365,6 +365,17 @@ void CExtTreeCtrl::NotifyDelayedFocus(HTREEITEM hItem, bool bStart, bool bClick)
     }
 }
 
+void CExtTreeCtrl::SettleDelayedFocus()
+{
+    const HTREEITEM hItem = m_hItemDelayedFocus;
+    if (hItem == nullptr || m_hWnd == nullptr)
+        return;
+    ::KillTimer(m_hWnd, m_nDelayedFocusTimerID);
+    m_hItemDelayedFocus = nullptr;
+    if (hItem == GetFocusedItem())
+        NotifyDelayedFocus(hItem, false, false);
+}
+
 void CExtTreeCtrl::GetFocusedItemPath(std::list<HTREEITEM>& path) const
 {
     path.clear();

@@ -183,6 +183,12 @@ public:
     HTREEITEM GetFocusedItem() const;
     HTREEITEM SetFocusedItem(HTREEITEM hItem, bool bSelect = true, bool bUnselectOthers = true, bool bClick = false);
     virtual void NotifyDelayedFocus(HTREEITEM hItem, bool bStart, bool bClick);
+    // Whether a move of the caret still waits for its delayed focus.
+    bool IsDelayedFocusPending() const { return m_hItemDelayedFocus != nullptr; }
+    // The delayed focus now: the owner is told at once that the focus rests
+    // (so that it follows a move before input given after it), and the
+    // timer is dropped. Nothing when no move waits.
+    void SettleDelayedFocus();
     void GetFocusedItemPath(std::list<HTREEITEM>& path) const;
     HTREEITEM DeepestValidItemInPath(const std::list<HTREEITEM>& path) const;
 

@@ -298,6 +298,11 @@ void CExtTreeCtrl::OnTreeTimer(UINT_PTR nId)
     if (nId == m_nLabelEditTimerID)
     {
         ::KillTimer(m_hWnd, m_nLabelEditTimerID);
+        // The click armed it: the editor opens only while the tree still has
+        // the focus, else it would take keys the user typed elsewhere since
+        // (and rename the item with them).
+        if (::GetFocus() != m_hWnd)
+            return;
         if (const HTREEITEM hItem = GetFocusedItem())
             SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hItem));
         return;

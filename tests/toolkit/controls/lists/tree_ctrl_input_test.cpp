@@ -178,6 +178,30 @@ TEST_F(TreeInputTest, SecondClickOnFocusedLabelEditsAndDoubleClickTogglesInstead
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
 }
 
+// The edit a second click timed never opens once the focus has gone
+// elsewhere (the user clicked another control and types there): the editor
+// would take those keys, and Enter would rename the item with them.
+TEST_F(TreeInputTest, AnEditTimedByAClickDoesNotOpenOnceTheFocusLeftTheTree)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("a long label to click");
+    Insert("another long label");
+    RECT rc = {};
+    tree.GetItemPartRect(hA, rc, T::PartLabel);
+    tree.SetFocus();
+    tree.SetFocusedItem(hA, true, true, false);
+    ClickAt(ToScreen(POINT{rc.left + 8, (rc.top + rc.bottom) / 2}));
+    ASSERT_EQ(tree.GetFocusedItem(), hA);
+    ::SetFocus(m_pWindow->hwnd());
+    // Past the double click's time the edit was timed for: a timer that must
+    // not act.
+    Settle(::GetDoubleClickTime() + 300);
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(m_pWindow->hwnd(), ::GetFocus());
+    EXPECT_EQ(std::string("a long label to click"), std::string(tree.GetItemText(hA)));
+}
+
 // The click that gives the tree the focus only focuses it, on the item
 // focused already too: it times no edit (a rename by the first click).
 TEST_F(TreeInputTest, TheClickThatFocusesTheTreeTimesNoEdit)
