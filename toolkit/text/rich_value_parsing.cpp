@@ -369,10 +369,13 @@ bool CExtRichContentItem::ParseLineHeight(CExtRichStyleRule& rule, const CExtRic
     const int nPixels = m_pLayout->ParseLength(strValue, false, parentStyle, -1, &dFactor, &bPercent, &bNoUnit, false);
     if (bNoUnit)
     {
-        const int nLines = RichReadInteger(strValue);
-        if (nLines == 0)
+        // A number of lines of the font's height, fractions included ("1.5"
+        // counted as 1 put the lines of a paragraph over each other).
+        const double dLines = std::fabs(ReadDecimal(strValue, static_cast<LPCTSTR>(strValue) + strValue.GetLength()));
+        const double dPixels = dLines * std::abs(static_cast<int>(parentStyle.m_font.m_lf.lfHeight));
+        if (dLines == 0.0)
             return false;
-        rule.m_nLineHeight = std::abs(nLines) * std::abs(static_cast<int>(parentStyle.m_font.m_lf.lfHeight));
+        rule.m_nLineHeight = static_cast<int>(std::lround(std::min(dPixels, 32767.0)));
         return true;
     }
     if (bPercent)
