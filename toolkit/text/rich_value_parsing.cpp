@@ -369,13 +369,14 @@ bool CExtRichContentItem::ParseLineHeight(CExtRichStyleRule& rule, const CExtRic
     const int nPixels = m_pLayout->ParseLength(strValue, false, parentStyle, -1, &dFactor, &bPercent, &bNoUnit, false);
     if (bNoUnit)
     {
-        // A number of lines of the font's height, fractions included ("1.5"
-        // counted as 1 put the lines of a paragraph over each other).
-        const double dLines = std::fabs(ReadDecimal(strValue, static_cast<LPCTSTR>(strValue) + strValue.GetLength()));
-        const double dPixels = dLines * std::abs(static_cast<int>(parentStyle.m_font.m_lf.lfHeight));
-        if (dLines == 0.0)
+        // A factor of the height of the lines' own font, fractions included,
+        // passed on as a factor (as a percentage is): "1.5" counted as 1,
+        // and a number of heights of the parent's font put the lines of a
+        // larger heading over each other.
+        const double dFactor = std::fabs(ReadDecimal(strValue, static_cast<LPCTSTR>(strValue) + strValue.GetLength()));
+        if (dFactor == 0.0)
             return false;
-        rule.m_nLineHeight = static_cast<int>(std::lround(std::min(dPixels, 32767.0)));
+        rule.m_dLineHeightFactor = std::min(dFactor, 100.0);
         return true;
     }
     if (bPercent)

@@ -242,12 +242,43 @@ LONG Positive(LONG n)
     return std::max(0L, n);
 }
 
+LONG Demand(Item* pItem, int nDepth);
+
+// The widest of the demands of the item's children, words with no blank
+// between them (also across inline elements: "<i>ctxt</i>:") side by side.
+void GluedDemand(Item* pItem, LONG& nRun, LONG& nWidest, int nDepth)
+{
+    for (POSITION pos = pItem->m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        Item* pChild = pItem->m_listChildren.GetNext(pos);
+        if (pChild->m_nKind == Item::ITEM_WORD)
+        {
+            nRun += pChild->m_sizePreferred.cx;
+            nWidest = std::max(nWidest, nRun);
+            continue;
+        }
+        if (pChild->m_nKind != Item::ITEM_ELEMENT)
+        {
+            nRun = 0;
+            continue;
+        }
+        if (pChild->IsDisplayed() && pChild->IsInlineElement() && !pChild->IsInlineNoWrap() &&
+            !pChild->HasTagName("img") && !pChild->HasTagName("br") && nDepth < 4000)
+        {
+            GluedDemand(pChild, nRun, nWidest, nDepth + 1);
+            continue;
+        }
+        nRun = 0;
+        nWidest = std::max(nWidest, Demand(pChild, nDepth + 1));
+    }
+}
+
 // The width what cannot break inside the item asks for, read from the
 // tree (not from the layout's own minimum widths): a word's width; a
 // table's widest row of its cells' demands side by side; the lines of
 // text that does not wrap side by side; a pixel width or minimum width;
 // insets, indents and scroll-bar room added.
-LONG Demand(Item* pItem, int nDepth = 0)
+LONG Demand(Item* pItem, int nDepth)
 {
     if (pItem->m_nKind == Item::ITEM_WORD || pItem->m_nKind == Item::ITEM_SPACE_RUN)
         return pItem->m_sizePreferred.cx;
@@ -305,8 +336,8 @@ LONG Demand(Item* pItem, int nDepth = 0)
     }
     else
     {
-        for (POSITION pos = pItem->m_listChildren.GetHeadPosition(); pos != nullptr;)
-            nContent = std::max(nContent, Demand(pItem->m_listChildren.GetNext(pos), nDepth + 1));
+        LONG nRun = 0;
+        GluedDemand(pItem, nRun, nContent, nDepth);
     }
     // A block's or list item's preferred width holds what it adds of its
     // own (its insets, a list marker, floats): no less.
@@ -524,7 +555,7 @@ std::vector<Fault> CheckLaidOutDocument(CExtRichContentLayout& layout, const std
     // Past the page: only as far as what cannot break asks.
     if (pRoot != nullptr)
     {
-        const LONG nAllowed = std::max(nWidth, Demand(pRoot));
+        const LONG nAllowed = std::max(nWidth, Demand(pRoot, 0));
         for (Item* pItem : vecShown)
             if (pItem->m_rcItem.left < 0 || pItem->m_rcItem.right > nAllowed)
                 faults.Add(FAULT_PAST_THE_PAGE, Quoted(pItem) + " on a page " + std::to_string(nWidth) +

@@ -259,7 +259,8 @@ TEST_F(RichReaderTest, ParagraphAfterAFloatWrapsBackBelowIt)
 }
 
 // A unitless line height is a factor of the font's height, fractions
-// included ("1.5" was read as 1 and lines overlapped).
+// included ("1.5" was read as 1 and lines overlapped), of the lines' own
+// font (a heading's lines at 1.3 of the body's font overlapped).
 TEST_F(RichReaderTest, UnitlessLineHeightIsAFactorOfTheFontHeight)
 {
     const auto pitch = [&](const char* pszFactor) {
@@ -274,6 +275,20 @@ TEST_F(RichReaderTest, UnitlessLineHeightIsAFactorOfTheFontHeight)
     EXPECT_LT(nOneAndHalf, nTwo);
     EXPECT_NEAR(2 * nOneAndHalf, nOne + nTwo, 1);
     EXPECT_NEAR(2 * nHalf, nOne, 1);
+
+    // Of the lines' own font: a heading's lines, twice the body's font,
+    // stay apart, whether the factor is the heading's or its parent's.
+    for (const char* pszMarkup :
+         {"<h1 style=\"line-height:1.3\">aa bb</h1>", "<div style=\"line-height:1.3\"><h1>aa bb</h1></div>"})
+    {
+        SCOPED_TRACE(pszMarkup);
+        Lay(pszMarkup, 20);
+        Item* pFirst = Word("aa");
+        Item* pSecond = Word("bb");
+        ASSERT_NE(nullptr, pFirst);
+        ASSERT_NE(nullptr, pSecond);
+        EXPECT_GE(pSecond->m_rcItem.top, pFirst->m_rcItem.bottom);
+    }
 }
 
 // Table cells with no table around them, nested: whether each is stray is
@@ -298,6 +313,50 @@ TEST_F(RichReaderTest, NestedStrayTableCellsWalkTheirAncestorsOnce)
     // Deeper than elements nest: the rest is kept flat, and each of the
     // 1,000 cells costs a few steps.
     EXPECT_LE(n1000, 4 * 1000u);
+}
+
+} // namespace rich_reader_test
+
+namespace rich_reader_test {
+
+// Laid out at a new width and back: every word of the reduced documents
+// where it was (the layout keeps nothing of the other width).
+TEST_F(RichReaderTest, LaidOutAgainAtItsWidthEveryWordIsWhereItWas)
+{
+    const std::string strAlphabet = g_szAlphabet;
+    const std::string arrDocuments[] = {
+        "<h1 class=\"title\">GNU Licenses</h1><p>after</p>",
+        "<table><col><col><tr><td>aa</td><td>bb</td></tr></table>",
+        "<table><tr><td><table><tr><td>" + strAlphabet + "</td></tr></table></td></tr></table>",
+        "<table><tr><td><span><i><tt>attrSets</tt></i>:</span></td><td>the list of QNames</td></tr></table>",
+        "<img src=\"i30x20\" style=\"float:left\"><p>" + strAlphabet + "</p>",
+        "<div style=\"float:right;width:100px;height:30px\">x</div><ul><li>" + strAlphabet + "</li></ul>",
+        "<p style=\"text-align:center\"><span style=\"display:inline-block;width:60%\"></span>bb</p>",
+        "<p style=\"line-height:1.5\">" + strAlphabet + "</p>",
+    };
+    for (const std::string& strMarkup : arrDocuments)
+    {
+        SCOPED_TRACE(strMarkup);
+        m_layout.ParseMarkup(strMarkup.c_str());
+        AddImage("i30x20", 30, 20);
+        std::vector<RECT> vecFirst;
+        for (const LONG nWidth : {640L, 120L, 640L})
+        {
+            m_layout.Layout(m_dc, RECT{0, 0, nWidth, 600});
+            const std::vector<Item*> vecWords = ShownWords();
+            if (vecFirst.empty())
+            {
+                for (Item* pWord : vecWords)
+                    vecFirst.push_back(pWord->m_rcItem);
+                continue;
+            }
+            if (nWidth != 640)
+                continue;
+            ASSERT_EQ(vecFirst.size(), vecWords.size());
+            for (size_t i = 0; i < vecWords.size(); ++i)
+                EXPECT_TRUE(::EqualRect(&vecFirst[i], &vecWords[i]->m_rcItem)) << vecWords[i]->m_strDisplayText;
+        }
+    }
 }
 
 } // namespace rich_reader_test
