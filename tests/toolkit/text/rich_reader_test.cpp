@@ -195,6 +195,7 @@ TEST_F(RichReaderTest, WordsStayOnThePageAndApart)
         {"<table><tr><td>x</td><td><div><table><tr><td><p>" + strAlphabet +
              "</p></td></tr></table></div></td></tr></table>",
          100, 100},
+        {"<pre><input type=\"checkbox\"><code>x = 1</code></pre><p>" + strAlphabet + "</p>", 100, 100},
         {"<table><tr><td><p>Javadoc</p></td><td>Stackoverflow</td></tr></table>", 60, 0},
         {"<table><tr><td><ul><li>Javadoc</li></ul></td><td>Stackoverflow</td></tr></table>", 60, 0},
         {"<table><tr><td><dl><dt>an</dt></dl></td><td>:</td><td>the value</td></tr></table>", 60, 60},
