@@ -13,8 +13,10 @@
 // links of about 32 KB and 64 KB, with and without a line break in each
 // item; and small shapes (8 levels of CSS tables, 64 levels of fixed
 // boxes, 16 levels of a table around a scrolling box around an inline
-// block). The flat text is the same words (and line breaks) without the
-// nesting elements. Prints milliseconds (best of the rounds, and the
+// block); and 4,000 levels of table cells with no table around them
+// (<div style="display:table-cell">) beside 4,000 plain <div> levels. The
+// flat text is the same words (and line breaks) without the nesting
+// elements. Prints milliseconds (best of the rounds, and the
 // thread's processor time per round), the boxes each layout laid out and
 // the ratios nested / flat (target <= 2).
 #include "toolkit/text/rich_content_layout.h"
@@ -137,6 +139,10 @@ int main(int argc, char** argv)
     Compare(hDC, "64 nested <div style=\"position:fixed;left:2px;top:3px\">",
             Repeat("<div style=\"position:fixed;left:2px;top:3px\">" + strCssLevel, 64) + "x" + Repeat("</div>", 64),
             Repeat(strCssLevel, 64) + "x", nRounds);
+    Compare(hDC, "4000 nested stray <div style=\"display:table-cell\">",
+            "<html><body>" + Repeat("<div style=\"display:table-cell\">", 4000) + Repeat("</div>", 4000) +
+                "</body></html>",
+            "<html><body>" + Repeat("<div>", 4000) + Repeat("</div>", 4000) + "</body></html>", nRounds);
     Compare(hDC, "16 nested table / scrolling box / inline block",
             Repeat("<table width=\"100%\"><tr><td><div style=\"overflow:scroll;height:200px\"><span "
                    "style=\"display:inline-block\">" +

@@ -295,6 +295,10 @@ public:
     virtual bool IsBlockLevel();
     virtual bool IsInlineNoWrap();
     virtual bool IsOtherDisplay();
+    // A cell, row or row group with no table around it (the flow passes
+    // through it to its words, as through an inline element). A chain of
+    // nested table parts shares one answer, worked out once for all of it.
+    bool IsStrayTablePart();
     // 1 hidden, 2 shown.
     virtual int GetHorizontalScrollBarMode();
     virtual int GetVerticalScrollBarMode();
@@ -602,7 +606,7 @@ public:
 
 protected:
     // The classification cache: bit pairs "known" and "answer".
-    enum e_classification_t : BYTE
+    enum e_classification_t : WORD
     {
         CLASS_EMPTY_KNOWN = 0x01,
         CLASS_EMPTY = 0x02,
@@ -612,9 +616,11 @@ protected:
         CLASS_BLOCK = 0x20,
         CLASS_NOWRAP_KNOWN = 0x40,
         CLASS_NOWRAP = 0x80,
+        CLASS_STRAY_TABLE_PART_KNOWN = 0x100,
+        CLASS_STRAY_TABLE_PART = 0x200,
     };
-    bool Classified(BYTE nKnown, BYTE nAnswer, bool& bAnswer) const;
-    bool Classify(BYTE nKnown, BYTE nAnswer, bool bAnswer);
+    bool Classified(WORD nKnown, WORD nAnswer, bool& bAnswer) const;
+    bool Classify(WORD nKnown, WORD nAnswer, bool bAnswer);
 
     // The box inside the item's cell padding, margin (unless absolutely
     // positioned or fixed) and border widths of a rectangle.
@@ -696,6 +702,14 @@ protected:
     void KeepLayout(const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, const SIZE& sizePreferredIn,
                     const SIZE& sizeMinIn, const CExtRichLayoutUses& uses);
     LayoutMemo m_layoutMemo;
+
+public:
+    // Drops what the box keeps of its last layout (laid out with floats of
+    // the flow around reaching into its lines, an input the memo does not
+    // hold).
+    void ForgetKeptLayout() { m_layoutMemo.m_nGeneration = 0; }
+
+protected:
     // Set while MeasureInlineNoWrap lays the item out as its box.
     bool m_bMeasuringNoWrap = false;
     // A box whose layout is done, during a layout of its document: moving it
@@ -721,7 +735,7 @@ protected:
     CExtRichTableLayout* m_pTableLayout;
     CExtRichStyleRule* m_pRule;
     CExtRichStyleDescription* m_pStyle;
-    BYTE m_nClassification;
+    WORD m_nClassification;
     CString m_strId;
     CString m_strName;
     CString m_strSourceId;

@@ -143,7 +143,7 @@ RECT AlongBar(bool bHorizontal, const RECT& rcBar, int nStart, int nEnd)
 
 // ---- classification ----------------------------------------------------------
 
-bool CExtRichContentItem::Classified(BYTE nKnown, BYTE nAnswer, bool& bAnswer) const
+bool CExtRichContentItem::Classified(WORD nKnown, WORD nAnswer, bool& bAnswer) const
 {
     if ((m_nClassification & nKnown) == 0)
         return false;
@@ -151,13 +151,13 @@ bool CExtRichContentItem::Classified(BYTE nKnown, BYTE nAnswer, bool& bAnswer) c
     return true;
 }
 
-bool CExtRichContentItem::Classify(BYTE nKnown, BYTE nAnswer, bool bAnswer)
+bool CExtRichContentItem::Classify(WORD nKnown, WORD nAnswer, bool bAnswer)
 {
     m_nClassification |= nKnown;
     if (bAnswer)
         m_nClassification |= nAnswer;
     else
-        m_nClassification &= static_cast<BYTE>(~nAnswer);
+        m_nClassification &= static_cast<WORD>(~nAnswer);
     return bAnswer;
 }
 
@@ -165,7 +165,14 @@ bool CExtRichContentItem::IsEmptyElementName(LPCTSTR pszTagName)
 {
     if (pszTagName == nullptr || pszTagName[0] == '\0')
         return false;
-    static const char* const s_arrNames[] = {"br", "hr", "meta", "link", "![if", "![endif]", "!--", "!DOCTYPE"};
+    // HTML's void elements (an image is made empty by the parser on its
+    // own) and the markers of comments and declarations: empty wherever
+    // they stand, so that what follows is never their content (a table
+    // after "<col>" became the column's, a document after "<input>" the
+    // input's).
+    static const char* const s_arrNames[] = {
+        "br",    "hr",     "meta",  "link",   "area",  "base", "basefont", "bgsound", "col",      "embed", "frame",
+        "input", "keygen", "param", "source", "track", "wbr",  "isindex",  "![if",    "![endif]", "!--",   "!DOCTYPE"};
     for (const char* pszName : s_arrNames)
         if (_mbsicmp(reinterpret_cast<const unsigned char*>(pszTagName),
                      reinterpret_cast<const unsigned char*>(pszName)) == 0)

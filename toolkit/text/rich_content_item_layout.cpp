@@ -63,24 +63,6 @@ bool TakesRoom(CExtRichContentItem* pChild)
     return nFloat == 0 || nFloat == 1;
 }
 
-// A cell, row or row group with no table around it (the flow passes
-// through it to its words, as through an inline element): its rectangle is
-// the union of its children's.
-bool IsStrayTablePart(CExtRichContentItem* pItem)
-{
-    if (pItem->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
-        return false;
-    for (CExtRichContentItem* p = pItem; p != nullptr && p->IsElement(); p = p->m_pParent)
-    {
-        const int nDisplay = p->GetEffectiveDisplay();
-        if (nDisplay == 7 || nDisplay == 4)
-            return false;
-        if (nDisplay != 9 && !IsRowOrRowGroup(nDisplay))
-            return p != pItem;
-    }
-    return true;
-}
-
 // The first absolutely positioned or fixed ancestor.
 CExtRichContentItem* PositionedAncestor(CExtRichContentItem* pItem)
 {
@@ -559,7 +541,7 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
                 continue;
             if (pChild->m_nKind == ITEM_ELEMENT)
             {
-                const bool bInline = pChild->IsInlineElement() || IsStrayTablePart(pChild);
+                const bool bInline = pChild->IsInlineElement() || pChild->IsStrayTablePart();
                 if (!bInline && !pChild->IsBlockLevel() && nChildDisplay != 7 && nChildDisplay != 4 &&
                     nChildDisplay != 3)
                     continue;
@@ -755,9 +737,51 @@ void CExtRichContentItem::LayoutBox(HDC hDC, const RECT& rcAvailable, CExtRichCo
         m_sizePreferred = sizePreferredMeasured;
 }
 
+bool CExtRichContentItem::IsStrayTablePart()
+{
+    bool bAnswer = false;
+    if (Classified(CLASS_STRAY_TABLE_PART_KNOWN, CLASS_STRAY_TABLE_PART, bAnswer))
+        return bAnswer;
+    if (m_nKind != ITEM_ELEMENT)
+        return Classify(CLASS_STRAY_TABLE_PART_KNOWN, CLASS_STRAY_TABLE_PART, false);
+    const auto isTablePart = [](CExtRichContentItem* pItem) {
+        const int nDisplay = pItem->GetEffectiveDisplay();
+        return nDisplay == 9 || IsRowOrRowGroup(nDisplay);
+    };
+    if (!isTablePart(this))
+        return Classify(CLASS_STRAY_TABLE_PART_KNOWN, CLASS_STRAY_TABLE_PART, false);
+    // Up the chain of table parts to what ends it: a table (not stray), any
+    // other element or none (stray), or a part whose answer is known. Every
+    // part of the chain gets the answer: asked for each of N nested parts,
+    // the walks cost N steps in all, not N * N / 2.
+    bool bStray = true;
+    CExtRichContentItem* pEnd = m_pParent;
+    for (; pEnd != nullptr && pEnd->IsElement(); pEnd = pEnd->m_pParent)
+    {
+        if (m_pLayout != nullptr)
+            ++m_pLayout->m_nAncestorSteps;
+        const int nDisplay = pEnd->GetEffectiveDisplay();
+        if (nDisplay == 7 || nDisplay == 4)
+        {
+            bStray = false;
+            break;
+        }
+        if (!isTablePart(pEnd))
+            break;
+        if (pEnd->Classified(CLASS_STRAY_TABLE_PART_KNOWN, CLASS_STRAY_TABLE_PART, bAnswer))
+        {
+            bStray = bAnswer;
+            break;
+        }
+    }
+    for (CExtRichContentItem* p = this; p != pEnd; p = p->m_pParent)
+        p->Classify(CLASS_STRAY_TABLE_PART_KNOWN, CLASS_STRAY_TABLE_PART, bStray);
+    return bStray;
+}
+
 void CExtRichContentItem::UnionChildBounds()
 {
-    const bool bInline = IsInlineElement() || IsStrayTablePart(this);
+    const bool bInline = IsInlineElement() || IsStrayTablePart();
     if (!bInline && !::IsRectEmpty(&m_rcItem))
         return;
     if (m_nKind == ITEM_ELEMENT && HasTagName("img"))
@@ -776,7 +800,7 @@ void CExtRichContentItem::UnionChildBounds()
         // a table, an inline block, a no-wrap item, an image) keeps what
         // its layout gave it, empty or not (its layout may be taken again
         // as it was kept, and a union written into it would stay).
-        if (pChild->m_nKind == ITEM_ELEMENT && (pChild->IsInlineElement() || IsStrayTablePart(pChild)) &&
+        if (pChild->m_nKind == ITEM_ELEMENT && (pChild->IsInlineElement() || pChild->IsStrayTablePart()) &&
             !pChild->HasTagName("img") && !pChild->IsInlineNoWrap())
             pChild->UnionChildBounds();
         // Children that take no room (collapsed blanks, empty inline

@@ -61,6 +61,76 @@ CExtRichContentItem* InsertSyntheticAfter(CExtRichContentItem* pAfter, int nKind
     return pItem.release();
 }
 
+// The horizontal insets of a box: cell padding, margins (unless it is
+// positioned absolutely or fixed), border widths and paddings.
+LONG HorizontalInsets(CExtRichContentItem* pItem)
+{
+    const CExtRichStyleDescription& style = pItem->GetStyle();
+    LONG nInsets = style.m_rcCellPadding.left + style.m_rcCellPadding.right + style.m_rcBorderWidth.left +
+                   style.m_rcBorderWidth.right + style.m_rcPadding.left + style.m_rcPadding.right;
+    if (!IsPositionedAbsolutely(pItem))
+        nInsets += style.m_rcMargin.left + style.m_rcMargin.right;
+    return nInsets;
+}
+
+// The width a measured child asks of its container's minimum width: an
+// inline element or a text its own minimum; a table its minimum (what its
+// columns cannot shrink below) with its insets, not its preferred width
+// (its text on one line); another block its preferred width, and never
+// less than its content's minimum with its insets (an unbreakable word of
+// a paragraph, a table at any depth inside it); a table part (a cell, a
+// row) or any other box its preferred width. A table's minimum width is
+// then the widest thing that cannot break inside it, at any depth.
+LONG MinimumWidthAsked(CExtRichContentItem* pChild)
+{
+    if (pChild->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        return pChild->m_sizePreferred.cx;
+    if (pChild->IsInlineElement())
+        return pChild->m_sizeMin.cx;
+    const int nDisplay = pChild->GetEffectiveDisplay();
+    if (nDisplay == 7 || nDisplay == 4)
+        return pChild->m_sizeMin.cx + HorizontalInsets(pChild);
+    if (nDisplay == 1 || nDisplay == 5)
+        return std::max(pChild->m_sizePreferred.cx, pChild->m_sizeMin.cx + HorizontalInsets(pChild));
+    return pChild->m_sizePreferred.cx;
+}
+
+// The widest run of words with no blank between them in the inline
+// content of a box, through the inline elements it holds ("<i>ctxt</i>:"
+// breaks nowhere): the line cannot break inside it. A blank, a line break,
+// a block or a box of its own (an image, an inline block, a no-wrap item)
+// ends a run. Each box walks the inline elements below it up to the next
+// box, so every item is walked once.
+void WidestGluedRun(CExtRichContentItem* pItem, LONG& nRun, LONG& nWidest)
+{
+    for (POSITION pos = pItem->m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = pItem->m_listChildren.GetNext(pos);
+        if (pChild->m_nKind == CExtRichContentItem::ITEM_WORD)
+        {
+            nRun += pChild->m_sizePreferred.cx;
+            nWidest = std::max(nWidest, nRun);
+            continue;
+        }
+        if (pChild->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        {
+            if (pChild->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN)
+                nRun = 0;
+            continue;
+        }
+        if (!pChild->IsDisplayed() || IsPositionedAbsolutely(pChild))
+            continue;
+        const int nFloat = pChild->GetStyle().m_nFloat;
+        if (nFloat == 0 || nFloat == 1)
+            continue;
+        if (pChild->IsInlineElement() && !pChild->IsInlineNoWrap() && !pChild->HasTagName("img") &&
+            !pChild->HasTagName("br"))
+            WidestGluedRun(pChild, nRun, nWidest);
+        else
+            nRun = 0;
+    }
+}
+
 } // namespace
 
 void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
@@ -93,17 +163,50 @@ void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
             if (styleChild.m_nFloat == 0 || styleChild.m_nFloat == 1)
             {
                 nFloatsWidth = std::max(nFloatsWidth, static_cast<int>(pChild->m_sizePreferred.cx));
+                // What cannot break in a float cannot break beside it either.
+                m_sizeMin.cx = std::max(m_sizeMin.cx, MinimumWidthAsked(pChild));
                 continue;
             }
             if (pChild->GetEffectiveDisplay() == 16)
                 continue;
         }
         const SIZE& sizeChild = pChild->IsInlineElement() ? pChild->m_sizeMin : pChild->m_sizePreferred;
-        m_sizeMin.cx = std::max(m_sizeMin.cx, sizeChild.cx);
+        m_sizeMin.cx = std::max(m_sizeMin.cx, MinimumWidthAsked(pChild));
         m_sizeMin.cy = std::max(m_sizeMin.cy, sizeChild.cy);
     }
 
     CExtRichStyleDescription& style = GetStyle();
+    if (IsElement() && !IsInlineElement())
+    {
+        LONG nRun = 0, nWidest = 0;
+        WidestGluedRun(this, nRun, nWidest);
+        m_sizeMin.cx = std::max(m_sizeMin.cx, nWidest);
+    }
+    if (IsElement() && (style.m_nWhiteSpace == 1 || style.m_nWhiteSpace == 2))
+    {
+        // Text that does not wrap: each of its lines is as unbreakable as a
+        // word (a line ends at a line break or a block).
+        LONG nLine = 0;
+        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+            if (pChild->m_nKind > ITEM_ELEMENT || !pChild->IsDisplayed() || IsPositionedAbsolutely(pChild))
+                continue;
+            if (pChild->m_nKind == ITEM_ELEMENT)
+            {
+                const int nFloat = pChild->GetStyle().m_nFloat;
+                if (nFloat == 0 || nFloat == 1)
+                    continue;
+                if (pChild->IsBlockLevel() || pChild->HasTagName("br") || pChild->GetEffectiveDisplay() == 7)
+                {
+                    nLine = 0;
+                    continue;
+                }
+            }
+            nLine += MinimumWidthAsked(pChild);
+            m_sizeMin.cx = std::max(m_sizeMin.cx, nLine);
+        }
+    }
     const int nAngle = m_pLayout != nullptr ? m_pLayout->m_nRotationAngle : 0;
     switch (m_nKind)
     {

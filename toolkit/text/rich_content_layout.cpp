@@ -581,7 +581,8 @@ bool CExtRichContentLayout::HasStateRule(CExtRichContentItem* pItem, const CExtR
     };
     if (hasMatchingVariant(pItem->GetTagName()))
         return true;
-    if (pItem->m_pListClassNames != nullptr)
+    // The default sheet's rules are for element names only.
+    if (pItem->m_pListClassNames != nullptr && !IsDefaultStyleSheet(this))
         for (POSITION pos = pItem->m_pListClassNames->GetHeadPosition(); pos != nullptr;)
             if (hasMatchingVariant(pItem->m_pListClassNames->GetNext(pos)))
                 return true;
@@ -877,6 +878,11 @@ void CExtRichContentLayout::AttachOwnStyleRules()
 void CExtRichContentLayout::AttachDefaultStyleSheet()
 {
     AttachStyleSheet(g_szDefaultStyleSheetName, true, false);
+}
+
+bool CExtRichContentLayout::IsDefaultStyleSheet(const CExtRichContentLayout* pSheet)
+{
+    return pSheet != nullptr && pSheet == KeptStyleSheet(GetGlobalObjects()->FindObject(g_szDefaultStyleSheetName));
 }
 
 void CExtRichContentLayout::AttachAllStyleSheets(bool bSearchLocal, bool bSearchGlobal, bool bAddOwn)

@@ -174,6 +174,9 @@ public:
     virtual bool AttachStyleSheet(LPCTSTR pszName, bool bSearchGlobal, bool bSearchLocal);
     virtual void AttachOwnStyleRules();
     virtual void AttachDefaultStyleSheet();
+    // Whether the sheet is the default one (kept globally under
+    // g_szDefaultStyleSheetName): its rules are for element names only.
+    bool IsDefaultStyleSheet(const CExtRichContentLayout* pSheet);
     // Every non-empty style sheet of the chosen containers, the global one
     // first, then the document's own rules when asked.
     virtual void AttachAllStyleSheets(bool bSearchLocal, bool bSearchGlobal, bool bAddOwn);
@@ -284,6 +287,10 @@ public:
     bool m_bKeepingLayouts = false;
     CExtRichLayoutUses m_layoutUses;
     unsigned long m_nBoxLayouts = 0;
+    // The steps taken up the ancestors of items to find whether a table part
+    // has a table around it (CExtRichContentItem::IsStrayTablePart): the
+    // same kind of measure for the walks a layout makes.
+    unsigned long m_nAncestorSteps = 0;
     // Set while the box being laid out is the unbounded one content is
     // measured in (a table's cells measured, a no-wrap item's box) or a box
     // inside it without a width of its own: what stretches to its box (a

@@ -29,7 +29,9 @@ int NonNegativeLengthOf(CExtRichContentItem& item, const CExtRichStyleDescriptio
 // The class names of the value (split at single blanks, so two blanks give
 // an empty name between them), each listed alone and after the tag name and
 // a full stop; then every attached style sheet merges the rules of those
-// names, sheet by sheet.
+// names, sheet by sheet. The default sheet's rules are for elements: a class
+// named as an element (title, link, script, head...) does not take them (its
+// "display: none" hid the text of every such element).
 void HandleClassAttribute(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
                           const CExtRichStyleDescription& parentStyle)
 {
@@ -62,6 +64,8 @@ void HandleClassAttribute(CExtRichContentItem& item, CExtRichContentItem& attrib
     for (POSITION pos = item.m_pLayout->m_listAttachedStyleSheets.GetHeadPosition(); pos != nullptr;)
     {
         CExtRichContentLayout* pSheet = item.m_pLayout->m_listAttachedStyleSheets.GetNext(pos);
+        if (item.m_pLayout->IsDefaultStyleSheet(pSheet))
+            continue;
         for (size_t i = 0; i < vecNames.size(); i += 2)
         {
             // An empty class name (between two blanks) names no rule, alone or

@@ -100,6 +100,11 @@ public:
             pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING) != 0;
         m_bUnbounded = pLayout != nullptr && pLayout->m_bUnboundedBox;
         m_nLineTop = m_rcContent.top;
+        if (pLayout != nullptr && pLayout->GetLayoutScratch().m_pIntrudedBlock == &container)
+        {
+            m_vecIntrusions = pLayout->GetLayoutScratch().m_vecIntrusions;
+            FollowIntrusions();
+        }
         m_nPenX = LineStart();
     }
 
@@ -148,8 +153,8 @@ private:
     int LineWidth() const
     {
         int nWidth = m_rcContent.right - m_rcContent.left;
-        if (m_vecLeftFloats.empty() && m_vecRightFloats.empty() && m_style.m_sizeExtent.cx < 0 &&
-            m_style.m_sizeExtentPercent.cx < 0)
+        if (m_vecLeftFloats.empty() && m_vecRightFloats.empty() && m_vecIntrusions.empty() &&
+            m_style.m_sizeExtent.cx < 0 && m_style.m_sizeExtentPercent.cx < 0)
             nWidth = std::max(nWidth, static_cast<int>(m_container.m_sizeMin.cx));
         return nWidth;
     }
@@ -307,10 +312,12 @@ private:
         }
 
         // Horizontal alignment.
+        // Everything that took room on the line counts, also a box without
+        // height (an empty inline block of a percentage width: left out,
+        // a centred line was moved by its width once more).
         int nUsed = 0;
         for (CExtRichContentItem* pUnit : m_vecLine)
-            if (!IsEmpty(pUnit->m_rcItem))
-                nUsed += pUnit->m_rcItem.right - pUnit->m_rcItem.left;
+            nUsed += std::max(0, static_cast<int>(pUnit->m_rcItem.right - pUnit->m_rcItem.left));
         const int nLineWidth = LineWidth();
         // The first line's indent stays before its units: a centred or
         // right-aligned line shares out only what is left after it.
@@ -377,8 +384,10 @@ private:
             }
         }
 
-        // A line that runs into a float goes below it.
-        if (!m_vecLeftFloats.empty() || !m_vecRightFloats.empty())
+        // A line that runs into a float goes below it (a float of this
+        // flow or one reaching into it from the flow around), and starts
+        // where the room left by the floats it passed starts.
+        if (!m_vecLeftFloats.empty() || !m_vecRightFloats.empty() || !m_vecIntrusions.empty())
         {
             bool bPast = false;
             for (CExtRichContentItem* pUnit : m_vecLine)
@@ -390,11 +399,18 @@ private:
                     nBottom = std::min(nBottom, static_cast<int>(m_vecLeftFloats.front()->m_rcItem.bottom));
                 if (!m_vecRightFloats.empty())
                     nBottom = std::min(nBottom, static_cast<int>(m_vecRightFloats.front()->m_rcItem.bottom));
-                if (nBottom > m_nLineTop)
+                for (const CExtRichFloatIntrusion& intrusion : m_vecIntrusions)
+                    nBottom = std::min(nBottom, static_cast<int>(intrusion.m_nBottom));
+                if (nBottom > m_nLineTop && nBottom != INT_MAX)
                 {
                     for (CExtRichContentItem* pUnit : m_vecLine)
                         MoveUnit(pUnit, 0, nBottom - m_nLineTop);
                     m_nLineTop = nBottom;
+                    const LONG nLeftBefore = m_rcContent.left;
+                    ReleaseFloats();
+                    if (m_rcContent.left != nLeftBefore)
+                        for (CExtRichContentItem* pUnit : m_vecLine)
+                            MoveUnit(pUnit, m_rcContent.left - nLeftBefore, 0);
                 }
             }
         }
@@ -422,9 +438,53 @@ private:
         m_bLineShifted = false;
     }
 
+    // The room the floats reaching in from the flow around take beside the
+    // line at the current top (those whose bottom is not below it are
+    // dropped): the content box's edges move by what changed.
+    void FollowIntrusions()
+    {
+        if (m_vecIntrusions.empty() && m_nIntrudedLeft == 0 && m_nIntrudedRight == 0)
+            return;
+        LONG nLeftEdge = m_rcOriginal.left, nRightEdge = m_rcOriginal.right;
+        for (auto it = m_vecIntrusions.begin(); it != m_vecIntrusions.end();)
+        {
+            if (it->m_nBottom <= m_nLineTop)
+            {
+                it = m_vecIntrusions.erase(it);
+                continue;
+            }
+            if (it->m_bLeft)
+                nLeftEdge = std::max(nLeftEdge, it->m_nEdge);
+            else
+                nRightEdge = std::min(nRightEdge, it->m_nEdge);
+            ++it;
+        }
+        const int nLeft = static_cast<int>(nLeftEdge - m_rcOriginal.left);
+        const int nRight = static_cast<int>(m_rcOriginal.right - nRightEdge);
+        m_rcContent.left += nLeft - m_nIntrudedLeft;
+        m_rcContent.right -= nRight - m_nIntrudedRight;
+        m_nIntrudedLeft = nLeft;
+        m_nIntrudedRight = nRight;
+    }
+
+    // Whether a block laid out in this flow lets the floats beside it reach
+    // into its lines: a block or list item of no set width that shows what
+    // overflows it, in a bounded box (a table, a box of a set width and a
+    // box that clips are laid out beside the floats).
+    bool LetsFloatsIn(CExtRichContentItem* pUnit) const
+    {
+        if (m_bUnbounded || (m_vecLeftFloats.empty() && m_vecRightFloats.empty() && m_vecIntrusions.empty()))
+            return false;
+        const int nDisplay = pUnit->GetEffectiveDisplay();
+        const CExtRichStyleDescription& style = pUnit->GetStyle();
+        return (nDisplay == 1 || nDisplay == 5) && style.m_sizeExtent.cx < 0 && style.m_sizeExtentPercent.cx < 0 &&
+               style.m_nOverflow == 0 && style.m_nScrollBarH != 2 && style.m_nScrollBarV != 2;
+    }
+
     // Floats whose bottom is not below the line's top give back their room.
     void ReleaseFloats()
     {
+        FollowIntrusions();
         for (auto it = m_vecLeftFloats.begin(); it != m_vecLeftFloats.end();)
             if ((*it)->m_rcItem.bottom <= m_nLineTop)
             {
@@ -453,11 +513,45 @@ private:
     {
         ::SetRectEmpty(&pUnit->m_rcItem);
         RECT rcAvailable = {m_rcContent.left, m_nLineTop, m_rcContent.right, m_rcOriginal.bottom};
+        // A block that lets the floats in is as wide as the content box,
+        // and its lines beside them go around them: below the floats they
+        // take the whole width again (laid out beside them, every line of
+        // a paragraph stayed as narrow as the room beside a float, also
+        // below it).
+        const bool bFloatsIn = LetsFloatsIn(pUnit);
+        if (bFloatsIn)
+        {
+            rcAvailable.left = m_rcOriginal.left;
+            rcAvailable.right = m_rcOriginal.right;
+        }
         if (m_style.m_sizeExtent.cx >= 0)
             rcAvailable.right = rcAvailable.left + m_style.m_sizeExtent.cx;
         if (m_style.m_sizeExtent.cy >= 0)
             rcAvailable.bottom = rcAvailable.top + m_style.m_sizeExtent.cy;
-        pUnit->Layout(m_hDC, rcAvailable, m_pPositionedItem, false);
+        if (bFloatsIn && m_container.m_pLayout != nullptr)
+        {
+            CExtRichLayoutScratch& scratch = m_container.m_pLayout->GetLayoutScratch();
+            std::vector<CExtRichFloatIntrusion> vecOuter;
+            vecOuter.swap(scratch.m_vecIntrusions);
+            CExtRichContentItem* const pOuterBlock = scratch.m_pIntrudedBlock;
+            scratch.m_vecIntrusions = m_vecIntrusions;
+            for (CExtRichContentItem* pFloat : m_vecLeftFloats)
+                scratch.m_vecIntrusions.push_back(
+                    CExtRichFloatIntrusion{pFloat->m_rcItem.right, pFloat->m_rcItem.bottom, true});
+            for (CExtRichContentItem* pFloat : m_vecRightFloats)
+                scratch.m_vecIntrusions.push_back(
+                    CExtRichFloatIntrusion{pFloat->m_rcItem.left, pFloat->m_rcItem.bottom, false});
+            scratch.m_pIntrudedBlock = pUnit;
+            // What the block keeps of this layout holds the floats: it is
+            // neither taken nor kept for a layout without them.
+            pUnit->ForgetKeptLayout();
+            pUnit->Layout(m_hDC, rcAvailable, m_pPositionedItem, false);
+            pUnit->ForgetKeptLayout();
+            scratch.m_vecIntrusions.swap(vecOuter);
+            scratch.m_pIntrudedBlock = pOuterBlock;
+        }
+        else
+            pUnit->Layout(m_hDC, rcAvailable, m_pPositionedItem, false);
         m_nLineTop = std::max(m_nLineTop, static_cast<int>(pUnit->m_rcItem.bottom));
         m_nLastLeading = 0; // the lines above it are not the last
         ReleaseFloats();
@@ -563,6 +657,11 @@ private:
     int m_nGroupWidth = 0;
     std::vector<CExtRichContentItem*>& m_vecLeftFloats;
     std::vector<CExtRichContentItem*>& m_vecRightFloats;
+    // The floats of the flow around that reach into this one, and the room
+    // they take from each side of the content box now.
+    std::vector<CExtRichFloatIntrusion> m_vecIntrusions;
+    int m_nIntrudedLeft = 0;
+    int m_nIntrudedRight = 0;
 };
 
 } // namespace

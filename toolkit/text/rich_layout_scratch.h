@@ -74,10 +74,25 @@ private:
     size_t m_nDepth = 0;
 };
 
+// A float of a flow that reaches into a block laid out in that flow after
+// it: the lines of the block beside it start after its right edge (a left
+// float) or end before its left edge (a right one) down to its bottom;
+// document coordinates.
+struct CExtRichFloatIntrusion
+{
+    LONG m_nEdge;
+    LONG m_nBottom;
+    bool m_bLeft;
+};
+
 struct CExtRichLayoutScratch
 {
     CExtRichScratchPool<CExtRichFlowLists> m_flowLists;
     CExtRichScratchPool<CExtRichNoWrapBoxStyle> m_noWrapStyles;
+    // The floats reaching into the block being laid out (m_pIntrudedBlock;
+    // nullptr: none), for the flow of that block's lines.
+    std::vector<CExtRichFloatIntrusion> m_vecIntrusions;
+    CExtRichContentItem* m_pIntrudedBlock = nullptr;
 };
 
 // The object of one level, taken from a pool for as long as the level

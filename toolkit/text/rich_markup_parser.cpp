@@ -138,29 +138,34 @@ public:
         size_t i = 0;
         while (i < m_nLength)
         {
+            if (!bInTag && !m_strRawTextEnd.empty())
+            {
+                // The content of a script or style element is its text up to
+                // its own end tag: a "<" in it (a comparison, a comment
+                // marker, a CDATA section) opens no tag. Without the end tag
+                // it runs to the end of the text.
+                const size_t nEnd = FindRawTextEnd(i);
+                m_strBuffer.append(m_pszText + i, nEnd - i);
+                m_strRawTextEnd.clear();
+                i = nEnd;
+                continue;
+            }
             if (!bInTag && StartsWith(i, "<!--"))
             {
-                if (LastItemOpensStyle())
-                {
-                    // The comment markers around an embedded style sheet; the
-                    // style-sheet parser skips the closing one.
-                    i += 4;
-                    continue;
-                }
                 const size_t nEnd = Find(i + 4, "-->");
                 if (nEnd == std::string::npos)
                     break;
                 i = nEnd + 3;
                 continue;
             }
-            // Comments of the style-sheet language exist only in style
-            // content, never in document text or in attribute values.
-            if (!bInTag && m_bInStyle && StartsWith(i, "/*"))
+            // A processing instruction ("<?xml version=...?>" heads XHTML
+            // pages) is no text of the document: it ends at the next ">".
+            if (!bInTag && StartsWith(i, "<?"))
             {
-                const size_t nEnd = Find(i + 2, "*/");
+                const size_t nEnd = Find(i + 2, ">");
                 if (nEnd == std::string::npos)
                     break;
-                i = nEnd + 2;
+                i = nEnd + 1;
                 continue;
             }
             const char ch = m_pszText[i];
@@ -225,14 +230,42 @@ private:
                 return i;
         return std::string::npos;
     }
-    // Whether the last item is the start tag of a "style" element.
-    bool LastItemOpensStyle() const
+    // Where the raw text from nFrom ends: at "</" and the element's name
+    // (any case) followed by a blank, "/", ">" or the end of the text; the
+    // text's length when there is none. In a style sheet a comment that
+    // ends holds no end tag.
+    size_t FindRawTextEnd(size_t nFrom) const
     {
-        if (m_layout.m_listItems.IsEmpty())
-            return false;
-        const CExtRichContentItem* pLast = m_layout.m_listItems.GetTail();
-        return pLast->m_nKind == CExtRichContentItem::ITEM_ELEMENT && !pLast->m_bEndTag &&
-               pLast->m_strText.CompareNoCase("style") == 0;
+        const size_t nName = m_strRawTextEnd.size();
+        const bool bStyle = m_strRawTextEnd == "style";
+        for (size_t i = nFrom; i + 2 + nName <= m_nLength; ++i)
+        {
+            if (bStyle && StartsWith(i, "/*"))
+            {
+                const size_t nEnd = Find(i + 2, "*/");
+                if (nEnd != std::string::npos)
+                {
+                    i = nEnd + 1;
+                    continue;
+                }
+            }
+            if (m_pszText[i] != '<' || m_pszText[i + 1] != '/')
+                continue;
+            bool bSame = true;
+            for (size_t j = 0; j < nName && bSame; ++j)
+            {
+                char ch = m_pszText[i + 2 + j];
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = static_cast<char>(ch - 'A' + 'a');
+                bSame = ch == m_strRawTextEnd[j];
+            }
+            if (!bSame)
+                continue;
+            const size_t nAfter = i + 2 + nName;
+            if (nAfter == m_nLength || std::strchr(" \t\r\n\f/>", m_pszText[nAfter]) != nullptr)
+                return i;
+        }
+        return m_nLength;
     }
 
     bool EmitTag(bool bEmptyElementToken)
@@ -276,6 +309,8 @@ private:
             m_bPreformatted = !bEndTag;
         else if (pItem->m_strText == "style")
             m_bInStyle = !bEndTag;
+        if (!bEndTag && !bEmptyElementToken && (pItem->m_strText == "script" || pItem->m_strText == "style"))
+            m_strRawTextEnd = static_cast<LPCTSTR>(pItem->m_strText);
         m_layout.m_listItems.AddTail(pItem.release());
         return true;
     }
@@ -311,6 +346,9 @@ private:
     std::string m_strPendingText; // the text before the tag being read
     bool m_bPreformatted = false;
     bool m_bInStyle = false;
+    // The name whose end tag ends the raw text that follows (script, style);
+    // empty outside it.
+    std::string m_strRawTextEnd;
 };
 
 // ---- the tree builder --------------------------------------------------------------
@@ -730,9 +768,15 @@ void CExtRichContentLayout::ParseStyleSheetText(const char* pszText)
     while (i < nLength)
     {
         const char ch = strText[i];
+        // The comment markers around an embedded sheet are not part of it.
         if (ch == '-' && i + 2 < nLength && strText[i + 1] == '-' && strText[i + 2] == '>')
         {
             i += 3;
+            continue;
+        }
+        if (ch == '<' && i + 3 < nLength && strText[i + 1] == '!' && strText[i + 2] == '-' && strText[i + 3] == '-')
+        {
+            i += 4;
             continue;
         }
         if (ch == '/' && i + 1 < nLength && strText[i + 1] == '*')

@@ -369,10 +369,14 @@ bool CExtRichContentItem::ParseLineHeight(CExtRichStyleRule& rule, const CExtRic
     const int nPixels = m_pLayout->ParseLength(strValue, false, parentStyle, -1, &dFactor, &bPercent, &bNoUnit, false);
     if (bNoUnit)
     {
-        const int nLines = RichReadInteger(strValue);
-        if (nLines == 0)
+        // A factor of the height of the lines' own font, fractions included,
+        // passed on as a factor (as a percentage is): "1.5" counted as 1,
+        // and a number of heights of the parent's font put the lines of a
+        // larger heading over each other.
+        const double dFactor = std::fabs(ReadDecimal(strValue, static_cast<LPCTSTR>(strValue) + strValue.GetLength()));
+        if (dFactor == 0.0)
             return false;
-        rule.m_nLineHeight = std::abs(nLines) * std::abs(static_cast<int>(parentStyle.m_font.m_lf.lfHeight));
+        rule.m_dLineHeightFactor = std::min(dFactor, 100.0);
         return true;
     }
     if (bPercent)

@@ -153,6 +153,7 @@ private:
             "top:20%",
             "text-indent:8px",
             "line-height:1.5",
+            "line-height:0.8",
             "min-width:20%",
             "max-width:60%",
             "vertical-align:sub",
@@ -249,6 +250,13 @@ private:
         DocNode node = Shape(nDepth);
         if (!node.strTag.empty() && !node.bEmpty && Chance(30))
             Style(node, 1 + Below(3));
+        // Class names that are also the names of elements the default
+        // style sheet hides.
+        if (!node.strTag.empty() && node.strTag != "script" && Chance(8))
+        {
+            static const char* const arrClasses[] = {"title", "link", "head", "meta", "script", "style", "noscript"};
+            node.strAttributes += std::string(" class=\"") + Pick(arrClasses) + "\"";
+        }
         return node;
     }
 
@@ -257,8 +265,84 @@ private:
         --m_nBudget;
         if (nDepth > 7 || Chance(15))
             return Chance(25) ? BreakLine() : Text();
-        switch (Below(13))
+        switch (Below(18))
         {
+        case 13:
+        {
+            // An element HTML keeps empty, wherever it stands.
+            static const char* const arrVoid[] = {"col", "input", "wbr", "embed", "source", "area", "param"};
+            DocNode node = Element(Pick(arrVoid));
+            node.bEmpty = true;
+            return node;
+        }
+        case 14:
+        {
+            // A script whose text holds "<" (a comparison, mark-up in a
+            // string), ended only by its own end tag.
+            static const char* const arrScripts[] = {"for (i=0;i<n;i++) x();",
+                                                     "/*<![CDATA[*/ if (a<b) f('<p>'); /*]]>*/",
+                                                     "document.write('<table><tr><td>');"};
+            DocNode node = Element("script");
+            DocNode text;
+            text.strText = Pick(arrScripts);
+            node.vecChildren.push_back(text);
+            return node;
+        }
+        case 15:
+        {
+            // A float, then a paragraph beside it and below it.
+            DocNode node = Element("div");
+            DocNode floated = Element("div");
+            floated.vecDeclarations.push_back(Chance(50) ? "float:left" : "float:right");
+            floated.vecDeclarations.push_back(Chance(50) ? "width:40px" : "width:30%");
+            if (Chance(50))
+                floated.vecDeclarations.push_back("height:20px");
+            Children(floated, nDepth, 1);
+            node.vecChildren.push_back(floated);
+            DocNode paragraph = Element(Chance(70) ? "p" : "ul");
+            if (paragraph.strTag == "ul")
+            {
+                DocNode item = Element("li");
+                Children(item, nDepth, 2);
+                paragraph.vecChildren.push_back(item);
+            }
+            else
+                Children(paragraph, nDepth, 3);
+            node.vecChildren.push_back(paragraph);
+            return node;
+        }
+        case 16:
+        {
+            // An empty inline block of a percentage width on a line that
+            // may be centred.
+            DocNode node = Element("p");
+            if (Chance(60))
+                node.vecDeclarations.push_back("text-align:center");
+            DocNode block = Element("span");
+            block.vecDeclarations.push_back("display:inline-block");
+            block.vecDeclarations.push_back(Chance(50) ? "width:60%" : "width:25%");
+            node.vecChildren.push_back(block);
+            Children(node, nDepth, 2);
+            return node;
+        }
+        case 17:
+        {
+            // Table cells nested with no table around them.
+            DocNode top = Element("div");
+            top.vecDeclarations.push_back("display:table-cell");
+            DocNode* pInner = &top;
+            const int nLevels = 2 + Below(10);
+            for (int i = 1; i < nLevels; ++i)
+            {
+                DocNode cell = Element("div");
+                cell.vecDeclarations.push_back(Chance(80) ? "display:table-cell" : "display:table-row");
+                pInner->vecChildren.push_back(Text());
+                pInner->vecChildren.push_back(cell);
+                pInner = &pInner->vecChildren.back();
+            }
+            Children(*pInner, nDepth, 2);
+            return top;
+        }
         case 0:
         case 1:
             return Table(nDepth);
@@ -533,6 +617,27 @@ bool IsShownInTheFlow(Item* pItem)
     return true;
 }
 
+// Whether a word is the document's text: not a script's, nor made by a
+// style (generated content, list markers).
+bool IsTextOfTheDocument(Item* pItem)
+{
+    for (Item* p = pItem; p != nullptr; p = p->m_pParent)
+        if (p->m_posInDocument != nullptr || p->m_nKind > Item::ITEM_ELEMENT || p->HasTagName("script"))
+            return false;
+    return true;
+}
+
+// Whether an element around the item declares that it is not displayed.
+bool IsHiddenByADeclaration(Item* pItem)
+{
+    for (Item* p = pItem->m_pParent; p != nullptr; p = p->m_pParent)
+        if (p->IsElement() && !p->IsDisplayed())
+            if (Item* pStyle = p->FindAttribute("style"))
+                if (pStyle->m_strValue.Find("display:none") >= 0)
+                    return true;
+    return false;
+}
+
 // The most width a document can ask for: all that the page cannot narrow
 // side by side. Every word and blank at its measured width, every pixel
 // width and minimum width an element sets, every inset (margins, borders,
@@ -605,6 +710,9 @@ std::string FirstPageFaultOf(const std::string& strMarkup)
         int nIndex = 0;
         for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument(), ++nIndex)
         {
+            if (pItem->m_nKind == Item::ITEM_WORD && !pItem->m_strDisplayText.IsEmpty() && IsTextOfTheDocument(pItem) &&
+                !IsLaidOut(pItem) && !IsHiddenByADeclaration(pItem))
+                return strAt + DescribeItem(pItem, nIndex) + " is hidden, and no declaration of the document hides it";
             const RECT& rc = pItem->m_rcItem;
             if (pItem->m_nKind == Item::ITEM_WORD && IsShownInTheFlow(pItem) && !::IsRectEmpty(&rc))
             {

@@ -197,9 +197,11 @@ TEST_F(RichLayoutTest, PreferredExtentsOfElements)
         "<div id=v style='ui-sbv: visible'>xyz</div>"
         "<div id=m style='max-width: 20px; min-height: 30px'><div style='float: left; width: "
         "300px'></div>abcdefgh</div>");
-    // A float makes the parent at least as wide as itself.
+    // A float makes the parent at least as wide as itself, and what cannot
+    // shrink in it (here its width) is the parent's minimum too: beside a
+    // narrower minimum a cell's float lay over the next column.
     EXPECT_EQ(300, ById("f")->m_sizePreferred.cx);
-    EXPECT_EQ(2 * W, ById("f")->m_sizeMin.cx);
+    EXPECT_EQ(300, ById("f")->m_sizeMin.cx);
     // A pixel width plus the insets; the minimum width is the width.
     EXPECT_EQ(50 + 2 + 4 + 10 + 20, ById("b")->m_sizePreferred.cx);
     EXPECT_EQ(50, ById("b")->m_sizeMin.cx);
@@ -211,7 +213,7 @@ TEST_F(RichLayoutTest, PreferredExtentsOfElements)
     // Limits apply to the preferred size only.
     EXPECT_EQ(20, ById("m")->m_sizePreferred.cx);
     EXPECT_EQ(30, ById("m")->m_sizePreferred.cy);
-    EXPECT_EQ(8 * W, ById("m")->m_sizeMin.cx);
+    EXPECT_EQ(300, ById("m")->m_sizeMin.cx);
 }
 
 TEST_F(RichLayoutTest, ImagesMeasureTheirSizeOrTheirSetWidth)

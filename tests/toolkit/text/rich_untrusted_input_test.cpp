@@ -277,7 +277,10 @@ TEST_F(RichUntrustedInput, NestedNoWrapItemsWithAWidthCostWorkInProportionToThei
 // the table's box, three and a half times the work a level (six levels
 // around a list of links took seconds). A box is laid out once per width
 // it is given, so the nested tables cost a small multiple of the same list
-// laid out alone.
+// laid out alone. (Now that each level fits its page, narrower by the
+// column beside it, the list is laid out at each level's own width: the
+// third shape lays out 8.8 times the list's boxes at six levels, where the
+// tables wider than the page laid it out at one width for all.)
 TEST_F(RichUntrustedInput, NestedTablesWithAWidthCostASmallMultipleOfTheirContent)
 {
     // A line break in each item (each "br" has a pixel height, which no box
@@ -298,7 +301,7 @@ TEST_F(RichUntrustedInput, NestedTablesWithAWidthCostASmallMultipleOfTheirConten
             const int nLevels = CExtRichContentLayout::MAX_TABLE_DEPTH;
             const std::string strNested = Repeat(pszOpen, nLevels) + strList + Repeat("</td></tr></table>", nLevels);
             const unsigned long nNested = BoxLayouts(strNested, 300);
-            EXPECT_LE(nNested, 8 * nFlat) << "the list alone lays out " << nFlat << " boxes";
+            EXPECT_LE(nNested, 10 * nFlat) << "the list alone lays out " << nFlat << " boxes";
         }
     }
 }

@@ -264,8 +264,12 @@ TEST_F(RichKeywordParsers, Fonts)
     EXPECT_TRUE(m_pItem->ParseFontSize(m_rule, m_parent, "smaller"));
     EXPECT_DOUBLE_EQ(0.75, m_rule.m_dFontSizeFactor);
 
+    // A number is a factor of the lines' own height, fractions included.
     EXPECT_TRUE(m_pItem->ParseLineHeight(m_rule, m_parent, "2"));
-    EXPECT_EQ(32, m_rule.m_nLineHeight);
+    EXPECT_DOUBLE_EQ(2.0, m_rule.m_dLineHeightFactor);
+    EXPECT_EQ(-1, m_rule.m_nLineHeight);
+    EXPECT_TRUE(m_pItem->ParseLineHeight(m_rule, m_parent, "1.5"));
+    EXPECT_DOUBLE_EQ(1.5, m_rule.m_dLineHeightFactor);
     EXPECT_TRUE(m_pItem->ParseLineHeight(m_rule, m_parent, "normal"));
     EXPECT_EQ(-1, m_rule.m_nLineHeight);
     EXPECT_DOUBLE_EQ(1.0, m_rule.m_dLineHeightFactor);
