@@ -136,6 +136,58 @@ TEST_F(ColorDlgTest, AValueOutOfRangeShowsTheMessageAndKeepsTheColour)
 // Real keys: after the message for a refused value the field shows what the
 // colour holds, selected, so the next keys type over it and OK gives what
 // the fields show.
+// A key and its BackSpace in any field leave the colour and every field as
+// they were, and so does the key alone where it changes no number (a
+// leading zero): the hue, saturation and light shown are the colour's own,
+// rounded, and read back they stand for that colour, not for the colour
+// they would make anew. Typed by real keys, one field after the other, for
+// colours whose rounded hue, saturation and light make another colour.
+TEST_F(ColorDlgTest, AKeyAndItsBackSpaceInAnyFieldLeaveTheColour)
+{
+    using test_support::KeyPress;
+    const COLORREF kColours[] = {RGB(12, 90, 200), RGB(200, 45, 7),  RGB(1, 2, 3),
+                                 RGB(255, 128, 0), RGB(17, 171, 33), RGB(90, 90, 90)};
+    for (COLORREF clr : kColours)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "colour " << GetRValue(clr) << "," << GetGValue(clr) << "," << GetBValue(clr));
+        CExtColorDlg dlg(clr, clr);
+        std::string sFieldsBefore;
+        std::vector<std::string> fieldsAfterKey(CExtColorDlg::FIELD_COUNT), fieldsAfterBack(CExtColorDlg::FIELD_COUNT);
+        std::vector<COLORREF> afterKey(CExtColorDlg::FIELD_COUNT), afterBack(CExtColorDlg::FIELD_COUNT);
+        std::vector<ModalSteps::Step> steps;
+        steps.push_back([&](HWND) { sFieldsBefore = Fields(dlg); });
+        for (int i = 0; i < CExtColorDlg::FIELD_COUNT; ++i)
+        {
+            steps.push_back([&, i](HWND) {
+                dlg.GetFieldEdit(i).SetFocus();
+                KeyPress(VK_HOME);
+                KeyPress('0');
+            });
+            steps.push_back([&, i](HWND) {
+                afterKey[size_t(i)] = dlg.m_clrNew;
+                fieldsAfterKey[size_t(i)] = Fields(dlg);
+                KeyPress(VK_BACK);
+            });
+            steps.push_back([&, i](HWND) {
+                afterBack[size_t(i)] = dlg.m_clrNew;
+                fieldsAfterBack[size_t(i)] = Fields(dlg);
+            });
+        }
+        steps.push_back([&](HWND hWnd) { ::PostMessage(hWnd, WM_COMMAND, IDOK, 0); });
+        ASSERT_EQ(IDOK, ModalSteps::Run(dlg, steps));
+        for (int i = 0; i < CExtColorDlg::FIELD_COUNT; ++i)
+        {
+            SCOPED_TRACE(::testing::Message() << "field " << i);
+            EXPECT_EQ(clr, afterKey[size_t(i)]) << "the leading zero";
+            EXPECT_EQ(clr, afterBack[size_t(i)]) << "and its BackSpace";
+            // The field typed in shows the zero; every other field as before.
+            EXPECT_EQ(sFieldsBefore, fieldsAfterBack[size_t(i)]);
+        }
+        EXPECT_EQ(clr, dlg.m_clrNew);
+    }
+}
+
 TEST_F(ColorDlgTest, AfterARefusedValueTheFieldShowsTheColourAndTakesTheNextKeys)
 {
     using test_support::KeyPress;
