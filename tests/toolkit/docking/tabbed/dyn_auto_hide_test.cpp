@@ -471,6 +471,19 @@ TEST_F(AutoHideTest, HidesAfterTheHideTimeOutsideUnlessTheFocusIsInside)
     ::SetCursorPos(ptIn.x, ptIn.y);
     m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
+    // The focus taken inside after the hide was armed (by a key, a click
+    // on the content, the program) and before its tick: the tick slides
+    // nothing in and the focus stays where the user put it.
+    ::SetCursorPos(2, 2);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    ASSERT_NE(m_pSlider->m_nState & CExtDynAutoHideSlider::STATE_HIDE_ARMED, 0);
+    m_historyList.SetFocus();
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
+    EXPECT_TRUE(m_pSlider->IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), m_historyList.m_hWnd);
+    m_pFrame->SetFocus();
     m_pSlider->SlideBar(nullptr, false, false);
 }
 
