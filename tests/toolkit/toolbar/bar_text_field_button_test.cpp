@@ -779,8 +779,8 @@ void PutClipboardFormat(UINT nFormat, const void* pData, size_t nBytes)
 // One text, accents and the Brazilian separators in it, reaches the field
 // alike whether it is typed key by key (as the keyboard's Unicode packets),
 // pasted from the clipboard as Unicode text alone or as ANSI text alone, or
-// set by the program; and a key typed and taken back by BackSpace leaves
-// the field's text as it was.
+// set by the program; a key typed and taken back by BackSpace leaves the
+// field's text as it was, and so does undo after typing.
 TEST_F(FieldButtonTest, ATextTypedPastedInEitherFormatOrSetIsTheSameField)
 {
     const struct
@@ -844,6 +844,20 @@ TEST_F(FieldButtonTest, ATextTypedPastedInEitherFormatOrSetIsTheSameField)
         EXPECT_NE(sWhileEditing, CString("Leil\xe3o 7")) << "the key was taken";
         EXPECT_STREQ("Leil\xe3o 7", m_pText->GetFieldText());
     }
+    // Undo after typing gives back the text shown before it.
+    ASSERT_TRUE(m_pText->SetFieldText("antigo", false));
+    CString sTyped, sUndone;
+    test_support::StepScript script;
+    AddClick(script, EditPoint(m_pText));
+    AddText(script, "lance");
+    script.Add([&] { sTyped = EditText(); });
+    AddKey(script, 'Z', {VK_CONTROL});
+    script.Add([&] { sUndone = EditText(); });
+    AddKey(script, VK_RETURN);
+    Run(script);
+    EXPECT_STREQ("lance", sTyped);
+    EXPECT_STREQ("antigo", sUndone);
+    EXPECT_STREQ("antigo", m_pText->GetFieldText());
 }
 
 TEST_F(FieldButtonTest, ClipboardCommands)
