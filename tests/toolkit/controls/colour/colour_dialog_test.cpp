@@ -188,6 +188,74 @@ TEST_F(ColorDlgTest, AKeyAndItsBackSpaceInAnyFieldLeaveTheColour)
     }
 }
 
+// A number typed key by key into a field, pasted into it whole (the text
+// selected first) or set by the program gives the same colour at OK and
+// the same fields shown, in every field group.
+TEST_F(ColorDlgTest, ANumberTypedPastedOrSetGivesTheSameColour)
+{
+    using test_support::KeyPress;
+    enum class Way
+    {
+        Typed,
+        Pasted,
+        Set
+    };
+    const char* const kWays[] = {"typed", "pasted", "set"};
+    const struct
+    {
+        int nField;
+        const char* pszNumber;
+    } kCases[] = {
+        {CExtColorDlg::FIELD_RED, "123"}, {CExtColorDlg::FIELD_BLUE, "7"},        {CExtColorDlg::FIELD_MAGENTA, "200"},
+        {CExtColorDlg::FIELD_HUE, "171"}, {CExtColorDlg::FIELD_SATURATION, "45"}, {CExtColorDlg::FIELD_LIGHT, "250"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "field " << c.nField << " = " << c.pszNumber);
+        COLORREF clrResult[3] = {};
+        std::string sShown[3];
+        for (Way way : {Way::Typed, Way::Pasted, Way::Set})
+        {
+            SCOPED_TRACE(kWays[static_cast<int>(way)]);
+            CExtColorDlg dlg(RGB(12, 90, 200), RGB(12, 90, 200));
+            std::vector<ModalSteps::Step> steps;
+            steps.push_back([&](HWND) {
+                auto& edit = dlg.GetFieldEdit(c.nField);
+                edit.SetFocus();
+                edit.SetSel(0, -1);
+                if (way == Way::Typed)
+                    for (const char* p = c.pszNumber; *p != '\0'; ++p)
+                        KeyPress(static_cast<WORD>(*p));
+                else if (way == Way::Pasted)
+                {
+                    ASSERT_TRUE(::OpenClipboard(nullptr));
+                    ::EmptyClipboard();
+                    const size_t n = strlen(c.pszNumber) + 1;
+                    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, n);
+                    memcpy(::GlobalLock(h), c.pszNumber, n);
+                    ::GlobalUnlock(h);
+                    ::SetClipboardData(CF_TEXT, h);
+                    ::CloseClipboard();
+                    KeyPress('V', {VK_CONTROL});
+                }
+                else
+                    SetField(dlg, c.nField, c.pszNumber);
+            });
+            steps.push_back([&](HWND hWnd) {
+                sShown[static_cast<int>(way)] = Fields(dlg);
+                ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+            });
+            ASSERT_EQ(IDOK, ModalSteps::Run(dlg, steps));
+            clrResult[static_cast<int>(way)] = dlg.m_clrNew;
+        }
+        EXPECT_EQ(clrResult[2], clrResult[0]) << "typed";
+        EXPECT_EQ(clrResult[2], clrResult[1]) << "pasted";
+        EXPECT_EQ(sShown[2], sShown[0]) << "typed";
+        EXPECT_EQ(sShown[2], sShown[1]) << "pasted";
+        EXPECT_NE(RGB(12, 90, 200), clrResult[2]);
+    }
+}
+
 TEST_F(ColorDlgTest, AfterARefusedValueTheFieldShowsTheColourAndTakesTheNextKeys)
 {
     using test_support::KeyPress;
