@@ -67,8 +67,28 @@ TEST_F(ProfileTest, ValuesRoundTripThroughTheRegistry)
     EXPECT_FALSE(app.GetProfileBinary("Dados", "Nada", &pRead, &nRead));
     EXPECT_EQ(pRead, nullptr);
 
-    // A value of another type is not read as an integer.
+    // A value of another type is not read as an integer, a string or a
+    // binary block: the default, or nothing.
     EXPECT_EQ(app.GetProfileInt("Janela", "Posição", 9), 9u);
+    EXPECT_EQ(app.GetProfileString("Janela", "Largura", "d"), CString("d"));
+    EXPECT_FALSE(app.GetProfileBinary("Janela", "Largura", &pRead, &nRead));
+    EXPECT_EQ(pRead, nullptr);
+    EXPECT_EQ(app.GetProfileInt("Dados", "Bloco", 9), 9u);
+    EXPECT_EQ(app.GetProfileString("Dados", "Bloco", "d"), CString("d"));
+    // A string another program wrote without its terminator reads whole,
+    // and so does one with its terminator counted twice.
+    {
+        HKEY hKey = nullptr;
+        ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoWindowTests\\WindowTests\\Janela", 0,
+                                  KEY_SET_VALUE, &hKey),
+                  ERROR_SUCCESS);
+        ::RegSetValueExA(hKey, "Sem fim", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3);
+        ::RegSetValueExA(hKey, "Dois fins", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc\0"), 5);
+        ::RegCloseKey(hKey);
+    }
+    EXPECT_EQ(app.GetProfileString("Janela", "Sem fim", "d"), CString("abc"));
+    EXPECT_EQ(app.GetProfileString("Janela", "Dois fins", "d"), CString("abc"));
+    EXPECT_EQ(app.GetProfileString("Janela", "Dois fins", "d").GetLength(), 3);
 
     // nullptr value deletes the entry; nullptr entry deletes the section.
     ASSERT_TRUE(app.WriteProfileString("Janela", "Posição", nullptr));

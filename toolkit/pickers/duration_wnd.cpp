@@ -1189,9 +1189,12 @@ void CExtDurationWnd::PasteIntoSelectedItem()
     if (!ReadClipboardText(strText))
         return;
     // The leading decimal number; one too large for 64 bits saturates and is
-    // then dropped by the limit.
-    const long long nNumber = std::strtoll(strText, nullptr, 10);
-    if (nNumber <= 0)
+    // then dropped by the limit. A text without one, or a negative one, is
+    // no number for a field; a zero is, as when it is typed.
+    LPCTSTR pszText = strText;
+    char* pszEnd = nullptr;
+    const long long nNumber = std::strtoll(pszText, &pszEnd, 10);
+    if (pszEnd == pszText || nNumber < 0)
         return;
     const bool bFirst = IsFirstVisibleField(pItem);
     switch (pItem->m_nType)

@@ -669,6 +669,38 @@ TEST_F(MsgBoxTest, CopyKeysPutTheMessageOnTheClipboard)
     EXPECT_FALSE(bCopied);
 }
 
+// A box opening over another (a program's question over the user's): the
+// keys go to the box on top; closed by Enter, it gives the focus back to
+// the button of the box below that had it, and the next Enter presses that
+// button, not the default one.
+TEST_F(MsgBoxTest, ABoxOverAnotherGivesTheFocusBackToTheButtonBelow)
+{
+    CExtMsgBox box(nullptr, "Guardar?", "Leilão", MB_YESNOCANCEL | MB_DEFBUTTON2 | EXT_MB_NO_SOUND);
+    int nInner = 0, nFocusAfter = 0;
+    const int nResult =
+        RunBox(box, {
+                        [&](HWND hWnd) {
+                            ::SetForegroundWindow(hWnd);
+                            ::SetFocus(::GetDlgItem(hWnd, IDYES));
+                        },
+                        [&](HWND hWnd) {
+                            CExtMsgBox inner(hWnd, "Ligação perdida.", "Leilão", MB_OK | EXT_MB_NO_SOUND);
+                            nInner = static_cast<int>(inner.DoModal());
+                        },
+                        // Inside the inner box's loop.
+                        [&](HWND) { test_support::KeyPress(VK_RETURN); },
+                        [&](HWND hWnd) {
+                            nFocusAfter = ::GetDlgCtrlID(::GetFocus());
+                            if (::GetParent(::GetFocus()) != hWnd)
+                                nFocusAfter = -1;
+                            test_support::KeyPress(VK_RETURN);
+                        },
+                    });
+    EXPECT_EQ(IDOK, nInner);
+    EXPECT_EQ(IDYES, nFocusAfter);
+    EXPECT_EQ(IDYES, nResult);
+}
+
 TEST_F(MsgBoxTest, EnterOnAFocusedButtonByRealInput)
 {
     CExtMsgBox box(nullptr, "Guardar?", "Leilão", MB_YESNOCANCEL | EXT_MB_NO_SOUND);

@@ -12,6 +12,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <memory>
+#include <random>
 
 using namespace pickers_test;
 using test_support::PumpUntil;
@@ -330,6 +331,17 @@ TEST_F(DurationTest, PasteTakesALeadingPositiveNumberWithinTheField)
         paste(c.pszText);
         EXPECT_EQ(c.nExpected, Seconds()) << c.pszText;
     }
+    // From a field that holds a number: a text without one and a negative
+    // one leave it, a zero sets it as typing a zero does.
+    m_wnd.ShowItemOfType(CExtDurationWnd::day, true);
+    m_wnd.ShowItemOfType(CExtDurationWnd::hour, true);
+    for (const char* pszText : {"abc", "-3", "", "0", "00 min"})
+    {
+        m_wnd.SetDurationSeconds(5 * 60 + 7);
+        Select(CExtDurationWnd::minute);
+        paste(pszText);
+        EXPECT_EQ(pszText[0] == '0' ? 7 : 5 * 60 + 7, Seconds()) << pszText;
+    }
 
     // Copy puts the field's text on the clipboard as CF_TEXT.
     m_wnd.ShowItemOfType(CExtDurationWnd::day, true);
@@ -574,6 +586,66 @@ TEST_F(DurationDialogTest, ClicksDigitsAndTabReachTheEditor)
     test_support::KeyPress(VK_TAB);
     test_support::Settle();
     EXPECT_EQ(m_edit.m_hWnd, ::GetFocus());
+}
+
+// Generated cases, seed 229 (printed with a failing case): a field clicked
+// and a number within its range (zero too) typed key by key by real input,
+// pasted whole from the clipboard, or set by the program over the same
+// starting span give the same span and the same fields shown.
+TEST_F(DurationDialogTest, ANumberTypedPastedOrSetGivesTheSameSpan)
+{
+    constexpr unsigned kSeed = 229;
+    constexpr int kCases = 12;
+    std::mt19937 rng(kSeed);
+    struct Unit
+    {
+        int nType;
+        int64_t nSeconds;
+        int nRange; // numbers 0 .. nRange - 1
+    } const kUnits[] = {{CExtDurationWnd::day, kDay, 1000},
+                        {CExtDurationWnd::hour, kHour, 24},
+                        {CExtDurationWnd::minute, 60, 60},
+                        {CExtDurationWnd::second, 1, 60}};
+    for (int nCase = 0; nCase < kCases; ++nCase)
+    {
+        const Unit& unit = kUnits[rng() % 4];
+        const int64_t nStart = static_cast<int64_t>(rng() % (200 * kDay));
+        const int nNumber = static_cast<int>(rng() % static_cast<unsigned>(unit.nRange));
+        const std::string sNumber = std::to_string(nNumber);
+        SCOPED_TRACE(::testing::Message() << "seed " << kSeed << ", case " << nCase << ": start " << nStart
+                                          << " s, field " << unit.nType << ", number " << sNumber);
+        // Set: the field's part of the span replaced.
+        const int64_t nFieldBefore = unit.nType == CExtDurationWnd::day
+                                         ? nStart / kDay
+                                         : (nStart % (unit.nSeconds * unit.nRange)) / unit.nSeconds;
+        const int64_t nSet = nStart + (nNumber - nFieldBefore) * unit.nSeconds;
+        m_wnd.SetDurationSeconds(nSet);
+        const std::string sSet = ShownItems(m_wnd);
+        for (bool bPaste : {false, true})
+        {
+            SCOPED_TRACE(bPaste ? "pasted" : "typed");
+            m_wnd.SetDurationSeconds(nStart);
+            ClickField(unit.nType);
+            ASSERT_EQ(m_wnd.FindItemOfType(unit.nType), m_wnd.GetSelectedItem());
+            if (bPaste)
+            {
+                ASSERT_TRUE(::OpenClipboard(nullptr));
+                ::EmptyClipboard();
+                HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sNumber.size() + 1);
+                memcpy(::GlobalLock(h), sNumber.c_str(), sNumber.size() + 1);
+                ::GlobalUnlock(h);
+                ::SetClipboardData(CF_TEXT, h);
+                ::CloseClipboard();
+                test_support::KeyPress('V', {VK_CONTROL});
+            }
+            else
+                for (char ch : sNumber)
+                    test_support::KeyPress(static_cast<WORD>(ch));
+            test_support::Settle();
+            EXPECT_EQ(nSet, m_wnd.GetDurationSeconds());
+            EXPECT_EQ(sSet, ShownItems(m_wnd));
+        }
+    }
 }
 
 // Enter looks for the dialog's default button: a toolkit button reporting

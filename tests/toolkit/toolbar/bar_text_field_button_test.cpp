@@ -763,6 +763,103 @@ TEST_F(FieldButtonTest, ContextMenuEnableTable)
 // Copy, Cut and Paste through the edit's keys and through the menu, read
 // back with OpenClipboard: Copy without an edit copies the whole text; Cut
 // and Paste store the result as the field text at once.
+// Puts a text on the clipboard in one text format alone (the platform may
+// offer the other one made from it).
+void PutClipboardFormat(UINT nFormat, const void* pData, size_t nBytes)
+{
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    memcpy(::GlobalLock(h), pData, nBytes);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(nFormat, h);
+    ::CloseClipboard();
+}
+
+// One text, accents and the Brazilian separators in it, reaches the field
+// alike whether it is typed key by key (as the keyboard's Unicode packets),
+// pasted from the clipboard as Unicode text alone or as ANSI text alone, or
+// set by the program; a key typed and taken back by BackSpace leaves the
+// field's text as it was, and so does undo after typing.
+TEST_F(FieldButtonTest, ATextTypedPastedInEitherFormatOrSetIsTheSameField)
+{
+    const struct
+    {
+        const wchar_t* wide;
+        const char* ansi; // the same text in the code page of the program
+    } texts[] = {
+        {L"Leil\u00e3o n\u00ba 5", "Leil\xe3o n\xba 5"},
+        {L"pre\u00e7o 1.234,56", "pre\xe7o 1.234,56"},
+        {L"A\u00c7\u00c3O \u00e9 j\u00e1", "A\xc7\xc3O \xe9 j\xe1"},
+    };
+    enum class Way
+    {
+        Typed,
+        PastedUnicode,
+        PastedAnsi,
+    };
+    const char* const kWays[] = {"typed", "pasted as Unicode text", "pasted as ANSI text"};
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE(text.ansi);
+        ASSERT_TRUE(m_pText->SetFieldText(text.ansi, false));
+        const CString sSet = m_pText->GetFieldText();
+        EXPECT_STREQ(text.ansi, sSet) << "set by the program";
+        for (Way way : {Way::Typed, Way::PastedUnicode, Way::PastedAnsi})
+        {
+            SCOPED_TRACE(kWays[static_cast<int>(way)]);
+            ASSERT_TRUE(m_pText->SetFieldText("antigo", false));
+            if (way == Way::PastedUnicode)
+                PutClipboardFormat(CF_UNICODETEXT, text.wide, (wcslen(text.wide) + 1) * sizeof(wchar_t));
+            else if (way == Way::PastedAnsi)
+                PutClipboardFormat(CF_TEXT, text.ansi, strlen(text.ansi) + 1);
+            test_support::StepScript script;
+            // The click selects the whole text: what comes replaces it.
+            AddClick(script, EditPoint(m_pText));
+            if (way == Way::Typed)
+                script.Add([&] { test_support::TypeUnicode(text.wide); });
+            else
+                AddKey(script, 'V', {VK_CONTROL});
+            AddKey(script, VK_RETURN);
+            Run(script);
+            EXPECT_STREQ(sSet, m_pText->GetFieldText());
+        }
+    }
+    // A key and its BackSpace, at the end of the text and inside it.
+    for (int nLefts : {0, 3})
+    {
+        SCOPED_TRACE(nLefts);
+        ASSERT_TRUE(m_pText->SetFieldText("Leil\xe3o 7", false));
+        CString sWhileEditing;
+        test_support::StepScript script;
+        AddClick(script, EditPoint(m_pText));
+        AddKey(script, VK_END);
+        for (int i = 0; i < nLefts; ++i)
+            AddKey(script, VK_LEFT);
+        script.Add([] { test_support::TypeUnicode(L"\u00e7"); });
+        script.Add([&] { sWhileEditing = EditText(); });
+        AddKey(script, VK_BACK);
+        AddKey(script, VK_RETURN);
+        Run(script);
+        EXPECT_NE(sWhileEditing, CString("Leil\xe3o 7")) << "the key was taken";
+        EXPECT_STREQ("Leil\xe3o 7", m_pText->GetFieldText());
+    }
+    // Undo after typing gives back the text shown before it.
+    ASSERT_TRUE(m_pText->SetFieldText("antigo", false));
+    CString sTyped, sUndone;
+    test_support::StepScript script;
+    AddClick(script, EditPoint(m_pText));
+    AddText(script, "lance");
+    script.Add([&] { sTyped = EditText(); });
+    AddKey(script, 'Z', {VK_CONTROL});
+    script.Add([&] { sUndone = EditText(); });
+    AddKey(script, VK_RETURN);
+    Run(script);
+    EXPECT_STREQ("lance", sTyped);
+    EXPECT_STREQ("antigo", sUndone);
+    EXPECT_STREQ("antigo", m_pText->GetFieldText());
+}
+
 TEST_F(FieldButtonTest, ClipboardCommands)
 {
     ASSERT_TRUE(m_pText->SetFieldText("abcdef", false));

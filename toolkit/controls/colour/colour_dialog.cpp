@@ -293,8 +293,20 @@ void CExtColorDlg::OnChangeHSL()
     static const int arrFields[3] = {FIELD_HUE, FIELD_SATURATION, FIELD_LIGHT};
     int arrValues[3] = {};
     if (ReadFieldGroup(arrFields, arrValues))
-        UpdateFromColor(HLStoRGB(UnitOfChannel(arrValues[0]), UnitOfChannel(arrValues[2]), UnitOfChannel(arrValues[1])),
+    {
+        // The fields show the colour's hue, saturation and light rounded to
+        // whole channels, which made anew give a colour a step or two away:
+        // while they still show the colour's own (a key taken back, a zero
+        // put before a number), they stand for that colour.
+        double dHue = 0.0, dSaturation = 0.0, dLightness = 0.0;
+        RGBtoHLS(m_clrNew, &dHue, &dSaturation, &dLightness);
+        const bool bColoursOwn = arrValues[0] == ChannelOfUnit(dHue) && arrValues[1] == ChannelOfUnit(dSaturation) &&
+                                 arrValues[2] == ChannelOfUnit(dLightness);
+        UpdateFromColor(bColoursOwn ? m_clrNew
+                                    : HLStoRGB(UnitOfChannel(arrValues[0]), UnitOfChannel(arrValues[2]),
+                                               UnitOfChannel(arrValues[1])),
                         true, true, false);
+    }
     m_bUpdating = false;
 }
 

@@ -145,6 +145,8 @@ void CExtTreeCtrl::ForgetItemHandles(HTREEITEM hItem)
         m_hItemPressed = nullptr;
     if (m_hItemJustFocused == hItem)
         m_hItemJustFocused = nullptr;
+    if (m_hItemRenameTimed == hItem)
+        m_hItemRenameTimed = nullptr;
     if (m_hItemEditing == hItem)
         m_hItemEditing = nullptr;
     if (m_hItemDelayedFocus == hItem)
@@ -162,7 +164,8 @@ void CExtTreeCtrl::DeleteAllItemInfos()
 {
     while (!m_mapItemInfo.empty())
         DeleteItemInfo(m_mapItemInfo.begin()->first);
-    m_hItemAnchor = m_hItemInsertMark = m_hItemHover = m_hItemPressed = m_hItemJustFocused = nullptr;
+    m_hItemAnchor = m_hItemInsertMark = m_hItemHover = m_hItemPressed = m_hItemJustFocused = m_hItemRenameTimed =
+        nullptr;
     m_hItemEditing = m_hItemDelayedFocus = nullptr;
     m_dwHoverHitFlags = 0;
 }
@@ -313,7 +316,11 @@ HTREEITEM CExtTreeCtrl::GetFocusedItem() const
 
 HTREEITEM CExtTreeCtrl::SetFocusedItem(HTREEITEM hItem, bool bSelect, bool bUnselectOthers, bool bClick)
 {
-    const HTREEITEM hOld = GetSelectedItem();
+    return FocusItemFrom(GetSelectedItem(), hItem, bSelect, bUnselectOthers, bClick);
+}
+
+HTREEITEM CExtTreeCtrl::FocusItemFrom(HTREEITEM hOld, HTREEITEM hItem, bool bSelect, bool bUnselectOthers, bool bClick)
+{
     if (hItem == nullptr)
         return hOld;
     bool bUnselected = false;
@@ -329,7 +336,8 @@ HTREEITEM CExtTreeCtrl::SetFocusedItem(HTREEITEM hItem, bool bSelect, bool bUnse
     const bool bCaretChanged = hOld != hItem;
     if (bCaretChanged)
     {
-        Select(hItem, TVGN_CARET);
+        if (GetSelectedItem() != hItem)
+            Select(hItem, TVGN_CARET);
         if (bSelect)
             SelectItem(hItem, true, false);
     }

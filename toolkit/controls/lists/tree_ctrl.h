@@ -336,6 +336,13 @@ protected:
     void OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam, bool& bHandled);
     void OnKeyDownMessage(UINT nChar, UINT nFlags);
     void MoveFocusByKey(HTREEITEM hTarget, HTREEITEM hOld, HTREEITEM hAnchorBefore);
+    // SetFocusedItem for a focus that was on hOld; the caret is put on hItem
+    // unless it is there already (the control's type-ahead moved it).
+    HTREEITEM FocusItemFrom(HTREEITEM hOld, HTREEITEM hItem, bool bSelect, bool bUnselectOthers, bool bClick);
+    // After a WM_CHAR: the item the control's type-ahead put the caret on is
+    // focused as a navigation key focuses it, or the caret goes back to
+    // hBefore when the item may not take the focus.
+    void OnCaretMovedByTypeAhead(HTREEITEM hBefore);
     void PassKeyToDialog(UINT nChar);
     void OnTreeTimer(UINT_PTR nId);
     void OnCancelMode();
@@ -371,6 +378,9 @@ protected:
     // through it; each tree keeps its own.
     HTREEITEM m_hItemPressed = nullptr;
     HTREEITEM m_hItemJustFocused = nullptr;
+    // The item whose rename the label-edit timer is armed for: a key, a
+    // focus leaving the tree or another item focused forgets it.
+    HTREEITEM m_hItemRenameTimed = nullptr;
 
     friend class CInplaceEdit;
     friend class CInplaceComboBox;

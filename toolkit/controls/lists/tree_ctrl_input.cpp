@@ -116,8 +116,22 @@ LRESULT CExtTreeCtrl::WindowProcInner(UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;
     }
     case WM_KEYDOWN:
+        // A key after the click that timed a rename: the user went on.
+        ::KillTimer(m_hWnd, m_nLabelEditTimerID);
+        m_hItemRenameTimed = nullptr;
         OnKeyDownMessage(static_cast<UINT>(wParam), static_cast<UINT>(HIWORD(lParam)));
         return 0;
+    case WM_CHAR:
+    {
+        // A letter goes to the control's own type-ahead, which moves only
+        // its caret: the item reached is then focused and selected here.
+        const HTREEITEM hBefore = GetFocusedItem();
+        const HWND hWnd = m_hWnd;
+        const LRESULT lResult = CTreeCtrl::WindowProc(message, wParam, lParam);
+        if (::IsWindow(hWnd))
+            OnCaretMovedByTypeAhead(hBefore);
+        return lResult;
+    }
     case WM_CONTEXTMENU:
     {
         if (reinterpret_cast<HWND>(wParam) != m_hWnd)
@@ -240,7 +254,11 @@ LRESULT CExtTreeCtrl::WindowProcInner(UINT message, WPARAM wParam, LPARAM lParam
         UpdateWindow();
         SendMessage(WM_NCPAINT);
         if (message == WM_KILLFOCUS)
+        {
             m_wndContentExpand.Dismiss();
+            ::KillTimer(m_hWnd, m_nLabelEditTimerID);
+            m_hItemRenameTimed = nullptr;
+        }
         return lResult;
     }
     case WM_SETFONT:
@@ -298,12 +316,14 @@ void CExtTreeCtrl::OnTreeTimer(UINT_PTR nId)
     if (nId == m_nLabelEditTimerID)
     {
         ::KillTimer(m_hWnd, m_nLabelEditTimerID);
-        // The click armed it: the editor opens only while the tree still has
-        // the focus, else it would take keys the user typed elsewhere since
-        // (and rename the item with them).
-        if (::GetFocus() != m_hWnd)
-            return;
-        if (const HTREEITEM hItem = GetFocusedItem())
+        // The click armed it for its item: the editor opens only on that item,
+        // still focused, while the tree still has the focus, else it would
+        // take keys the user typed elsewhere since (and rename an item with
+        // them).
+        const HTREEITEM hItem = GetFocusedItem();
+        const HTREEITEM hTimed = m_hItemRenameTimed;
+        m_hItemRenameTimed = nullptr;
+        if (::GetFocus() == m_hWnd && hItem != nullptr && hItem == hTimed)
             SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hItem));
         return;
     }
@@ -497,6 +517,7 @@ bool CExtTreeCtrl::OnItemMouseClick(HTREEITEM hItem, DWORD dwHitFlags, int nButt
         {
             ::KillTimer(m_hWnd, m_nLabelEditTimerID);
             m_wndContentExpand.Dismiss();
+            m_hItemRenameTimed = hItem;
             ::SetTimer(m_hWnd, m_nLabelEditTimerID, ::GetDoubleClickTime() + 1, nullptr);
         }
         return true;
@@ -687,6 +708,28 @@ void CExtTreeCtrl::MoveFocusByKey(HTREEITEM hTarget, HTREEITEM hOld, HTREEITEM h
     SetFocusedItem(hTarget, bSelectTarget, true, false);
 }
 
+void CExtTreeCtrl::OnCaretMovedByTypeAhead(HTREEITEM hBefore)
+{
+    const HTREEITEM hNow = GetFocusedItem();
+    if (hNow == nullptr || hNow == hBefore)
+        return;
+    // As the arrows pass over an item that may not take the focus, a letter
+    // leading to one leaves the focus where it was.
+    if ((m_dwTreeStyle & TreeStyleFocusDisabled) == 0 && !IsItemEffectivelyEnabled(hNow))
+    {
+        Select(hBefore, TVGN_CARET);
+        Invalidate(FALSE);
+        return;
+    }
+    // A letter is a navigation key without modifiers.
+    m_hItemAnchor = hNow;
+    FocusItemFrom(hBefore, hNow, (m_dwTreeStyle & TreeStyleSelectDisabled) != 0 || IsItemEffectivelyEnabled(hNow), true,
+                  false);
+    CheckRadioItem(hNow);
+    EnsureVisible(hNow);
+    Invalidate(FALSE);
+}
+
 void CExtTreeCtrl::OnKeyDownMessage(UINT nChar, UINT nFlags)
 {
     NMKEY nmKey = {};
@@ -875,6 +918,7 @@ void CExtTreeCtrl::OnKeyDownMessage(UINT nChar, UINT nFlags)
         if ((GetStyle() & TVS_EDITLABELS) != 0 && hFocused != m_hItemEditing)
         {
             ::KillTimer(m_hWnd, m_nLabelEditTimerID);
+            m_hItemRenameTimed = hFocused;
             SendMessage(WM_TIMER, m_nLabelEditTimerID);
         }
         return;

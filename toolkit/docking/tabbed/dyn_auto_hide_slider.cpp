@@ -700,7 +700,10 @@ void CExtDynAutoHideSlider::OnTimerTick(UINT_PTR nIDEvent)
             return;
         m_nState &= ~STATE_HIDE_ARMED;
         KillTimer(TIMER_HIDE);
-        if (GetShownBar() != nullptr && IsWindowVisible() && IsCursorOutside())
+        // The hide was armed with the pointer outside and the focus elsewhere:
+        // the focus taken inside since (a key, the program) keeps the bar out,
+        // as the pointer come back does.
+        if (GetShownBar() != nullptr && IsWindowVisible() && IsCursorOutside() && !IsFocusInside())
             SlideBar(nullptr, false, true);
     }
 }

@@ -136,6 +136,126 @@ TEST_F(ColorDlgTest, AValueOutOfRangeShowsTheMessageAndKeepsTheColour)
 // Real keys: after the message for a refused value the field shows what the
 // colour holds, selected, so the next keys type over it and OK gives what
 // the fields show.
+// A key and its BackSpace in any field leave the colour and every field as
+// they were, and so does the key alone where it changes no number (a
+// leading zero): the hue, saturation and light shown are the colour's own,
+// rounded, and read back they stand for that colour, not for the colour
+// they would make anew. Typed by real keys, one field after the other, for
+// colours whose rounded hue, saturation and light make another colour.
+TEST_F(ColorDlgTest, AKeyAndItsBackSpaceInAnyFieldLeaveTheColour)
+{
+    using test_support::KeyPress;
+    const COLORREF kColours[] = {RGB(12, 90, 200), RGB(200, 45, 7),  RGB(1, 2, 3),
+                                 RGB(255, 128, 0), RGB(17, 171, 33), RGB(90, 90, 90)};
+    for (COLORREF clr : kColours)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "colour " << GetRValue(clr) << "," << GetGValue(clr) << "," << GetBValue(clr));
+        CExtColorDlg dlg(clr, clr);
+        std::string sFieldsBefore;
+        std::vector<std::string> fieldsAfterKey(CExtColorDlg::FIELD_COUNT), fieldsAfterBack(CExtColorDlg::FIELD_COUNT);
+        std::vector<COLORREF> afterKey(CExtColorDlg::FIELD_COUNT), afterBack(CExtColorDlg::FIELD_COUNT);
+        std::vector<ModalSteps::Step> steps;
+        steps.push_back([&](HWND) { sFieldsBefore = Fields(dlg); });
+        for (int i = 0; i < CExtColorDlg::FIELD_COUNT; ++i)
+        {
+            steps.push_back([&, i](HWND) {
+                dlg.GetFieldEdit(i).SetFocus();
+                KeyPress(VK_HOME);
+                KeyPress('0');
+            });
+            steps.push_back([&, i](HWND) {
+                afterKey[size_t(i)] = dlg.m_clrNew;
+                fieldsAfterKey[size_t(i)] = Fields(dlg);
+                KeyPress(VK_BACK);
+            });
+            steps.push_back([&, i](HWND) {
+                afterBack[size_t(i)] = dlg.m_clrNew;
+                fieldsAfterBack[size_t(i)] = Fields(dlg);
+            });
+        }
+        steps.push_back([&](HWND hWnd) { ::PostMessage(hWnd, WM_COMMAND, IDOK, 0); });
+        ASSERT_EQ(IDOK, ModalSteps::Run(dlg, steps));
+        for (int i = 0; i < CExtColorDlg::FIELD_COUNT; ++i)
+        {
+            SCOPED_TRACE(::testing::Message() << "field " << i);
+            EXPECT_EQ(clr, afterKey[size_t(i)]) << "the leading zero";
+            EXPECT_EQ(clr, afterBack[size_t(i)]) << "and its BackSpace";
+            // The field typed in shows the zero; every other field as before.
+            EXPECT_EQ(sFieldsBefore, fieldsAfterBack[size_t(i)]);
+        }
+        EXPECT_EQ(clr, dlg.m_clrNew);
+    }
+}
+
+// A number typed key by key into a field, pasted into it whole (the text
+// selected first) or set by the program gives the same colour at OK and
+// the same fields shown, in every field group.
+TEST_F(ColorDlgTest, ANumberTypedPastedOrSetGivesTheSameColour)
+{
+    using test_support::KeyPress;
+    enum class Way
+    {
+        Typed,
+        Pasted,
+        Set
+    };
+    const char* const kWays[] = {"typed", "pasted", "set"};
+    const struct
+    {
+        int nField;
+        const char* pszNumber;
+    } kCases[] = {
+        {CExtColorDlg::FIELD_RED, "123"}, {CExtColorDlg::FIELD_BLUE, "7"},        {CExtColorDlg::FIELD_MAGENTA, "200"},
+        {CExtColorDlg::FIELD_HUE, "171"}, {CExtColorDlg::FIELD_SATURATION, "45"}, {CExtColorDlg::FIELD_LIGHT, "250"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "field " << c.nField << " = " << c.pszNumber);
+        COLORREF clrResult[3] = {};
+        std::string sShown[3];
+        for (Way way : {Way::Typed, Way::Pasted, Way::Set})
+        {
+            SCOPED_TRACE(kWays[static_cast<int>(way)]);
+            CExtColorDlg dlg(RGB(12, 90, 200), RGB(12, 90, 200));
+            std::vector<ModalSteps::Step> steps;
+            steps.push_back([&](HWND) {
+                auto& edit = dlg.GetFieldEdit(c.nField);
+                edit.SetFocus();
+                edit.SetSel(0, -1);
+                if (way == Way::Typed)
+                    for (const char* p = c.pszNumber; *p != '\0'; ++p)
+                        KeyPress(static_cast<WORD>(*p));
+                else if (way == Way::Pasted)
+                {
+                    ASSERT_TRUE(::OpenClipboard(nullptr));
+                    ::EmptyClipboard();
+                    const size_t n = strlen(c.pszNumber) + 1;
+                    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, n);
+                    memcpy(::GlobalLock(h), c.pszNumber, n);
+                    ::GlobalUnlock(h);
+                    ::SetClipboardData(CF_TEXT, h);
+                    ::CloseClipboard();
+                    KeyPress('V', {VK_CONTROL});
+                }
+                else
+                    SetField(dlg, c.nField, c.pszNumber);
+            });
+            steps.push_back([&](HWND hWnd) {
+                sShown[static_cast<int>(way)] = Fields(dlg);
+                ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+            });
+            ASSERT_EQ(IDOK, ModalSteps::Run(dlg, steps));
+            clrResult[static_cast<int>(way)] = dlg.m_clrNew;
+        }
+        EXPECT_EQ(clrResult[2], clrResult[0]) << "typed";
+        EXPECT_EQ(clrResult[2], clrResult[1]) << "pasted";
+        EXPECT_EQ(sShown[2], sShown[0]) << "typed";
+        EXPECT_EQ(sShown[2], sShown[1]) << "pasted";
+        EXPECT_NE(RGB(12, 90, 200), clrResult[2]);
+    }
+}
+
 TEST_F(ColorDlgTest, AfterARefusedValueTheFieldShowsTheColourAndTakesTheNextKeys)
 {
     using test_support::KeyPress;

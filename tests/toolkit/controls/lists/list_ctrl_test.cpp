@@ -884,4 +884,39 @@ TEST_F(ListKeysTest, TabMovesTheFocusAndTheSelectionOperationsAnswer)
     EXPECT_NE(0u, m_list.GetExtendedStyle() & LVS_EX_FULLROWSELECT);
 }
 
+// A letter typed into the list reaches the platform's type-ahead: the row
+// whose first cell starts with it is focused and selected alone, as the
+// arrows leave the same row, and the selection operations read it so.
+TEST_F(ListTest, ALetterTypedSelectsItsRowAsTheArrowsWould)
+{
+    const std::vector<std::vector<std::string>> rows = {{"alpha"}, {"beta"}, {"bravo"}, {"gamma"}};
+    std::vector<int> byArrows, byLetter;
+    int nFocusByArrows = -1;
+    {
+        CExtListCtrl list;
+        CreateList(list, {"A"}, rows);
+        list.SetFocus();
+        list.SetFocusedItem(0, true, true);
+        list.SetItemSelected(1, true);
+        for (int i = 0; i < 3; ++i)
+            KeyPress(VK_DOWN);
+        Settle();
+        nFocusByArrows = list.GetFocusedItem();
+        list.GetSelectedItems(byArrows);
+        list.DestroyWindow();
+    }
+    CExtListCtrl list;
+    CreateList(list, {"A"}, rows);
+    list.SetFocus();
+    list.SetFocusedItem(0, true, true);
+    list.SetItemSelected(1, true);
+    KeyPress('G');
+    Settle();
+    EXPECT_EQ(3, nFocusByArrows);
+    EXPECT_EQ(nFocusByArrows, list.GetFocusedItem());
+    list.GetSelectedItems(byLetter);
+    EXPECT_EQ(std::vector<int>{3}, byArrows);
+    EXPECT_EQ(byArrows, byLetter);
+}
+
 } // namespace

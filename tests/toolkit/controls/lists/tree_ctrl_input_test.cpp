@@ -4,6 +4,8 @@
 // in-place label and value editors.
 #include "tree_test_support.h"
 
+#include <functional>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -200,6 +202,66 @@ TEST_F(TreeInputTest, AnEditTimedByAClickDoesNotOpenOnceTheFocusLeftTheTree)
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
     EXPECT_EQ(m_pWindow->hwnd(), ::GetFocus());
     EXPECT_EQ(std::string("a long label to click"), std::string(tree.GetItemText(hA)));
+}
+
+// The rename a second click times is for the item clicked, while the tree
+// keeps the focus on it: a key pressed before the timer fires (the focus
+// moved on to the next item, or stayed), the focus moved out of the tree, or
+// the program focusing another item leaves no rename to come, and a late
+// tick opens no editor. The double-click time is a minute, so that the
+// timer cannot fire before the test acts however slow the machine; its
+// tick is then sent as the timer would.
+TEST_F(TreeInputTest, TheRenameASecondClickTimesIsForgottenByTheInputAfterIt)
+{
+    struct DoubleClickTime
+    {
+        const UINT nBefore = ::GetDoubleClickTime();
+        DoubleClickTime() { ::SetDoubleClickTime(60000); }
+        ~DoubleClickTime() { ::SetDoubleClickTime(nBefore); }
+    } longDoubleClick;
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("a long label to click");
+    const HTREEITEM hB = Insert("another long label");
+    RECT rc = {};
+    tree.GetItemPartRect(hA, rc, T::PartLabel);
+    // Two points far apart: two clicks there are no double click.
+    const POINT pt1 = ToScreen(POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+    const POINT pt2 = ToScreen(POINT{rc.left + 40, (rc.top + rc.bottom) / 2});
+    const std::function<void()> afterTheClick[] = {
+        [] { KeyPress(VK_DOWN); },
+        [] { KeyPress(VK_SHIFT); },
+        [&] { ::SetFocus(m_pWindow->hwnd()); },
+        [&] { tree.SetFocusedItem(hB, true, true, false); },
+    };
+    const char* const kNames[] = {"Down", "Shift alone", "focus out of the tree", "the program focuses another item"};
+    for (size_t i = 0; i < std::size(afterTheClick); ++i)
+    {
+        SCOPED_TRACE(kNames[i]);
+        tree.SetFocus();
+        tree.SetFocusedItem(hB, true, true, false);
+        Settle();
+        ClickAt(pt1);
+        ASSERT_EQ(tree.GetFocusedItem(), hA);
+        ClickAt(pt2);
+        afterTheClick[i]();
+        Settle();
+        tree.SendMessage(WM_TIMER, tree.m_nLabelEditTimerID);
+        Settle();
+        EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+        EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
+        tree.SetFocus();
+        Settle();
+        ASSERT_EQ(tree.GetEditorWindow(), nullptr);
+    }
+    // Nothing after the second click: its tick opens the editor on the item.
+    tree.SetFocusedItem(hB, true, true, false);
+    ClickAt(pt1);
+    ClickAt(pt2);
+    tree.SendMessage(WM_TIMER, tree.m_nLabelEditTimerID);
+    Settle();
+    EXPECT_NE(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetEditingItem(), hA);
 }
 
 // The click that gives the tree the focus only focuses it, on the item
@@ -482,6 +544,89 @@ TEST_F(TreeInputTest, PageDownWithACutLastRowMovesOneRowLess)
 // and End their own ends, the others the first row shown, an enabled one)
 // and does nothing more; the roots have no children, which left every key
 // without an item before.
+// A letter typed into the tree reaches the control's own type-ahead, which
+// moves the caret to the next item whose label starts with it (round past
+// the last). The item reached so is focused as the arrows focus it: selected
+// alone, the anchor, the delayed focus told, the radio rule applied; an item
+// that may not take the focus keeps it where it was, as the arrows pass over
+// it. Each case has a tree of its own, so that no earlier letter is still
+// part of the control's search.
+TEST_F(TreeInputTest, ALetterTypedFocusesItsItemAsTheArrowsWould)
+{
+    const char* const kLabels[] = {"alpha", "beta", "bravo", "gamma", "epsilon", "radio one", "radio two"};
+    enum
+    {
+        kAlpha,
+        kBeta,
+        kBravo,
+        kGamma,
+        kEpsilon,
+        kRadioOne,
+        kRadioTwo
+    };
+    struct Case
+    {
+        const char* name;
+        DWORD dwTreeStyle;
+        int nFrom;
+        WORD vk;
+        int nTo;
+    };
+    const Case cases[] = {
+        {"g from alpha", 0, kAlpha, 'G', kGamma},
+        {"b from beta moves on", 0, kBeta, 'B', kBravo},
+        {"a from gamma wraps", 0, kGamma, 'A', kAlpha},
+        {"r onto a radio checks it", 0, kAlpha, 'R', kRadioOne},
+        {"e onto a disabled item", 0, kAlpha, 'E', kAlpha},
+        {"g in a multiple selection", T::TreeStyleMultiSelect, kAlpha, 'G', kGamma},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CExtTreeCtrl tree;
+        CreateTree(tree, TVS_SHOWSELALWAYS);
+        tree.ModifyTreeStyle(0, c.dwTreeStyle);
+        std::vector<HTREEITEM> items;
+        for (const char* label : kLabels)
+            items.push_back(Insert(label));
+        tree.GetItemInfo(items[kEpsilon]).m_bDisabled = true;
+        for (int i : {kRadioOne, kRadioTwo})
+        {
+            tree.GetItemInfo(items[size_t(i)]).m_eCheckType = T::CheckRadio;
+            tree.GetItemInfo(items[size_t(i)]).m_strRadioGroup = "g";
+        }
+        tree.GetItemInfo(items[kRadioTwo]).m_nCheck = 1;
+        tree.SetFocus();
+        Settle();
+        // In a multiple selection a second item is selected too: focusing by
+        // a key selects its item alone.
+        tree.SetFocusedItem(items[size_t(c.nFrom)], true, true, false);
+        tree.SelectItem(items[kBeta == c.nFrom ? kAlpha : kBeta], true, false);
+        const std::set<int> before = Selected(items);
+        m_parent.Clear();
+        KeyPress(c.vk);
+        Settle();
+        const HTREEITEM hTo = items[size_t(c.nTo)];
+        EXPECT_EQ(tree.GetFocusedItem(), hTo);
+        if (c.nTo == c.nFrom)
+        {
+            EXPECT_TRUE(m_parent.m_delayedFocus.empty());
+            EXPECT_EQ(Selected(items), before);
+        }
+        else
+        {
+            EXPECT_EQ(Selected(items), std::set<int>{c.nTo});
+            EXPECT_EQ(tree.GetAnchorItem(), hTo);
+            EXPECT_EQ(tree.GetDelayedFocusItem(), hTo);
+            ASSERT_FALSE(m_parent.m_delayedFocus.empty());
+            EXPECT_EQ(m_parent.m_delayedFocus.back().first, hTo);
+        }
+        EXPECT_EQ(tree.GetItemInfo(items[kRadioOne]).m_nCheck, c.nTo == kRadioOne ? 1 : 0);
+        EXPECT_EQ(tree.GetItemInfo(items[kRadioTwo]).m_nCheck, c.nTo == kRadioOne ? 0 : 1);
+        tree.DestroyWindow();
+    }
+}
+
 TEST_F(TreeInputTest, KeyWithoutFocusFocusesTheFirstVisibleItem)
 {
     CExtTreeCtrl tree;

@@ -471,7 +471,34 @@ TEST_F(AutoHideTest, HidesAfterTheHideTimeOutsideUnlessTheFocusIsInside)
     ::SetCursorPos(ptIn.x, ptIn.y);
     m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
-    m_pSlider->SlideBar(nullptr, false, false);
+    // The focus taken inside after the hide was armed (by a key, a click
+    // on the content, the program) and before its tick: the tick slides
+    // nothing in and the focus stays where the user put it.
+    ::SetCursorPos(2, 2);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    ASSERT_NE(m_pSlider->m_nState & CExtDynAutoHideSlider::STATE_HIDE_ARMED, 0);
+    m_historyList.SetFocus();
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
+    EXPECT_TRUE(m_pSlider->IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), m_historyList.m_hWnd);
+    m_pFrame->SetFocus();
+    // The hide armed, then the bar pinned back before the tick: the ticks
+    // that come after move no bar.
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    ASSERT_NE(m_pSlider->m_nState & CExtDynAutoHideSlider::STATE_HIDE_ARMED, 0);
+    ASSERT_TRUE(m_history.AutoHideModeSet(false, true, false));
+    Layout();
+    const CRect rcHistory = RectIn(m_history.m_hWnd, m_hFrame), rcBids = RectIn(m_bids.m_hWnd, m_hFrame);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    Layout();
+    EXPECT_EQ(RectIn(m_history.m_hWnd, m_hFrame), rcHistory);
+    EXPECT_EQ(RectIn(m_bids.m_hWnd, m_hFrame), rcBids);
+    EXPECT_TRUE(m_history.IsWindowVisible());
+    EXPECT_FALSE(m_pSlider->IsWindowVisible());
 }
 
 TEST_F(AutoHideTest, PinnedGroupComesBackWithItsSelectedTab)
