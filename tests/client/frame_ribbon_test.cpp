@@ -1,8 +1,10 @@
 // The frame's ribbon under real input: a click on a tab selects its page
 // and opens no menu, the buttons and groups show their texts, the page keeps
 // its buttons through a bid, Alt shows the key tips, and the minimized
-// ribbon shows a page in its popup, the quick access bar's chevron opens the
-// Options dialog.
+// ribbon shows a page in its popup (a double click on a tab restores it),
+// the quick access bar's chevron opens the Options dialog; every command of
+// the pages, the application menu, the quick access bar and the ribbon's
+// menu is walked by real keys from Alt (FrameKeyWalkTest).
 #include "hedit/hedit.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/client/ribbon_clicks.h"
@@ -1420,6 +1422,10 @@ private:
     CWalkFrame& m_frame;
 };
 
+// The key-tip walks: the ribbon's fixture, a CTest part of their own.
+class FrameKeyWalkTest : public FrameRibbonTest
+{};
+
 namespace {
 
 std::vector<WalkKey> Keys(const std::string& letters)
@@ -1467,7 +1473,7 @@ const PageCommand kPageCommands[] = {
 // where the groups collapse, with the collapsed group's tip between them
 // (its popup then shows the group's commands with their tips). Every
 // letter shows before it is typed and is unique where it is typed.
-TEST_F(FrameRibbonTest, EveryPageCommandRunsByItsKeyTipsWideAndCollapsed)
+TEST_F(FrameKeyWalkTest, EveryPageCommandRunsByItsKeyTipsWideAndCollapsed)
 {
     for (const int nWidth : {1100, 300, 250})
     {
@@ -1505,7 +1511,7 @@ TEST_F(FrameRibbonTest, EveryPageCommandRunsByItsKeyTipsWideAndCollapsed)
 // shows their tips, its "Sair" (S) closes the frame and its "Opções" (P)
 // opens the Options dialog; the quick access bar's button runs its
 // command (1).
-TEST_F(FrameRibbonTest, TheApplicationMenuAndTheQuickAccessBarRunByTheirKeyTips)
+TEST_F(FrameKeyWalkTest, TheApplicationMenuAndTheQuickAccessBarRunByTheirKeyTips)
 {
     CWalkFrame* pFrame = UseWalkFrame(1100);
     FrameKeyWalk walk(*pFrame);
@@ -1536,7 +1542,7 @@ TEST_F(FrameRibbonTest, TheApplicationMenuAndTheQuickAccessBarRunByTheirKeyTips)
 // ribbon and, chosen again the same way, restores it; "abaixo" (B) and
 // "acima" (I) move the quick access bar and back; "Personalizar" (C) opens
 // the Options dialog.
-TEST_F(FrameRibbonTest, TheRibbonsMenusOpenFromTheKeyboardAndRestoreAMinimizedRibbon)
+TEST_F(FrameKeyWalkTest, TheRibbonsMenusOpenFromTheKeyboardAndRestoreAMinimizedRibbon)
 {
     CWalkFrame* pFrame = UseWalkFrame(1100);
     FrameKeyWalk walk(*pFrame);
