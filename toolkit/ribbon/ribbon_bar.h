@@ -268,8 +268,9 @@ public:
 
 protected:
     // Menu 30510 for the ribbon's background at the client point, wherever
-    // the point lies (the keyboard's point is the bar's own choice).
-    bool TrackRibbonMenuAt(UINT nFlags, CPoint point);
+    // the point lies (the keyboard's point is the bar's own choice); opened
+    // by the keyboard, its first item selected.
+    bool TrackRibbonMenuAt(UINT nFlags, CPoint point, bool bByKeyboard = false);
     // ---- tabs, file button, minimized ribbon, keyboard, caption --------------
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;

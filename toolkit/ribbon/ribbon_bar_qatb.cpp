@@ -238,7 +238,7 @@ bool CExtRibbonBar::TrackRibbonContextMenu(UINT nFlags, CPoint point)
     return TrackRibbonMenuAt(nFlags, point);
 }
 
-bool CExtRibbonBar::TrackRibbonMenuAt(UINT nFlags, CPoint point)
+bool CExtRibbonBar::TrackRibbonMenuAt(UINT nFlags, CPoint point, bool bByKeyboard)
 {
     if (GetSafeHwnd() == nullptr)
         return false;
@@ -284,7 +284,9 @@ bool CExtRibbonBar::TrackRibbonMenuAt(UINT nFlags, CPoint point)
         delete pPopup;
         return false;
     }
-    return pPopup->TrackPopupMenu(kQatbMenuTrackFlags, ptScreen.x, ptScreen.y) ? true : false;
+    return pPopup->TrackPopupMenu(kQatbMenuTrackFlags | (bByKeyboard ? TPMX_SELECT_ANY : 0), ptScreen.x, ptScreen.y)
+               ? true
+               : false;
 }
 
 bool CExtRibbonBar::TrackContextMenuByKeyboard()
@@ -310,7 +312,7 @@ bool CExtRibbonBar::TrackContextMenuByKeyboard()
         if (!::IsWindow(hWndBar))
             return false;
     }
-    return TrackRibbonMenuAt(0, point);
+    return TrackRibbonMenuAt(0, point, true);
 }
 
 bool CExtRibbonBar::OnButtonContextMenu(CExtBarButton*, CExtPopupMenuWnd*, UINT, CPoint)
