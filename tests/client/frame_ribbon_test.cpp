@@ -5,6 +5,7 @@
 // the quick access bar's chevron opens the Options dialog; every command of
 // the pages, the application menu, the quick access bar and the ribbon's
 // menu is walked by real keys from Alt (FrameKeyWalkTest).
+#include "framework/clock.h"
 #include "hedit/hedit.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/client/ribbon_clicks.h"
@@ -1382,6 +1383,15 @@ public:
             }
             else
                 typed.clear();
+            if (key.bInMenu)
+            {
+                // An open menu takes a press that follows the last sooner
+                // than its repeat interval for the key's own repeat.
+                const int64_t nLast = m_nLastPress;
+                test_support::PumpUntil(
+                    [&] { return CClock::Get().SteadyMilliseconds() - nLast > CExtPopupMenuWnd::KEY_REPEAT_MIN_MS; });
+            }
+            m_nLastPress = CClock::Get().SteadyMilliseconds();
             if (key.bShift)
                 ribbon_clicks::PressWithTheProgramLoop(m_frame, key.vk, {VK_SHIFT});
             else
@@ -1420,6 +1430,7 @@ public:
 
 private:
     CWalkFrame& m_frame;
+    int64_t m_nLastPress = 0;
 };
 
 // The key-tip walks: the ribbon's fixture, a CTest part of their own.
@@ -1541,7 +1552,7 @@ TEST_F(FrameKeyWalkTest, TheApplicationMenuAndTheQuickAccessBarRunByTheirKeyTips
 // after its buttons'); "Minimizar a Faixa de Opções" (N) minimizes the
 // ribbon and, chosen again the same way, restores it; "abaixo" (B) and
 // "acima" (I) move the quick access bar and back; "Personalizar" (C) opens
-// the Options dialog.
+// the Options dialog; Down and Enter reach and choose its items too.
 TEST_F(FrameKeyWalkTest, TheRibbonsMenusOpenFromTheKeyboardAndRestoreAMinimizedRibbon)
 {
     CWalkFrame* pFrame = UseWalkFrame(1100);
@@ -1602,6 +1613,32 @@ TEST_F(FrameKeyWalkTest, TheRibbonsMenusOpenFromTheKeyboardAndRestoreAMinimizedR
         s_pSeenOptions = nullptr;
         walk.Reset();
         EXPECT_TRUE(seen.bSeen) << "Personalizar";
+
+        // The arrows and Enter work there too: Down to "Minimizar", Enter.
+        // Each key comes at least the menus' repeat interval after the last
+        // (a press sooner is taken for the key's own repeat), as a user's do.
+        ASSERT_TRUE(Ribbon().IsExpanded());
+        EXPECT_TRUE(walk.Press(open));
+        CExtPopupMenuWnd* pMenu = nullptr;
+        EXPECT_TRUE(test_support::PumpUntil([&] {
+            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+            return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+        }));
+        const auto pressApart = [&](WORD vk) {
+            const int64_t nLast = CClock::Get().SteadyMilliseconds();
+            test_support::PumpUntil(
+                [&] { return CClock::Get().SteadyMilliseconds() - nLast > CExtPopupMenuWnd::KEY_REPEAT_MIN_MS; });
+            ribbon_clicks::PressWithTheProgramLoop(*pFrame, vk);
+        };
+        for (int i = 0; i < 8 && CExtPopupMenuWnd::IsLiveMenuObject(pMenu) &&
+                        pMenu->ItemGetCmdId(pMenu->GetCurrentIndex()) != ID_EXT_RIBBON_MINIMIZE;
+             ++i)
+            pressApart(VK_DOWN);
+        pressApart(VK_RETURN);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !Ribbon().IsExpanded(); })) << "Down, Enter";
+        walk.Reset();
+        Ribbon().SetExpanded(true, true);
+        test_support::PumpPending();
     }
 }
 
