@@ -17,6 +17,11 @@ constexpr COLORREF kImageKeyColor = RGB(255, 0, 255);
 // The About button's command and text.
 constexpr UINT kAboutCmdID = ID_APP_ABOUT;
 constexpr const char kAboutText[] = "Sobre o Vuvuvo...";
+// The key tip of a page's group "Lote", shown while the group is collapsed.
+// Group tips are Z and a letter of the caption: Z is no first-level letter
+// (the application button, the tabs, the quick access bar's digits) and no
+// command's, so a group's tip never clashes with a letter typed on the page.
+constexpr const char kLotGroupKeyTip[] = "ZL";
 
 // Gives the node a key tip of one letter.
 void SetKeyTipLetter(CExtCustomizeCmdTreeNode* pNode, char chKeyTip)
@@ -90,11 +95,15 @@ CExtRibbonNode* CDXRibbon::CreateButton(UINT nCmdID, UINT nLargeImageID, UINT nS
 }
 
 CExtRibbonNodeGroup* CDXRibbon::CreateGroup(UINT nGroupID, UINT nLargeImageID, UINT nSmallImageID, LPCTSTR lpszText,
-                                            TCHAR chKeyTip)
+                                            LPCTSTR lpszKeyTip)
 {
     auto* pGroup = new CExtRibbonNodeGroup(nGroupID);
-    if (chKeyTip != 0)
-        SetKeyTipLetter(pGroup, chKeyTip);
+    if (lpszKeyTip != nullptr && *lpszKeyTip != 0)
+    {
+        auto* pKeyTip = new CExtCustomizeCmdKeyTip;
+        pKeyTip->AssignText(lpszKeyTip);
+        pGroup->SetKeyTip(pKeyTip, false);
+    }
     if (nLargeImageID != 0)
         LoadKeyedImage(pGroup->GetLargeIcon(), nLargeImageID);
     if (nSmallImageID != 0)
@@ -120,7 +129,7 @@ CExtRibbonNodeTabPage* CDXRibbon::CreateParticipantPage()
 CExtRibbonNodeGroup* CDXRibbon::CreateParticipantLotGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_PARTICIPANT_LOT, IDB_RIBBON_PARTICIPANT_LOT_LARGE,
-                                              IDB_RIBBON_PARTICIPANT_LOT_SMALL, "Lote");
+                                              IDB_RIBBON_PARTICIPANT_LOT_SMALL, "Lote", kLotGroupKeyTip);
     Append(pGroup, CreateButton(ID_LOT_BID, IDB_RIBBON_BID_LARGE, IDB_RIBBON_BID_SMALL, "Efetuar\nLance", 'L'));
     Append(pGroup,
            CreateButton(ID_LOT_DETAIL, IDB_RIBBON_DETAIL_LARGE, IDB_RIBBON_DETAIL_SMALL, "Detalhar\nLote", 'D'));
@@ -145,8 +154,8 @@ CExtRibbonNodeTabPage* CDXRibbon::CreateAuctioneerPage()
 CExtRibbonNodeGroup* CDXRibbon::CreateAuctioneerLotGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_AUCTIONEER_LOT, IDB_RIBBON_AUCTIONEER_LOT_LARGE,
-                                              IDB_RIBBON_AUCTIONEER_LOT_SMALL, "Lote");
-    Append(pGroup, CreateButton(ID_OPEN_LOT, IDB_RIBBON_OPEN_LOT_LARGE, IDB_RIBBON_OPEN_LOT_SMALL, "Abrir\nLote", 'A'));
+                                              IDB_RIBBON_AUCTIONEER_LOT_SMALL, "Lote", kLotGroupKeyTip);
+    Append(pGroup, CreateButton(ID_OPEN_LOT, IDB_RIBBON_OPEN_LOT_LARGE, IDB_RIBBON_OPEN_LOT_SMALL, "Abrir\nLote", 'B'));
     Append(pGroup, CreateButton(ID_HAMMER, IDB_RIBBON_HAMMER_LARGE, IDB_RIBBON_HAMMER_SMALL, "Martelar\nLote", 'M'));
     Append(pGroup, CreateButton(ID_SEND_MESSAGE, IDB_RIBBON_MESSAGE_LARGE, IDB_RIBBON_MESSAGE_SMALL, "Mensagem", 'E'));
     return pGroup;
@@ -155,7 +164,7 @@ CExtRibbonNodeGroup* CDXRibbon::CreateAuctioneerLotGroup()
 CExtRibbonNodeGroup* CDXRibbon::CreateTenderGroup()
 {
     CExtRibbonNodeGroup* pGroup =
-        CreateGroup(ID_RIBBON_GROUP_TENDER, IDB_RIBBON_TENDER_LARGE, IDB_RIBBON_TENDER_SMALL, "Edital");
+        CreateGroup(ID_RIBBON_GROUP_TENDER, IDB_RIBBON_TENDER_LARGE, IDB_RIBBON_TENDER_SMALL, "Edital", "ZE");
     Append(pGroup, CreateButton(ID_PUBLISH_NAMES, IDB_RIBBON_TENDER_CLOSE_LARGE, IDB_RIBBON_TENDER_CLOSE_SMALL,
                                 "Encerrar", 'N'));
     return pGroup;
@@ -164,7 +173,7 @@ CExtRibbonNodeGroup* CDXRibbon::CreateTenderGroup()
 CExtRibbonNodeGroup* CDXRibbon::CreateOtherOperationsGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_OTHER_OPERATIONS, IDB_RIBBON_OTHER_OPERATIONS_LARGE,
-                                              IDB_RIBBON_OTHER_OPERATIONS_SMALL, "Outras Operações");
+                                              IDB_RIBBON_OTHER_OPERATIONS_SMALL, "Outras Operações", "ZO");
     Append(pGroup, CreateButton(ID_RANDOM_CLOSING, IDB_RIBBON_RANDOM_CLOSING_LARGE, IDB_RIBBON_RANDOM_CLOSING_SMALL,
                                 "Fechamento\nrandômico", 'F'));
     Append(pGroup, CreateSeparator());
@@ -172,7 +181,7 @@ CExtRibbonNodeGroup* CDXRibbon::CreateOtherOperationsGroup()
                                 "Variação\nMínima", 'V'));
     Append(pGroup, CreateSeparator());
     Append(pGroup, CreateButton(ID_WITHDRAW, IDB_RIBBON_WITHDRAW_LARGE, IDB_RIBBON_WITHDRAW_SMALL,
-                                "Martelar\npara Retirar", 'R'));
+                                "Martelar\npara Retirar", 'D'));
     Append(pGroup, CreateSeparator());
     // Shown small only: no large image.
     Append(pGroup, CreateButton(ID_UNLOCK_BID, 0, IDB_RIBBON_UNLOCK_SMALL, "Permitir\nCorreção", 'C'));
@@ -182,10 +191,10 @@ CExtRibbonNodeGroup* CDXRibbon::CreateOtherOperationsGroup()
 
 CExtRibbonNodeGroup* CDXRibbon::CreateExtensionGroup()
 {
-    CExtRibbonNodeGroup* pGroup =
-        CreateGroup(ID_RIBBON_GROUP_EXTENSION, IDB_RIBBON_EXTENSION_LARGE, IDB_RIBBON_EXTENSION_SMALL, "Prorrogação");
+    CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_EXTENSION, IDB_RIBBON_EXTENSION_LARGE,
+                                              IDB_RIBBON_EXTENSION_SMALL, "Prorrogação", "ZP");
     Append(pGroup,
-           CreateButton(ID_START_EXTENSION, IDB_RIBBON_EXTENSION_LARGE, IDB_RIBBON_EXTENSION_SMALL, "Prorrogar", 'P'));
+           CreateButton(ID_START_EXTENSION, IDB_RIBBON_EXTENSION_LARGE, IDB_RIBBON_EXTENSION_SMALL, "Prorrogar", 'O'));
     Append(pGroup, CreateButton(ID_END_EXTENSION, IDB_RIBBON_END_EXTENSION_LARGE, IDB_RIBBON_END_EXTENSION_SMALL,
                                 "Encerrar", 'T'));
     return pGroup;
@@ -203,7 +212,7 @@ CExtRibbonNodeTabPage* CDXRibbon::CreateApplicationPage()
 CExtRibbonNodeGroup* CDXRibbon::CreateApplicationGroup()
 {
     CExtRibbonNodeGroup* pGroup = CreateGroup(ID_RIBBON_GROUP_APPLICATION, IDB_RIBBON_APPLICATION_LARGE,
-                                              IDB_RIBBON_APPLICATION_SMALL, "Aplicação");
+                                              IDB_RIBBON_APPLICATION_SMALL, "Aplicação", "ZA");
     Append(pGroup, CreateButton(ID_CONNECT, IDB_RIBBON_CONNECT_LARGE, IDB_RIBBON_CONNECT_SMALL, "Conectar", 'C'));
     Append(pGroup,
            CreateButton(ID_CONFIGURE, IDB_RIBBON_CONFIGURE_LARGE, IDB_RIBBON_CONFIGURE_SMALL, "Configurar", 'O'));

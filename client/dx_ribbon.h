@@ -39,10 +39,10 @@ public:
     // taken).
     static CExtRibbonNode* CreateButton(UINT nCmdID, UINT nLargeImageID, UINT nSmallImageID, LPCTSTR lpszText,
                                         TCHAR chKeyTip = 0);
-    // A group: a key tip only for a character other than 0, the images of
-    // the ids that are not 0, the text last.
+    // A group: the key tip its collapsed form shows (none for null or an
+    // empty text), the images of the ids that are not 0, the text last.
     static CExtRibbonNodeGroup* CreateGroup(UINT nGroupID, UINT nLargeImageID, UINT nSmallImageID, LPCTSTR lpszText,
-                                            TCHAR chKeyTip = 0);
+                                            LPCTSTR lpszKeyTip = nullptr);
 
     // The builders of the pages, groups and collections, each node filled.
     static CExtRibbonNodeTabPage* CreateParticipantPage();

@@ -1,8 +1,11 @@
 // The frame's ribbon under real input: a click on a tab selects its page
 // and opens no menu, the buttons and groups show their texts, the page keeps
 // its buttons through a bid, Alt shows the key tips, and the minimized
-// ribbon shows a page in its popup, the quick access bar's chevron opens the
-// Options dialog.
+// ribbon shows a page in its popup (a double click on a tab restores it),
+// the quick access bar's chevron opens the Options dialog; every command of
+// the pages, the application menu, the quick access bar and the ribbon's
+// menu is walked by real keys from Alt (FrameKeyWalkTest).
+#include "framework/clock.h"
 #include "hedit/hedit.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/client/ribbon_clicks.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,9 +37,76 @@ namespace frame_ribbon_test {
 using namespace frame_test;
 using namespace ribbon_clicks;
 
+// The client's commands the key-tip walk reaches, and the mark the walk
+// frame records for its close (the application menu's "Sair").
+const UINT kWalkedCommands[] = {
+    ID_LOT_BID,         ID_LOT_DETAIL,     ID_PRESENT_DEFENCE,   ID_OPEN_LOT,  ID_HAMMER,     ID_SEND_MESSAGE,
+    ID_PUBLISH_NAMES,   ID_RANDOM_CLOSING, ID_MINIMUM_VARIATION, ID_WITHDRAW,  ID_UNLOCK_BID, ID_CANCEL_LOT,
+    ID_START_EXTENSION, ID_END_EXTENSION,  ID_CONNECT,           ID_CONFIGURE, ID_APP_EXIT};
+constexpr UINT kFrameClosed = SC_CLOSE;
+
+// The frame of the key-tip walk: every command of the ribbon enabled
+// whatever the lot, and each that arrives recorded instead of run, the
+// frame's close too, so that one walk reaches them all.
+class CWalkFrame : public CTestFrame
+{
+public:
+    std::vector<UINT> received;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (std::find(std::begin(kWalkedCommands), std::end(kWalkedCommands), nID) != std::end(kWalkedCommands))
+        {
+            if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
+            {
+                if (pHandlerInfo == nullptr && pExtra != nullptr)
+                    static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+                return TRUE;
+            }
+            if (nCode == static_cast<int>(CN_COMMAND))
+            {
+                if (pHandlerInfo == nullptr)
+                    received.push_back(nID);
+                return TRUE;
+            }
+        }
+        return CTestFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)
+        {
+            received.push_back(kFrameClosed);
+            return 0;
+        }
+        return CTestFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
 class FrameRibbonTest : public ClientFrameFixture
 {
 protected:
+    // The fixture's frame replaced by a walk frame nWidth wide, in front.
+    CWalkFrame* UseWalkFrame(int nWidth)
+    {
+        DestroyFrame();
+        auto* pFrame = new CWalkFrame;
+        frame = pFrame;
+        EXPECT_TRUE(frame->LoadClientFrame());
+        hFrame = frame->GetSafeHwnd();
+        EXPECT_TRUE(frame->CreateListsWindow(
+            ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
+            ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD))));
+        frame->SetWindowPos(nullptr, 0, 0, nWidth, 650, SWP_NOZORDER);
+        frame->ShowWindow(SW_SHOW);
+        frame->UpdateWindow();
+        frame->SetForegroundWindow();
+        test_support::PumpPending();
+        return pFrame;
+    }
+
     // Far more than a gradient's spread (sum of the three channels).
     static constexpr int kTextContrast = 150;
 
@@ -1116,9 +1187,12 @@ void CommandButtons(CExtBarButton* pButton, std::vector<CExtBarButton*>& found)
 
 // Every command of every page is reached by its key tips with real keys:
 // after Alt and the page's letter every command button of the page shows
-// its tip, a letter of its own within the page (Alt and the tab letter
-// showed the tab tips only, and a button's letter did nothing); the
-// letters of the commands that open the fakes' dialogs run them.
+// its tip, a letter of its own within the page and none of the first
+// level's (the application button's, the tabs', the quick access bar's:
+// "Abrir Lote", "Martelar para Retirar" and "Prorrogar" had A, R and P) (Alt
+// and the tab letter showed the tab tips only, and a button's letter did
+// nothing); the letters of the commands that open the fakes' dialogs run
+// them.
 TEST_F(FrameRibbonTest, EveryButtonIsReachedByItsKeyTips)
 {
     ASSERT_TRUE(ConnectLive());
@@ -1147,6 +1221,12 @@ TEST_F(FrameRibbonTest, EveryButtonIsReachedByItsKeyTips)
         ::SetFocus(frame->GetLots()->GetSafeHwnd());
         PressWithTheProgramLoop(*frame, VK_MENU);
         ASSERT_TRUE(Ribbon().IsKeyTipMode());
+        // The first level's letters, as shown.
+        std::vector<std::string> firstLevel;
+        for (int i = 0; i < Ribbon().GetButtonsCount(); ++i)
+            if (tipShown(Ribbon().GetButton(i)))
+                firstLevel.push_back(static_cast<LPCSTR>(Ribbon().GetButton(i)->GetKeyTipText()));
+        EXPECT_NE(firstLevel.end(), std::find(firstLevel.begin(), firstLevel.end(), "A"));
         PressWithTheProgramLoop(*frame, page.letter);
         EXPECT_EQ(page.index, Ribbon().GetSelectedTabIndex());
         std::vector<CExtBarButton*> buttons;
@@ -1160,6 +1240,8 @@ TEST_F(FrameRibbonTest, EveryButtonIsReachedByItsKeyTips)
             EXPECT_TRUE(tipShown(pButton)) << "command " << pButton->GetCmdID(false);
             EXPECT_FALSE(letter.empty()) << "command " << pButton->GetCmdID(false);
             EXPECT_EQ(letters.end(), std::find(letters.begin(), letters.end(), letter)) << letter;
+            EXPECT_EQ(firstLevel.end(), std::find(firstLevel.begin(), firstLevel.end(), letter))
+                << letter << " is a first-level letter too";
             letters.push_back(letter);
         }
         if (page.run != 0)
@@ -1178,6 +1260,437 @@ TEST_F(FrameRibbonTest, EveryButtonIsReachedByItsKeyTips)
         if (Ribbon().IsKeyTipMode() || Ribbon().IsKeyboardTrackingMode())
             PressWithTheProgramLoop(*frame, VK_ESCAPE);
     }
+}
+
+} // namespace frame_ribbon_test
+
+namespace frame_ribbon_test {
+
+namespace {
+
+// The texts of the key tips this thread shows.
+BOOL CALLBACK CollectKeyTipText(HWND hWnd, LPARAM lParam)
+{
+    auto* pTip = DYNAMIC_DOWNCAST(CExtPopupKeyTipWnd, CWnd::FromHandlePermanent(hWnd));
+    if (pTip != nullptr && ::IsWindowVisible(hWnd))
+        reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(static_cast<LPCSTR>(pTip->GetText()));
+    return TRUE;
+}
+
+std::vector<std::string> ShownKeyTipTexts()
+{
+    std::vector<std::string> texts;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectKeyTipText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// One key of a walk: a letter typed at the tips, a key with Shift, or a
+// letter typed in an open menu (its mnemonic).
+struct WalkKey
+{
+    WORD vk;
+    bool bShift = false;
+    bool bInMenu = false;
+};
+
+std::string Describe(const std::vector<WalkKey>& keys)
+{
+    std::string s = "Alt";
+    for (const WalkKey& key : keys)
+    {
+        s += ", ";
+        if (key.bShift)
+            s += "Shift+";
+        if (key.vk == VK_F10)
+            s += "F10";
+        else if (key.vk == VK_APPS)
+            s += "Menu";
+        else
+            s += static_cast<char>(key.vk);
+    }
+    return s;
+}
+
+} // namespace
+
+class FrameKeyWalk
+{
+public:
+    FrameKeyWalk(CWalkFrame& frame) : m_frame(frame) {}
+
+    // Alt, then the keys with the program's loop, the focus in the lots
+    // list as the user works. Before each letter its tip shows, and the
+    // tips shown then are each unique where the letter is typed: none is
+    // the start of another. False (with a failure) where a step failed.
+    bool Press(const std::vector<WalkKey>& keys)
+    {
+        SCOPED_TRACE(Describe(keys));
+        ::SetFocus(m_frame.GetLots()->GetSafeHwnd());
+        ribbon_clicks::PressWithTheProgramLoop(m_frame, VK_MENU);
+        if (!m_frame.GetRibbon().IsKeyTipMode())
+        {
+            ADD_FAILURE() << "Alt showed no key tips";
+            return false;
+        }
+        std::string typed; // the letters typed at this level so far
+        for (const WalkKey& key : keys)
+        {
+            const bool bLetter =
+                !key.bShift && !key.bInMenu && ((key.vk >= 'A' && key.vk <= 'Z') || (key.vk >= '0' && key.vk <= '9'));
+            if (key.bInMenu && !test_support::PumpUntil([] {
+                    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+                    return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+                }))
+            {
+                ADD_FAILURE() << "no menu open for " << static_cast<char>(key.vk);
+                return false;
+            }
+
+            if (bLetter)
+            {
+                const std::string letter(1, static_cast<char>(key.vk));
+                std::vector<std::string> shown;
+                const auto tipShows = [&] {
+                    shown = ShownKeyTipTexts();
+                    for (const std::string& tip : shown)
+                        if (StartsWith(tip, typed + letter) || StartsWith(tip, letter))
+                            return true;
+                    return false;
+                };
+                if (!test_support::PumpUntil(tipShows))
+                {
+                    std::string sShown;
+                    for (const std::string& tip : shown)
+                        sShown += " [" + tip + "]";
+                    ADD_FAILURE() << "no tip shows " << typed + letter << "; shown:" << sShown;
+                    return false;
+                }
+                if (std::none_of(shown.begin(), shown.end(),
+                                 [&](const std::string& tip) { return StartsWith(tip, typed + letter); }))
+                    typed.clear();
+                for (size_t i = 0; i < shown.size(); ++i)
+                    for (size_t j = 0; j < shown.size(); ++j)
+                        EXPECT_TRUE(i == j || !StartsWith(shown[j], shown[i]))
+                            << "tips [" << shown[i] << "] and [" << shown[j] << "] shown together";
+                typed += letter;
+                if (std::find(shown.begin(), shown.end(), typed) != shown.end())
+                    typed.clear();
+            }
+            else
+                typed.clear();
+            if (key.bInMenu)
+            {
+                // An open menu takes a press that follows the last sooner
+                // than its repeat interval for the key's own repeat.
+                const int64_t nLast = m_nLastPress;
+                test_support::PumpUntil(
+                    [&] { return CClock::Get().SteadyMilliseconds() - nLast > CExtPopupMenuWnd::KEY_REPEAT_MIN_MS; });
+            }
+            m_nLastPress = CClock::Get().SteadyMilliseconds();
+            if (key.bShift)
+                ribbon_clicks::PressWithTheProgramLoop(m_frame, key.vk, {VK_SHIFT});
+            else
+                ribbon_clicks::PressWithTheProgramLoop(m_frame, key.vk);
+            if (!::IsWindow(m_frame.GetSafeHwnd()))
+            {
+                ADD_FAILURE() << "the frame went";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whatever the walk left open closed: menus, popups, key tips.
+    void Reset()
+    {
+        CExtPopupMenuWnd::CancelMenuTracking();
+        test_support::PumpPending();
+        for (int i = 0; i < 3 && (m_frame.GetRibbon().IsKeyTipMode() || m_frame.GetRibbon().IsKeyboardTrackingMode());
+             ++i)
+            ribbon_clicks::PressWithTheProgramLoop(m_frame, VK_ESCAPE);
+        test_support::PumpPending();
+    }
+
+    // The walk's keys, then the command received (once, alone).
+    void ExpectCommand(const std::vector<WalkKey>& keys, UINT nCmdID)
+    {
+        m_frame.received.clear();
+        if (Press(keys))
+        {
+            test_support::PumpUntil([&] { return !m_frame.received.empty(); });
+            EXPECT_EQ(std::vector<UINT>{nCmdID}, m_frame.received) << Describe(keys);
+        }
+        Reset();
+    }
+
+private:
+    CWalkFrame& m_frame;
+    int64_t m_nLastPress = 0;
+};
+
+// The key-tip walks: the ribbon's fixture, a CTest part of their own.
+class FrameKeyWalkTest : public FrameRibbonTest
+{};
+
+namespace {
+
+std::vector<WalkKey> Keys(const std::string& letters)
+{
+    std::vector<WalkKey> keys;
+    for (const char c : letters)
+        keys.push_back({static_cast<WORD>(c)});
+    return keys;
+}
+
+// The commands of the pages: the page's letter, the group (its id, its
+// collapsed tip) and the command's letter.
+struct PageCommand
+{
+    char page;
+    UINT nGroupID;
+    const char* groupTip;
+    char letter;
+    UINT nCmdID;
+};
+const PageCommand kPageCommands[] = {
+    {'P', ID_RIBBON_GROUP_PARTICIPANT_LOT, "ZL", 'L', ID_LOT_BID},
+    {'P', ID_RIBBON_GROUP_PARTICIPANT_LOT, "ZL", 'D', ID_LOT_DETAIL},
+    {'P', ID_RIBBON_GROUP_PARTICIPANT_LOT, "ZL", 'F', ID_PRESENT_DEFENCE},
+    {'R', ID_RIBBON_GROUP_AUCTIONEER_LOT, "ZL", 'B', ID_OPEN_LOT},
+    {'R', ID_RIBBON_GROUP_AUCTIONEER_LOT, "ZL", 'M', ID_HAMMER},
+    {'R', ID_RIBBON_GROUP_AUCTIONEER_LOT, "ZL", 'E', ID_SEND_MESSAGE},
+    {'R', ID_RIBBON_GROUP_TENDER, "ZE", 'N', ID_PUBLISH_NAMES},
+    {'R', ID_RIBBON_GROUP_OTHER_OPERATIONS, "ZO", 'F', ID_RANDOM_CLOSING},
+    {'R', ID_RIBBON_GROUP_OTHER_OPERATIONS, "ZO", 'V', ID_MINIMUM_VARIATION},
+    {'R', ID_RIBBON_GROUP_OTHER_OPERATIONS, "ZO", 'D', ID_WITHDRAW},
+    {'R', ID_RIBBON_GROUP_OTHER_OPERATIONS, "ZO", 'C', ID_UNLOCK_BID},
+    {'R', ID_RIBBON_GROUP_OTHER_OPERATIONS, "ZO", 'L', ID_CANCEL_LOT},
+    {'R', ID_RIBBON_GROUP_EXTENSION, "ZP", 'O', ID_START_EXTENSION},
+    {'R', ID_RIBBON_GROUP_EXTENSION, "ZP", 'T', ID_END_EXTENSION},
+    {'I', ID_RIBBON_GROUP_APPLICATION, "ZA", 'C', ID_CONNECT},
+    {'I', ID_RIBBON_GROUP_APPLICATION, "ZA", 'O', ID_CONFIGURE},
+    {'I', ID_RIBBON_GROUP_APPLICATION, "ZA", 'S', ID_APP_EXIT},
+};
+
+} // namespace
+
+// Every command of every page is run by real keys from Alt, the page's
+// letter and the command's, in the wide frame; in the frame 300 pixels wide,
+// where the groups collapse, with the collapsed group's tip between them
+// (its popup then shows the group's commands with their tips). Every
+// letter shows before it is typed and is unique where it is typed.
+TEST_F(FrameKeyWalkTest, EveryPageCommandRunsByItsKeyTipsWideAndCollapsed)
+{
+    for (const int nWidth : {1100, 300, 250})
+    {
+        SCOPED_TRACE(nWidth);
+        CWalkFrame* pFrame = UseWalkFrame(nWidth);
+        FrameKeyWalk walk(*pFrame);
+        int nCollapsed = 0;
+        for (const PageCommand& c : kPageCommands)
+        {
+            SCOPED_TRACE(c.nCmdID);
+            // Is the group collapsed at this width? Seen on its page.
+            const int nPage = c.page == 'P' ? kParticipantPage : c.page == 'R' ? kAuctioneerPage : kApplicationPage;
+            ASSERT_TRUE(ShowPage(Ribbon(), nPage));
+            bool bCollapsed = false;
+            for (int g = 0; g < Ribbon().GetGroupButtonCount(); ++g)
+                if (Ribbon().GetGroupButton(g)->GetCmdID(false) == c.nGroupID)
+                    bCollapsed = Ribbon().GetGroupButton(g)->IsCollapsed();
+            nCollapsed += bCollapsed ? 1 : 0;
+            std::string letters(1, c.page);
+            if (bCollapsed)
+                letters += c.groupTip;
+            letters += c.letter;
+            walk.ExpectCommand(Keys(letters), c.nCmdID);
+        }
+        // Wide every group shows its buttons, large or small; at 250 pixels
+        // every group of "Pregoeiro" is collapsed (the other pages' one
+        // group still fits).
+        const auto nAuctioneer = std::count_if(std::begin(kPageCommands), std::end(kPageCommands),
+                                               [](const PageCommand& c) { return c.page == 'R'; });
+        EXPECT_EQ(nWidth == 250 ? nAuctioneer : 0, nCollapsed);
+    }
+}
+
+// The application menu (A) runs "Conectar" (C) and "Configurar" (O) and
+// shows their tips, its "Sair" (S) closes the frame and its "Opções" (P)
+// opens the Options dialog; the quick access bar's button runs its
+// command (1).
+TEST_F(FrameKeyWalkTest, TheApplicationMenuAndTheQuickAccessBarRunByTheirKeyTips)
+{
+    CWalkFrame* pFrame = UseWalkFrame(1100);
+    FrameKeyWalk walk(*pFrame);
+    walk.ExpectCommand(Keys("AC"), ID_CONNECT);
+    walk.ExpectCommand(Keys("AO"), ID_CONFIGURE);
+    walk.ExpectCommand(Keys("AS"), kFrameClosed);
+    walk.ExpectCommand(Keys("1"), ID_LOT_DETAIL);
+
+    SeenOptions seen;
+    s_pSeenOptions = &seen;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookForOptionsDialog);
+    pFrame->received.clear();
+    EXPECT_TRUE(walk.Press(Keys("AP")));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return seen.bSeen; }));
+    ::KillTimer(nullptr, nTimer);
+    s_pSeenOptions = nullptr;
+    walk.Reset();
+    EXPECT_TRUE(seen.bSeen) << "Opções";
+    EXPECT_TRUE(pFrame->received.empty());
+}
+
+// The ribbon's own menu opens from the keyboard as the platform has it:
+// Shift+F10 while the keyboard is on the ribbon (after Alt; the menu key is
+// taken there too, but under this display's system its release opens the
+// focused list's menu whatever the ribbon does with its messages), and the
+// quick access bar's menu by its chevron's tip (the number
+// after its buttons'); "Minimizar a Faixa de Opções" (N) minimizes the
+// ribbon and, chosen again the same way, restores it; "abaixo" (B) and
+// "acima" (I) move the quick access bar and back; "Personalizar" (C) opens
+// the Options dialog; Down and Enter reach and choose its items too.
+TEST_F(FrameKeyWalkTest, TheRibbonsMenusOpenFromTheKeyboardAndRestoreAMinimizedRibbon)
+{
+    CWalkFrame* pFrame = UseWalkFrame(1100);
+    FrameKeyWalk walk(*pFrame);
+    const WalkKey shiftF10{VK_F10, true};
+    const WalkKey chevron{'2'};
+    const WalkKey n{'N', false, true};
+    struct Way
+    {
+        const char* name;
+        std::vector<WalkKey> minimize, restore;
+    } ways[] = {
+        {"Shift+F10", {shiftF10, n}, {shiftF10, n}},
+        {"the quick access bar's chevron", {chevron, n}, {chevron, n}},
+        {"Shift+F10 on the Pregoeiro tab", {{'R'}, shiftF10, n}, {shiftF10, n}},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(Ribbon().IsExpanded());
+        EXPECT_TRUE(walk.Press(way.minimize));
+
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !Ribbon().IsExpanded(); })) << "not minimized";
+        walk.Reset();
+        EXPECT_TRUE(walk.Press(way.restore));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return Ribbon().IsExpanded(); })) << "not restored";
+        walk.Reset();
+        if (!Ribbon().IsExpanded())
+            Ribbon().SetExpanded(true, true);
+        EXPECT_TRUE(pFrame->received.empty());
+    }
+
+    for (const std::vector<WalkKey>& open : {std::vector<WalkKey>{shiftF10}, std::vector<WalkKey>{chevron}})
+    {
+        SCOPED_TRACE(Describe(open));
+        ASSERT_TRUE(Ribbon().IsQatbAboveRibbon());
+        std::vector<WalkKey> keys = open;
+        keys.push_back({'B', false, true});
+        EXPECT_TRUE(walk.Press(keys));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !Ribbon().IsQatbAboveRibbon(); })) << "not below";
+        walk.Reset();
+        keys = open;
+        keys.push_back({'I', false, true});
+        EXPECT_TRUE(walk.Press(keys));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return Ribbon().IsQatbAboveRibbon(); })) << "not above";
+        walk.Reset();
+        if (!Ribbon().IsQatbAboveRibbon())
+            Ribbon().SetQatbAboveRibbon(true, true);
+
+        SeenOptions seen;
+        s_pSeenOptions = &seen;
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookForOptionsDialog);
+        keys = open;
+        keys.push_back({'C', false, true});
+        EXPECT_TRUE(walk.Press(keys));
+        EXPECT_TRUE(test_support::PumpUntil([&] { return seen.bSeen; }));
+        ::KillTimer(nullptr, nTimer);
+        s_pSeenOptions = nullptr;
+        walk.Reset();
+        EXPECT_TRUE(seen.bSeen) << "Personalizar";
+
+        // The arrows and Enter work there too: Down to "Minimizar", Enter.
+        // Each key comes at least the menus' repeat interval after the last
+        // (a press sooner is taken for the key's own repeat), as a user's do.
+        ASSERT_TRUE(Ribbon().IsExpanded());
+        EXPECT_TRUE(walk.Press(open));
+        CExtPopupMenuWnd* pMenu = nullptr;
+        EXPECT_TRUE(test_support::PumpUntil([&] {
+            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+            return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+        }));
+        const auto pressApart = [&](WORD vk) {
+            const int64_t nLast = CClock::Get().SteadyMilliseconds();
+            test_support::PumpUntil(
+                [&] { return CClock::Get().SteadyMilliseconds() - nLast > CExtPopupMenuWnd::KEY_REPEAT_MIN_MS; });
+            ribbon_clicks::PressWithTheProgramLoop(*pFrame, vk);
+        };
+        for (int i = 0; i < 8 && CExtPopupMenuWnd::IsLiveMenuObject(pMenu) &&
+                        pMenu->ItemGetCmdId(pMenu->GetCurrentIndex()) != ID_EXT_RIBBON_MINIMIZE;
+             ++i)
+            pressApart(VK_DOWN);
+        pressApart(VK_RETURN);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !Ribbon().IsExpanded(); })) << "Down, Enter";
+        walk.Reset();
+        Ribbon().SetExpanded(true, true);
+        test_support::PumpPending();
+    }
+}
+
+// A real double click on a tab of the minimized ribbon restores it, and
+// one on a tab of the expanded ribbon minimizes it, the clicks 80 to 300 ms
+// apart by their messages' times (the system's double-click time is
+// longer): the page popup the first press opens takes not the second.
+TEST_F(FrameRibbonTest, ARealDoubleClickOnATabOfTheMinimizedRibbonRestoresIt)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(Ribbon().IsExpanded());
+    // Stamps far from any real input's time and far from one another: only
+    // the two presses of one double click are near.
+    static DWORD s_nStamp = ::GetTickCount() - 0x40000000u;
+    for (const DWORD nGap : {80u, 300u})
+    {
+        ASSERT_LT(nGap, ::GetDoubleClickTime());
+        for (const int nPage : {kAuctioneerPage, kParticipantPage})
+        {
+            SCOPED_TRACE(std::to_string(nGap) + " ms, page " + std::to_string(nPage));
+            const bool bWasExpanded = Ribbon().IsExpanded();
+            CPoint pt = Ribbon().GetTabButton(nPage)->GetRect().CenterPoint();
+            Ribbon().ClientToScreen(&pt);
+            test_support::MoveOver(Ribbon().m_hWnd, pt);
+            s_nStamp += 100000;
+            INPUT in[4] = {};
+            const DWORD flags[] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+            const DWORD times[] = {s_nStamp, s_nStamp + 1, s_nStamp + nGap, s_nStamp + nGap + 1};
+            for (int i = 0; i < 4; ++i)
+            {
+                in[i].type = INPUT_MOUSE;
+                in[i].mi.dwFlags = flags[i];
+                in[i].mi.time = times[i];
+            }
+            // Press by press, each handled before the next, as a user's.
+            for (int i = 0; i < 4; ++i)
+            {
+                ::SendInput(1, &in[i], sizeof in[i]);
+                test_support::Settle();
+            }
+            EXPECT_TRUE(test_support::PumpUntil([&] { return Ribbon().IsExpanded() != bWasExpanded; }))
+                << (bWasExpanded ? "not minimized" : "not restored");
+            CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+            EXPECT_TRUE(pPopup == nullptr || pPopup->GetSafeHwnd() == nullptr || !pPopup->IsWindowVisible())
+                << "the page popup stays";
+            CExtPopupMenuWnd::CancelMenuTracking();
+            test_support::PumpPending();
+        }
+    }
+    EXPECT_TRUE(Ribbon().IsExpanded());
 }
 
 } // namespace frame_ribbon_test

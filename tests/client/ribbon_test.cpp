@@ -409,7 +409,10 @@ DWORD KeyTipLetter(CExtCustomizeCmdTreeNode* pNode)
 
 // Every tab, the application button and every command button has a key tip
 // of its own letter: the top level's letters differ, and so do those of the
-// buttons of one page (or of the application menu).
+// buttons of one page (or of the application menu); a page's letters are
+// none of the top level's (the user types them right after those), and its
+// groups' tips (shown while collapsed, among the page's letters) are two
+// letters that begin with none of them.
 TEST_F(ClientRibbonTest, KeyTipsAreLettersThatDifferWhereTheyShowTogether)
 {
     const auto expectDistinct = [](const std::vector<CExtCustomizeCmdTreeNode*>& nodes, const char* where) {
@@ -428,16 +431,47 @@ TEST_F(ClientRibbonTest, KeyTipsAreLettersThatDifferWhereTheyShowTogether)
     ASSERT_NE(nullptr, pFile);
     std::vector<CExtCustomizeCmdTreeNode*> top{pFile};
     for (int p = 0; p < m_pTabs->GetNodeCount(); ++p)
-    {
         top.push_back(m_pTabs->ElementAt(p));
-        std::vector<CExtCustomizeCmdTreeNode*> buttons;
-        for (int g = 0; g < m_pTabs->ElementAt(p)->GetNodeCount(); ++g)
-            for (int b = 0; b < m_pTabs->ElementAt(p)->ElementAt(g)->GetNodeCount(); ++b)
-                if (m_pTabs->ElementAt(p)->ElementAt(g)->ElementAt(b)->GetCmdID(false) != 0)
-                    buttons.push_back(m_pTabs->ElementAt(p)->ElementAt(g)->ElementAt(b));
-        expectDistinct(buttons, Visible(m_pTabs->ElementAt(p)->GetTextInToolbar(nullptr, true)).c_str());
-    }
     expectDistinct(top, "top level");
+    std::vector<DWORD> topLetters;
+    for (CExtCustomizeCmdTreeNode* pNode : top)
+        topLetters.push_back(KeyTipLetter(pNode));
+    for (int p = 0; p < m_pTabs->GetNodeCount(); ++p)
+    {
+        CExtCustomizeCmdTreeNode* pPage = m_pTabs->ElementAt(p);
+        const std::string page = Visible(pPage->GetTextInToolbar(nullptr, true));
+        std::vector<CExtCustomizeCmdTreeNode*> buttons;
+        std::vector<std::string> groupTips;
+        for (int g = 0; g < pPage->GetNodeCount(); ++g)
+        {
+            const CExtCustomizeCmdKeyTip* pGroupTip = pPage->ElementAt(g)->GetKeyTip();
+            ASSERT_NE(nullptr, pGroupTip) << page << ", group " << g;
+            groupTips.push_back(static_cast<LPCSTR>(pGroupTip->GetText()));
+            for (int b = 0; b < pPage->ElementAt(g)->GetNodeCount(); ++b)
+                if (pPage->ElementAt(g)->ElementAt(b)->GetCmdID(false) != 0)
+                    buttons.push_back(pPage->ElementAt(g)->ElementAt(b));
+        }
+        expectDistinct(buttons, page.c_str());
+        std::vector<DWORD> letters;
+        for (CExtCustomizeCmdTreeNode* pNode : buttons)
+        {
+            const DWORD letter = KeyTipLetter(pNode);
+            letters.push_back(letter);
+            EXPECT_EQ(topLetters.end(), std::find(topLetters.begin(), topLetters.end(), letter))
+                << page << ": " << static_cast<char>(letter) << " is a top-level letter";
+        }
+        for (size_t g = 0; g < groupTips.size(); ++g)
+        {
+            const std::string& tip = groupTips[g];
+            ASSERT_EQ(2u, tip.size()) << page << ", group " << g;
+            EXPECT_EQ(letters.end(), std::find(letters.begin(), letters.end(), static_cast<BYTE>(tip[0])))
+                << page << ": group tip " << tip;
+            EXPECT_EQ(topLetters.end(), std::find(topLetters.begin(), topLetters.end(), static_cast<BYTE>(tip[0])))
+                << page << ": group tip " << tip;
+            for (size_t h = 0; h < g; ++h)
+                EXPECT_NE(groupTips[h], tip) << page;
+        }
+    }
     std::vector<CExtCustomizeCmdTreeNode*> menu;
     for (int i = 0; i < pFile->GetNodeCount(); ++i)
         menu.push_back(pFile->ElementAt(i));

@@ -226,7 +226,7 @@ public:
     // Add and Remove.
     int GetContextMenuButtonIndex() const { return m_nContextMenuButtonIndex; }
     // A fresh key tip for every shown quick access button in list order,
-    // from the table; the chevron's stays empty and takes none.
+    // from the table, the chevron (last) included.
     virtual void AssignQatbKeyTips();
     // Menu 30510 for a button (a launcher stands for its parent button, a
     // button of a group for its outermost group); none for the file button,
@@ -235,6 +235,11 @@ public:
     // Menu 30510 for the ribbon's background (client point): Customize,
     // Reset, the other placement and Minimize.
     virtual bool TrackRibbonContextMenu(UINT nFlags, CPoint point);
+    // The context menu from the keyboard (Shift+F10 or the menu key while
+    // the keyboard is on the ribbon): the menu of the button the keyboard
+    // is on, else the ribbon's own, below the button (or the selected tab);
+    // the keyboard tracking and the key tips end. False when none opened.
+    virtual bool TrackContextMenuByKeyboard();
     // A right click on the bar: the button's menu, else the background's.
     virtual void OnBarRightButtonDown(UINT nFlags, CPoint point);
     // Hooks before a menu is tracked; false vetoes it.
@@ -262,6 +267,10 @@ public:
     // (end of the quick-access and state part)
 
 protected:
+    // Menu 30510 for the ribbon's background at the client point, wherever
+    // the point lies (the keyboard's point is the bar's own choice); opened
+    // by the keyboard, its first item selected.
+    bool TrackRibbonMenuAt(UINT nFlags, CPoint point, bool bByKeyboard = false);
     // ---- tabs, file button, minimized ribbon, keyboard, caption --------------
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;

@@ -87,7 +87,7 @@ void CExtRibbonBar::AssignQatbKeyTips()
             pNode->SetKeyTip(new CExtCustomizeCmdKeyTip, false, true);
             pKeyTip = pNode->GetKeyTip(true);
         }
-        if (pKeyTip == nullptr || pButton == m_pChevron || nNext >= kQatbKeyTipCount)
+        if (pKeyTip == nullptr || nNext >= kQatbKeyTipCount)
             continue;
         const CString sText = GetQatbKeyTipText(nNext++);
         for (int c = 0; c < sText.GetLength(); ++c)
@@ -235,6 +235,15 @@ bool CExtRibbonBar::TrackRibbonContextMenu(UINT nFlags, CPoint point)
     if (pFrame == nullptr ||
         pFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x & 0xFFFF, ptScreen.y & 0xFFFF)) != HTCLIENT)
         return false;
+    return TrackRibbonMenuAt(nFlags, point);
+}
+
+bool CExtRibbonBar::TrackRibbonMenuAt(UINT nFlags, CPoint point, bool bByKeyboard)
+{
+    if (GetSafeHwnd() == nullptr)
+        return false;
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
     CExtPopupMenuWnd* pPopup = CreateQatbMenu();
     if (pPopup == nullptr)
         return false;
@@ -275,7 +284,35 @@ bool CExtRibbonBar::TrackRibbonContextMenu(UINT nFlags, CPoint point)
         delete pPopup;
         return false;
     }
-    return pPopup->TrackPopupMenu(kQatbMenuTrackFlags, ptScreen.x, ptScreen.y) ? true : false;
+    return pPopup->TrackPopupMenu(kQatbMenuTrackFlags | (bByKeyboard ? TPMX_SELECT_ANY : 0), ptScreen.x, ptScreen.y)
+               ? true
+               : false;
+}
+
+bool CExtRibbonBar::TrackContextMenuByKeyboard()
+{
+    const HWND hWndBar = GetSafeHwnd();
+    if (hWndBar == nullptr || static_cast<CExtCustomizeSite*>(this)->IsCustomizeMode() ||
+        CExtPopupMenuWnd::IsAnyMenuTracking())
+        return false;
+    CExtBarButton* pButton = IsKeyboardTrackingMode() ? GetButton(GetKeyboardTrackedIndex()) : nullptr;
+    if (pButton == nullptr)
+        pButton = GetButton(IndexOfTab(GetSelectedTabIndex()));
+    // The menu takes the keys from here: the bar leaves the keyboard
+    // tracking and its key tips.
+    ExitKeyboardTracking(true);
+    if (!::IsWindow(hWndBar))
+        return false;
+    CPoint point(0, GetCaptionHeight());
+    if (pButton != nullptr && IndexOfButton(pButton) >= 0)
+    {
+        point = CPoint(pButton->GetRect().left, pButton->GetRect().bottom);
+        if (TrackButtonContextMenu(pButton, 0, point))
+            return true;
+        if (!::IsWindow(hWndBar))
+            return false;
+    }
+    return TrackRibbonMenuAt(0, point, true);
 }
 
 bool CExtRibbonBar::OnButtonContextMenu(CExtBarButton*, CExtPopupMenuWnd*, UINT, CPoint)

@@ -275,10 +275,37 @@ CExtCustomizeCmdTreeNode* CExtRibbonBar::GetCategoriesStartNode()
     return GetInstalledRoot();
 }
 
+namespace {
+
+// The menu key went down while the keyboard was on the ribbon: its release
+// is the ribbon's.
+bool s_bMenuKeyTaken = false;
+
+} // namespace
+
 bool CExtRibbonBar::TranslateKeyboard(MSG* pMsg)
 {
     if (pMsg != nullptr && GetSafeHwnd() != nullptr)
     {
+        // Shift+F10 and the menu key while the keyboard is on the ribbon
+        // open the context menu there, as a right click does; elsewhere they
+        // are the focused window's. The menu key's release is the ribbon's
+        // too (it would else open the focused window's menu over it).
+        const UINT nMessage = pMsg->message;
+        const bool bDown = nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN;
+        const bool bUp = nMessage == WM_KEYUP || nMessage == WM_SYSKEYUP;
+        if (bUp && pMsg->wParam == VK_APPS && s_bMenuKeyTaken)
+        {
+            s_bMenuKeyTaken = false;
+            return true;
+        }
+        if (bDown && IsKeyboardTrackingMode() && !CExtPopupMenuWnd::IsAnyMenuTracking() &&
+            (pMsg->wParam == VK_APPS || (pMsg->wParam == VK_F10 && (::GetKeyState(VK_SHIFT) & 0x8000) != 0)))
+        {
+            s_bMenuKeyTaken = pMsg->wParam == VK_APPS;
+            TrackContextMenuByKeyboard();
+            return true;
+        }
         if (pMsg->message == WM_THEMECHANGED)
         {
             ResetCaptionCaches();

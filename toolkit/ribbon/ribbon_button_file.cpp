@@ -180,6 +180,10 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
     if (!ResolveBarPoint(point))
         return UINT(-1);
     const HWND hWndBar = pBar->GetSafeHwnd();
+    // Opened by its key tip (the bar in key-tip mode for the call): the
+    // menu goes on in key-tip mode, its items and bottom buttons showing
+    // the letters that choose them.
+    const bool bKeyTips = pBar->IsKeyTipMode();
     if (GetRibbonPage() != nullptr && pBar->IsKeyTipMode())
     {
         pBar->HideKeyTips();
@@ -207,6 +211,8 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
         nFlags |= TPMX_SELECT_ANY;
     if (bNoAnimation)
         nFlags |= TPMX_FORCE_NO_ANIMATION;
+    if (bKeyTips)
+        nFlags |= TPMX_RIBBON_KEYTIPS;
     const int nIndex = pBar->IndexOfButton(this);
     pBar->SetTrackingButton(nIndex);
 

@@ -6,6 +6,7 @@
 
 #include "toolkit/ribbon/ribbon_button.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/tab_services.h"
 
 // The button of a tab page in the tab row: its text from the tab node, 16
@@ -129,4 +130,11 @@ public:
     UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation) override;
     // Never disabled by command updates.
     void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex) override;
+    // The chevron has no command node: its key tip is its own, the next of
+    // the quick access bar's numbers after its buttons (the bar gives it
+    // while showing the tips), so the menu opens from the keyboard too.
+    CExtCustomizeCmdKeyTip* GetKeyTipObject() override { return &m_keyTip; }
+
+private:
+    CExtCustomizeCmdKeyTip m_keyTip;
 };

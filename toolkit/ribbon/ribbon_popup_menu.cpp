@@ -274,6 +274,15 @@ bool CExtRibbonPopupMenuWnd::HookSpyMouseClick(HWND hWnd, UINT nMessage, WPARAM,
             {
                 if (nMessage == WM_LBUTTONUP)
                     return false;
+                // The second press of a double click on the tab whose page
+                // this minimized ribbon's popup shows: the popup closes and
+                // the double click goes on to the tab, which restores the
+                // ribbon.
+                if (nMessage == WM_LBUTTONDBLCLK && IsMinimizedPopup())
+                {
+                    ClosePopup();
+                    return false;
+                }
                 bEat = true;
             }
         }

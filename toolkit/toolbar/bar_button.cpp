@@ -1425,6 +1425,12 @@ bool CExtBarButton::MatchKeyTipChar(const CExtCustomizeCmdKeyTip& typed, DWORD d
     CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
     if (pKeyTip == nullptr || pKeyTip->IsEmpty() || !IsKeyTipTarget() || IsDisabled())
         return false;
+    // Only a tip the user sees takes a letter: the tips of another level (the
+    // application button and the tabs while a page shows its buttons' tips,
+    // a page's buttons while only the tabs show theirs) and those the letters
+    // typed so far hid are not there to be typed.
+    if (m_pKeyTipWnd == nullptr || m_pKeyTipWnd->GetSafeHwnd() == nullptr)
+        return false;
     CExtCustomizeCmdKeyTip candidate(typed);
     const DWORD dwUpper = static_cast<DWORD>(
         reinterpret_cast<UINT_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(dwChar & 0xFF)))));

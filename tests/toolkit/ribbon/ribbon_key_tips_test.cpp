@@ -1,7 +1,8 @@
 // Key tips of the buttons of a ribbon page: where a label goes (the third of
 // the page body a button laid out in rows sits in, an icon-and-text button
 // near its icon), no label inside a collapsed group, and the rectangle that
-// keyboard navigation measures from (a tool group's row as one strip).
+// keyboard navigation measures from (a tool group's row as one strip), and
+// a letter reaching only a button whose tip shows.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -165,6 +166,31 @@ TEST_F(RibbonKeyTipsTest, NoLabelInsideACollapsedGroup)
     }
     m_pGroup->SetCollapsed(false);
     EXPECT_TRUE(pButton->ShowKeyTip(true));
+}
+
+// A letter goes to a button whose tip shows, never to one before it in the
+// page's order whose tip does not (a tip of another level, or one the
+// letters typed so far hid): both buttons carry "L", only the second's tip
+// shows, and "L" is the second's.
+TEST_F(RibbonKeyTipsTest, ALetterReachesOnlyAButtonWhoseTipShows)
+{
+    m_page.SetKeyTipMode(true);
+    CExtBarButton* pHidden = m_pGroup->ChildGet(0);
+    CExtBarButton* pShown = m_pGroup->ChildGet(1);
+    ASSERT_LT(m_page.IndexOfButton(pHidden), m_page.IndexOfButton(pShown));
+    pShown->CExtBarButton::SetRect(CRect(100, 60, 160, 80));
+    ASSERT_TRUE(pShown->ShowKeyTip(true));
+    pHidden->HideKeyTip();
+    bool bActivated = true;
+    const CExtCustomizeCmdKeyTip typed;
+    EXPECT_FALSE(pHidden->MatchKeyTipChar(typed, 'L', bActivated));
+    EXPECT_FALSE(bActivated);
+    EXPECT_EQ(m_page.IndexOfButton(pShown), m_page.MatchKeyTipChar('L', bActivated));
+    EXPECT_TRUE(bActivated);
+    // Once every tip is gone no button takes the letter.
+    m_page.SetKeyTipMode(true);
+    pShown->HideKeyTip();
+    EXPECT_EQ(-1, m_page.MatchKeyTipChar('L', bActivated));
 }
 
 // The rectangle navigation measures from: a button of a tool group answers

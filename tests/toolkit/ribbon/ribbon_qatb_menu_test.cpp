@@ -375,7 +375,7 @@ TEST(QatbKeyTipTableTest, TableRunsDigitsThenDigitLetterPairs)
         EXPECT_STREQ(c.text, CExtRibbonBar::GetQatbKeyTipText(c.nIndex)) << c.nIndex;
 }
 
-TEST_F(QatbTest, KeyTipsSkipHiddenButtonsAndTheChevron)
+TEST_F(QatbTest, KeyTipsSkipHiddenButtonsAndEndAtTheChevron)
 {
     RibbonTree& tree = MakeTree(21);
     Install(tree);
@@ -396,8 +396,10 @@ TEST_F(QatbTest, KeyTipsSkipHiddenButtonsAndTheChevron)
     }
     CExtCustomizeCmdKeyTip* pHidden = m_bar.GetQatbButton(3)->GetKeyTipObject();
     EXPECT_TRUE(pHidden == nullptr || pHidden->IsEmpty());
+    // The chevron, last, takes the next tip: its menu opens by it.
     CExtCustomizeCmdKeyTip* pChevron = m_bar.GetQatbChevron()->GetKeyTipObject();
-    EXPECT_TRUE(pChevron == nullptr || pChevron->IsEmpty());
+    ASSERT_NE(nullptr, pChevron);
+    EXPECT_STREQ("0C", pChevron->GetText());
     // Again: the tips are emptied and given anew, not appended to.
     m_bar.AssignQatbKeyTips();
     EXPECT_STREQ("09", m_bar.GetQatbButton(10)->GetKeyTipObject()->GetText());
