@@ -11,12 +11,16 @@
 #include "client/command_dialog_ids.h"
 #include "client/ctl_lots.h"
 #include "client/dlg_bid.h"
+#include "client/dlg_min_variation.h"
+#include "hedit/hedit.h"
 #include "tests/client/ribbon_clicks.h"
 #include "tests/support/real_input.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace choices_test {
 
@@ -44,7 +48,109 @@ protected:
         scenario.lots.push_back(MakeLot(kTender44, 1, 0, 1, 50));
         scenario.lots.push_back(MakeLot(kTender44, 2, 0, 1, 50));
         scenario.lots.push_back(MakeLot(kPurchaseTender, 1, 0, 5, 50));
+        // The user's client has bids on lots 012/003 and 012/007.
         scenario.bids.clear();
+        for (WORD lot : {3, 7})
+        {
+            SimBid own = MakeBid(kSaleTender, lot, 0, lot == 3 ? 115.094 : 1300000.0, 111, 1, "ABC");
+            own.users = {{kToken, 1}};
+            scenario.bids.push_back(own);
+        }
+    }
+
+    // Logs on with the real command dialogs, the program's amount format,
+    // and the lot of tender 012 given selected.
+    CLot* ConnectWithLot(WORD number)
+    {
+        if (!ConnectLive())
+            return nullptr;
+        CApp::SetupAmountEdits();
+        RegisterHEditClasses();
+        frame->realDialogs = true;
+        const int row = Row(kSaleTender, number);
+        frame->GetLots()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        CLot* lot = frame->GetSelectedLot();
+        if (lot != nullptr)
+            lot->SetShowTotals(true);
+        return lot;
+    }
+
+    // Lets the keys sent so far be handled as the dialog's own loop does
+    // (its pre-translation: Enter and Escape reach its buttons).
+    static void SettleIn(HWND dialog)
+    {
+        test_support::SettlePreTranslated([dialog](MSG& msg) {
+            CWnd* window = CWnd::FromHandlePermanent(dialog);
+            return window != nullptr && window->PreTranslateMessage(&msg) != FALSE;
+        });
+    }
+    // Presses a key in the dialog and lets it be handled.
+    static void Press(HWND dialog, WORD key)
+    {
+        test_support::KeyPress(key);
+        SettleIn(dialog);
+    }
+    // Ends the dialog with Escape when it is still open; true when it was.
+    static bool LeaveOpen(HWND dialog)
+    {
+        if (!::IsWindow(dialog) || !::IsWindowVisible(dialog))
+            return false;
+        Press(dialog, VK_ESCAPE);
+        if (::IsWindow(dialog) && ::IsWindowVisible(dialog))
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    }
+
+    static std::string Text(HWND window)
+    {
+        char text[256] = {};
+        ::GetWindowTextA(window, text, sizeof(text));
+        return text;
+    }
+    // An amount as the field shows it, read the Brazilian way.
+    static double ReadShown(const std::string& text)
+    {
+        std::string plain;
+        for (char c : text)
+            if (c == ',')
+                plain += '.';
+            else if (c != '.')
+                plain += c;
+        return std::atof(plain.c_str());
+    }
+    // Types over the whole value field of the bid dialog.
+    static void TypeAmount(HWND dialog, const wchar_t* keys)
+    {
+        HWND field = ::GetDlgItem(dialog, IDC_BID_VALUE);
+        ::SetFocus(field);
+        test_support::Settle();
+        ::SendMessageA(field, EM_SETSEL, 0, -1);
+        test_support::TypeUnicode(keys);
+        SettleIn(dialog);
+    }
+    // Chooses a mode in "Trabalhar com valor" with the arrow keys.
+    static void ChooseMode(HWND dialog, int mode)
+    {
+        HWND combo = ::GetDlgItem(dialog, IDC_BID_MODE);
+        ::SetFocus(combo);
+        test_support::Settle();
+        Press(dialog, mode == CDlgBid::kModeUnit ? VK_DOWN : VK_UP);
+    }
+    // The field's text, and the amount the dialog reads from it.
+    static double Read(HWND dialog, std::string& shown)
+    {
+        shown = Text(::GetDlgItem(dialog, IDC_BID_VALUE));
+        auto* bid = static_cast<CDlgBid*>(CWnd::FromHandlePermanent(dialog));
+        bid->UpdateData(TRUE);
+        return bid->GetBidValue();
+    }
+    std::vector<CServerMessage> Bids(size_t mark)
+    {
+        std::vector<CServerMessage> bids;
+        for (const CServerMessage& record : ReceivedSince(mark))
+            if (record.GetCode() == kCodeBid)
+                bids.push_back(record);
+        return bids;
     }
 
     // Selects a row with a real click on it.
@@ -119,6 +225,275 @@ TEST_F(UserChoiceTest, AKeyInTheLotsListSelectsTheLotItNamesOrNone)
         EXPECT_EQ(lots->GetLot(expected), frame->GetSelectedLot()) << "the lot the commands act on";
     }
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A switch to "Unitário" shows the unit price in whole cents, and that is
+// what the dialog reads and, times the quantity, sends: a total that makes
+// no whole cents a unit (1.400.000,05 over 10 units) is told before anything
+// goes, and a "Não" sends nothing (the unrounded quotient went as the
+// typed total, 140.000,005 a unit, with the field showing 140.000,01).
+TEST_F(UserChoiceTest, TheUnitModeSendsTheUnitPriceShownAndTellsWhenItIsNotTheTotal)
+{
+    CLot* lot = ConnectWithLot(7);
+    ASSERT_NE(nullptr, lot);
+    ASSERT_EQ(10.0, lot->GetQuantity());
+    for (const int answer : {IDNO, IDYES})
+    {
+        SCOPED_TRACE(answer == IDYES ? "Sim" : "Não");
+        lot->SetShowTotals(true); // the dialog opens in totals
+        boxes.Clear();
+        boxes.SetAnswer([answer](const std::string& text, UINT style) {
+            return text.find("centavos") != std::string::npos ? answer : MessageBoxRecorder::DefaultAnswer(style);
+        });
+        const size_t mark = server.Commands().size();
+        std::string shown;
+        double read = 0.0;
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+                   [&](HWND dialog) {
+                       TypeAmount(dialog, L"1.400.000,05");
+                       ChooseMode(dialog, CDlgBid::kModeUnit);
+                       read = Read(dialog, shown);
+                       ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                       Press(dialog, VK_RETURN);
+                       LeaveOpen(dialog);
+                       return true;
+                   });
+        EXPECT_EQ(ReadShown(shown), read) << "shown \"" << shown << "\"";
+        EXPECT_EQ(read, std::round(read * 100.0) / 100.0) << "whole cents";
+        bool told = false;
+        for (const MessageBoxRecorder::Box& box : boxes.Boxes())
+            told |= box.text.find("1.400.000,05") != std::string::npos && box.text.find(shown) != std::string::npos;
+        EXPECT_TRUE(told) << "the user is told the unit price does not hold the total";
+        const std::vector<CServerMessage> bids = Bids(mark);
+        if (answer == IDNO)
+        {
+            EXPECT_TRUE(bids.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, bids.size());
+        EXPECT_DOUBLE_EQ(ReadShown(shown) * 10.0, bids[0].GetValue()) << "the unit price shown, times the quantity";
+    }
+}
+
+// Switching between "Total" and "Unitário" any number of times gives the
+// amounts it gave the first time (a total of 1,00 over 8 units showed 0,13,
+// then 1,04): each switch converts from the amount the user gave, and each
+// shows what the dialog reads.
+TEST_F(UserChoiceTest, SwitchingModesBackAndForthDoesNotDrift)
+{
+    CLot* lot = ConnectWithLot(3);
+    ASSERT_NE(nullptr, lot);
+    ASSERT_EQ(8.0, lot->GetQuantity());
+    boxes.SetAnswer([](const std::string& text, UINT style) {
+        return text.find("arredondar") != std::string::npos ? IDNO : MessageBoxRecorder::DefaultAnswer(style);
+    });
+    const size_t mark = server.Commands().size();
+    std::vector<std::string> seen;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+               [&](HWND dialog) {
+                   TypeAmount(dialog, L"1,00");
+                   for (int i = 0; i < 3 && !HasFailure(); ++i)
+                       for (const int mode : {CDlgBid::kModeUnit, CDlgBid::kModeTotal})
+                       {
+                           ChooseMode(dialog, mode);
+                           std::string shown;
+                           const double read = Read(dialog, shown);
+                           EXPECT_EQ(ReadShown(shown), read) << "shown \"" << shown << "\"";
+                           seen.push_back(shown);
+                       }
+                   ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                   Press(dialog, VK_RETURN);
+                   EXPECT_FALSE(LeaveOpen(dialog)) << "Enter left the dialog open";
+                   return true;
+               });
+    ASSERT_EQ(6u, seen.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(i % 2 == 0 ? "0,13" : "1,00", seen[i]) << i;
+    const std::vector<CServerMessage> bids = Bids(mark);
+    ASSERT_EQ(1u, bids.size());
+    EXPECT_EQ(1.0, bids[0].GetValue());
+}
+
+// A bid on a lot that takes none ("Negociado", "Cancelado", "Retirado")
+// never goes out unannounced: refused with the lot's state named, whether
+// the lot closed before "Efetuar Lance" or while the amount was typed.
+TEST_F(UserChoiceTest, ABidOnALotThatTakesNoneIsRefusedInWords)
+{
+    struct Case
+    {
+        const char* name;
+        WORD code;
+        const char* state;
+        bool whileOpen;
+    } const cases[] = {
+        {"negotiated before", kCodeNegotiated, "Negociado", false},
+        {"cancelled while typed", kCodeCancelled, "Cancelado", true},
+        {"negotiated while typed", kCodeNegotiated, "Negociado", true},
+        {"withdrawn before", kCodeWithdrawn, "Retirado", false},
+    };
+    CLot* lot = ConnectWithLot(7);
+    ASSERT_NE(nullptr, lot);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        lot->SetStateAll(kStateNegotiating);
+        boxes.Clear();
+        frame->dialogs.clear();
+        const size_t mark = server.Commands().size();
+        const auto close = [&] {
+            server.Broadcast(MakeEvent(scenario, c.code, kSaleTender, 7));
+            return Pump([&] { return lot->GetState() != kStateNegotiating; });
+        };
+        if (!c.whileOpen)
+        {
+            ASSERT_TRUE(close());
+            DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+                       [&](HWND dialog) {
+                           TypeAmount(dialog, L"1.350.000,00");
+                           ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                           Press(dialog, VK_RETURN);
+                           LeaveOpen(dialog);
+                           return true;
+                       });
+            EXPECT_TRUE(frame->dialogs.empty()) << "no bid dialog for a closed lot";
+        }
+        else
+        {
+            DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+                       [&](HWND dialog) {
+                           TypeAmount(dialog, L"1.350.000,00");
+                           EXPECT_TRUE(close());
+                           ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                           Press(dialog, VK_RETURN);
+                           EXPECT_FALSE(LeaveOpen(dialog)) << "the dialog stayed open";
+                           return true;
+                       });
+        }
+        EXPECT_TRUE(Bids(mark).empty()) << "no bid goes out";
+        bool told = false;
+        for (const MessageBoxRecorder::Box& box : boxes.Boxes())
+            told |= box.text.find(std::string("O lote está ") + c.state + " e não aceita lances") != std::string::npos;
+        EXPECT_TRUE(told) << (boxes.Boxes().empty() ? std::string("no box") : boxes.Boxes()[0].text);
+    }
+}
+
+// "Variação Mínima": a negative variation is refused in Portuguese and
+// nothing goes (it went, and removed the variation); 0 still removes it.
+TEST_F(UserChoiceTest, ANegativeMinimumVariationIsRefusedAndZeroRemovesIt)
+{
+    CLot* lot = ConnectWithLot(7);
+    ASSERT_NE(nullptr, lot);
+    lot->SetStateAll(kStateNegotiating);
+    struct Case
+    {
+        const wchar_t* keys;
+        bool sent;
+    } const cases[] = {{L"-5,25", false}, {L"-0,001", false}, {L"0", true}, {L"5,25", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.keys, c.keys + wcslen(c.keys)));
+        boxes.Clear();
+        const size_t mark = server.Commands().size();
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_MINIMUM_VARIATION)); },
+                   [&](HWND dialog) {
+                       HWND field = ::GetDlgItem(dialog, IDC_STEP_MIN_VARIATION);
+                       ::SetFocus(field);
+                       test_support::Settle();
+                       ::SendMessageA(field, EM_SETSEL, 0, -1);
+                       test_support::TypeUnicode(c.keys);
+                       Press(dialog, VK_RETURN);
+                       EXPECT_EQ(!c.sent, LeaveOpen(dialog)) << "refused, the dialog stays";
+                       return true;
+                   });
+        std::vector<CServerMessage> sent;
+        for (const CServerMessage& record : ReceivedSince(mark))
+            if (record.GetCode() == kCodeMinimumVariation)
+                sent.push_back(record);
+        ASSERT_EQ(c.sent ? 1u : 0u, sent.size());
+        if (c.sent)
+        {
+            EXPECT_LE(0.0, sent[0].GetValue());
+            continue;
+        }
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ("A variação mínima de lance não pode ser negativa.\r\nPara removê-la, digite 0.",
+                  boxes.Boxes()[0].text);
+    }
+}
+
+// The bid dialog follows the live values: "Melhor lance", the client's own
+// "Lance (Bruto)" and the base of the 10 % question are those of the last
+// records, not of the moment the dialog opened ("de 115,09 para ..." after
+// three newer bids of the client's own).
+TEST_F(UserChoiceTest, TheBidDialogFollowsTheLiveValues)
+{
+    CLot* lot = ConnectWithLot(3);
+    ASSERT_NE(nullptr, lot);
+    std::string question;
+    boxes.SetAnswer([&](const std::string& text, UINT style) {
+        if (text.find("variação") == std::string::npos)
+            return MessageBoxRecorder::DefaultAnswer(style);
+        question = text;
+        return IDNO;
+    });
+    const size_t mark = server.Commands().size();
+    std::string best, own;
+    bool followed = false;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+               [&](HWND dialog) {
+                   auto* bid = static_cast<CDlgBid*>(CWnd::FromHandlePermanent(dialog));
+                   WORD order = 2;
+                   std::vector<CServerMessage> records;
+                   for (const double value : {6100.0, 6500.0, 7000.0})
+                   {
+                       CServerMessage e = MakeEvent(scenario, kCodeBid, kSaleTender, 3);
+                       e.SetParticipant(111, 0);
+                       e.SetValue(value);
+                       e.SetOrder(order++);
+                       records.push_back(e);
+                   }
+                   CServerMessage other = MakeEvent(scenario, kCodeBid, kSaleTender, 3);
+                   other.SetParticipant(333, 0);
+                   other.SetValue(9000.0);
+                   other.SetOrder(order++);
+                   records.push_back(other);
+                   server.Broadcast(records);
+                   HWND bestField = ::GetDlgItem(dialog, IDC_BID_BEST_VALUE);
+                   followed = Pump([&] {
+                       best = Text(bestField);
+                       own = std::string(bid->GetCellText(0, 3));
+                       return lot->GetBestValueField() == 9000.0 && best == "9.000,000" && own == "7.000,000";
+                   });
+                   TypeAmount(dialog, L"7.800,00");
+                   ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                   Press(dialog, VK_RETURN);
+                   LeaveOpen(dialog);
+                   return true;
+               });
+    EXPECT_TRUE(followed) << "best \"" << best << "\", own \"" << own << "\"";
+    EXPECT_NE(std::string::npos, question.find("( de 7.000,00 para 7.800,00 )")) << question;
+    EXPECT_TRUE(Bids(mark).empty()) << "the question was answered Não";
+}
+
+// The About box opens centred on the frame it was opened from, not on the
+// screen (where no place of the user's is kept for it).
+TEST_F(UserChoiceTest, TheAboutBoxOpensCentredOnTheFrame)
+{
+    AfxGetApp()->WriteProfileString("Positions", "DialogAbout-Position", "");
+    frame->SetWindowPos(nullptr, 10, 20, 640, 480, SWP_NOZORDER);
+    ribbon_clicks::MainWindowScope mainWindow(*frame);
+    CRect box;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_APP_ABOUT)); },
+               [&](HWND dialog) {
+                   ::GetWindowRect(dialog, &box);
+                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                   return true;
+               });
+    CRect outer;
+    frame->GetWindowRect(&outer);
+    ASSERT_FALSE(box.IsRectEmpty());
+    EXPECT_NEAR(outer.CenterPoint().x, box.CenterPoint().x, 1);
+    EXPECT_NEAR(outer.CenterPoint().y, box.CenterPoint().y, 1);
 }
 
 } // namespace choices_test
