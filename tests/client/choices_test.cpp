@@ -6,6 +6,7 @@
 // simulated server on loopback.
 #include "tests/client/frame_fixture.h"
 
+#include "auction/bid.h"
 #include "auction/lot_state.h"
 #include "auction/server_message.h"
 #include "client/command_dialog_ids.h"
@@ -19,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -473,6 +478,188 @@ TEST_F(UserChoiceTest, TheBidDialogFollowsTheLiveValues)
     EXPECT_TRUE(followed) << "best \"" << best << "\", own \"" << own << "\"";
     EXPECT_NE(std::string::npos, question.find("( de 7.000,00 para 7.800,00 )")) << question;
     EXPECT_TRUE(Bids(mark).empty()) << "the question was answered Não";
+}
+
+// Cancelling the fractions question leaves the field as it was shown,
+// with its group marks ("1.230,01" was left as "1230,01").
+TEST_F(UserChoiceTest, CancellingTheFractionsQuestionKeepsTheFieldsForm)
+{
+    CLot* lot = ConnectWithLot(3);
+    ASSERT_NE(nullptr, lot);
+    bool asked = false;
+    boxes.SetAnswer([&](const std::string& text, UINT style) {
+        if (text.find("arredondar") == std::string::npos)
+            return MessageBoxRecorder::DefaultAnswer(style);
+        asked = true;
+        return IDCANCEL;
+    });
+    const size_t mark = server.Commands().size();
+    std::string after;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+               [&](HWND dialog) {
+                   TypeAmount(dialog, L"1.230,01");
+                   ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                   Press(dialog, VK_RETURN);
+                   ::SetFocus(::GetDlgItem(dialog, IDCANCEL));
+                   SettleIn(dialog);
+                   after = Text(::GetDlgItem(dialog, IDC_BID_VALUE));
+                   LeaveOpen(dialog);
+                   return true;
+               });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ("1.230,01", after);
+    EXPECT_TRUE(Bids(mark).empty());
+}
+
+// Generated sessions of the bid dialog: amounts typed in either mode, mode
+// switches at any point, live records between the steps (the client's own
+// bids, other bids, "Dou-lhe 1", the lot negotiated or cancelled), on lots
+// of 8 and 10 units, some closed before the dialog opens. After every step
+// the field shows what the dialog reads, and a live record moves neither
+// the text nor the mode; at the end the bid sent is the amount shown in the
+// mode confirmed in (times the quantity in "Unitário"), and a lot that
+// takes no bid sends none and says so. A failure prints the seed and the
+// steps; CHOICES_SEED replays a pass.
+TEST_F(UserChoiceTest, GeneratedSessionsSendWhatTheDialogShows)
+{
+    const char* seedText = std::getenv("CHOICES_SEED");
+    const uint32_t seed = seedText != nullptr && *seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 224u;
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    CLot* lots[2] = {ConnectWithLot(7), nullptr};
+    ASSERT_NE(nullptr, lots[0]);
+    lots[1] = frame->GetLots()->GetLot(Row(kSaleTender, 3));
+    ASSERT_NE(nullptr, lots[1]);
+    boxes.SetAnswer([](const std::string& text, UINT style) {
+        return text.find("arredondar") != std::string::npos ? IDNO : MessageBoxRecorder::DefaultAnswer(style);
+    });
+    WORD order = 10;
+    constexpr int kSessions = 16;
+    int sent = 0, refused = 0, switches = 0, records = 0;
+    for (int session = 0; session < kSessions && !HasFailure(); ++session)
+    {
+        const int which = pick(2);
+        CLot* lot = lots[which];
+        const WORD number = which == 0 ? 7 : 3;
+        frame->GetLots()->SetItemState(Row(kSaleTender, number), LVIS_SELECTED | LVIS_FOCUSED,
+                                       LVIS_SELECTED | LVIS_FOCUSED);
+        lot->SetStateAll(kStateNegotiating);
+        lot->SetShowTotals(pick(2) == 0);
+        std::ostringstream steps;
+        steps << "seed " << seed << ", session " << session << ", lot " << number << ":";
+        const bool closedBefore = pick(6) == 0;
+        if (closedBefore)
+        {
+            steps << " closed before";
+            lot->SetStateAll(pick(2) == 0 ? kStateNegotiated : kStateCancelled);
+        }
+        boxes.Clear();
+        frame->dialogs.clear();
+        const size_t mark = server.Commands().size();
+        std::string shown;
+        double read = 0.0;
+        int mode = -1;
+        bool closed = closedBefore;
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+                   [&](HWND dialog) {
+                       HWND combo = ::GetDlgItem(dialog, IDC_BID_MODE);
+                       const int count = 3 + pick(8);
+                       for (int i = 0; i < count && !HasFailure(); ++i)
+                       {
+                           const int kind = pick(6);
+                           std::string before;
+                           const double beforeRead = Read(dialog, before);
+                           const int beforeMode = int(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+                           if (kind <= 1)
+                           {
+                               const double amount = double(1 + pick(200000000)) / 100.0;
+                               const std::string text = std::string(FormatDecimal(amount, 2));
+                               steps << " type \"" << text << "\"";
+                               TypeAmount(dialog, std::wstring(text.begin(), text.end()).c_str());
+                           }
+                           else if (kind == 2)
+                           {
+                               const int to = pick(2);
+                               steps << (to == CDlgBid::kModeUnit ? " Unitário" : " Total");
+                               ++switches;
+                               ChooseMode(dialog, to);
+                           }
+                           else if (!closed)
+                           {
+                               // A closed lot takes no further record here:
+                               // the model would not apply a bid, and a
+                               // "Dou-lhe 1" would open it again.
+                               CServerMessage record = MakeEvent(scenario, kCodeBid, kSaleTender, number);
+                               const int live = pick(4);
+                               std::function<bool()> applied;
+                               if (live <= 1)
+                               {
+                                   const int32_t participant = live == 0 ? 111 : 333;
+                                   const double value = double(1 + pick(100000000)) / 100.0;
+                                   record.SetParticipant(participant, 0);
+                                   record.SetValue(value);
+                                   record.SetOrder(order++);
+                                   steps << " live bid " << (live == 0 ? "own " : "") << value;
+                                   applied = [=] {
+                                       const CBid* bid = lot->FindBid(participant, 0);
+                                       return bid != nullptr && bid->GetValue() == value;
+                                   };
+                               }
+                               else
+                               {
+                                   const WORD code = live == 2      ? kCodeGoingOnce
+                                                     : pick(2) == 0 ? kCodeNegotiated
+                                                                    : kCodeCancelled;
+                                   const WORD state = code == kCodeGoingOnce    ? kStateGoingOnce
+                                                      : code == kCodeNegotiated ? kStateNegotiated
+                                                                                : kStateCancelled;
+                                   record.SetCode(code);
+                                   steps << " live state " << state;
+                                   applied = [=] { return lot->GetState() == state; };
+                               }
+                               server.Broadcast(record);
+                               ++records;
+                               EXPECT_TRUE(Pump(applied)) << steps.str();
+                               frame->GetLots()->FlushChanges();
+                               SettleIn(dialog);
+                               closed =
+                                   closed || record.GetCode() == kCodeNegotiated || record.GetCode() == kCodeCancelled;
+                               std::string after;
+                               const double afterRead = Read(dialog, after);
+                               EXPECT_EQ(before, after) << "a live record moved the text; " << steps.str();
+                               EXPECT_EQ(beforeRead, afterRead) << steps.str();
+                               EXPECT_EQ(beforeMode, int(::SendMessageA(combo, CB_GETCURSEL, 0, 0))) << steps.str();
+                           }
+                           read = Read(dialog, shown);
+                           EXPECT_EQ(ReadShown(shown), read) << "shown \"" << shown << "\"; " << steps.str();
+                       }
+                       mode = int(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+                       ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
+                       Press(dialog, VK_RETURN);
+                       EXPECT_FALSE(LeaveOpen(dialog)) << "Enter left the dialog open; " << steps.str();
+                       return true;
+                   });
+        const std::vector<CServerMessage> bids = Bids(mark);
+        if (closed)
+        {
+            EXPECT_TRUE(bids.empty()) << steps.str();
+            bool told = false;
+            for (const MessageBoxRecorder::Box& box : boxes.Boxes())
+                told |= box.text.find("não aceita lances") != std::string::npos;
+            EXPECT_TRUE(told) << steps.str();
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(1u, bids.size()) << steps.str();
+        ++sent;
+        const double expected = mode == CDlgBid::kModeUnit ? read * lot->GetQuantity() : read;
+        EXPECT_DOUBLE_EQ(expected, bids[0].GetValue()) << "shown \"" << shown << "\"; " << steps.str();
+    }
+    // The pass drew every way in.
+    EXPECT_GT(sent, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(switches, 0);
+    EXPECT_GT(records, 0);
 }
 
 // The About box opens centred on the frame it was opened from, not on the
