@@ -514,7 +514,8 @@ TEST_F(UserChoiceTest, CancellingTheFractionsQuestionKeepsTheFieldsForm)
 // Generated sessions of the bid dialog: amounts typed in either mode, mode
 // switches at any point, live records between the steps (the client's own
 // bids, other bids, "Dou-lhe 1", the lot negotiated or cancelled), on lots
-// of 8 and 10 units, some closed before the dialog opens. After every step
+// of 8 and 10 units starting in any state (some closed before the dialog
+// opens); amounts are typed key by key, with records between the keys. After every step
 // the field shows what the dialog reads, and a live record moves neither
 // the text nor the mode; at the end the bid sent is the amount shown in the
 // mode confirmed in (times the quantity in "Unitário"), and a lot that
@@ -543,102 +544,114 @@ TEST_F(UserChoiceTest, GeneratedSessionsSendWhatTheDialogShows)
         const WORD number = which == 0 ? 7 : 3;
         frame->GetLots()->SetItemState(Row(kSaleTender, number), LVIS_SELECTED | LVIS_FOCUSED,
                                        LVIS_SELECTED | LVIS_FOCUSED);
-        lot->SetStateAll(kStateNegotiating);
         lot->SetShowTotals(pick(2) == 0);
+        // Every state to start from: Negociado, Cancelado and Retirado take
+        // no bid, the others go to the server as before.
+        // The first session starts closed, so that every pass draws a refusal.
+        const WORD first = session == 0   ? WORD(kStateNegotiated)
+                           : pick(3) == 0 ? WORD(kStateFirst + pick(kStateLast - kStateFirst + 1))
+                                          : WORD(kStateNegotiating);
+        lot->SetStateAll(first);
         std::ostringstream steps;
-        steps << "seed " << seed << ", session " << session << ", lot " << number << ":";
-        const bool closedBefore = pick(6) == 0;
-        if (closedBefore)
-        {
-            steps << " closed before";
-            lot->SetStateAll(pick(2) == 0 ? kStateNegotiated : kStateCancelled);
-        }
+        steps << "seed " << seed << ", session " << session << ", lot " << number << ", state " << first << ":";
         boxes.Clear();
         frame->dialogs.clear();
         const size_t mark = server.Commands().size();
         std::string shown;
         double read = 0.0;
         int mode = -1;
-        bool closed = closedBefore;
-        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
-                   [&](HWND dialog) {
-                       HWND combo = ::GetDlgItem(dialog, IDC_BID_MODE);
-                       const int count = 3 + pick(8);
-                       for (int i = 0; i < count && !HasFailure(); ++i)
-                       {
-                           const int kind = pick(6);
-                           std::string before;
-                           const double beforeRead = Read(dialog, before);
-                           const int beforeMode = int(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
-                           if (kind <= 1)
-                           {
-                               const double amount = double(1 + pick(200000000)) / 100.0;
-                               const std::string text = std::string(FormatDecimal(amount, 2));
-                               steps << " type \"" << text << "\"";
-                               TypeAmount(dialog, std::wstring(text.begin(), text.end()).c_str());
-                           }
-                           else if (kind == 2)
-                           {
-                               const int to = pick(2);
-                               steps << (to == CDlgBid::kModeUnit ? " Unitário" : " Total");
-                               ++switches;
-                               ChooseMode(dialog, to);
-                           }
-                           else if (!closed)
-                           {
-                               // A closed lot takes no further record here:
-                               // the model would not apply a bid, and a
-                               // "Dou-lhe 1" would open it again.
-                               CServerMessage record = MakeEvent(scenario, kCodeBid, kSaleTender, number);
-                               const int live = pick(4);
-                               std::function<bool()> applied;
-                               if (live <= 1)
-                               {
-                                   const int32_t participant = live == 0 ? 111 : 333;
-                                   const double value = double(1 + pick(100000000)) / 100.0;
-                                   record.SetParticipant(participant, 0);
-                                   record.SetValue(value);
-                                   record.SetOrder(order++);
-                                   steps << " live bid " << (live == 0 ? "own " : "") << value;
-                                   applied = [=] {
-                                       const CBid* bid = lot->FindBid(participant, 0);
-                                       return bid != nullptr && bid->GetValue() == value;
-                                   };
-                               }
-                               else
-                               {
-                                   const WORD code = live == 2      ? kCodeGoingOnce
-                                                     : pick(2) == 0 ? kCodeNegotiated
-                                                                    : kCodeCancelled;
-                                   const WORD state = code == kCodeGoingOnce    ? kStateGoingOnce
-                                                      : code == kCodeNegotiated ? kStateNegotiated
-                                                                                : kStateCancelled;
-                                   record.SetCode(code);
-                                   steps << " live state " << state;
-                                   applied = [=] { return lot->GetState() == state; };
-                               }
-                               server.Broadcast(record);
-                               ++records;
-                               EXPECT_TRUE(Pump(applied)) << steps.str();
-                               frame->GetLots()->FlushChanges();
-                               SettleIn(dialog);
-                               closed =
-                                   closed || record.GetCode() == kCodeNegotiated || record.GetCode() == kCodeCancelled;
-                               std::string after;
-                               const double afterRead = Read(dialog, after);
-                               EXPECT_EQ(before, after) << "a live record moved the text; " << steps.str();
-                               EXPECT_EQ(beforeRead, afterRead) << steps.str();
-                               EXPECT_EQ(beforeMode, int(::SendMessageA(combo, CB_GETCURSEL, 0, 0))) << steps.str();
-                           }
-                           read = Read(dialog, shown);
-                           EXPECT_EQ(ReadShown(shown), read) << "shown \"" << shown << "\"; " << steps.str();
-                       }
-                       mode = int(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
-                       ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
-                       Press(dialog, VK_RETURN);
-                       EXPECT_FALSE(LeaveOpen(dialog)) << "Enter left the dialog open; " << steps.str();
-                       return true;
-                   });
+        DriveModal(
+            [&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+            [&](HWND dialog) {
+                HWND combo = ::GetDlgItem(dialog, IDC_BID_MODE);
+                HWND field = ::GetDlgItem(dialog, IDC_BID_VALUE);
+                // A live record: applied to the lot, it moves neither
+                // the field's text and selection nor the mode.
+                const auto live = [&] {
+                    if (IsLotStateIn(lot->GetState(), kGroupFinished))
+                        return; // a "Dou-lhe 1" would open it again
+                    CServerMessage record = MakeEvent(scenario, kCodeBid, kSaleTender, number);
+                    const int kind = lot->IsOpenForBids() ? pick(4) : 2 + pick(2);
+                    std::function<bool()> applied;
+                    if (kind <= 1)
+                    {
+                        const int32_t participant = kind == 0 ? 111 : 333;
+                        const double value = double(1 + pick(100000000)) / 100.0;
+                        record.SetParticipant(participant, 0);
+                        record.SetValue(value);
+                        record.SetOrder(order++);
+                        steps << " live bid " << (kind == 0 ? "own " : "") << value;
+                        applied = [=] {
+                            const CBid* bid = lot->FindBid(participant, 0);
+                            return bid != nullptr && bid->GetValue() == value;
+                        };
+                    }
+                    else
+                    {
+                        const WORD code = kind == 2 ? kCodeGoingOnce : pick(2) == 0 ? kCodeNegotiated : kCodeCancelled;
+                        const WORD state = code == kCodeGoingOnce    ? kStateGoingOnce
+                                           : code == kCodeNegotiated ? kStateNegotiated
+                                                                     : kStateCancelled;
+                        record.SetCode(code);
+                        steps << " live state " << state;
+                        applied = [=] { return lot->GetState() == state; };
+                    }
+                    const std::string before = Text(field);
+                    const LRESULT selection = ::SendMessageA(field, HEM_GETSELRANGE, 0, 0);
+                    const int beforeMode = int(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+                    server.Broadcast(record);
+                    ++records;
+                    EXPECT_TRUE(Pump(applied)) << steps.str();
+                    frame->GetLots()->FlushChanges();
+                    SettleIn(dialog);
+                    EXPECT_EQ(before, Text(field)) << "a live record moved the text; " << steps.str();
+                    EXPECT_EQ(selection, ::SendMessageA(field, HEM_GETSELRANGE, 0, 0)) << steps.str();
+                    EXPECT_EQ(beforeMode, int(::SendMessageA(combo, CB_GETCURSEL, 0, 0))) << steps.str();
+                };
+                const int count = 3 + pick(8);
+                for (int i = 0; i < count && !HasFailure(); ++i)
+                {
+                    const int kind = pick(6);
+                    if (kind <= 2)
+                    {
+                        // An amount as the program shows it, typed
+                        // key by key over the field, records between
+                        // the keys now and then.
+                        const double amount = double(1 + pick(200000000)) / 100.0;
+                        const std::string text = std::string(FormatDecimal(amount, 2));
+                        steps << " type \"" << text << "\"";
+                        ::SetFocus(field);
+                        SettleIn(dialog);
+                        ::SendMessageA(field, EM_SETSEL, 0, -1);
+                        for (char c : text)
+                        {
+                            if (pick(6) == 0)
+                                live();
+                            test_support::TypeUnicode(std::wstring(1, wchar_t(c)));
+                            SettleIn(dialog);
+                        }
+                    }
+                    else if (kind == 3)
+                    {
+                        const int to = pick(2);
+                        steps << (to == CDlgBid::kModeUnit ? " Unitário" : " Total");
+                        ++switches;
+                        ChooseMode(dialog, to);
+                    }
+                    else
+                    {
+                        live();
+                    }
+                    read = Read(dialog, shown);
+                    EXPECT_EQ(ReadShown(shown), read) << "shown \"" << shown << "\"; " << steps.str();
+                }
+                mode = int(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+                ::SetFocus(field);
+                Press(dialog, VK_RETURN);
+                EXPECT_FALSE(LeaveOpen(dialog)) << "Enter left the dialog open; " << steps.str();
+                return true;
+            });
+        const bool closed = IsLotStateIn(lot->GetState(), kGroupFinished);
         const std::vector<CServerMessage> bids = Bids(mark);
         if (closed)
         {
