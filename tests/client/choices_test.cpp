@@ -511,14 +511,14 @@ TEST_F(UserChoiceTest, CancellingTheFractionsQuestionKeepsTheFieldsForm)
     EXPECT_TRUE(Bids(mark).empty());
 }
 
-// Generated sessions of the bid dialog: amounts typed in either mode, mode
-// switches at any point, live records between the steps (the client's own
-// bids, other bids, "Dou-lhe 1", the lot negotiated or cancelled), on lots
-// of 8 and 10 units starting in any state (some closed before the dialog
-// opens); amounts are typed key by key, with records between the keys. After every step
-// the field shows what the dialog reads, and a live record moves neither
-// the text nor the mode; at the end the bid sent is the amount shown in the
-// mode confirmed in (times the quantity in "Unitário"), and a lot that
+// Generated sessions of the bid dialog: amounts typed key by key in either
+// mode, mode switches at any point, live records between the steps and
+// between the keys (the client's own bids, other bids, "Dou-lhe 1", the lot
+// negotiated or cancelled), on lots of 8 and 10 units starting in any state
+// (some closed before the dialog opens). After every step the field shows
+// what the dialog reads, and a live record moves neither the text, its
+// selection nor the mode; at the end the bid sent is the amount shown in
+// the mode confirmed in (times the quantity in "Unitário"), and a lot that
 // takes no bid sends none and says so. A failure prints the seed and the
 // steps; CHOICES_SEED replays a pass.
 TEST_F(UserChoiceTest, GeneratedSessionsSendWhatTheDialogShows)
