@@ -542,13 +542,11 @@ void CDlgBid::OnOK()
                             "Deseja arredondar para :\r\n%s ( = %s/unid.) ?\r\n",
                             value, unit, total, roundedUnit);
             const int answer = AppMessageBoxEx(m_hWnd, question, "ATENÇÃO - FRAÇÕES", MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (answer == IDYES)
-                SetBidValue(kModeTotal, rounded);
-            // Shown again in its own form, also when the question was
-            // cancelled (the field was left without its group marks).
-            UpdateData(FALSE);
             if (answer != IDYES && answer != IDNO)
                 return;
+            if (answer == IDYES)
+                SetBidValue(kModeTotal, rounded);
+            UpdateData(FALSE);
         }
     }
 

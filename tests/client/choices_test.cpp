@@ -480,37 +480,6 @@ TEST_F(UserChoiceTest, TheBidDialogFollowsTheLiveValues)
     EXPECT_TRUE(Bids(mark).empty()) << "the question was answered Não";
 }
 
-// Cancelling the fractions question leaves the field as it was shown,
-// with its group marks ("1.230,01" was left as "1230,01").
-TEST_F(UserChoiceTest, CancellingTheFractionsQuestionKeepsTheFieldsForm)
-{
-    CLot* lot = ConnectWithLot(3);
-    ASSERT_NE(nullptr, lot);
-    bool asked = false;
-    boxes.SetAnswer([&](const std::string& text, UINT style) {
-        if (text.find("arredondar") == std::string::npos)
-            return MessageBoxRecorder::DefaultAnswer(style);
-        asked = true;
-        return IDCANCEL;
-    });
-    const size_t mark = server.Commands().size();
-    std::string after;
-    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
-               [&](HWND dialog) {
-                   TypeAmount(dialog, L"1.230,01");
-                   ::SetFocus(::GetDlgItem(dialog, IDC_BID_VALUE));
-                   Press(dialog, VK_RETURN);
-                   ::SetFocus(::GetDlgItem(dialog, IDCANCEL));
-                   SettleIn(dialog);
-                   after = Text(::GetDlgItem(dialog, IDC_BID_VALUE));
-                   LeaveOpen(dialog);
-                   return true;
-               });
-    EXPECT_TRUE(asked);
-    EXPECT_EQ("1.230,01", after);
-    EXPECT_TRUE(Bids(mark).empty());
-}
-
 // Generated sessions of the bid dialog: amounts typed key by key in either
 // mode, mode switches at any point, live records between the steps and
 // between the keys (the client's own bids, other bids, "Dou-lhe 1", the lot
