@@ -254,6 +254,10 @@ public:
     // client seam's list).
     void DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* clients = nullptr) const;
     void DrawCell(CDC* pDC, int column, const RECT& rect) const;
+    // The text of the row's first cell ("Edital"): the tender's number,
+    // "012", on a lot's row (and on an item's row of a lot shown as a
+    // total), else empty. Written into text (size characters); returns it.
+    const char* FormatTenderCell(char* text, size_t size) const;
 
 private:
     friend class CLotArray;

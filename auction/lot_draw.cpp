@@ -39,17 +39,26 @@ void DrawRight(HDC hdc, LPCSTR text, const RECT& rect)
 
 } // namespace
 
+const char* CLot::FormatTenderCell(char* text, size_t size) const
+{
+    if (size == 0)
+        return text;
+    text[0] = 0;
+    if (m_item == 0 || (m_totalsFlag != 0 && m_clusterFlag == 0))
+        std::snprintf(text, size, "%03u", static_cast<unsigned>(m_tenderNumber));
+    return text;
+}
+
 void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* clients) const
 {
     char text[128];
     switch (column)
     {
     case 0: // "Edital"
-        if (m_item == 0 || (m_totalsFlag != 0 && m_clusterFlag == 0))
+        if (FormatTenderCell(text, sizeof(text))[0] != 0)
         {
             RECT rc = rect;
             rc.left += 2;
-            std::snprintf(text, sizeof(text), "%03u", static_cast<unsigned>(m_tenderNumber));
             DrawLeft(hdc, text, rc);
         }
         break;

@@ -23,6 +23,10 @@ int FormatDecimalInto(char* out, int size, double x, int digits)
     // for any double (309 integer digits, sign, point, 9 decimals).
     char plain[352];
     std::snprintf(plain, sizeof(plain), format, x);
+    // A negative number that rounds to zero at these decimals is zero: no
+    // "(0,00)" (a variation of -0,000001 % showed so in the bids bar).
+    if (plain[0] == '-' && std::strspn(plain + 1, "0.") == std::strlen(plain + 1))
+        std::memmove(plain, plain + 1, std::strlen(plain));
 
     char decimalSep[] = ",";
     char thousandSep[] = ".";

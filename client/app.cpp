@@ -61,9 +61,13 @@ protected:
     }
     BOOL OnInitDialog() override
     {
-        EnableSaveRestore("Positions", "DialogAbout-Position", false);
+        const bool restored = EnableSaveRestore("Positions", "DialogAbout-Position", false);
         CExtNCW<CExtResizableDialog>::OnInitDialog();
         ShowSizeGripper(false);
+        // Without a place the user left it at, over the window it was
+        // opened from (its owner, the frame), not in the screen's middle.
+        if (!restored)
+            CenterWindow();
         m_wndLink.SetTooltipText("Visite nossa página");
         m_wndLink.m_strURL = kHomePage;
         m_wndLink.SetUnderlineOnHover(true);

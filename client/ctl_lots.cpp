@@ -7,6 +7,7 @@
 #include "auction/room_table.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
+#include "toolkit/controls/lists/list_type_ahead.h"
 
 #include <algorithm>
 #include <climits>
@@ -64,6 +65,8 @@ IMPLEMENT_DYNAMIC(CCtlLots, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CCtlLots, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+    ON_NOTIFY_REFLECT(LVN_ODFINDITEMA, OnFindItem)
+    ON_NOTIFY_REFLECT(LVN_ODFINDITEMW, OnFindItem)
     ON_WM_TIMER()
     ON_WM_CONTEXTMENU()
     ON_WM_SIZE()
@@ -605,4 +608,14 @@ void CCtlLots::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     RefreshRow(previous);
     RefreshRow(m_selected);
     NotifySelection(m_pLots[m_selected]);
+}
+
+void CCtlLots::OnFindItem(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // Type-ahead: the next row whose "Edital" starts with the typed text,
+    // or -1 (the selection stays); see list_type_ahead.h.
+    *pResult = ExtFindVirtualListRow(pNMHDR, m_count, [this](int row, char* text, size_t size) {
+        if (row >= 0 && row < m_count)
+            m_pLots[row]->FormatTenderCell(text, size);
+    });
 }

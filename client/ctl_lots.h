@@ -119,6 +119,10 @@ public:
 
 protected:
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // A key typed in the list (type-ahead): the row to select, by the
+    // contract of toolkit/controls/lists/list_type_ahead.h over the rows'
+    // first column; none found leaves the selection where it was.
+    afx_msg void OnFindItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     // From the keyboard (Shift+F10, the menu key): the menu the list's
     // parents show for a right click, at the selected row (the top of the

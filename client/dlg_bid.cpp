@@ -4,6 +4,7 @@
 #include "auction/client_list.h"
 #include "auction/client_seam.h"
 #include "auction/lot.h"
+#include "auction/lot_state.h"
 #include "auction/number_format.h"
 #include "client/app.h"
 #include "client/command_dialog_ids.h"
@@ -36,6 +37,17 @@ bool SameAmount(double a, double b)
     return std::fabs(a - b) <= 1e-8 * (1.0 + std::fabs(a) + std::fabs(b));
 }
 
+// An amount as the value field shows it: whole cents, halves away from zero
+// (140.000,005 is 140.000,01). Rounded to millionths first, so that a
+// quotient a binary fraction puts just under a half (14000000.4999...
+// cents) is taken at the half it means.
+double Cents(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e9 * 1e3)
+        return value;
+    return std::round(std::round(value * 1e6) / 1e4) / 100.0;
+}
+
 } // namespace
 
 CDlgBid::CDlgBid(CLot* lot, int32_t userToken, CWnd* pParent, const CClientList* clients)
@@ -62,6 +74,39 @@ double CDlgBid::InMode(double total) const
     if (!IsUnitMode() || m_lot == nullptr || !(m_lot->GetQuantity() > 0.0))
         return total;
     return total / m_lot->GetQuantity();
+}
+
+double CDlgBid::Convert(double value, int from, int to) const
+{
+    const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
+    if (from == to || !(quantity > 0.0))
+        return value;
+    return to == kModeUnit ? value / quantity : value * quantity;
+}
+
+void CDlgBid::SetBidValue(int mode, double value)
+{
+    m_sourceMode = mode;
+    m_sourceValue = value;
+    m_bidValue = Cents(Convert(value, mode, m_valueMode));
+    m_shownValue = m_bidValue;
+}
+
+void CDlgBid::TakeTypedValue()
+{
+    // A value the program put in the field and the user left as it was
+    // keeps the amount it came from; anything else is the user's own.
+    if (!SameAmount(m_bidValue, m_shownValue))
+        SetBidValue(m_valueMode, m_bidValue);
+}
+
+LPCSTR CDlgBid::RefusalForState(const CLot* lot)
+{
+    static CString text;
+    if (lot == nullptr || !IsLotStateIn(lot->GetState(), kGroupFinished))
+        return nullptr;
+    text.Format("O lote está %s e não aceita lances.\r\nO lance não foi enviado.", GetLotStateText(lot->GetState()));
+    return text;
 }
 
 void CDlgBid::DoDataExchange(CDataExchange* pDX)
@@ -263,7 +308,8 @@ void CDlgBid::OnRowSelected(int row)
             const bool readable = IsShowableValue(r.bid->GetValue());
             m_previousTotal = readable ? r.bid->GetValue() : 0.0;
             m_previousValue = InMode(m_previousTotal);
-            m_bidValue = m_previousValue;
+            // Shown in whole cents, the amount the field reads and sends.
+            SetBidValue(kModeTotal, m_previousTotal);
             m_icmsPercent = IsShowableValue(r.bid->GetIcmsPercent1()) ? r.bid->GetIcmsPercent1() : 0.0;
             m_reductionPercent = IsShowableValue(r.bid->GetIcmsPercent2()) ? r.bid->GetIcmsPercent2() : 0.0;
             UpdateData(FALSE);
@@ -314,6 +360,28 @@ BOOL CDlgBid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return CExtNCW<CExtResizableDialog>::OnNotify(wParam, lParam, pResult);
 }
 
+void CDlgBid::OnLotChanged()
+{
+    if (m_lot == nullptr || m_hWnd == nullptr)
+        return;
+    m_bestValue = InMode(m_lot->GetBestValueField());
+    double best = m_bestValue;
+    ::SendDlgItemMessageA(m_hWnd, IDC_BID_BEST_VALUE, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&best));
+    for (Row& row : m_rows)
+        FormatRowValues(row);
+    SizeColumns();
+    if (m_rowCount > 0)
+        m_list.RedrawItems(0, m_rowCount - 1);
+    // The chosen client's own bid as it stands now.
+    const int selected = SelectedRow();
+    if (selected >= 0 && selected < static_cast<int>(m_rows.size()))
+    {
+        const CBid* bid = m_rows[static_cast<size_t>(selected)].bid;
+        m_previousTotal = IsShowableValue(bid->GetValue()) ? bid->GetValue() : 0.0;
+        m_previousValue = InMode(m_previousTotal);
+    }
+}
+
 void CDlgBid::OnIcms()
 {
     if (m_lot != nullptr && m_lot->GetIcmsFlag() != 0)
@@ -344,10 +412,11 @@ void CDlgBid::OnRound()
 {
     if (IsUnitMode() || !UpdateData(TRUE))
         return;
+    TakeTypedValue();
     const double rounded = ComputeRoundedValue();
     if (rounded != 0.0)
     {
-        m_bidValue = rounded;
+        SetBidValue(kModeTotal, rounded);
         UpdateData(FALSE);
     }
 }
@@ -364,6 +433,9 @@ void CDlgBid::OnModeChange()
     const int newMode = m_valueMode;
     if (newMode == oldMode)
         return;
+    m_valueMode = oldMode;
+    TakeTypedValue();
+    m_valueMode = newMode;
     const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
     if (newMode == kModeUnit && !(quantity > 0.0))
     {
@@ -374,8 +446,12 @@ void CDlgBid::OnModeChange()
         return;
     }
 
-    // The value typed so far keeps its meaning in the other terms.
-    m_bidValue = newMode == kModeUnit ? m_bidValue / quantity : m_bidValue * quantity;
+    // The value given so far keeps its meaning in the other terms, shown
+    // (and so read and sent) in whole cents; it is converted from the amount
+    // the user gave, so that switching back and forth does not drift (a
+    // total of 1,00 over 8 units shows 0,13 and then 1,00 again, not 1,04).
+    m_bidValue = Cents(Convert(m_sourceValue, m_sourceMode, newMode));
+    m_shownValue = m_bidValue;
     if (m_lot != nullptr)
     {
         m_bestValue = InMode(m_lot->GetBestValueField());
@@ -400,6 +476,14 @@ void CDlgBid::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    TakeTypedValue();
+    // A lot that takes no bid (any more): said in words, nothing sent.
+    if (LPCSTR refusal = RefusalForState(m_lot))
+    {
+        AppMessageBoxEx(m_hWnd, refusal, "Atenção", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
+    }
     auto refuse = [this](LPCSTR text) {
         AppMessageBoxEx(m_hWnd, text, "Atenção", MB_ICONHAND);
         if (CWnd* value = GetDlgItem(IDC_BID_VALUE))
@@ -461,14 +545,32 @@ void CDlgBid::OnOK()
             if (answer != IDYES && answer != IDNO)
                 return;
             if (answer == IDYES)
-                m_bidValue = rounded;
+                SetBidValue(kModeTotal, rounded);
             UpdateData(FALSE);
         }
     }
 
-    // Everything below is about the amount that will actually be sent.
+    // Everything below is about the amount that will actually be sent: the
+    // one shown, in the mode shown.
     const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
     const double amount = IsUnitMode() ? m_bidValue * quantity : m_bidValue;
+    if (IsUnitMode() && m_sourceMode == kModeTotal && m_sourceValue > 0.0 && amount > 0.0 &&
+        !SameAmount(amount, m_sourceValue))
+    {
+        // The total the user gave makes no whole cents a unit: the unit
+        // price shown makes another total, and that is the one that goes.
+        CString question;
+        question.Format("O valor total %s não dá um preço unitário em centavos.\r\n\r\n"
+                        "Será enviado o preço unitário mostrado:\r\n%s/unid. x %s = %s\r\n\r\nConfirma ?",
+                        FormatDecimal(m_sourceValue, 2).GetString(), FormatDecimal(m_bidValue, 2).GetString(),
+                        FormatDecimal(quantity, 1).GetString(), FormatDecimal(amount, 2).GetString());
+        if (AppMessageBoxEx(m_hWnd, question, "ATENÇÃO - FRAÇÕES", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        {
+            if (CWnd* value = GetDlgItem(IDC_BID_VALUE))
+                value->SetFocus();
+            return;
+        }
+    }
     if (!(amount > 0.0))
     {
         refuse("O valor do lance deve ser maior que zero.");
@@ -506,6 +608,13 @@ void CDlgBid::OnOK()
                     return;
             }
         }
+    }
+    // The lot may have closed while a question was open.
+    if (LPCSTR refusal = RefusalForState(m_lot))
+    {
+        AppMessageBoxEx(m_hWnd, refusal, "Atenção", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
     }
     m_bidValue = amount;
     EndDialog(IDOK);

@@ -5,8 +5,10 @@
 // cents per unit and asks before an unusual value goes out.
 //
 // IDOK only after the user confirmed every question; the caller then sends
-// GetBidValue() (always a total, above 0), the two percentages and the
-// client's key. IDCANCEL: nothing is sent.
+// GetBidValue() (always a total, above 0: the value shown, times the
+// quantity in unit terms), the two percentages and the client's key.
+// IDCANCEL: nothing is sent (also when the lot closed meanwhile, which the
+// dialog says in words).
 #pragma once
 
 #include "client/amount_notice.h"
@@ -65,6 +67,12 @@ public:
     CString GetCellText(int row, int column) const;
     // The notice on an amount field that refused a paste.
     const CAmountNotice& GetNotice() const { return m_notice; }
+    CLot* GetLot() const { return m_lot; }
+
+    // The lot changed (a live record): "Melhor lance", the clients' bids
+    // and the chosen client's own bid (the base of the variation question)
+    // take its values now; the fields the user types in keep theirs.
+    void OnLotChanged();
 
     // Rounds the bid value down to whole cents per unit: returns the rounded
     // total (0 without a lot or with a quantity of 0) and keeps the unit
@@ -73,6 +81,10 @@ public:
     double GetUnitValue() const { return m_unitValue; }
     double GetRoundedUnitValue() const { return m_roundedUnitValue; }
     double GetRoundedTotal() const { return m_roundedTotal; }
+
+    // The lot's state refuses a bid (Negociado, Cancelado, Retirado): the
+    // Portuguese text that says so, naming the state; null when it takes one.
+    static LPCSTR RefusalForState(const CLot* lot);
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -99,6 +111,14 @@ private:
     const CClientList& Clients() const;
     // A value of the lot (a total) in the current mode.
     double InMode(double total) const;
+    // A value of the field converted between the modes (total, unit).
+    double Convert(double value, int from, int to) const;
+    // The field's value given in `mode` (by the user or the program): shown
+    // in the current mode in whole cents, as the field shows it.
+    void SetBidValue(int mode, double value);
+    // After the field was read: a value other than the one put there is
+    // the user's own, in the current mode.
+    void TakeTypedValue();
     bool IsUnitMode() const { return m_valueMode == kModeUnit; }
     void InsertColumns();
     // Sizes the columns to their texts (see the definition).
@@ -121,6 +141,13 @@ private:
     double m_bestValue = 0.0;
     CString m_clientName;
     double m_bidValue = 0.0;
+    // The amount the field's value comes from and its mode (the user's last
+    // typed value, or the one the program set), and the value last put in
+    // the field: a mode switch converts from the source, so that switching
+    // back and forth gives the same amounts.
+    int m_sourceMode = kModeTotal;
+    double m_sourceValue = 0.0;
+    double m_shownValue = 0.0;
     double m_icmsPercent = 0.0;
     double m_reductionPercent = 0.0;
 

@@ -72,6 +72,16 @@ void CDlgStep::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    // A variation is a step between bids, never below 0: 0 removes it, and
+    // a negative one went out and removed it as well.
+    if (m_minimumVariation < 0.0)
+    {
+        AppMessageBoxEx(m_hWnd, "A variação mínima de lance não pode ser negativa.\r\nPara removê-la, digite 0.",
+                        "Atenção", MB_ICONHAND);
+        if (CWnd* field = GetDlgItem(IDC_STEP_MIN_VARIATION))
+            field->SetFocus();
+        return;
+    }
     CString question;
     // In the program's own format, as the field shows it: a negative one
     // with the field's sign, "( -5,250 )" (the lists' bracketed form inside

@@ -22,10 +22,15 @@ void CDlgAutocount::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_AUTOCOUNT_REPEAT, m_repeat);
     // The seconds only matter while the hammer repeats; a field left
     // disabled is not checked against the range.
+    // Read as an int: a byte's own range check came first and told "entre
+    // 0 e 255" for 999, a range the field does not take; one message, the
+    // field's range.
     if (!pDX->m_bSaveAndValidate || m_repeat)
     {
-        DDX_Text(pDX, IDC_AUTOCOUNT_SECONDS, m_seconds);
-        DDV_MinMaxByte(pDX, m_seconds, kMinSeconds, kMaxSeconds);
+        int seconds = m_seconds;
+        DDX_Text(pDX, IDC_AUTOCOUNT_SECONDS, seconds);
+        DDV_MinMaxInt(pDX, seconds, kMinSeconds, kMaxSeconds);
+        m_seconds = static_cast<BYTE>(seconds);
     }
 }
 

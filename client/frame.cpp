@@ -7,6 +7,7 @@
 #include "client/app.h"
 #include "client/ctl_status.h"
 #include "client/dlg_config.h"
+#include "client/dlg_bid.h"
 #include "client/dlg_bids.h"
 #include "client/dlg_loading.h"
 #include "client/dlg_logon.h"
@@ -260,6 +261,8 @@ void CFrame::SelectLot(CLot* lot)
         m_wndTabs.UpdateTabWnd(true);
     if (m_pBidsDialog && m_pBidsDialog->GetSafeHwnd())
         m_pBidsDialog->ShowLot(lot);
+    if (m_pOpenBidDialog && m_pOpenBidDialog->GetSafeHwnd() && lot && m_pOpenBidDialog->GetLot() == lot)
+        m_pOpenBidDialog->OnLotChanged();
 }
 
 void CFrame::ShowNotification(LPCSTR text, int flag, CLot* lot)

@@ -25,6 +25,7 @@
 class CAuction;
 class CBid;
 class CCtlConnectionStatus;
+class CDlgBid;
 class CDlgBidsList;
 class CDlgLoading;
 class CFrameLists;
@@ -218,6 +219,8 @@ private:
     CExtControlBar m_wndHistoryBar;
     CExtControlBar m_wndBidsBar;
     CDlgBidsList* m_pBidsDialog = nullptr;
+    // The bid dialog while it is open: it follows its lot's live values.
+    CDlgBid* m_pOpenBidDialog = nullptr;
     CRollBar m_wndTicker;
     CCtlNotifier m_wndNotifier;
     CCtlHistory m_wndHistory;

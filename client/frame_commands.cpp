@@ -280,10 +280,22 @@ void CFrame::OnBid()
         AppMessageBox("Posicione sobre o item que deseja efetuar lance!", kAttentionUpper, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // A lot that takes no bid: said in words, before and after the dialog
+    // (a record may close it while the amount is typed), and nothing goes.
+    if (LPCSTR refusal = CDlgBid::RefusalForState(lot))
+    {
+        AppMessageBox(refusal, kAttention, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CBidChoice choice;
     // A bid goes out only on the dialog's OK.
     if (RunBidDialog(lot, choice) != IDOK)
         return;
+    if (LPCSTR refusal = CDlgBid::RefusalForState(lot))
+    {
+        AppMessageBox(refusal, kAttention, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     // The percentages go as hundredths, whole: 0,29 is 28.999... hundredths
     // in binary, which the record's truncation would send as 0,28.
     theAuction.GetProtocol().SendBid(lot, choice.value, std::round(choice.icmsPercent * 100.0),
@@ -519,8 +531,16 @@ void CFrame::OnMinimumVariation()
         return;
     }
     double variation = lot->GetMinimumVariation();
-    if (RunMinimumVariationDialog(lot, variation) == IDOK)
-        theAuction.GetProtocol().SendMinimumVariation(lot, variation);
+    if (RunMinimumVariationDialog(lot, variation) != IDOK)
+        return;
+    // 0 removes the variation; a negative one is no step (the dialog
+    // refuses it in words).
+    if (variation < 0.0)
+    {
+        Beep();
+        return;
+    }
+    theAuction.GetProtocol().SendMinimumVariation(lot, variation);
 }
 
 void CFrame::OnUnlockBid()
@@ -677,7 +697,9 @@ void CFrame::AskConvocation(const CNotificationLotKey& key)
 INT_PTR CFrame::RunBidDialog(CLot* lot, CBidChoice& choice)
 {
     CDlgBid dialog(lot, theAuction.GetUserToken(), this);
+    m_pOpenBidDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
+    m_pOpenBidDialog = nullptr;
     if (result == IDOK)
     {
         choice.value = dialog.GetBidValue();

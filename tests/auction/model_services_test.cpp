@@ -41,6 +41,11 @@ TEST(FormatDecimal, BrazilianForm)
         {1234567.891, 3, "1.234.567,891"},
         {5.0, -1, "5"},
         {1.5, 12, "1,500000000"},
+        // A negative number that rounds to zero is zero, never "(0,00)".
+        {-0.000001, 2, "0,00"},
+        {-0.0, 3, "0,000"},
+        {-0.004, 2, "0,00"},
+        {-0.005001, 2, "(0,01)"},
     };
     for (const Row& r : rows)
     {

@@ -858,8 +858,10 @@ void AmountTypingTest::DriveMinimumVariation(uint32_t seed, int runs)
                            CheckReadOnlyField(dialog, IDC_STEP_BEST_PRICE, source, seed, settle);
                            ::SetFocus(::GetDlgItem(dialog, IDC_STEP_MIN_VARIATION));
                        }
-                       sent = driven && !HasFailure() && ReadAsWritten(text, field.rules, amount);
-                       Leave(dialog, sent, sent, SettleIn(dialog));
+                       // A negative variation is refused (0 removes it).
+                       const bool readable = driven && !HasFailure() && ReadAsWritten(text, field.rules, amount);
+                       sent = readable && !(amount < 0.0);
+                       Leave(dialog, readable, sent, SettleIn(dialog));
                        return true;
                    });
         const std::vector<CServerMessage> records = ReceivedSince(mark);

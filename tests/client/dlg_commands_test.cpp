@@ -774,22 +774,28 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_EQ(seam.boxes[0].style, 289u);
 }
 
-TEST(MinVariationDialog, AnyValueGoesToTheQuestion)
+TEST(MinVariationDialog, ANegativeValueIsRefusedAndZeroIsAsked)
 {
-    // The question is the dialog's only check: a negative value is asked
-    // about like any other, with one sign form (the field's), not the
-    // lists' brackets inside the question's ("( (1,000) )").
+    // A negative variation is no step between bids: refused in Portuguese,
+    // the dialog stays (it was asked about and sent, and removed the
+    // variation); 0, the way to remove it, is asked about as any value.
     AnsweringSeam seam;
     CClientSeamScope scope(&seam);
     CDlgStep dialog;
+    bool openAfterRefusal = false;
     const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_STEP_MIN_VARIATION, -1.0);
         Click(h, IDOK);
+        openAfterRefusal = ::IsWindow(h) && ::IsWindowVisible(h);
+        SetValue(h, IDC_STEP_MIN_VARIATION, 0.0);
+        Click(h, IDOK);
     });
+    EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(result, IDOK);
-    EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, -1.0);
-    ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( -1,000 )");
+    EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, 0.0);
+    ASSERT_EQ(seam.boxes.size(), 2u);
+    EXPECT_EQ(seam.boxes[0].text, "A variação mínima de lance não pode ser negativa.\r\nPara removê-la, digite 0.");
+    EXPECT_EQ(seam.boxes[1].text, "Confirma variação mínima de lance ?\r\n( 0,000 )");
 }
 
 // ---------------------------------------------------------------------------
@@ -830,19 +836,26 @@ TEST(TimedCloseDialog, TypedSecondsAreSent)
 
 TEST(TimedCloseDialog, SecondsOutsideTheRangeKeepTheDialogOpen)
 {
-    AnsweringSeam seam;
-    CClientSeamScope scope(&seam);
-    CDlgAutocount dialog;
-    bool open = false;
-    const INT_PTR result = RunModal(dialog, [&](HWND h) {
-        ::SetDlgItemTextA(h, IDC_AUTOCOUNT_SECONDS, "70");
-        Click(h, IDOK);
-        open = ::IsWindow(h) && ::IsWindowVisible(h);
-        Click(h, IDCANCEL);
-    });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(seam.boxes.size(), 1u); // the range message
+    // One message, the field's range, whatever the number: 999 was told
+    // "entre 0 e 255" (the byte's own range, checked first).
+    for (const char* text : {"70", "999", "256", "14", "-5", "0"})
+    {
+        SCOPED_TRACE(text);
+        AnsweringSeam seam;
+        CClientSeamScope scope(&seam);
+        CDlgAutocount dialog;
+        bool open = false;
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
+            ::SetDlgItemTextA(h, IDC_AUTOCOUNT_SECONDS, text);
+            Click(h, IDOK);
+            open = ::IsWindow(h) && ::IsWindowVisible(h);
+            Click(h, IDCANCEL);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(seam.boxes.size(), 1u);
+        EXPECT_EQ(seam.boxes[0].text, "Digite um número inteiro entre 15 e 60.");
+    }
 }
 
 TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)

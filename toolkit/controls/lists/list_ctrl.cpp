@@ -1,5 +1,7 @@
 #include "toolkit/controls/lists/list_ctrl.h"
 
+#include "toolkit/controls/lists/list_type_ahead.h"
+
 #include "toolkit/base/registered_message.h"
 
 #include "toolkit/base/registry_archiver.h"
@@ -929,6 +931,21 @@ BOOL CExtListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
         case LVN_DELETEALLITEMS:
             if (pResult != nullptr)
                 *pResult = 0;
+            return TRUE;
+        case LVN_ODFINDITEMA:
+        case LVN_ODFINDITEMW:
+            // A virtual list answers its type-ahead from the texts its
+            // owner gives for drawing (list_type_ahead.h).
+            if ((GetStyle() & LVS_OWNERDATA) == 0)
+                break;
+            if (pResult != nullptr)
+                *pResult = ExtFindVirtualListRow(pNMHDR, GetItemCount(), [this](int row, char* text, size_t size) {
+                    LVITEMA item = {};
+                    item.iSubItem = 0;
+                    item.pszText = text;
+                    item.cchTextMax = static_cast<int>(size);
+                    ::SendMessageA(m_hWnd, LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+                });
             return TRUE;
         case LVN_BEGINLABELEDITA:
         case LVN_BEGINLABELEDITW:

@@ -2,7 +2,7 @@
 // input), the comparison of dates and texts, the final order of equal keys,
 // an overriding comparison, the stored column state (archive and registry)
 // with its rejections, column sizing, the keys for dialogs and read-only
-// labels.
+// labels, and type-ahead in a virtual list.
 #include "lists_test_support.h"
 
 #include "tests/support/pixel_capture.h"
@@ -920,3 +920,104 @@ TEST_F(ListTest, ALetterTypedSelectsItsRowAsTheArrowsWould)
 }
 
 } // namespace
+
+namespace {
+
+// The parent of a virtual list: the rows' texts come from here, as the list
+// draws them (LVN_GETDISPINFO).
+class CVirtualListParent : public CListParent
+{
+public:
+    std::vector<std::string> m_rows;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        const auto* pNM = reinterpret_cast<const NMHDR*>(lParam);
+        if (pNM->code == LVN_GETDISPINFOA || pNM->code == LVN_GETDISPINFOW)
+        {
+            auto* pInfo = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+            const int nRow = pInfo->item.iItem;
+            const std::string text =
+                nRow >= 0 && nRow < int(m_rows.size()) && pInfo->item.iSubItem == 0 ? m_rows[size_t(nRow)] : "";
+            if ((pInfo->item.mask & LVIF_TEXT) != 0 && pInfo->item.pszText != nullptr && pInfo->item.cchTextMax > 0)
+            {
+                if (pNM->code == LVN_GETDISPINFOA)
+                    ::lstrcpynA(pInfo->item.pszText, text.c_str(), pInfo->item.cchTextMax);
+                else
+                    ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, reinterpret_cast<LPWSTR>(pInfo->item.pszText),
+                                          pInfo->item.cchTextMax);
+            }
+            *pResult = 0;
+            return TRUE;
+        }
+        return CListParent::OnNotify(wParam, lParam, pResult);
+    }
+};
+
+class VirtualListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+        m_pWindow = new test_support::TestWindow(420, 260);
+        ASSERT_TRUE(m_parent.SubclassWindow(m_pWindow->hwnd()));
+        ::SetForegroundWindow(m_pWindow->hwnd());
+        ::SetActiveWindow(m_pWindow->hwnd());
+    }
+    void TearDown() override
+    {
+        if (m_list.GetSafeHwnd() != nullptr)
+            m_list.DestroyWindow();
+        m_parent.UnsubclassWindow();
+        delete m_pWindow;
+        test_support::PumpPending();
+    }
+    // Types a key into the list once the list's type-ahead of the last key
+    // has ended (keys within half a second make one search): a wait on that
+    // condition, not a time the verdict depends on.
+    void Type(wchar_t key)
+    {
+        test_support::PumpUntil([&] { return ::GetTickCount() - m_dwLastKey > 1500; }, 5000);
+        test_support::TypeUnicode(std::wstring(1, key));
+        Settle();
+        m_dwLastKey = ::GetTickCount();
+    }
+
+    test_support::TestWindow* m_pWindow = nullptr;
+    CVirtualListParent m_parent;
+    CExtListCtrl m_list;
+    DWORD m_dwLastKey = 0;
+};
+
+} // namespace
+
+// A virtual list (LVS_OWNERDATA) finds the row a typed key names itself, by
+// the texts its owner gives for drawing: the next row that starts with the
+// key (letters without regard to case, round past the end), and no row
+// leaves the selection where it was (unanswered, the platform list took
+// row 0 for any key).
+TEST_F(VirtualListTest, ATypedKeySelectsTheNextRowStartingWithItOrNone)
+{
+    m_parent.m_rows = {"alfa", "beta", "Bravo", "gama", "delta"};
+    ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL |
+                                  LVS_OWNERDATA,
+                              CRect(0, 0, 400, 240), &m_parent, 11));
+    m_list.InsertColumn(0, "Nome", LVCFMT_LEFT, 200);
+    m_list.SetItemCountEx(int(m_parent.m_rows.size()), 0);
+    m_list.SetFocus();
+    m_list.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    test_support::PumpPending();
+    ASSERT_EQ(m_list.GetSafeHwnd(), ::GetFocus());
+    struct Step
+    {
+        wchar_t key;
+        int row;
+    } const steps[] = {{L'x', 3}, {L'b', 1}, {L'B', 2}, {L'7', 2}, {L'a', 0}, {L'd', 4}, {L'z', 4}};
+    for (const Step& step : steps)
+    {
+        Type(step.key);
+        EXPECT_EQ(step.row, m_list.GetNextItem(-1, LVNI_SELECTED)) << "after '" << char(step.key) << "'";
+    }
+}
