@@ -62,6 +62,11 @@ struct HEditData
     // set, the value untouched): what undo gives back while the user edits
     // over it. Null when the field shows a value it holds.
     char* undoText;
+    // The edit text and selection on show when the focus last left (the
+    // text as the user typed it, group marks and all): given back when the
+    // focus returns to a value it still reads as. Null when there is none.
+    char* leftText;
+    int leftAnchor, leftCaret;
 };
 
 // Process-wide state.
@@ -510,8 +515,37 @@ int WriteBoundVariable(HEditData* d)
     return static_cast<int>(length) + 1;
 }
 
-void Refresh(HEditData* d, bool editing)
+// Whether a text reads, cleanly (no correction, nothing refused), as the
+// value the field holds.
+bool ReadsAsValue(const HEditData* d, const char* text)
 {
+    if ((d->state & HESF_EMPTY) || static_cast<int>(std::strlen(text)) >= d->textSize)
+        return false;
+    const size_t size = static_cast<size_t>(d->valueSize);
+    void* read = GAlloc(size);
+    if (!read)
+        return false;
+    std::memcpy(read, d->value, size);
+    if (IsVariable(d->cls))
+        static_cast<char*>(read)[size - 1] = 0;
+    bool same = false;
+    if (HEditReadValue(read, d->valueSize, d->cls, d->type, d->picture, text, d->validate != nullptr) == HEREAD_OK)
+    {
+        same = IsVariable(d->cls) ? std::strcmp(static_cast<char*>(read), static_cast<char*>(d->value)) == 0
+                                  : std::memcmp(read, d->value, size) == 0;
+    }
+    ::GlobalFree(read);
+    return same;
+}
+
+// keepEntry: a number or an amount on show as typed in the focused field
+// that reads as the value held stays as the user typed it ("1.230,01", not
+// the edit form "1230,01"): a commit, or the same value set again, changes
+// nothing shown. A new format always shows the value in its own form.
+void Refresh(HEditData* d, bool editing, bool keepEntry = true)
+{
+    const bool typedShown =
+        keepEntry && editing && Focused(d) && !(d->state & HESF_DISPLAY) && (d->cls == 'n' || d->cls == 'c');
     d->insertRun = false;
     d->state &= ~(HESF_DISPLAY | HESF_RIGHT | HESF_CENTER);
     if (!editing)
@@ -547,7 +581,17 @@ void Refresh(HEditData* d, bool editing)
     {
         ReadBoundVariable(d);
         bool negative = false;
-        HEditFormatValue(d->value, d->cls, d->type, d->picture, d->text, d->textSize, editing, &negative);
+        if (typedShown && ReadsAsValue(d, d->text))
+        {
+            char* scratch = static_cast<char*>(GAlloc(static_cast<size_t>(d->textSize)));
+            if (scratch)
+                HEditFormatValue(d->value, d->cls, d->type, d->picture, scratch, d->textSize, editing, &negative);
+            GFree(scratch);
+        }
+        else
+        {
+            HEditFormatValue(d->value, d->cls, d->type, d->picture, d->text, d->textSize, editing, &negative);
+        }
         if (negative)
             d->state |= HESF_NEGATIVE;
         else
@@ -575,9 +619,53 @@ bool ShowsDisplayFormFocused(const HEditData* d)
     return (d->style & HES_READONLY) && (d->cls == 'n' || d->cls == 'c');
 }
 
+bool EditFormDue(const HEditData* d)
+{
+    return Focused(d) && !ShowsDisplayFormFocused(d) && !(d->state & HESF_DISPLAY && d->savedSelection);
+}
+
 void Refresh(HEditData* d)
 {
-    Refresh(d, Focused(d) && !ShowsDisplayFormFocused(d) && !(d->state & HESF_DISPLAY && d->savedSelection));
+    Refresh(d, EditFormDue(d));
+}
+
+// After a new format or picture: the value in the new form, whatever was typed.
+void RefreshInNewFormat(HEditData* d)
+{
+    Refresh(d, EditFormDue(d), false);
+}
+
+// Called as the focus comes back, the edit form just made from the value:
+// the text on show when the focus left, and its selection, are given back
+// when that text still reads cleanly as the value held (nothing set it
+// since) or is still on show as an entry not taken. The edit form alone
+// would drop what the user typed and saw ("1.230,01" came back as
+// "1230,01" after a message box over the field) and select it all.
+bool TakeBackLeftText(HEditData* d)
+{
+    char* left = d->leftText;
+    d->leftText = nullptr;
+    if (!left)
+        return false;
+    bool same = false;
+    if (d->state & HESF_CHANGED)
+    {
+        same = std::strcmp(left, d->text) == 0;
+    }
+    else if (ReadsAsValue(d, left))
+    {
+        same = true;
+        std::memcpy(d->text, left, std::strlen(left) + 1);
+    }
+    ::GlobalFree(left);
+    if (!same)
+        return false;
+    const int len = TextLength(d);
+    d->anchor = std::min(d->leftAnchor, len);
+    d->caret = std::min(d->leftCaret, len);
+    UpdateScrollRange(d);
+    ::InvalidateRect(d->hwnd, nullptr, TRUE);
+    return true;
 }
 
 // Converts the value to the range form, clamps, converts back.
@@ -1754,6 +1842,7 @@ LRESULT OnCreate(HWND hwnd, CREATESTRUCTA* cs)
 void FreeRecord(HEditData* d)
 {
     GFree(d->undoText);
+    GFree(d->leftText);
     GFree(d->picture);
     GFree(d->emptyText);
     GFree(d->value);
@@ -1988,13 +2077,14 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         const char* s = reinterpret_cast<const char*>(lp);
         if (!s)
             return HE_NULLPTR;
+        GFree(d->leftText);
         if (s[0] == '%')
         {
             if (!ApplyFormat(d, s))
                 return HE_NOMEMORY;
             if (d->cls == 'z')
                 d->style |= HES_EDITRIGHT;
-            Refresh(d);
+            RefreshInNewFormat(d);
             if (Focused(d))
             {
                 d->anchor = 0;
@@ -2057,7 +2147,12 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
             return 1;
         }
         Refresh(d, true);
-        if (!(d->style & HES_NOHIDESEL))
+        if (TakeBackLeftText(d))
+        {
+            // The entry as the user left it: a message box over the field,
+            // or the focus gone elsewhere and back, changes nothing shown.
+        }
+        else if (!(d->style & HES_NOHIDESEL))
         {
             if (g_overwrite && d->cls == 's' && d->anchor == d->caret)
                 d->anchor = d->caret = 0;
@@ -2074,8 +2169,18 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KILLFOCUS:
     {
         d->insertRun = false;
+        // A number or an amount keeps its entry as typed for the focus's
+        // return (its edit form has no group marks).
+        const bool edited = !(d->state & HESF_DISPLAY) && (d->cls == 'n' || d->cls == 'c');
         d->state &= ~HESF_FOCUS;
         d->savedSelection = false;
+        GFree(d->leftText);
+        if (edited)
+        {
+            d->leftText = GStrDup(d->text);
+            d->leftAnchor = d->anchor;
+            d->leftCaret = d->caret;
+        }
         Commit(d, true);
         if (!Alive(hwnd, d))
             return 0;
@@ -2581,10 +2686,11 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         }
         GFree(d->picture);
         GFree(d->emptyText);
+        GFree(d->leftText);
         d->picture = copy;
         d->emptyText = emptyCopy;
         if (wp)
-            Refresh(d);
+            RefreshInNewFormat(d);
         return 1;
     }
     case HEM_GETCOLOR:

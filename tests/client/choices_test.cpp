@@ -15,6 +15,7 @@
 #include "client/dlg_min_variation.h"
 #include "hedit/hedit.h"
 #include "tests/client/ribbon_clicks.h"
+#include "tests/support/dialog_responder.h"
 #include "tests/support/real_input.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,43 @@ TEST_F(UserChoiceTest, TheBidDialogFollowsTheLiveValues)
     EXPECT_TRUE(followed) << "best \"" << best << "\", own \"" << own << "\"";
     EXPECT_NE(std::string::npos, question.find("( de 7.000,00 para 7.800,00 )")) << question;
     EXPECT_TRUE(Bids(mark).empty()) << "the question was answered Não";
+}
+
+// Cancelling the fractions question, a real box over the dialog, leaves
+// the amount shown as typed: the field, focused again, showed it without
+// its group marks ("1.230,01" came back as "1230,01"); nothing is sent.
+TEST_F(UserChoiceTest, CancellingTheFractionsQuestionLeavesTheAmountAsTyped)
+{
+    CLot* lot = ConnectWithLot(3);
+    ASSERT_NE(nullptr, lot);
+    bool asked = false;
+    boxes.SetAnswer([&](const std::string& text, UINT style) {
+        if (text.find("arredondar") == std::string::npos)
+            return MessageBoxRecorder::DefaultAnswer(style);
+        asked = true;
+        return -1; // the real box, answered by the responder
+    });
+    const size_t mark = server.Commands().size();
+    std::string after;
+    bool focused = false;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_LOT_BID)); },
+               [&](HWND dialog) {
+                   TypeAmount(dialog, L"1.230,01");
+                   HWND field = ::GetDlgItem(dialog, IDC_BID_VALUE);
+                   {
+                       test_support::DialogResponder cancel("ATENÇÃO - FRAÇÕES", IDCANCEL);
+                       Press(dialog, VK_RETURN);
+                   }
+                   SettleIn(dialog);
+                   focused = ::GetFocus() == field;
+                   after = Text(field);
+                   LeaveOpen(dialog);
+                   return true;
+               });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ("1.230,01", after);
+    EXPECT_TRUE(Bids(mark).empty());
 }
 
 // Generated sessions of the bid dialog: amounts typed key by key in either

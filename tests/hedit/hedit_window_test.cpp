@@ -7,10 +7,12 @@
 #include "hedit/hedit_format.h"
 #include "tests/hedit/hedit_test_locale.h"
 #include "tests/support/amount_fit_tally.h"
+#include "tests/support/dialog_responder.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/metafile_text.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
 
 #include <cmath>
 #include <cstdio>
@@ -990,6 +992,104 @@ TEST_F(HEditWindowTest, TheGroupKeyStandsWhereTypedAndTheKeypadDecimalIsThePoint
             EXPECT_EQ(Codes(), c.codes);
         }
         ::DestroyWindow(ctl);
+    }
+}
+
+// A read or a focus change the user did not edit with changes nothing
+// shown: the amount as typed (group marks or none), its caret and its value
+// stay through the dialog's read, a message box over the field, a Tab away
+// and back, and a click elsewhere and back ("1.230,01" came back as
+// "1230,01", all selected).
+TEST_F(HEditWindowTest, AFocusRoundTripKeepsTheTypedTextCaretAndValue)
+{
+    struct Case
+    {
+        const char* name;
+        Locale locale;
+        const char* typed;
+        const char* text; // the edit text after typing, then two Lefts
+        double value;
+    };
+    const Case cases[] = {
+        {"with group marks", kBrazil, "1.230,01", "1.230,010", 1230.01},
+        {"without group marks", kBrazil, "1230,01", "1230,010", 1230.01},
+        {"with group marks, defaults", kDefault, "1,230.01", "1,230.010", 1230.01},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND dlg =
+            ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(900), parent_, PlainDialogProc, 0);
+        ASSERT_TRUE(dlg);
+        HWND ctl = ::GetDlgItem(dlg, 1015);
+        HWND edit = ::GetDlgItem(dlg, 1016);
+        ::ShowWindow(dlg, SW_SHOW);
+        ::SetForegroundWindow(dlg);
+        const auto settle = [dlg] {
+            test_support::SettlePreTranslated([dlg](MSG& msg) { return ::IsDialogMessageA(dlg, &msg) != FALSE; });
+        };
+        const double seven = 7;
+        ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&seven));
+        ::SetFocus(ctl);
+        settle();
+        ASSERT_EQ(::GetFocus(), ctl);
+        TypeReal(c.typed);
+        test_support::KeyPress(VK_LEFT);
+        test_support::KeyPress(VK_LEFT);
+        settle();
+        ASSERT_EQ(Shown(ctl), c.text);
+        const LRESULT selection = ::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0);
+        const auto value = [ctl] {
+            double v = 0;
+            ::SendMessageA(ctl, HEM_GETVALUE, sizeof v, reinterpret_cast<LPARAM>(&v));
+            return v;
+        };
+        EXPECT_DOUBLE_EQ(value(), c.value);
+
+        {
+            SCOPED_TRACE("the dialog's read (a commit and a refresh)");
+            EXPECT_EQ(::SendMessageA(ctl, HEM_COMMIT, 1, 1), 0);
+            EXPECT_EQ(Shown(ctl), c.text);
+            EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), selection);
+            EXPECT_DOUBLE_EQ(value(), c.value);
+        }
+        {
+            SCOPED_TRACE("a message box over the field");
+            test_support::DialogResponder cancel("Pergunta", IDCANCEL);
+            EXPECT_EQ(::MessageBoxA(dlg, "Confirma?", "Pergunta", MB_OKCANCEL), IDCANCEL);
+            // The dialog, active again, gives the focus back to its field.
+            ASSERT_TRUE(test_support::PumpUntil([ctl] { return ::GetFocus() == ctl; }));
+            settle();
+            EXPECT_EQ(Shown(ctl), c.text);
+            EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), selection);
+            EXPECT_DOUBLE_EQ(value(), c.value);
+        }
+        {
+            SCOPED_TRACE("Tab away and back");
+            test_support::KeyPress(VK_TAB);
+            settle();
+            ASSERT_EQ(::GetFocus(), edit);
+            test_support::KeyPress(VK_TAB, {VK_SHIFT});
+            settle();
+            ASSERT_EQ(::GetFocus(), ctl);
+            EXPECT_EQ(Shown(ctl), c.text);
+            EXPECT_DOUBLE_EQ(value(), c.value);
+        }
+        {
+            SCOPED_TRACE("a click elsewhere and back");
+            test_support::ClickClient(edit, {5, 5});
+            settle();
+            ASSERT_EQ(::GetFocus(), edit);
+            RECT rc;
+            ::GetClientRect(ctl, &rc);
+            test_support::ClickClient(ctl, {rc.right - 2, rc.bottom / 2});
+            settle();
+            ASSERT_EQ(::GetFocus(), ctl);
+            EXPECT_EQ(Shown(ctl), c.text);
+            EXPECT_DOUBLE_EQ(value(), c.value);
+        }
+        ::DestroyWindow(dlg);
     }
 }
 
