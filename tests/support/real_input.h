@@ -32,6 +32,24 @@ inline void MouseButton(DWORD dwFlags)
     ::SendInput(1, &in, sizeof in);
 }
 
+// A left double click where the pointer stands: down, up, down, up in one
+// go, stamped 1 ms apart from now. The platform pairs the two presses by the
+// times their messages carry, so they make a double click however late the
+// thread gets to send or handle them (a busy machine).
+inline void DoubleClick()
+{
+    const DWORD dwNow = ::GetTickCount();
+    const DWORD flags[] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    INPUT in[4] = {};
+    for (DWORD i = 0; i < 4; ++i)
+    {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dwFlags = flags[i];
+        in[i].mi.time = dwNow + i;
+    }
+    ::SendInput(4, in, sizeof in[0]);
+}
+
 inline void KeyEvent(WORD vk, bool bUp)
 {
     INPUT in = {};
@@ -168,6 +186,21 @@ public:
     // A step that holds the script until fnReady answers true (checked at
     // each tick), such as a menu that takes keys only once it has shown.
     void AddUntil(std::function<bool()> fnReady) { m_steps.push_back({{}, std::move(fnReady)}); }
+    // The pointer moved to a point of hWnd's client area, and the script
+    // held until it stands there (PointerOver). A step must not wait by
+    // pumping itself (MoveOver, MoveToClient): the ticks it pumps would give
+    // the next steps inside it, before what it waits for, such as a click
+    // before the pointer came to its point.
+    void AddMoveToClient(HWND hWnd, POINT ptClient)
+    {
+        const auto screenPoint = [hWnd, ptClient] {
+            POINT pt = ptClient;
+            ::ClientToScreen(hWnd, &pt);
+            return pt;
+        };
+        Add([screenPoint] { MouseMoveTo(screenPoint()); });
+        AddUntil([hWnd, screenPoint] { return PointerOver(hWnd, screenPoint()); });
+    }
     void SetReadyBound(DWORD dwMs) { m_dwReadyBoundMs = dwMs; }
     // Runs one step every nPeriod ms until all have run (or one was never
     // ready), then lets the last input arrive. fnRescue ends a loop that

@@ -641,31 +641,30 @@ TEST_F(SheetInUseTest, AnEditThatStoresNothingLeavesNoCell)
     const struct
     {
         const char* pszWay;
-        std::vector<std::function<void()>> vecOpen;
+        std::function<void(test_support::StepScript&)> fnAddOpen;
         WORD vkEnd;
     } ways[] = {
         {"double click, Escape",
-         {[this, ptB3] { test_support::MoveToClient(m_pGrid->m_hWnd, ptB3); },
-          [] {
-              for (int i = 0; i < 2; ++i)
-              {
-                  test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-                  test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-              }
-          }},
+         [this, ptB3](test_support::StepScript& script) {
+             script.AddMoveToClient(m_pGrid->m_hWnd, ptB3);
+             script.Add([] { test_support::DoubleClick(); });
+         },
          VK_ESCAPE},
-        {"a key, Escape", {[] { formula_test::TypeCharacter('x'); }}, VK_ESCAPE},
-        {"F2, Escape", {[] { test_support::KeyPress(VK_F2); }}, VK_ESCAPE},
-        {"F2, Tab", {[] { test_support::KeyPress(VK_F2); }}, VK_TAB},
-        {"F2, Enter", {[] { test_support::KeyPress(VK_F2); }}, VK_RETURN},
+        {"a key, Escape",
+         [](test_support::StepScript& script) { script.Add([] { formula_test::TypeCharacter('x'); }); }, VK_ESCAPE},
+        {"F2, Escape", [](test_support::StepScript& script) { script.Add([] { test_support::KeyPress(VK_F2); }); },
+         VK_ESCAPE},
+        {"F2, Tab", [](test_support::StepScript& script) { script.Add([] { test_support::KeyPress(VK_F2); }); },
+         VK_TAB},
+        {"F2, Enter", [](test_support::StepScript& script) { script.Add([] { test_support::KeyPress(VK_F2); }); },
+         VK_RETURN},
     };
     for (const auto& way : ways)
     {
         SCOPED_TRACE(way.pszWay);
         const std::string strStoredBefore = StoredCells(*pProvider);
         test_support::StepScript script;
-        for (const auto& fn : way.vecOpen)
-            script.Add(fn);
+        way.fnAddOpen(script);
         script.AddUntil(editorOpen);
         const WORD vkEnd = way.vkEnd;
         script.Add([vkEnd] { test_support::KeyPress(vkEnd); });
@@ -752,43 +751,54 @@ TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsWhatEverSetTheValue)
     ASSERT_TRUE(m_pGrid->GetCellRect(0, 0, 0, 0, nullptr, &rcA1));
     ASSERT_TRUE(m_pGrid->GetCellRect(3, 3, 0, 0, nullptr, &rcD4));
     const CPoint ptA1 = rcA1.CenterPoint(), ptD4 = rcD4.CenterPoint();
-    const auto click = [] {
-        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    using AddSteps = std::function<void(test_support::StepScript&)>;
+    const auto keys = [](std::vector<WORD> vecKeys) {
+        return AddSteps([vecKeys](test_support::StepScript& script) {
+            for (const WORD vk : vecKeys)
+                script.Add([vk] { test_support::KeyPress(vk); });
+        });
     };
     const struct
     {
         const char* pszWay;
-        std::vector<std::function<void()>> vecOpen, vecClose;
+        AddSteps fnAddOpen, fnAddClose;
     } ways[] = {
-        {"F2, Enter", {[] { test_support::KeyPress(VK_F2); }}, {[] { test_support::KeyPress(VK_RETURN); }}},
-        {"F2, Escape", {[] { test_support::KeyPress(VK_F2); }}, {[] { test_support::KeyPress(VK_ESCAPE); }}},
+        {"F2, Enter", keys({VK_F2}), keys({VK_RETURN})},
+        {"F2, Escape", keys({VK_F2}), keys({VK_ESCAPE})},
         // A click on another cell while the text is a formula points at
         // that cell (it goes into the formula): such a text is left by
         // Enter instead.
         {"double click, a click elsewhere",
-         {[this, ptA1] { test_support::MoveToClient(m_pGrid->m_hWnd, ptA1); },
-          [click] {
-              click();
-              click();
-          }},
-         {[this, ptD4] {
-              const HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
-              char sz[8] = {};
-              if (hWndEditor != nullptr)
-                  ::GetWindowTextA(hWndEditor, sz, int(sizeof sz));
-              if (sz[0] == '=')
-                  test_support::KeyPress(VK_RETURN);
-              else
-                  test_support::MoveToClient(m_pGrid->m_hWnd, ptD4);
-          },
-          [this, click] {
-              if (m_pGrid->GetActiveEditorHwnd() != nullptr)
-                  click();
-          }}},
-        {"F2, Tab (which the editor ignores), Enter",
-         {[] { test_support::KeyPress(VK_F2); }},
-         {[] { test_support::KeyPress(VK_TAB); }, [] { test_support::KeyPress(VK_RETURN); }}},
+         [this, ptA1](test_support::StepScript& script) {
+             script.AddMoveToClient(m_pGrid->m_hWnd, ptA1);
+             script.Add([] { test_support::DoubleClick(); });
+         },
+         [this, ptD4](test_support::StepScript& script) {
+             const HWND hWndGrid = m_pGrid->m_hWnd;
+             CPoint ptScreenD4 = ptD4;
+             ::ClientToScreen(hWndGrid, &ptScreenD4);
+             script.Add([this, ptScreenD4] {
+                 const HWND hWndEditor = m_pGrid->GetActiveEditorHwnd();
+                 char sz[8] = {};
+                 if (hWndEditor != nullptr)
+                     ::GetWindowTextA(hWndEditor, sz, int(sizeof sz));
+                 if (sz[0] == '=')
+                     test_support::KeyPress(VK_RETURN);
+                 else
+                     test_support::MouseMoveTo(ptScreenD4);
+             });
+             script.AddUntil([this, hWndGrid, ptScreenD4] {
+                 return m_pGrid->GetActiveEditorHwnd() == nullptr || test_support::PointerOver(hWndGrid, ptScreenD4);
+             });
+             script.Add([this] {
+                 if (m_pGrid->GetActiveEditorHwnd() != nullptr)
+                 {
+                     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+                     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+                 }
+             });
+         }},
+        {"F2, Tab (which the editor ignores), Enter", keys({VK_F2}), keys({VK_TAB, VK_RETURN})},
     };
     for (const auto& value : values)
     {
@@ -804,11 +814,9 @@ TEST_F(SheetInUseTest, AnEditOpenedAndClosedKeepsWhatEverSetTheValue)
             const std::string strHeld = HeldBitForBit(Formula(0, 0));
             const std::string strB1 = HeldBitForBit(Formula(1, 0)), strC1 = Text(2, 0);
             test_support::StepScript script;
-            for (const auto& fn : way.vecOpen)
-                script.Add(fn);
+            way.fnAddOpen(script);
             script.AddUntil(editorOpen);
-            for (const auto& fn : way.vecClose)
-                script.Add(fn);
+            way.fnAddClose(script);
             script.AddUntil([this] { return m_pGrid->GetActiveEditorHwnd() == nullptr; });
             m_pGrid->SetFocus();
             m_pGrid->SetFocusCell(CPoint(0, 0));
