@@ -100,11 +100,11 @@ void CDlgBid::TakeTypedValue()
         SetBidValue(m_valueMode, m_bidValue);
 }
 
-LPCSTR CDlgBid::RefusalForState(const CLot* lot)
+CString CDlgBid::RefusalForState(const CLot* lot)
 {
-    static CString text;
+    CString text;
     if (lot == nullptr || !IsLotStateIn(lot->GetState(), kGroupFinished))
-        return nullptr;
+        return text;
     text.Format("O lote está %s e não aceita lances.\r\nO lance não foi enviado.", GetLotStateText(lot->GetState()));
     return text;
 }
@@ -478,7 +478,7 @@ void CDlgBid::OnOK()
         return;
     TakeTypedValue();
     // A lot that takes no bid (any more): said in words, nothing sent.
-    if (LPCSTR refusal = RefusalForState(m_lot))
+    if (const CString refusal = RefusalForState(m_lot); !refusal.IsEmpty())
     {
         AppMessageBoxEx(m_hWnd, refusal, "Atenção", MB_ICONHAND);
         EndDialog(IDCANCEL);
@@ -610,7 +610,7 @@ void CDlgBid::OnOK()
         }
     }
     // The lot may have closed while a question was open.
-    if (LPCSTR refusal = RefusalForState(m_lot))
+    if (const CString refusal = RefusalForState(m_lot); !refusal.IsEmpty())
     {
         AppMessageBoxEx(m_hWnd, refusal, "Atenção", MB_ICONHAND);
         EndDialog(IDCANCEL);

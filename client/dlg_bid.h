@@ -83,8 +83,8 @@ public:
     double GetRoundedTotal() const { return m_roundedTotal; }
 
     // The lot's state refuses a bid (Negociado, Cancelado, Retirado): the
-    // Portuguese text that says so, naming the state; null when it takes one.
-    static LPCSTR RefusalForState(const CLot* lot);
+    // Portuguese text that says so, naming the state; empty when it takes one.
+    static CString RefusalForState(const CLot* lot);
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

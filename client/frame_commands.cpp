@@ -282,7 +282,7 @@ void CFrame::OnBid()
     }
     // A lot that takes no bid: said in words, before and after the dialog
     // (a record may close it while the amount is typed), and nothing goes.
-    if (LPCSTR refusal = CDlgBid::RefusalForState(lot))
+    if (const CString refusal = CDlgBid::RefusalForState(lot); !refusal.IsEmpty())
     {
         AppMessageBox(refusal, kAttention, MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -291,7 +291,7 @@ void CFrame::OnBid()
     // A bid goes out only on the dialog's OK.
     if (RunBidDialog(lot, choice) != IDOK)
         return;
-    if (LPCSTR refusal = CDlgBid::RefusalForState(lot))
+    if (const CString refusal = CDlgBid::RefusalForState(lot); !refusal.IsEmpty())
     {
         AppMessageBox(refusal, kAttention, MB_OK | MB_ICONEXCLAMATION);
         return;
